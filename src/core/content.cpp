@@ -1,0 +1,130 @@
+#include "core/content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace xianlu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_root_mutex;
+fs::path g_root;
+bool g_root_set = false;
+
+bool only_space(std::string_view s) {
+  for (unsigned char c : s)
+    if (!(c == ' ' || c == '\t' || c == '\n' || c == '\r')) return false;
+  return true;
+}
+
+}  // namespace
+
+const char* read_status_name(ReadStatus s) {
+  switch (s) {
+    case ReadStatus::ok: return "ok";
+    case ReadStatus::missing: return "missing";
+    case ReadStatus::unreadable: return "unreadable";
+    case ReadStatus::empty: return "empty";
+    case ReadStatus::bad_json: return "bad_json";
+  }
+  return "unknown";
+}
+
+TextRead read_text_file(const fs::path& path) {
+  TextRead out;
+  std::error_code ec;
+  if (path.empty() || !fs::exists(path, ec)) return out;
+  if (fs::is_directory(path, ec)) {
+    out.status = ReadStatus::unreadable;
+    return out;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out.status = ReadStatus::unreadable;
+    return out;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    out.status = ReadStatus::unreadable;
+    return out;
+  }
+  out.text = ss.str();
+  out.status = only_space(out.text) ? ReadStatus::empty : ReadStatus::ok;
+  return out;
+}
+
+JsonRead parse_json_text(std::string_view text) {
+  JsonRead out;
+  if (only_space(text)) {
+    out.status = ReadStatus::empty;
+    return out;
+  }
+  out.value = Json::parse(text.begin(), text.end(), nullptr, false);
+  out.status = out.value.is_discarded() ? ReadStatus::bad_json : ReadStatus::ok;
+  if (!out.ok()) out.value = Json();
+  return out;
+}
+
+JsonRead read_json_file(const fs::path& path) {
+  TextRead t = read_text_file(path);
+  if (!t.ok()) {
+    JsonRead out;
+    out.status = t.status;
+    return out;
+  }
+  return parse_json_text(t.text);
+}
+
+void ContentDir::set_root(const fs::path& root) {
+  std::lock_guard lock(g_root_mutex);
+  g_root = root;
+  g_root_set = true;
+}
+
+fs::path ContentDir::root() {
+  {
+    std::lock_guard lock(g_root_mutex);
+    if (g_root_set) return g_root;
+  }
+  fs::path found = discover();
+  set_root(found);
+  return found;
+}
+
+fs::path ContentDir::discover(const fs::path& exe_dir) {
+  std::error_code ec;
+  if (const char* env = std::getenv("XIANLU_CONTENT_DIR"); env && *env) return fs::path(env);
+  if (!exe_dir.empty()) {
+    if (fs::is_directory(exe_dir / "assets", ec)) return exe_dir;
+    if (fs::is_directory(exe_dir / ".." / "share" / "xianlu" / "assets", ec))
+      return fs::weakly_canonical(exe_dir / ".." / "share" / "xianlu", ec);
+  }
+  return fs::path(XIANLU_SOURCE_DIR);
+}
+
+fs::path ContentDir::resolve(std::string_view rel) {
+  std::string_view r = rel;
+  if (r.starts_with("res://")) r.remove_prefix(6);
+  fs::path p(r);
+  if (p.empty() || p.is_absolute()) return {};
+  for (const auto& part : p)
+    if (part == "..") return {};  // content paths never leave the root
+  return root() / p;
+}
+
+bool ContentDir::exists(std::string_view rel) {
+  fs::path p = resolve(rel);
+  std::error_code ec;
+  return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+TextRead ContentDir::read_text(std::string_view rel) { return read_text_file(resolve(rel)); }
+
+JsonRead ContentDir::read_json(std::string_view rel) { return read_json_file(resolve(rel)); }
+
+}  // namespace xianlu

@@ -1,0 +1,81 @@
+#include "core/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace xianlu::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void set_error(std::string* error, const std::string& what) {
+  if (error) *error = what;
+}
+
+}  // namespace
+
+bool write_checked(const fs::path& path, std::string_view text, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    set_error(error, "open " + path.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      set_error(error, "write " + path.string() + ": " + std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bool ok = done == text.size();
+  if (!ok) set_error(error, "short write " + path.string());
+  if (ok && ::fsync(fd) != 0) {
+    set_error(error, "fsync " + path.string() + ": " + std::strerror(errno));
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    set_error(error, "close " + path.string() + ": " + std::strerror(errno));
+    ok = false;
+  }
+  return ok;
+}
+
+bool write_atomic(const fs::path& target, std::string_view text, std::string* error) {
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  fs::path tmp = target;
+  tmp += ".tmp";
+  if (!write_checked(tmp, text, error)) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+    set_error(error, "rename " + tmp.string() + ": " + std::strerror(errno));
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool ensure_dir(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+
+bool remove_if_exists(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  return !ec;
+}
+
+}  // namespace xianlu::files

@@ -1,0 +1,22 @@
+#pragma once
+// Writing per-user files. A write goes to "<target>.tmp", is checked for
+// length and flushed to disk, and only then renamed over the target, so a
+// crash or a full disk never leaves a half-written target.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace xianlu::files {
+
+// True when the whole text reached the target; otherwise the target is as it
+// was and `error` (when given) says why.
+bool write_atomic(const std::filesystem::path& target, std::string_view text,
+                  std::string* error = nullptr);
+// Writes and flushes the whole text to `path` (truncating it); checks the count.
+bool write_checked(const std::filesystem::path& path, std::string_view text,
+                   std::string* error = nullptr);
+bool ensure_dir(const std::filesystem::path& dir);
+bool remove_if_exists(const std::filesystem::path& path);
+
+}  // namespace xianlu::files

@@ -1,0 +1,149 @@
+#include "core/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace xianlu {
+
+std::int64_t trunc_to_int(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double lim = 9.2e18;
+  if (v >= lim) return std::numeric_limits<std::int64_t>::max();
+  if (v <= -lim) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(v);  // truncates toward zero
+}
+
+std::int64_t round_half_away(double v) {
+  if (std::isnan(v)) return 0;
+  return trunc_to_int(std::round(v));  // std::round goes away from zero at .5
+}
+
+namespace json {
+
+bool is_number(const Json& v) { return v.is_number(); }
+
+double to_real(const Json& v, double def) {
+  if (v.is_number_float()) return v.get<double>();
+  if (v.is_number_unsigned()) return static_cast<double>(v.get<std::uint64_t>());
+  if (v.is_number_integer()) return static_cast<double>(v.get<std::int64_t>());
+  return def;
+}
+
+std::int64_t to_int(const Json& v, std::int64_t def) {
+  if (!v.is_number()) return def;
+  if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+  return trunc_to_int(to_real(v));
+}
+
+std::int64_t to_int_rounded(const Json& v, std::int64_t def) {
+  if (!v.is_number()) return def;
+  return round_half_away(to_real(v));
+}
+
+bool to_bool(const Json& v, bool def) { return v.is_boolean() ? v.get<bool>() : def; }
+
+std::string to_string(const Json& v, const std::string& def) {
+  return v.is_string() ? v.get<std::string>() : def;
+}
+
+const Json* find(const Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+bool has(const Json& obj, std::string_view key) { return find(obj, key) != nullptr; }
+
+double get_real(const Json& obj, std::string_view key, double def) {
+  const Json* v = find(obj, key);
+  return v ? to_real(*v, def) : def;
+}
+
+std::int64_t get_int(const Json& obj, std::string_view key, std::int64_t def) {
+  const Json* v = find(obj, key);
+  return v ? to_int(*v, def) : def;
+}
+
+std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::int64_t def) {
+  const Json* v = find(obj, key);
+  return v ? to_int_rounded(*v, def) : def;
+}
+
+bool get_bool(const Json& obj, std::string_view key, bool def) {
+  const Json* v = find(obj, key);
+  return v ? to_bool(*v, def) : def;
+}
+
+std::string get_string(const Json& obj, std::string_view key, const std::string& def) {
+  const Json* v = find(obj, key);
+  return v ? to_string(*v, def) : def;
+}
+
+Json get_array(const Json& obj, std::string_view key) { return array_ref(obj, key); }
+Json get_object(const Json& obj, std::string_view key) { return object_ref(obj, key); }
+
+const Json& array_ref(const Json& obj, std::string_view key) {
+  const Json* v = find(obj, key);
+  return (v && v->is_array()) ? *v : empty_array();
+}
+
+const Json& object_ref(const Json& obj, std::string_view key) {
+  const Json* v = find(obj, key);
+  return (v && v->is_object()) ? *v : empty_object();
+}
+
+std::vector<std::string> string_list(const Json& arr) {
+  std::vector<std::string> out;
+  if (!arr.is_array()) return out;
+  for (const auto& e : arr)
+    if (e.is_string()) out.push_back(e.get<std::string>());
+  return out;
+}
+
+std::vector<double> real_list(const Json& arr) {
+  std::vector<double> out;
+  if (!arr.is_array()) return out;
+  for (const auto& e : arr)
+    if (e.is_number()) out.push_back(to_real(e));
+  return out;
+}
+
+const Json* at_path(const Json& root, std::initializer_list<std::string_view> path) {
+  const Json* cur = &root;
+  for (auto key : path) {
+    cur = find(*cur, key);
+    if (!cur) return nullptr;
+  }
+  return cur;
+}
+
+const Json* at_path(const Json& root, const std::vector<std::string>& path) {
+  const Json* cur = &root;
+  for (const auto& key : path) {
+    cur = find(*cur, key);
+    if (!cur) return nullptr;
+  }
+  return cur;
+}
+
+std::optional<std::int64_t> int_key(std::string_view key) {
+  std::int64_t out = 0;
+  auto* end = key.data() + key.size();
+  auto [p, ec] = std::from_chars(key.data(), end, out);
+  if (ec != std::errc() || p != end || key.empty()) return std::nullopt;
+  return out;
+}
+
+const Json& empty_object() {
+  static const Json e = Json::object();
+  return e;
+}
+
+const Json& empty_array() {
+  static const Json e = Json::array();
+  return e;
+}
+
+}  // namespace json
+}  // namespace xianlu

@@ -1,0 +1,81 @@
+#pragma once
+// The record type of the whole game and the one way to read it.
+//
+// Reading rules: a missing or mistyped key gives its default; every JSON
+// number is a real; "nearest whole number" rounds half away from zero; every
+// other real-to-whole conversion truncates toward zero; clamps test the lower
+// bound first.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace xianlu {
+
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+// True for any JSON number (integer, unsigned or real).
+bool is_number(const Json& v);
+
+// The value as a real, or `def` when it is not a number.
+double to_real(const Json& v, double def = 0.0);
+// The value truncated toward zero, or `def` when it is not a number.
+std::int64_t to_int(const Json& v, std::int64_t def = 0);
+// The value rounded half away from zero, or `def` when it is not a number.
+std::int64_t to_int_rounded(const Json& v, std::int64_t def = 0);
+bool to_bool(const Json& v, bool def = false);
+std::string to_string(const Json& v, const std::string& def = "");
+
+// Pointer to the member `key` of an object, or nullptr.
+const Json* find(const Json& obj, std::string_view key);
+bool has(const Json& obj, std::string_view key);
+
+double get_real(const Json& obj, std::string_view key, double def = 0.0);
+std::int64_t get_int(const Json& obj, std::string_view key, std::int64_t def = 0);
+std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::int64_t def = 0);
+bool get_bool(const Json& obj, std::string_view key, bool def = false);
+std::string get_string(const Json& obj, std::string_view key, const std::string& def = "");
+// Copies of a member array / object, or an empty one when missing or mistyped.
+Json get_array(const Json& obj, std::string_view key);
+Json get_object(const Json& obj, std::string_view key);
+// Read-only view of a member array / object; a shared empty one when missing.
+const Json& array_ref(const Json& obj, std::string_view key);
+const Json& object_ref(const Json& obj, std::string_view key);
+
+// The strings of an array (non-strings skipped).
+std::vector<std::string> string_list(const Json& arr);
+std::vector<double> real_list(const Json& arr);
+
+// Walks a key path through nested objects; nullptr when any step is missing
+// or passes through a non-object. A path never indexes a list.
+const Json* at_path(const Json& root, std::initializer_list<std::string_view> path);
+const Json* at_path(const Json& root, const std::vector<std::string>& path);
+
+// Integer-keyed maps come back from saves with text keys ("3"): read such a
+// key as a whole number, nullopt when it is not one.
+std::optional<std::int64_t> int_key(std::string_view key);
+
+const Json& empty_object();
+const Json& empty_array();
+
+}  // namespace json
+
+// Real-to-whole conversions of the reading rules.
+std::int64_t round_half_away(double v);
+std::int64_t trunc_to_int(double v);
+
+// Clamp that tests the lower bound first: below `lo` gives `lo` even when lo > hi.
+template <typename T>
+constexpr T clamp_low_first(T v, T lo, T hi) {
+  if (v < lo) return lo;
+  if (v > hi) return hi;
+  return v;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,117 @@
+#include "core/text.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include <utf8.h>
+
+namespace xianlu::text {
+
+namespace {
+
+bool is_space(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' ||
+         c == 0x3000 || c == 0x00A0 || c == 0xFEFF;
+}
+
+}  // namespace
+
+std::u32string to_u32(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  auto it = s.begin();
+  while (it != s.end()) {
+    try {
+      out.push_back(static_cast<char32_t>(utf8::next(it, s.end())));
+    } catch (const utf8::exception&) {
+      out.push_back(0xFFFD);  // a broken byte stands for one replacement char
+      ++it;
+    }
+  }
+  return out;
+}
+
+std::string from_u32(std::u32string_view s) {
+  std::string out;
+  out.reserve(s.size() * 3);
+  for (char32_t c : s) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    utf8::append(static_cast<std::uint32_t>(c), std::back_inserter(out));
+  }
+  return out;
+}
+
+std::size_t length(std::string_view s) { return to_u32(s).size(); }
+
+std::string substr(std::string_view s, std::size_t start, std::size_t count) {
+  std::u32string u = to_u32(s);
+  if (start >= u.size()) return "";
+  return from_u32(std::u32string_view(u).substr(start, count));
+}
+
+std::vector<std::string> chars(std::string_view s) {
+  std::vector<std::string> out;
+  for (char32_t c : to_u32(s)) out.push_back(from_u32(std::u32string(1, c)));
+  return out;
+}
+
+std::string trim(std::string_view s) {
+  std::u32string u = to_u32(s);
+  std::size_t b = 0, e = u.size();
+  while (b < e && is_space(u[b])) ++b;
+  while (e > b && is_space(u[e - 1])) --e;
+  if (b == 0 && e == u.size() && utf8::is_valid(s.begin(), s.end())) return std::string(s);
+  return from_u32(std::u32string_view(u).substr(b, e - b));
+}
+
+bool is_ascii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+bool contains(std::string_view hay, std::string_view needle) {
+  return hay.find(needle) != std::string_view::npos;
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+bool ends_with(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+std::vector<std::string> split(std::string_view s, std::string_view sep) {
+  std::vector<std::string> out;
+  if (sep.empty()) {
+    out.emplace_back(s);
+    return out;
+  }
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t next = s.find(sep, pos);
+    if (next == std::string_view::npos) {
+      out.emplace_back(s.substr(pos));
+      return out;
+    }
+    out.emplace_back(s.substr(pos, next - pos));
+    pos = next + sep.size();
+  }
+}
+
+std::string replace_all(std::string s, std::string_view from, std::string_view to) {
+  if (from.empty()) return s;
+  std::size_t pos = 0;
+  while ((pos = s.find(from, pos)) != std::string::npos) {
+    s.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+  return s;
+}
+
+}  // namespace xianlu::text

@@ -1,0 +1,31 @@
+#pragma once
+// UTF-8 text helpers: every length, cut and trim works on code points.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xianlu::text {
+
+// Number of code points; invalid bytes count one each.
+std::size_t length(std::string_view s);
+// `count` code points from code point `start` (clamped to the text).
+std::string substr(std::string_view s, std::size_t start, std::size_t count = std::string::npos);
+// The code points of the text.
+std::u32string to_u32(std::string_view s);
+std::string from_u32(std::u32string_view s);
+// One string per code point.
+std::vector<std::string> chars(std::string_view s);
+// Strips whitespace at both ends, the ideographic space (U+3000) included.
+std::string trim(std::string_view s);
+bool is_ascii(std::string_view s);
+bool contains(std::string_view hay, std::string_view needle);
+bool starts_with(std::string_view s, std::string_view prefix);
+bool ends_with(std::string_view s, std::string_view suffix);
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+std::vector<std::string> split(std::string_view s, std::string_view sep);
+// Replaces every occurrence of `from` with `to`.
+std::string replace_all(std::string s, std::string_view from, std::string_view to);
+
+}  // namespace xianlu::text

@@ -1,0 +1,35 @@
+#pragma once
+// Owns the long-lived services, created once at start-up in a fixed order
+// (SaveManager before ThemeManager, which reads settings from it), and lets
+// code reach them by name. Tests build their own with temporary folders.
+
+#include <filesystem>
+
+namespace xianlu {
+
+struct ServicesConfig {
+  std::filesystem::path data_dir;      // per-user files
+  std::filesystem::path content_root;  // the folder holding assets/
+};
+
+class Services {
+ public:
+  explicit Services(ServicesConfig config);
+  ~Services();
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  // The services of the running program; null when none is alive.
+  static Services* current();
+  // Data dir from the environment, content root found beside `exe_dir`.
+  static ServicesConfig default_config(const std::filesystem::path& exe_dir);
+
+  const std::filesystem::path& data_dir() const { return _config.data_dir; }
+  const std::filesystem::path& content_root() const { return _config.content_root; }
+
+ private:
+  ServicesConfig _config;
+  Services* _previous = nullptr;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,39 @@
+#pragma once
+// The tuning contract behind NumericModel: the file is read once per process,
+// on the first lookup, and every getter falls back to its built-in value.
+//
+// NumericModel is a catalogue with no instances; it is a namespace so that its
+// getters can live in topical file pairs (realms, checks, chains, ...).
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/json.h"
+
+namespace xianlu::NumericModel {
+
+inline constexpr const char* CONTRACT_PATH = "assets/data/v19/numeric_contract.json";
+
+// Reads the contract once per process (later calls return at once).
+void _load_contract();
+// The value at the key path, or `fallback`; a present key wins whatever it holds.
+Json _contract_value(std::initializer_list<std::string_view> path, const Json& fallback);
+// Read-only view of the value at the path; nullptr when absent. Never a copy.
+const Json* _contract_find(std::initializer_list<std::string_view> path);
+
+// Typed lookups for getter rows: absent or not a number gives the fallback;
+// whole numbers truncate toward zero.
+double _contract_real(std::initializer_list<std::string_view> path, double fallback);
+std::int64_t _contract_int(std::initializer_list<std::string_view> path, std::int64_t fallback);
+bool _contract_bool(std::initializer_list<std::string_view> path, bool fallback);
+std::string _contract_string(std::initializer_list<std::string_view> path, const std::string& fallback);
+
+// Forgets the contract and every table merged from it, so the next lookup
+// reads the file again. For tests only.
+void reset_for_tests();
+// Bumped by each reset; merged tables rebuild when it changes.
+std::uint64_t contract_generation();
+
+}  // namespace xianlu::NumericModel

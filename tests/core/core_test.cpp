@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "core/content.h"
+#include "core/files.h"
+#include "core/format.h"
+#include "core/hash.h"
+#include "core/json.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "core/signal.h"
+#include "core/text.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(Json, ReadersFallBackOnMissingOrMistypedKeys) {
+  Json obj = Json::parse(R"({"n": 2.9, "neg": -2.9, "i": 3, "s": "x", "b": true, "arr": [1, "a", 2]})");
+  EXPECT_EQ(json::get_int(obj, "n"), 2);
+  EXPECT_EQ(json::get_int(obj, "neg"), -2);
+  EXPECT_EQ(json::get_int(obj, "s", 7), 7);
+  EXPECT_EQ(json::get_int(obj, "missing", 5), 5);
+  EXPECT_DOUBLE_EQ(json::get_real(obj, "i"), 3.0);
+  EXPECT_EQ(json::get_string(obj, "n", "d"), "d");
+  EXPECT_TRUE(json::get_bool(obj, "b"));
+  EXPECT_FALSE(json::get_bool(obj, "i", false));  // a number is not a bool
+  EXPECT_EQ(json::string_list(obj["arr"]), std::vector<std::string>{"a"});
+  EXPECT_TRUE(json::get_object(obj, "arr").empty());
+  EXPECT_EQ(json::get_array(Json(5), "x").size(), 0u);
+}
+
+TEST(Json, RoundingAndClampRules) {
+  struct Case { double in; std::int64_t rounded, truncated; };
+  for (auto c : std::vector<Case>{{2.5, 3, 2}, {-2.5, -3, -2}, {2.4, 2, 2}, {-0.5, -1, 0}, {0.49, 0, 0}}) {
+    EXPECT_EQ(round_half_away(c.in), c.rounded) << c.in;
+    EXPECT_EQ(trunc_to_int(c.in), c.truncated) << c.in;
+  }
+  EXPECT_EQ(clamp_low_first(5, 10, 3), 10);  // lower bound first, even past high
+  EXPECT_EQ(clamp_low_first(-1, 0, 3), 0);
+  EXPECT_EQ(clamp_low_first(9, 0, 3), 3);
+}
+
+TEST(Json, PathsAndIntegerKeys) {
+  Json root = Json::parse(R"({"a": {"b": {"c": null}}, "l": [1]})");
+  ASSERT_NE(json::at_path(root, {"a", "b", "c"}), nullptr);
+  EXPECT_TRUE(json::at_path(root, {"a", "b", "c"})->is_null());
+  EXPECT_EQ(json::at_path(root, {"l", "0"}), nullptr);  // lists are never indexed
+  EXPECT_EQ(json::int_key("3"), 3);
+  EXPECT_EQ(json::int_key("-2"), -2);
+  EXPECT_FALSE(json::int_key("3a").has_value());
+  EXPECT_FALSE(json::int_key("").has_value());
+}
+
+TEST(Json, OrderedObjectsKeepInsertionOrder) {
+  Json o = Json::object();
+  o["z"] = 1;
+  o["a"] = 2;
+  EXPECT_EQ(o.dump(), R"({"z":1,"a":2})");
+}
+
+TEST(Text, CodePointOperations) {
+  EXPECT_EQ(text::length("仙路abc"), 5u);
+  EXPECT_EQ(text::substr("筑基金丹元婴", 2, 2), "金丹");
+  EXPECT_EQ(text::substr("筑基", 5), "");
+  EXPECT_EQ(text::trim("\u3000 救人一命 \n"), "救人一命");
+  EXPECT_EQ(text::trim(""), "");
+  EXPECT_TRUE(text::is_ascii("abc 12"));
+  EXPECT_FALSE(text::is_ascii("a剑"));
+  EXPECT_EQ(text::chars("剑a").size(), 2u);
+  EXPECT_EQ(text::split("a|b||c", "|"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(text::replace_all("{name}与{name}", "{name}", "李"), "李与李");
+  EXPECT_EQ(text::length("\xff\xfe"), 2u);  // broken bytes count, never crash
+}
+
+TEST(StableHash, FixedVectors) {
+  // FNV-1a over code points; these values pin the algorithm.
+  std::map<std::string, std::uint32_t> cases = {
+      {"", 2166136261u},
+      {"a", 3826002220u},
+      {"仙路", 1735758625u},
+      {"张三|rural|tianlinggen", 596152964u},
+      {"Hello, 世界", 3871887461u},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(stable_hash(in), want) << in;
+}
+
+TEST(Random, ReferenceEngineAndFixedMapping) {
+  // The reference PCG32 demo stream (state 42, sequence 54).
+  pcg32 ref(42u, 54u);
+  EXPECT_EQ(ref(), 0xa15c02b7u);
+  EXPECT_EQ(ref(), 0x7b47f409u);
+
+  Rng a(12345), b(12345);
+  std::vector<std::int64_t> da, db;
+  for (int i = 0; i < 50; ++i) {
+    da.push_back(a.range(1, 6));
+    db.push_back(b.range(1, 6));
+  }
+  EXPECT_EQ(da, db);
+  Rng pinned(2026);
+  std::vector<std::int64_t> got;
+  for (int i = 0; i < 6; ++i) got.push_back(pinned.range(0, 99));
+  EXPECT_EQ(got, (std::vector<std::int64_t>{30, 57, 27, 78, 81, 37}));
+  Rng r(7);
+  double x = r.real();
+  EXPECT_GE(x, 0.0);
+  EXPECT_LT(x, 1.0);
+  EXPECT_EQ(r.range(5, 5), 5);
+  EXPECT_EQ(r.below(0), 0u);
+}
+
+TEST(Random, WeightedPickFollowsWeights) {
+  Rng r(99);
+  std::vector<double> w{1, 0, 3, -2};
+  std::vector<int> hits(4, 0);
+  const int n = 40000;
+  for (int i = 0; i < n; ++i) ++hits[r.weighted_index(w)];
+  EXPECT_EQ(hits[1], 0);
+  EXPECT_EQ(hits[3], 0);
+  // chi-squared with one degree of freedom, well under the 0.1% bound of 10.8
+  double e0 = n * 0.25, e2 = n * 0.75;
+  double chi = std::pow(hits[0] - e0, 2) / e0 + std::pow(hits[2] - e2, 2) / e2;
+  EXPECT_LT(chi, 10.8);
+  EXPECT_EQ(r.weighted_index({0, 0}), -1);
+  EXPECT_EQ(r.weighted_index({}), -1);
+}
+
+TEST(Format, TemplatesNeverParseArguments) {
+  EXPECT_EQ(tfmt("NumericModel: 缺少 %s，使用内置回退数值", "a.json"),
+            "NumericModel: 缺少 a.json，使用内置回退数值");
+  EXPECT_EQ(tfmt("%s 得 %d 分", "%n%s", 5), "%n%s 得 5 分");
+  EXPECT_EQ(tfmt("%.1f%%", 12.345), "12.3%");
+  EXPECT_EQ(tfmt("%s %s", "only one"), "%s %s");  // a bad fit comes back unfilled
+}
+
+TEST(Log, CaptureRecordsLines) {
+  LogCapture cap;
+  logf("ContentLoader: '%s' 类型为空", "names");
+  EXPECT_EQ(cap.count("类型为空"), 1);
+  {
+    LogCapture inner;
+    log_line("inner");
+    EXPECT_TRUE(inner.contains("inner"));
+  }
+  EXPECT_FALSE(cap.contains("inner"));
+}
+
+TEST(Signal, ConnectEmitDisconnect) {
+  Signal<int> s;
+  int sum = 0;
+  auto id = s.connect([&](int v) { sum += v; });
+  s.connect([&](int v) { sum += 10 * v; });
+  s.emit(2);
+  EXPECT_EQ(sum, 22);
+  s.disconnect(id);
+  s.emit(1);
+  EXPECT_EQ(sum, 32);
+}
+
+TEST(Content, ReadStatusesTellFailuresApart) {
+  test::TempDir dir;
+  dir.write("assets/ok.json", R"({"a": 1})");
+  dir.write("assets/bad.json", "{oops");
+  dir.write("assets/empty.json", "  \n");
+  std::filesystem::create_directories(dir / "assets/dir.json");
+  test::ScopedContentRoot root(dir.path());
+  EXPECT_EQ(ContentDir::read_json("assets/ok.json").status, ReadStatus::ok);
+  EXPECT_EQ(ContentDir::read_json("assets/missing.json").status, ReadStatus::missing);
+  EXPECT_EQ(ContentDir::read_json("assets/bad.json").status, ReadStatus::bad_json);
+  EXPECT_EQ(ContentDir::read_json("assets/empty.json").status, ReadStatus::empty);
+  EXPECT_EQ(ContentDir::read_json("assets/dir.json").status, ReadStatus::unreadable);
+  EXPECT_EQ(ContentDir::read_json("res://assets/ok.json").value["a"], 1);
+  EXPECT_TRUE(ContentDir::resolve("../etc/passwd").empty());
+  EXPECT_TRUE(ContentDir::resolve("/etc/passwd").empty());
+}
+
+TEST(Files, AtomicWriteReplacesWholeFile) {
+  test::TempDir dir;
+  auto target = dir / "sub/profile.json";
+  ASSERT_TRUE(files::write_atomic(target, "first"));
+  ASSERT_TRUE(files::write_atomic(target, "second"));
+  EXPECT_EQ(read_text_file(target).text, "second");
+  EXPECT_FALSE(std::filesystem::exists(dir / "sub/profile.json.tmp"));
+  // A target that is a folder cannot be replaced; the failure is reported.
+  std::filesystem::create_directories(dir / "blocked");
+  std::string err;
+  EXPECT_FALSE(files::write_atomic(dir / "blocked", "x", &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "blocked"));
+}
+
+}  // namespace
+}  // namespace xianlu
