@@ -1,0 +1,138 @@
+#pragma once
+// EventState: the per-life memory of the event flow (events seen, open lines,
+// one-shot beats, queues, the due breakthrough and one open record per
+// realm). It holds no rules; the scheduler and the settlement write it, and
+// the run save carries it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+// The ids this life has presented, queued or consumed, in the order first
+// played. Saved as id -> sequence number so the order survives sorted keys.
+class PlayedIds {
+ public:
+  bool has(std::string_view id) const;
+  // Adds the id at the end unless it is already there.
+  void add(const std::string& id);
+  const std::vector<std::string>& keys() const { return _order; }
+  std::size_t size() const { return _order.size(); }
+  bool empty() const { return _order.empty(); }
+  void clear();
+
+  Json to_json() const;
+  // Accepts id -> sequence (ordered by it) and older id -> true (file order).
+  static PlayedIds from_json(const Json& v);
+  bool operator==(const PlayedIds& o) const { return _order == o._order; }
+
+ private:
+  std::vector<std::string> _order;
+  std::unordered_map<std::string, std::size_t> _index;
+};
+
+// The live assist containers of one breakthrough target. Pointers reach into
+// the state; a container missing from the state points at a detached empty one.
+struct AssistContainers {
+  bool valid = false;  // false for targets without containers
+  Json* assists = nullptr;
+  Json* names = nullptr;
+  Json* variants = nullptr;
+  std::shared_ptr<Json> _detached;  // owns detached empties
+};
+
+struct ConsumedAssist {
+  std::string target;
+  std::string category;
+  std::string name;
+  std::int64_t age = 0;
+  Json to_json() const;
+};
+
+class EventState {
+ public:
+  EventState();
+
+  // Defaults for a new life; fellow_state, demon_advance_asked and
+  // first_whisper_last_count keep what they hold.
+  void reset();
+  // The 39 saved fields, deep copies; the filler-line counters are not saved.
+  Json get_save_data() const;
+  // Additive restore: missing or mistyped fields take their defaults.
+  void restore_from_save_data(const Json& data);
+
+  AssistContainers assist_containers_for_target(std::string_view target);
+  // As above, after making the target's three keys present with the right kinds.
+  AssistContainers assist_container_for_write(std::string_view target);
+  // Empties the target's containers and reports what they held.
+  std::vector<ConsumedAssist> consume_pending_assists_for_target(std::string_view target,
+                                                                 std::int64_t age);
+
+  // The realm record by realm index 0..5 (mortal_state .. st_state); null outside.
+  Json* realm_state(int realm_index);
+  // The realm record of a life stage ("youth" .. "spirit_transformation").
+  Json* state_for_stage(std::string_view stage);
+  // The record of the realm a breakthrough to `target` starts from.
+  Json* state_for_target(std::string_view target);
+
+  // Defaults of the sub-records, for readers and tests.
+  static Json default_fate_state();
+  static Json default_fellow_state();
+  // The sub-state key sets: construction, reset, and what a restore fills in.
+  static Json construction_realm_state(int realm_index);
+  static Json reset_realm_state(int realm_index);
+
+  PlayedIds played_ids;
+  Json fate_state = default_fate_state();
+  bool breakthrough_pending = false;
+  Json pending_breakthrough_roll = Json::object();
+  double breakthrough_chance_delta = 0.0;
+  std::int64_t realm_turn_count = 0;
+  std::int64_t last_seen_realm = -1;
+  bool ending_epilogue_done = false;
+  bool demon_warning_done = false;
+  std::map<std::int64_t, std::int64_t> demon_trials_used;
+  Json demon_filler_counts = Json::object();
+  bool demon_advance_asked = false;
+  Json mortal_heart_fired = Json::object();
+  std::int64_t filler_years_seq = 0;
+  std::int64_t filler_years_last_idx = -1;
+  std::int64_t filler_years_last_beat = -100;
+  std::string recovery_pending;
+  Json recovery_last_kind = Json::object();
+  Json recovery_last_silent = Json::object();
+  Json recovery_last_choice = Json::object();
+  std::string ripple_pending;
+  std::int64_t ripple_remaining = 0;
+  Json ripple_seen_ids = Json::object();
+  Json ripple_queue = Json::array();
+  Json breakthrough_tiers = Json::object();
+  Json first_whisper_queue = Json::array();
+  std::int64_t first_whisper_last_count = -1;
+  Json daoist_intercept = Json::object();
+  std::int64_t skill_practice_counter = 0;
+  std::int64_t skill_practice_threshold = 0;
+  std::int64_t post_dao_event_count = 0;
+  std::int64_t name_echo_count = 0;
+  Json mortal_state, qi_state, fd_state, gc_state, ys_state, st_state;
+  Json fellow_state = default_fellow_state();
+  Json tree_states = Json::object();
+  Json gearing_state = Json::object();
+  Json lifespan_stage = Json::object();
+
+ private:
+  void set_defaults(bool keep_carried);
+};
+
+// Default texts of a committed breakthrough roll.
+inline constexpr const char* DEFAULT_BREAKTHROUGH_SUCCESS_TEXT = "你成功了。";
+inline constexpr const char* DEFAULT_BREAKTHROUGH_FAILURE_TEXT = "突破失败，灵气回落。";
+
+}  // namespace xianlu
