@@ -3,6 +3,8 @@
 #include "core/content.h"
 #include "core/files.h"
 #include "core/paths.h"
+#include "services/content_loader.h"
+#include "services/save_manager.h"
 
 namespace xianlu {
 
@@ -13,6 +15,8 @@ Services* g_current = nullptr;
 Services::Services(ServicesConfig config) : _config(std::move(config)) {
   files::ensure_dir(_config.data_dir);
   ContentDir::set_root(_config.content_root);
+  _content_loader = std::make_unique<ContentLoader>();
+  _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless);
   _previous = g_current;
   g_current = this;
 }

@@ -4,12 +4,17 @@
 // code reach them by name. Tests build their own with temporary folders.
 
 #include <filesystem>
+#include <memory>
 
 namespace xianlu {
+
+class ContentLoader;
+class SaveManager;
 
 struct ServicesConfig {
   std::filesystem::path data_dir;      // per-user files
   std::filesystem::path content_root;  // the folder holding assets/
+  bool headless = false;               // no display: progress files go to a per-process folder
 };
 
 class Services {
@@ -27,8 +32,15 @@ class Services {
   const std::filesystem::path& data_dir() const { return _config.data_dir; }
   const std::filesystem::path& content_root() const { return _config.content_root; }
 
+  // The generated content lists; the names are loaded when this starts.
+  ContentLoader& content_loader() { return *_content_loader; }
+  // The progress files: run save, profile, archive.
+  SaveManager& save_manager() { return *_save_manager; }
+
  private:
   ServicesConfig _config;
+  std::unique_ptr<ContentLoader> _content_loader;
+  std::unique_ptr<SaveManager> _save_manager;
   Services* _previous = nullptr;
 };
 

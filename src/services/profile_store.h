@@ -1,0 +1,116 @@
+#pragma once
+// ProfileStore: the player profile, the one record that outlives every life
+// (Dao marks, meta progression and sand, events seen, lifetime statistics,
+// counters, notices, settings, and whatever other parts keep across lives).
+// No cache: every read parses and normalises the file, every save normalises
+// again; keys the normaliser does not know are carried along unchanged.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+class SaveManager;
+
+// What the profile needs of the Dao-mark catalogue; the catalogue registers
+// itself with the save facade once it exists. Without it stored marks are
+// kept as they are, so nothing lit is lost.
+class DaoMarkCatalogView {
+ public:
+  virtual ~DaoMarkCatalogView() = default;
+  // The catalogue row of a mark (id, axis, title, points, summary), or {}.
+  virtual Json get_node(const std::string& node_id) const = 0;
+  // Ids of the point rewards a total reaches.
+  virtual std::vector<std::string> get_unlocked_rewards(std::int64_t total_points) const = 0;
+  // The natural-death ending types, one per realm.
+  virtual std::vector<std::string> lifespan_natural_endings() const = 0;
+};
+
+// What the profile needs of the first-whisper table. Without it every shown
+// id is kept.
+class FirstWhisperView {
+ public:
+  virtual ~FirstWhisperView() = default;
+  virtual bool has_id(const std::string& id) const = 0;
+};
+
+class ProfileStore {
+ public:
+  static constexpr std::int64_t RECENT_PER_RUN = 200;
+  static constexpr std::int64_t RECENT_CAP = 400;
+  static constexpr std::array<std::string_view, 5> YIZE_TARGETS = {
+      "qi", "foundation", "golden_core", "nascent_soul", "spirit_transformation"};
+  static constexpr const char* YIZE_GIFT_DONE_KEY = "yize_gift_done";
+  static constexpr const char* YIZE_SEEN_FINGERPRINT_KEY = "yize_seen_fingerprint";
+  static constexpr const char* YIZE_CONSUME_ENABLED_KEY = "yize_consume_enabled";
+  static constexpr const char* RANDOM_ALL_RESET_VERSION_KEY = "random_all_counter_reset_version";
+  static constexpr const char* RANDOM_ALL_RESET_VERSION = "v544";
+  static constexpr const char* RANDOM_ALL_RESET_COUNTER = "random_all.starts";
+  // The five Dao-mark axes in their fixed order (the catalogue's own order).
+  static constexpr std::array<std::string_view, 5> AXIS_ORDER = {"dao_heart", "obsession", "karma",
+                                                                 "fame", "fate"};
+
+  explicit ProfileStore(SaveManager& owner) : _owner(owner) {}
+
+  // A fresh, normalised profile each call; a missing file is created.
+  Json get_user_profile();
+  // Normalises a copy and writes it. Refuses while the stored file cannot be
+  // read, so a profile that may still be intact is never replaced by defaults.
+  bool save_user_profile(const Json& profile);
+
+  Json get_audio_settings();
+  bool save_audio_settings(const Json& settings);
+  std::string get_visual_theme();
+  bool save_visual_theme(std::string_view theme);
+  std::string get_font_size();
+  bool save_font_size(std::string_view mode);
+  Json get_dao_mark_profile();
+  Json get_meta_progression_profile();
+  Json get_next_meta_unlock();
+  Json get_lifetime_stats();
+  Json get_pending_possession_refund();
+  bool set_pending_possession_refund(const Json& notice);
+  bool clear_pending_possession_refund();
+  bool mark_first_whisper_shown(std::string_view id);
+  bool is_first_whisper_shown(std::string_view id);
+
+  // Adds the played ids not seen in any life yet; returns how many were new.
+  std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // The latest life's ids, then the previous life's, at most RECENT_CAP.
+  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // Folds a finished life into the lifetime statistics (in memory).
+  void accumulate_lifetime_stats(Json& profile, const Json& character, const Json& ending);
+  // Writes a new default profile (delete all data).
+  bool reset_to_fresh();
+
+  // A new profile with every default.
+  Json default_profile() const;
+  // The cleaned copy of a stored profile; the input is never changed.
+  Json normalize_profile(const Json& raw) const;
+  // Recomputes the six unlock flags from Dao-mark progress and latched keys.
+  void _sync_dao_mark_reward_unlocks(Json& profile) const;
+
+  static Json normalize_audio_settings(const Json& raw);
+  static std::string normalize_theme(const Json& theme);
+  static std::string normalize_font_size(const Json& mode);
+  static Json normalize_lifetime_stats(const Json& raw);
+  Json normalize_dao_mark_profile(const Json& raw) const;
+
+ private:
+  // Checks the stored file before a save may replace it: false (with the last
+  // error) when it cannot be read, or is damaged and cannot be backed up.
+  bool _may_replace_stored_file();
+  // Copies a damaged profile aside before anything replaces it.
+  bool _back_up_damaged_file(const std::string& text);
+  bool _write(const Json& clean);
+  void _apply_unlock_flags(Json& profile) const;
+
+  SaveManager& _owner;
+};
+
+}  // namespace xianlu

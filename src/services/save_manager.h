@@ -1,0 +1,205 @@
+#pragma once
+// SaveManager: the one door to the progress files of the per-user data
+// directory. It owns the profile and run-save stores, holds the file names
+// and format versions, the atomic writer every progress file goes through,
+// the last error text the screens show, the ending staged for the ending
+// screen and the flow data of a continued life.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "core/signal.h"
+#include "services/profile_store.h"
+#include "services/run_save_store.h"
+
+namespace xianlu {
+
+// Where the facade's failure events go: the platform service's capped
+// analytics call registers itself here once it exists.
+class SaveAnalyticsSink {
+ public:
+  virtual ~SaveAnalyticsSink() = default;
+  // Sends an event at most `cap` times per event name per process.
+  virtual void track_event_capped(const std::string& name, const Json& properties, int cap) = 0;
+};
+
+class SaveManager {
+ public:
+  static constexpr const char* RUN_SAVE_FILE = "run_save.json";
+  static constexpr const char* LEGACY_SAVE_FILE = "savegame.json";
+  static constexpr const char* USER_PROFILE_FILE = "user_profile.json";
+  static constexpr const char* ENDING_ARCHIVE_FILE = "ending_archive.json";
+  static constexpr const char* HEADLESS_STORAGE_ROOT = "headless_smoke";
+  static constexpr std::int64_t SAVE_VERSION = 44;
+  static constexpr std::int64_t USER_PROFILE_VERSION = 3;
+  static constexpr std::int64_t ENDING_ARCHIVE_VERSION = 1;
+  static constexpr std::int64_t MAX_ARCHIVED_ENDINGS = 30;
+  static constexpr int ATOMIC_WRITE_RENAME_RETRIES = 2;
+  static constexpr int ATOMIC_WRITE_RETRY_WAIT_MS = 20;
+  static constexpr int SAVE_EVENT_CAP = 3;
+  static constexpr const char* GENERIC_DAO_MARK_SIGNAL_EVIDENCE = "此生留下了可辨的命运信号。";
+  static constexpr const char* DEFAULT_VISUAL_THEME = "qingluan_jinxi";
+  static constexpr std::array<std::string_view, 2> SUPPORTED_VISUAL_THEMES = {"qingluan_jinxi",
+                                                                              "jiaomo_xuanjing"};
+  static constexpr const char* DEFAULT_FONT_SIZE = "normal";
+  static constexpr std::array<std::string_view, 2> SUPPORTED_FONT_SIZES = {"normal", "large"};
+  static constexpr double SAND_AD_VERIFY_GRACE_SEC = 2.5;
+  // music_enabled, sfx_enabled, music_volume, sfx_volume.
+  static Json DEFAULT_AUDIO_SETTINGS();
+
+  // `headless`: the process runs without a display; the four progress files
+  // then live in a folder of their own per process.
+  explicit SaveManager(std::filesystem::path data_dir, bool headless = false);
+  ~SaveManager();
+  SaveManager(const SaveManager&) = delete;
+  SaveManager& operator=(const SaveManager&) = delete;
+
+  // Whether a run save exists, after every write or deletion of it.
+  Signal<bool> save_changed;
+
+  // The live run state (null: no life is active).
+  void set_run_state(RunStateAccess* run_state) { _run_state = run_state; }
+  RunStateAccess* run_state() const { return _run_state; }
+  // Archives a finished life found in a stale run save (null: not available yet).
+  void set_life_archiver(LifeArchiver* archiver) { _archiver = archiver; }
+  LifeArchiver* life_archiver() const { return _archiver; }
+  void set_analytics(SaveAnalyticsSink* sink) { _analytics = sink; }
+  void set_dao_mark_catalog(const DaoMarkCatalogView* catalog) { _dao_catalog = catalog; }
+  const DaoMarkCatalogView* dao_mark_catalog() const { return _dao_catalog; }
+  void set_first_whispers(const FirstWhisperView* whispers) { _whispers = whispers; }
+  const FirstWhisperView* first_whispers() const { return _whispers; }
+
+  // --- run save ---
+  bool has_save();
+  // Writes the life in progress; refuses once the life has ended.
+  bool save_current_game(const std::string& phase = "main", const Json& flow = Json::object());
+  // The whole checked run save, or {} with the reason in the last error.
+  Json load_save_data();
+  // Loads the run save into the run state.
+  RestoreResult restore_saved_game();
+  // The flow data of the last restore, once.
+  Json consume_restored_flow_data();
+  // Archives and deletes a run save of a life that already ended.
+  void migrate_stale_run_save();
+  // Deletes the run save and the legacy file.
+  bool delete_save();
+
+  // --- profile ---
+  Json get_user_profile();
+  bool save_user_profile(const Json& profile);
+  Json get_audio_settings();
+  bool save_audio_settings(const Json& settings);
+  std::string get_visual_theme();
+  bool save_visual_theme(std::string_view theme);
+  std::string get_font_size();
+  bool save_font_size(std::string_view mode);
+  Json get_dao_mark_profile();
+  Json get_meta_progression_profile();
+  Json get_lifetime_stats();
+  // The next milestone to reach, or {}.
+  Json get_next_meta_unlock();
+  bool mark_first_whisper_shown(std::string_view id);
+  bool is_first_whisper_shown(std::string_view id);
+  Json get_possession_refund_notice();
+  // Reads the refund notice and, when there is one, clears it.
+  Json consume_possession_refund_notice();
+
+  // --- small profile flags of the about page and the update log ---
+  bool has_claimed_about_sand();
+  bool has_claimed_update_sand(std::string_view version);
+  std::string get_changelog_seen_version();
+  bool mark_changelog_seen(std::string_view version);
+  bool has_sand_claim_intro_done();
+  bool mark_sand_claim_intro_done();
+
+  // --- staging for the ending screen ---
+  // Stores a deep copy; an empty record clears the slot.
+  void stage_ending_entry_for_view(const Json& entry);
+  // The staged entry, once; {} when none.
+  Json consume_staged_ending_entry();
+  void set_staged_ending_return_scene(const std::string& scene);
+  // The staged return screen, once; "" means the title screen.
+  std::string consume_staged_ending_return_scene();
+
+  // Wipes the run save, the profile and the archive; leaves the identity
+  // lock, the consent and the cloud files alone. True when all three worked.
+  bool delete_all_data();
+
+  // Writes a progress file: temporary file, checked write, rename with
+  // retries, then the degraded paths. Never throws.
+  bool atomic_write_text(const std::filesystem::path& path, std::string_view text);
+  std::string get_last_error() const { return _last_error; }
+
+  std::filesystem::path _run_save_path() const;
+  std::filesystem::path _legacy_save_path() const;
+  std::filesystem::path _user_profile_path() const;
+  std::filesystem::path _ending_archive_path() const;
+  const std::filesystem::path& data_dir() const { return _data_dir; }
+  bool headless() const { return _headless; }
+
+  ProfileStore& profile_store() { return *_profile; }
+  RunSaveStore& run_store() { return *_run; }
+
+  // --- used by the stores ---
+  struct FileRead {
+    enum class Status { missing, unreadable, ok };
+    Status status = Status::missing;
+    std::string text;
+    int error_code = 0;
+  };
+  // Reads a progress file, first bringing back a complete temporary file
+  // that a crash or a failed write left behind.
+  FileRead _read_store_file(const std::filesystem::path& path);
+  // A temporary file left beside `target`: restored when the target is
+  // missing or damaged and the temporary file is whole, else removed.
+  void _recover_orphaned_tmp(const std::filesystem::path& target);
+  // The text of a progress file: keys sorted, one tab per level.
+  static std::string _to_file_text(const Json& record);
+  // The flow part of the run save last restored.
+  Json& _pending_flow_data() { return _pending_flow; }
+  void _set_last_error(const std::string& text) { _last_error = text; }
+  void _clear_last_error() { _last_error.clear(); }
+  // Logs "SaveManager: <text>".
+  static void _warn(const std::string& text);
+  // Unix time in seconds with fraction.
+  double _now() const;
+
+  // Test hooks: the rename and the retry wait of the atomic writer, the clock.
+  using RenameFn = std::function<int(const std::filesystem::path&, const std::filesystem::path&)>;
+  using WaitFn = std::function<void(int ms)>;
+  void set_write_hooks_for_tests(RenameFn rename, WaitFn wait);
+  void set_clock_for_tests(std::function<double()> clock) { _clock = std::move(clock); }
+
+ private:
+  std::filesystem::path _storage_path(const char* file_name) const;
+  std::string _target_kind(const std::filesystem::path& path) const;
+  void _fail_write(const std::filesystem::path& target, const std::string& error);
+  void _report(const std::string& event, const Json& properties);
+  bool _write_empty_archive();
+
+  std::filesystem::path _data_dir;
+  bool _headless = false;
+  std::string _last_error;
+  Json _staged_entry = Json::object();
+  std::string _staged_return_scene;
+  Json _pending_flow = Json::object();
+  RunStateAccess* _run_state = nullptr;
+  LifeArchiver* _archiver = nullptr;
+  SaveAnalyticsSink* _analytics = nullptr;
+  const DaoMarkCatalogView* _dao_catalog = nullptr;
+  const FirstWhisperView* _whispers = nullptr;
+  RenameFn _rename;
+  WaitFn _wait;
+  std::function<double()> _clock;
+  std::unique_ptr<ProfileStore> _profile;
+  std::unique_ptr<RunSaveStore> _run;
+};
+
+}  // namespace xianlu
