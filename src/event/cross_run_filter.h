@@ -1,0 +1,22 @@
+#pragma once
+// CrossRunFilter: thins a candidate list of events the player saw in the last
+// lives, but never below a floor, so draws keep variety and never run dry.
+// Holds no state: the recent-life sets are read fresh on every call.
+
+#include <vector>
+
+#include "core/json.h"
+#include "event/event_run_view.h"
+
+namespace xianlu::CrossRunFilter {
+
+using Candidates = std::vector<const Json*>;
+
+// The graduated filter with the run's three recent sets.
+Candidates apply(const EventRunView& run, const Candidates& candidates);
+Candidates filter_graduated(const Candidates& candidates, const IdSet& recent_all,
+                            const IdSet& recent_new, const IdSet& recent_old);
+// The candidates whose id is not in `recent`, in order; non-records stay.
+Candidates filter_out_recent(const Candidates& candidates, const IdSet& recent);
+
+}  // namespace xianlu::CrossRunFilter

@@ -1,0 +1,214 @@
+#pragma once
+// EventPool: the event content of a life. The seven realm files are routed
+// into capped lane pools by stage and lane; filters, pickers and lookups
+// answer which events this character may see; side files load on first use;
+// each life keeps the talent events that fit it and the assist-chain gates.
+//
+// Lists and pickers hand out the pool's own records, read-only; lookups and
+// side pickers hand out deep copies.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/json.h"
+#include "event/cross_run_filter.h"
+#include "event/event_run_view.h"
+#include "event/event_state.h"
+
+namespace xianlu {
+
+using EventList = std::vector<const Json*>;
+
+inline constexpr int MAX_MORTAL_EVENTS = 128;
+inline constexpr int MAX_SPOUSE_ECHO_EVENTS = 8;
+
+// Tags only a sect member can hold.
+extern const std::vector<std::string> SECT_MEMBER_GATE_TAGS;
+
+class EventPool {
+ public:
+  // The realm files in load order.
+  static const std::vector<std::string>& realm_files();
+  // Every lane pool name (116).
+  static const std::vector<std::string>& pool_names();
+
+  explicit EventPool(const EventRunView* run = nullptr);
+
+  // Loads the realm pools, talent events, assist gates and spouse variants once.
+  void initialize();
+  // This life's talent events: those fitting the rank and type.
+  void begin_run(const std::string& rank, const std::string& talent_type);
+  bool loaded() const { return _loaded; }
+
+  // A lane pool by name; an unknown name gives an empty array.
+  const Json& pool(std::string_view name) const;
+  // Stage -> events of the mortal pool of that stage.
+  const Json& mortal_by_stage() const { return _mortal_by_stage; }
+  const Json& gearing_pool_for(int realm) const;
+  const Json& beast_pool_for(int realm) const;
+  const Json& herb_pool_for(int realm) const;
+  const Json& incense_pool_for(int realm) const;
+
+  // Gates on one event.
+  static bool matches_origin(const Json& event, std::string_view origin_id);
+  static bool matches_talent_id(const Json& event, std::string_view talent_id);
+  static bool matches_requires_tags(const Json& event, const std::vector<std::string>& tags);
+  static bool matches_any_tags(const Json& event, const std::vector<std::string>& tags);
+  static bool matches_exclude_tags(const Json& event, const std::vector<std::string>& tags);
+  static bool matches_sect_only(const Json& event, bool sect_joined);
+  static bool matches_min_sect_tier(const Json& event, std::string_view current_tier);
+  static bool matches_max_sect_tier(const Json& event, std::string_view current_tier);
+  static int sect_tier_rank(std::string_view tier);
+  // The character's cultivation over its realm's transition threshold.
+  double current_cultivation_ratio() const;
+  static bool event_addressed_to_demon(const Json& event);
+  bool chain_event_is_demon_gearing(std::string_view event_id) const;
+
+  // Lists of the pool's own records, in pool order.
+  EventList unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                            std::string_view sect_tier = "", bool sect_joined = true) const;
+  EventList origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                         std::string_view origin_id) const;
+  EventList exile_doom_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                        std::string_view origin_id) const;
+  EventList exile_doom_events_for_realm(int realm, const PlayedIds& played,
+                                        std::string_view origin_id) const;
+  EventList available_beast(int realm, const PlayedIds& played, std::string_view origin_id,
+                            bool sect_joined = true) const;
+  EventList available_gearing(int realm, std::string_view role, const PlayedIds& played,
+                              bool sect_joined) const;
+
+  // Pickers: one of the pool's own records, or null.
+  const Json* pick_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                            bool sect_joined = true) const;
+  const Json* pick_fd_line_opening(const Json& pool, const PlayedIds& played,
+                                   std::string_view origin_id, bool sect_joined = true) const;
+  const Json* pick_gc_line_opening(const Json& pool, const PlayedIds& played,
+                                   std::string_view origin_id, std::string_view sect_tier = "",
+                                   bool sect_joined = true) const;
+  const Json* pick_ys_line_opening(const Json& pool, const PlayedIds& played,
+                                   std::string_view origin_id, bool sect_joined = true) const;
+  const Json* pick_spouse_opening(const Json& pool, const PlayedIds& played,
+                                  std::string_view origin_id, std::string_view variant,
+                                  bool sect_joined = true) const;
+  std::string pick_spouse_variant() const;
+  const Json& spouse_variants() const { return _spouse_variants; }
+
+  // Marks the siblings of the chosen event's variant group played and locks the group.
+  static void apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played);
+  static bool is_group_locked(const Json& event, const PlayedIds& played);
+
+  // Deep copies of the first event with the id, or {}.
+  Json find_qi_event_by_id(std::string_view id) const;
+  Json find_fd_event_by_id(std::string_view id) const;
+  Json find_gc_event_by_id(std::string_view id) const;
+  Json find_ys_event_by_id(std::string_view id) const;
+  Json find_st_event_by_id(std::string_view id) const;
+  Json find_herb_event_by_id(std::string_view id) const;
+  Json find_incense_event_by_id(std::string_view id) const;
+  Json find_mortal_event_by_id(std::string_view id) const;
+  Json find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
+                                  std::string_view origin_id) const;
+  Json find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const;
+  Json find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
+                                          std::string_view origin_id) const;
+
+  // Side pools, each read on the first call of one of its pickers.
+  Json pick_dual_trial(std::string_view pool_key, std::string_view current_tag, const PlayedIds& played);
+  Json pick_dual_ke_hint();
+  Json pick_mutant_trial(std::string_view pool_key, std::string_view element_key, const PlayedIds& played);
+  Json pick_sword_trial(std::string_view pool_key, const PlayedIds& played, bool sect_joined = true);
+  Json pick_sword_flavor(const PlayedIds& played, bool sect_joined = true);
+  Json pick_nameless_flavor(const PlayedIds& played, bool sect_joined = true);
+  Json pick_void_flavor(const PlayedIds& played, bool sect_joined = true);
+  Json pick_mystic_flavor(const PlayedIds& played, bool sect_joined = true);
+  Json pick_single_flavor(const PlayedIds& played, bool sect_joined = true);
+  Json pick_heaven_flavor(const PlayedIds& played, bool sect_joined = true);
+  Json pick_xu_flavor(const PlayedIds& played, bool sect_joined = true);
+  Json pick_xu_arc(std::string_view arc, const PlayedIds& played);
+  Json pick_xu_awaken_observation(const PlayedIds& played);
+  Json pick_tian_awaken_observation(const PlayedIds& played);
+  Json get_fellow_event(std::string_view event_id);
+  Json available_echo_events(std::string_view kind, int realm, const PlayedIds& played);
+  // Dual-root tag -> element combo of its trials.
+  static std::string dual_tag_combo(std::string_view tag);
+
+  // Talent events.
+  Json filter_talent_events(const std::string& rank, const std::string& talent_type) const;
+  EventList talent_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                    std::string_view origin_id, bool sect_joined = true) const;
+  EventList talent_events_unplayed(const PlayedIds& played, std::string_view origin_id,
+                                   bool sect_joined = true) const;
+  const Json& talent_events() const { return _talent_events; }
+  const EventList& active_talent_events() const { return _active_talent_events; }
+
+  // Assist-chain openings per target ("foundation", "golden_core",
+  // "nascent_soul", "spirit_transformation").
+  EventList available_opens(std::string_view target, const Json& assists, std::int64_t fortune,
+                            double cultivation_ratio, std::string_view origin_id,
+                            const PlayedIds& played, std::string_view sect_tier = "") const;
+  const Json* pick_open(std::string_view target, const Json& assists, std::int64_t fortune,
+                        double cultivation_ratio, std::string_view origin_id,
+                        const PlayedIds& played, std::string_view sect_tier = "") const;
+  // Gate rows by opening id and final-info rows by final id, per target.
+  const Json& assist_gating(std::string_view target) const;
+  const Json& assist_final_info(std::string_view target) const;
+  // A copy of one final-info row of a category not yet held, or {}.
+  Json pick_ganying_assist(std::string_view target, const Json& held_categories) const;
+
+#define XIANLU_ASSIST_TWINS(Name, target)                                                          \
+  EventList available_##Name##_opens(const Json& assists, std::int64_t fortune, double ratio,     \
+                                     std::string_view origin, const PlayedIds& played,            \
+                                     std::string_view sect_tier = "") const {                    \
+    return available_opens(target, assists, fortune, ratio, origin, played, sect_tier);          \
+  }                                                                                                \
+  bool has_##Name##_open(const Json& assists, std::int64_t fortune, double ratio,                 \
+                         std::string_view origin, const PlayedIds& played,                        \
+                         std::string_view sect_tier = "") const {                                \
+    return !available_opens(target, assists, fortune, ratio, origin, played, sect_tier).empty(); \
+  }                                                                                                \
+  const Json* pick_##Name##_open(const Json& assists, std::int64_t fortune, double ratio,         \
+                                 std::string_view origin, const PlayedIds& played,                \
+                                 std::string_view sect_tier = "") const {                        \
+    return pick_open(target, assists, fortune, ratio, origin, played, sect_tier);                \
+  }
+  XIANLU_ASSIST_TWINS(found, "foundation")
+  XIANLU_ASSIST_TWINS(core, "golden_core")
+  XIANLU_ASSIST_TWINS(nascent, "nascent_soul")
+  XIANLU_ASSIST_TWINS(spirit, "spirit_transformation")
+#undef XIANLU_ASSIST_TWINS
+
+  // Forgets the process-wide file and talent caches. For tests.
+  static void reset_for_tests();
+
+ private:
+  struct CharacterFacts;
+  CharacterFacts facts() const;
+  bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
+  void route(const Json& event);
+  void load_talent_events();
+  void build_assist_gating();
+  const Json& side_cache(const std::string& path);
+  Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
+  Json find_in(std::initializer_list<const char*> pools, std::string_view id) const;
+  const Json* uniform(const EventList& list) const;
+
+  const EventRunView* _run;
+  bool _loaded = false;
+  std::unordered_map<std::string, Json> _pools;
+  Json _mortal_by_stage = Json::object();
+  Json _talent_events = Json::array();
+  EventList _active_talent_events;
+  Json _spouse_variants = Json::array();
+  std::map<std::string, Json, std::less<>> _gating;      // target -> opening id -> gate
+  std::map<std::string, Json, std::less<>> _final_info;  // target -> final id -> info
+  std::map<std::string, Json> _side_caches;
+};
+
+}  // namespace xianlu

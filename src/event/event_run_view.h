@@ -1,0 +1,35 @@
+#pragma once
+// What the event pools and the cross-run filter read of the life in
+// progress. GameState implements it; tests use a small fake.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace xianlu {
+
+using IdSet = std::unordered_set<std::string>;
+
+class EventRunView {
+ public:
+  virtual ~EventRunView() = default;
+  // The character's tags in stored order.
+  virtual std::vector<std::string> get_tags() const = 0;
+  // "talent_id" of the character, "" when absent.
+  virtual std::string get_talent_id() const = 0;
+  virtual std::string get_gender() const = 0;
+  virtual std::string get_origin_id() const = 0;
+  virtual int get_realm_index() const = 0;
+  virtual bool is_dao_initiated() const = 0;
+  virtual std::int64_t get_stat(std::string_view stat) const = 0;
+  virtual bool is_demon_path_active() const = 0;
+  // Event ids of the last two finished lives, of the latest one, and of the
+  // one before that the latest did not also see.
+  virtual const IdSet& get_recent_run_event_ids() const = 0;
+  virtual const IdSet& get_recent_run_new_ids() const = 0;
+  virtual const IdSet& get_recent_run_old_ids() const = 0;
+};
+
+}  // namespace xianlu
