@@ -5,28 +5,17 @@
 
 #include "core/log.h"
 #include "support/test_env.h"
+#include "systems/contract_fixture.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
 
 using namespace NumericModel;
+using test::ScopedContract;
 
 // A content root holding the given contract text (none: no file), with the
 // model reset on both sides so no test sees another's contract.
-class ScopedContract {
- public:
-  explicit ScopedContract(std::optional<std::string> text) : _root(_dir.path()) {
-    if (text) _dir.write(CONTRACT_PATH, *text);
-    reset_for_tests();
-  }
-  ~ScopedContract() { reset_for_tests(); }
-
- private:
-  test::TempDir _dir;
-  test::ScopedContentRoot _root;
-};
-
 TEST(NumericModelFrame, NoContractWarnsOncePerProcessAndBuiltinsServe) {
   LogCapture cap;
   ScopedContract contract(std::nullopt);

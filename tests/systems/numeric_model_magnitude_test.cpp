@@ -4,25 +4,14 @@
 #include <string>
 
 #include "support/test_env.h"
+#include "systems/contract_fixture.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
 
 using namespace NumericModel;
-
-class ScopedContract {
- public:
-  explicit ScopedContract(std::optional<std::string> text) : _root(_dir.path()) {
-    if (text) _dir.write(CONTRACT_PATH, *text);
-    reset_for_tests();
-  }
-  ~ScopedContract() { reset_for_tests(); }
-
- private:
-  test::TempDir _dir;
-  test::ScopedContentRoot _root;
-};
+using test::ScopedContract;
 
 TEST(NumericModelMagnitude, BuiltinScalesRebasesAndGrants) {
   ScopedContract contract(std::nullopt);

@@ -7,25 +7,14 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "support/test_env.h"
+#include "systems/contract_fixture.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
 
 using namespace NumericModel;
-
-class ScopedContract {
- public:
-  explicit ScopedContract(std::optional<std::string> text) : _root(_dir.path()) {
-    if (text) _dir.write(CONTRACT_PATH, *text);
-    reset_for_tests();
-  }
-  ~ScopedContract() { reset_for_tests(); }
-
- private:
-  test::TempDir _dir;
-  test::ScopedContentRoot _root;
-};
+using test::ScopedContract;
 
 // A life whose skills add a fixed passive; registered for one scope.
 class FakeSkills : public SkillPassiveView {

@@ -6,25 +6,18 @@
 
 #include "core/log.h"
 #include "support/test_env.h"
+#include "systems/contract_fixture.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
 
 using namespace NumericModel;
-
-class ScopedContract {
+// Contracts here are written with their log lines kept out of the output.
+class ScopedContract : public test::ScopedContract {
  public:
-  explicit ScopedContract(std::optional<std::string> text = std::nullopt) : _root(_dir.path()) {
-    if (text) _dir.write(CONTRACT_PATH, *text);
-    reset_for_tests();
-  }
-  ~ScopedContract() { reset_for_tests(); }
-
- private:
-  LogCapture _quiet;
-  test::TempDir _dir;
-  test::ScopedContentRoot _root;
+  explicit ScopedContract(std::optional<std::string> text = std::nullopt)
+      : test::ScopedContract(std::move(text), Logs::quiet) {}
 };
 
 class FakeRun : public TuningRunView {
