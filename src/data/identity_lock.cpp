@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "services/save_manager.h"
 #include "services/services.h"
 
 namespace xianlu {
@@ -51,8 +52,12 @@ void CharacterIdentityLock::save_state(const IdentityLockState& state) {
   cfg.set_value(SECTION, "gender_locked", state.gender_locked);
   cfg.set_value(SECTION, "name", text::trim(state.name));
   cfg.set_value(SECTION, "gender", normalize_gender(state.gender));
-  // Same atomic writer as the progress files: a crash never leaves half a lock.
-  cfg.save(path);
+  // Same atomic writer as the progress files: a crash never leaves half a
+  // lock. Before the services start there is only the plain one.
+  if (Services* s = Services::current())
+    s->save_manager().atomic_write_text(path, cfg.to_text());
+  else
+    cfg.save(path);
 }
 
 bool CharacterIdentityLock::apply_to_candidate(const IdentityLockState& state, Json& candidate) {

@@ -9,14 +9,13 @@
 #include "data/rarity_table.h"
 #include "data/talent_definitions.h"
 #include "data/test_channel.h"
+#include "meta/fulfillment_tier_definitions.h"
 
 namespace xianlu {
 
 namespace {
 
 using MPD = MetaProgressionDefinitions;
-
-const FulfillmentTierView* g_fulfillment_tiers = nullptr;
 
 struct FeatureRow {
   std::string_view id;
@@ -268,10 +267,6 @@ std::int64_t realm_bonus(std::int64_t realm) {
 
 }  // namespace
 
-void MPD::set_fulfillment_tiers(const FulfillmentTierView* tiers) { g_fulfillment_tiers = tiers; }
-
-const FulfillmentTierView* MPD::fulfillment_tiers() { return g_fulfillment_tiers; }
-
 std::string MPD::normalize_category(std::string_view category) {
   std::string c = text::trim(category);
   if (c == CATEGORY_ORIGIN || c == CATEGORY_TALENT || c == CATEGORY_POSSESSION) return c;
@@ -337,7 +332,9 @@ Json MPD::get_newly_unlocked_milestones(std::int64_t old_progress, std::int64_t 
   const Json& rows = all_milestones();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::int64_t t = json::get_int(rows[i], "threshold");
-    if (old_progress < t && t <= new_progress && !contains_key(latched_keys, all_milestone_keys()[i]))
+    // Threshold-0 milestones were there from the start: never new.
+    if (t > 0 && old_progress < t && t <= new_progress &&
+        !contains_key(latched_keys, all_milestone_keys()[i]))
       out.push_back(rows[i]);
   }
   return out;
@@ -517,14 +514,13 @@ std::int64_t MPD::calculate_reincarnation_sand(const Json& character, const Json
   std::int64_t bonus = ending_bonus(ending);
   std::string type = json::get_string(ending, "type");
   if (!in_list(ENDING_BONUS_ZERO_TYPES, type)) {
-    // Without the tier rules every life counts as the lowest tier, worth 1.
-    std::int64_t tier_bonus = 1;
-    if (const FulfillmentTierView* tiers = g_fulfillment_tiers) {
-      std::string tier = json::get_string(ending, "fulfillment_tier");
-      if (tier.empty()) tier = tiers->evaluate_tier(character, ending);
-      tier_bonus = tiers->get_sand_bonus(tier);
-    }
-    bonus = std::max(bonus, tier_bonus);
+    // A life that ended carries its tier; an older ending without one is
+    // judged now, without mark ids (no judge registered: the lowest tier).
+    std::string tier = json::get_string(ending, "fulfillment_tier");
+    if (tier.empty())
+      if (const auto* judge = FulfillmentTierDefinitions::tier_evaluator())
+        tier = judge->evaluate_tier(character, ending, Json::array());
+    bonus = std::max(bonus, FulfillmentTierDefinitions::get_sand_bonus(tier));
   }
   std::int64_t events = std::min<std::int64_t>(std::max<std::int64_t>(0, event_count), 80) / 40;
   std::int64_t marks = std::min<std::int64_t>(std::max<std::int64_t>(0, new_dao_marks), 3);

@@ -16,20 +16,6 @@
 
 namespace xianlu {
 
-// What the sand of a finished life needs of the fulfilment tiers; the tier
-// rules register themselves once they exist. Without them every life counts
-// as the lowest tier.
-class FulfillmentTierView {
- public:
-  virtual ~FulfillmentTierView() = default;
-  // The five tier ids, highest first.
-  virtual std::vector<std::string> tier_order() const = 0;
-  // The tier a finished life reached, judged without Dao marks.
-  virtual std::string evaluate_tier(const Json& character, const Json& ending) const = 0;
-  // The sand bonus of a tier.
-  virtual std::int64_t get_sand_bonus(const std::string& tier) const = 0;
-};
-
 class MetaProgressionDefinitions {
  public:
   static constexpr const char* CATEGORY_ORIGIN = "origin";
@@ -73,10 +59,6 @@ class MetaProgressionDefinitions {
       "qi_lifespan_end", "foundation_lifespan_end", "demon_death", "heng_death",
       "breakthrough_death", "unknown", "lifespan_exhausted", "inner_demon_death",
       "combat_death", "sanxian_slaughter"};
-
-  // Registers the fulfilment-tier rules (null: none, every life counts as the lowest tier).
-  static void set_fulfillment_tiers(const FulfillmentTierView* tiers);
-  static const FulfillmentTierView* fulfillment_tiers();
 
   // The category when it is one of the three, else "".
   static std::string normalize_category(std::string_view category);

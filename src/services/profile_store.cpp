@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "data/realm_table.h"
+#include "meta/fulfillment_tier_definitions.h"
 #include "meta/meta_progression_definitions.h"
 #include "services/save_manager.h"
 
@@ -298,13 +299,10 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
     std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
   p["first_whispers_shown"] = to_array(whispers);
   Json fulfillment = clean_count_map(json::find(src, "fulfillment_counts"));
-  if (const FulfillmentTierView* tiers = MPD::fulfillment_tiers()) {
-    Json kept = Json::object();
-    for (const auto& tier : tiers->tier_order())
-      if (fulfillment.contains(tier)) kept[tier] = fulfillment[tier];
-    fulfillment = std::move(kept);
-  }
-  p["fulfillment_counts"] = std::move(fulfillment);
+  Json tiers = Json::object();
+  for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
+    if (const Json* n = json::find(fulfillment, tier)) tiers[std::string(tier)] = *n;
+  p["fulfillment_counts"] = std::move(tiers);
   p["lifetime_stats"] = normalize_lifetime_stats(json::object_ref(src, "lifetime_stats"));
   p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
   p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));

@@ -45,19 +45,10 @@ void discard_file(const fs::path& path) {
   log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s", name));
 }
 
-// The flow as stored: a deep copy whose played ids carry their order of
-// first play as numbers, since the file is written with sorted keys.
-Json flow_for_file(const Json& flow) {
-  Json out = flow.is_object() ? flow : Json::object();
-  Json* runtime = out.contains("runtime") ? &out["runtime"] : nullptr;
-  if (runtime && runtime->is_object() && runtime->contains("played_ids") &&
-      (*runtime)["played_ids"].is_object())
-    (*runtime)["played_ids"] = PlayedIds::from_json((*runtime)["played_ids"]).to_json();
-  return out;
-}
-
 }  // namespace
 
+// The event state stores each id's place in the order of first play, so the
+// order survives the sorted file; older files hold flags in file order.
 std::vector<std::string> RunSaveStore::played_ids_of_flow(const Json& flow) {
   const Json& runtime = json::object_ref(flow, "runtime");
   return PlayedIds::from_json(json::object_ref(runtime, "played_ids")).keys();
@@ -102,7 +93,10 @@ bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow)
       {"profile_ref",
        {{"version", json::get_int(profile, "version", SaveManager::USER_PROFILE_VERSION)},
         {"profile_id", json::get_string(profile, "profile_id", "local")}}},
-      {"run", {{"phase", phase}, {"game_state", std::move(snapshot)}, {"flow", flow_for_file(flow)}}},
+      {"run",
+       {{"phase", phase},
+        {"game_state", std::move(snapshot)},
+        {"flow", flow.is_object() ? flow : Json::object()}}},
   };
   if (!_owner.atomic_write_text(_owner._run_save_path(), SaveManager::_to_file_text(file)))
     return false;
@@ -138,7 +132,9 @@ Json RunSaveStore::load_save_data() {
   const Json* version = json::find(data, "version");
   if (!version) return fail("存档版本不兼容：未知", true);
   if (!version->is_number() || json::to_int(*version) != SaveManager::SAVE_VERSION)
-    return fail(tfmt("存档版本不兼容：%s", version->dump()), true);
+    return fail(tfmt("存档版本不兼容：%s", version->is_string() ? version->get<std::string>()
+                                                              : version->dump()),
+                true);
   if (!data.contains("run")) return fail("当前版本存档缺少 run 节点", true);
   _owner._clear_last_error();
   return data;

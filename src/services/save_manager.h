@@ -37,6 +37,13 @@ class SaveManager {
   static constexpr const char* USER_PROFILE_FILE = "user_profile.json";
   static constexpr const char* ENDING_ARCHIVE_FILE = "ending_archive.json";
   static constexpr const char* HEADLESS_STORAGE_ROOT = "headless_smoke";
+  // The same files by the names other parts use; each is relative to the
+  // per-user data directory (or the headless folder): the full path comes
+  // from the matching path getter below.
+  static constexpr const char* RUN_SAVE_PATH = RUN_SAVE_FILE;
+  static constexpr const char* LEGACY_SAVE_PATH = LEGACY_SAVE_FILE;
+  static constexpr const char* USER_PROFILE_PATH = USER_PROFILE_FILE;
+  static constexpr const char* ENDING_ARCHIVE_PATH = ENDING_ARCHIVE_FILE;
   static constexpr std::int64_t SAVE_VERSION = 44;
   static constexpr std::int64_t USER_PROFILE_VERSION = 3;
   static constexpr std::int64_t ENDING_ARCHIVE_VERSION = 1;

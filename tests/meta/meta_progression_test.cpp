@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "meta/fulfillment_tier_definitions.h"
 #include "meta/meta_progression_definitions.h"
 
 namespace xianlu {
@@ -111,6 +112,7 @@ TEST(MetaProgression, WhatProgressUnlocks) {
   EXPECT_EQ(fresh[0]["id"], "qi_gathering_amber");
   EXPECT_EQ(fresh[1]["id"], "talent_selection");
   EXPECT_TRUE(MPD::get_newly_unlocked_milestones(0, 7).empty());
+  EXPECT_TRUE(MPD::get_newly_unlocked_milestones(-1, 7).empty());  // the start ones are never new
 
   EXPECT_FALSE(MPD::is_feature_unlocked("origin_selection", 9));
   EXPECT_TRUE(MPD::is_feature_unlocked("origin_selection", 10));
@@ -192,18 +194,11 @@ TEST(MetaProgression, RecordNormalisation) {
   EXPECT_EQ(MPD::normalize_meta_progression(Json{{"x", 1}}, 0)["reincarnation_sand"], 100);
 }
 
-class FakeTiers : public FulfillmentTierView {
+// Judges every life it is asked about as a sect founder (bonus 4).
+class FakeTierJudge : public FulfillmentTierDefinitions::TierEvaluator {
  public:
-  std::vector<std::string> tier_order() const override {
-    return {"ascended_dao", "sect_founder", "lineage", "renown", "content"};
-  }
-  std::string evaluate_tier(const Json&, const Json&) const override { return "sect_founder"; }
-  std::int64_t get_sand_bonus(const std::string& tier) const override {
-    if (tier == "ascended_dao") return 6;
-    if (tier == "sect_founder") return 4;
-    if (tier == "lineage") return 3;
-    if (tier == "renown") return 2;
-    return 1;
+  std::string evaluate_tier(const Json&, const Json&, const Json&) const override {
+    return "sect_founder";
   }
 };
 
@@ -233,16 +228,30 @@ TEST(MetaProgression, SandOfAFinishedLife) {
 }
 
 TEST(MetaProgression, FulfilmentTierRaisesTheEndingBonus) {
-  FakeTiers tiers;
-  MPD::set_fulfillment_tiers(&tiers);
-  Json character{{"realm", 0}};
-  // Stored tier first, judged tier when none is stored; the zero types are never raised.
-  EXPECT_EQ(MPD::calculate_reincarnation_sand(character, Json{{"type", "mortal_old_age"}, {"fulfillment_tier", "lineage"}}, 0, 0), 5);
-  EXPECT_EQ(MPD::calculate_reincarnation_sand(character, Json{{"type", "mortal_old_age"}}, 0, 0), 6);
-  EXPECT_EQ(MPD::calculate_reincarnation_sand(character, Json{{"type", "ascended"}, {"fulfillment_tier", "renown"}}, 0, 0), 8);
-  EXPECT_EQ(MPD::calculate_reincarnation_sand(character, Json{{"type", "combat_death"}, {"fulfillment_tier", "ascended_dao"}}, 0, 0), 2);
-  EXPECT_EQ(MPD::calculate_reincarnation_sand(character, Json{{"type", "sanxian_slaughter"}, {"title", "x"}, {"fulfillment_tier", "ascended_dao"}}, 0, 0), 3);
-  MPD::set_fulfillment_tiers(nullptr);
+  struct Case {
+    const char* name;
+    Json ending;
+    bool judge;
+    int sand;
+  } cases[] = {
+      {"stored tier raises", {{"type", "mortal_old_age"}, {"fulfillment_tier", "lineage"}}, true, 5},
+      {"judged when none is stored", {{"type", "mortal_old_age"}}, true, 6},
+      {"no judge: the lowest tier", {{"type", "mortal_old_age"}}, false, 3},
+      {"unknown tier counts as content", {{"type", "run_cap"}, {"fulfillment_tier", "bogus"}}, true, 3},
+      {"never lowers", {{"type", "ascended"}, {"fulfillment_tier", "renown"}}, true, 8},
+      {"zero type never raised", {{"type", "combat_death"}, {"fulfillment_tier", "ascended_dao"}}, true, 2},
+      {"sanxian slaughter never raised",
+       {{"type", "sanxian_slaughter"}, {"title", "x"}, {"fulfillment_tier", "ascended_dao"}}, true, 3},
+  };
+  FakeTierJudge judge;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FulfillmentTierDefinitions::set_tier_evaluator(c.judge ? &judge : nullptr);
+    EXPECT_EQ(MPD::calculate_reincarnation_sand(Json{{"realm", 0}}, c.ending, 0, 0), c.sand);
+  }
+  FulfillmentTierDefinitions::set_tier_evaluator(nullptr);
+  EXPECT_EQ(FulfillmentTierDefinitions::normalize_tier("lineage"), "lineage");
+  EXPECT_EQ(FulfillmentTierDefinitions::normalize_tier("Lineage"), "content");
 }
 
 }  // namespace

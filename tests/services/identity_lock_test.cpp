@@ -7,6 +7,7 @@
 
 #include "core/config_file.h"
 #include "data/identity_lock.h"
+#include "services/save_manager.h"
 #include "services/services.h"
 #include "support/test_env.h"
 
@@ -98,6 +99,19 @@ TEST_F(IdentityLockTest, SaveGoesThroughATemporaryFile) {
   CharacterIdentityLock::save_state(IdentityLockState{true, false, "新名", "male"});
   EXPECT_EQ(slurp(cfg_path()), before);
   EXPECT_EQ(CharacterIdentityLock::load_state().name, "旧名");
+  fs::remove_all(fs::path(cfg_path().string() + ".tmp"));
+
+  // It is the facade's writer, renames and retries included.
+  std::vector<fs::path> renamed;
+  services.save_manager().set_write_hooks_for_tests(
+      [&](const fs::path& from, const fs::path& to) {
+        renamed.push_back(to);
+        return renamed.size() == 1 ? -1 : std::rename(from.c_str(), to.c_str());
+      },
+      [](int) {});
+  CharacterIdentityLock::save_state(IdentityLockState{true, false, "新名", "male"});
+  EXPECT_EQ(renamed, (std::vector<fs::path>{cfg_path(), cfg_path()}));
+  EXPECT_EQ(CharacterIdentityLock::load_state().name, "新名");
 }
 
 TEST(IdentityLock, ApplyToCandidate) {

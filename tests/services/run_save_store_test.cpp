@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "event/event_state.h"
 #include "services/save_fakes.h"
 #include "services/save_manager.h"
 #include "support/test_env.h"
@@ -21,6 +22,14 @@ std::string slurp(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The file is written with sorted keys, so a record comes back with its keys
+// in ascending order: compare values, not key order.
+::testing::AssertionResult same_record(const Json& a, const Json& b) {
+  if (nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump()))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a.dump() << "\n  vs\n" << b.dump();
 }
 
 class RunSaveTest : public ::testing::Test {
@@ -132,7 +141,7 @@ TEST_F(RunSaveTest, SavedLifeComesBackAfterARestart) {
   EXPECT_EQ(r.phase, "main");
   EXPECT_EQ(r.flow["runtime"]["beats"], (Json{1, 2}));
   ASSERT_EQ(state.restored.size(), 1u);
-  EXPECT_EQ(state.restored[0], state.snapshot);
+  EXPECT_TRUE(same_record(state.restored[0], state.snapshot));
   EXPECT_EQ(sm->consume_restored_flow_data()["state"]["step"], 4);
   EXPECT_TRUE(sm->consume_restored_flow_data().empty());
 }
@@ -146,14 +155,18 @@ TEST_F(RunSaveTest, LifeSavedRightAfterSetupRestoresWithEmptyFlow) {
 }
 
 TEST_F(RunSaveTest, OrderOfFirstPlaySurvivesTheSortedFile) {
-  Json played = Json::object();
-  for (const char* id : {"qi_zeta", "qi_alpha", "qi_mid"}) played[id] = true;
-  ASSERT_TRUE(sm->save_current_game("main", Json{{"runtime", {{"played_ids", played}}}}));
+  // The event state's own save record, as the flow controller hands it over.
+  EventState events;
+  for (const char* id : {"qi_zeta", "qi_alpha", "qi_mid", "qi_alpha"}) events.played_ids.add(id);
+  const std::vector<std::string> order{"qi_zeta", "qi_alpha", "qi_mid"};
+  ASSERT_TRUE(sm->save_current_game("main", Json{{"runtime", events.get_save_data()}}));
   restart();
   RestoreResult r = sm->restore_saved_game();
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(RunSaveStore::played_ids_of_flow(r.flow),
-            (std::vector<std::string>{"qi_zeta", "qi_alpha", "qi_mid"}));
+  EXPECT_EQ(RunSaveStore::played_ids_of_flow(r.flow), order);
+  EventState continued;
+  continued.restore_from_save_data(sm->consume_restored_flow_data()["runtime"]);
+  EXPECT_EQ(continued.played_ids.keys(), order);
 
   // An older file holds plain flags: read in the order the file gives them.
   std::ofstream(sm->_run_save_path())

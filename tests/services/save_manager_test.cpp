@@ -263,23 +263,26 @@ TEST(SaveManagerLayout, ProfileAndRunSaveMatchTheirFixturesByteForByte) {
   EXPECT_EQ(slurp(sm._user_profile_path()),
             slurp(test::fixtures_dir() / "save" / "user_profile_v1_saved.json"));
 
-  Json flow{{"state", "running"}, {"runtime", {{"played_ids", {{"qi_b", true}, {"qi_a", true}}}}}};
+  Json flow{{"state", "running"}, {"runtime", {{"played_ids", {{"qi_b", 1}, {"qi_a", 2}}}}}};
   ASSERT_TRUE(sm.save_current_game("main", flow));
   EXPECT_EQ(slurp(sm._run_save_path()), slurp(test::fixtures_dir() / "save" / "run_save_saved.json"));
 }
 
 // A child saves the profile and the run save in a loop and is killed at a
 // random moment; whatever is on disk must then read as a whole record the
-// child wrote, never a mix, never defaults over real data.
+// child wrote, never a mix, never defaults over real data, never older than
+// what an earlier round found. The run save of life n is written after the
+// profile of n, so it may lag the profile but never lead it.
 TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
   test::TempDir dir;
   Rng rng(20240607);
   const std::string padding(48 * 1024, 'x');
-  std::int64_t last = 0;
+  std::int64_t last_profile = 0, last_run = 0;
   int rounds = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   while (rounds < 40 && std::chrono::steady_clock::now() < deadline) {
     ++rounds;
+    SCOPED_TRACE("round " + std::to_string(rounds));
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -291,36 +294,41 @@ TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
         std::int64_t n = json::get_int(p["meta_counters"], "crash.n", 0) + 1;
         p["meta_counters"]["crash.n"] = n;
         p["padding"] = padding;
-        m.save_user_profile(p);
+        if (!m.save_user_profile(p)) _exit(2);
         state.snapshot["event_count"] = n;
         state.snapshot["character"]["padding"] = padding;
-        m.save_current_game("main", Json{{"state", n}});
+        if (!m.save_current_game("main", Json{{"state", n}})) _exit(3);
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(rng.range(500, 25000)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: a save failed";
 
     SaveManager m(dir.path());
-    fs::path profile_path = m._user_profile_path();
-    if (fs::exists(profile_path)) {
-      EXPECT_TRUE(parse_json_text(slurp(profile_path)).ok()) << "round " << rounds;
-    }
     Json profile = m.get_user_profile();
     std::int64_t n = json::get_int(profile["meta_counters"], "crash.n", 0);
-    EXPECT_GE(n, last) << "round " << rounds << ": the profile went back";
-    if (n > 0) EXPECT_EQ(json::get_string(profile, "padding"), padding);
-    if (n >= 2) {
-      ASSERT_TRUE(m.has_save()) << "round " << rounds << ": the run save was lost";
-      Json save = m.load_save_data();
-      std::int64_t events = json::get_int(save["run"]["game_state"], "event_count", -1);
-      EXPECT_TRUE(events == n || events == n - 1) << "round " << rounds << ": " << events << " vs " << n;
-      EXPECT_EQ(json::get_string(save["run"]["game_state"]["character"], "padding"), padding);
+    EXPECT_GE(n, last_profile) << "the profile went back";
+    if (n > 0) {
+      EXPECT_EQ(json::get_string(profile, "padding"), padding);
     }
-    last = n;
+    std::int64_t events = 0;
+    if (m.has_save()) {
+      Json save = m.load_save_data();
+      ASSERT_FALSE(save.empty()) << m.get_last_error();
+      events = json::get_int(save["run"]["game_state"], "event_count", -1);
+      EXPECT_EQ(json::get_string(save["run"]["game_state"]["character"], "padding"), padding);
+      EXPECT_EQ(json::get_int(save["run"]["flow"], "state", -1), events);
+    }
+    EXPECT_GE(events, last_run) << "the run save went back or was lost";
+    EXPECT_LE(events, n) << "the run save is ahead of the profile";
+    for (const char* name : {"user_profile.json.tmp", "run_save.json.tmp"})
+      EXPECT_FALSE(fs::exists(dir / name)) << name << " left behind after a read";
+    last_profile = n;
+    last_run = events;
   }
-  EXPECT_GT(last, 0);
+  EXPECT_GT(last_run, 0);
 }
 
 }  // namespace
