@@ -15,6 +15,7 @@ GameState::GameState() = default;
 
 GameState::~GameState() {
   if (g_current == this) g_current = nullptr;
+  if (RunNameSampler::run_view() == this) RunNameSampler::set_run_view(nullptr);
 }
 
 GameState* GameState::current() { return g_current; }
@@ -43,5 +44,37 @@ std::uint32_t GameState::get_run_name_salt() const {
                        json::get_string(_character, "talent_tag");
   return stable_hash(joined);
 }
+
+}  // namespace xianlu
+
+namespace xianlu {
+
+CharacterRecord GameState::get_character_with_live_stats() const {
+  CharacterRecord copy = _character;
+  if (!copy.is_object()) return copy;
+  Json* stats = copy.contains("stats") ? &copy["stats"] : nullptr;
+  if (!stats || !stats->is_object()) return copy;
+  (*stats)["combat_power"] = json::get_int(*stats, "combat_power") + get_derived_combat_from_possessions();
+  copy["stats_are_live"] = true;
+  return copy;
+}
+
+void GameState::record_chain_flag(std::string_view flag) {
+  if (flag.empty()) return;
+  if (!_character.is_object()) _character = Json::object();
+  if (!_character.contains("chain_flags") || !_character["chain_flags"].is_array())
+    _character["chain_flags"] = Json::array();
+  Json& flags = _character["chain_flags"];
+  for (const Json& f : flags)
+    if (f.is_string() && f.get_ref<const std::string&>() == flag) return;
+  flags.push_back(std::string(flag));
+}
+
+void GameState::_request_ending(std::string_view reason) {
+  // Only the first ending of a life counts.
+  if (_requested_ending.empty()) _requested_ending = std::string(reason);
+}
+
+bool GameState::_try_spend_relic_use(std::string_view, std::string_view) { return false; }
 
 }  // namespace xianlu

@@ -5,18 +5,22 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/json.h"
 #include "core/signal.h"
+#include "data/run_name_sampler.h"
+#include "event/sequence_containers.h"
 
 namespace xianlu {
 
 using CharacterRecord = Json;
 
-class GameState {
+class GameState : public ContainerRunView, public NameRunView {
  public:
   // Run-event cap and its bonus at the top realm.
   static constexpr std::int64_t MAX_RUN_EVENTS = 300;
@@ -58,21 +62,236 @@ class GameState {
   // A deep copy with the possessions' combat added and `stats_are_live` set.
   CharacterRecord get_character_with_live_stats() const;
   // The live record itself; only the sequence containers write through it.
-  CharacterRecord& get_character_ref() { return _character; }
+  CharacterRecord& get_character_ref() override { return _character; }
   bool is_game_active() const { return _game_active; }
   std::string get_character_name() const;
   std::string get_gender() const;
-  std::uint32_t get_run_name_salt() const;
+  std::uint32_t get_run_name_salt() const override;
+  // The ending a death has asked for, "" when none (see _request_ending).
+  const std::string& get_requested_ending() const { return _requested_ending; }
+  // Appends the flag once; an empty flag changes nothing.
+  void record_chain_flag(std::string_view flag);
 
   // --- starting a life
+  // Starts a life from the record; an empty record plays a generated clan_branch character.
+  void start_new_game(const Json& character_data = Json::object());
+  // Takes a whole build result ({ok, request, errors}) or a bare request
+  // {character, seed}; answers a StartRunResult {ok, errors}.
+  Json start_new_game_from_request(const Json& start_request);
 
   // --- talent, spirit root and root reveals
+  bool is_save_restore_supported() const { return true; }
+  bool has_active_finite_world() const { return false; }
+  bool is_dao_initiated() const;
+  std::string get_talent_id() const;
+  std::string get_talent_rank() const;
+  std::string get_table_rank() const;
+  std::string get_talent_type() const;
+  std::string get_origin_id() const;
+  std::string get_origin_rarity() const;
+  std::string get_talent_rarity() const;
+  std::string get_talent_tag() const;
+  Json get_talent_root() const;
+  std::vector<std::string> get_talent_root_elements() const;
+  // Always two texts; a one-element root repeats its element.
+  std::vector<std::string> get_talent_element_names() const;
+  std::string get_talent_root_tag() const;
+  std::string get_talent_root_display() const;
+  std::vector<std::string> get_talent_root_traits() const;
+  // The single root a heaven-chosen disciple of a poor talent hides.
+  bool is_tianjiao_hidden_root() const;
+  bool consume_dual_ke_hint();
+  void arm_linggen_reveal_entry(std::string_view lost_tag = "");
+  void arm_linggen_reveal_apex(std::string_view tag);
+  void note_linggen_trial_tags(const std::vector<std::string>& tags);
+  // The armed slots, entry first.
+  Json peek_linggen_reveals() const;
+  Json build_linggen_reveal_items() const;
+  // The armed slots, after marking them played.
+  Json consume_linggen_reveals();
 
   // --- history, choice log and dao title
+  // Appends a copy of the entry and counts it; works after the life ended too.
+  void add_history_entry(const Json& entry);
+  Json get_history_snapshot() const;
+  // The history counter: entries added in this life.
+  std::int64_t get_event_count() const { return _event_count; }
+  std::int64_t get_run_event_count() const;
+  void note_event_presented();
+  std::int64_t get_effective_run_event_cap() const;
+  void record_run_choice(const std::string& event_id, const std::string& kind, std::int64_t choice_index);
+  Json get_run_choice_log() const { return _run_choice_log; }
+  void ledger_append(const Json& entry);
+  void ledger_mark_fateful(std::int64_t ref_idx, std::int64_t stakes);
+  Json ledger_query(const Json& types = Json::array()) const;
+  std::int64_t ledger_size() const;
+  std::int64_t ledger_possession_uid(std::string_view item_name) const;
+  // A copy for the character panel: realm name, live stats, tags, is_dao_initiated.
+  Json get_character_summary() const;
+  // Adds to a per-life counter in `dao_counters`; no signal.
+  void record_dao_counter(std::string_view counter_name, std::int64_t amount = 1);
+  void set_dao_title(std::string_view dao_name, std::string_view category = "", std::string_view stem = "",
+                     std::string_view suffix = "");
+  std::string get_dao_title_name() const;
+  Json get_dao_title_info() const;
+  static bool is_dao_title_on_ladder(const Json& info);
+  static std::string dao_title_rarity_for(std::string_view category, std::int64_t realm_index);
+  std::string get_dao_title_rarity() const;
+  std::string get_dao_title_honor() const;
+  static std::string resolve_display_name(const Json& character);
 
   // --- realm, stats and years
+  std::int64_t get_age() const;
+  void set_age(std::int64_t value);
+  int get_realm_index() const;
+  // "天魔" at the top realm on the demon path, else the ladder's name.
+  std::string get_realm_name() const;
+  std::int64_t get_realm_progress_denominator() const;
+  double get_realm_progress_ratio() const;
+  // {phase, realm_index}; phase early / middle / late / breakthrough_ready / terminal_ready.
+  Json get_realm_stage_state() const;
+  void set_realm(std::int64_t realm_index);
+  // Stored value; combat_power includes what possessions add.
+  std::int64_t get_stat(std::string_view stat_name) const;
+  std::int64_t get_derived_combat_from_possessions() const;
+  Json get_all_stats() const;
+  // Every stat change goes through these two; both hold a stat at 0 or above.
+  void add_stat(std::string_view stat_name, std::int64_t delta);
+  void set_stat(std::string_view stat_name, std::int64_t value);
+  // add_stat per key, in the record's key order.
+  void _apply_stat_modifiers(const Json& modifiers);
+  static std::string get_stat_display_name(std::string_view stat_name);
+  std::int64_t get_hard_limit_bonus() const;
+  // The bonus counts only for the realm the character is in.
+  std::int64_t get_effective_hard_age_limit(std::int64_t realm_index = -1) const;
+  // The one way years pass: age, lifespan, demon pressure, injuries, death.
+  void advance_years(std::int64_t world_years, std::int64_t self_years = -1) override;
 
   // --- tags, sects, possessions, effects
+  static constexpr std::array<std::string_view, 3> DEMON_STAIN_TAGS = {"心生魔种", "魔染道基",
+                                                                       "半魔之躯"};
+  static constexpr std::string_view DEMON_PATH_TAG = "魔道中人";
+  static constexpr std::string_view DEMONIC_SECT_TAG = "魔门弟子";
+  static constexpr std::string_view SWORD_SECT_TAG = "剑宗门下";
+  static constexpr std::array<std::string_view, 3> INJURY_TAGS = {"经脉受损", "根基受损", "婴伤"};
+  static constexpr std::string_view HARD_LIMIT_DEFYING_TAG = "逆天而行";
+
+  // Whether the exact text is held (no trimming).
+  bool has_tag(std::string_view tag_name) const;
+  std::vector<std::string> get_tags() const;
+  // Trims the tag; a held tag only counts the repeat (or stacks), a new one is
+  // recorded with its category, rarity and gain time and applies its modifiers.
+  void add_tag(std::string_view tag_name, std::string_view category = "suo",
+               std::string_view rarity = "");
+  // Removes the exact text; the stat changes the tag made stay.
+  void remove_tag(std::string_view tag_name);
+  bool is_demon_path_active() const;
+  // 3, 2 or 1 for the highest demon stain held, 0 for none.
+  std::int64_t demon_stain_stage() const;
+
+  // The realm index behind each breakthrough target that can hold assists.
+  static constexpr std::array<std::pair<std::string_view, int>, 4> ASSIST_TARGET_REALM_INDEX = {{
+      {"foundation", 2}, {"golden_core", 3}, {"nascent_soul", 4}, {"spirit_transformation", 5}}};
+
+  // One visible tag for the screens.
+  struct TagEntry {
+    std::string id;
+    std::string name;
+    std::string rarity;
+    std::int64_t obtained_at = 0;
+  };
+  // The held tags the player may see, with their rarity and gain time.
+  std::vector<TagEntry> get_tag_entries() const;
+  // Stored rarity, else the tag table's; "white" for a blank tag.
+  std::string get_tag_rarity(std::string_view tag_name) const;
+  // "ming" or "suo"; "suo" when none is stored.
+  std::string get_tag_category(std::string_view tag_name) const;
+  static std::int64_t tag_stack_count_in(const CharacterRecord& character, std::string_view tag_name);
+  // "救人一命 ×2" from two stacks on, else the tag.
+  static std::string format_stack_pill_label(const CharacterRecord& character,
+                                             std::string_view tag_name);
+  std::int64_t get_tag_stack_count(std::string_view tag_name) const;
+  std::string format_tag_pill_label(std::string_view tag_name) const;
+  // "修复：%s" for an injury, "失：%s" for any other tag.
+  static std::string format_removed_tag_text(std::string_view tag);
+
+  // Stores the sect display and tells the screens; no character_updated.
+  void set_sect_affiliation_display(std::string_view sect_name, std::string_view tier);
+  void set_sect_name_display(std::string_view text);
+  void set_sect_tier_display(std::string_view text);
+  std::string get_sect_name_display() const;
+  std::string get_sect_tier_display() const;
+  // Keep the sword / demonic sect tags in line with a sect's name; answer the
+  // tags added or removed.
+  std::vector<std::string> sync_sword_sect_tag(std::string_view sect_name);
+  std::vector<std::string> sync_demonic_sect_tag(std::string_view sect_name);
+  // The character is poached: the old sect tag goes, the new one is a fate tag.
+  void transfer_sect(std::string_view old_name, std::string_view new_name, std::string_view new_tier);
+
+  bool is_demon_choice_pending() const;
+  void clear_demon_choice_pending();
+  std::int64_t get_effective_demon_death_threshold() const;
+  // The demon-death check after a settled beat: nothing, arm the demon
+  // choice, end the life through a save, or defer the demon death.
+  void check_v19_aftermath();
+  // The demon death waits for its closing card.
+  bool is_demon_death_deferred() const { return _demon_death_deferred; }
+  // Skip the demon-death check for the rest of a beat after a breakthrough.
+  void mark_demon_check_grace();
+  void clear_demon_check_grace();
+
+  // Appends copies of the record entries of the list.
+  void record_consumed_assists(const Json& entries);
+  Json get_consumed_assists() const;
+  bool is_assist_consumed(std::string_view assist_name) const;
+  // The realm name of the gate; "" for a target without assists.
+  static std::string assist_gate_display_name(std::string_view target);
+  // Mirrors the event state's waiting assists of one gate for the screens.
+  void sync_pending_assist_view(std::string_view target, const Json& assists, const Json& names,
+                                const Json& variants);
+  // {target, gate_name, count, names, bonus, capped} of the first gate with
+  // waiting assists, or an empty record.
+  Json get_pending_assist_summary() const;
+
+  // Adds the possession unless its name or non-empty id is held or no life is
+  // active; answers whether it was added.
+  bool add_possession(std::string_view item_name, std::string_view content_type = "",
+                      std::string_view rarity = "white", std::string_view item_id = "",
+                      const Json& stat_modifiers = Json::object(),
+                      std::string_view skill_archetype = "");
+  // Removes the first possession of that exact name and undoes its stat changes;
+  // what was undone (and minus its live combat) is added into `reverted_out`.
+  bool remove_possession(std::string_view item_name, Json* reverted_out = nullptr);
+  // Deep copies of all possessions / of the skills.
+  Json get_possessions() const;
+  Json get_skills() const;
+  bool has_possession_named(std::string_view item_name) const;
+  // "" for a name not held; "white" when the possession has no rarity.
+  std::string get_possession_rarity_by_name(std::string_view item_name) const;
+  static std::string get_possession_rarity(const Json& possession);
+  // A skill shows its stage ("青云诀·初窥"); anything else its name.
+  static std::string get_possession_display_name(const Json& possession);
+  // Its stat modifiers with the live combat of base_combat added.
+  Json get_possession_stat_modifiers(const Json& possession) const;
+  // A talisman name of the rarity not in `exclude` (demon names on the demon
+  // path), else a forged one, which may be "".
+  std::string pick_fresh_talisman_name(std::string_view rarity,
+                                       const std::vector<std::string>& exclude = {}) const;
+  // A talisman name of the rarity and role not in `exclude`, or "".
+  std::string pick_fresh_talisman_name_with_role(std::string_view rarity, std::string_view role,
+                                                 const std::vector<std::string>& exclude = {}) const;
+
+  // Applies an effect list in order and answers what changed:
+  // {ok, stat_changes, tags_added, tags_new, tags_removed, gained_names,
+  //  removed_names, removed_tag_rarities, removed_possession_rarities, ending}.
+  // A forced ending that really ends the life stops the list.
+  Json apply_v19_effects(const Json& effects, double combat_scale = 1.0, bool mitigate_losses = false);
+  // The possession_gain rule: {name} of the possession gained, or {}.
+  Json _apply_possession_effect(const Json& effect, double combat_scale = 1.0);
+  // Until the end of a life with its death saves is built, a death asks this
+  // hook whether a save keeps the life going (true); without one, or when it
+  // answers false, the ending is requested and the life counts as ended.
+  void set_death_save_hook(std::function<bool(const Json&)> hook);
 
  private:
   // --- run fields
@@ -97,16 +316,46 @@ class GameState {
   bool _demon_check_grace = false;
   bool _overdraw_cap_exempt = false;
   Json _run_choice_log = Json::array();
+  // The ending a death asked for while the end of a life is not built yet;
+  // end_game takes it over. "" when none.
+  std::string _requested_ending;
+
+  void _request_ending(std::string_view reason);
+  // Relic uses are not kept yet, so no relic can be spent: always false.
+  bool _try_spend_relic_use(std::string_view relic_id, std::string_view reason);
 
   // --- private: starting a life
+  Json _normalize_v19_character(const Json& raw) const;
+  void _apply_origin_starting_possession();
+  void _apply_candidate_possessions(const Json& raw);
 
   // --- private: talent, spirit root and root reveals
 
   // --- private: history, choice log and dao title
 
   // --- private: realm, stats and years
+  void _absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifespan);
+  // Raises inner demon and adds the actual rise to the pressure notice.
+  void _add_demon_pressure(const char* kind, std::int64_t amount);
+  bool _holds_tag(std::string_view tag) const;
 
   // --- private: tags, sects, possessions, effects
+  bool _can_repeat_stack(std::string_view tag) const;
+  void _settle_tag_modifiers_once(const std::string& tag);
+  // base_combat scaled by the current realm (never below 1x), halves away from zero.
+  std::int64_t _live_base_combat(const Json& possession) const;
+  std::vector<std::string> _sync_sect_tag(std::string_view tag, bool wanted);
+  bool _has_any_demon_stain_tag() const;
+  bool _has_demon_death_save_available() const;
+  std::vector<std::string> _consumed_assist_names() const;
+  std::vector<std::string> _held_possession_names() const;
+  static Json _scale_talisman_stat_modifiers(const Json& modifiers, std::string_view content_type,
+                                             std::string_view rarity, double combat_scale);
+  std::string _pick_talisman_name(std::string_view rarity) const;
+  Json _build_ending(std::string_view type_name) const;
+  void _end_life(const Json& ending);
+  bool _life_has_ended() const;
+  std::function<bool(const Json&)> _death_save_hook;
 };
 
 }  // namespace xianlu

@@ -3,7 +3,9 @@
 #include "core/content.h"
 #include "core/files.h"
 #include "core/paths.h"
+#include "data/run_name_sampler.h"
 #include "services/content_loader.h"
+#include "services/game_state.h"
 #include "services/save_manager.h"
 
 namespace xianlu {
@@ -15,13 +17,21 @@ Services* g_current = nullptr;
 Services::Services(ServicesConfig config) : _config(std::move(config)) {
   files::ensure_dir(_config.data_dir);
   ContentDir::set_root(_config.content_root);
+  _game_state = std::make_unique<GameState>();
+  GameState::set_current(_game_state.get());
+  // The name pickers read the run through it; it answers salt 0 while no life runs.
+  RunNameSampler::set_run_view(_game_state.get());
   _content_loader = std::make_unique<ContentLoader>();
   _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless);
   _previous = g_current;
   g_current = this;
 }
 
-Services::~Services() { g_current = _previous; }
+Services::~Services() {
+  g_current = _previous;
+  if (RunNameSampler::run_view() == _game_state.get()) RunNameSampler::set_run_view(nullptr);
+  if (GameState::current() == _game_state.get()) GameState::set_current(nullptr);
+}
 
 Services* Services::current() { return g_current; }
 

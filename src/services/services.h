@@ -9,6 +9,7 @@
 namespace xianlu {
 
 class ContentLoader;
+class GameState;
 class SaveManager;
 
 struct ServicesConfig {
@@ -32,6 +33,8 @@ class Services {
   const std::filesystem::path& data_dir() const { return _config.data_dir; }
   const std::filesystem::path& content_root() const { return _config.content_root; }
 
+  // The one life in progress.
+  GameState& game_state() { return *_game_state; }
   // The generated content lists; the names are loaded when this starts.
   ContentLoader& content_loader() { return *_content_loader; }
   // The progress files: run save, profile, archive.
@@ -39,6 +42,7 @@ class Services {
 
  private:
   ServicesConfig _config;
+  std::unique_ptr<GameState> _game_state;
   std::unique_ptr<ContentLoader> _content_loader;
   std::unique_ptr<SaveManager> _save_manager;
   Services* _previous = nullptr;

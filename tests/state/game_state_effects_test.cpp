@@ -1,0 +1,327 @@
+// The effect interpreter: every effect type changes the character and is
+// reported in the one result record.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "data/stat_table.h"
+#include "data/tag_table.h"
+#include "services/game_state.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Json kCharacter = {{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"},
+                         {"talent_tag", "朴讷迟悟·杂灵根"}};
+
+// The shipped content with entries merged into the tag modifier table, so a
+// repeat tag with an all-positive entry can stack.
+class ModifierOverlay {
+ public:
+  explicit ModifierOverlay(const Json& extra) {
+    mirror(test::repo_root() / "assets", _dir.path() / "assets");
+    Json table = Json::parse(std::ifstream(test::repo_root() / StatTable::TAG_STAT_MODIFIERS_PATH));
+    for (const auto& [tag, mods] : extra.items()) table[tag] = mods;
+    _dir.write(StatTable::TAG_STAT_MODIFIERS_PATH, table.dump());
+    _root.emplace(_dir.path());
+    StatTable::reset_for_tests();
+  }
+  ~ModifierOverlay() {
+    _root.reset();
+    StatTable::reset_for_tests();
+  }
+
+ private:
+  static void mirror(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+      const fs::path target = to / entry.path().filename();
+      if (entry.is_directory())
+        mirror(entry.path(), target);
+      else if (entry.path().filename() != "tag_stat_modifiers.json")
+        fs::create_symlink(entry.path(), target);
+    }
+  }
+
+  test::TempDir _dir;
+  std::optional<test::ScopedContentRoot> _root;
+};
+
+class EffectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seed_global_rng(3);
+    state.start_new_game(kCharacter);
+    ASSERT_TRUE(state.is_game_active());
+    for (const std::string_view stat : GameState::STAT_NAMES) state.set_stat(stat, 20);
+  }
+  Json stored_stats() const { return state.get_character()["stats"]; }
+
+  GameState state;
+};
+
+const Json kEmptyResult = {{"ok", true},
+                           {"stat_changes", Json::object()},
+                           {"tags_added", Json::array()},
+                           {"tags_new", Json::array()},
+                           {"tags_removed", Json::array()},
+                           {"gained_names", Json::array()},
+                           {"removed_names", Json::array()},
+                           {"removed_tag_rarities", Json::object()},
+                           {"removed_possession_rarities", Json::object()},
+                           {"ending", Json::object()}};
+
+TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
+  struct Case {
+    const char* label;
+    Json setup;    // applied first, its result ignored
+    Json effects;
+    double combat_scale;
+    bool mitigate;
+    Json stat_change;  // expected change of the stored stats, per stat
+    Json result;       // the result keys that differ from the empty result
+    std::vector<std::string> tags_after;
+    std::vector<std::string> possessions_after;
+  };
+  const std::vector<Case> cases = {
+      {"empty list", Json::array(), Json::array(), 1.0, false, Json::object(), Json::object(), {}, {}},
+      {"skipped elements and unknown types",
+       Json::array(),
+       Json::array({7, "x", Json{{"type", "teleport"}}, Json{{"type", "stat_delta"}, {"stat", "luck"}, {"delta", 3}}}),
+       1.0, false, Json::object(), Json::object(), {}, {}},
+      {"stat gains and losses sum per stat",
+       Json::array(),
+       Json::array({Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 2}},
+                    Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 3}},
+                    Json{{"type", "stat_delta"}, {"stat", "calamity"}, {"delta", -4}}}),
+       1.0, false, Json{{"fortune", 5}, {"calamity", -4}},
+       Json{{"stat_changes", {{"fortune", 5}, {"calamity", -4}}}}, {}, {}},
+      {"combat scaled by the stage",
+       Json::array(), Json::array({Json{{"type", "stat_delta"}, {"stat", "combat_power"}, {"delta", 3}}}), 2.6,
+       false, Json{{"combat_power", 8}}, Json{{"stat_changes", {{"combat_power", 8}}}}, {}, {}},
+      {"a loss is floored at zero",
+       Json::array(), Json::array({Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -30}}}), 1.0,
+       false, Json{{"lifespan", -20}}, Json{{"stat_changes", {{"lifespan", -20}}}}, {}, {}},
+      {"mitigated losses halve away from zero, gains and exempt losses do not",
+       Json::array(),
+       Json::array({Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -5}},
+                    Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", 5}},
+                    Json{{"type", "stat_delta"}, {"stat", "cultivation"}, {"delta", -5}, {"no_mitigate", true}},
+                    Json{{"type", "stat_delta"}, {"stat", "cultivation"}, {"delta", -1}},
+                    Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", -5}}}),
+       1.0, true, Json{{"lifespan", 2}, {"cultivation", -6}, {"fortune", -5}},
+       Json{{"stat_changes", {{"lifespan", 2}, {"cultivation", -6}, {"fortune", -5}}}}, {}, {}},
+      {"mortal heart is sealed once the ties are cut",
+       Json::array({Json{{"type", "tag_add"}, {"tag", "斩断尘缘"}}}),
+       Json::array({Json{{"type", "stat_delta"}, {"stat", "mortal_heart"}, {"delta", 2}}}), 1.0, false,
+       Json::object(), Json::object(), {"斩断尘缘"}, {}},
+      {"tags gained, upgraded and removed",
+       Json::array({Json{{"type", "tag_add"}, {"tag", "初入江湖"}, {"rarity", "green"}},
+                    Json{{"type", "tag_add"}, {"tag", "散修"}}}),
+       Json::array({Json{{"type", "tag_add"}, {"tag", "散修"}},
+                    Json{{"type", "tag_add"}, {"tag", "名动一方"}, {"upgrade_from", {"初入江湖", "", "无此签"}}},
+                    Json{{"type", "tag_remove"}, {"tag", "散修"}},
+                    Json{{"type", "tag_remove"}, {"tag", "无此签"}},
+                    Json{{"type", "tag_add"}, {"tag", ""}, {"ladder", {"甲"}}}}),
+       1.0, false, Json::object(),
+       Json{{"tags_added", {"散修", "名动一方"}},
+            {"tags_new", {"名动一方"}},
+            {"tags_removed", {"初入江湖", "散修"}},
+            {"removed_tag_rarities", {{"初入江湖", "green"}, {"散修", TagTable::get_tag_rarity("散修")}}}},
+       {"名动一方"}, {}},
+      {"possessions gained and removed by name",
+       Json::array(),
+       Json::array({Json{{"type", "possession_gain"}, {"name", "灵芝"}, {"content_type", "materials"},
+                         {"rarity", "blue"}, {"stat_modifiers", {{"lifespan", 4}}}},
+                    Json{{"type", "possession_gain"}, {"name", "古卷"}, {"content_type", "books"},
+                         {"stat_modifiers", "not a record"}},
+                    Json{{"type", "possession_gain"}, {"name", ""}},
+                    Json{{"type", "possession_remove"}, {"name", "灵芝"}},
+                    Json{{"type", "possession_remove"}, {"name", "无此物"}}}),
+       1.0, false, Json::object(),
+       Json{{"stat_changes", {{"lifespan", -4}}},
+            {"gained_names", {"灵芝", "古卷"}},
+            {"removed_names", {"灵芝"}},
+            {"removed_possession_rarities", {{"灵芝", "blue"}}}},
+       {}, {"古卷"}},
+      {"the best talisman is lost, its live combat reported",
+       Json::array({Json{{"type", "possession_gain"}, {"name", "铁符"}, {"content_type", "talismans"},
+                         {"rarity", "purple"}, {"stat_modifiers", {{"combat_power", 5}}}}}),
+       Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}}}), 1.0, false, Json::object(),
+       Json{{"stat_changes", {{"combat_power", -5}}},
+            {"removed_names", {"铁符"}},
+            {"removed_possession_rarities", {{"铁符", "purple"}}}},
+       {}, {}},
+      {"losing the best of a type not held costs lifespan",
+       Json::array(),
+       Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}},
+                    Json{{"type", "possession_remove"}, {"mode", "highest"}, {"content_type", "creatures"},
+                         {"fallback_lifespan", -3}},
+                    Json{{"type", "possession_remove"}, {"mode", "highest"}, {"fallback_lifespan", 0}}}),
+       1.0, true, Json{{"lifespan", -11}}, Json{{"stat_changes", {{"lifespan", -11}}}}, {}, {}},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    GameState gs;
+    seed_global_rng(3);
+    gs.start_new_game(kCharacter);
+    for (const std::string_view stat : GameState::STAT_NAMES) gs.set_stat(stat, 20);
+    const std::vector<std::string> tags_before = gs.get_tags();
+    std::vector<std::string> held_before;
+    for (const Json& p : gs.get_possessions()) held_before.push_back(json::get_string(p, "name"));
+    gs.apply_v19_effects(c.setup);
+    const Json before = gs.get_character()["stats"];
+
+    const Json result = gs.apply_v19_effects(c.effects, c.combat_scale, c.mitigate);
+
+    Json expected = kEmptyResult;
+    for (const auto& [key, value] : c.result.items()) expected[key] = value;
+    EXPECT_EQ(result, expected);
+
+    const Json after = gs.get_character()["stats"];
+    for (const std::string_view stat : GameState::STAT_NAMES)
+      EXPECT_EQ(json::get_int(after, stat) - json::get_int(before, stat), json::get_int(c.stat_change, stat))
+          << stat;
+
+    std::vector<std::string> tags_now;
+    for (const std::string& t : gs.get_tags())
+      if (std::find(tags_before.begin(), tags_before.end(), t) == tags_before.end()) tags_now.push_back(t);
+    EXPECT_EQ(tags_now, c.tags_after);
+    std::vector<std::string> held_now;
+    for (const Json& p : gs.get_possessions()) {
+      const std::string name = json::get_string(p, "name");
+      if (std::find(held_before.begin(), held_before.end(), name) == held_before.end()) held_now.push_back(name);
+    }
+    EXPECT_EQ(held_now, c.possessions_after);
+    EXPECT_TRUE(gs.is_game_active());
+  }
+}
+
+TEST_F(EffectsTest, LadderGainsTheRungAboveTheHighestHeld) {
+  const Json ladder = Json::array({"一阶", "二阶", "三阶"});
+  const Json step = Json::array({Json{{"type", "tag_add"}, {"tag", "一阶"}, {"ladder", ladder}}});
+
+  Json r = state.apply_v19_effects(step);
+  EXPECT_EQ(r["tags_new"], Json::array({"一阶"}));
+  EXPECT_TRUE(state.has_tag("一阶"));
+
+  state.remove_tag("一阶");
+  state.add_tag("二阶", "suo", "blue");
+  r = state.apply_v19_effects(step);
+  EXPECT_EQ(r["tags_added"], Json::array({"三阶"}));
+  EXPECT_EQ(r["tags_new"], Json::array({"三阶"}));
+  EXPECT_EQ(r["tags_removed"], Json::array({"二阶"}));
+  EXPECT_EQ(r["removed_tag_rarities"], (Json{{"二阶", "blue"}}));
+  EXPECT_FALSE(state.has_tag("二阶"));
+  EXPECT_TRUE(state.has_tag("三阶"));
+
+  r = state.apply_v19_effects(step);
+  EXPECT_EQ(r["tags_added"], Json::array({"三阶"}));
+  EXPECT_EQ(r["tags_new"], Json::array());
+  EXPECT_EQ(r["tags_removed"], Json::array());
+  EXPECT_EQ(json::get_int(state.get_character()["dao_counters"], "tag.repeat:三阶"), 1);
+}
+
+TEST_F(EffectsTest, StackingRepeatEntersItsStatChanges) {
+  ModifierOverlay overlay(Json{{"救人一命", Json{{"fortune", 2}}}, {"曾见仙踪", Json{{"fortune", 1}}}});
+  state.add_tag("救人一命");
+  state.add_tag("曾见仙踪");
+  const Json r = state.apply_v19_effects(Json::array({Json{{"type", "tag_add"}, {"tag", "救人一命"}},
+                                                      Json{{"type", "tag_add"}, {"tag", "曾见仙踪"}}}));
+  EXPECT_EQ(r["stat_changes"], (Json{{"fortune", 2}}));
+  EXPECT_EQ(r["tags_added"], Json::array({"救人一命", "曾见仙踪"}));
+  EXPECT_EQ(r["tags_new"], Json::array());
+  EXPECT_EQ(state.format_tag_pill_label("救人一命"), "救人一命 ×2");
+}
+
+TEST_F(EffectsTest, PossessionAlreadyHeldIsNotReportedAsGained) {
+  ASSERT_TRUE(state.add_possession("青锋剑", "talismans", "blue", "t.qingfeng"));
+  const Json r = state.apply_v19_effects(Json::array(
+      {Json{{"type", "possession_gain"}, {"name", "青锋剑"}, {"content_type", "talismans"}},
+       Json{{"type", "possession_gain"}, {"name", "别名之剑"}, {"content_type", "talismans"},
+            {"possession_id", "t.qingfeng"}},
+       Json{{"type", "possession_gain"}, {"name", "新得之剑"}, {"content_type", "talismans"}}}));
+  EXPECT_EQ(r["gained_names"], Json::array({"新得之剑"}));
+
+  GameState idle;
+  const Json none = idle.apply_v19_effects(
+      Json::array({Json{{"type", "possession_gain"}, {"name", "灵芝"}, {"content_type", "materials"}},
+                   Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 1}}}));
+  EXPECT_EQ(none["gained_names"], Json::array());
+}
+
+TEST_F(EffectsTest, PlaceholderTalismanNameBecomesAFreshOne) {
+  ASSERT_TRUE(state.add_possession("护身玉符", "talismans"));
+  const Json r = state.apply_v19_effects(Json::array(
+      {Json{{"type", "possession_gain"}, {"name", "{talisman_name}"}, {"content_type", "talismans"},
+            {"rarity", "green"}}}));
+  ASSERT_EQ(r["gained_names"].size(), 1u);
+  const std::string name = r["gained_names"][0].get<std::string>();
+  EXPECT_NE(name, "{talisman_name}");
+  EXPECT_NE(name, "护身玉符");
+  EXPECT_TRUE(state.has_possession_named(name));
+}
+
+TEST_F(EffectsTest, HighestRemovalPrefersTheLaterOfEqualRarity) {
+  ASSERT_TRUE(state.add_possession("甲符", "talismans", "blue"));
+  state.add_history_entry(Json{{"age", 20}, {"content", "一年过去"}});
+  ASSERT_TRUE(state.add_possession("乙符", "talismans", "blue"));
+  ASSERT_TRUE(state.add_possession("丙符", "talismans", "green"));
+  const Json r = state.apply_v19_effects(Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}}}));
+  EXPECT_EQ(r["removed_names"], Json::array({"乙符"}));
+  EXPECT_TRUE(state.has_possession_named("甲符"));
+}
+
+TEST_F(EffectsTest, ForcedEndingStopsTheListOnlyWhenTheLifeEnded) {
+  const Json list = Json::array({Json{{"type", "forced_ending"}},
+                                 Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 2}}});
+  struct Case {
+    const char* label;
+    bool save_fires;
+  };
+  for (const Case& c : {Case{"a save keeps the life", true}, Case{"the life ends", false}}) {
+    SCOPED_TRACE(c.label);
+    GameState gs;
+    gs.start_new_game(kCharacter);
+    gs.set_stat("fortune", 10);
+    std::vector<Json> asked;
+    gs.set_death_save_hook([&](const Json& ending) {
+      asked.push_back(ending);
+      return c.save_fires;
+    });
+    const Json r = gs.apply_v19_effects(list);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(json::get_string(asked[0], "type"), "heng_death");
+    if (c.save_fires) {
+      EXPECT_EQ(gs.get_stat("fortune"), 12);
+      EXPECT_EQ(r["ending"], Json::object());
+      EXPECT_EQ(r["stat_changes"], (Json{{"fortune", 2}}));
+      EXPECT_EQ(gs.get_requested_ending(), "");
+    } else {
+      EXPECT_EQ(gs.get_stat("fortune"), 10);
+      EXPECT_EQ(json::get_string(r["ending"], "type"), "heng_death");
+      EXPECT_EQ(r["stat_changes"], Json::object());
+      EXPECT_EQ(gs.get_requested_ending(), "heng_death");
+    }
+  }
+}
+
+TEST_F(EffectsTest, ForcedEndingWithoutASaveChainAsksForTheEndingAndStops) {
+  const Json r = state.apply_v19_effects(Json::array(
+      {Json{{"type", "forced_ending"}, {"ending", "demon_death"}}, Json{{"type", "forced_ending"}}}));
+  EXPECT_EQ(json::get_string(r["ending"], "type"), "demon_death");
+  EXPECT_EQ(state.get_requested_ending(), "demon_death");
+}
+
+}  // namespace
+}  // namespace xianlu

@@ -1,0 +1,379 @@
+// The tag store, the sect tags, the demon-death check and the assist summary.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "data/stat_table.h"
+#include "data/tag_table.h"
+#include "services/game_state.h"
+#include "support/test_env.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content, with extra entries merged into the tag modifier table.
+class ModifierOverlay {
+ public:
+  explicit ModifierOverlay(const Json& extra) {
+    mirror(test::repo_root() / "assets", _dir.path() / "assets");
+    Json table = Json::parse(std::ifstream(test::repo_root() / StatTable::TAG_STAT_MODIFIERS_PATH));
+    for (const auto& [tag, mods] : extra.items()) table[tag] = mods;
+    _dir.write(StatTable::TAG_STAT_MODIFIERS_PATH, table.dump());
+    _root.emplace(_dir.path());
+    StatTable::reset_for_tests();
+  }
+  ~ModifierOverlay() {
+    _root.reset();
+    StatTable::reset_for_tests();
+  }
+
+ private:
+  // Links every file except the modifier table, which is written instead.
+  static void mirror(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+      const fs::path target = to / entry.path().filename();
+      if (entry.is_directory())
+        mirror(entry.path(), target);
+      else if (entry.path().filename() != "tag_stat_modifiers.json")
+        fs::create_symlink(entry.path(), target);
+    }
+  }
+
+  test::TempDir _dir;
+  std::optional<test::ScopedContentRoot> _root;
+};
+
+class TagStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seed_global_rng(11);
+    state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"},
+                              {"talent_tag", "朴讷迟悟·杂灵根"}});
+    ASSERT_TRUE(state.is_game_active());
+    state.tag_added.connect([this](const std::string& t) { added.push_back(t); });
+    state.tag_removed.connect([this](const std::string& t) { removed.push_back(t); });
+  }
+  std::int64_t stored(const char* stat) const {
+    return json::get_int(json::object_ref(state.get_character(), "stats"), stat);
+  }
+
+  GameState state;
+  std::vector<std::string> added, removed;
+};
+
+TEST_F(TagStoreTest, AddTrimsAndRemovalMatchesExactly) {
+  state.add_tag(" 救人一命 ");
+  EXPECT_TRUE(state.has_tag("救人一命"));
+  EXPECT_FALSE(state.has_tag(" 救人一命 "));
+  state.remove_tag(" 救人一命 ");
+  EXPECT_TRUE(state.has_tag("救人一命"));
+  EXPECT_TRUE(removed.empty());
+
+  const Json c = state.get_character();
+  EXPECT_EQ(json::get_string(c["tag_categories"], "救人一命"), "suo");
+  EXPECT_EQ(json::get_int(c["tag_obtained_at"], "救人一命", -1), state.get_event_count());
+  EXPECT_EQ(added, std::vector<std::string>{"救人一命"});
+
+  state.add_tag("   ");
+  EXPECT_EQ(added.size(), 1u);
+}
+
+TEST_F(TagStoreTest, RepeatGainsCountAndOnlyAnAllPositiveRepeatTagStacks) {
+  struct Case {
+    const char* label;
+    Json mods;
+    std::int64_t fortune_gain_after_two;
+  };
+  const std::vector<Case> cases = {
+      {"all positive stacks", Json{{"fortune", 2}}, 4},
+      {"a zero value does not stack", Json{{"fortune", 2}, {"calamity", 0}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ModifierOverlay overlay(Json{{"救人一命", c.mods}});
+    GameState gs;
+    gs.start_new_game(Json{{"name", "陆青"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
+    int signals = 0;
+    gs.tag_added.connect([&](const std::string&) { ++signals; });
+    const std::int64_t before = gs.get_stat("fortune");
+    gs.add_tag("救人一命", "ming", "blue");
+    gs.add_tag(" 救人一命 ", "suo", "red");
+    EXPECT_EQ(gs.get_stat("fortune") - before, c.fortune_gain_after_two);
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(gs.get_tag_stack_count("救人一命"), 2);
+    EXPECT_EQ(gs.format_tag_pill_label("救人一命"), "救人一命 ×2");
+    // A repeat never refreshes category or rarity.
+    EXPECT_EQ(gs.get_tag_category("救人一命"), "ming");
+    EXPECT_EQ(gs.get_tag_rarity("救人一命"), "blue");
+    EXPECT_EQ(json::get_int(gs.get_character()["tag_applied_modifiers"]["救人一命"], "fortune"),
+              c.fortune_gain_after_two);
+  }
+}
+
+TEST_F(TagStoreTest, RepeatOfAnOrdinaryTagOnlyCounts) {
+  ModifierOverlay overlay(Json{{"曾见仙踪", Json{{"fortune", 1}}}});
+  GameState gs;
+  gs.start_new_game(Json{{"name", "陆青"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
+  gs.add_tag("曾见仙踪");
+  const std::int64_t fortune = gs.get_stat("fortune");
+  gs.add_tag("曾见仙踪");
+  EXPECT_EQ(gs.get_stat("fortune"), fortune);
+  EXPECT_EQ(gs.get_tag_stack_count("曾见仙踪"), 1);
+  EXPECT_EQ(gs.format_tag_pill_label("曾见仙踪"), "曾见仙踪");
+  EXPECT_EQ(json::get_int(gs.get_character()["dao_counters"], "tag.repeat:曾见仙踪"), 1);
+  EXPECT_EQ(GameState::tag_stack_count_in(gs.get_character(), "未有之签"), 0);
+}
+
+TEST_F(TagStoreTest, SecondDualLadderTagDropsTheFirstQuietlyAndKeepsItsStats) {
+  ModifierOverlay overlay(Json{{"薪火不绝", Json{{"fortune", 3}}}});
+  GameState gs;
+  gs.start_new_game(Json{{"name", "陆青"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
+  std::vector<std::string> gone;
+  gs.tag_removed.connect([&](const std::string& t) { gone.push_back(t); });
+  gs.add_tag("薪火不绝", "ming", "purple");
+  const std::int64_t fortune = gs.get_stat("fortune");
+  gs.add_tag("肃金降润");
+
+  EXPECT_FALSE(gs.has_tag("薪火不绝"));
+  EXPECT_TRUE(gs.has_tag("肃金降润"));
+  EXPECT_TRUE(gone.empty());
+  EXPECT_EQ(gs.get_stat("fortune"), fortune);
+  const Json c = gs.get_character();
+  for (const char* key : {"tag_categories", "tag_obtained_at", "tag_rarities", "tag_applied_modifiers"})
+    EXPECT_FALSE(json::has(json::object_ref(c, key), "薪火不绝")) << key;
+}
+
+TEST_F(TagStoreTest, CategoryAndRarityAreStoredAsGiven) {
+  state.add_tag("散修", "命", "");
+  EXPECT_EQ(state.get_tag_category("散修"), "suo");
+  EXPECT_FALSE(json::has(json::object_ref(state.get_character(), "tag_rarities"), "散修"));
+  EXPECT_EQ(state.get_tag_rarity("散修"), TagTable::get_tag_rarity("散修"));
+  state.add_tag("傲骨", "ming", "Purple");
+  EXPECT_EQ(state.get_tag_rarity(" 傲骨 "), "Purple");
+  EXPECT_EQ(state.get_tag_category("傲骨"), "ming");
+  EXPECT_EQ(state.get_tag_rarity("  "), "white");
+  EXPECT_EQ(state.get_tag_category("未有之签"), "suo");
+}
+
+TEST_F(TagStoreTest, CombatModifierIsFixedAtTheRealmOfGainAndRemovalKeepsStats) {
+  state.set_realm(2);
+  const std::int64_t combat = stored("combat_power");
+  state.add_tag("拳脚根底");  // {combat_power: 2} at scale 2.6
+  EXPECT_EQ(stored("combat_power") - combat, 5);
+  EXPECT_EQ(json::get_int(state.get_character()["tag_applied_modifiers"]["拳脚根底"], "combat_power"), 5);
+
+  state.remove_tag("拳脚根底");
+  EXPECT_EQ(stored("combat_power") - combat, 5);
+  EXPECT_FALSE(json::has(json::object_ref(state.get_character(), "tag_applied_modifiers"), "拳脚根底"));
+  EXPECT_EQ(removed, std::vector<std::string>{"拳脚根底"});
+}
+
+TEST_F(TagStoreTest, RemovedTagTexts) {
+  EXPECT_EQ(GameState::format_removed_tag_text("婴伤"), "修复：婴伤");
+  EXPECT_EQ(GameState::format_removed_tag_text("经脉受损"), "修复：经脉受损");
+  EXPECT_EQ(GameState::format_removed_tag_text("散修"), "失：散修");
+}
+
+TEST_F(TagStoreTest, TagEntriesCarryRarityAndGainTime) {
+  state.add_tag("散修");
+  state.add_tag("傲骨", "suo", "orange");
+  std::vector<GameState::TagEntry> entries = state.get_tag_entries();
+  auto find = [&](const std::string& t) {
+    for (const auto& e : entries)
+      if (e.id == t) return e;
+    return GameState::TagEntry{};
+  };
+  EXPECT_EQ(find("散修").rarity, TagTable::get_tag_rarity("散修"));
+  EXPECT_EQ(find("傲骨").rarity, "orange");
+  EXPECT_EQ(find("傲骨").name, "傲骨");
+  EXPECT_EQ(find("傲骨").obtained_at, state.get_event_count());
+}
+
+// --- sects
+
+TEST_F(TagStoreTest, TransferSectWithEmptyTierAndSwordName) {
+  state.add_tag("落霞宗", "ming", "blue");
+  state.add_tag("内门弟子");
+  std::vector<Json> sect_signals;
+  state.sect_affiliation_changed.connect([&](const Json& j) { sect_signals.push_back(j); });
+
+  state.transfer_sect("落霞宗", "清溪剑派", "");
+
+  EXPECT_FALSE(state.has_tag("落霞宗"));
+  EXPECT_FALSE(state.has_tag("内门弟子"));
+  EXPECT_TRUE(state.has_tag("清溪剑派"));
+  EXPECT_EQ(state.get_tag_rarity("清溪剑派"), "purple");
+  EXPECT_EQ(state.get_tag_category("清溪剑派"), "ming");
+  EXPECT_TRUE(state.has_tag(GameState::SWORD_SECT_TAG));
+  EXPECT_EQ(state.get_tag_rarity(GameState::SWORD_SECT_TAG), "blue");
+  EXPECT_FALSE(state.has_tag(GameState::DEMONIC_SECT_TAG));
+  EXPECT_EQ(TagTable::get_tag_description("清溪剑派"), "转投的一方山门，如今写在命数里。");
+  EXPECT_EQ(state.get_sect_name_display(), "清溪剑派");
+  EXPECT_EQ(state.get_sect_tier_display(), "purple");
+  ASSERT_EQ(sect_signals.size(), 1u);
+  EXPECT_EQ(sect_signals[0], (Json{{"sect_name", "清溪剑派"}, {"state", "member"}, {"rank", "outer"}}));
+  TagTable::reset_for_tests();
+}
+
+TEST_F(TagStoreTest, SectTagsFollowTheSectName) {
+  EXPECT_EQ(state.sync_demonic_sect_tag("九幽魔宗"), std::vector<std::string>{"魔门弟子"});
+  EXPECT_EQ(state.sync_demonic_sect_tag("九幽魔宗"), std::vector<std::string>{});
+  EXPECT_EQ(state.sync_demonic_sect_tag("寒铁剑门"), (std::vector<std::string>{"魔门弟子", "剑宗门下"}));
+  EXPECT_TRUE(state.has_tag("剑宗门下"));
+  // Turning a sect down with no sect clears both.
+  state.sync_demonic_sect_tag("九幽魔宗");
+  EXPECT_TRUE(state.has_tag("魔门弟子"));
+  EXPECT_EQ(state.sync_demonic_sect_tag(""), (std::vector<std::string>{"魔门弟子", "剑宗门下"}));
+  EXPECT_FALSE(state.has_tag("魔门弟子"));
+  EXPECT_FALSE(state.has_tag("剑宗门下"));
+}
+
+TEST_F(TagStoreTest, PlainSectDisplaySettersEmitNothing) {
+  int signals = 0;
+  state.sect_affiliation_changed.connect([&](const Json&) { ++signals; });
+  state.set_sect_name_display("白石观");
+  state.set_sect_tier_display("blue");
+  EXPECT_EQ(state.get_sect_name_display(), "白石观");
+  EXPECT_EQ(state.get_sect_tier_display(), "blue");
+  EXPECT_EQ(signals, 0);
+}
+
+// --- the demon path
+
+TEST_F(TagStoreTest, DemonStainStageIsTheHighestStainHeld) {
+  EXPECT_EQ(state.demon_stain_stage(), 0);
+  state.add_tag("魔染道基");
+  EXPECT_EQ(state.demon_stain_stage(), 2);
+  state.add_tag("心生魔种");
+  EXPECT_EQ(state.demon_stain_stage(), 2);
+  state.add_tag("半魔之躯");
+  EXPECT_EQ(state.demon_stain_stage(), 3);
+  EXPECT_FALSE(state.is_demon_path_active());
+  state.add_tag("魔道中人");
+  EXPECT_TRUE(state.is_demon_path_active());
+  EXPECT_EQ(state.get_effective_demon_death_threshold(),
+            NumericModel::get_inner_demon_death_threshold() + NumericModel::get_demon_death_line_bonus(3));
+}
+
+TEST_F(TagStoreTest, DemonDeathCheck) {
+  enum class Outcome { nothing, choice_armed, deferred, ending_asked };
+  struct Case {
+    const char* label;
+    int realm;
+    std::vector<std::string> tags;
+    bool at_line;
+    bool jade;
+    bool grace;
+    Outcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {"below the line", 4, {"心生魔种"}, false, false, false, Outcome::nothing},
+      {"on the demon path", 4, {"心生魔种", "魔道中人"}, true, false, false, Outcome::nothing},
+      {"grace after a breakthrough", 4, {"心生魔种"}, true, false, true, Outcome::nothing},
+      {"realm 3 with a stain and no save", 3, {"心生魔种"}, true, false, false, Outcome::deferred},
+      {"realm 4 without a stain", 4, {}, true, false, false, Outcome::deferred},
+      {"realm 4 with a stain and no save", 4, {"心生魔种"}, true, false, false, Outcome::choice_armed},
+      {"realm 5 with a stain and the jade", 5, {"魔染道基"}, true, true, false, Outcome::ending_asked},
+      {"realm 2 with the jade", 2, {}, true, true, false, Outcome::ending_asked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    GameState gs;
+    gs.start_new_game(Json{{"name", "陆青"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
+    gs.set_realm(c.realm);
+    for (const std::string& t : c.tags) gs.add_tag(t);
+    if (c.jade) {
+      ASSERT_TRUE(gs.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
+    }
+    if (c.grace) gs.mark_demon_check_grace();
+    const std::int64_t line = gs.get_effective_demon_death_threshold();
+    gs.set_stat("inner_demon", c.at_line ? line : line - 1);
+    std::vector<std::string> asked;
+    gs.set_death_save_hook([&](const Json& ending) {
+      asked.push_back(json::get_string(ending, "type"));
+      return true;  // the jade takes the blow
+    });
+    int updates = 0;
+    gs.character_updated.connect([&] { ++updates; });
+
+    gs.check_v19_aftermath();
+
+    EXPECT_EQ(gs.is_demon_choice_pending(), c.outcome == Outcome::choice_armed);
+    EXPECT_EQ(gs.is_demon_death_deferred(), c.outcome == Outcome::deferred);
+    EXPECT_EQ(asked, c.outcome == Outcome::ending_asked ? std::vector<std::string>{"demon_death"}
+                                                        : std::vector<std::string>{});
+    EXPECT_EQ(updates, c.outcome == Outcome::choice_armed ? 1 : 0);
+    EXPECT_TRUE(gs.is_game_active());
+    EXPECT_EQ(gs.get_requested_ending(), "");
+  }
+}
+
+TEST_F(TagStoreTest, ArmedDemonChoiceIsSetOnceAndCleared) {
+  state.set_realm(4);
+  state.add_tag("心生魔种");
+  state.set_stat("inner_demon", state.get_effective_demon_death_threshold() + 5);
+  int updates = 0;
+  state.character_updated.connect([&] { ++updates; });
+  state.check_v19_aftermath();
+  state.check_v19_aftermath();
+  EXPECT_TRUE(state.is_demon_choice_pending());
+  EXPECT_EQ(updates, 1);
+  state.clear_demon_choice_pending();
+  EXPECT_FALSE(state.is_demon_choice_pending());
+  EXPECT_FALSE(json::has(state.get_character(), "demon_choice_pending"));
+}
+
+TEST_F(TagStoreTest, DemonDeathWithASaveButNoSaveChainAsksForTheEnding) {
+  state.set_realm(4);
+  state.add_tag("心生魔种");
+  ASSERT_TRUE(state.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
+  state.set_stat("inner_demon", 99);
+  state.check_v19_aftermath();
+  EXPECT_EQ(state.get_requested_ending(), "demon_death");
+  EXPECT_FALSE(state.is_demon_choice_pending());
+}
+
+// --- assists
+
+TEST_F(TagStoreTest, PendingAssistSummaryAnswersTheFirstGateWithAssists) {
+  EXPECT_EQ(state.get_pending_assist_summary(), Json::object());
+  state.sync_pending_assist_view("nascent_soul", Json::array({"a"}), Json{{"a", "甲"}}, Json::object());
+  state.sync_pending_assist_view("golden_core", Json::array({"x", "y"}), Json{{"x", "凝丹草"}, {"y", ""}},
+                                 Json::object());
+  state.sync_pending_assist_view("foundation", Json::array(), Json::object(), Json::object());
+
+  const Json summary = state.get_pending_assist_summary();
+  EXPECT_EQ(json::get_string(summary, "target"), "golden_core");
+  EXPECT_EQ(json::get_string(summary, "gate_name"), NumericModel::get_realm_name(3));
+  EXPECT_EQ(json::get_int(summary, "count"), 2);
+  EXPECT_EQ(summary["names"], Json::array({"凝丹草"}));
+  EXPECT_DOUBLE_EQ(json::get_real(summary, "bonus"),
+                   NumericModel::get_assists_rate_bonus(Json::array({"x", "y"}), "white", "golden_core"));
+  EXPECT_EQ(GameState::assist_gate_display_name("qi"), "");
+}
+
+TEST_F(TagStoreTest, ConsumedAssistsOnlyGrowWithRecordEntries) {
+  int updates = 0;
+  state.character_updated.connect([&] { ++updates; });
+  state.record_consumed_assists(Json::array());
+  EXPECT_EQ(updates, 0);
+  state.record_consumed_assists(
+      Json::array({Json{{"target", "foundation"}, {"category", "c"}, {"name", "筑基丹"}, {"age", 30}}, 7}));
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(state.get_consumed_assists().size(), 1u);
+  EXPECT_TRUE(state.is_assist_consumed("筑基丹"));
+  EXPECT_FALSE(state.is_assist_consumed("凝丹草"));
+}
+
+}  // namespace
+}  // namespace xianlu

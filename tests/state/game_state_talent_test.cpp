@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "state/game_state_support.h"
+
+namespace xianlu {
+namespace {
+
+using test::StateFixture;
+using Strings = std::vector<std::string>;
+
+// A started life whose talent keys are then set directly.
+struct Talent : StateFixture {
+  explicit Talent(const Json& keys) {
+    start(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}, {"talent_tag", "单灵根"}});
+    Json& c = state.get_character_ref();
+    c.erase("talent_root");
+    c.erase("talent_root_display");
+    for (const auto& [k, v] : keys.items()) {
+      if (v.is_null()) c.erase(k);
+      else c[k] = v;
+    }
+  }
+};
+
+TEST(GameStateTalent, RootGettersReadEveryRootFamily) {
+  struct Case {
+    Json keys;
+    Strings elements, names;
+    std::string root_tag, display;
+    Strings traits;
+  };
+  const Case cases[] = {
+      {Json{{"talent_id", "shuanglinggen"}, {"talent_tag", "双灵根"}, {"talent_root", Json{{"dual", {"水", "火"}}}}},
+       {"水", "火"}, {"水", "火"}, "水火不容", "水火灵根", {"water", "fire"}},
+      {Json{{"talent_id", "danlinggen"}, {"talent_tag", "单灵根"}, {"talent_root", Json{{"single", {"火"}}}}},
+       {"火"}, {"火", "火"}, "火灵根", "火灵根", {"fire"}},
+      {Json{{"talent_id", "yilinggen"}, {"talent_tag", "异灵根"}, {"talent_root", Json{{"mutant", {"雷"}}}}},
+       {"雷"}, {"雷", "雷"}, "雷灵根", "雷灵根", {"thunder"}},
+      {Json{{"talent_id", "jianlinggen"}, {"talent_tag", "剑灵根"}}, {}, {"", ""}, "剑灵根", "剑灵根", {"sword"}},
+      {Json{{"talent_id", "xulinggen"}, {"talent_tag", "墟灵根"}, {"talent_root", "broken"}},
+       {}, {"", ""}, "墟灵根", "墟灵根", {}},
+      {Json{{"talent_id", nullptr}, {"talent_tag", "无此天赋"}}, {}, {"", ""}, "", "无此天赋", {}},
+  };
+  for (const Case& c : cases) {
+    Talent t(c.keys);
+    SCOPED_TRACE(c.keys.dump());
+    EXPECT_EQ(t.state.get_talent_root_elements(), c.elements);
+    EXPECT_EQ(t.state.get_talent_element_names(), c.names);
+    EXPECT_EQ(t.state.get_talent_root_tag(), c.root_tag);
+    EXPECT_EQ(t.state.get_talent_root_display(), c.display);
+    EXPECT_EQ(t.state.get_talent_root_traits(), c.traits);
+    EXPECT_TRUE(t.state.get_talent_root().is_object());
+  }
+}
+
+TEST(GameStateTalent, PlainGettersFallBackWhenKeysAreAbsent) {
+  Talent t(Json{{"origin_id", nullptr}, {"talent_rank", nullptr}, {"talent_type", nullptr}, {"dao_initiated", nullptr}});
+  EXPECT_EQ(t.state.get_origin_id(), "clan_branch");
+  EXPECT_EQ(t.state.get_talent_rank(), "white");
+  EXPECT_EQ(t.state.get_talent_type(), "");
+  EXPECT_FALSE(t.state.is_dao_initiated());
+  EXPECT_TRUE(t.state.is_save_restore_supported());
+  EXPECT_FALSE(t.state.has_active_finite_world());
+
+  Talent mystic(Json{{"talent_id", "xuanlinggen"}, {"talent_tag", "玄灵根"}, {"talent_rank", "purple"}});
+  EXPECT_EQ(mystic.state.get_table_rank(), "white") << "the mystic root rates as white";
+  EXPECT_EQ(mystic.state.get_talent_rank(), "purple");
+  Talent unknown(Json{{"talent_tag", "无此天赋"}});
+  EXPECT_EQ(unknown.state.get_talent_rarity(), "white");
+}
+
+TEST(GameStateTalent, DualClashHintIsTakenOnceAndOnlyByTheDualRoot) {
+  Talent dual(Json{{"talent_id", "shuanglinggen"}, {"dual_ke_hint_pending", true}});
+  EXPECT_TRUE(dual.state.consume_dual_ke_hint());
+  EXPECT_FALSE(dual.state.consume_dual_ke_hint());
+
+  Talent other(Json{{"talent_id", "danlinggen"}, {"dual_ke_hint_pending", true}});
+  EXPECT_FALSE(other.state.consume_dual_ke_hint());
+  EXPECT_EQ(other.record()["dual_ke_hint_pending"], false) << "a stray flag is cleared";
+}
+
+TEST(GameStateTalent, EntryRevealArmsOnceInsideTheDao) {
+  Talent t(Json{{"talent_id", "shuanglinggen"}, {"talent_root", Json{{"dual", {"木", "火"}}}}});
+  t.state.arm_linggen_reveal_entry();
+  EXPECT_FALSE(t.record().contains("linggen_entry_pending")) << "outside the Dao";
+
+  t.state.get_character_ref()["dao_initiated"] = true;
+  t.state.arm_linggen_reveal_entry("杂灵根");
+  EXPECT_EQ(t.record()["linggen_entry_pending"], (Json{{"slot", "entry"}, {"key", "dual_muhuo"}, {"lost", "杂灵根"}}));
+  EXPECT_EQ(t.state.build_linggen_reveal_items().size(), 1u);
+
+  Json slots = t.state.consume_linggen_reveals();
+  EXPECT_EQ(slots.size(), 1u);
+  EXPECT_EQ(t.record()["linggen_entry_played"], true);
+  EXPECT_FALSE(t.record().contains("linggen_entry_pending"));
+  t.state.arm_linggen_reveal_entry();
+  EXPECT_TRUE(t.state.peek_linggen_reveals().empty()) << "played reveals never come back";
+
+  Talent poor(Json{{"talent_id", "zalinggen"}, {"dao_initiated", true}});
+  poor.state.arm_linggen_reveal_entry();
+  EXPECT_TRUE(poor.state.peek_linggen_reveals().empty()) << "no root, no key";
+  Talent blocked(Json{{"talent_id", "xulinggen"}, {"dao_initiated", true}, {"linggen_entry_pending", Json::object()}});
+  blocked.state.arm_linggen_reveal_entry();
+  EXPECT_EQ(blocked.record()["linggen_entry_pending"], Json::object()) << "even an empty slot blocks arming";
+  EXPECT_TRUE(blocked.state.peek_linggen_reveals().empty());
+}
+
+TEST(GameStateTalent, ApexRevealNeedsTheListedTalent) {
+  Talent mutant(Json{{"talent_id", "yilinggen"}, {"talent_root", Json{{"mutant", {"雷"}}}}});
+  mutant.state.note_linggen_trial_tags({"阴阳两仪", "无名标签", "雷破万障", "风过无痕"});
+  EXPECT_EQ(mutant.record()["linggen_apex_pending"], (Json{{"slot", "apex"}, {"key", "apex_mutant_lei"}}))
+      << "the dual tag is not this talent's, and the first fitting tag wins";
+
+  mutant.state.get_character_ref()["dao_initiated"] = true;
+  mutant.state.arm_linggen_reveal_entry();
+  Json peek = mutant.state.peek_linggen_reveals();
+  ASSERT_EQ(peek.size(), 2u);
+  EXPECT_EQ(peek[0]["slot"], "entry");
+  EXPECT_EQ(peek[1]["slot"], "apex");
+  mutant.state.consume_linggen_reveals();
+  EXPECT_EQ(mutant.record()["linggen_apex_played"], true);
+  mutant.state.arm_linggen_reveal_apex("冰心不染");
+  EXPECT_FALSE(mutant.record().contains("linggen_apex_pending"));
+}
+
+}  // namespace
+}  // namespace xianlu
