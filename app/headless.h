@@ -1,0 +1,16 @@
+#pragma once
+// The headless front end shared by the game (until its screens exist) and
+// the simulator: parse the options, start the services, optionally start a
+// generated life and print it.
+
+namespace xianlu::app {
+
+struct HeadlessOptions {
+  bool new_life_by_default = false;  // the game starts a life; the simulator waits for --new-life
+  bool print_json = false;           // the simulator prints the raw record
+  bool private_saves = false;        // the simulator keeps its progress files per process
+};
+
+int run_headless(int argc, char** argv, HeadlessOptions options);
+
+}  // namespace xianlu::app
