@@ -14,13 +14,16 @@
 #include "core/json.h"
 #include "core/signal.h"
 #include "data/run_name_sampler.h"
+#include "event/event_run_view.h"
 #include "event/sequence_containers.h"
+#include "systems/numeric_model_tunables.h"
 
 namespace xianlu {
 
 using CharacterRecord = Json;
 
-class GameState : public ContainerRunView, public NameRunView {
+class GameState : public ContainerRunView, public NameRunView, public NumericModel::TuningRunView,
+                  public EventRunView {
  public:
   // Run-event cap and its bonus at the top realm.
   static constexpr std::int64_t MAX_RUN_EVENTS = 300;
@@ -177,17 +180,17 @@ class GameState : public ContainerRunView, public NameRunView {
   static constexpr std::string_view HARD_LIMIT_DEFYING_TAG = "逆天而行";
 
   // Whether the exact text is held (no trimming).
-  bool has_tag(std::string_view tag_name) const;
-  std::vector<std::string> get_tags() const;
+  bool has_tag(std::string_view tag_name) const override;
+  std::vector<std::string> get_tags() const override;
   // Trims the tag; a held tag only counts the repeat (or stacks), a new one is
   // recorded with its category, rarity and gain time and applies its modifiers.
   void add_tag(std::string_view tag_name, std::string_view category = "suo",
                std::string_view rarity = "");
   // Removes the exact text; the stat changes the tag made stay.
   void remove_tag(std::string_view tag_name);
-  bool is_demon_path_active() const;
+  bool is_demon_path_active() const override;
   // 3, 2 or 1 for the highest demon stain held, 0 for none.
-  std::int64_t demon_stain_stage() const;
+  std::int64_t demon_stain_stage() const override;
 
   // The realm index behind each breakthrough target that can hold assists.
   static constexpr std::array<std::pair<std::string_view, int>, 4> ASSIST_TARGET_REALM_INDEX = {{
@@ -281,6 +284,11 @@ class GameState : public ContainerRunView, public NameRunView {
   std::string pick_fresh_talisman_name_with_role(std::string_view rarity, std::string_view role,
                                                  const std::vector<std::string>& exclude = {}) const;
 
+  // Event ids of the last two archived lives, read from the profile on first use.
+  const IdSet& get_recent_run_event_ids() const override;
+  const IdSet& get_recent_run_new_ids() const override;
+  const IdSet& get_recent_run_old_ids() const override;
+
   // Applies an effect list in order and answers what changed:
   // {ok, stat_changes, tags_added, tags_new, tags_removed, gained_names,
   //  removed_names, removed_tag_rarities, removed_possession_rarities, ending}.
@@ -356,6 +364,11 @@ class GameState : public ContainerRunView, public NameRunView {
   void _end_life(const Json& ending);
   bool _life_has_ended() const;
   std::function<bool(const Json&)> _death_save_hook;
+  void _load_recent_run_ids() const;
+  mutable bool _recent_run_ids_loaded = false;
+  mutable IdSet _recent_run_event_ids;
+  mutable IdSet _recent_run_new_ids;
+  mutable IdSet _recent_run_old_ids;
 };
 
 }  // namespace xianlu

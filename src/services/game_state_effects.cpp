@@ -74,8 +74,8 @@ Json GameState::_apply_possession_effect(const Json& effect, double /*combat_sca
   }
   if (text::trim(name).empty()) return Json::object();
 
-  const bool added = add_possession(name, content_type, rarity, possession_id, mods,
-                                    json::get_string(effect, "archetype"));
+  const bool added =
+      add_possession(name, content_type, rarity, possession_id, mods, json::get_string(effect, "archetype"));
   // Only a possession really gained is named: one already held, or one offered
   // while no life is active, was not gained.
   if (!added) return Json::object();
@@ -109,8 +109,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
     if (type == "stat_delta") {
       const std::string stat = json::get_string(effect, "stat");
       std::int64_t delta = json::get_int(effect, "delta");
-      if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡")))
-        continue;
+      if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
       if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)
         delta = round_half_away(static_cast<double>(delta) * combat_scale);
       if (mitigate_losses && delta < 0 && (stat == "lifespan" || stat == "cultivation") &&
@@ -141,10 +140,10 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         if (!old.empty() && old != tag && has_tag(old)) remove_noted_tag(old);
 
       Json before = Json::object();
-      const bool stacks = held_before &&
-                          std::find(REPEAT_STACK_TAGS.begin(), REPEAT_STACK_TAGS.end(), tag) !=
-                              REPEAT_STACK_TAGS.end() &&
-                          _can_repeat_stack(tag);
+      const bool stacks =
+          held_before &&
+          std::find(REPEAT_STACK_TAGS.begin(), REPEAT_STACK_TAGS.end(), tag) != REPEAT_STACK_TAGS.end() &&
+          _can_repeat_stack(tag);
       if (stacks) {
         const Json mods = StatTable::get_tag_stat_modifiers(tag);
         for (const auto& [stat, value] : mods.items()) {
@@ -169,8 +168,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         const std::string content_type = json::get_string(effect, "content_type", "talismans");
         Json candidates = Json::array();
         for (const Json& p : json::array_ref(_character, "possessions"))
-          if (p.is_object() && json::get_string(p, "content_type") == content_type)
-            candidates.push_back(p);
+          if (p.is_object() && json::get_string(p, "content_type") == content_type) candidates.push_back(p);
         if (candidates.empty()) {
           const std::int64_t fallback = json::get_int(effect, "fallback_lifespan", -8);
           if (fallback != 0) {

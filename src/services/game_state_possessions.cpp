@@ -30,14 +30,13 @@ int max_level_for(std::string_view rarity) {
 
 std::int64_t GameState::_live_base_combat(const Json& possession) const {
   if (!possession.is_object() || !possession.contains("base_combat")) return 0;
-  double scale = NumericModel::get_combat_scale_for_stage(
-      NumericModel::get_realm_id(get_realm_index()));
+  double scale = NumericModel::get_combat_scale_for_stage(NumericModel::get_realm_id(get_realm_index()));
   return round_half_away(json::get_real(possession, "base_combat") * std::max(1.0, scale));
 }
 
 bool GameState::add_possession(std::string_view item_name, std::string_view content_type,
-                               std::string_view rarity, std::string_view item_id,
-                               const Json& stat_modifiers, std::string_view skill_archetype) {
+                               std::string_view rarity, std::string_view item_id, const Json& stat_modifiers,
+                               std::string_view skill_archetype) {
   if (!_game_active) return false;
   Json& list = _character["possessions"];
   if (!list.is_array()) list = Json::array();
@@ -230,8 +229,7 @@ std::string GameState::_pick_talisman_name(std::string_view rarity) const {
   if (Services* services = Services::current()) {
     Json items = services->content_loader().get_by_rarity("talismans", rarity);
     if (items.is_array() && !items.empty()) {
-      std::string name =
-          json::get_string(items[rng.below(static_cast<std::uint32_t>(items.size()))], "name");
+      std::string name = json::get_string(items[rng.below(static_cast<std::uint32_t>(items.size()))], "name");
       if (!name.empty()) return name;
     }
   }
@@ -253,12 +251,12 @@ std::string GameState::pick_fresh_talisman_name(std::string_view rarity,
   return NameForge::forge_talisman_name(rarity, exclude);
 }
 
-std::string GameState::pick_fresh_talisman_name_with_role(
-    std::string_view rarity, std::string_view role, const std::vector<std::string>& exclude) const {
+std::string GameState::pick_fresh_talisman_name_with_role(std::string_view rarity, std::string_view role,
+                                                          const std::vector<std::string>& exclude) const {
   if (role.empty()) return "";
-  const std::vector<std::string> pool =
-      is_demon_path_active() ? TalismanDefinitions::demon_role_talisman_names(rarity, role)
-                             : TalismanDefinitions::role_talisman_names(rarity, role);
+  const std::vector<std::string> pool = is_demon_path_active()
+                                            ? TalismanDefinitions::demon_role_talisman_names(rarity, role)
+                                            : TalismanDefinitions::role_talisman_names(rarity, role);
   for (int i = 0; i < 8; ++i) {
     if (pool.empty()) return "";
     const std::string& name = pool[global_rng().below(static_cast<std::uint32_t>(pool.size()))];

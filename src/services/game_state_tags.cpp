@@ -11,6 +11,8 @@
 #include "data/tag_table.h"
 #include "data/talent_definitions.h"
 #include "services/game_state.h"
+#include "services/save_manager.h"
+#include "services/services.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -39,10 +41,11 @@ Json& ensure_array(Json& record, const char* key) {
 
 // Drops the tag from `tags` and the four keyed records.
 void erase_tag_everywhere(Json& character, const std::string& tag) {
-  if (Json* tags = character.contains("tags") ? &character["tags"] : nullptr; tags && tags->is_array()) {
+  auto tags = character.find("tags");
+  if (tags != character.end() && tags->is_array()) {
     Json kept = Json::array();
     for (const Json& t : *tags)
-      if (!(t.is_string() && t.get<std::string>() == tag)) kept.push_back(t);
+      if (!(t.is_string() && t.get_ref<const std::string&>() == tag)) kept.push_back(t);
     *tags = std::move(kept);
   }
   for (const char* key : kTagRecordKeys) {
@@ -75,16 +78,14 @@ bool GameState::_can_repeat_stack(std::string_view tag) const {
 void GameState::_settle_tag_modifiers_once(const std::string& tag) {
   Json mods = StatTable::get_tag_stat_modifiers(tag);
   if (!mods.is_object() || mods.empty()) return;
-  double scale = NumericModel::get_combat_scale_for_stage(
-      NumericModel::get_realm_id(get_realm_index()));
+  double scale = NumericModel::get_combat_scale_for_stage(NumericModel::get_realm_id(get_realm_index()));
   Json& applied_all = ensure_object(_character, "tag_applied_modifiers");
-  Json applied = applied_all.contains(tag) && applied_all[tag].is_object() ? applied_all[tag]
-                                                                            : Json::object();
+  Json applied =
+      applied_all.contains(tag) && applied_all[tag].is_object() ? applied_all[tag] : Json::object();
   Json settled = Json::object();
   for (const auto& [stat, value] : mods.items()) {
     std::int64_t delta = json::to_int(value);
-    if (stat == "combat_power" && scale != 1.0)
-      delta = round_half_away(json::to_real(value) * scale);
+    if (stat == "combat_power" && scale != 1.0) delta = round_half_away(json::to_real(value) * scale);
     add_stat(stat, delta);
     settled[stat] = json::get_int(applied, stat) + delta;
   }
@@ -92,8 +93,7 @@ void GameState::_settle_tag_modifiers_once(const std::string& tag) {
   ensure_object(_character, "tag_applied_modifiers")[tag] = std::move(settled);
 }
 
-void GameState::add_tag(std::string_view tag_name, std::string_view category,
-                        std::string_view rarity) {
+void GameState::add_tag(std::string_view tag_name, std::string_view category, std::string_view rarity) {
   const std::string tag = text::trim(tag_name);
   if (tag.empty()) return;
 
@@ -171,8 +171,7 @@ std::string GameState::get_tag_category(std::string_view tag_name) const {
   return c ? json::to_string(*c) : std::string("suo");
 }
 
-std::int64_t GameState::tag_stack_count_in(const CharacterRecord& character,
-                                           std::string_view tag_name) {
+std::int64_t GameState::tag_stack_count_in(const CharacterRecord& character, std::string_view tag_name) {
   bool held = false;
   for (const Json& t : json::array_ref(character, "tags"))
     if (t.is_string() && t.get_ref<const std::string&>() == tag_name) held = true;
@@ -182,8 +181,7 @@ std::int64_t GameState::tag_stack_count_in(const CharacterRecord& character,
   return 1 + json::get_int(json::object_ref(character, "dao_counters"), counter);
 }
 
-std::string GameState::format_stack_pill_label(const CharacterRecord& character,
-                                               std::string_view tag_name) {
+std::string GameState::format_stack_pill_label(const CharacterRecord& character, std::string_view tag_name) {
   std::int64_t count = tag_stack_count_in(character, tag_name);
   if (count >= 2) return tfmt("%s ×%d", std::string(tag_name), count);
   return std::string(tag_name);
@@ -266,9 +264,7 @@ void GameState::transfer_sect(std::string_view old_name, std::string_view new_na
 // ---------------------------------------------------------------------------
 // The demon path
 
-bool GameState::is_demon_choice_pending() const {
-  return json::get_bool(_character, "demon_choice_pending");
-}
+bool GameState::is_demon_choice_pending() const { return json::get_bool(_character, "demon_choice_pending"); }
 
 void GameState::clear_demon_choice_pending() { _character.erase("demon_choice_pending"); }
 
@@ -352,8 +348,8 @@ std::string GameState::assist_gate_display_name(std::string_view target) {
   return "";
 }
 
-void GameState::sync_pending_assist_view(std::string_view target, const Json& assists,
-                                         const Json& names, const Json& variants) {
+void GameState::sync_pending_assist_view(std::string_view target, const Json& assists, const Json& names,
+                                         const Json& variants) {
   ensure_object(_character, "pending_assist_view")[std::string(target)] =
       Json{{"assists", assists}, {"names", names}, {"variants", variants}};
   character_updated.emit();
@@ -376,11 +372,9 @@ Json GameState::get_pending_assist_summary() const {
       std::string name = json::get_string(name_of, category.get_ref<const std::string&>());
       if (!name.empty()) names.push_back(name);
     }
-    const double bonus = NumericModel::get_assists_rate_bonus(
-        *assists, get_talent_rank(), target, json::object_ref(*entry, "variants"));
-    // The cap's own getter is not exposed yet; read the same key and default.
-    const double cap =
-        json::get_real(NumericModel::_merged_breakthrough(), "assist_rate_bonus_cap", 0.2);
+    const double bonus = NumericModel::get_assists_rate_bonus(*assists, get_talent_rank(), target,
+                                                              json::object_ref(*entry, "variants"));
+    const double cap = NumericModel::get_assist_rate_bonus_cap();
     return Json{{"target", target},
                 {"gate_name", assist_gate_display_name(target)},
                 {"count", static_cast<std::int64_t>(assists->size())},
@@ -389,6 +383,46 @@ Json GameState::get_pending_assist_summary() const {
                 {"capped", std::abs(bonus - cap) <= 0.00001}};
   }
   return Json::object();
+}
+
+// ---------------------------------------------------------------------------
+// Recent lives, for the event pools
+
+void GameState::_load_recent_run_ids() const {
+  // Marked first so that a failed or empty read is not retried.
+  _recent_run_ids_loaded = true;
+  Services* services = Services::current();
+  if (!services) return;
+  const Json profile = services->save_manager().get_user_profile();
+  const Json& list = json::array_ref(profile, "recent_run_event_ids");
+  const auto length = static_cast<std::int64_t>(list.size());
+  const std::int64_t boundary =
+      json::has(profile, "recent_run_boundary")
+          ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary"), 0, length)
+          : length;
+  for (std::int64_t i = 0; i < length; ++i) {
+    const std::string id = text::trim(json::to_string(list[static_cast<std::size_t>(i)]));
+    if (id.empty() || _recent_run_event_ids.contains(id)) continue;
+    _recent_run_event_ids.insert(id);
+    if (i < boundary) _recent_run_new_ids.insert(id);
+  }
+  for (const std::string& id : _recent_run_event_ids)
+    if (!_recent_run_new_ids.contains(id)) _recent_run_old_ids.insert(id);
+}
+
+const IdSet& GameState::get_recent_run_event_ids() const {
+  if (!_recent_run_ids_loaded) _load_recent_run_ids();
+  return _recent_run_event_ids;
+}
+
+const IdSet& GameState::get_recent_run_new_ids() const {
+  if (!_recent_run_ids_loaded) _load_recent_run_ids();
+  return _recent_run_new_ids;
+}
+
+const IdSet& GameState::get_recent_run_old_ids() const {
+  if (!_recent_run_ids_loaded) _load_recent_run_ids();
+  return _recent_run_old_ids;
 }
 
 }  // namespace xianlu

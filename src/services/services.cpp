@@ -7,6 +7,7 @@
 #include "services/content_loader.h"
 #include "services/game_state.h"
 #include "services/save_manager.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 
@@ -21,6 +22,7 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   GameState::set_current(_game_state.get());
   // The name pickers read the run through it; it answers salt 0 while no life runs.
   RunNameSampler::set_run_view(_game_state.get());
+  NumericModel::set_tuning_run_view(_game_state.get());
   _content_loader = std::make_unique<ContentLoader>();
   _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless);
   _previous = g_current;
@@ -30,6 +32,7 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
 Services::~Services() {
   g_current = _previous;
   if (RunNameSampler::run_view() == _game_state.get()) RunNameSampler::set_run_view(nullptr);
+  if (NumericModel::tuning_run_view() == _game_state.get()) NumericModel::set_tuning_run_view(nullptr);
   if (GameState::current() == _game_state.get()) GameState::set_current(nullptr);
 }
 

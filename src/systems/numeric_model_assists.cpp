@@ -289,4 +289,7 @@ double get_assist_difficulty_weight(std::string_view difficulty, std::int64_t fo
 
 double get_assist_milestone_fortune_bonus() { return _contract_real({"assist_milestone_fortune_bonus"}, 0.0); }
 
+double get_assist_rate_scale(std::string_view target) { return assist_rate_scale(target); }
+double get_assist_rate_bonus_cap() { return assist_rate_bonus_cap(); }
+
 }  // namespace xianlu::NumericModel

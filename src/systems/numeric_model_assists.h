@@ -70,6 +70,10 @@ Json get_spirit_breakthrough_assists();
 // Rate bonus of one held assist: the variant's own, else the category's.
 double get_variant_rate_bonus(std::string_view category_id, std::string_view variant_id,
                               std::string_view target = "foundation");
+// The multiplier of the assist sums at a target (1.0 built in) and their cap
+// (0.2 built in), from the merged breakthrough table.
+double get_assist_rate_scale(std::string_view target);
+double get_assist_rate_bonus_cap();
 // Scaled and capped sum over the held categories (`assist_variants`: category
 // id → variant id). `talent_rank` has no effect.
 double get_assists_rate_bonus(const Json& assists, std::string_view talent_rank = "normal",

@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Json kCharacter = {{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"},
-                         {"talent_tag", "朴讷迟悟·杂灵根"}};
+const Json kCharacter = {
+    {"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}};
 
 // The shipped content with entries merged into the tag modifier table, so a
 // repeat tag with an all-positive entry can stack.
@@ -83,7 +83,7 @@ const Json kEmptyResult = {{"ok", true},
 TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
   struct Case {
     const char* label;
-    Json setup;    // applied first, its result ignored
+    Json setup;  // applied first, its result ignored
     Json effects;
     double combat_scale;
     bool mitigate;
@@ -96,78 +96,135 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
       {"empty list", Json::array(), Json::array(), 1.0, false, Json::object(), Json::object(), {}, {}},
       {"skipped elements and unknown types",
        Json::array(),
-       Json::array({7, "x", Json{{"type", "teleport"}}, Json{{"type", "stat_delta"}, {"stat", "luck"}, {"delta", 3}}}),
-       1.0, false, Json::object(), Json::object(), {}, {}},
+       Json::array({7, "x", Json{{"type", "teleport"}},
+                    Json{{"type", "stat_delta"}, {"stat", "luck"}, {"delta", 3}}}),
+       1.0,
+       false,
+       Json::object(),
+       Json::object(),
+       {},
+       {}},
       {"stat gains and losses sum per stat",
        Json::array(),
        Json::array({Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 2}},
                     Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 3}},
                     Json{{"type", "stat_delta"}, {"stat", "calamity"}, {"delta", -4}}}),
-       1.0, false, Json{{"fortune", 5}, {"calamity", -4}},
-       Json{{"stat_changes", {{"fortune", 5}, {"calamity", -4}}}}, {}, {}},
+       1.0,
+       false,
+       Json{{"fortune", 5}, {"calamity", -4}},
+       Json{{"stat_changes", {{"fortune", 5}, {"calamity", -4}}}},
+       {},
+       {}},
       {"combat scaled by the stage",
-       Json::array(), Json::array({Json{{"type", "stat_delta"}, {"stat", "combat_power"}, {"delta", 3}}}), 2.6,
-       false, Json{{"combat_power", 8}}, Json{{"stat_changes", {{"combat_power", 8}}}}, {}, {}},
+       Json::array(),
+       Json::array({Json{{"type", "stat_delta"}, {"stat", "combat_power"}, {"delta", 3}}}),
+       2.6,
+       false,
+       Json{{"combat_power", 8}},
+       Json{{"stat_changes", {{"combat_power", 8}}}},
+       {},
+       {}},
       {"a loss is floored at zero",
-       Json::array(), Json::array({Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -30}}}), 1.0,
-       false, Json{{"lifespan", -20}}, Json{{"stat_changes", {{"lifespan", -20}}}}, {}, {}},
+       Json::array(),
+       Json::array({Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -30}}}),
+       1.0,
+       false,
+       Json{{"lifespan", -20}},
+       Json{{"stat_changes", {{"lifespan", -20}}}},
+       {},
+       {}},
       {"mitigated losses halve away from zero, gains and exempt losses do not",
        Json::array(),
-       Json::array({Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -5}},
-                    Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", 5}},
-                    Json{{"type", "stat_delta"}, {"stat", "cultivation"}, {"delta", -5}, {"no_mitigate", true}},
-                    Json{{"type", "stat_delta"}, {"stat", "cultivation"}, {"delta", -1}},
-                    Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", -5}}}),
-       1.0, true, Json{{"lifespan", 2}, {"cultivation", -6}, {"fortune", -5}},
-       Json{{"stat_changes", {{"lifespan", 2}, {"cultivation", -6}, {"fortune", -5}}}}, {}, {}},
+       Json::array(
+           {Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -5}},
+            Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", 5}},
+            Json{{"type", "stat_delta"}, {"stat", "cultivation"}, {"delta", -5}, {"no_mitigate", true}},
+            Json{{"type", "stat_delta"}, {"stat", "cultivation"}, {"delta", -1}},
+            Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", -5}}}),
+       1.0,
+       true,
+       Json{{"lifespan", 2}, {"cultivation", -6}, {"fortune", -5}},
+       Json{{"stat_changes", {{"lifespan", 2}, {"cultivation", -6}, {"fortune", -5}}}},
+       {},
+       {}},
       {"mortal heart is sealed once the ties are cut",
        Json::array({Json{{"type", "tag_add"}, {"tag", "斩断尘缘"}}}),
-       Json::array({Json{{"type", "stat_delta"}, {"stat", "mortal_heart"}, {"delta", 2}}}), 1.0, false,
-       Json::object(), Json::object(), {"斩断尘缘"}, {}},
+       Json::array({Json{{"type", "stat_delta"}, {"stat", "mortal_heart"}, {"delta", 2}}}),
+       1.0,
+       false,
+       Json::object(),
+       Json::object(),
+       {"斩断尘缘"},
+       {}},
       {"tags gained, upgraded and removed",
        Json::array({Json{{"type", "tag_add"}, {"tag", "初入江湖"}, {"rarity", "green"}},
                     Json{{"type", "tag_add"}, {"tag", "散修"}}}),
-       Json::array({Json{{"type", "tag_add"}, {"tag", "散修"}},
-                    Json{{"type", "tag_add"}, {"tag", "名动一方"}, {"upgrade_from", {"初入江湖", "", "无此签"}}},
-                    Json{{"type", "tag_remove"}, {"tag", "散修"}},
-                    Json{{"type", "tag_remove"}, {"tag", "无此签"}},
-                    Json{{"type", "tag_add"}, {"tag", ""}, {"ladder", {"甲"}}}}),
-       1.0, false, Json::object(),
+       Json::array(
+           {Json{{"type", "tag_add"}, {"tag", "散修"}},
+            Json{{"type", "tag_add"}, {"tag", "名动一方"}, {"upgrade_from", {"初入江湖", "", "无此签"}}},
+            Json{{"type", "tag_remove"}, {"tag", "散修"}}, Json{{"type", "tag_remove"}, {"tag", "无此签"}},
+            Json{{"type", "tag_add"}, {"tag", ""}, {"ladder", {"甲"}}}}),
+       1.0,
+       false,
+       Json::object(),
        Json{{"tags_added", {"散修", "名动一方"}},
             {"tags_new", {"名动一方"}},
             {"tags_removed", {"初入江湖", "散修"}},
             {"removed_tag_rarities", {{"初入江湖", "green"}, {"散修", TagTable::get_tag_rarity("散修")}}}},
-       {"名动一方"}, {}},
+       {"名动一方"},
+       {}},
       {"possessions gained and removed by name",
        Json::array(),
-       Json::array({Json{{"type", "possession_gain"}, {"name", "灵芝"}, {"content_type", "materials"},
-                         {"rarity", "blue"}, {"stat_modifiers", {{"lifespan", 4}}}},
-                    Json{{"type", "possession_gain"}, {"name", "古卷"}, {"content_type", "books"},
+       Json::array({Json{{"type", "possession_gain"},
+                         {"name", "灵芝"},
+                         {"content_type", "materials"},
+                         {"rarity", "blue"},
+                         {"stat_modifiers", {{"lifespan", 4}}}},
+                    Json{{"type", "possession_gain"},
+                         {"name", "古卷"},
+                         {"content_type", "books"},
                          {"stat_modifiers", "not a record"}},
                     Json{{"type", "possession_gain"}, {"name", ""}},
                     Json{{"type", "possession_remove"}, {"name", "灵芝"}},
                     Json{{"type", "possession_remove"}, {"name", "无此物"}}}),
-       1.0, false, Json::object(),
+       1.0,
+       false,
+       Json::object(),
        Json{{"stat_changes", {{"lifespan", -4}}},
             {"gained_names", {"灵芝", "古卷"}},
             {"removed_names", {"灵芝"}},
             {"removed_possession_rarities", {{"灵芝", "blue"}}}},
-       {}, {"古卷"}},
+       {},
+       {"古卷"}},
       {"the best talisman is lost, its live combat reported",
-       Json::array({Json{{"type", "possession_gain"}, {"name", "铁符"}, {"content_type", "talismans"},
-                         {"rarity", "purple"}, {"stat_modifiers", {{"combat_power", 5}}}}}),
-       Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}}}), 1.0, false, Json::object(),
+       Json::array({Json{{"type", "possession_gain"},
+                         {"name", "铁符"},
+                         {"content_type", "talismans"},
+                         {"rarity", "purple"},
+                         {"stat_modifiers", {{"combat_power", 5}}}}}),
+       Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}}}),
+       1.0,
+       false,
+       Json::object(),
        Json{{"stat_changes", {{"combat_power", -5}}},
             {"removed_names", {"铁符"}},
             {"removed_possession_rarities", {{"铁符", "purple"}}}},
-       {}, {}},
+       {},
+       {}},
       {"losing the best of a type not held costs lifespan",
        Json::array(),
        Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}},
-                    Json{{"type", "possession_remove"}, {"mode", "highest"}, {"content_type", "creatures"},
+                    Json{{"type", "possession_remove"},
+                         {"mode", "highest"},
+                         {"content_type", "creatures"},
                          {"fallback_lifespan", -3}},
                     Json{{"type", "possession_remove"}, {"mode", "highest"}, {"fallback_lifespan", 0}}}),
-       1.0, true, Json{{"lifespan", -11}}, Json{{"stat_changes", {{"lifespan", -11}}}}, {}, {}},
+       1.0,
+       true,
+       Json{{"lifespan", -11}},
+       Json{{"stat_changes", {{"lifespan", -11}}}},
+       {},
+       {}},
   };
 
   for (const Case& c : cases) {
@@ -200,7 +257,8 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
     std::vector<std::string> held_now;
     for (const Json& p : gs.get_possessions()) {
       const std::string name = json::get_string(p, "name");
-      if (std::find(held_before.begin(), held_before.end(), name) == held_before.end()) held_now.push_back(name);
+      if (std::find(held_before.begin(), held_before.end(), name) == held_before.end())
+        held_now.push_back(name);
     }
     EXPECT_EQ(held_now, c.possessions_after);
     EXPECT_TRUE(gs.is_game_active());
@@ -236,8 +294,8 @@ TEST_F(EffectsTest, StackingRepeatEntersItsStatChanges) {
   ModifierOverlay overlay(Json{{"救人一命", Json{{"fortune", 2}}}, {"曾见仙踪", Json{{"fortune", 1}}}});
   state.add_tag("救人一命");
   state.add_tag("曾见仙踪");
-  const Json r = state.apply_v19_effects(Json::array({Json{{"type", "tag_add"}, {"tag", "救人一命"}},
-                                                      Json{{"type", "tag_add"}, {"tag", "曾见仙踪"}}}));
+  const Json r = state.apply_v19_effects(Json::array(
+      {Json{{"type", "tag_add"}, {"tag", "救人一命"}}, Json{{"type", "tag_add"}, {"tag", "曾见仙踪"}}}));
   EXPECT_EQ(r["stat_changes"], (Json{{"fortune", 2}}));
   EXPECT_EQ(r["tags_added"], Json::array({"救人一命", "曾见仙踪"}));
   EXPECT_EQ(r["tags_new"], Json::array());
@@ -246,11 +304,13 @@ TEST_F(EffectsTest, StackingRepeatEntersItsStatChanges) {
 
 TEST_F(EffectsTest, PossessionAlreadyHeldIsNotReportedAsGained) {
   ASSERT_TRUE(state.add_possession("青锋剑", "talismans", "blue", "t.qingfeng"));
-  const Json r = state.apply_v19_effects(Json::array(
-      {Json{{"type", "possession_gain"}, {"name", "青锋剑"}, {"content_type", "talismans"}},
-       Json{{"type", "possession_gain"}, {"name", "别名之剑"}, {"content_type", "talismans"},
-            {"possession_id", "t.qingfeng"}},
-       Json{{"type", "possession_gain"}, {"name", "新得之剑"}, {"content_type", "talismans"}}}));
+  const Json r = state.apply_v19_effects(
+      Json::array({Json{{"type", "possession_gain"}, {"name", "青锋剑"}, {"content_type", "talismans"}},
+                   Json{{"type", "possession_gain"},
+                        {"name", "别名之剑"},
+                        {"content_type", "talismans"},
+                        {"possession_id", "t.qingfeng"}},
+                   Json{{"type", "possession_gain"}, {"name", "新得之剑"}, {"content_type", "talismans"}}}));
   EXPECT_EQ(r["gained_names"], Json::array({"新得之剑"}));
 
   GameState idle;
@@ -262,9 +322,10 @@ TEST_F(EffectsTest, PossessionAlreadyHeldIsNotReportedAsGained) {
 
 TEST_F(EffectsTest, PlaceholderTalismanNameBecomesAFreshOne) {
   ASSERT_TRUE(state.add_possession("护身玉符", "talismans"));
-  const Json r = state.apply_v19_effects(Json::array(
-      {Json{{"type", "possession_gain"}, {"name", "{talisman_name}"}, {"content_type", "talismans"},
-            {"rarity", "green"}}}));
+  const Json r = state.apply_v19_effects(Json::array({Json{{"type", "possession_gain"},
+                                                           {"name", "{talisman_name}"},
+                                                           {"content_type", "talismans"},
+                                                           {"rarity", "green"}}}));
   ASSERT_EQ(r["gained_names"].size(), 1u);
   const std::string name = r["gained_names"][0].get<std::string>();
   EXPECT_NE(name, "{talisman_name}");
@@ -277,14 +338,15 @@ TEST_F(EffectsTest, HighestRemovalPrefersTheLaterOfEqualRarity) {
   state.add_history_entry(Json{{"age", 20}, {"content", "一年过去"}});
   ASSERT_TRUE(state.add_possession("乙符", "talismans", "blue"));
   ASSERT_TRUE(state.add_possession("丙符", "talismans", "green"));
-  const Json r = state.apply_v19_effects(Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}}}));
+  const Json r =
+      state.apply_v19_effects(Json::array({Json{{"type", "possession_remove"}, {"mode", "highest"}}}));
   EXPECT_EQ(r["removed_names"], Json::array({"乙符"}));
   EXPECT_TRUE(state.has_possession_named("甲符"));
 }
 
 TEST_F(EffectsTest, ForcedEndingStopsTheListOnlyWhenTheLifeEnded) {
-  const Json list = Json::array({Json{{"type", "forced_ending"}},
-                                 Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 2}}});
+  const Json list = Json::array(
+      {Json{{"type", "forced_ending"}}, Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 2}}});
   struct Case {
     const char* label;
     bool save_fires;

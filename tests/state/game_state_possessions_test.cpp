@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Json kCharacter = {{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"},
-                         {"talent_tag", "朴讷迟悟·杂灵根"}};
+const Json kCharacter = {
+    {"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}};
 
 class PossessionTest : public ::testing::Test {
  protected:
@@ -63,7 +63,8 @@ TEST_F(PossessionTest, CombatIsSetApartExceptForCreatures) {
     GameState gs;
     gs.start_new_game(kCharacter);
     const Json stats_before = gs.get_character()["stats"];
-    const std::int64_t live_before = gs.get_stat("combat_power") - json::get_int(stats_before, "combat_power");
+    const std::int64_t live_before =
+        gs.get_stat("combat_power") - json::get_int(stats_before, "combat_power");
 
     ASSERT_TRUE(gs.add_possession("试物", c.content_type, "blue", "", c.mods));
     const Json p = gs.get_possessions().back();
@@ -74,7 +75,8 @@ TEST_F(PossessionTest, CombatIsSetApartExceptForCreatures) {
     if (c.base_combat) {
       EXPECT_EQ(json::get_int(p, "base_combat"), *c.base_combat);
     }
-    EXPECT_FALSE(json::has(p["stat_modifiers"], "combat_power") && c.content_type != std::string("creatures"));
+    EXPECT_FALSE(json::has(p["stat_modifiers"], "combat_power") &&
+                 c.content_type != std::string("creatures"));
 
     gs.set_realm(2);
     const Json stats_at_2 = gs.get_character()["stats"];
@@ -151,7 +153,8 @@ TEST_F(PossessionTest, RemovingANameNotHeldChangesNothing) {
 }
 
 TEST_F(PossessionTest, LookupsAndLiveModifiers) {
-  ASSERT_TRUE(state.add_possession("紫电符", "talismans", "epic", "", Json{{"combat_power", 5}, {"fortune", 1}}));
+  ASSERT_TRUE(
+      state.add_possession("紫电符", "talismans", "epic", "", Json{{"combat_power", 5}, {"fortune", 1}}));
   EXPECT_EQ(state.get_possession_rarity_by_name("紫电符"), "purple");
   EXPECT_EQ(state.get_possession_rarity_by_name("未有之物"), "");
   EXPECT_EQ(state.get_possession_rarity_by_name(""), "");
@@ -160,7 +163,8 @@ TEST_F(PossessionTest, LookupsAndLiveModifiers) {
   EXPECT_EQ(GameState::get_possession_display_name(Json{{"name", "紫电符"}, {"stage", "dacheng"}}), "紫电符");
 
   state.set_realm(2);
-  EXPECT_EQ(state.get_possession_stat_modifiers(held("紫电符")), (Json{{"fortune", 1}, {"combat_power", 13}}));
+  EXPECT_EQ(state.get_possession_stat_modifiers(held("紫电符")),
+            (Json{{"fortune", 1}, {"combat_power", 13}}));
   EXPECT_EQ(state.get_possession_stat_modifiers(Json{{"name", "空"}}), Json::object());
 }
 
@@ -211,12 +215,11 @@ TEST_F(PossessionTest, WithNoTalismanNamesTheFallbackThenAForgedName) {
 }
 
 TEST_F(PossessionTest, TalismanNamesComeFromThePathsOwnPool) {
-  TalismanNamesOverlay overlay(Json{
-      {"version", 1},
-      {"by_rarity", {{"green", {"青木符"}}}},
-      {"by_role", {{"green", {{"blade", {"青锋符", "青芒符"}}}}}},
-      {"demon_by_rarity", {{"green", {"血魂幡"}}}},
-      {"demon_by_role", {{"green", {{"blade", {"噬骨刃"}}}}}}});
+  TalismanNamesOverlay overlay(Json{{"version", 1},
+                                    {"by_rarity", {{"green", {"青木符"}}}},
+                                    {"by_role", {{"green", {{"blade", {"青锋符", "青芒符"}}}}}},
+                                    {"demon_by_rarity", {{"green", {"血魂幡"}}}},
+                                    {"demon_by_role", {{"green", {{"blade", {"噬骨刃"}}}}}}});
   EXPECT_EQ(state.pick_fresh_talisman_name("green"), "青木符");
   EXPECT_EQ(state.pick_fresh_talisman_name_with_role("green", "blade", {"青锋符"}), "青芒符");
   EXPECT_EQ(state.pick_fresh_talisman_name_with_role("green", ""), "");

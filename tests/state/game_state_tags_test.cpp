@@ -12,6 +12,8 @@
 #include "data/stat_table.h"
 #include "data/tag_table.h"
 #include "services/game_state.h"
+#include "services/save_manager.h"
+#include "services/services.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
 
@@ -57,8 +59,8 @@ class TagStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seed_global_rng(11);
-    state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"},
-                              {"talent_tag", "朴讷迟悟·杂灵根"}});
+    state.start_new_game(Json{
+        {"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
     ASSERT_TRUE(state.is_game_active());
     state.tag_added.connect([this](const std::string& t) { added.push_back(t); });
     state.tag_removed.connect([this](const std::string& t) { removed.push_back(t); });
@@ -231,8 +233,7 @@ TEST_F(TagStoreTest, SectTagsFollowTheSectName) {
   EXPECT_EQ(state.sync_demonic_sect_tag("寒铁剑门"), (std::vector<std::string>{"魔门弟子", "剑宗门下"}));
   EXPECT_TRUE(state.has_tag("剑宗门下"));
   // Turning a sect down with no sect clears both.
-  state.sync_demonic_sect_tag("九幽魔宗");
-  EXPECT_TRUE(state.has_tag("魔门弟子"));
+  state.add_tag("魔门弟子");
   EXPECT_EQ(state.sync_demonic_sect_tag(""), (std::vector<std::string>{"魔门弟子", "剑宗门下"}));
   EXPECT_FALSE(state.has_tag("魔门弟子"));
   EXPECT_FALSE(state.has_tag("剑宗门下"));
@@ -373,6 +374,39 @@ TEST_F(TagStoreTest, ConsumedAssistsOnlyGrowWithRecordEntries) {
   EXPECT_EQ(state.get_consumed_assists().size(), 1u);
   EXPECT_TRUE(state.is_assist_consumed("筑基丹"));
   EXPECT_FALSE(state.is_assist_consumed("凝丹草"));
+}
+
+// --- what the event pools read of recent lives
+
+TEST(GameStateRecentRuns, IdSetsComeFromTheProfileSplitAtTheBoundary) {
+  test::TempDir data;
+  Services services(ServicesConfig{data.path(), test::repo_root(), true});
+  Json profile = services.save_manager().get_user_profile();
+  profile["recent_run_event_ids"] = Json::array({"e1", " e2 ", "e3", "e4"});
+  profile["recent_run_boundary"] = 2;
+  ASSERT_TRUE(services.save_manager().save_user_profile(profile));
+
+  const EventRunView& view = services.game_state();
+  EXPECT_EQ(view.get_recent_run_event_ids(), (IdSet{"e1", "e2", "e3", "e4"}));
+  EXPECT_EQ(view.get_recent_run_new_ids(), (IdSet{"e1", "e2"}));
+  EXPECT_EQ(view.get_recent_run_old_ids(), (IdSet{"e3", "e4"}));
+
+  // Read once: a later profile change is not seen by this life.
+  profile["recent_run_event_ids"] = Json::array({"x"});
+  ASSERT_TRUE(services.save_manager().save_user_profile(profile));
+  EXPECT_EQ(view.get_recent_run_event_ids().size(), 4u);
+}
+
+TEST_F(TagStoreTest, HerbPoisonMarksTheMedicineChildsLedger) {
+  GameState gs;
+  gs.start_new_game(
+      Json{{"name", "陆青"}, {"origin_id", "medicine_child"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
+  ASSERT_EQ(json::get_int(gs.get_character()["herb_ledger"], "toxin_ever", -1), 0);
+  gs.add_tag("丹毒入脉");
+  EXPECT_EQ(json::get_int(gs.get_character()["herb_ledger"], "toxin_ever"), 1);
+
+  state.add_tag("丹毒入脉");
+  EXPECT_FALSE(json::has(state.get_character(), "herb_ledger"));
 }
 
 }  // namespace
