@@ -7,13 +7,13 @@
 // Lists and pickers hand out the pool's own records, read-only; lookups and
 // side pickers hand out deep copies.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/json.h"
@@ -25,11 +25,137 @@ namespace xianlu {
 
 using EventList = std::vector<const Json*>;
 
+// Lane caps: a pool keeps the first events that reach it in load order.
 inline constexpr int MAX_MORTAL_EVENTS = 128;
+inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 8;
+inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 2;
+inline constexpr int MAX_MORTAL_LATE_TRANSITION_EVENTS = 12;
+inline constexpr int MAX_MORTAL_ORIGIN_BEAT_EVENTS = 96;
+inline constexpr int MAX_MORTAL_EXILE_DOOM_EVENTS = 8;
+inline constexpr int MAX_MORTAL_DEMON_TRIAL_EVENTS = 6;
+inline constexpr int MAX_HERB_EVENTS = 12;
+inline constexpr int MAX_INCENSE_EVENTS = 40;
+inline constexpr int MAX_BEAST_EVENTS = 32;
+inline constexpr int MAX_GEARING_EVENTS = 12;
 inline constexpr int MAX_SPOUSE_ECHO_EVENTS = 8;
+
+inline constexpr int MAX_QI_SECT_OPEN_EVENTS = 10;
+inline constexpr int MAX_QI_SECT_EVENTS = 72;
+inline constexpr int MAX_QI_SECT_TRIO_EVENTS = 1;
+inline constexpr int MAX_QI_FOUND_OPEN_EVENTS = 30;
+inline constexpr int MAX_QI_FOUND_MID_EVENTS = 20;
+inline constexpr int MAX_QI_FOUND_ASSIST_EVENTS = 30;
+inline constexpr int MAX_QI_LAST_STAND_EVENTS = 12;
+inline constexpr int MAX_QI_DEMON_TRIAL_EVENTS = 15;
+inline constexpr int MAX_QI_CALAMITY_EVENTS = 5;
+inline constexpr int MAX_QI_MORTAL_HEART_EVENTS = 4;
+inline constexpr int MAX_QI_EXILE_DOOM_EVENTS = 4;
+inline constexpr int MAX_QI_SANXIU_EVENTS = 12;
+inline constexpr int MAX_QI_REGULAR_EVENTS = 230;
+
+inline constexpr int MAX_FD_LINE_EVENTS = 64;
+inline constexpr int MAX_FD_SECT_EVENTS = 10;
+inline constexpr int MAX_FD_CEREMONY_EVENTS = 16;
+inline constexpr int MAX_FD_REFUSE_EVENTS = 6;
+inline constexpr int MAX_FD_SPOUSE_EVENTS = 63;
+inline constexpr int MAX_FD_EXILE_DOOM_EVENTS = 4;
+inline constexpr int MAX_FD_SANXIU_EVENTS = 12;
+inline constexpr int MAX_FD_CORE_OPEN_EVENTS = 30;
+inline constexpr int MAX_FD_CORE_MID_EVENTS = 28;
+inline constexpr int MAX_FD_CORE_ASSIST_EVENTS = 30;
+inline constexpr int MAX_FD_LAST_STAND_EVENTS = 12;
+inline constexpr int MAX_FD_DEMON_TRIAL_EVENTS = 8;
+inline constexpr int MAX_FD_CALAMITY_EVENTS = 6;
+inline constexpr int MAX_FD_MORTAL_HEART_EVENTS = 4;
+inline constexpr int MAX_FD_DEMON_LURE_EVENTS = 8;
+inline constexpr int MAX_FD_REGULAR_EVENTS = 124;
+
+inline constexpr int MAX_GC_REG_CHAIN_EVENTS = 8;
+inline constexpr int MAX_GC_NASCENT_OPEN_EVENTS = 20;
+inline constexpr int MAX_GC_NASCENT_MID_EVENTS = 20;
+inline constexpr int MAX_GC_NASCENT_ASSIST_EVENTS = 20;
+inline constexpr int MAX_GC_LAST_STAND_EVENTS = 10;
+inline constexpr int MAX_GC_DEMON_TRIAL_EVENTS = 10;
+inline constexpr int MAX_GC_CALAMITY_EVENTS = 4;
+inline constexpr int MAX_GC_MORTAL_HEART_EVENTS = 4;
+inline constexpr int MAX_GC_LINE_EVENTS = 12;
+inline constexpr int MAX_GC_CEREMONY_EVENTS = 8;
+inline constexpr int MAX_GC_ECHO_EVENTS = 14;
+inline constexpr int MAX_GC_RESHAPE_EVENTS = 6;
+inline constexpr int MAX_GC_DOOM_EVENTS = 30;
+inline constexpr int MAX_GC_SECT_POACH_EVENTS = 4;
+inline constexpr int MAX_GC_DEMON_LURE_EVENTS = 5;
+inline constexpr int MAX_GC_EXILE_DOOM_EVENTS = 4;
+inline constexpr int MAX_GC_SANXIU_EVENTS = 12;
+inline constexpr int MAX_GC_SECT_EVENTS = 40;
+inline constexpr int MAX_GC_REGULAR_EVENTS = 140;
+
+inline constexpr int MAX_YS_REG_CHAIN_EVENTS = 8;
+inline constexpr int MAX_YS_SPIRIT_OPEN_EVENTS = 20;
+inline constexpr int MAX_YS_SPIRIT_MID_EVENTS = 20;
+inline constexpr int MAX_YS_SPIRIT_ASSIST_EVENTS = 20;
+inline constexpr int MAX_YS_LAST_STAND_EVENTS = 10;
+inline constexpr int MAX_YS_DEMON_TRIAL_EVENTS = 8;
+inline constexpr int MAX_YS_CALAMITY_EVENTS = 6;
+inline constexpr int MAX_YS_MORTAL_HEART_EVENTS = 4;
+inline constexpr int MAX_YS_LINE_EVENTS = 12;
+inline constexpr int MAX_YS_ECHO_EVENTS = 12;
+inline constexpr int MAX_YS_WENYANG_EVENTS = 6;
+inline constexpr int MAX_YS_KALPA_EVENTS = 10;
+inline constexpr int MAX_YS_DOOM_EVENTS = 29;
+inline constexpr int MAX_YS_SANXIU_EVENTS = 12;
+inline constexpr int MAX_YS_SECT_WAR_EVENTS = 20;
+inline constexpr int MAX_YS_SECT_EVENTS = 8;
+inline constexpr int MAX_YS_REGULAR_EVENTS = 180;
+
+inline constexpr int MAX_ST_LINE_EVENTS = 12;
+inline constexpr int MAX_ST_ECHO_EVENTS = 12;
+inline constexpr int MAX_ST_WAVE_EVENTS = 34;
+inline constexpr int MAX_ST_OMEN_EVENTS = 10;
+inline constexpr int MAX_ST_DEMON_TRIAL_EVENTS = 14;
+inline constexpr int MAX_ST_CALAMITY_EVENTS = 4;
+inline constexpr int MAX_ST_MORTAL_HEART_EVENTS = 6;
+inline constexpr int MAX_ST_DOOM_EVENTS = 25;
+inline constexpr int MAX_ST_REG_CHAIN_EVENTS = 10;
+inline constexpr int MAX_ST_SECT_EVENTS = 44;
+inline constexpr int MAX_ST_REGULAR_EVENTS = 226;
 
 // Tags only a sect member can hold.
 extern const std::vector<std::string> SECT_MEMBER_GATE_TAGS;
+
+// Dual-root tag -> element combo of its trials.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 10> DUAL_TAG_COMBO = {{
+    {"薪火不绝", "muhuo"},
+    {"焚炎噬根", "muhuo"},
+    {"肃金降润", "jinshui"},
+    {"幽澜溃钰", "jinshui"},
+    {"水火不容", "shuihuo"},
+    {"坎离相谐", "shuihuo"},
+    {"阴阳两仪", "shuihuo"},
+    {"霜锋伐翠", "jinmu"},
+    {"寒锋归匣", "jinmu"},
+    {"生杀合枢", "jinmu"},
+}};
+
+// Stage of a side flavour event -> the realm index at which it may appear.
+inline constexpr std::array<std::pair<std::string_view, int>, 7> FLAVOR_STAGE_REALM = {{
+    {"mortal", 0},
+    {"youth", 0},
+    {"qi", 1},
+    {"foundation", 2},
+    {"golden_core", 3},
+    {"nascent_soul", 4},
+    {"spirit_transformation", 5},
+}};
+
+// Stage of a talent event -> the lowest realm index that offers it (others 0).
+inline constexpr std::array<std::pair<std::string_view, int>, 5> TALENT_STAGE_MIN_REALM = {{
+    {"qi", 1},
+    {"foundation", 2},
+    {"golden_core", 3},
+    {"nascent_soul", 4},
+    {"spirit_transformation", 5},
+}};
 
 class EventPool {
  public:
@@ -37,8 +163,15 @@ class EventPool {
   static const std::vector<std::string>& realm_files();
   // Every lane pool name (116).
   static const std::vector<std::string>& pool_names();
+  static constexpr const char* TALENT_EVENTS_PATH = "assets/data/v19/events_talent.json";
+  static constexpr const char* SPOUSE_VARIANTS_PATH = "assets/data/v19/daolv_variants.json";
 
+  // Facts of the character come from `run`; without one, those of a new
+  // character with no tags. The view must outlive the pool.
   explicit EventPool(const EventRunView* run = nullptr);
+  // Lists hand out pointers into this object's records: never copied.
+  EventPool(const EventPool&) = delete;
+  EventPool& operator=(const EventPool&) = delete;
 
   // Loads the realm pools, talent events, assist gates and spouse variants once.
   void initialize();
@@ -48,8 +181,9 @@ class EventPool {
 
   // A lane pool by name; an unknown name gives an empty array.
   const Json& pool(std::string_view name) const;
-  // Stage -> events of the mortal pool of that stage.
+  // Stage -> events of the mortal pool of that stage, stages in the order first met.
   const Json& mortal_by_stage() const { return _mortal_by_stage; }
+  // Lane pools by realm index; a realm without one gives an empty array.
   const Json& gearing_pool_for(int realm) const;
   const Json& beast_pool_for(int realm) const;
   const Json& herb_pool_for(int realm) const;
@@ -64,10 +198,13 @@ class EventPool {
   static bool matches_sect_only(const Json& event, bool sect_joined);
   static bool matches_min_sect_tier(const Json& event, std::string_view current_tier);
   static bool matches_max_sect_tier(const Json& event, std::string_view current_tier);
+  // "blue" 1, "purple" 2, "orange" 3, anything else 0.
   static int sect_tier_rank(std::string_view tier);
-  // The character's cultivation over its realm's transition threshold.
+  // The character's cultivation over its realm's transition threshold (may exceed 1).
   double current_cultivation_ratio() const;
+  // Whether the event's "requires_tags" or "any_tags" names the demon-path tag.
   static bool event_addressed_to_demon(const Json& event);
+  // Whether the first gearing event with the id is addressed to the demon.
   bool chain_event_is_demon_gearing(std::string_view event_id) const;
 
   // Lists of the pool's own records, in pool order.
@@ -97,6 +234,7 @@ class EventPool {
   const Json* pick_spouse_opening(const Json& pool, const PlayedIds& played,
                                   std::string_view origin_id, std::string_view variant,
                                   bool sect_joined = true) const;
+  // A spouse variant id drawn by weight; "" when there are none.
   std::string pick_spouse_variant() const;
   const Json& spouse_variants() const { return _spouse_variants; }
 
@@ -113,13 +251,16 @@ class EventPool {
   Json find_herb_event_by_id(std::string_view id) const;
   Json find_incense_event_by_id(std::string_view id) const;
   Json find_mortal_event_by_id(std::string_view id) const;
+  // Deep copies of the first unplayed mortal step that fits, or {}.
   Json find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
                                   std::string_view origin_id) const;
   Json find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const;
+  // An origin-specific step wins over the generic one of the same order.
   Json find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
                                           std::string_view origin_id) const;
 
-  // Side pools, each read on the first call of one of its pickers.
+  // Side pools, each read on the first call of one of its pickers; deep
+  // copies drawn uniformly, or {}.
   Json pick_dual_trial(std::string_view pool_key, std::string_view current_tag, const PlayedIds& played);
   Json pick_dual_ke_hint();
   Json pick_mutant_trial(std::string_view pool_key, std::string_view element_key, const PlayedIds& played);
@@ -135,21 +276,26 @@ class EventPool {
   Json pick_xu_awaken_observation(const PlayedIds& played);
   Json pick_tian_awaken_observation(const PlayedIds& played);
   Json get_fellow_event(std::string_view event_id);
+  // Deep copies of the unplayed echo events of the kind open at the realm.
   Json available_echo_events(std::string_view kind, int realm, const PlayedIds& played);
-  // Dual-root tag -> element combo of its trials.
+  // The combo of a dual-root tag; "" for any other tag.
   static std::string dual_tag_combo(std::string_view tag);
+  // The realm index of a flavour stage; -1 for a stage not in the table.
+  static int flavor_stage_realm(std::string_view stage);
 
   // Talent events.
-  Json filter_talent_events(const std::string& rank, const std::string& talent_type) const;
+  // The records of `talent_events` that fit the rank and type, in file order.
+  EventList filter_talent_events(const std::string& rank, const std::string& talent_type) const;
   EventList talent_events_for_stage(std::string_view stage, const PlayedIds& played,
                                     std::string_view origin_id, bool sect_joined = true) const;
   EventList talent_events_unplayed(const PlayedIds& played, std::string_view origin_id,
                                    bool sect_joined = true) const;
   const Json& talent_events() const { return _talent_events; }
   const EventList& active_talent_events() const { return _active_talent_events; }
+  static int talent_stage_min_realm(std::string_view stage);
 
   // Assist-chain openings per target ("foundation", "golden_core",
-  // "nascent_soul", "spirit_transformation").
+  // "nascent_soul", "spirit_transformation"); any other target has none.
   EventList available_opens(std::string_view target, const Json& assists, std::int64_t fortune,
                             double cultivation_ratio, std::string_view origin_id,
                             const PlayedIds& played, std::string_view sect_tier = "") const;
@@ -191,24 +337,26 @@ class EventPool {
   struct CharacterFacts;
   CharacterFacts facts() const;
   bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
+  bool passes_tag_gates(const Json& event, const CharacterFacts& f) const;
   void route(const Json& event);
   void load_talent_events();
   void build_assist_gating();
+  Json& lane(std::string_view name);
   const Json& side_cache(const std::string& path);
   Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
   Json find_in(std::initializer_list<const char*> pools, std::string_view id) const;
-  const Json* uniform(const EventList& list) const;
+  static const Json* uniform(const EventList& list);
 
   const EventRunView* _run;
   bool _loaded = false;
-  std::unordered_map<std::string, Json> _pools;
+  std::map<std::string, Json, std::less<>> _pools;  // lane name -> events
   Json _mortal_by_stage = Json::object();
   Json _talent_events = Json::array();
   EventList _active_talent_events;
   Json _spouse_variants = Json::array();
   std::map<std::string, Json, std::less<>> _gating;      // target -> opening id -> gate
   std::map<std::string, Json, std::less<>> _final_info;  // target -> final id -> info
-  std::map<std::string, Json> _side_caches;
+  std::map<std::string, Json, std::less<>> _side_caches;  // side file -> events
 };
 
 }  // namespace xianlu

@@ -1,0 +1,1264 @@
+#include "event/event_pool.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/content.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "data/talent_definitions.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+const std::vector<std::string> SECT_MEMBER_GATE_TAGS = {"宗门授法", "入宗授法", "外门弟子", "内门弟子",
+                                                        "真传弟子", "宗门弟子", "宗门执事", "内门候选"};
+
+namespace {
+
+// The run state's demon-path tag; kept here so the pools need not include it.
+constexpr std::string_view DEMON_PATH_TAG = "魔道中人";
+
+// A character before anything is known: the run state's defaults.
+class NewCharacterView final : public EventRunView {
+ public:
+  std::vector<std::string> get_tags() const override { return {}; }
+  std::string get_talent_id() const override { return ""; }
+  std::string get_gender() const override { return "male"; }
+  std::string get_origin_id() const override { return "clan_branch"; }
+  int get_realm_index() const override { return 0; }
+  bool is_dao_initiated() const override { return false; }
+  std::int64_t get_stat(std::string_view) const override { return 0; }
+  bool is_demon_path_active() const override { return false; }
+  const IdSet& get_recent_run_event_ids() const override { return _empty; }
+  const IdSet& get_recent_run_new_ids() const override { return _empty; }
+  const IdSet& get_recent_run_old_ids() const override { return _empty; }
+
+ private:
+  IdSet _empty;
+};
+
+const EventRunView& new_character_view() {
+  static const NewCharacterView view;
+  return view;
+}
+
+// --- Routing tables ---
+
+struct LaneRow {
+  std::vector<std::string_view> lanes;
+  const char* pool;
+  int cap;
+};
+
+struct StageRoute {
+  std::vector<LaneRow> rows;
+  const char* fallback;  // null: the mortal pool of the event's stage
+  int fallback_cap;
+};
+
+const std::vector<std::string_view> INCENSE_LANES = {"incense",     "resolve",    "market",
+                                                     "clan_ledger", "royal_hunt", "homeland"};
+
+const StageRoute& mortal_route() {
+  static const StageRoute r{{
+                                {{"mortal_growth"}, "mortal_growth", MAX_MORTAL_GROWTH_EVENTS},
+                                {{"late_life_dao"}, "mortal_late_dao", MAX_MORTAL_LATE_DAO_EVENTS},
+                                {{"late_life_transition"}, "mortal_late_transition", MAX_MORTAL_LATE_TRANSITION_EVENTS},
+                                {{"origin_beat"}, "mortal_origin_beat", MAX_MORTAL_ORIGIN_BEAT_EVENTS},
+                                {{"exile_doom"}, "mortal_exile_doom", MAX_MORTAL_EXILE_DOOM_EVENTS},
+                                {{"herb"}, "mortal_herb", MAX_HERB_EVENTS},
+                                {{"demon_trial"}, "mortal_demon_trial", MAX_MORTAL_DEMON_TRIAL_EVENTS},
+                                {INCENSE_LANES, "mortal_incense", MAX_INCENSE_EVENTS},
+                            },
+                            nullptr,
+                            MAX_MORTAL_EVENTS};
+  return r;
+}
+
+const StageRoute& qi_route() {
+  static const StageRoute r{{
+                                {{"sect_open"}, "qi_sect_open", MAX_QI_SECT_OPEN_EVENTS},
+                                {{"sect"}, "qi_sect", MAX_QI_SECT_EVENTS},
+                                {{"sect_trio"}, "qi_sect_trio", MAX_QI_SECT_TRIO_EVENTS},
+                                {{"found_open"}, "qi_found_open", MAX_QI_FOUND_OPEN_EVENTS},
+                                {{"found_mid"}, "qi_found_mid", MAX_QI_FOUND_MID_EVENTS},
+                                {{"found_assist"}, "qi_found_assist", MAX_QI_FOUND_ASSIST_EVENTS},
+                                {{"last_stand_prompt", "last_stand"}, "qi_last_stand", MAX_QI_LAST_STAND_EVENTS},
+                                {{"demon_trial"}, "qi_demon_trial", MAX_QI_DEMON_TRIAL_EVENTS},
+                                {{"calamity"}, "qi_calamity", MAX_QI_CALAMITY_EVENTS},
+                                {{"mortal_heart"}, "qi_mortal_heart", MAX_QI_MORTAL_HEART_EVENTS},
+                                {{"beast"}, "qi_beast", MAX_BEAST_EVENTS},
+                                {{"herb"}, "qi_herb", MAX_HERB_EVENTS},
+                                {{"exile_doom"}, "qi_exile_doom", MAX_QI_EXILE_DOOM_EVENTS},
+                                {{"sanxiu"}, "qi_sanxiu", MAX_QI_SANXIU_EVENTS},
+                                {INCENSE_LANES, "qi_incense", MAX_INCENSE_EVENTS},
+                            },
+                            "qi_regular",
+                            MAX_QI_REGULAR_EVENTS};
+  return r;
+}
+
+const StageRoute& fd_route() {
+  static const StageRoute r{{
+                                {{"sect_role"}, "fd_sect_role", MAX_FD_LINE_EVENTS},
+                                {{"sect"}, "fd_sect", MAX_FD_SECT_EVENTS},
+                                {{"sect_ceremony"}, "fd_sect_ceremony", MAX_FD_CEREMONY_EVENTS},
+                                {{"sect_refuse"}, "fd_sect_refuse", MAX_FD_REFUSE_EVENTS},
+                                {{"abode"}, "fd_abode", MAX_FD_LINE_EVENTS},
+                                {{"spouse"}, "fd_spouse", MAX_FD_SPOUSE_EVENTS},
+                                {{"mystic_realm"}, "fd_mystic_realm", MAX_FD_LINE_EVENTS},
+                                {{"clan"}, "fd_clan", MAX_FD_LINE_EVENTS},
+                                {{"hanmen"}, "fd_hanmen", MAX_FD_LINE_EVENTS},
+                                {{"exile"}, "fd_exile", MAX_FD_LINE_EVENTS},
+                                {{"exile_doom"}, "fd_exile_doom", MAX_FD_EXILE_DOOM_EVENTS},
+                                {{"rural"}, "fd_rural", MAX_FD_LINE_EVENTS},
+                                {{"medicine"}, "fd_medicine", MAX_FD_LINE_EVENTS},
+                                {{"daoist"}, "fd_daoist", MAX_FD_LINE_EVENTS},
+                                {{"royal"}, "fd_royal", MAX_FD_LINE_EVENTS},
+                                {{"tianjiao"}, "fd_tianjiao", MAX_FD_LINE_EVENTS},
+                                {{"sanxiu"}, "fd_sanxiu", MAX_FD_SANXIU_EVENTS},
+                                {{"core_open"}, "fd_core_open", MAX_FD_CORE_OPEN_EVENTS},
+                                {{"core_mid"}, "fd_core_mid", MAX_FD_CORE_MID_EVENTS},
+                                {{"core_assist"}, "fd_core_assist", MAX_FD_CORE_ASSIST_EVENTS},
+                                {{"fd_last_stand_prompt", "fd_last_stand"}, "fd_last_stand", MAX_FD_LAST_STAND_EVENTS},
+                                {{"gearing_skill", "gearing_choice"}, "fd_gearing", MAX_GEARING_EVENTS},
+                                {{"beast"}, "fd_beast", MAX_BEAST_EVENTS},
+                                {{"demon_trial"}, "fd_demon_trial", MAX_FD_DEMON_TRIAL_EVENTS},
+                                {{"calamity"}, "fd_calamity", MAX_FD_CALAMITY_EVENTS},
+                                {{"mortal_heart"}, "fd_mortal_heart", MAX_FD_MORTAL_HEART_EVENTS},
+                                {{"demon_lure"}, "fd_demon_lure", MAX_FD_DEMON_LURE_EVENTS},
+                                {{"herb"}, "fd_herb", MAX_HERB_EVENTS},
+                                {INCENSE_LANES, "fd_incense", MAX_INCENSE_EVENTS},
+                            },
+                            "fd_regular",
+                            MAX_FD_REGULAR_EVENTS};
+  return r;
+}
+
+const StageRoute& gc_route() {
+  static const StageRoute r{{
+                                {{"gc_reg_chain"}, "gc_reg_chain", MAX_GC_REG_CHAIN_EVENTS},
+                                {{"nascent_open"}, "gc_nascent_open", MAX_GC_NASCENT_OPEN_EVENTS},
+                                {{"nascent_mid"}, "gc_nascent_mid", MAX_GC_NASCENT_MID_EVENTS},
+                                {{"nascent_assist"}, "gc_nascent_assist", MAX_GC_NASCENT_ASSIST_EVENTS},
+                                {{"gc_last_stand_prompt", "gc_last_stand"}, "gc_last_stand", MAX_GC_LAST_STAND_EVENTS},
+                                {{"gearing_skill", "gearing_choice"}, "gc_gearing", MAX_GEARING_EVENTS},
+                                {{"beast"}, "gc_beast", MAX_BEAST_EVENTS},
+                                {{"demon_trial"}, "gc_demon_trial", MAX_GC_DEMON_TRIAL_EVENTS},
+                                {{"calamity"}, "gc_calamity", MAX_GC_CALAMITY_EVENTS},
+                                {{"mortal_heart"}, "gc_mortal_heart", MAX_GC_MORTAL_HEART_EVENTS},
+                                {{"elder"}, "gc_elder", MAX_GC_LINE_EVENTS},
+                                {{"gc_sect_ceremony"}, "gc_sect_ceremony", MAX_GC_CEREMONY_EVENTS},
+                                {{"domain"}, "gc_domain", MAX_GC_LINE_EVENTS},
+                                {{"karma_echo"}, "gc_karma_echo", MAX_GC_ECHO_EVENTS},
+                                {{"reshape"}, "gc_reshape", MAX_GC_RESHAPE_EVENTS},
+                                {{"doom"}, "gc_doom", MAX_GC_DOOM_EVENTS},
+                                {{"sect_poach"}, "gc_sect_poach", MAX_GC_SECT_POACH_EVENTS},
+                                {{"demon_lure"}, "gc_demon_lure", MAX_GC_DEMON_LURE_EVENTS},
+                                {{"herb"}, "gc_herb", MAX_HERB_EVENTS},
+                                {{"exile_doom"}, "gc_exile_doom", MAX_GC_EXILE_DOOM_EVENTS},
+                                {INCENSE_LANES, "gc_incense", MAX_INCENSE_EVENTS},
+                                {{"spouse_echo"}, "spouse_echo", MAX_SPOUSE_ECHO_EVENTS},
+                                {{"sanxiu"}, "gc_sanxiu", MAX_GC_SANXIU_EVENTS},
+                                {{"sect"}, "gc_sect", MAX_GC_SECT_EVENTS},
+                            },
+                            "gc_regular",
+                            MAX_GC_REGULAR_EVENTS};
+  return r;
+}
+
+const StageRoute& ys_route() {
+  static const StageRoute r{{
+                                {{"ys_reg_chain"}, "ys_reg_chain", MAX_YS_REG_CHAIN_EVENTS},
+                                {{"spirit_open"}, "ys_spirit_open", MAX_YS_SPIRIT_OPEN_EVENTS},
+                                {{"spirit_mid"}, "ys_spirit_mid", MAX_YS_SPIRIT_MID_EVENTS},
+                                {{"spirit_assist"}, "ys_spirit_assist", MAX_YS_SPIRIT_ASSIST_EVENTS},
+                                {{"ys_last_stand_prompt", "ys_last_stand"}, "ys_last_stand", MAX_YS_LAST_STAND_EVENTS},
+                                {{"gearing_skill", "gearing_choice"}, "ys_gearing", MAX_GEARING_EVENTS},
+                                {{"beast"}, "ys_beast", MAX_BEAST_EVENTS},
+                                {{"demon_trial"}, "ys_demon_trial", MAX_YS_DEMON_TRIAL_EVENTS},
+                                {{"calamity"}, "ys_calamity", MAX_YS_CALAMITY_EVENTS},
+                                {{"mortal_heart"}, "ys_mortal_heart", MAX_YS_MORTAL_HEART_EVENTS},
+                                {{"boundary"}, "ys_boundary", MAX_YS_LINE_EVENTS},
+                                {{"mortal_return"}, "ys_mortal_return", MAX_YS_LINE_EVENTS},
+                                {{"karma_echo"}, "ys_karma_echo", MAX_YS_ECHO_EVENTS},
+                                {{"wenyang"}, "ys_wenyang", MAX_YS_WENYANG_EVENTS},
+                                {{"kalpa"}, "ys_kalpa", MAX_YS_KALPA_EVENTS},
+                                {{"doom"}, "ys_doom", MAX_YS_DOOM_EVENTS},
+                                {{"spouse_echo"}, "spouse_echo", MAX_SPOUSE_ECHO_EVENTS},
+                                {{"incense", "resolve"}, "ys_incense", MAX_INCENSE_EVENTS},
+                                {{"herb"}, "ys_herb", MAX_HERB_EVENTS},
+                                {{"sanxiu"}, "ys_sanxiu", MAX_YS_SANXIU_EVENTS},
+                                {{"sect_war"}, "ys_sect_war", MAX_YS_SECT_WAR_EVENTS},
+                                {{"sect"}, "ys_sect", MAX_YS_SECT_EVENTS},
+                            },
+                            "ys_regular",
+                            MAX_YS_REGULAR_EVENTS};
+  return r;
+}
+
+const StageRoute& st_route() {
+  static const StageRoute r{{
+                                {{"farewell"}, "st_farewell", MAX_ST_LINE_EVENTS},
+                                {{"karma_echo"}, "st_karma_echo", MAX_ST_ECHO_EVENTS},
+                                {{"ningshen"}, "st_ningshen", MAX_ST_LINE_EVENTS},
+                                {{"tribulation_wave"}, "st_tribulation_wave", MAX_ST_WAVE_EVENTS},
+                                {{"omen"}, "st_omen", MAX_ST_OMEN_EVENTS},
+                                {{"gearing_skill", "gearing_choice"}, "st_gearing", MAX_GEARING_EVENTS},
+                                {{"beast"}, "st_beast", MAX_BEAST_EVENTS},
+                                {{"demon_trial"}, "st_demon_trial", MAX_ST_DEMON_TRIAL_EVENTS},
+                                {{"calamity"}, "st_calamity", MAX_ST_CALAMITY_EVENTS},
+                                {{"mortal_heart"}, "st_mortal_heart", MAX_ST_MORTAL_HEART_EVENTS},
+                                {{"doom"}, "st_doom", MAX_ST_DOOM_EVENTS},
+                                {{"reg_chain"}, "st_reg_chain", MAX_ST_REG_CHAIN_EVENTS},
+                                {{"spouse_echo"}, "spouse_echo", MAX_SPOUSE_ECHO_EVENTS},
+                                {{"herb"}, "st_herb", MAX_HERB_EVENTS},
+                                {{"sect"}, "st_sect", MAX_ST_SECT_EVENTS},
+                            },
+                            "st_regular",
+                            MAX_ST_REGULAR_EVENTS};
+  return r;
+}
+
+const StageRoute* route_for_stage(std::string_view stage) {
+  if (stage == "youth" || stage == "mid" || stage == "old") return &mortal_route();
+  if (stage == "qi") return &qi_route();
+  if (stage == "foundation") return &fd_route();
+  if (stage == "golden_core") return &gc_route();
+  if (stage == "nascent_soul") return &ys_route();
+  if (stage == "spirit_transformation") return &st_route();
+  return nullptr;
+}
+
+// --- Process-wide caches ---
+
+// Realm files and the spouse variants: content path -> object entries.
+std::unordered_map<std::string, Json>& file_cache() {
+  static std::unordered_map<std::string, Json> cache;
+  return cache;
+}
+
+struct TalentCache {
+  bool loaded = false;
+  Json events = Json::array();
+};
+
+TalentCache& talent_cache() {
+  static TalentCache cache;
+  return cache;
+}
+
+// The object entries of `top_key`, read once per process. A file that is
+// missing or bad is reported and not cached, so the next pool tries again.
+const Json* get_cached_or_parse(const std::string& path, std::string_view top_key) {
+  auto& cache = file_cache();
+  if (auto it = cache.find(path); it != cache.end()) return &it->second;
+  JsonRead read = ContentDir::read_json(path);
+  switch (read.status) {
+    case ReadStatus::missing:
+      logf("EventRuntime: 缺少 %s", path);
+      return nullptr;
+    case ReadStatus::unreadable:
+      logf("EventRuntime: 无法读取 %s", path);
+      return nullptr;
+    case ReadStatus::empty:
+    case ReadStatus::bad_json:
+      logf("EventRuntime: %s 解析失败", path);
+      return nullptr;
+    case ReadStatus::ok:
+      break;
+  }
+  if (!read.value.is_object()) {
+    logf("EventRuntime: %s 解析失败", path);
+    return nullptr;
+  }
+  Json* top = nullptr;
+  if (auto it = read.value.find(top_key); it != read.value.end()) top = &*it;
+  if (!top || !top->is_array()) return nullptr;
+  Json entries = Json::array();
+  for (Json& entry : *top)
+    if (entry.is_object()) entries.push_back(std::move(entry));
+  return &(cache[path] = std::move(entries));
+}
+
+// The object entries under "events" of a file, or an empty array; silent.
+Json read_events_quietly(const std::string& path) {
+  Json out = Json::array();
+  JsonRead read = ContentDir::read_json(path);
+  if (!read.ok() || !read.value.is_object()) return out;
+  auto it = read.value.find("events");
+  if (it == read.value.end() || !it->is_array()) return out;
+  for (Json& entry : *it)
+    if (entry.is_object()) out.push_back(std::move(entry));
+  return out;
+}
+
+// --- Small readers ---
+
+bool holds(const std::vector<std::string>& tags, std::string_view tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// Whether a list value holds the text (non-text entries never match).
+bool list_holds(const Json& list, std::string_view text) {
+  if (!list.is_array()) return false;
+  for (const Json& e : list)
+    if (e.is_string() && e.get_ref<const std::string&>() == text) return true;
+  return false;
+}
+
+const Json* non_empty_list(const Json& event, std::string_view key) {
+  const Json* v = json::find(event, key);
+  return (v && v->is_array() && !v->empty()) ? v : nullptr;
+}
+
+std::string id_of(const Json& event) { return json::get_string(event, "id"); }
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+const Json& empty_pool() { return json::empty_array(); }
+
+const char* opening_pool_for_target(std::string_view target) {
+  if (target == "foundation") return "qi_found_open";
+  if (target == "golden_core") return "fd_core_open";
+  if (target == "nascent_soul") return "gc_nascent_open";
+  if (target == "spirit_transformation") return "ys_spirit_open";
+  return nullptr;
+}
+
+// Side files.
+constexpr const char* DUAL_TRIAL_PATH = "assets/data/v19/events_dual_trial.json";
+constexpr const char* MUTANT_TRIAL_PATH = "assets/data/v19/events_mutant_trial.json";
+constexpr const char* SWORD_TRIAL_PATH = "assets/data/v19/events_sword_trial.json";
+constexpr const char* SWORD_FLAVOR_PATH = "assets/data/v19/events_sword_flavor.json";
+constexpr const char* NAMELESS_FLAVOR_PATH = "assets/data/v19/events_nameless_flavor.json";
+constexpr const char* VOID_FLAVOR_PATH = "assets/data/v19/events_void_flavor.json";
+constexpr const char* XU_FLAVOR_PATH = "assets/data/v19/events_xu_flavor.json";
+constexpr const char* MYSTIC_FLAVOR_PATH = "assets/data/v19/events_mystic_flavor.json";
+constexpr const char* HEAVEN_FLAVOR_PATH = "assets/data/v19/events_heaven_flavor.json";
+constexpr const char* SINGLE_FLAVOR_PATH = "assets/data/v19/events_single_flavor.json";
+constexpr const char* FELLOW_PATH = "assets/data/v19/events_fellow.json";
+constexpr const char* ECHO_PATH = "assets/data/v19/events_echo.json";
+
+}  // namespace
+
+// What the gates read of the character, once per list call.
+struct EventPool::CharacterFacts {
+  std::vector<std::string> tags;
+  std::string talent_id;
+  std::string gender;
+  std::string origin_id;
+  int realm = 0;
+  bool demon = false;
+};
+
+const std::vector<std::string>& EventPool::realm_files() {
+  static const std::vector<std::string> files = {
+      "assets/data/v19/events_mortal.json",      "assets/data/v19/events_qi.json",
+      "assets/data/v19/events_foundation.json",  "assets/data/v19/events_golden_core.json",
+      "assets/data/v19/events_sword_tomb.json",  "assets/data/v19/events_nascent_soul.json",
+      "assets/data/v19/events_spirit_transformation.json"};
+  return files;
+}
+
+const std::vector<std::string>& EventPool::pool_names() {
+  static const std::vector<std::string> names = {
+      // mortal
+      "mortal_growth", "mortal_late_dao", "mortal_late_transition", "mortal_origin_beat", "mortal_exile_doom",
+      "mortal_herb", "mortal_demon_trial", "mortal_incense",
+      // qi
+      "qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid", "qi_found_assist",
+      "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_exile_doom", "qi_sanxiu", "qi_beast",
+      "qi_herb", "qi_incense",
+      // foundation
+      "fd_regular", "fd_sect_role", "fd_sect", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
+      "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_exile_doom", "fd_rural", "fd_medicine", "fd_daoist",
+      "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_demon_lure", "fd_core_open", "fd_core_mid", "fd_core_assist",
+      "fd_last_stand", "fd_demon_trial", "fd_calamity", "fd_mortal_heart", "fd_gearing", "fd_beast", "fd_herb",
+      "fd_incense",
+      // golden core
+      "gc_regular", "gc_sect", "gc_sect_poach", "gc_sect_ceremony", "gc_demon_lure", "gc_reg_chain",
+      "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist", "gc_last_stand", "gc_demon_trial", "gc_calamity",
+      "gc_mortal_heart", "gc_elder", "gc_domain", "gc_karma_echo", "gc_reshape", "gc_exile_doom", "gc_doom",
+      "gc_sanxiu", "gc_gearing", "gc_beast", "gc_herb", "gc_incense",
+      // nascent soul
+      "ys_regular", "ys_sect", "ys_sect_war", "ys_sanxiu", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid",
+      "ys_spirit_assist", "ys_last_stand", "ys_demon_trial", "ys_calamity", "ys_mortal_heart", "ys_boundary",
+      "ys_mortal_return", "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "ys_incense", "ys_gearing",
+      "ys_beast", "ys_herb",
+      // spirit transformation
+      "st_regular", "st_sect", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen", "st_tribulation_wave",
+      "st_omen", "st_demon_trial", "st_calamity", "st_mortal_heart", "st_doom", "st_gearing", "st_beast", "st_herb",
+      // shared by the three late realms
+      "spouse_echo"};
+  return names;
+}
+
+EventPool::EventPool(const EventRunView* run) : _run(run ? run : &new_character_view()) {
+  for (const std::string& name : pool_names()) _pools.emplace(name, Json::array());
+}
+
+void EventPool::reset_for_tests() {
+  file_cache().clear();
+  talent_cache() = TalentCache{};
+}
+
+// --- Loading ---
+
+void EventPool::initialize() {
+  if (_loaded) return;
+  _loaded = true;
+  for (const std::string& path : realm_files()) {
+    const Json* events = get_cached_or_parse(path, "events");
+    if (!events) continue;
+    for (const Json& event : *events) route(event);
+  }
+  load_talent_events();
+  build_assist_gating();
+  _spouse_variants = Json::array();
+  if (const Json* variants = get_cached_or_parse(SPOUSE_VARIANTS_PATH, "variants")) _spouse_variants = *variants;
+}
+
+Json& EventPool::lane(std::string_view name) { return _pools.find(name)->second; }
+
+void EventPool::route(const Json& event) {
+  const std::string stage = json::get_string(event, "stage");
+  const StageRoute* route = route_for_stage(stage);
+  if (!route) return;  // not a life stage: dropped
+  const std::string lane_name = json::get_string(event, "lane");
+  Json* target = nullptr;
+  int cap = route->fallback_cap;
+  for (const LaneRow& row : route->rows) {
+    if (std::find(row.lanes.begin(), row.lanes.end(), lane_name) != row.lanes.end()) {
+      target = &lane(row.pool);
+      cap = row.cap;
+      break;
+    }
+  }
+  if (!target) {
+    if (route->fallback) {
+      target = &lane(route->fallback);
+    } else {
+      Json& slot = _mortal_by_stage[stage];
+      if (!slot.is_array()) slot = Json::array();
+      target = &slot;
+    }
+  }
+  if (target->size() < static_cast<std::size_t>(cap)) target->push_back(event);
+}
+
+const Json& EventPool::pool(std::string_view name) const {
+  auto it = _pools.find(name);
+  return it == _pools.end() ? empty_pool() : it->second;
+}
+
+const Json& EventPool::gearing_pool_for(int realm) const {
+  switch (realm) {
+    case 2: return pool("fd_gearing");
+    case 3: return pool("gc_gearing");
+    case 4: return pool("ys_gearing");
+    case 5: return pool("st_gearing");
+    default: return empty_pool();
+  }
+}
+
+const Json& EventPool::beast_pool_for(int realm) const {
+  switch (realm) {
+    case 1: return pool("qi_beast");
+    case 2: return pool("fd_beast");
+    case 3: return pool("gc_beast");
+    case 4: return pool("ys_beast");
+    case 5: return pool("st_beast");
+    default: return empty_pool();
+  }
+}
+
+const Json& EventPool::herb_pool_for(int realm) const {
+  switch (realm) {
+    case 0: return pool("mortal_herb");
+    case 1: return pool("qi_herb");
+    case 2: return pool("fd_herb");
+    case 3: return pool("gc_herb");
+    case 4: return pool("ys_herb");
+    case 5: return pool("st_herb");
+    default: return empty_pool();
+  }
+}
+
+const Json& EventPool::incense_pool_for(int realm) const {
+  switch (realm) {
+    case 0: return pool("mortal_incense");
+    case 1: return pool("qi_incense");
+    case 2: return pool("fd_incense");
+    case 3: return pool("gc_incense");
+    default: return empty_pool();
+  }
+}
+
+// --- Gates ---
+
+bool EventPool::matches_origin(const Json& event, std::string_view origin_id) {
+  const Json* origin = json::find(event, "origin");
+  if (!origin) return true;
+  if (origin->is_array()) return list_holds(*origin, origin_id);
+  return origin->is_string() && origin->get_ref<const std::string&>() == origin_id;
+}
+
+bool EventPool::matches_talent_id(const Json& event, std::string_view talent_id) {
+  const Json* req = json::find(event, "requires_talent_id");
+  if (!req || req->is_null()) return true;
+  if (req->is_array()) return list_holds(*req, talent_id);
+  return req->is_string() && req->get_ref<const std::string&>() == talent_id;
+}
+
+bool EventPool::matches_requires_tags(const Json& event, const std::vector<std::string>& tags) {
+  const Json* list = non_empty_list(event, "requires_tags");
+  if (!list) return true;
+  return std::all_of(list->begin(), list->end(),
+                     [&](const Json& t) { return t.is_string() && holds(tags, t.get_ref<const std::string&>()); });
+}
+
+bool EventPool::matches_any_tags(const Json& event, const std::vector<std::string>& tags) {
+  const Json* list = non_empty_list(event, "any_tags");
+  if (!list) return true;
+  return std::any_of(list->begin(), list->end(),
+                     [&](const Json& t) { return t.is_string() && holds(tags, t.get_ref<const std::string&>()); });
+}
+
+bool EventPool::matches_exclude_tags(const Json& event, const std::vector<std::string>& tags) {
+  const Json* list = non_empty_list(event, "exclude_tags");
+  if (!list) return true;
+  return std::none_of(list->begin(), list->end(),
+                      [&](const Json& t) { return t.is_string() && holds(tags, t.get_ref<const std::string&>()); });
+}
+
+bool EventPool::matches_sect_only(const Json& event, bool sect_joined) {
+  if (sect_joined) return true;
+  if (json::get_bool(event, "sect_only")) return false;
+  for (std::string_view key : {"any_tags", "requires_tags", "require_tags"}) {
+    const Json* list = non_empty_list(event, key);
+    if (!list) continue;
+    const bool only_member_tags = std::all_of(list->begin(), list->end(), [](const Json& t) {
+      return t.is_string() && holds(SECT_MEMBER_GATE_TAGS, t.get_ref<const std::string&>());
+    });
+    if (only_member_tags) return false;
+  }
+  return true;
+}
+
+int EventPool::sect_tier_rank(std::string_view tier) {
+  if (tier == "blue") return 1;
+  if (tier == "purple") return 2;
+  if (tier == "orange") return 3;
+  return 0;
+}
+
+bool EventPool::matches_min_sect_tier(const Json& event, std::string_view current_tier) {
+  const std::string floor = json::get_string(event, "min_sect_tier");
+  if (floor.empty()) return true;
+  return !current_tier.empty() && sect_tier_rank(current_tier) >= sect_tier_rank(floor);
+}
+
+bool EventPool::matches_max_sect_tier(const Json& event, std::string_view current_tier) {
+  const std::string ceiling = json::get_string(event, "max_sect_tier");
+  if (ceiling.empty()) return true;
+  return !current_tier.empty() && sect_tier_rank(current_tier) <= sect_tier_rank(ceiling);
+}
+
+double EventPool::current_cultivation_ratio() const {
+  const int realm = _run->get_realm_index();
+  std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, _run->is_dao_initiated());
+  if (threshold <= 0 && realm >= NumericModel::get_realm_count() - 1) threshold = NumericModel::get_st_terminal_cap();
+  if (threshold <= 0) return 0.0;
+  return static_cast<double>(_run->get_stat("cultivation")) / static_cast<double>(threshold);
+}
+
+bool EventPool::event_addressed_to_demon(const Json& event) {
+  if (!event.is_object() || event.empty()) return false;
+  return list_holds(json::array_ref(event, "requires_tags"), DEMON_PATH_TAG) ||
+         list_holds(json::array_ref(event, "any_tags"), DEMON_PATH_TAG);
+}
+
+bool EventPool::chain_event_is_demon_gearing(std::string_view event_id) const {
+  if (event_id.empty()) return false;
+  for (const char* name : {"fd_gearing", "gc_gearing", "ys_gearing", "st_gearing"}) {
+    for (const Json& event : pool(name))
+      if (event.is_object() && id_of(event) == event_id) return event_addressed_to_demon(event);
+  }
+  return false;
+}
+
+EventPool::CharacterFacts EventPool::facts() const {
+  CharacterFacts f;
+  f.tags = _run->get_tags();
+  f.talent_id = _run->get_talent_id();
+  f.gender = _run->get_gender();
+  f.origin_id = _run->get_origin_id();
+  f.realm = _run->get_realm_index();
+  f.demon = _run->is_demon_path_active();
+  return f;
+}
+
+bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) const {
+  return matches_requires_tags(event, f.tags) && matches_any_tags(event, f.tags) &&
+         matches_exclude_tags(event, f.tags);
+}
+
+bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
+  const std::string gender = json::get_string(event, "gender");
+  if (!gender.empty() && gender != f.gender) return false;
+  if (const Json* excluded = non_empty_list(event, "exclude_origins"); excluded && list_holds(*excluded, f.origin_id))
+    return false;
+  const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
+  const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
+  const double max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
+  if (min_realm <= 0 && min_ratio <= 0.0 && max_ratio <= 0.0) return true;
+  if (min_realm > 0 && f.realm < min_realm) return false;
+  if (min_ratio > 0.0 || max_ratio > 0.0) {
+    if (ratio_cache < 0.0) ratio_cache = current_cultivation_ratio();
+    if (min_ratio > 0.0 && ratio_cache < min_ratio) return false;
+    if (max_ratio > 0.0 && ratio_cache > max_ratio) return false;
+  }
+  return true;
+}
+
+// --- Lists ---
+
+EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                     std::string_view sect_tier, bool sect_joined) const {
+  EventList out;
+  if (!pool.is_array()) return out;
+  const CharacterFacts f = facts();
+  double ratio = -1.0;  // measured on the first event that asks
+  for (const Json& event : pool) {
+    if (!event.is_object() || played.has(id_of(event))) continue;
+    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id)) continue;
+    if (!passes_tag_gates(event, f)) continue;
+    if (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)) continue;
+    if (!matches_sect_only(event, sect_joined)) continue;
+    if (!passes_progression(event, f, ratio)) continue;
+    out.push_back(&event);
+  }
+  return out;
+}
+
+namespace {
+
+template <typename Keep>
+EventList stage_list(const Json& pool, std::string_view stage, const PlayedIds& played, Keep keep) {
+  EventList out;
+  for (const Json& event : pool) {
+    if (!event.is_object() || json::get_string(event, "stage") != stage) continue;
+    if (played.has(id_of(event)) || !keep(event)) continue;
+    out.push_back(&event);
+  }
+  return out;
+}
+
+}  // namespace
+
+EventList EventPool::origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                                  std::string_view origin_id) const {
+  const CharacterFacts f = facts();
+  return stage_list(pool("mortal_origin_beat"), stage, played, [&](const Json& e) {
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && passes_tag_gates(e, f);
+  });
+}
+
+EventList EventPool::exile_doom_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                                 std::string_view origin_id) const {
+  const CharacterFacts f = facts();
+  return stage_list(pool("mortal_exile_doom"), stage, played, [&](const Json& e) {
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && passes_tag_gates(e, f);
+  });
+}
+
+EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& played,
+                                                 std::string_view origin_id) const {
+  const char* name = realm == 1 ? "qi_exile_doom" : realm == 2 ? "fd_exile_doom" : realm == 3 ? "gc_exile_doom" : nullptr;
+  EventList out;
+  if (!name) return out;
+  const CharacterFacts f = facts();
+  for (const Json& event : pool(name)) {
+    if (!event.is_object() || played.has(id_of(event))) continue;
+    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) || !passes_tag_gates(event, f))
+      continue;
+    out.push_back(&event);
+  }
+  return out;
+}
+
+EventList EventPool::available_beast(int realm, const PlayedIds& played, std::string_view origin_id,
+                                     bool sect_joined) const {
+  return CrossRunFilter::apply(*_run, unplayed_events(beast_pool_for(realm), played, origin_id, "", sect_joined));
+}
+
+EventList EventPool::available_gearing(int realm, std::string_view role, const PlayedIds& played,
+                                       bool sect_joined) const {
+  const CharacterFacts f = facts();
+  EventList out;
+  for (const Json& event : gearing_pool_for(realm)) {
+    if (!event.is_object() || played.has(id_of(event))) continue;
+    if (json::get_string(event, "gearing_role") != role) continue;
+    if (json::get_bool(event, "sect_only") && !sect_joined) continue;
+    if (!passes_tag_gates(event, f)) continue;
+    if (f.demon && !event_addressed_to_demon(event)) continue;
+    out.push_back(&event);
+  }
+  return CrossRunFilter::apply(*_run, out);
+}
+
+// --- Pickers ---
+
+const Json* EventPool::uniform(const EventList& list) {
+  if (list.empty()) return nullptr;
+  return list[global_rng().below(static_cast<std::uint32_t>(list.size()))];
+}
+
+namespace {
+
+EventList openings(const EventList& list, std::string_view prefix = "") {
+  EventList out;
+  for (const Json* e : list) {
+    const std::string id = id_of(*e);
+    if (contains(id, ".open") && std::string_view(id).starts_with(prefix)) out.push_back(e);
+  }
+  return out;
+}
+
+}  // namespace
+
+const Json* EventPool::pick_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                     bool sect_joined) const {
+  return uniform(CrossRunFilter::apply(*_run, unplayed_events(pool, played, origin_id, "", sect_joined)));
+}
+
+const Json* EventPool::pick_fd_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                            bool sect_joined) const {
+  const EventList opens = openings(unplayed_events(pool, played, origin_id, "", sect_joined));
+  const bool ordered = std::any_of(opens.begin(), opens.end(), [](const Json* e) { return json::has(*e, "arc_order"); });
+  if (!ordered) return uniform(CrossRunFilter::apply(*_run, opens));
+  // Zero-padded so that order 10 sorts after 9; ties go by id text.
+  const Json* best = nullptr;
+  std::string best_key;
+  for (const Json* e : opens) {
+    const std::string key = tfmt("%010d|%s", json::get_int(*e, "arc_order", 999999999), id_of(*e));
+    if (!best || key < best_key) {
+      best = e;
+      best_key = key;
+    }
+  }
+  return best;
+}
+
+const Json* EventPool::pick_gc_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                            std::string_view sect_tier, bool sect_joined) const {
+  return uniform(CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, sect_tier, sect_joined))));
+}
+
+const Json* EventPool::pick_ys_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                            bool sect_joined) const {
+  return uniform(CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, "", sect_joined))));
+}
+
+const Json* EventPool::pick_spouse_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                           std::string_view variant, bool sect_joined) const {
+  const std::string prefix = "event:v19.fd.spouse." + std::string(variant) + ".";
+  return uniform(
+      CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, "", sect_joined), prefix)));
+}
+
+std::string EventPool::pick_spouse_variant() const {
+  if (_spouse_variants.empty()) return "";
+  double sum = 0.0;
+  for (const Json& v : _spouse_variants) sum += json::get_real(v, "weight", 0.0);
+  if (sum <= 0.0) {
+    const auto index = global_rng().below(static_cast<std::uint32_t>(_spouse_variants.size()));
+    return id_of(_spouse_variants[index]);
+  }
+  double r = global_rng().real_range(0.0, sum);
+  for (const Json& v : _spouse_variants) {
+    r -= json::get_real(v, "weight", 0.0);
+    if (r <= 0.0) return id_of(v);
+  }
+  return id_of(_spouse_variants.back());
+}
+
+// --- Variant groups ---
+
+void EventPool::apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played) {
+  const std::string group = json::get_string(chosen, "variant_group");
+  if (group.empty()) return;
+  for (const Json* e : pool)
+    if (e && e->is_object() && json::get_string(*e, "variant_group") == group) played.add(id_of(*e));
+  played.add("@group:" + group);
+}
+
+bool EventPool::is_group_locked(const Json& event, const PlayedIds& played) {
+  const std::string group = json::get_string(event, "variant_group");
+  return !group.empty() && played.has("@group:" + group);
+}
+
+// --- Lookups ---
+
+Json EventPool::find_in(std::initializer_list<const char*> pools, std::string_view id) const {
+  for (const char* name : pools)
+    for (const Json& event : pool(name))
+      if (event.is_object() && id_of(event) == id) return event;
+  return Json::object();
+}
+
+Json EventPool::find_qi_event_by_id(std::string_view id) const {
+  return find_in({"qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid",
+                  "qi_found_assist", "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_beast",
+                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu"},
+                 id);
+}
+
+Json EventPool::find_fd_event_by_id(std::string_view id) const {
+  return find_in({"fd_regular", "fd_sect_role", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
+                  "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_rural", "fd_medicine", "fd_daoist",
+                  "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_core_open", "fd_core_mid", "fd_core_assist",
+                  "fd_last_stand", "fd_gearing", "fd_beast", "fd_demon_trial", "fd_demon_lure", "fd_herb",
+                  "fd_incense", "fd_calamity", "fd_mortal_heart"},
+                 id);
+}
+
+Json EventPool::find_gc_event_by_id(std::string_view id) const {
+  return find_in({"gc_regular", "gc_reg_chain", "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist",
+                  "gc_last_stand", "gc_gearing", "gc_beast", "gc_demon_trial", "gc_elder", "gc_domain",
+                  "gc_karma_echo", "gc_reshape", "gc_doom", "spouse_echo", "gc_sect_ceremony", "gc_sect_poach",
+                  "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity", "gc_mortal_heart", "gc_sanxiu", "gc_sect"},
+                 id);
+}
+
+Json EventPool::find_ys_event_by_id(std::string_view id) const {
+  return find_in({"ys_regular", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid", "ys_spirit_assist",
+                  "ys_last_stand", "ys_gearing", "ys_beast", "ys_demon_trial", "ys_boundary", "ys_mortal_return",
+                  "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "spouse_echo", "ys_calamity",
+                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect"},
+                 id);
+}
+
+Json EventPool::find_st_event_by_id(std::string_view id) const {
+  return find_in({"st_regular", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen",
+                  "st_tribulation_wave", "st_omen", "st_gearing", "st_beast", "st_demon_trial", "st_doom",
+                  "spouse_echo", "st_calamity", "st_mortal_heart", "st_herb", "st_sect"},
+                 id);
+}
+
+Json EventPool::find_herb_event_by_id(std::string_view id) const {
+  return find_in({"mortal_herb", "qi_herb", "fd_herb", "gc_herb", "ys_herb", "st_herb"}, id);
+}
+
+Json EventPool::find_incense_event_by_id(std::string_view id) const {
+  return find_in({"mortal_incense", "qi_incense", "fd_incense", "gc_incense"}, id);
+}
+
+Json EventPool::find_mortal_event_by_id(std::string_view id) const {
+  Json found = find_in({"mortal_growth", "mortal_late_dao"}, id);
+  if (!found.empty()) return found;
+  for (const auto& [stage, events] : _mortal_by_stage.items()) {
+    (void)stage;
+    for (const Json& event : events)
+      if (event.is_object() && id_of(event) == id) return event;
+  }
+  return Json::object();
+}
+
+Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
+                                           std::string_view origin_id) const {
+  const std::string talent_id = _run->get_talent_id();
+  for (const Json& event : pool("mortal_growth")) {
+    if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
+    if (played.has(id_of(event)) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
+      continue;
+    return event;
+  }
+  return Json::object();
+}
+
+Json EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
+  const std::string talent_id = _run->get_talent_id();
+  for (const Json& event : pool("mortal_late_dao")) {
+    if (!event.is_object() || played.has(id_of(event))) continue;
+    if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
+  }
+  return Json::object();
+}
+
+Json EventPool::find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
+                                                   std::string_view origin_id) const {
+  const std::string talent_id = _run->get_talent_id();
+  // Origin-specific steps first, so they win over the generic step of that order.
+  for (const bool with_origin : {true, false}) {
+    for (const Json& event : pool("mortal_late_transition")) {
+      if (!event.is_object() || json::has(event, "origin") != with_origin) continue;
+      if (json::get_int(event, "order", -1) != order || played.has(id_of(event))) continue;
+      if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
+    }
+  }
+  return Json::object();
+}
+
+// --- Side pools ---
+
+const Json& EventPool::side_cache(const std::string& path) {
+  auto it = _side_caches.find(path);
+  if (it != _side_caches.end()) return it->second;
+  // Marked before reading: a missing or bad file is not read again by this object.
+  Json& slot = _side_caches[path] = Json::array();
+  slot = read_events_quietly(path);
+  return slot;
+}
+
+Json EventPool::pick_side(const std::string& path, const std::function<bool(const Json&)>& keep) {
+  EventList candidates;
+  for (const Json& event : side_cache(path))
+    if (keep(event)) candidates.push_back(&event);
+  const Json* chosen = uniform(candidates);
+  return chosen ? *chosen : Json::object();
+}
+
+std::string EventPool::dual_tag_combo(std::string_view tag) {
+  for (const auto& [t, combo] : DUAL_TAG_COMBO)
+    if (t == tag) return std::string(combo);
+  return "";
+}
+
+int EventPool::flavor_stage_realm(std::string_view stage) {
+  for (const auto& [s, realm] : FLAVOR_STAGE_REALM)
+    if (s == stage) return realm;
+  return -1;
+}
+
+namespace {
+
+// At least one of the event's "requires_tags" is held; an empty list never matches.
+bool holds_any_required(const Json& event, const std::vector<std::string>& tags) {
+  for (const Json& t : json::array_ref(event, "requires_tags"))
+    if (t.is_string() && holds(tags, t.get_ref<const std::string&>())) return true;
+  return false;
+}
+
+}  // namespace
+
+Json EventPool::pick_dual_trial(std::string_view pool_key, std::string_view current_tag, const PlayedIds& played) {
+  const std::string combo = dual_tag_combo(current_tag);
+  return pick_side(DUAL_TRIAL_PATH, [&](const Json& e) {
+    return json::get_string(e, "dual_pool") == pool_key && json::get_string(e, "dual_combo") == combo &&
+           !played.has(id_of(e));
+  });
+}
+
+Json EventPool::pick_dual_ke_hint() {
+  return pick_side(DUAL_TRIAL_PATH, [](const Json& e) { return json::get_string(e, "dual_pool") == "hint"; });
+}
+
+Json EventPool::pick_mutant_trial(std::string_view pool_key, std::string_view element_key, const PlayedIds& played) {
+  return pick_side(MUTANT_TRIAL_PATH, [&](const Json& e) {
+    return json::get_string(e, "mut_pool") == pool_key && json::get_string(e, "mut_element") == element_key &&
+           !played.has(id_of(e));
+  });
+}
+
+Json EventPool::pick_sword_trial(std::string_view pool_key, const PlayedIds& played, bool sect_joined) {
+  return pick_side(SWORD_TRIAL_PATH, [&](const Json& e) {
+    return json::get_string(e, "sword_pool") == pool_key && !played.has(id_of(e)) && matches_sect_only(e, sect_joined);
+  });
+}
+
+Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
+  side_cache(SWORD_FLAVOR_PATH);
+  const CharacterFacts f = facts();
+  if (!holds(f.tags, "剑修")) return Json::object();
+  return pick_side(SWORD_FLAVOR_PATH, [&](const Json& e) {
+    return !played.has(id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
+           matches_sect_only(e, sect_joined);
+  });
+}
+
+Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) {
+  side_cache(NAMELESS_FLAVOR_PATH);
+  const CharacterFacts f = facts();
+  if (!holds(f.tags, "无名真解")) return Json::object();
+  return pick_side(NAMELESS_FLAVOR_PATH, [&](const Json& e) {
+    return !played.has(id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
+           matches_sect_only(e, sect_joined);
+  });
+}
+
+namespace {
+
+// Unplayed, of the current realm, open to the sect state, and (when asked)
+// addressed to a tag the character holds.
+auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const std::vector<std::string>& tags) {
+  return [&played, realm, sect_joined, &tags](const Json& e) {
+    return !played.has(id_of(e)) && EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm &&
+           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, tags);
+  };
+}
+
+}  // namespace
+
+Json EventPool::pick_void_flavor(const PlayedIds& played, bool sect_joined) {
+  const CharacterFacts f = facts();
+  return pick_side(VOID_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+}
+
+Json EventPool::pick_mystic_flavor(const PlayedIds& played, bool sect_joined) {
+  const CharacterFacts f = facts();
+  return pick_side(MYSTIC_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+}
+
+Json EventPool::pick_single_flavor(const PlayedIds& played, bool sect_joined) {
+  const CharacterFacts f = facts();
+  return pick_side(SINGLE_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+}
+
+Json EventPool::pick_heaven_flavor(const PlayedIds& played, bool sect_joined) {
+  const CharacterFacts f = facts();
+  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
+  return pick_side(HEAVEN_FLAVOR_PATH, [&](const Json& e) { return !contains(id_of(e), ".awaken.") && flavor(e); });
+}
+
+Json EventPool::pick_xu_flavor(const PlayedIds& played, bool sect_joined) {
+  const CharacterFacts f = facts();
+  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
+  return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
+    const std::string id = id_of(e);
+    return !contains(id, ".arc.") && !contains(id, ".awaken.") && flavor(e);
+  });
+}
+
+Json EventPool::pick_xu_arc(std::string_view arc, const PlayedIds& played) {
+  const std::string part = ".arc." + std::string(arc) + ".";
+  const int realm = _run->get_realm_index();
+  return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
+    const std::string id = id_of(e);
+    return contains(id, part) && !played.has(id) && flavor_stage_realm(json::get_string(e, "stage")) == realm;
+  });
+}
+
+namespace {
+
+auto awaken_observation(const PlayedIds& played, int realm) {
+  return [&played, realm](const Json& e) {
+    const std::string id = id_of(e);
+    return contains(id, ".awaken.obs.") && !played.has(id) &&
+           EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm;
+  };
+}
+
+}  // namespace
+
+Json EventPool::pick_xu_awaken_observation(const PlayedIds& played) {
+  return pick_side(XU_FLAVOR_PATH, awaken_observation(played, _run->get_realm_index()));
+}
+
+Json EventPool::pick_tian_awaken_observation(const PlayedIds& played) {
+  return pick_side(HEAVEN_FLAVOR_PATH, awaken_observation(played, _run->get_realm_index()));
+}
+
+Json EventPool::get_fellow_event(std::string_view event_id) {
+  for (const Json& event : side_cache(FELLOW_PATH))
+    if (id_of(event) == event_id) return event;
+  return Json::object();
+}
+
+Json EventPool::available_echo_events(std::string_view kind, int realm, const PlayedIds& played) {
+  Json out = Json::array();
+  for (const Json& event : side_cache(ECHO_PATH)) {
+    if (json::get_string(event, "echo_kind") != kind) continue;
+    if (realm < json::get_int(event, "echo_min_realm", 2) || played.has(id_of(event))) continue;
+    out.push_back(event);
+  }
+  return out;
+}
+
+// --- Talent events ---
+
+int EventPool::talent_stage_min_realm(std::string_view stage) {
+  for (const auto& [s, realm] : TALENT_STAGE_MIN_REALM)
+    if (s == stage) return realm;
+  return 0;
+}
+
+void EventPool::load_talent_events() {
+  _talent_events = Json::array();
+  TalentCache& cache = talent_cache();
+  if (!cache.loaded) {
+    cache.events = read_events_quietly(TALENT_EVENTS_PATH);
+    cache.loaded = true;  // a missing file is not retried either
+  }
+  _talent_events = cache.events;
+}
+
+EventList EventPool::filter_talent_events(const std::string& rank, const std::string& talent_type) const {
+  EventList out;
+  for (const Json& event : _talent_events) {
+    bool keep = true;
+    if (const Json* r = json::find(event, "talent_rank")) {
+      keep = json::to_string(*r) == rank;
+    } else if (const Json* floor = json::find(event, "min_talent_rank")) {
+      keep = TalentDefinitions::compare_ranks(rank, json::to_string(*floor)) >= 0;
+    } else if (const Json* type = json::find(event, "talent_type")) {
+      keep = json::to_string(*type) == talent_type;
+    }
+    if (keep) out.push_back(&event);
+  }
+  return out;
+}
+
+void EventPool::begin_run(const std::string& rank, const std::string& talent_type) {
+  _active_talent_events = filter_talent_events(rank, talent_type);
+}
+
+namespace {
+
+template <typename Gates>
+EventList talent_list(const EventList& active, Gates gates) {
+  EventList out;
+  for (const Json* e : active)
+    if (gates(*e)) out.push_back(e);
+  return out;
+}
+
+}  // namespace
+
+EventList EventPool::talent_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                             std::string_view origin_id, bool sect_joined) const {
+  const CharacterFacts f = facts();
+  double ratio = -1.0;
+  return talent_list(_active_talent_events, [&](const Json& e) {
+    return json::get_string(e, "stage") == stage && !played.has(id_of(e)) && !is_group_locked(e, played) &&
+           matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && matches_sect_only(e, sect_joined) &&
+           passes_tag_gates(e, f) && passes_progression(e, f, ratio);
+  });
+}
+
+EventList EventPool::talent_events_unplayed(const PlayedIds& played, std::string_view origin_id,
+                                            bool sect_joined) const {
+  const CharacterFacts f = facts();
+  double ratio = -1.0;
+  return talent_list(_active_talent_events, [&](const Json& e) {
+    const std::string stage = json::get_string(e, "stage");
+    return stage != "youth" && talent_stage_min_realm(stage) <= f.realm && !played.has(id_of(e)) &&
+           !is_group_locked(e, played) && matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) &&
+           matches_sect_only(e, sect_joined) && passes_tag_gates(e, f) && passes_progression(e, f, ratio);
+  });
+}
+
+// --- Assist-chain gating ---
+
+void EventPool::build_assist_gating() {
+  const std::pair<const char*, Json (*)()> targets[] = {
+      {"foundation", &NumericModel::get_assist_categories},
+      {"golden_core", &NumericModel::get_core_assist_categories},
+      {"nascent_soul", &NumericModel::get_nascent_assist_categories},
+      {"spirit_transformation", &NumericModel::get_spirit_assist_categories},
+  };
+  for (const auto& [target, categories_of] : targets) {
+    Json gates = Json::object();
+    Json finals = Json::object();
+    const Json categories = categories_of();
+    for (const Json& category : categories) {
+      if (!category.is_object()) continue;
+      const std::string category_id = json::get_string(category, "id");
+      for (const Json& variant : json::array_ref(category, "variants")) {
+        if (!variant.is_object()) continue;
+        const Json& chain = json::array_ref(variant, "chain");
+        if (chain.size() < 2) continue;
+        // A later variant naming the same opening or final replaces the row in place.
+        gates[json::to_string(chain.front())] = Json{
+            {"min_fortune", json::get_int(variant, "min_fortune", 0)},
+            {"min_cultivation_ratio", json::get_real(variant, "min_cultivation_ratio", 0.0)},
+            {"difficulty", json::get_string(variant, "difficulty", "easy")},
+            {"min_sect_tier", json::get_string(variant, "min_sect_tier", "")},
+        };
+        finals[json::to_string(chain.back())] = Json{
+            {"category", category_id},
+            {"variant_id", json::get_string(variant, "id")},
+            {"name", json::get_string(variant, "name")},
+        };
+      }
+    }
+    _gating[target] = std::move(gates);
+    _final_info[target] = std::move(finals);
+  }
+}
+
+const Json& EventPool::assist_gating(std::string_view target) const {
+  auto it = _gating.find(target);
+  return it == _gating.end() ? json::empty_object() : it->second;
+}
+
+const Json& EventPool::assist_final_info(std::string_view target) const {
+  auto it = _final_info.find(target);
+  return it == _final_info.end() ? json::empty_object() : it->second;
+}
+
+EventList EventPool::available_opens(std::string_view target, const Json& assists, std::int64_t fortune,
+                                     double cultivation_ratio, std::string_view origin_id, const PlayedIds& played,
+                                     std::string_view sect_tier) const {
+  EventList out;
+  const char* pool_name = opening_pool_for_target(target);
+  if (!pool_name) return out;
+  const Json& gates = assist_gating(target);
+  const CharacterFacts f = facts();
+  for (const Json& event : pool(pool_name)) {
+    if (!event.is_object()) continue;
+    const std::string id = id_of(event);
+    if (played.has(id) || !matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) ||
+        !passes_tag_gates(event, f))
+      continue;
+    if (list_holds(assists, json::get_string(event, "assist_category"))) continue;
+    // An opening without a gate row is open to everyone.
+    const Json& gate = json::object_ref(gates, id);
+    if (fortune < json::get_int(gate, "min_fortune", 0)) continue;
+    if (cultivation_ratio < json::get_real(gate, "min_cultivation_ratio", 0.0)) continue;
+    const std::string min_tier = json::get_string(gate, "min_sect_tier");
+    if (!min_tier.empty() && sect_tier_rank(sect_tier) < sect_tier_rank(min_tier)) continue;
+    out.push_back(&event);
+  }
+  return out;
+}
+
+const Json* EventPool::pick_open(std::string_view target, const Json& assists, std::int64_t fortune,
+                                 double cultivation_ratio, std::string_view origin_id, const PlayedIds& played,
+                                 std::string_view sect_tier) const {
+  const EventList candidates = CrossRunFilter::apply(
+      *_run, available_opens(target, assists, fortune, cultivation_ratio, origin_id, played, sect_tier));
+  if (candidates.empty()) return nullptr;
+  const Json& gates = assist_gating(target);
+  std::vector<double> weights;
+  weights.reserve(candidates.size());
+  double sum = 0.0;
+  for (const Json* e : candidates) {
+    const Json& gate = json::object_ref(gates, id_of(*e));
+    weights.push_back(NumericModel::get_assist_difficulty_weight(json::get_string(gate, "difficulty", "easy"), fortune));
+    sum += weights.back();
+  }
+  if (sum <= 0.0) return uniform(candidates);
+  double r = global_rng().real_range(0.0, sum);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    r -= weights[i];
+    if (r <= 0.0) return candidates[i];
+  }
+  return candidates.back();
+}
+
+Json EventPool::pick_ganying_assist(std::string_view target, const Json& held_categories) const {
+  std::vector<const Json*> rows;
+  for (const auto& [final_id, row] : assist_final_info(target).items()) {
+    (void)final_id;
+    const std::string category = json::get_string(row, "category");
+    if (!category.empty() && !list_holds(held_categories, category)) rows.push_back(&row);
+  }
+  if (rows.empty()) return Json::object();
+  return *rows[global_rng().below(static_cast<std::uint32_t>(rows.size()))];
+}
+
+}  // namespace xianlu

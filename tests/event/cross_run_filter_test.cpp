@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "event/cross_run_filter.h"
+
+namespace xianlu {
+namespace {
+
+// Only the recent-life sets matter to the filter.
+class RecentLives final : public EventRunView {
+ public:
+  IdSet all, latest, earlier;
+
+  std::vector<std::string> get_tags() const override { return {}; }
+  std::string get_talent_id() const override { return ""; }
+  std::string get_gender() const override { return "male"; }
+  std::string get_origin_id() const override { return "clan_branch"; }
+  int get_realm_index() const override { return 0; }
+  bool is_dao_initiated() const override { return false; }
+  std::int64_t get_stat(std::string_view) const override { return 0; }
+  bool is_demon_path_active() const override { return false; }
+  const IdSet& get_recent_run_event_ids() const override { return all; }
+  const IdSet& get_recent_run_new_ids() const override { return latest; }
+  const IdSet& get_recent_run_old_ids() const override { return earlier; }
+};
+
+// Candidates "e0".."e<n-1>", owned by the test.
+struct Deck {
+  std::deque<Json> records;
+  CrossRunFilter::Candidates list;
+  explicit Deck(int n) {
+    for (int i = 0; i < n; ++i) {
+      records.push_back(Json{{"id", "e" + std::to_string(i)}});
+      list.push_back(&records.back());
+    }
+  }
+};
+
+IdSet ids(std::initializer_list<int> numbers) {
+  IdSet out;
+  for (int n : numbers) out.insert("e" + std::to_string(n));
+  return out;
+}
+
+std::vector<std::string> ids_of(const CrossRunFilter::Candidates& list) {
+  std::vector<std::string> out;
+  for (const Json* c : list) out.push_back(json::get_string(*c, "id"));
+  return out;
+}
+
+std::vector<std::string> names(std::initializer_list<int> numbers) {
+  std::vector<std::string> out;
+  for (int n : numbers) out.push_back("e" + std::to_string(n));
+  return out;
+}
+
+TEST(CrossRunFilter, GraduatedStepsKeepTheFloor) {
+  struct Case {
+    const char* what;
+    int n;
+    IdSet all, latest, earlier;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"no finished life: unchanged", 5, {}, {}, {}, names({0, 1, 2, 3, 4})},
+      {"one candidate seen last life: unchanged", 1, ids({0}), ids({0}), {}, names({0})},
+      {"enough unseen remain: all seen dropped", 10, ids({0, 1, 2}), ids({0, 1, 2}), {},
+       names({3, 4, 5, 6, 7, 8, 9})},
+      {"7 of 10 seen, 3 of them in the latest life: only those 3 go", 10, ids({0, 1, 2, 3, 4, 5, 6}), ids({0, 1, 2}),
+       ids({3, 4, 5, 6}), names({3, 4, 5, 6, 7, 8, 9})},
+      {"latest life saw too many: the earlier life's ids go", 10, ids({0, 1, 2, 3, 4, 5, 6, 7}),
+       ids({0, 1, 2, 3, 4, 5, 6}), ids({7}), names({0, 1, 2, 3, 4, 5, 6, 8, 9})},
+      {"latest set empty: the earlier set is tried", 10, ids({0, 1, 2, 3, 4, 5, 6, 7}), {}, ids({6, 7}),
+       names({0, 1, 2, 3, 4, 5, 8, 9})},
+      {"every step below the floor: whole list", 10, ids({0, 1, 2, 3, 4, 5, 6, 7, 8}), ids({0, 1, 2, 3, 4, 5, 6}),
+       ids({0, 1, 2, 3, 4, 5, 6, 7, 8}), names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
+      {"two candidates keep two: one seen gives the whole list", 2, ids({0}), ids({0}), {}, names({0, 1})},
+      {"25 candidates keep 10", 25, ids({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), {}, {},
+       names({15, 16, 17, 18, 19, 20, 21, 22, 23, 24})},
+      {"25 candidates, only 9 unseen: whole list", 25, ids({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
+       {}, {}, [] {
+         std::vector<std::string> all;
+         for (int i = 0; i < 25; ++i) all.push_back("e" + std::to_string(i));
+         return all;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Deck deck(c.n);
+    const auto out = CrossRunFilter::filter_graduated(deck.list, c.all, c.latest, c.earlier);
+    EXPECT_EQ(ids_of(out), c.expected);
+    // The same records come back, never copies.
+    for (const Json* kept : out) {
+      bool from_deck = false;
+      for (const Json* original : deck.list) from_deck |= original == kept;
+      EXPECT_TRUE(from_deck);
+    }
+  }
+}
+
+TEST(CrossRunFilter, FilterOutRecentKeepsOrderAndNonRecords) {
+  std::deque<Json> records = {Json{{"id", "a"}}, Json("not a record"), Json{{"id", "b"}}, Json{{"id", "c"}},
+                              Json::object()};
+  CrossRunFilter::Candidates list;
+  for (const Json& r : records) list.push_back(&r);
+  const auto out = CrossRunFilter::filter_out_recent(list, IdSet{"b", ""});
+  // An element without an id counts as id "", which the set names.
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], &records[0]);
+  EXPECT_EQ(out[1], &records[1]);
+  EXPECT_EQ(out[2], &records[3]);
+}
+
+TEST(CrossRunFilter, ApplyReadsTheRunsSetsOnEveryCall) {
+  RecentLives run;
+  Deck deck(10);
+  EXPECT_EQ(CrossRunFilter::apply(run, deck.list).size(), 10u);
+
+  // A life archived between two calls counts at once: nothing is cached.
+  run.all = ids({0, 1, 2, 3, 4, 5, 6});
+  run.latest = ids({0, 1, 2});
+  run.earlier = ids({3, 4, 5, 6});
+  EXPECT_EQ(ids_of(CrossRunFilter::apply(run, deck.list)), names({3, 4, 5, 6, 7, 8, 9}));
+
+  run.all = ids({9});
+  run.latest = ids({9});
+  run.earlier.clear();
+  EXPECT_EQ(ids_of(CrossRunFilter::apply(run, deck.list)), names({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+}  // namespace
+}  // namespace xianlu
