@@ -1,0 +1,769 @@
+#pragma once
+// Checks of the shipped event content. Every check appends one line per fault,
+// naming the file and the event ("events_qi.json event:v19.qi.regular.x: ..."),
+// so one run lists every fault at once instead of stopping at the first.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/content.h"
+#include "core/json.h"
+#include "core/text.h"
+#include "data/rarity_table.h"
+#include "data/stat_table.h"
+#include "data/talent_definitions.h"
+#include "data/origin_definitions.h"
+#include "event/event_pool.h"
+#include "systems/numeric_model_checks.h"
+
+namespace xianlu::content_check {
+
+struct Faults {
+  std::vector<std::string> lines;
+
+  void add(std::string_view file, std::string_view id, std::string_view what) {
+    lines.push_back(std::string(file) + " " + std::string(id) + ": " + std::string(what));
+  }
+  bool empty() const { return lines.empty(); }
+  std::string report() const {
+    std::string out = std::to_string(lines.size()) + " fault(s):";
+    for (const std::string& l : lines) out += "\n  " + l;
+    return out;
+  }
+};
+
+inline std::string q(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Which rules apply depends on how the pool reads the file.
+enum class FileKind { realm, talent, side };
+
+struct EventFile {
+  std::string path;  // content path
+  std::string name;  // file name, for messages
+  FileKind kind = FileKind::side;
+  ReadStatus status = ReadStatus::missing;
+  Json root;
+};
+
+inline constexpr const char* EVENT_DIR = "assets/data/v19";
+
+inline FileKind kind_of(std::string_view name, const std::vector<std::string>& realm_paths,
+                        std::string_view talent_path) {
+  const std::string path = std::string(EVENT_DIR) + "/" + std::string(name);
+  if (path == talent_path) return FileKind::talent;
+  if (std::find(realm_paths.begin(), realm_paths.end(), path) != realm_paths.end()) return FileKind::realm;
+  return FileKind::side;
+}
+
+// Every events_*.json of the content folder, by name.
+inline std::vector<EventFile> load_event_files(const std::vector<std::string>& realm_paths,
+                                               std::string_view talent_path) {
+  std::vector<EventFile> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentDir::resolve(EVENT_DIR), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!text::starts_with(name, "events_") || !text::ends_with(name, ".json")) continue;
+    EventFile f;
+    f.name = name;
+    f.path = std::string(EVENT_DIR) + "/" + name;
+    f.kind = kind_of(name, realm_paths, talent_path);
+    JsonRead read = ContentDir::read_json(f.path);
+    f.status = read.status;
+    f.root = std::move(read.value);
+    files.push_back(std::move(f));
+  }
+  std::sort(files.begin(), files.end(), [](const EventFile& a, const EventFile& b) { return a.name < b.name; });
+  return files;
+}
+
+// The entries of the file's "events" array, or an empty array.
+inline const Json& events_of(const EventFile& f) {
+  if (f.status != ReadStatus::ok || !f.root.is_object()) return json::empty_array();
+  const Json* events = json::find(f.root, "events");
+  return events && events->is_array() ? *events : json::empty_array();
+}
+
+inline std::string label_of(const Json& event, std::size_t index) {
+  std::string id = event.is_object() ? json::get_string(event, "id") : "";
+  return id.empty() ? "event #" + std::to_string(index + 1) + " (no id)" : id;
+}
+
+// --- Vocabularies ---
+
+inline const std::vector<std::string_view>& life_stages() {
+  static const std::vector<std::string_view> v = {"youth",        "mid",         "old",
+                                                  "qi",           "foundation",  "golden_core",
+                                                  "nascent_soul", "spirit_transformation"};
+  return v;
+}
+
+// The realm segment of an id for each stage.
+inline std::string realm_segment(std::string_view stage) {
+  if (stage == "youth" || stage == "mid" || stage == "old") return "mortal";
+  if (stage == "qi") return "qi";
+  if (stage == "foundation") return "fd";
+  if (stage == "golden_core") return "gc";
+  if (stage == "nascent_soul") return "ys";
+  if (stage == "spirit_transformation") return "st";
+  return "";
+}
+
+inline bool is_realm_stage(std::string_view stage) {
+  return stage == "qi" || stage == "foundation" || stage == "golden_core" || stage == "nascent_soul" ||
+         stage == "spirit_transformation";
+}
+
+template <typename Array>
+bool in(const Array& arr, std::string_view s) {
+  for (const auto& x : arr)
+    if (std::string_view(x) == s) return true;
+  return false;
+}
+template <typename Pairs>
+bool in_keys(const Pairs& arr, std::string_view s) {
+  for (const auto& [k, v] : arr)
+    if (std::string_view(k) == s) return true;
+  return false;
+}
+
+inline bool is_stat(std::string_view s) { return in(StatTable::STAT_NAMES, s); }
+inline bool is_rarity(std::string_view s) { return in(RarityTable::RARITIES, s); }
+inline bool is_content_type(std::string_view s) { return in_keys(StatTable::CONTENT_TYPE_DISPLAY_NAMES, s); }
+
+inline bool is_check_difficulty(std::string_view d) {
+  for (const auto& p : NumericModel::EVENT_CHECK_PROFILES)
+    if (p.key == d) return true;
+  return false;
+}
+
+// The placeholders the text pipeline fills in.
+inline const std::set<std::string, std::less<>>& known_placeholders() {
+  static const std::set<std::string, std::less<>> s = {
+      "{sect_name}",     "{skill_name}",        "{fresh_skill_name}",   "{skill_theme}",
+      "{talisman_name}", "{high_sect_name}",    "{alliance_names}",     "{pill_name}",
+      "{sect_name_1}",   "{sect_name_2}",       "{sect_name_3}",        "{sect_align_word_1}",
+      "{sect_align_word_2}", "{sect_align_word_3}", "{player_name}",    "{dao_title}",
+      "{dao_honor}",     "{realm_name}",        "{spouse_name}",        "{spouse_she}",
+      "{spouse_call}",   "{lover_she}",         "{talent_element}",     "{talent_element_b}"};
+  return s;
+}
+
+// --- Shapes ---
+
+enum class Kind { any, string, boolean, integer, number, object, array, string_array, object_array, string_or_list };
+
+inline bool is_integer(const Json& v) {
+  if (v.is_number_integer() || v.is_number_unsigned()) return true;
+  if (!v.is_number_float()) return false;
+  double d = v.get<double>();
+  return std::isfinite(d) && d == std::trunc(d);
+}
+
+inline bool all_strings(const Json& v) {
+  return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+}
+
+inline bool has_kind(const Json& v, Kind k) {
+  switch (k) {
+    case Kind::any: return true;
+    case Kind::string: return v.is_string();
+    case Kind::boolean: return v.is_boolean();
+    case Kind::integer: return is_integer(v);
+    case Kind::number: return v.is_number();
+    case Kind::object: return v.is_object();
+    case Kind::array: return v.is_array();
+    case Kind::string_array: return all_strings(v);
+    case Kind::object_array:
+      return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_object(); });
+    case Kind::string_or_list: return v.is_string() || all_strings(v);
+  }
+  return false;
+}
+
+inline const char* kind_name(Kind k) {
+  switch (k) {
+    case Kind::any: return "anything";
+    case Kind::string: return "a string";
+    case Kind::boolean: return "true or false";
+    case Kind::integer: return "a whole number";
+    case Kind::number: return "a number";
+    case Kind::object: return "an object";
+    case Kind::array: return "an array";
+    case Kind::string_array: return "an array of strings";
+    case Kind::object_array: return "an array of objects";
+    case Kind::string_or_list: return "a string or an array of strings";
+  }
+  return "";
+}
+
+using KeyKinds = std::map<std::string, Kind, std::less<>>;
+
+inline const KeyKinds& event_keys() {
+  static const KeyKinds k = [] {
+    KeyKinds m;
+    for (const char* s : {"id", "stage", "lane", "gender", "variant_group", "assist_category", "talent_rank",
+                          "min_talent_rank", "talent_type", "gearing_role", "dual_pool", "dual_combo", "mut_pool",
+                          "mut_element", "sword_pool", "echo_kind", "mode", "title", "text", "result_text",
+                          "milestone", "kalpa", "min_sect_tier", "max_sect_tier"})
+      m[s] = Kind::string;
+    for (const char* s : {"origin"}) m[s] = Kind::string_or_list;
+    m["requires_talent_id"] = Kind::any;  // string, list or null: checked on its own
+    for (const char* s : {"requires_tags", "any_tags", "exclude_tags", "require_tags", "exclude_origins",
+                          "forbid_tags", "text_variants", "result_texts"})
+      m[s] = Kind::string_array;
+    for (const char* s : {"sect_only", "name_echo", "suppress_passive_cultivation", "requires_low_lifespan",
+                          "tribulation_review"})
+      m[s] = Kind::boolean;
+    for (const char* s : {"min_realm", "growth_step", "order", "arc_order", "echo_min_realm", "advance_override",
+                          "min_advance", "choice_count", "resolve_gain", "wave_order", "fellow_care",
+                          "fellow_interest", "fellow_talk"})
+      m[s] = Kind::integer;
+    for (const char* s : {"min_cultivation_ratio", "max_cultivation_ratio"}) m[s] = Kind::number;
+    for (const char* s : {"fortune_weight", "text_by_tag", "text_by_realm"}) m[s] = Kind::object;
+    for (const char* s : {"choices", "effects", "variant_sets"}) m[s] = Kind::object_array;
+    for (const char* s : {"tree_stage", "finale_mode", "reward_chain", "tree_realm_ascend",
+                          "tree_demonic_tribulation"})
+      m[s] = Kind::any;
+    return m;
+  }();
+  return k;
+}
+
+inline const KeyKinds& option_keys() {
+  static const KeyKinds k = [] {
+    KeyKinds m;
+    for (const char* s : {"id", "text", "fail_text", "result_text", "fail_result_text", "crush_text",
+                          "require_possession", "tree_outcome", "quality_tier", "confirm_text", "result_success",
+                          "result_failure", "herb_recipe", "ordination_change", "fellow_flag", "fellow_tag",
+                          "root_tag", "finale", "homeland_stay", "homeland_visit", "pin"})
+      m[s] = Kind::string;
+    for (const char* s : {"choice_text_variants", "result_texts", "fail_result_texts", "crush_texts",
+                          "require_tags", "any_tags", "requires_tags_visible"})
+      m[s] = Kind::string_array;
+    for (const char* s : {"always", "talisman_ward_trial", "fellow_cold", "transfer_sect", "dao_attempt",
+                          "egg_use", "stain_clear", "demon_sever_bonds", "resolve_fuel_demon", "resolve_karma",
+                          "black_market_boost", "black_market_cleanse", "cangzhuo_clear", "cangzhuo_yield",
+                          "clan_debt_halve", "clan_sever", "royal_hide", "royal_obligation_clear",
+                          "royal_retainer", "royal_retainer_betray", "royal_reveal"})
+      m[s] = Kind::boolean;
+    for (const char* s : {"advance_override", "min_advance", "failure_lifespan", "failure_inner_demon",
+                          "fellow_care", "fellow_interest", "fellow_talk", "resolve_gain", "resolve_spend",
+                          "black_market_deal", "cangzhuo_win", "clan_edict", "clan_favor", "clan_ransom",
+                          "homeland_decay_relief", "royal_hunt_relief", "royal_obligation_relief"})
+      m[s] = Kind::integer;
+    for (const char* s : {"rate", "tribulation_delta", "fail_tribulation_delta", "failure_cultivation_retention",
+                          "demon_desperation_boost"})
+      m[s] = Kind::number;
+    for (const char* s : {"require", "check"}) m[s] = Kind::object;
+    for (const char* s : {"effects", "fail_effects"}) m[s] = Kind::object_array;
+    m["branch_next"] = Kind::array;
+    return m;
+  }();
+  return k;
+}
+
+// Effect type -> its keys.
+inline const std::map<std::string, KeyKinds, std::less<>>& effect_keys() {
+  static const std::map<std::string, KeyKinds, std::less<>> m = {
+      {"stat_delta", {{"stat", Kind::string}, {"delta", Kind::integer}, {"no_mitigate", Kind::boolean}}},
+      {"tag_add",
+       {{"tag", Kind::string},
+        {"category", Kind::string},
+        {"rarity", Kind::string},
+        {"ladder", Kind::string_array},
+        {"upgrade_from", Kind::string_array}}},
+      {"tag_remove", {{"tag", Kind::string}}},
+      {"possession_gain",
+       {{"name", Kind::string},
+        {"content_type", Kind::string},
+        {"rarity", Kind::string},
+        {"possession_id", Kind::string},
+        {"stat_modifiers", Kind::object},
+        {"archetype", Kind::string},
+        {"quality_roll", Kind::string_array},
+        {"demon_named", Kind::boolean},
+        {"talisman_role", Kind::string}}},
+      {"possession_remove",
+       {{"name", Kind::string}, {"mode", Kind::string}, {"content_type", Kind::string},
+        {"fallback_lifespan", Kind::integer}}},
+      {"forced_ending", {{"ending", Kind::string}}},
+  };
+  return m;
+}
+
+inline void check_keys(const Json& record, const KeyKinds& keys, std::string_view where, const std::string& file,
+                       const std::string& id, Faults& out) {
+  for (const auto& [key, value] : record.items()) {
+    auto it = keys.find(key);
+    if (it == keys.end()) {
+      out.add(file, id, std::string(where) + "unknown key " + q(key));
+    } else if (!has_kind(value, it->second)) {
+      out.add(file, id, std::string(where) + q(key) + " should be " + kind_name(it->second));
+    }
+  }
+}
+
+inline bool blank(const Json& record, std::string_view key) { return text::trim(json::get_string(record, key)).empty(); }
+
+inline bool nonblank_list(const Json& record, std::string_view key) {
+  const Json* v = json::find(record, key);
+  if (!v || !v->is_array() || v->empty()) return false;
+  return std::all_of(v->begin(), v->end(),
+                     [](const Json& e) { return e.is_string() && !text::trim(e.get<std::string>()).empty(); });
+}
+
+inline std::string at_choice(std::size_t i) { return "option " + std::to_string(i + 1) + ": "; }
+
+// A pending gain whose name the text pipeline draws.
+inline bool is_pending_skill_gain(const Json& e) {
+  if (json::get_string(e, "type") != "possession_gain") return false;
+  const std::string name = json::get_string(e, "name");
+  return name == "{skill_name}" || name == "{fresh_skill_name}";
+}
+inline bool is_pending_talisman_gain(const Json& e) {
+  return json::get_string(e, "type") == "possession_gain" && json::get_string(e, "name") == "{talisman_name}";
+}
+template <typename Pred>
+bool any_effect(const Json& record, std::string_view key, Pred pred) {
+  const Json& list = json::array_ref(record, key);
+  return std::any_of(list.begin(), list.end(), [&](const Json& e) { return e.is_object() && pred(e); });
+}
+
+// --- Checks on one event ---
+
+// The id scheme "event:v19.<realm>.<lane>.<name>", lower-case segments.
+inline void check_id(const Json& event, FileKind kind, const std::string& file, const std::string& label,
+                     Faults& out) {
+  const std::string id = json::get_string(event, "id");
+  if (id.empty()) {
+    out.add(file, label, "has no id");
+    return;
+  }
+  constexpr std::string_view prefix = "event:v19.";
+  std::vector<std::string> segs;
+  bool ok = text::starts_with(id, prefix);
+  if (ok) {
+    segs = text::split(std::string_view(id).substr(prefix.size()), ".");
+    ok = segs.size() >= 3 && std::all_of(segs.begin(), segs.end(), [](const std::string& s) {
+           return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+             return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+           });
+         });
+  }
+  if (!ok) {
+    out.add(file, label, "id does not follow \"event:v19.<realm>.<lane>.<name>\" (lower-case segments)");
+    return;
+  }
+  if (kind == FileKind::talent) {
+    if (segs[0] != "talent") out.add(file, label, "talent event id should begin \"event:v19.talent.\"");
+    return;
+  }
+  if (kind != FileKind::realm) return;
+  const std::string stage = json::get_string(event, "stage");
+  const std::string want_realm = realm_segment(stage);
+  if (!want_realm.empty() && segs[0] != want_realm)
+    out.add(file, label, "id names realm " + q(segs[0]) + " but the stage " + q(stage) + " is " + q(want_realm));
+  std::string lane = json::get_string(event, "lane");
+  if (lane.empty()) lane = "regular";
+  if (segs[1] != lane) out.add(file, label, "id names lane " + q(segs[1]) + " but the event's lane is " + q(lane));
+}
+
+inline void check_effect(const Json& effect, std::string_view where, const std::string& file,
+                         const std::string& id, Faults& out) {
+  const std::string w(where);
+  const std::string type = json::get_string(effect, "type");
+  auto keys = effect_keys().find(type);
+  if (keys == effect_keys().end()) {
+    out.add(file, id, w + "unknown effect type " + q(type));
+    return;
+  }
+  KeyKinds with_type = keys->second;
+  with_type["type"] = Kind::string;
+  check_keys(effect, with_type, w, file, id, out);
+
+  auto rarity_ok = [&](std::string_view key) {
+    const std::string r = json::get_string(effect, key);
+    if (json::has(effect, key) && !is_rarity(r)) out.add(file, id, w + "unknown rarity " + q(r));
+  };
+  auto content_type_ok = [&] {
+    const std::string ct = json::get_string(effect, "content_type");
+    if (json::has(effect, "content_type") && !is_content_type(ct))
+      out.add(file, id, w + "unknown content type " + q(ct));
+  };
+  if (type == "stat_delta") {
+    const std::string stat = json::get_string(effect, "stat");
+    if (!is_stat(stat)) out.add(file, id, w + "unknown stat " + q(stat));
+    if (json::get_int(effect, "delta") == 0) out.add(file, id, w + "stat_delta without a delta does nothing");
+  } else if (type == "tag_add" || type == "tag_remove") {
+    if (blank(effect, "tag")) out.add(file, id, w + type + " without a tag does nothing");
+    rarity_ok("rarity");
+    const std::string cat = json::get_string(effect, "category", "suo");
+    if (cat != "ming" && cat != "suo") out.add(file, id, w + "unknown tag category " + q(cat));
+    for (std::string_view key : {"ladder", "upgrade_from"})
+      for (const Json& t : json::array_ref(effect, key))
+        if (t.is_string() && text::trim(t.get<std::string>()).empty())
+          out.add(file, id, w + "blank tag in " + q(key));
+  } else if (type == "possession_gain") {
+    rarity_ok("rarity");
+    content_type_ok();
+    for (const Json& r : json::array_ref(effect, "quality_roll"))
+      if (r.is_string() && !is_rarity(r.get<std::string>()))
+        out.add(file, id, w + "unknown rarity " + q(r.get<std::string>()) + " in quality_roll");
+    const std::string name = json::get_string(effect, "name");
+    const bool braces = text::contains(name, "{") || text::contains(name, "}");
+    const bool pending = is_pending_skill_gain(effect) || is_pending_talisman_gain(effect);
+    if (braces && !pending)
+      out.add(file, id, w + "gain name " + q(name) + " is no placeholder the pipeline draws a name for");
+    if (is_pending_skill_gain(effect) && json::get_string(effect, "content_type") != "skills")
+      out.add(file, id, w + "a drawn skill should have content type 'skills'");
+    if (is_pending_talisman_gain(effect) && json::get_string(effect, "content_type") != "talismans")
+      out.add(file, id, w + "a drawn talisman should have content type 'talismans'");
+    if (text::trim(name).empty() && blank(effect, "content_type"))
+      out.add(file, id, w + "possession_gain with neither name nor content type gains nothing");
+    for (const auto& [stat, v] : json::object_ref(effect, "stat_modifiers").items()) {
+      if (!is_stat(stat)) out.add(file, id, w + "unknown stat " + q(stat) + " in stat_modifiers");
+      if (!is_integer(v)) out.add(file, id, w + "stat_modifiers " + q(stat) + " should be a whole number");
+    }
+  } else if (type == "possession_remove") {
+    content_type_ok();
+    const std::string mode = json::get_string(effect, "mode");
+    if (!mode.empty() && mode != "highest") out.add(file, id, w + "unknown possession_remove mode " + q(mode));
+    if (mode.empty() && blank(effect, "name"))
+      out.add(file, id, w + "possession_remove without a name or mode does nothing");
+  }
+}
+
+inline void check_effect_list(const Json& owner, std::string_view key, std::string_view where,
+                              const std::string& file, const std::string& id, Faults& out) {
+  const Json* list = json::find(owner, key);
+  if (!list || !list->is_array()) return;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string w = std::string(where) + std::string(key) + " " + std::to_string(i + 1) + ": ";
+    if (!(*list)[i].is_object())
+      out.add(file, id, w + "is not an object");
+    else
+      check_effect((*list)[i], w, file, id, out);
+  }
+}
+
+inline void check_effects(const Json& event, const std::string& file, const std::string& id, Faults& out) {
+  check_effect_list(event, "effects", "", file, id, out);
+  const Json& choices = json::array_ref(event, "choices");
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (!choices[i].is_object()) continue;
+    check_effect_list(choices[i], "effects", at_choice(i), file, id, out);
+    check_effect_list(choices[i], "fail_effects", at_choice(i), file, id, out);
+  }
+}
+
+inline void check_gate_values(const Json& event, const std::string& file, const std::string& id, Faults& out) {
+  auto origins_ok = [&](const Json& v, std::string_view key) {
+    std::vector<std::string> list = v.is_string() ? std::vector<std::string>{v.get<std::string>()} : json::string_list(v);
+    for (const std::string& o : list)
+      if (!in(OriginDefinitions::ALL_ORIGIN_IDS, o)) out.add(file, id, q(key) + " names unknown origin " + q(o));
+  };
+  if (const Json* o = json::find(event, "origin")) {
+    origins_ok(*o, "origin");
+    std::vector<std::string> list = o->is_string() ? std::vector<std::string>{o->get<std::string>()} : json::string_list(*o);
+    if (std::none_of(list.begin(), list.end(),
+                     [](const std::string& id) { return in(OriginDefinitions::PLAYABLE_ORIGIN_IDS, id); }))
+      out.add(file, id, "'origin' admits no origin a life can start from");
+  }
+  if (const Json* o = json::find(event, "exclude_origins")) origins_ok(*o, "exclude_origins");
+  if (const Json* t = json::find(event, "requires_talent_id"); t && !t->is_null()) {
+    if (!has_kind(*t, Kind::string_or_list)) {
+      out.add(file, id, "'requires_talent_id' should be a string or an array of strings");
+    } else {
+      std::vector<std::string> list = t->is_string() ? std::vector<std::string>{t->get<std::string>()} : json::string_list(*t);
+      for (const std::string& talent : list)
+        if (!in(TalentDefinitions::ALL_TALENT_IDS, talent))
+          out.add(file, id, "'requires_talent_id' names unknown talent " + q(talent));
+    }
+  }
+  for (std::string_view key : {"min_sect_tier", "max_sect_tier"}) {
+    const std::string tier = json::get_string(event, key);
+    if (json::has(event, key) && tier != "blue" && tier != "purple" && tier != "orange")
+      out.add(file, id, q(key) + " should be 'blue', 'purple' or 'orange', not " + q(tier));
+  }
+  for (std::string_view key : {"talent_rank", "min_talent_rank"}) {
+    const std::string rank = json::get_string(event, key);
+    if (json::has(event, key) && !is_rarity(rank)) out.add(file, id, q(key) + " names unknown rank " + q(rank));
+  }
+  const std::string type = json::get_string(event, "talent_type");
+  if (json::has(event, "talent_type") && !in_keys(TalentDefinitions::TYPE_LABELS, type))
+    out.add(file, id, "'talent_type' names unknown talent type " + q(type));
+  const std::string gender = json::get_string(event, "gender");
+  if (json::has(event, "gender") && gender != "male" && gender != "female")
+    out.add(file, id, "'gender' should be 'male' or 'female', not " + q(gender));
+}
+
+inline void check_option(const Json& option, std::size_t i, const std::string& file, const std::string& id,
+                         Faults& out) {
+  const std::string w = at_choice(i);
+  check_keys(option, option_keys(), w, file, id, out);
+  if (blank(option, "text") && !nonblank_list(option, "choice_text_variants"))
+    out.add(file, id, w + "has no text");
+  if (blank(option, "result_text") && !nonblank_list(option, "result_texts") && blank(option, "result_success"))
+    out.add(file, id, w + "has no result text");
+  if (const Json* r = json::find(option, "require"); r && r->is_object()) {
+    const std::string stat = json::get_string(*r, "stat");
+    if (!is_stat(stat)) out.add(file, id, w + "require names unknown stat " + q(stat));
+    if (!json::has(*r, "gte") || !is_integer((*r)["gte"])) out.add(file, id, w + "require needs a whole-number 'gte'");
+  }
+  if (const Json* c = json::find(option, "check"); c && c->is_object()) {
+    const std::string type = json::get_string(*c, "type");
+    if (type == "random_chance") {
+      double p = json::get_real(*c, "base_probability", 0.5);
+      if (p < 0.0 || p > 1.0) out.add(file, id, w + "check base_probability should lie in 0..1");
+    } else if (!type.empty()) {
+      out.add(file, id, w + "unknown check type " + q(type));
+    } else {
+      const std::string stat = json::get_string(*c, "stat");
+      if (!is_stat(stat)) out.add(file, id, w + "check names unknown stat " + q(stat));
+      const std::string diff = json::get_string(*c, "difficulty", "normal");
+      if (!is_check_difficulty(diff)) out.add(file, id, w + "check names unknown difficulty " + q(diff));
+    }
+  }
+  if (const Json* r = json::find(option, "rate"); r && r->is_number()) {
+    double p = r->get<double>();
+    if (p < 0.0 || p > 1.0) out.add(file, id, w + "'rate' should lie in 0..1");
+  }
+  const std::string pin = json::get_string(option, "pin", "last");
+  if (pin != "first" && pin != "last" && pin != "any") out.add(file, id, w + "unknown pin " + q(pin));
+}
+
+// Keys, value shapes, mode, options and gate values of one event.
+inline void check_event_shape(const Json& event, const std::string& file, const std::string& id, Faults& out) {
+  check_keys(event, event_keys(), "", file, id, out);
+  const std::string mode = json::get_string(event, "mode");
+  const Json& choices = json::array_ref(event, "choices");
+  const bool has_text = !blank(event, "text") || nonblank_list(event, "text_variants") ||
+                        !json::array_ref(event, "variant_sets").empty();
+  if (!has_text) out.add(file, id, "has no text");
+  if (mode == "choice") {
+    const std::int64_t sample = json::get_int(event, "choice_count");
+    if (choices.size() < 2) out.add(file, id, "a choice event needs at least two options");
+    if (sample <= 0 && choices.size() > 4) out.add(file, id, "shows more than four options (no choice_count)");
+    for (std::size_t i = 0; i < choices.size(); ++i)
+      if (choices[i].is_object()) check_option(choices[i], i, file, id, out);
+  } else if (mode == "silent") {
+    if (!choices.empty()) out.add(file, id, "a silent event's options are never shown");
+    if (blank(event, "result_text") && json::array_ref(event, "variant_sets").empty())
+      out.add(file, id, "a silent event needs a result text");
+  } else {
+    out.add(file, id, "mode should be 'choice' or 'silent', not " + q(mode));
+  }
+  check_gate_values(event, file, id, out);
+}
+
+// --- Placeholders ---
+
+// Visits every string of a record with its path ("choices[1].text").
+template <typename Fn>
+void walk_strings(const Json& v, const std::string& path, Fn& fn) {
+  if (v.is_string()) {
+    fn(path, v.get<std::string>());
+  } else if (v.is_object()) {
+    for (const auto& [k, child] : v.items()) walk_strings(child, path.empty() ? k : path + "." + k, fn);
+  } else if (v.is_array()) {
+    for (std::size_t i = 0; i < v.size(); ++i) walk_strings(v[i], path + "[" + std::to_string(i) + "]", fn);
+  }
+}
+
+// The "{...}" tokens of a text; sets `unpaired` when braces do not pair up.
+inline std::vector<std::string> tokens_of(std::string_view s, bool& unpaired) {
+  std::vector<std::string> out;
+  unpaired = false;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    std::size_t open = s.find_first_of("{}", pos);
+    if (open == std::string_view::npos) break;
+    if (s[open] == '}') {
+      unpaired = true;
+      pos = open + 1;
+      continue;
+    }
+    std::size_t close = s.find_first_of("{}", open + 1);
+    if (close == std::string_view::npos || s[close] == '{') {
+      unpaired = true;
+      pos = open + 1;
+      continue;
+    }
+    out.emplace_back(s.substr(open, close - open + 1));
+    pos = close + 1;
+  }
+  return out;
+}
+
+// Field path -> the part after an option prefix ("choices[2].text" -> 2, "text").
+inline bool option_field(const std::string& path, std::size_t& index, std::string& field) {
+  if (!text::starts_with(path, "choices[")) return false;
+  std::size_t close = path.find(']');
+  if (close == std::string::npos) return false;
+  index = std::stoul(path.substr(8, close - 8));
+  field = close + 2 <= path.size() ? path.substr(close + 2) : "";
+  return true;
+}
+
+// Strips a list index: "result_texts[0]" -> "result_texts".
+inline std::string base_field(const std::string& field) {
+  std::size_t b = field.find('[');
+  return b == std::string::npos ? field : field.substr(0, b);
+}
+
+// Every placeholder is one the pipeline knows, standing where it is filled.
+inline void check_placeholders(const Json& event, const std::string& file, const std::string& id, Faults& out) {
+  const std::string stage = json::get_string(event, "stage");
+  const std::string lane = json::get_string(event, "lane");
+  const Json& choices = json::array_ref(event, "choices");
+  auto option_has = [&](std::size_t i, auto pred, bool fail_too) {
+    if (i >= choices.size() || !choices[i].is_object()) return false;
+    return any_effect(choices[i], "effects", pred) || (fail_too && any_effect(choices[i], "fail_effects", pred));
+  };
+  const bool card_skill_gain = any_effect(event, "effects", is_pending_skill_gain) ||
+                               std::any_of(choices.begin(), choices.end(), [](const Json& c) {
+                                 return c.is_object() && any_effect(c, "effects", is_pending_skill_gain);
+                               });
+  const std::string card_text = json::get_string(event, "text");
+  const bool shared_skill = text::contains(card_text, "{skill_name}") || text::contains(card_text, "{fresh_skill_name}");
+  // Card-level texts the skill step rewrites (text variants are drawn before it runs).
+  const std::set<std::string> card_fields = {"title",           "text",           "result_text", "result_texts",
+                                             "text_variants",   "variant_sets",   "text_by_tag", "text_by_realm"};
+  const std::set<std::string> option_text_fields = {"text", "result_text", "result_texts", "fail_result_texts",
+                                                    "choice_text_variants"};
+
+  // The sect and its skill come from the character's sect: blank without one.
+  const bool sect_gated = json::get_bool(event, "sect_only") || json::has(event, "min_sect_tier") ||
+                          json::has(event, "max_sect_tier") || lane == "sect" || lane == "sect_open" ||
+                          std::any_of(SECT_MEMBER_GATE_TAGS.begin(), SECT_MEMBER_GATE_TAGS.end(),
+                                      [&](const std::string& t) {
+                                        for (const std::string& r : json::string_list(json::array_ref(event, "requires_tags")))
+                                          if (r == t) return true;
+                                        return false;
+                                      });
+  auto never = [&](const std::string& token, const std::string& path, const std::string& why) {
+    out.add(file, id, q(token) + " in " + path + " is never filled: " + why);
+  };
+  auto visit = [&](const std::string& path, const std::string& s) {
+    bool unpaired = false;
+    for (const std::string& token : tokens_of(s, unpaired)) {
+      if (!known_placeholders().count(token)) {
+        out.add(file, id, "unknown placeholder " + q(token) + " in " + path);
+        continue;
+      }
+      std::size_t oi = 0;
+      std::string field;
+      const bool in_option = option_field(path, oi, field);
+      const std::string top = base_field(in_option ? field : path.substr(0, path.find('.')));
+      const bool in_effect = in_option ? text::starts_with(field, "effects") || text::starts_with(field, "fail_effects")
+                                       : text::starts_with(path, "effects");
+      if (in_effect) continue;  // gain names were checked with the effects
+      if (token == "{sect_name}" || (token == "{skill_name}" && !card_skill_gain)) {
+        if (!sect_gated) out.add(file, id, q(token) + " in " + path + " is blank for a character without a sect");
+      } else if (text::starts_with(token, "{sect_name_") || text::starts_with(token, "{sect_align_word_")) {
+        if (lane != "sect_trio") never(token, path, "only lane 'sect_trio' names three sects");
+      } else if (token == "{pill_name}") {
+        if (!in_option || !option_text_fields.count(top))
+          never(token, path, "pill names go into option texts only");
+        else if (!is_realm_stage(stage))
+          never(token, path, "stage " + q(stage) + " has no pill names");
+      } else if (token == "{talisman_name}") {
+        if (!in_option || !option_text_fields.count(top) || top == "choice_text_variants")
+          never(token, path, "talisman names go into option texts only");
+        else if (!option_has(oi, is_pending_talisman_gain, true))
+          never(token, path, "the option draws no talisman");
+      } else if (token == "{fresh_skill_name}" || token == "{skill_theme}") {
+        const bool option_ok = in_option && (top == "text" || top == "result_text" || top == "result_texts" ||
+                                             top == "choice_text_variants") &&
+                               (option_has(oi, is_pending_skill_gain, false) || (shared_skill && card_skill_gain));
+        const bool card_ok = !in_option && card_fields.count(top) && card_skill_gain;
+        if (!option_ok && !card_ok) never(token, path, "no skill is drawn for it there");
+      }
+    }
+    if (unpaired) out.add(file, id, "unpaired brace in " + path);
+  };
+  walk_strings(event, "", visit);
+}
+
+// Tags that an event grants: tag_add tags and ladder rungs.
+inline void collect_granted_tags(const Json& event, const std::string& source,
+                                 std::map<std::string, std::string>& granted) {
+  auto from = [&](const Json& list) {
+    for (const Json& e : list) {
+      if (!e.is_object() || json::get_string(e, "type") != "tag_add") continue;
+      std::vector<std::string> tags = json::string_list(json::array_ref(e, "ladder"));
+      tags.push_back(json::get_string(e, "tag"));
+      for (std::string& t : tags) {
+        t = text::trim(t);
+        if (!t.empty()) granted.emplace(t, source);
+      }
+    }
+  };
+  from(json::array_ref(event, "effects"));
+  for (const Json& c : json::array_ref(event, "choices")) {
+    if (!c.is_object()) continue;
+    from(json::array_ref(c, "effects"));
+    from(json::array_ref(c, "fail_effects"));
+  }
+}
+
+// --- Routing ---
+
+// Pool name -> its events, the mortal stage pools included.
+inline std::vector<std::pair<std::string, const Json*>> all_pools(const EventPool& pool) {
+  std::vector<std::pair<std::string, const Json*>> out;
+  for (const std::string& name : EventPool::pool_names()) out.emplace_back(name, &pool.pool(name));
+  for (const auto& [stage, events] : pool.mortal_by_stage().items())
+    out.emplace_back("mortal_by_stage." + stage, &events);
+  return out;
+}
+
+// Every event of the realm files must be found in the initialised pool; one
+// that is not was dropped at load, by its stage or by a full pool.
+inline void check_routing(const std::vector<EventFile>& files, const EventPool& pool, Faults& faults) {
+  // What landed, and where events of each stage and lane went.
+  std::map<std::string, int> landed;
+  std::map<std::pair<std::string, std::string>, std::string> pool_of_lane;
+  std::map<std::string, std::size_t> size_of;
+  for (const auto& [name, events] : all_pools(pool)) {
+    size_of[name] = events->size();
+    for (const Json& e : *events) {
+      ++landed[json::get_string(e, "id")];
+      pool_of_lane[{json::get_string(e, "stage"), json::get_string(e, "lane")}] = name;
+    }
+  }
+  // Load order is the pool's own: files in its order, events in file order.
+  for (const std::string& path : EventPool::realm_files()) {
+    auto f = std::find_if(files.begin(), files.end(), [&](const EventFile& x) { return x.path == path; });
+    if (f == files.end()) continue;
+    const Json& events = events_of(*f);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const Json& event = events[i];
+      if (!event.is_object()) continue;
+      const std::string id = json::get_string(event, "id");
+      if (landed[id] > 0) {
+        --landed[id];
+        continue;
+      }
+      const std::string stage = json::get_string(event, "stage");
+      const std::string lane = json::get_string(event, "lane");
+      std::string why;
+      if (!in(life_stages(), stage)) {
+        why = "stage " + q(stage) + " is no life stage";
+      } else if (auto p = pool_of_lane.find({stage, lane}); p != pool_of_lane.end()) {
+        why = "pool " + p->second + " is full at " + std::to_string(size_of[p->second]) + " events";
+      } else {
+        why = "the pool of stage " + q(stage) + " lane " + q(lane) + " is full";
+      }
+      faults.add(f->name, label_of(event, i), "dropped at load: " + why);
+    }
+  }
+}
+
+}  // namespace xianlu::content_check

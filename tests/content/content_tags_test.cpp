@@ -1,0 +1,152 @@
+// The four tag tables as shipped: well formed, and complete for every tag that
+// content, catalogues or the run state can give a character.
+
+#include <gtest/gtest.h>
+
+#include "content/content_check.h"
+#include "data/linggen_reveal_defs.h"
+#include "data/tag_table.h"
+#include "event/event_pool.h"
+#include "services/game_state.h"
+#include "systems/character_generator.h"
+#include "systems/numeric_model_assists.h"
+
+namespace xianlu {
+namespace {
+
+using namespace content_check;
+
+// Tags the run state and the event engine grant by name from their own code
+// (the xuan root's start, the poison Dao, entering the Dao, the sect offers).
+constexpr std::array<std::string_view, 6> ENGINE_GRANTED_TAGS = {"九玄护身", "玄机充盈", "以毒证道",
+                                                                 "仙缘入道", "散修",     "内门留名"};
+
+// Tag -> where it is granted (the first source found).
+std::map<std::string, std::string> granted_tags() {
+  std::map<std::string, std::string> granted;
+  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH)) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      if (events[i].is_object()) collect_granted_tags(events[i], f.name + " " + label_of(events[i], i), granted);
+  }
+  auto add = [&](std::string_view tag, const std::string& source) {
+    std::string t = text::trim(tag);
+    if (!t.empty()) granted.emplace(t, source);
+  };
+  for (const std::string& t : CharacterGenerator::get_known_identity_tags()) add(t, "origin and talent identity tags");
+  for (std::string_view kind : {"single", "mutant", "dual"})
+    for (const std::string& t : TalentDefinitions::ROOT_ELEMENT_TAGS(kind)) add(t, "spirit-root tags");
+  for (const auto& combo : TalentDefinitions::DUAL_COMBOS) add(combo.base_tag, "dual-root base tags");
+  for (const auto& [tag, key] : LinggenRevealDefs::APEX_TAG_TO_KEY) add(tag, "root apex tags");
+  const std::pair<const char*, Json> catalogues[] = {
+      {NumericModel::FOUNDATION_ASSISTS_PATH, NumericModel::get_assist_categories()},
+      {NumericModel::GOLDEN_CORE_ASSISTS_PATH, NumericModel::get_core_assist_categories()},
+      {NumericModel::NASCENT_SOUL_ASSISTS_PATH, NumericModel::get_nascent_assist_categories()},
+      {NumericModel::SPIRIT_ASSISTS_PATH, NumericModel::get_spirit_assist_categories()}};
+  for (const auto& [path, categories] : catalogues) {
+    for (const Json& category : categories) {
+      add(json::get_string(category, "tag"), std::string(path) + " category " + json::get_string(category, "id"));
+      // A won assist is given to the character as a tag of its name.
+      for (const Json& variant : json::array_ref(category, "variants"))
+        add(json::get_string(variant, "name"), std::string(path) + " variant " + json::get_string(variant, "id"));
+    }
+  }
+  for (std::string_view t : GameState::REPEAT_STACK_TAGS) add(t, "GameState::REPEAT_STACK_TAGS");
+  for (std::string_view t : {GameState::DEMON_PATH_TAG, GameState::DEMONIC_SECT_TAG, GameState::SWORD_SECT_TAG,
+                             GameState::HARD_LIMIT_DEFYING_TAG})
+    add(t, "GameState tag constants");
+  for (const std::string& t : SECT_MEMBER_GATE_TAGS) add(t, "sect-member tags");
+  for (std::string_view t : ENGINE_GRANTED_TAGS) add(t, "the run state or event engine");
+  return granted;
+}
+
+Json read_table(const char* path) { return ContentDir::read_json(path).value; }
+
+TEST(ContentTags, AreObjectsOfTheRightValues) {
+  Faults faults;
+  const std::pair<const char*, const char*> tables[] = {
+      {StatTable::TAG_STAT_MODIFIERS_PATH, "modifiers"},
+      {TagTable::TAG_RARITY_MAP_PATH, "rarity"},
+      {TagTable::HIDDEN_TAGS_PATH, "hidden"},
+      {TagTable::TAG_DESCRIPTIONS_PATH, "description"}};
+  for (const auto& [path, what] : tables) {
+    JsonRead read = ContentDir::read_json(path);
+    if (!read.ok() || !read.value.is_object()) {
+      faults.add(path, "-", "is not a JSON object: the table loads empty");
+      continue;
+    }
+    for (const auto& [tag, v] : read.value.items()) {
+      const std::string w = what;
+      if (text::trim(tag) != tag || tag.empty()) faults.add(path, q(tag), "tag has surrounding blanks");
+      if (w == "rarity" && !(v.is_string() && is_rarity(v.get<std::string>())))
+        faults.add(path, tag, "rarity " + q(v.dump()) + " is not one of the seven");
+      if (w == "description" && !(v.is_string() && !text::trim(v.get<std::string>()).empty()))
+        faults.add(path, tag, "description is blank");
+      if (w == "modifiers") {
+        if (!v.is_object() || v.empty()) faults.add(path, tag, "modifiers should be a non-empty object");
+        for (const auto& [stat, delta] : v.items()) {
+          if (!is_stat(stat)) faults.add(path, tag, "unknown stat " + q(stat));
+          if (!is_integer(delta)) faults.add(path, tag, q(stat) + " should be a whole number");
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// A tag the player sees needs a rarity and a description; a hidden Chinese
+// tag still needs its rarity (removals and endings read it).
+TEST(ContentTags, EveryGrantedTagHasARarityAndADescription) {
+  const Json rarity = read_table(TagTable::TAG_RARITY_MAP_PATH);
+  const Json descriptions = read_table(TagTable::TAG_DESCRIPTIONS_PATH);
+  Faults faults;
+  for (const auto& [tag, source] : granted_tags()) {
+    if (text::is_ascii(tag)) continue;  // internal markers, never shown
+    const bool visible = TagTable::is_tag_visible(tag);
+    if (!json::has(rarity, tag)) faults.add("tag_rarity_map.json", tag, "no rarity (granted by " + source + ")");
+    if (visible && text::trim(json::get_string(descriptions, tag)).empty())
+      faults.add("tag_descriptions.json", tag, "no description (granted by " + source + ")");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// An event or option gated on a tag nothing grants can never be met.
+TEST(ContentTags, GateTagsCanBeGained) {
+  const std::map<std::string, std::string> granted = granted_tags();
+  Faults faults;
+  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH)) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const Json& event = events[i];
+      if (!event.is_object()) continue;
+      auto check = [&](const Json& owner, std::string_view key, const std::string& where) {
+        for (const std::string& tag : json::string_list(json::array_ref(owner, key)))
+          if (!granted.count(text::trim(tag)))
+            faults.add(f.name, label_of(event, i), where + q(key) + " names " + q(tag) + ", which nothing grants");
+      };
+      for (std::string_view key : {"requires_tags", "any_tags", "require_tags"}) check(event, key, "");
+      const Json& choices = json::array_ref(event, "choices");
+      for (std::size_t c = 0; c < choices.size(); ++c)
+        for (std::string_view key : {"require_tags", "any_tags", "requires_tags_visible"})
+          check(choices[c], key, at_choice(c));
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// A repeat of a stacking tag only pays again when its modifiers are all gains.
+TEST(ContentTags, RepeatStackTagsStack) {
+  const Json modifiers = read_table(StatTable::TAG_STAT_MODIFIERS_PATH);
+  Faults faults;
+  for (std::string_view tag : GameState::REPEAT_STACK_TAGS) {
+    const Json& m = json::object_ref(modifiers, tag);
+    const bool stacks = !m.empty() && std::all_of(m.begin(), m.end(), [](const Json& v) {
+      return v.is_number() && v.get<double>() > 0;
+    });
+    if (!stacks) faults.add("tag_stat_modifiers.json", tag, "needs modifiers that are all above 0 to stack");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+}  // namespace
+}  // namespace xianlu
