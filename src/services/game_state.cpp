@@ -32,10 +32,7 @@ std::string GameState::get_character_name() const {
   return name.empty() ? std::string("无名") : name;
 }
 
-std::string GameState::get_gender() const {
-  const Json* g = json::find(_character, "gender");
-  return g ? json::to_string(*g) : std::string("male");
-}
+std::string GameState::get_gender() const { return json::get_string(_character, "gender", "male"); }
 
 std::uint32_t GameState::get_run_name_salt() const {
   if (!_game_active) return 0;

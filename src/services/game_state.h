@@ -345,7 +345,6 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   void _absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifespan);
   // Raises inner demon and adds the actual rise to the pressure notice.
   void _add_demon_pressure(const char* kind, std::int64_t amount);
-  bool _holds_tag(std::string_view tag) const;
 
   // --- private: tags, sects, possessions, effects
   bool _can_repeat_stack(std::string_view tag) const;

@@ -25,12 +25,6 @@ std::int64_t top_realm() { return NumericModel::get_realm_count() - 1; }
 
 }  // namespace
 
-bool GameState::_holds_tag(std::string_view tag) const {
-  for (const Json& t : json::array_ref(_character, "tags"))
-    if (t.is_string() && t.get_ref<const std::string&>() == tag) return true;
-  return false;
-}
-
 // --- age and realm
 
 std::int64_t GameState::get_age() const { return json::get_int(_character, "age"); }

@@ -37,8 +37,10 @@ TEST(GameStateRecord, NameGenderAndSaltDefaults) {
   EXPECT_EQ(f.state.get_gender(), "female");
   EXPECT_EQ(f.state.get_run_name_salt(), stable_hash("  苏离  |世家旁支|天灵根"));
   StateFixture other;
-  other.start(Json{{"name", "  苏离  "}, {"gender", "female"}, {"talent_tag", "杂灵根"}});
+  other.start(Json{{"name", "  苏离  "}, {"gender", 1}, {"talent_tag", "杂灵根"}});
   EXPECT_NE(other.state.get_run_name_salt(), f.state.get_run_name_salt());
+  EXPECT_EQ(other.state.get_gender(), "male") << "a mistyped gender reads as its default";
+  EXPECT_EQ(other.record()["gender"], 1) << "but the record keeps what it was given";
 }
 
 TEST(GameStateRecord, LiveStatsCopyAddsScaledPossessionCombat) {

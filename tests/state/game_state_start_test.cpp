@@ -96,6 +96,55 @@ TEST(GameStateStart, SameSeedGivesTheSameCharacter) {
   EXPECT_EQ(c.record(), d.record()) << "baselines, heaven-chosen draws and the hidden root are pinned";
 }
 
+TEST(GameStateStart, ASeedPinsEveryDrawOfTheStartInItsOrder) {
+  // The draws of a start replayed by hand: the origin variant, the five
+  // baseline stats in stat order, then for a heaven-chosen disciple its
+  // cultivation, its combat and the hidden root's element.
+  struct Case {
+    const char* origin;
+    const char* talent_id;
+    const char* talent_tag;
+  };
+  const Case cases[] = {{"hanmen", "danlinggen", "单灵根"}, {"sect_heaven_chosen", "zalinggen", "杂灵根"}};
+  for (const Case& c : cases) {
+    for (std::uint64_t seed : {1u, 8u, 2024u}) {
+      SCOPED_TRACE(std::string(c.origin) + " seed " + std::to_string(seed));
+      const bool heaven = std::string(c.origin) == "sect_heaven_chosen";
+      seed_global_rng(seed);
+      OriginDefinitions::build_character_origin_data(c.origin);
+      Rng& rng = global_rng();
+      const auto [lo, hi] = NumericModel::get_lifespan_base_range();
+      Json want{{"lifespan", rng.range(lo, hi)},
+                {"cultivation", rng.range(1, 5)},
+                {"combat_power", rng.range(1, 10)},
+                {"fortune", rng.range(1, 10)},
+                {"inner_demon", rng.range(1, 5)}};
+      std::string element;
+      if (heaven) {
+        want["cultivation"] = std::max(json::get_int(want, "cultivation"), rng.range(40, 70));
+        want["combat_power"] = std::max(json::get_int(want, "combat_power"), rng.range(12, 20));
+        want["lifespan"] = std::max<std::int64_t>(json::get_int(want, "lifespan"), 150 - 18);
+        element = TalentDefinitions::ELEMENTS[rng.below(TalentDefinitions::ELEMENTS.size())];
+      }
+
+      StateFixture f;
+      f.start(Json{{"name", "甲"}, {"origin_id", c.origin}, {"talent_id", c.talent_id},
+                   {"talent_tag", c.talent_tag}, {"age", 18}},
+              seed);
+      const Json origin_mods = OriginDefinitions::get_initial_stat_modifiers(c.origin);
+      const Json talent_mods = TalentDefinitions::get_initial_stat_modifiers(c.talent_id);
+      for (const auto& [stat, value] : want.items()) {
+        EXPECT_EQ(f.stat(stat.c_str()),
+                  value.get<std::int64_t>() + json::get_int(origin_mods, stat) + json::get_int(talent_mods, stat))
+            << stat;
+      }
+      if (heaven) {
+        EXPECT_EQ(f.record()["talent_root"], (Json{{"single", Json::array({element})}}));
+      }
+    }
+  }
+}
+
 TEST(GameStateStart, MissingTalentIsDrawnWithItsOwnData) {
   StateFixture f;
   f.start(Json{{"origin_id", "hanmen"}, {"talent_id", "ignored"}}, 11);

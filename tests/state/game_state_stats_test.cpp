@@ -158,6 +158,64 @@ TEST(GameStateStats, AgePressureCountsYearsIntoInnerDemon) {
   EXPECT_EQ(no_pressure.record()["inner_demon_age_pressure_carry_beats"], 0) << "no interval clears the carry";
 }
 
+TEST(GameStateStats, AgePressureIntervalBendsWithTagsAndWaitsForTheFinalTribulation) {
+  test::ScopedTuning tuning(R"({"inner_demon_age_pressure_beats_by_realm": {"1": 2, "5": 2},
+                                "demon_stain_pressure_years_multiplier": 1.5,
+                                "sect_demonic": {"age_pressure_years_multiplier": 0.5}})");
+  struct Case {
+    const char* label;
+    std::int64_t realm;
+    std::vector<std::string> tags;
+    bool tribulation_armed;
+    std::int64_t world_years, self_years, carry;
+    std::int64_t expected_rise, expected_carry;
+  };
+  const Case cases[] = {
+      {"the loop counts own years, not world years", 1, {}, false, 4, 1, 1, 1, 0},
+      {"own years beyond world years", 1, {}, false, 1, 4, 0, 2, 0},
+      {"second stain: interval 2 x 1.5 = 3", 1, {"魔染道基"}, false, 3, -1, 0, 1, 0},
+      {"demonic sect: interval 2 x 0.5 = 1", 1, {"魔门弟子"}, false, 3, -1, 0, 3, 0},
+      {"both: 3 x 0.5 = 1.5 rounds to 2", 1, {"魔染道基", "魔门弟子"}, false, 3, -1, 0, 1, 1},
+      {"armed tribulation: jieqi once, the carry waits", 5, {}, true, 3, -1, 1, 2, 1},
+      {"the void root feels no tribulation pressure", 5, {"墟灵根"}, true, 3, -1, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Life life(c.realm, 20, Json{{"lifespan", 200}});
+    for (const std::string& tag : c.tags) life.state.add_tag(tag);
+    life.state.set_stat("inner_demon", 5);
+    Json& record = life.state.get_character_ref();
+    record["inner_demon_age_pressure_carry_beats"] = c.carry;
+    if (c.tribulation_armed) record["terminal_state"] = "pending";
+    life.state.advance_years(c.world_years, c.self_years);
+    EXPECT_EQ(life.stat("inner_demon") - 5, c.expected_rise);
+    EXPECT_EQ(life.record()["inner_demon_age_pressure_carry_beats"], c.expected_carry);
+    EXPECT_EQ(life.record()["age"], 20 + c.world_years) << "age follows the world's years";
+  }
+}
+
+TEST(GameStateStats, ChangesSignalStatsBeforeTheRecordAndOnlyWhenSomethingChanged) {
+  Life life(1, 30, Json{{"fortune", 4}});
+  std::vector<std::string> order;
+  life.state.stats_changed.connect([&](const Json& d) { order.push_back("stats " + d.dump()); });
+  life.state.character_updated.connect([&] { order.push_back("updated"); });
+  life.state.realm_changed.connect([&](int, int, const std::string&) { order.push_back("realm"); });
+
+  life.state.add_stat("fortune", 2);
+  life.state.set_stat("fortune", 6);  // already 6
+  life.state.set_stat("fortune", 1);
+  life.state.set_age(30);
+  life.state.set_age(-3);
+  life.state.set_realm(0);
+  life.state.set_realm(0);
+  const std::vector<std::string> want = {
+      "stats {\"fortune\":2}", "updated", "stats {\"fortune\":-5}", "updated",
+      "updated",  // set_age to 0
+      "realm",    "updated", "updated"};
+  EXPECT_EQ(order, want);
+  EXPECT_EQ(life.state.get_age(), 0);
+}
+
 TEST(GameStateStats, YearsDrainInjuriesAndWakeTheTerminalPressure) {
   Life life(1, 20, Json{{"lifespan", 50}, {"inner_demon", 0}});
   life.state.advance_years(0, 5);
