@@ -121,7 +121,8 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         add_change(changes, stat, get_stat(stat) - before);
       }
     } else if (type == "tag_add") {
-      const std::string given = json::get_string(effect, "tag");
+      // add_tag stores the trimmed text, so the result reports and compares that.
+      const std::string given = text::trim(json::get_string(effect, "tag"));
       if (given.empty()) continue;
       const std::vector<std::string> ladder = json::string_list(json::array_ref(effect, "ladder"));
       std::string tag = given;
@@ -131,9 +132,10 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
           if (has_tag(ladder[i])) highest = static_cast<int>(i);
         const std::size_t next =
             highest < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(highest) + 1, ladder.size() - 1);
-        tag = ladder[next];
+        tag = text::trim(ladder[next]);
         for (const std::string& rung : ladder)
           if (rung != tag && has_tag(rung)) remove_noted_tag(rung);
+        if (tag.empty()) continue;
       }
       const bool held_before = has_tag(tag);
       for (const std::string& old : json::string_list(json::array_ref(effect, "upgrade_from")))

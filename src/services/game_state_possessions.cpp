@@ -210,7 +210,9 @@ Json GameState::_scale_talisman_stat_modifiers(const Json& modifiers, std::strin
   if (!modifiers.is_object() || modifiers.empty() || content_type != "talismans") return modifiers;
   const double base = json::get_real(modifiers, "combat_power");
   if (base == 0.0 || rarity == "purple") return modifiers;
-  const Json* m = json::find(NumericModel::get_talisman_quality_curve(), rarity);
+  // Held here: find points into the curve, which must outlive the lookup.
+  const Json curve = NumericModel::get_talisman_quality_curve();
+  const Json* m = json::find(curve, rarity);
   const double multiplier = m ? json::to_real(*m, 1.0) : 1.0;
   if (multiplier == 1.0) return modifiers;
   Json out = modifiers;

@@ -14,6 +14,7 @@
 #include "data/tag_table.h"
 #include "services/game_state.h"
 #include "support/test_env.h"
+#include "systems/numeric_contract.h"
 
 namespace xianlu {
 namespace {
@@ -48,6 +49,36 @@ class ModifierOverlay {
       if (entry.is_directory())
         mirror(entry.path(), target);
       else if (entry.path().filename() != "tag_stat_modifiers.json")
+        fs::create_symlink(entry.path(), target);
+    }
+  }
+
+  test::TempDir _dir;
+  std::optional<test::ScopedContentRoot> _root;
+};
+
+// The shipped content under a tuning contract of the test's own.
+class ContractOverlay {
+ public:
+  explicit ContractOverlay(const std::string& contract) {
+    mirror(test::repo_root() / "assets", _dir.path() / "assets");
+    _dir.write(NumericModel::CONTRACT_PATH, contract);
+    _root.emplace(_dir.path());
+    NumericModel::reset_for_tests();
+  }
+  ~ContractOverlay() {
+    _root.reset();
+    NumericModel::reset_for_tests();
+  }
+
+ private:
+  static void mirror(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+      const fs::path target = to / entry.path().filename();
+      if (entry.is_directory())
+        mirror(entry.path(), target);
+      else if (entry.path().filename() != "numeric_contract.json")
         fs::create_symlink(entry.path(), target);
     }
   }
@@ -91,6 +122,9 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
     Json result;       // the result keys that differ from the empty result
     std::vector<std::string> tags_after;
     std::vector<std::string> possessions_after;
+    // The type of the ending the list ended the life with; its other fields
+    // belong to the ending judge.
+    std::string ending_type = "";
   };
   const std::vector<Case> cases = {
       {"empty list", Json::array(), Json::array(), 1.0, false, Json::object(), Json::object(), {}, {}},
@@ -173,6 +207,16 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
             {"removed_tag_rarities", {{"初入江湖", "green"}, {"散修", TagTable::get_tag_rarity("散修")}}}},
        {"名动一方"},
        {}},
+      {"padded tags are gained and reported under their trimmed text",
+       Json::array({Json{{"type", "tag_add"}, {"tag", "散修"}}}),
+       Json::array({Json{{"type", "tag_add"}, {"tag", " 散修 "}}, Json{{"type", "tag_add"}, {"tag", " 傲骨 "}},
+                    Json{{"type", "tag_add"}, {"tag", "   "}}}),
+       1.0,
+       false,
+       Json::object(),
+       Json{{"tags_added", {"散修", "傲骨"}}, {"tags_new", {"傲骨"}}},
+       {"散修", "傲骨"},
+       {}},
       {"possessions gained and removed by name",
        Json::array(),
        Json::array({Json{{"type", "possession_gain"},
@@ -225,6 +269,19 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
        Json{{"stat_changes", {{"lifespan", -11}}}},
        {},
        {}},
+      {"a forced ending that ends the life stops the list",
+       Json::array(),
+       Json::array({Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 1}},
+                    Json{{"type", "forced_ending"}, {"ending", "demon_death"}},
+                    Json{{"type", "stat_delta"}, {"stat", "fortune"}, {"delta", 2}},
+                    Json{{"type", "tag_add"}, {"tag", "散修"}}}),
+       1.0,
+       false,
+       Json{{"fortune", 1}},
+       Json{{"stat_changes", {{"fortune", 1}}}},
+       {},
+       {},
+       "demon_death"},
   };
 
   for (const Case& c : cases) {
@@ -239,7 +296,9 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
     gs.apply_v19_effects(c.setup);
     const Json before = gs.get_character()["stats"];
 
-    const Json result = gs.apply_v19_effects(c.effects, c.combat_scale, c.mitigate);
+    Json result = gs.apply_v19_effects(c.effects, c.combat_scale, c.mitigate);
+    EXPECT_EQ(json::get_string(result["ending"], "type"), c.ending_type);
+    if (!c.ending_type.empty()) result["ending"] = Json::object();
 
     Json expected = kEmptyResult;
     for (const auto& [key, value] : c.result.items()) expected[key] = value;
@@ -261,7 +320,7 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
         held_now.push_back(name);
     }
     EXPECT_EQ(held_now, c.possessions_after);
-    EXPECT_TRUE(gs.is_game_active());
+    if (c.ending_type.empty()) EXPECT_TRUE(gs.is_game_active());
   }
 }
 
@@ -300,6 +359,53 @@ TEST_F(EffectsTest, StackingRepeatEntersItsStatChanges) {
   EXPECT_EQ(r["tags_added"], Json::array({"救人一命", "曾见仙踪"}));
   EXPECT_EQ(r["tags_new"], Json::array());
   EXPECT_EQ(state.format_tag_pill_label("救人一命"), "救人一命 ×2");
+
+  // A padded repeat is the same tag: it stacks and its change is reported.
+  const Json padded =
+      state.apply_v19_effects(Json::array({Json{{"type", "tag_add"}, {"tag", " 救人一命 "}}}));
+  EXPECT_EQ(padded["stat_changes"], (Json{{"fortune", 2}}));
+  EXPECT_EQ(padded["tags_added"], Json::array({"救人一命"}));
+  EXPECT_EQ(padded["tags_new"], Json::array());
+  EXPECT_EQ(state.format_tag_pill_label("救人一命"), "救人一命 ×3");
+}
+
+TEST_F(EffectsTest, GainedTalismansAreScaledByTheirQuality) {
+  ContractOverlay overlay(R"({"talisman_quality_curve": {"blue": 1.5, "green": 0.1, "purple": 3.0,
+                                                          "white": 1.0}})");
+  struct Case {
+    const char* name;
+    const char* content_type;
+    const char* rarity;
+    Json mods;
+    std::optional<std::int64_t> base_combat;
+    Json kept_mods;
+  };
+  const std::vector<Case> cases = {
+      {"蓝符", "talismans", "blue", Json{{"combat_power", 5}, {"fortune", 1}}, 8, Json{{"fortune", 1}}},
+      {"绿符", "talismans", "green", Json{{"combat_power", 3}}, 1, Json::object()},
+      {"紫符", "talismans", "purple", Json{{"combat_power", 5}}, 5, Json::object()},
+      {"白符", "talismans", "white", Json{{"combat_power", 5}}, 5, Json::object()},
+      {"橙符", "talismans", "orange", Json{{"combat_power", 5}}, 5, Json::object()},
+      {"蓝卷", "books", "blue", Json{{"combat_power", 5}}, 5, Json::object()},
+      {"福符", "talismans", "blue", Json{{"fortune", 2}}, std::nullopt, Json{{"fortune", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json r = state.apply_v19_effects(Json::array({Json{{"type", "possession_gain"},
+                                                             {"name", c.name},
+                                                             {"content_type", c.content_type},
+                                                             {"rarity", c.rarity},
+                                                             {"stat_modifiers", c.mods}}}));
+    ASSERT_EQ(r["gained_names"], Json::array({c.name}));
+    Json held = Json::object();
+    for (const Json& p : state.get_possessions())
+      if (json::get_string(p, "name") == c.name) held = p;
+    EXPECT_EQ(held.contains("base_combat"), c.base_combat.has_value());
+    if (c.base_combat) {
+      EXPECT_EQ(json::get_int(held, "base_combat"), *c.base_combat);
+    }
+    EXPECT_EQ(held["stat_modifiers"], c.kept_mods);
+  }
 }
 
 TEST_F(EffectsTest, PossessionAlreadyHeldIsNotReportedAsGained) {
