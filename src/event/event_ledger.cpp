@@ -26,11 +26,19 @@ std::int64_t next_uid(Json& character) {
 
 void ensure_possession_uids(Json& character) {
   if (!character.is_object()) character = Json::object();
-  Json& items = character["possessions"];
-  if (items.is_array()) {
-    for (auto& p : items)
-      if (p.is_object() && !p.contains("uid")) p["uid"] = next_uid(character);
-  } else if (items.is_null()) {
+  if (!character.contains("possessions")) {
+    ledger_of(character);
+    return;
+  }
+  if (character["possessions"].is_array()) {
+    // next_uid may add a key to the record, which moves its values: look the
+    // list up again for every item rather than holding a reference.
+    for (std::size_t i = 0; i < character["possessions"].size(); ++i) {
+      if (!character["possessions"][i].is_object() || character["possessions"][i].contains("uid")) continue;
+      std::int64_t uid = next_uid(character);
+      character["possessions"][i]["uid"] = uid;
+    }
+  } else if (character["possessions"].is_null()) {
     character.erase("possessions");  // do not invent a key we did not find
   }
   ledger_of(character);

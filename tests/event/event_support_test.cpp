@@ -41,6 +41,15 @@ TEST(EventLedger, UidsNumberPossessionsOnce) {
   EXPECT_EQ(restored["possessions"][1]["uid"], 9);
   EXPECT_EQ(restored["possessions"][2]["uid"], 5);
   EXPECT_TRUE(restored["ledger"].is_array());
+
+  // An old save without the counter: numbering it adds a key to the record
+  // while the possessions are being walked.
+  Json old_save = {{"possessions", {{{"name", "甲"}}, {{"name", "乙"}}}}, {"age", 30}};
+  EventLedger::ensure_possession_uids(old_save);
+  EXPECT_EQ(old_save["possessions"][0]["uid"], 1);
+  EXPECT_EQ(old_save["possessions"][1]["uid"], 2);
+  EXPECT_EQ(old_save["ledger_uid_next"], 3);
+  EXPECT_EQ(old_save["age"], 30);
 }
 
 TEST(EventLedger, QueryOrdersBuiltAndStoredRows) {
