@@ -20,6 +20,12 @@ std::string read_text(const ConfigFile& cfg, const char* key, const std::string&
   return v.is_string() ? v.get<std::string>() : def;
 }
 
+// A whole lock left in the temporary file by an interrupted write comes back
+// before the file is read, as the progress files do.
+void recover_interrupted_write(const std::filesystem::path& path) {
+  if (Services* s = Services::current()) s->save_manager()._recover_orphaned_tmp(path);
+}
+
 }  // namespace
 
 std::filesystem::path CharacterIdentityLock::CFG_PATH() {
@@ -34,8 +40,10 @@ std::string CharacterIdentityLock::normalize_gender(std::string_view gender) {
 IdentityLockState CharacterIdentityLock::default_state() { return IdentityLockState{}; }
 
 IdentityLockState CharacterIdentityLock::load_state() {
+  std::filesystem::path path = CFG_PATH();
+  recover_interrupted_write(path);
   ConfigFile cfg;
-  if (cfg.load(CFG_PATH()) != ConfigFile::LoadStatus::ok) return default_state();
+  if (cfg.load(path) != ConfigFile::LoadStatus::ok) return default_state();
   IdentityLockState state;
   state.name_locked = read_flag(cfg, "name_locked");
   state.gender_locked = read_flag(cfg, "gender_locked");
@@ -46,6 +54,7 @@ IdentityLockState CharacterIdentityLock::load_state() {
 
 void CharacterIdentityLock::save_state(const IdentityLockState& state) {
   std::filesystem::path path = CFG_PATH();
+  recover_interrupted_write(path);
   ConfigFile cfg;
   cfg.load(path);  // keeps the file's other sections and keys
   cfg.set_value(SECTION, "name_locked", state.name_locked);

@@ -391,7 +391,8 @@ bool ProfileStore::_back_up_damaged_file(const std::string& text) {
   std::string base = path.filename().string() + ".damaged-" +
                      std::to_string(static_cast<long long>(_owner._now()));
   fs::path backup = path.parent_path() / base;
-  for (int n = 2; fs::exists(backup); ++n) backup = path.parent_path() / (base + "-" + std::to_string(n));
+  std::error_code ec;
+  for (int n = 2; fs::exists(backup, ec); ++n) backup = path.parent_path() / (base + "-" + std::to_string(n));
   std::string error;
   if (!files::write_atomic(backup, text, &error)) {
     std::string msg = tfmt("用户存档已损坏且无法备份，暂不覆盖：%s", path.string());

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/config_file.h"
 #include "core/content.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -65,6 +66,13 @@ bool is_dir(const fs::path& p) {
 }
 
 bool parses_as_json(const std::string& text) { return parse_json_text(text).ok(); }
+
+// Whether a file's text is complete in its own format: the key-value files
+// (the identity lock) are not JSON, every progress file is.
+bool is_whole_text(const fs::path& target, const std::string& text) {
+  if (target.extension() == ".cfg") return ConfigFile().parse(text);
+  return parses_as_json(text);
+}
 
 // A copy with the keys of every object in ascending order.
 Json sorted_copy(const Json& v) {
@@ -127,8 +135,14 @@ fs::path SaveManager::_user_profile_path() const { return _storage_path(USER_PRO
 fs::path SaveManager::_ending_archive_path() const { return _storage_path(ENDING_ARCHIVE_FILE); }
 
 std::string SaveManager::_target_kind(const fs::path& path) const {
-  fs::path p = fs::absolute(path).lexically_normal();
-  auto same = [&](const fs::path& other) { return p == fs::absolute(other).lexically_normal(); };
+  // The error_code forms: a vanished working directory must not throw here.
+  auto absolute = [](const fs::path& q) {
+    std::error_code ec;
+    fs::path a = fs::absolute(q, ec);
+    return (ec ? q : a).lexically_normal();
+  };
+  fs::path p = absolute(path);
+  auto same = [&](const fs::path& other) { return p == absolute(other); };
   if (same(_run_save_path())) return "run_save";
   if (same(_user_profile_path())) return "profile";
   if (same(_ending_archive_path())) return "ending_archive";
@@ -195,7 +209,7 @@ void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
   std::error_code ec;
   if (is_file(target)) {
     TextRead current = read_text_file(target);
-    if (current.ok() && parses_as_json(current.text)) {
+    if (current.ok() && is_whole_text(target, current.text)) {
       // The target is whole: the leftover is older work or a torn write.
       fs::remove(tmp, ec);
       return;
@@ -204,7 +218,7 @@ void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
     return;  // a directory or something odd sits at the target: leave both
   }
   TextRead left = read_text_file(tmp);
-  if (!left.ok() || !parses_as_json(left.text)) {
+  if (!left.ok() || !is_whole_text(target, left.text)) {
     fs::remove(tmp, ec);  // torn while being written: never better than the target
     return;
   }

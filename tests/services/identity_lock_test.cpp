@@ -114,6 +114,45 @@ TEST_F(IdentityLockTest, SaveGoesThroughATemporaryFile) {
   EXPECT_EQ(CharacterIdentityLock::load_state().name, "新名");
 }
 
+// An interrupted write can leave the lock only in its temporary file (the
+// target already removed); the next read or save must not fall back to the
+// defaults over it.
+TEST_F(IdentityLockTest, LeftoverTemporaryFileIsRecoveredOrDropped) {
+  const std::string kept = "[identity_lock]\nname_locked=true\nname=\"旧名\"\n";
+  const std::string whole = "[identity_lock]\nname_locked=true\nname=\"新名\"\n\n[window]\nwidth=720\n";
+  const std::string torn = "[identity_lock]\nname_locked=true\nname=\"新";
+  struct Case {
+    const char* name;
+    const std::string* target;  // nullptr: no target file
+    const std::string* tmp;
+    const char* expect_name;  // "": the defaults
+  } cases[] = {
+      {"target missing, whole tmp", nullptr, &whole, "新名"},
+      {"target whole, whole tmp", &kept, &whole, "旧名"},
+      {"target missing, torn tmp", nullptr, &torn, ""},
+  };
+  fs::path tmp = cfg_path().string() + ".tmp";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(cfg_path());
+    if (c.target) std::ofstream(cfg_path()) << *c.target;
+    std::ofstream(tmp) << *c.tmp;
+    IdentityLockState s = CharacterIdentityLock::load_state();
+    EXPECT_EQ(s.name, c.expect_name);
+    EXPECT_EQ(s.name_locked, std::string(c.expect_name) != "");
+    EXPECT_FALSE(fs::exists(tmp));
+  }
+
+  // A save recovers first too, so the other sections of the lost write survive.
+  fs::remove(cfg_path());
+  std::ofstream(tmp) << whole;
+  CharacterIdentityLock::save_state(IdentityLockState{false, true, "", "female"});
+  ConfigFile cfg;
+  ASSERT_EQ(cfg.load(cfg_path()), ConfigFile::LoadStatus::ok);
+  EXPECT_EQ(cfg.get_value("window", "width"), 720);
+  EXPECT_EQ(cfg.get_value("identity_lock", "gender"), "female");
+}
+
 TEST(IdentityLock, ApplyToCandidate) {
   struct Case {
     const char* name;

@@ -1,6 +1,7 @@
 // The save facade: the atomic writer and its degraded paths, crash safety,
 // staging, delete all data, headless storage and the file layout.
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -278,9 +279,18 @@ TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
   Rng rng(20240607);
   const std::string padding(48 * 1024, 'x');
   std::int64_t last_profile = 0, last_run = 0;
-  int rounds = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  while (rounds < 40 && std::chrono::steady_clock::now() < deadline) {
+  int rounds = 0, rounds_without_run_save = 0;
+  auto start = std::chrono::steady_clock::now();
+  auto deadline = start + std::chrono::milliseconds(1500);
+  // A slow machine (sanitizers, a loaded host) may not reach the first run
+  // save within the usual delays: keep going, with longer delays, until it has.
+  auto hard_deadline = start + std::chrono::seconds(30);
+  auto more_rounds = [&] {
+    auto now = std::chrono::steady_clock::now();
+    if (last_run == 0) return now < hard_deadline;
+    return rounds < 40 && now < deadline;
+  };
+  while (more_rounds()) {
     ++rounds;
     SCOPED_TRACE("round " + std::to_string(rounds));
     pid_t child = fork();
@@ -300,7 +310,8 @@ TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
         if (!m.save_current_game("main", Json{{"state", n}})) _exit(3);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(rng.range(500, 25000)));
+    std::int64_t delay_us = rng.range(500, 25000) + 20000 * std::min(rounds_without_run_save, 50);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -327,6 +338,7 @@ TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
       EXPECT_FALSE(fs::exists(dir / name)) << name << " left behind after a read";
     last_profile = n;
     last_run = events;
+    if (events == 0) ++rounds_without_run_save;
   }
   EXPECT_GT(last_run, 0);
 }
