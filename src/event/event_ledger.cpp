@@ -45,8 +45,9 @@ void ensure_possession_uids(Json& character) {
 }
 
 void append(Json& character, const Json& entry) {
-  Json& l = ledger_of(character);
+  // Copy first: the entry may live in this record, and creating the ledger moves its members.
   Json row = entry.is_object() ? entry : Json::object();
+  Json& l = ledger_of(character);
   row["seq"] = static_cast<std::int64_t>(l.size());
   l.push_back(std::move(row));
 }

@@ -478,16 +478,20 @@ AssistContainers EventState::assist_containers_for_target(std::string_view targe
   if (!keys) return out;
   Json& sub = *realm_state(keys->realm);
   out.valid = true;
-  out._detached = std::make_shared<Json>(Json::object());
-  auto bind = [&](const char* key, bool want_array) -> Json* {
-    if (sub.is_object() && sub.contains(key)) return &sub[key];
-    Json& slot = (*out._detached)[key];
-    slot = want_array ? Json::array() : Json::object();
-    return &slot;
+  // Three fixed slots: growing one record while pointing into it would move
+  // the slots already handed out.
+  out._detached = std::make_shared<Json>(Json::array({nullptr, nullptr, nullptr}));
+  auto bind = [&](const char* key, bool want_array, std::size_t slot) -> Json* {
+    Json* live = sub.is_object() && sub.contains(key) ? &sub[key] : nullptr;
+    // A value of the wrong kind is no container: appending to it would throw.
+    if (live && (want_array ? live->is_array() : live->is_object())) return live;
+    Json& spare = (*out._detached)[slot];
+    spare = want_array ? Json::array() : Json::object();
+    return &spare;
   };
-  out.assists = bind(keys->assists, true);
-  out.names = bind(keys->names, false);
-  out.variants = bind(keys->variants, false);
+  out.assists = bind(keys->assists, true, 0);
+  out.names = bind(keys->names, false, 1);
+  out.variants = bind(keys->variants, false, 2);
   return out;
 }
 
@@ -506,12 +510,12 @@ std::vector<ConsumedAssist> EventState::consume_pending_assists_for_target(std::
                                                                           std::int64_t age) {
   std::vector<ConsumedAssist> out;
   AssistContainers c = assist_containers_for_target(target);
-  if (!c.valid || !c.assists->is_array() || c.assists->empty()) return out;
+  if (!c.valid || c.assists->empty()) return out;
   for (const auto& cat : *c.assists) {
     ConsumedAssist a;
     a.target = std::string(target);
     a.category = cat.is_string() ? cat.get<std::string>() : cat.dump();
-    a.name = c.names->is_object() ? json::get_string(*c.names, a.category, "") : "";
+    a.name = json::get_string(*c.names, a.category, "");
     a.age = std::max<std::int64_t>(0, age);
     out.push_back(std::move(a));
   }

@@ -39,7 +39,8 @@ class PlayedIds {
 };
 
 // The live assist containers of one breakthrough target. Pointers reach into
-// the state; a container missing from the state points at a detached empty one.
+// the state; a container missing from the state, or holding the wrong kind,
+// points at a detached empty one.
 struct AssistContainers {
   bool valid = false;  // false for targets without containers
   Json* assists = nullptr;

@@ -114,6 +114,8 @@ TEST_F(EventPoolTest, LanePoolsKeepTheFirstEventsUpToTheirCap) {
                  "event:v19.qi.sect_open.s07", "event:v19.qi.sect_open.s08", "event:v19.qi.sect_open.s09",
                  "event:v19.qi.sect_open.s10"}));
   EXPECT_TRUE(pool.find_qi_event_by_id("event:v19.qi.sect_open.s11").empty());
+  // Nor any later one, from a later file.
+  EXPECT_TRUE(pool.find_qi_event_by_id("event:v19.qi.sect_open.s12").empty());
 
   // One cap of 8 over the three late realms, in load order.
   EXPECT_EQ(ids_of(pool.pool("spouse_echo")),
@@ -216,6 +218,17 @@ TEST_F(EventPoolTest, InitializeLoadsOnceAndEachPoolOwnsItsRecords) {
   EXPECT_NE(&first.pool("fd_abode")[0], &second.pool("fd_abode")[0]);
   EXPECT_EQ(first.talent_events(), second.talent_events());
   EXPECT_NE(&first.talent_events()[0], &second.talent_events()[0]);
+}
+
+TEST_F(EventPoolTest, EventWithoutIdRoutesAndCountsAsTheEmptyId) {
+  EventPool pool(&run);
+  pool.initialize();
+  const Json& elder = pool.pool("gc_elder");
+  ASSERT_EQ(elder.size(), 1u);
+  EXPECT_FALSE(json::has(elder[0], "id"));
+  EXPECT_EQ(pool.find_gc_event_by_id(""), elder[0]);
+  EXPECT_EQ(pool.unplayed_events(elder, {}, "clan_branch").size(), 1u);
+  EXPECT_TRUE(pool.unplayed_events(elder, played_of({""}), "clan_branch").empty());
 }
 
 TEST_F(EventPoolTest, BrokenRealmFileIsReportedPerPoolAndRetried) {
@@ -492,6 +505,49 @@ TEST_F(EventPoolTest, PickUnplayedPassesNoSectTierAndThinsRecentLives) {
   ASSERT_NE(picked, nullptr);
   EXPECT_GE(picked, &pool.pool("qi_found_open").front());
   EXPECT_LE(picked, &pool.pool("qi_found_open").back());
+}
+
+TEST_F(EventPoolTest, PickersPassNoSectTierAndThinRecentLives) {
+  EventPool pool(&run);
+  pool.initialize();
+  seed_global_rng(13);
+  const std::string open = "event:v19.fd.spouse.qingmei.open.";
+  Json candidates = Json::array();
+  for (const char* n : {"1", "2", "3", "4", "5"}) candidates.push_back({{"id", open + n}});
+  candidates.push_back({{"id", open + "tiered"}, {"min_sect_tier", "blue"}});
+  candidates.push_back({{"id", open + "capped"}, {"max_sect_tier", "orange"}});
+  candidates.push_back({{"id", "event:v19.fd.spouse.qingmei.step"}});
+  // Two of the five untiered openings were seen last life; three stay above the floor of two.
+  run.all = {open + "1", open + "2"};
+  run.latest = run.all;
+
+  using Pick = std::function<const Json*()>;
+  struct Case {
+    const char* what;
+    Pick pick;
+    std::set<std::string> drawn;
+  };
+  const std::set<std::string> unseen = {open + "3", open + "4", open + "5"};
+  const std::vector<Case> cases = {
+      {"pick_unplayed", [&] { return pool.pick_unplayed(candidates, {}, "clan_branch"); },
+       {open + "3", open + "4", open + "5", "event:v19.fd.spouse.qingmei.step"}},
+      {"foundation opening", [&] { return pool.pick_fd_line_opening(candidates, {}, "clan_branch"); }, unseen},
+      {"nascent-soul opening", [&] { return pool.pick_ys_line_opening(candidates, {}, "clan_branch"); }, unseen},
+      {"spouse opening", [&] { return pool.pick_spouse_opening(candidates, {}, "clan_branch", "qingmei"); }, unseen},
+      {"golden-core opening without a tier", [&] { return pool.pick_gc_line_opening(candidates, {}, "clan_branch"); },
+       unseen},
+      {"golden-core opening of a blue sect",
+       [&] { return pool.pick_gc_line_opening(candidates, {}, "clan_branch", "blue"); },
+       {open + "3", open + "4", open + "5", open + "tiered", open + "capped"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<std::string> drawn;
+    for (int i = 0; i < 200; ++i) drawn.insert(id_or_none(c.pick()));
+    EXPECT_EQ(drawn, c.drawn);
+  }
+  run.realm = 1;
+  EXPECT_EQ(ids_of(pool.available_beast(1, {}, "clan_branch")), Ids{"event:v19.qi.beast.plain"});
 }
 
 TEST_F(EventPoolTest, FoundationOpeningsGoByZeroPaddedArcOrderThenId) {
@@ -807,6 +863,49 @@ TEST_F(EventPoolTest, AssistGatesComeFromTheChainsOfTheCatalogue) {
                                               played_of({"event:v19.qi.found.open_b"}))),
             Ids{});
   EXPECT_TRUE(pool.available_core_opens(Json::array(), 99, 1.0, "clan_branch", {}).empty());
+}
+
+TEST_F(EventPoolTest, EachTargetOffersTheOpeningsOfItsOwnPool) {
+  EventPool pool(&run);
+  pool.initialize();
+  using List = EventList (EventPool::*)(const Json&, std::int64_t, double, std::string_view, const PlayedIds&,
+                                        std::string_view) const;
+  using Has = bool (EventPool::*)(const Json&, std::int64_t, double, std::string_view, const PlayedIds&,
+                                  std::string_view) const;
+  using Pick = const Json* (EventPool::*)(const Json&, std::int64_t, double, std::string_view, const PlayedIds&,
+                                          std::string_view) const;
+  struct Case {
+    const char* target;
+    List list;
+    Has has;
+    Pick pick;
+    Ids expected;  // a rural character at fortune 0, ratio 0, no sect
+  };
+  const std::vector<Case> cases = {
+      {"foundation", &EventPool::available_found_opens, &EventPool::has_found_open, &EventPool::pick_found_open,
+       {"event:v19.qi.found.open_b"}},
+      {"golden_core", &EventPool::available_core_opens, &EventPool::has_core_open, &EventPool::pick_core_open,
+       {"event:v19.fd.core.open_rural"}},
+      {"nascent_soul", &EventPool::available_nascent_opens, &EventPool::has_nascent_open,
+       &EventPool::pick_nascent_open, {"event:v19.gc.nascent.open_rural"}},
+      {"spirit_transformation", &EventPool::available_spirit_opens, &EventPool::has_spirit_open,
+       &EventPool::pick_spirit_open, {"event:v19.ys.spirit.open_rural"}},
+  };
+  const Json none = Json::array();
+  const Json held = Json::array({"dan", "fu"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(ids_of((pool.*c.list)(none, 0, 0.0, "rural", {}, "")), c.expected);
+    EXPECT_EQ(ids_of(pool.available_opens(c.target, none, 0, 0.0, "rural", {}, "")), c.expected);
+    EXPECT_TRUE((pool.*c.has)(none, 0, 0.0, "rural", {}, ""));
+    EXPECT_EQ(id_or_none((pool.*c.pick)(none, 0, 0.0, "rural", {}, "")), c.expected.front());
+    // Every opening here belongs to a held category.
+    EXPECT_TRUE((pool.*c.list)(held, 0, 0.0, "rural", {}, "").empty());
+    EXPECT_FALSE((pool.*c.has)(held, 0, 0.0, "rural", {}, ""));
+    EXPECT_EQ((pool.*c.pick)(held, 0, 0.0, "rural", {}, ""), nullptr);
+  }
+  EXPECT_TRUE(pool.available_opens("qi", none, 99, 1.0, "rural", {}, "").empty());
+  EXPECT_EQ(pool.pick_open("qi", none, 99, 1.0, "rural", {}, ""), nullptr);
 }
 
 TEST_F(EventPoolTest, OpeningPickWeighsDifficultyAtTheFortune) {

@@ -179,6 +179,67 @@ TEST(EventState, AssistContainers) {
   EXPECT_EQ(two[1].age, 120);
 }
 
+TEST(EventState, ReadContainersStandInForMissingOrMistypedKeys) {
+  // The read view hands out containers a caller may append to: a key that is
+  // missing or holds the wrong kind comes back as its own detached empty.
+  struct Case {
+    const char* what;
+    const char* target;
+    std::vector<const char*> erase;
+    Json mistyped;  // key -> wrong-kind value
+  };
+  const std::vector<Case> cases = {
+      {"all three missing", "golden_core",
+       {"core_assists", "core_assist_names", "core_assist_variants"}, Json::object()},
+      {"names and variants missing", "nascent_soul", {"assist_names", "assist_variants"}, Json::object()},
+      {"wrong kinds", "foundation", {},
+       {{"assists", "oops"}, {"assist_names", 3}, {"assist_variants", Json::array()}}},
+      {"sub-state not a record", "spirit_transformation", {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EventState s;
+    s.reset();
+    Json& sub = *s.state_for_target(c.target);
+    for (const char* k : c.erase) sub.erase(k);
+    if (c.mistyped.is_null()) {
+      sub = "broken";
+    } else {
+      for (const auto& [k, v] : c.mistyped.items()) sub[k] = v;
+    }
+    const Json before = sub;
+
+    AssistContainers view = s.assist_containers_for_target(c.target);
+    ASSERT_TRUE(view.valid);
+    EXPECT_EQ(*view.assists, Json::array());
+    EXPECT_EQ(*view.names, Json::object());
+    EXPECT_EQ(*view.variants, Json::object());
+    view.assists->push_back("dan");
+    (*view.names)["dan"] = "九转丹";
+    (*view.variants)["dan"] = "v2";
+    EXPECT_EQ(*view.assists, Json::array({"dan"}));
+    EXPECT_EQ(*view.names, (Json{{"dan", "九转丹"}}));
+    // Nothing attached to the state, nothing of it overwritten.
+    if (c.mistyped.is_null()) {
+      EXPECT_EQ(sub, before);
+    }
+    for (const char* k : c.erase) EXPECT_FALSE(sub.contains(k)) << k;
+    for (const auto& [k, v] : c.mistyped.items()) EXPECT_EQ(sub[k], v) << k;
+  }
+
+  // Held assists with their names and variants missing still consume cleanly.
+  EventState s;
+  s.reset();
+  s.fd_state["core_assists"] = Json::array({"dan", "fu"});
+  s.fd_state.erase("core_assist_names");
+  s.fd_state.erase("core_assist_variants");
+  auto consumed = s.consume_pending_assists_for_target("golden_core", 40);
+  ASSERT_EQ(consumed.size(), 2u);
+  EXPECT_EQ(consumed[1].to_json(),
+            (Json{{"target", "golden_core"}, {"category", "fu"}, {"name", ""}, {"age", 40}}));
+  EXPECT_EQ(s.fd_state["core_assists"], Json::array());
+}
+
 TEST(EventState, SubStateLookups) {
   EventState s;
   EXPECT_EQ(s.realm_state(0), &s.mortal_state);

@@ -75,6 +75,16 @@ TEST(EventLedger, QueryOrdersBuiltAndStoredRows) {
   EXPECT_EQ(EventLedger::size(Json::object()), 0);
 }
 
+TEST(EventLedger, AppendCopiesAnEntryTakenFromTheSameRecord) {
+  // Creating the ledger adds a key to the record, which moves its members:
+  // an entry read from the record itself must be copied before that.
+  Json c = {{"history", {{{"type", "arc"}, {"note", "拜入山门"}}}}, {"age", 20}};
+  EventLedger::append(c, c["history"][0]);
+  ASSERT_EQ(EventLedger::size(c), 1);
+  EXPECT_EQ(c["ledger"][0], (Json{{"type", "arc"}, {"note", "拜入山门"}, {"seq", 0}}));
+  EXPECT_EQ(c["history"][0]["note"], "拜入山门");
+}
+
 struct FakeRun : ContainerRunView {
   Json character = Json::object();
   std::int64_t world = 0, own = 0;
