@@ -766,4 +766,20 @@ inline void check_routing(const std::vector<EventFile>& files, const EventPool& 
   }
 }
 
+// The regular pools and the mortal stages are drawn without a sect tier, so
+// an event there with a tier floor or ceiling can never be drawn.
+inline void check_tier_gates_reachable(const EventPool& pool, Faults& faults) {
+  for (const auto& [name, events] : all_pools(pool)) {
+    const bool tierless = name.ends_with("_regular") || name.starts_with("mortal_by_stage.");
+    if (!tierless) continue;
+    for (std::size_t i = 0; i < events->size(); ++i) {
+      const Json& e = (*events)[i];
+      for (const char* key : {"min_sect_tier", "max_sect_tier"})
+        if (!json::get_string(e, key).empty())
+          faults.add(name, label_of(e, i),
+                     std::string("'") + key + "' in a pool drawn without a sect tier: never drawn (use lane \"sect\")");
+    }
+  }
+}
+
 }  // namespace xianlu::content_check

@@ -172,6 +172,12 @@ TEST_F(ContentRouting, EveryRealmEventLandsInAPoolUnderItsCap) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+TEST_F(ContentRouting, SectTierGatesStandOnlyWhereATierIsPassed) {
+  Faults faults;
+  check_tier_gates_reachable(pool(), faults);
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 TEST_F(ContentRouting, TalentEventsLoadAndEachFitsSomeTalent) {
   auto f = std::find_if(files().begin(), files().end(),
                         [](const EventFile& x) { return x.path == EventPool::TALENT_EVENTS_PATH; });
