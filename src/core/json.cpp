@@ -43,6 +43,18 @@ std::int64_t to_int_rounded(const Json& v, std::int64_t def) {
 
 bool to_bool(const Json& v, bool def) { return v.is_boolean() ? v.get<bool>() : def; }
 
+bool loose_bool(const Json& v, bool def) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return to_real(v) != 0.0;
+  return def;
+}
+
+std::string loose_text(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number() || v.is_boolean()) return v.dump();
+  return "";
+}
+
 std::string to_string(const Json& v, const std::string& def) {
   return v.is_string() ? v.get<std::string>() : def;
 }

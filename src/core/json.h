@@ -31,6 +31,10 @@ std::int64_t to_int(const Json& v, std::int64_t def = 0);
 std::int64_t to_int_rounded(const Json& v, std::int64_t def = 0);
 bool to_bool(const Json& v, bool def = false);
 std::string to_string(const Json& v, const std::string& def = "");
+// Looser readings for normalising stored files: a number counts as a bool
+// (non-zero is true), and numbers and bools read as their JSON text.
+bool loose_bool(const Json& v, bool def);
+std::string loose_text(const Json& v);
 
 // Pointer to the member `key` of an object, or nullptr.
 const Json* find(const Json& obj, std::string_view key);

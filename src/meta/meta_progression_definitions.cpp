@@ -218,26 +218,13 @@ std::string catalogue_rarity(std::string_view category, const std::string& id) {
   return rarity.empty() ? "white" : rarity;
 }
 
-bool as_bool(const Json& v, bool def) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return json::to_real(v) != 0.0;
-  return def;
-}
-
-std::string as_text(const Json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
-  if (v.is_number()) return v.dump();
-  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-  return "";
-}
 
 // Keeps the values that name one of the 38 milestones, first occurrence only.
 std::vector<std::string> sanitize_keys(const Json* stored) {
   std::vector<std::string> out;
   if (!stored || !stored->is_array()) return out;
   for (const Json& v : *stored) {
-    std::string key = as_text(v);
+    std::string key = json::loose_text(v);
     if (contains_key(all_milestone_keys(), key) && !contains_key(out, key)) out.push_back(key);
   }
   return out;
@@ -462,9 +449,9 @@ Json MPD::normalize_meta_progression(const Json& raw, std::int64_t dao_points,
   if (raw.is_object()) {
     out["reincarnation_sand"] =
         std::max<std::int64_t>(0, json::get_int(raw, "reincarnation_sand", initial_reincarnation_sand()));
-    if (const Json* v = json::find(raw, ABOUT_PAGE_SAND_FLAG)) out[ABOUT_PAGE_SAND_FLAG] = as_bool(*v, false);
+    if (const Json* v = json::find(raw, ABOUT_PAGE_SAND_FLAG)) out[ABOUT_PAGE_SAND_FLAG] = json::loose_bool(*v, false);
     for (const char* key : {AD_SAND_DAY_KEY, UPDATE_SAND_VERSION_KEY, CHANGELOG_SEEN_VERSION_KEY})
-      if (const Json* v = json::find(raw, key)) out[key] = as_text(*v);
+      if (const Json* v = json::find(raw, key)) out[key] = json::loose_text(*v);
     out[AD_SAND_COUNT_KEY] = std::max<std::int64_t>(0, json::get_int(raw, AD_SAND_COUNT_KEY, 0));
     latched = sanitize_keys(json::find(raw, MILESTONE_LATCHED_KEYS));
     // Milestones reached under an older table stay unlocked for good.

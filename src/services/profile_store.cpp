@@ -56,17 +56,6 @@ const std::vector<TerminalEvidenceRule>& terminal_evidence_rules() {
   return rules;
 }
 
-bool as_bool(const Json& v, bool def) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return json::to_real(v) != 0.0;
-  return def;
-}
-
-std::string as_text(const Json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number() || v.is_boolean()) return v.dump();
-  return "";
-}
 
 std::int64_t whole_at_least_zero(const Json& v) {
   return std::max<std::int64_t>(0, json::to_int(v, 0));
@@ -78,7 +67,7 @@ std::vector<std::string> clean_text_list(const Json* stored) {
   if (!stored || !stored->is_array()) return out;
   std::unordered_set<std::string> seen;
   for (const Json& v : *stored) {
-    std::string s = text::trim(as_text(v));
+    std::string s = text::trim(json::loose_text(v));
     if (s.empty() || !seen.insert(s).second) continue;
     out.push_back(std::move(s));
   }
@@ -146,7 +135,7 @@ Json ProfileStore::normalize_audio_settings(const Json& raw) {
     const Json* v = json::find(raw, it.key());
     if (!v) continue;
     if (text::ends_with(it.key(), "_enabled"))
-      it.value() = as_bool(*v, it.value().get<bool>());
+      it.value() = json::loose_bool(*v, it.value().get<bool>());
     else if (v->is_number())
       it.value() = clamp_low_first(json::to_real(*v), 0.0, 1.0);
   }
@@ -154,14 +143,14 @@ Json ProfileStore::normalize_audio_settings(const Json& raw) {
 }
 
 std::string ProfileStore::normalize_theme(const Json& theme) {
-  std::string t = as_text(theme);
+  std::string t = json::loose_text(theme);
   for (auto id : SaveManager::SUPPORTED_VISUAL_THEMES)
     if (t == id) return t;
   return SaveManager::DEFAULT_VISUAL_THEME;
 }
 
 std::string ProfileStore::normalize_font_size(const Json& mode) {
-  std::string m = as_text(mode);
+  std::string m = json::loose_text(mode);
   for (auto id : SaveManager::SUPPORTED_FONT_SIZES)
     if (m == id) return m;
   return SaveManager::DEFAULT_FONT_SIZE;
@@ -285,7 +274,7 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
   // 3. Stored unlock flags merge in as bools; the sync below recomputes the six.
   for (auto it = json::object_ref(src, "unlocks").begin(); it != json::object_ref(src, "unlocks").end();
        ++it)
-    p["unlocks"][it.key()] = as_bool(it.value(), false);
+    p["unlocks"][it.key()] = json::loose_bool(it.value(), false);
   // 4.
   p["version"] = SaveManager::USER_PROFILE_VERSION;
   p["theme"] = normalize_theme(json::find(src, "theme") ? src.at("theme") : Json());
@@ -306,14 +295,14 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
   p["lifetime_stats"] = normalize_lifetime_stats(json::object_ref(src, "lifetime_stats"));
   p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
   p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));
-  p["sand_claim_intro_done"] = as_bool(p["sand_claim_intro_done"], false);
+  p["sand_claim_intro_done"] = json::loose_bool(p["sand_claim_intro_done"], false);
   Json yize = Json::object();
   const Json& stacks = json::object_ref(src, "yize_stacks");
   for (auto target : YIZE_TARGETS)
     if (const Json* v = json::find(stacks, target)) yize[std::string(target)] = whole_at_least_zero(*v);
   p["yize_stacks"] = std::move(yize);
-  p[YIZE_GIFT_DONE_KEY] = as_bool(json::find(src, YIZE_GIFT_DONE_KEY) ? src.at(YIZE_GIFT_DONE_KEY) : Json(), false);
-  p[YIZE_SEEN_FINGERPRINT_KEY] = as_text(json::find(src, YIZE_SEEN_FINGERPRINT_KEY)
+  p[YIZE_GIFT_DONE_KEY] = json::loose_bool(json::find(src, YIZE_GIFT_DONE_KEY) ? src.at(YIZE_GIFT_DONE_KEY) : Json(), false);
+  p[YIZE_SEEN_FINGERPRINT_KEY] = json::loose_text(json::find(src, YIZE_SEEN_FINGERPRINT_KEY)
                                              ? src.at(YIZE_SEEN_FINGERPRINT_KEY)
                                              : Json());
   p[YIZE_CONSUME_ENABLED_KEY] = json::get_bool(src, YIZE_CONSUME_ENABLED_KEY, true);
@@ -544,7 +533,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
                               : len;
   std::vector<std::string> list = fresh;
   for (std::int64_t i = 0; i < boundary; ++i) {
-    std::string id = text::trim(as_text(stored[static_cast<std::size_t>(i)]));
+    std::string id = text::trim(json::loose_text(stored[static_cast<std::size_t>(i)]));
     if (id.empty() || !kept.insert(id).second) continue;
     list.push_back(id);
   }
