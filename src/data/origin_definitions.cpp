@@ -12,16 +12,16 @@ namespace {
 using Strings = std::vector<std::string>;
 using StatList = std::vector<std::pair<std::string, int>>;
 
-struct VariantSpec {
+struct VariantRow {
   std::string id, name, legacy_origin, description;
 };
 
-struct PossessionSpec {
+struct PossessionRow {
   std::string id, name, rarity;
 };
 
 // One origin as written below; turned into its JSON row once.
-struct OriginSpec {
+struct OriginRow {
   std::string id, name, rarity;
   std::string talent_rank_floor;  // "" = the row has none
   std::string unlock_state, unlock_label, unlock_hint;  // hint "" = absent
@@ -37,12 +37,12 @@ struct OriginSpec {
   std::string setup_flavor, description;
   std::string karma_axis, demon_axis, life_echo, content_direction;
   Strings biography_openings;  // the first is biography_opening
-  std::vector<VariantSpec> variants;
-  PossessionSpec possession;  // id "" = none
+  std::vector<VariantRow> variants;
+  PossessionRow possession;  // id "" = none
 };
 
-const std::vector<OriginSpec>& origin_specs() {
-  static const std::vector<OriginSpec> specs = {
+const std::vector<OriginRow>& origin_rows() {
+  static const std::vector<OriginRow> rows = {
       {
           .id = "hanmen", .name = "寒门", .rarity = "green", .talent_rank_floor = "green",
           .unlock_state = "initial", .unlock_label = "初始可选", .unlock_hint = "",
@@ -301,7 +301,7 @@ const std::vector<OriginSpec>& origin_specs() {
           .possession = {},
       },
   };
-  return specs;
+  return rows;
 }
 
 Json string_array_json(const Strings& items) {
@@ -316,7 +316,7 @@ Json stat_map_json(const StatList& stats) {
   return out;
 }
 
-Json build_row(const OriginSpec& s) {
+Json build_row(const OriginRow& s) {
   Json row = Json::object();
   row["id"] = s.id;
   row["name"] = s.name;
@@ -443,7 +443,7 @@ bool list_holds(const Json& list, const std::string& item) {
 const Json& OriginDefinitions::DEFINITIONS() {
   static const Json table = [] {
     Json t = Json::object();
-    for (const auto& spec : origin_specs()) t[spec.id] = build_row(spec);
+    for (const auto& row : origin_rows()) t[row.id] = build_row(row);
     return t;
   }();
   return table;

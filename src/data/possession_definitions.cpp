@@ -10,20 +10,20 @@ namespace xianlu {
 
 namespace {
 
-struct SceneSpec {
+struct SceneRow {
   std::string scene, title, line;
 };
 
-struct RelicSpec {
+struct RelicRow {
   std::string id, name, rarity;
   std::vector<std::pair<std::string, int>> stats;  // empty = no stat_modifiers
   std::string summary, effect_text, limit_text;
   std::string trigger_title, trigger_line;  // "" = none
-  std::vector<SceneSpec> scenes;
+  std::vector<SceneRow> scenes;
 };
 
-const std::vector<RelicSpec>& relic_specs() {
-  static const std::vector<RelicSpec> specs = {
+const std::vector<RelicRow>& relic_rows() {
+  static const std::vector<RelicRow> rows = {
       {.id = "none", .name = "无根灵草", .rarity = "white",
        .stats = {{"fortune", 2}, {"cultivation", 2}, {"lifespan", 2}},
        .summary = "一株离了土也能活的野草，揣在怀里，聊胜于无。",
@@ -118,10 +118,10 @@ const std::vector<RelicSpec>& relic_specs() {
        .limit_text = "不保证成功与品质；与金丹的其他准备、丹药和助力叠加生效。",
        .trigger_title = "", .trigger_line = "", .scenes = {}},
   };
-  return specs;
+  return rows;
 }
 
-Json build_row(const RelicSpec& s) {
+Json build_row(const RelicRow& s) {
   Json row = Json::object();
   row["id"] = s.id;
   row["possession_id"] = s.id == "none" ? "" : "prelude_relic_" + s.id;
@@ -158,7 +158,7 @@ const Json& row_of(std::string_view possession_id) {
 const Json& PossessionDefinitions::DEFINITIONS() {
   static const Json table = [] {
     Json t = Json::object();
-    for (const auto& spec : relic_specs()) t[spec.id] = build_row(spec);
+    for (const auto& row : relic_rows()) t[row.id] = build_row(row);
     return t;
   }();
   return table;

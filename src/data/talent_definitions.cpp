@@ -12,7 +12,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct TalentSpec {
+struct TalentRow {
   std::string id, name, rank, type;
   std::vector<std::pair<std::string, int>> modifiers;
   std::string visible_tag;
@@ -22,8 +22,8 @@ struct TalentSpec {
   Strings biography_lines;  // the first is biography_line
 };
 
-const std::vector<TalentSpec>& talent_specs() {
-  static const std::vector<TalentSpec> specs = {
+const std::vector<TalentRow>& talent_rows() {
+  static const std::vector<TalentRow> rows = {
       {
           .id = "zalinggen", .name = "朴讷迟悟·杂灵根", .rank = "white", .type = "spirit_root",
           .modifiers = {{"fortune", 1}},
@@ -184,7 +184,7 @@ const std::vector<TalentSpec>& talent_specs() {
                               "其人自太墟而来，看什么都新鲜，唯独不知归期几何。"},
       },
   };
-  return specs;
+  return rows;
 }
 
 Json strings_json(const Strings& items) {
@@ -193,7 +193,7 @@ Json strings_json(const Strings& items) {
   return out;
 }
 
-Json build_row(const TalentSpec& s) {
+Json build_row(const TalentRow& s) {
   Json mods = Json::object();
   for (const auto& [stat, value] : s.modifiers) mods[stat] = value;
   Json row = Json::object();
@@ -320,7 +320,7 @@ std::vector<std::string> TalentDefinitions::single_dividend_notes(std::string_vi
 const Json& TalentDefinitions::DEFINITIONS() {
   static const Json table = [] {
     Json t = Json::object();
-    for (const auto& spec : talent_specs()) t[spec.id] = build_row(spec);
+    for (const auto& row : talent_rows()) t[row.id] = build_row(row);
     return t;
   }();
   return table;

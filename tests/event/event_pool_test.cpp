@@ -114,7 +114,7 @@ TEST_F(EventPoolTest, LanePoolsKeepTheFirstEventsUpToTheirCap) {
                  "event:v19.qi.sect_open.s07", "event:v19.qi.sect_open.s08", "event:v19.qi.sect_open.s09",
                  "event:v19.qi.sect_open.s10"}));
   EXPECT_TRUE(pool.find_qi_event_by_id("event:v19.qi.sect_open.s11").empty());
-  // Nor any later one, from a later file.
+  // Nor any later one.
   EXPECT_TRUE(pool.find_qi_event_by_id("event:v19.qi.sect_open.s12").empty());
 
   // One cap of 8 over the three late realms, in load order.
