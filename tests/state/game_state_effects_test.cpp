@@ -320,7 +320,9 @@ TEST_F(EffectsTest, EveryEffectTypeChangesTheCharacterAndTheResultAlike) {
         held_now.push_back(name);
     }
     EXPECT_EQ(held_now, c.possessions_after);
-    if (c.ending_type.empty()) EXPECT_TRUE(gs.is_game_active());
+    if (c.ending_type.empty()) {
+      EXPECT_TRUE(gs.is_game_active());
+    }
   }
 }
 
