@@ -45,7 +45,9 @@ void print_sheet(const GameState& state) {
 
 void print_history(const GameState& state) {
   std::printf("\n历史:\n");
-  for (const Json& entry : state.get_history_snapshot()) {
+  const Json history = state.get_history_snapshot();
+  if (history.empty()) std::printf("（此生尚未落笔）\n");
+  for (const Json& entry : history) {
     std::int64_t age = json::get_int(entry, "age");
     std::string line = json::get_string(entry, "content");
     if (age > 0 && !json::get_bool(entry, "hide_year"))
