@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,78 +11,23 @@
 #include "data/stat_table.h"
 #include "data/tag_table.h"
 #include "services/game_state.h"
+#include "state/game_state_support.h"
 #include "support/test_env.h"
 #include "systems/numeric_contract.h"
 
 namespace xianlu {
 namespace {
 
-namespace fs = std::filesystem;
-
 const Json kCharacter = {
     {"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}};
 
-// The shipped content with entries merged into the tag modifier table, so a
-// repeat tag with an all-positive entry can stack.
-class ModifierOverlay {
- public:
-  explicit ModifierOverlay(const Json& extra) {
-    mirror(test::repo_root() / "assets", _dir.path() / "assets");
-    Json table = Json::parse(std::ifstream(test::repo_root() / StatTable::TAG_STAT_MODIFIERS_PATH));
-    for (const auto& [tag, mods] : extra.items()) table[tag] = mods;
-    _dir.write(StatTable::TAG_STAT_MODIFIERS_PATH, table.dump());
-    _root.emplace(_dir.path());
-    StatTable::reset_for_tests();
-  }
-  ~ModifierOverlay() {
-    _root.reset();
-    StatTable::reset_for_tests();
-  }
-
- private:
-  static void mirror(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(from)) {
-      const fs::path target = to / entry.path().filename();
-      if (entry.is_directory())
-        mirror(entry.path(), target);
-      else if (entry.path().filename() != "tag_stat_modifiers.json")
-        fs::create_symlink(entry.path(), target);
-    }
-  }
-
-  test::TempDir _dir;
-  std::optional<test::ScopedContentRoot> _root;
-};
+using test::ModifierOverlay;
 
 // The shipped content under a tuning contract of the test's own.
-class ContractOverlay {
+class ContractOverlay : public test::ShippedContentWith {
  public:
-  explicit ContractOverlay(const std::string& contract) {
-    mirror(test::repo_root() / "assets", _dir.path() / "assets");
-    _dir.write(NumericModel::CONTRACT_PATH, contract);
-    _root.emplace(_dir.path());
-    NumericModel::reset_for_tests();
-  }
-  ~ContractOverlay() {
-    _root.reset();
-    NumericModel::reset_for_tests();
-  }
-
- private:
-  static void mirror(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(from)) {
-      const fs::path target = to / entry.path().filename();
-      if (entry.is_directory())
-        mirror(entry.path(), target);
-      else if (entry.path().filename() != "numeric_contract.json")
-        fs::create_symlink(entry.path(), target);
-    }
-  }
-
-  test::TempDir _dir;
-  std::optional<test::ScopedContentRoot> _root;
+  explicit ContractOverlay(const std::string& contract)
+      : ShippedContentWith(NumericModel::CONTRACT_PATH, contract, NumericModel::reset_for_tests) {}
 };
 
 class EffectsTest : public ::testing::Test {

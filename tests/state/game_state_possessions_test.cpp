@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,12 +11,11 @@
 #include "core/random.h"
 #include "data/talisman_definitions.h"
 #include "services/game_state.h"
+#include "state/game_state_support.h"
 #include "support/test_env.h"
 
 namespace xianlu {
 namespace {
-
-namespace fs = std::filesystem;
 
 const Json kCharacter = {
     {"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}};
@@ -171,33 +169,11 @@ TEST_F(PossessionTest, LookupsAndLiveModifiers) {
 // --- talisman names
 
 // The shipped content with talisman_names.json replaced.
-class TalismanNamesOverlay {
+class TalismanNamesOverlay : public test::ShippedContentWith {
  public:
-  explicit TalismanNamesOverlay(const Json& names) {
-    mirror(test::repo_root() / "assets", _dir.path() / "assets");
-    _dir.write(TalismanDefinitions::TALISMAN_NAMES_PATH, names.dump());
-    _root.emplace(_dir.path());
-    TalismanDefinitions::reset_for_tests();
-  }
-  ~TalismanNamesOverlay() {
-    _root.reset();
-    TalismanDefinitions::reset_for_tests();
-  }
-
- private:
-  static void mirror(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(from)) {
-      const fs::path target = to / entry.path().filename();
-      if (entry.is_directory())
-        mirror(entry.path(), target);
-      else if (entry.path().filename() != "talisman_names.json")
-        fs::create_symlink(entry.path(), target);
-    }
-  }
-
-  test::TempDir _dir;
-  std::optional<test::ScopedContentRoot> _root;
+  explicit TalismanNamesOverlay(const Json& names)
+      : ShippedContentWith(TalismanDefinitions::TALISMAN_NAMES_PATH, names.dump(),
+                           TalismanDefinitions::reset_for_tests) {}
 };
 
 TEST_F(PossessionTest, WithNoTalismanNamesTheFallbackThenAForgedName) {

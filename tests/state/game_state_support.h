@@ -3,11 +3,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/json.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "data/stat_table.h"
 #include "services/game_state.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
@@ -46,6 +50,55 @@ class ScopedTuning {
   LogCapture _quiet;
   TempDir _dir;
   ScopedContentRoot _root;
+};
+
+// The shipped content with one file replaced, for one scope: every other file
+// is linked in. `reset` clears the cache that reads the file, on both ends.
+class ShippedContentWith {
+ public:
+  ShippedContentWith(const std::string& rel, const std::string& text, std::function<void()> reset)
+      : _reset(std::move(reset)) {
+    const std::filesystem::path replaced = repo_root() / rel;
+    mirror(repo_root() / "assets", _dir.path() / "assets", replaced);
+    _dir.write(rel, text);
+    _root.emplace(_dir.path());
+    _reset();
+  }
+  ~ShippedContentWith() {
+    _root.reset();
+    _reset();
+  }
+
+ private:
+  static void mirror(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& replaced) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+      const std::filesystem::path target = to / entry.path().filename();
+      if (entry.is_directory())
+        mirror(entry.path(), target, replaced);
+      else if (entry.path() != replaced)
+        std::filesystem::create_symlink(entry.path(), target);
+    }
+  }
+
+  std::function<void()> _reset;
+  TempDir _dir;
+  std::optional<ScopedContentRoot> _root;
+};
+
+// The shipped tag modifier table with extra entries merged in.
+class ModifierOverlay : public ShippedContentWith {
+ public:
+  explicit ModifierOverlay(const Json& extra)
+      : ShippedContentWith(StatTable::TAG_STAT_MODIFIERS_PATH, merged(extra), StatTable::reset_for_tests) {}
+
+ private:
+  static std::string merged(const Json& extra) {
+    Json table = Json::parse(std::ifstream(repo_root() / StatTable::TAG_STAT_MODIFIERS_PATH));
+    for (const auto& [tag, mods] : extra.items()) table[tag] = mods;
+    return table.dump();
+  }
 };
 
 }  // namespace xianlu::test

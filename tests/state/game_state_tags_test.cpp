@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,46 +11,14 @@
 #include "services/game_state.h"
 #include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state_support.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The shipped content, with extra entries merged into the tag modifier table.
-class ModifierOverlay {
- public:
-  explicit ModifierOverlay(const Json& extra) {
-    mirror(test::repo_root() / "assets", _dir.path() / "assets");
-    Json table = Json::parse(std::ifstream(test::repo_root() / StatTable::TAG_STAT_MODIFIERS_PATH));
-    for (const auto& [tag, mods] : extra.items()) table[tag] = mods;
-    _dir.write(StatTable::TAG_STAT_MODIFIERS_PATH, table.dump());
-    _root.emplace(_dir.path());
-    StatTable::reset_for_tests();
-  }
-  ~ModifierOverlay() {
-    _root.reset();
-    StatTable::reset_for_tests();
-  }
-
- private:
-  // Links every file except the modifier table, which is written instead.
-  static void mirror(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(from)) {
-      const fs::path target = to / entry.path().filename();
-      if (entry.is_directory())
-        mirror(entry.path(), target);
-      else if (entry.path().filename() != "tag_stat_modifiers.json")
-        fs::create_symlink(entry.path(), target);
-    }
-  }
-
-  test::TempDir _dir;
-  std::optional<test::ScopedContentRoot> _root;
-};
+using test::ModifierOverlay;
 
 class TagStoreTest : public ::testing::Test {
  protected:
