@@ -29,4 +29,11 @@ class ScopedContract {
   ScopedContentRoot _root;
 };
 
+// The same with its log lines kept out of the output.
+class QuietContract : public ScopedContract {
+ public:
+  explicit QuietContract(std::optional<std::string> text = std::nullopt)
+      : ScopedContract(std::move(text), Logs::quiet) {}
+};
+
 }  // namespace xianlu::test

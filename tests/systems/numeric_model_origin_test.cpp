@@ -15,11 +15,7 @@ namespace {
 
 using namespace NumericModel;
 // Contracts here are written with their log lines kept out of the output.
-class ScopedContract : public test::ScopedContract {
- public:
-  explicit ScopedContract(std::optional<std::string> text = std::nullopt)
-      : test::ScopedContract(std::move(text), Logs::quiet) {}
-};
+using ScopedContract = test::QuietContract;
 
 class FakeRun : public TuningRunView {
  public:
