@@ -7,6 +7,7 @@
 #include "data/rarity_table.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model_frame.h"
+#include "systems/numeric_model_quality.h"
 
 namespace xianlu::NumericModel {
 
@@ -29,16 +30,6 @@ std::int64_t row_int(std::int64_t realm_index, std::string_view key, std::int64_
 std::string row_text(std::int64_t realm_index, std::string_view key, const std::string& def) {
   const Json* row = _realm_row(realm_index);
   return row ? json::get_string(*row, key, def) : def;
-}
-
-// Rarity index of the skill rate bonus: white 0 up to purple 3, rarer ones 4.
-int skill_rarity_index(std::string_view rarity) {
-  const std::string id = RarityTable::normalize_rarity(rarity);
-  if (id == "white") return 0;
-  if (id == "green") return 1;
-  if (id == "blue") return 2;
-  if (id == "purple") return 3;
-  return 4;
 }
 
 Json record_at(std::string_view key) {
@@ -155,7 +146,7 @@ double get_skill_quality_attr_k(std::string_view rarity) {
 double get_skill_rarity_rate_bonus_for(std::string_view rarity) {
   const double per = json::get_real(_merged_breakthrough(), "skill_rarity_rate_bonus",
                                     BREAKTHROUGH_SKILL_RARITY_RATE_BONUS);
-  return skill_rarity_index(rarity) * per;
+  return static_cast<double>(_rarity_index(rarity)) * per;
 }
 
 std::int64_t get_skill_practice_interval_base() {
