@@ -52,8 +52,7 @@ bool write_checked(const fs::path& path, std::string_view text, std::string* err
 bool write_atomic(const fs::path& target, std::string_view text, std::string* error) {
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  fs::path tmp = target;
-  tmp += ".tmp";
+  fs::path tmp = tmp_path_of(target);
   if (!write_checked(tmp, text, error)) {
     fs::remove(tmp, ec);
     return false;
@@ -76,6 +75,17 @@ bool remove_if_exists(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
   return !ec;
+}
+
+bool path_present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+fs::path tmp_path_of(const fs::path& target) {
+  fs::path tmp = target;
+  tmp += ".tmp";
+  return tmp;
 }
 
 }  // namespace xianlu::files

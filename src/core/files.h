@@ -18,5 +18,9 @@ bool write_checked(const std::filesystem::path& path, std::string_view text,
                    std::string* error = nullptr);
 bool ensure_dir(const std::filesystem::path& dir);
 bool remove_if_exists(const std::filesystem::path& path);
+// Whether anything (a file, a folder, a dangling link) stands at `p`.
+bool path_present(const std::filesystem::path& p);
+// The temporary file an atomic write of `target` goes through.
+std::filesystem::path tmp_path_of(const std::filesystem::path& target);
 
 }  // namespace xianlu::files

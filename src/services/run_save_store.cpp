@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/content.h"
+#include "core/files.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "event/event_state.h"
@@ -12,18 +13,10 @@ namespace xianlu {
 
 namespace fs = std::filesystem;
 
+using files::path_present;
+using files::tmp_path_of;
+
 namespace {
-
-bool path_present(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
-}
-
-fs::path tmp_path_of(const fs::path& target) {
-  fs::path tmp = target;
-  tmp += ".tmp";
-  return tmp;
-}
 
 bool is_compatible_run_save(const std::string& text) {
   JsonRead parsed = parse_json_text(text);

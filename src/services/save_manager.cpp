@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/config_file.h"
+#include "core/files.h"
 #include "core/content.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -18,6 +19,9 @@
 namespace xianlu {
 
 namespace fs = std::filesystem;
+
+using files::path_present;
+using files::tmp_path_of;
 
 namespace {
 
@@ -48,11 +52,6 @@ bool write_whole_file(const fs::path& path, std::string_view text, int* open_err
   if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
   if (::close(fd) != 0) ok = false;
   return ok;
-}
-
-bool path_present(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
 bool is_file(const fs::path& p) {
@@ -90,12 +89,6 @@ Json sorted_copy(const Json& v) {
     return out;
   }
   return v;
-}
-
-fs::path tmp_path_of(const fs::path& target) {
-  fs::path tmp = target;
-  tmp += ".tmp";
-  return tmp;
 }
 
 const char* tf(bool b) { return b ? "true" : "false"; }

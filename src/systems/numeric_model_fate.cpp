@@ -9,13 +9,6 @@ namespace xianlu::NumericModel {
 
 namespace {
 
-template <typename Table>
-double table_value(const Table& table, std::string_view key, double def) {
-  for (const auto& [k, v] : table)
-    if (k == key) return v;
-  return def;
-}
-
 std::size_t builtin_realm_slot(std::int64_t realm_index) {
   return static_cast<std::size_t>(std::clamp<std::int64_t>(realm_index, 0, REALM_COUNT - 1));
 }
@@ -27,11 +20,6 @@ double realm_list_entry(const Json& list, std::int64_t realm_index, double def) 
   const auto last = static_cast<std::int64_t>(list.size()) - 1;
   const auto i = static_cast<std::size_t>(std::clamp<std::int64_t>(realm_index, 0, last));
   return json::to_real(list[i], def);
-}
-
-bool has_number(const Json& list) {
-  if (!list.is_array()) return false;
-  return std::any_of(list.begin(), list.end(), [](const Json& e) { return json::is_number(e); });
 }
 
 }  // namespace

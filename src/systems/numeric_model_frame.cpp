@@ -177,13 +177,6 @@ Json build_breakthrough() {
   return table;
 }
 
-// A realm-indexed list counts only when it holds at least one number: an
-// empty list would leave nothing to clamp an index into.
-bool has_number(const Json& list) {
-  if (!list.is_array()) return false;
-  return std::any_of(list.begin(), list.end(), [](const Json& e) { return json::is_number(e); });
-}
-
 Json build_fate_probability() {
   Json rec = Json::object();
   rec["base"] = FATE_PROBABILITY_BASE;
@@ -241,6 +234,11 @@ const Json& _merged_fate_probability() { return cached(g_fate_probability, build
 const Json* _realm_row(std::int64_t realm_index) {
   if (realm_index < 0 || realm_index >= REALM_COUNT) return nullptr;
   return &_merged_realms()[static_cast<std::size_t>(realm_index)];
+}
+
+bool has_number(const Json& list) {
+  if (!list.is_array()) return false;
+  return std::any_of(list.begin(), list.end(), [](const Json& e) { return json::is_number(e); });
 }
 
 }  // namespace xianlu::NumericModel

@@ -106,4 +106,16 @@ const Json& _merged_fate_probability();
 // Realm row `realm_index` of the merged ladder, or nullptr outside 0..5.
 const Json* _realm_row(std::int64_t realm_index);
 
+// Entry `key` of a built-in table of (key, value) pairs, else `def`.
+template <typename Table, typename Value>
+Value table_value(const Table& table, std::string_view key, Value def) {
+  for (const auto& [k, v] : table)
+    if (k == key) return v;
+  return def;
+}
+
+// A realm-indexed list counts only when it holds at least one number: an
+// empty list would leave nothing to clamp an index into.
+bool has_number(const Json& list);
+
 }  // namespace xianlu::NumericModel

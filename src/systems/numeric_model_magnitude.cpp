@@ -4,18 +4,12 @@
 #include <string>
 
 #include "systems/numeric_contract.h"
+#include "systems/numeric_model_frame.h"
 #include "systems/numeric_model_realms.h"
 
 namespace xianlu::NumericModel {
 
 namespace {
-
-template <typename Table, typename Value>
-Value table_value(const Table& table, std::string_view key, Value def) {
-  for (const auto& [k, v] : table)
-    if (k == key) return v;
-  return def;
-}
 
 template <typename Table>
 Json table_record(const Table& table) {

@@ -15,13 +15,6 @@ namespace {
 
 const SkillPassiveView* g_skill_passive_view = nullptr;
 
-template <typename Table>
-double table_value(const Table& table, std::string_view key, double def) {
-  for (const auto& [k, v] : table)
-    if (k == key) return v;
-  return def;
-}
-
 std::int64_t row_int(std::int64_t realm_index, std::string_view key, std::int64_t def) {
   const Json* row = _realm_row(realm_index);
   return row ? json::get_int(*row, key, def) : def;
