@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/content_check.h"
+#include "content/option_checks.h"
 #include "core/log.h"
 #include "event/event_pool.h"
 #include "services/content_loader.h"
@@ -107,6 +108,32 @@ TEST_F(ContentEvents, PlaceholdersAreKnownAndFilledWhereTheyStand) {
   Faults faults;
   each_event([&](const EventFile& f, const Json& event, const std::string& label) {
     check_placeholders(event, f.name, label, faults);
+  });
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// Every option must be worth picking: none is matched or beaten on every stat
+// by a sibling in the same roll while doing nothing else.
+TEST_F(ContentEvents, NoOptionIsDominatedByASibling) {
+  Faults faults;
+  each_event([&](const EventFile& f, const Json& event, const std::string& label) {
+    for (const Dominated& d : dominated_options(event)) {
+      std::string stats;
+      for (const std::string& s : d.worse_on) stats += (stats.empty() ? "" : ", ") + s;
+      faults.add(f.name, label,
+                 option_label(event, d.option) + " is no better than " + option_label(event, d.by) +
+                     " on any stat and worse on " + stats);
+    }
+  });
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// A result line that hands over an object must come with the possession.
+TEST_F(ContentEvents, ObjectsHandedOverAreGranted) {
+  Faults faults;
+  each_event([&](const EventFile& f, const Json& event, const std::string& label) {
+    for (const BrokenPromise& p : broken_object_promises(event))
+      faults.add(f.name, label, p.where + " hands over " + q(p.phrase) + " but no possession_gain grants it");
   });
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
