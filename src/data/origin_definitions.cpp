@@ -408,7 +408,7 @@ Json build_row(const OriginRow& s) {
 }
 
 // The row of a resolved id, or nullptr.
-const Json* row_of(std::string_view origin) {
+const Json* origin_row_of(std::string_view origin) {
   std::string id = OriginDefinitions::get_origin_id(origin);
   if (id.empty()) return nullptr;
   return json::find(OriginDefinitions::DEFINITIONS(), id);
@@ -420,14 +420,14 @@ bool is_origin_id(std::string_view text) {
 }
 
 Json field_copy(std::string_view origin, std::string_view key) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   if (!row) return Json::object();
   const Json* v = json::find(*row, key);
   return (v && v->is_object()) ? *v : Json::object();
 }
 
 std::vector<std::string> list_field(std::string_view origin, std::string_view key) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   if (!row) return {};
   return OriginDefinitions::_string_array(json::array_ref(*row, key));
 }
@@ -459,12 +459,12 @@ std::string OriginDefinitions::get_origin_id(std::string_view origin) {
 }
 
 Json OriginDefinitions::get_definition(std::string_view origin) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   return row ? *row : Json::object();
 }
 
 std::string OriginDefinitions::get_rarity(std::string_view origin) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   return row ? json::get_string(*row, "rarity", "white") : "white";
 }
 
@@ -477,7 +477,7 @@ bool OriginDefinitions::is_playable_origin(std::string_view origin) {
 }
 
 bool OriginDefinitions::is_initially_unlocked(std::string_view origin) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   return row && json::get_string(*row, "unlock_state") == "initial";
 }
 
@@ -503,7 +503,7 @@ std::vector<std::string> OriginDefinitions::get_known_origin_names() {
 }
 
 std::pair<int, int> OriginDefinitions::get_age_range(std::string_view origin) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   if (!row) return {14, 18};
   const Json& range = json::array_ref(*row, "age_range");
   if (range.size() < 2) return {14, 18};
@@ -527,7 +527,7 @@ std::vector<std::string> OriginDefinitions::get_content_tags(std::string_view or
 }
 
 std::string OriginDefinitions::get_setup_flavor(std::string_view origin) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   if (!row) return "";
   std::string flavor = text::trim(json::get_string(*row, "setup_flavor"));
   if (!flavor.empty()) return flavor;
@@ -551,7 +551,7 @@ Json OriginDefinitions::get_initial_immortal_fate(std::string_view origin) {
 }
 
 Json OriginDefinitions::get_variants(std::string_view origin) {
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   Json out = Json::array();
   if (!row) return out;
   for (const auto& v : json::array_ref(*row, "variants"))
@@ -663,7 +663,7 @@ std::string OriginDefinitions::format_stat_modifiers(const Json& modifiers) {
 std::string OriginDefinitions::biography_opening(const Json& character) {
   std::string origin = json::get_string(character, "origin_id");
   if (origin.empty()) origin = json::get_string(character, "origin_tag");
-  const Json* row = row_of(origin);
+  const Json* row = origin_row_of(origin);
   std::string name = json::get_string(character, "name", "无名修士");
   if (row) {
     const Json& variants = json::array_ref(*row, "biography_opening_variants");

@@ -149,7 +149,7 @@ Json build_row(const RelicRow& s) {
   return row;
 }
 
-const Json& row_of(std::string_view possession_id) {
+const Json& possession_row_of(std::string_view possession_id) {
   return json::object_ref(PossessionDefinitions::DEFINITIONS(), PossessionDefinitions::normalize_id(possession_id));
 }
 
@@ -174,14 +174,14 @@ std::vector<std::string> PossessionDefinitions::get_setup_ids() {
   return std::vector<std::string>(SETUP_ORDER.begin(), SETUP_ORDER.end());
 }
 
-Json PossessionDefinitions::get_definition(std::string_view possession_id) { return row_of(possession_id); }
+Json PossessionDefinitions::get_definition(std::string_view possession_id) { return possession_row_of(possession_id); }
 
 std::string PossessionDefinitions::get_relic_name(std::string_view possession_id) {
-  return json::get_string(row_of(possession_id), "name", "无根灵草");
+  return json::get_string(possession_row_of(possession_id), "name", "无根灵草");
 }
 
 Json PossessionDefinitions::get_initial_stat_modifiers(std::string_view possession_id) {
-  return json::get_object(row_of(possession_id), "stat_modifiers");
+  return json::get_object(possession_row_of(possession_id), "stat_modifiers");
 }
 
 bool PossessionDefinitions::is_none(std::string_view possession_id) { return normalize_id(possession_id) == NONE_ID; }
@@ -198,11 +198,11 @@ std::string PossessionDefinitions::resolve_setup_id_for_possession(const Json& p
 }
 
 bool PossessionDefinitions::is_passive_relic(std::string_view possession_id) {
-  return text::contains(json::get_string(row_of(possession_id), "effect_text"), "无触发效果");
+  return text::contains(json::get_string(possession_row_of(possession_id), "effect_text"), "无触发效果");
 }
 
 Json PossessionDefinitions::get_trigger_presentation(std::string_view possession_id, std::string_view scene) {
-  const Json& row = row_of(possession_id);
+  const Json& row = possession_row_of(possession_id);
   std::string title = json::get_string(row, "trigger_title");
   std::string line = json::get_string(row, "trigger_line");
   if (title.empty()) return Json::object();

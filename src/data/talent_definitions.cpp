@@ -231,7 +231,7 @@ bool is_talent_id(std::string_view text) {
   return std::find(ids.begin(), ids.end(), text) != ids.end();
 }
 
-const Json* row_of(std::string_view reference) {
+const Json* talent_row_of(std::string_view reference) {
   std::string id = TalentDefinitions::get_talent_id(reference);
   if (id.empty()) return nullptr;
   return json::find(TalentDefinitions::DEFINITIONS(), id);
@@ -246,7 +246,7 @@ Strings as_texts(const Json& list) {
 }
 
 Strings list_field(std::string_view reference, std::string_view key) {
-  const Json* row = row_of(reference);
+  const Json* row = talent_row_of(reference);
   return row ? as_texts(json::array_ref(*row, key)) : Strings{};
 }
 
@@ -344,12 +344,12 @@ std::string TalentDefinitions::get_talent_id(std::string_view reference) {
 bool TalentDefinitions::is_known_talent(std::string_view reference) { return !get_talent_id(reference).empty(); }
 
 Json TalentDefinitions::get_definition(std::string_view reference) {
-  const Json* row = row_of(reference);
+  const Json* row = talent_row_of(reference);
   return row ? *row : Json::object();
 }
 
 std::string TalentDefinitions::get_rarity(std::string_view reference) {
-  const Json* row = row_of(reference);
+  const Json* row = talent_row_of(reference);
   return row ? json::get_string(*row, "rarity", "white") : "white";
 }
 
@@ -408,7 +408,7 @@ std::vector<std::string> TalentDefinitions::get_visible_tags(std::string_view re
 }
 
 std::vector<std::string> TalentDefinitions::get_content_tags(std::string_view reference) {
-  const Json* row = row_of(reference);
+  const Json* row = talent_row_of(reference);
   if (!row) return {};
   Strings out;
   auto add = [&out](const std::string& tag) {
@@ -421,7 +421,7 @@ std::vector<std::string> TalentDefinitions::get_content_tags(std::string_view re
 }
 
 Json TalentDefinitions::get_initial_stat_modifiers(std::string_view reference) {
-  const Json* row = row_of(reference);
+  const Json* row = talent_row_of(reference);
   return row ? json::get_object(*row, "initial_stat_modifiers") : Json::object();
 }
 
