@@ -1,0 +1,178 @@
+#include "meta/dao_mark_definitions.h"
+
+#include <unordered_map>
+
+#include "core/content.h"
+#include "meta/dao_mark_tables.h"
+
+namespace xianlu::DaoMarkDefinitions {
+
+namespace {
+
+constexpr const char* SHENTONG_FILE = "assets/data/v19/shentong.json";
+
+Json progress_record(const tables::ProgressRow& p) {
+  Json spec = Json::object();
+  spec["kind"] = std::string(p.kind);
+  if (p.kind == "tag_count") {
+    spec["source"] = std::string(p.source);
+  } else {
+    spec["scope"] = std::string(p.scope);
+    spec["name"] = std::string(p.name);
+  }
+  spec["min"] = p.min;
+  spec["label"] = std::string(p.label);
+  return spec;
+}
+
+Json build_nodes() {
+  std::unordered_map<std::string_view, const tables::TextRow*> texts;
+  for (auto part : {tables::texts_part1(), tables::texts_part2(), tables::texts_part3(),
+                    tables::texts_part4()})
+    for (const auto& t : part) texts.emplace(t.id, &t);
+
+  Json nodes = Json::array();
+  for (const auto& r : tables::row_specs()) {
+    Json row = Json::object();
+    row["id"] = std::string(r.id);
+    row["axis"] = std::string(r.axis);
+    row["points"] = r.points;
+    auto text = texts.find(r.id);
+    row["title"] = text == texts.end() ? "" : std::string(text->second->title);
+    row["summary"] = text == texts.end() ? "" : std::string(text->second->summary);
+    row["unlock_hint"] = text == texts.end() ? "" : std::string(text->second->unlock_hint);
+    for (const auto& p : tables::progress_rows())
+      if (p.id == r.id) row["progress_spec"] = progress_record(p);
+    for (const auto& a : tables::anchor_rows())
+      if (a.id == r.id)
+        row["counter_anchor"] = Json{{"scope", std::string(a.scope)},
+                                     {"name", std::string(a.name)},
+                                     {"min", a.min}};
+    nodes.push_back(std::move(row));
+  }
+  return nodes;
+}
+
+// Characters of code 32 or below go at both ends; a full-width space stays.
+std::string_view trim_control(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+const std::span<const std::string_view>* signals_of(std::string_view axis) {
+  for (const auto& entry : SIGNALS_BY_AXIS)
+    if (entry.axis == axis) return &entry.signals;
+  return nullptr;
+}
+
+std::vector<std::string>& shentong_cache() {
+  static std::vector<std::string> cache;
+  return cache;
+}
+
+}  // namespace
+
+const Json& NODES() {
+  static const Json nodes = build_nodes();
+  return nodes;
+}
+
+Json get_nodes() { return NODES(); }
+
+Json get_node(std::string_view node_id) {
+  for (const auto& row : NODES())
+    if (json::get_string(row, "id") == node_id) return row;
+  return Json::object();
+}
+
+std::int64_t get_total_possible_points() {
+  std::int64_t total = 0;
+  for (const auto& row : NODES()) total += json::get_int(row, "points", 0);
+  return total;
+}
+
+std::vector<std::string> get_origin_exclusive_nodes(std::string_view origin_id) {
+  std::vector<std::string> out;
+  for (const auto& entry : ORIGIN_EXCLUSIVE_NODES)
+    if (entry.origin_id == origin_id)
+      for (auto id : entry.node_ids) out.emplace_back(id);
+  return out;
+}
+
+std::int64_t count_origin_exclusive_lit(std::string_view origin_id, const Json& lit_nodes) {
+  if (!lit_nodes.is_object()) return 0;
+  std::int64_t count = 0;
+  for (const auto& id : get_origin_exclusive_nodes(origin_id))
+    if (lit_nodes.contains(id)) ++count;
+  return count;
+}
+
+std::string get_axis_label(std::string_view axis) {
+  for (const auto& [id, label] : AXIS_LABELS)
+    if (id == axis) return std::string(label);
+  return std::string(axis);
+}
+
+std::vector<std::string> get_unlocked_rewards(std::int64_t total_points) {
+  std::vector<std::string> out;
+  if (!POINT_REWARDS_ENABLED) return out;
+  for (const auto& reward : REWARDS)
+    if (reward.threshold <= total_points) out.emplace_back(reward.id);
+  return out;
+}
+
+std::string normalize_axis(std::string_view axis) {
+  std::string_view trimmed = trim_control(axis);
+  for (auto id : AXIS_ORDER)
+    if (id == trimmed) return std::string(id);
+  return "";
+}
+
+std::string normalize_signal(std::string_view axis, std::string_view signal_name) {
+  std::string norm_axis = normalize_axis(axis);
+  std::string_view name = trim_control(signal_name);
+  if (norm_axis.empty() || name.empty()) return "";
+
+  std::string canonical = norm_axis + ":" + std::string(name);
+  for (const auto& [from, to] : SIGNAL_ALIASES)
+    if (from == canonical) {
+      canonical = std::string(to);
+      break;
+    }
+
+  std::size_t colon = canonical.find(':');
+  if (colon == std::string::npos) return "";
+  std::string_view head = std::string_view(canonical).substr(0, colon);
+  std::string_view tail = std::string_view(canonical).substr(colon + 1);
+  if (head.empty() || tail.empty()) return "";
+  // An alias never moves a signal to another axis.
+  if (normalize_axis(head) != norm_axis) return "";
+  tail = trim_control(tail);
+  if (const auto* signals = signals_of(norm_axis))
+    for (auto s : *signals)
+      if (s == tail) return std::string(s);
+  return "";
+}
+
+std::vector<std::string> get_shentong_tag_names() {
+  auto& cache = shentong_cache();
+  if (!cache.empty()) return cache;
+  JsonRead read = ContentDir::read_json(SHENTONG_FILE);
+  if (!read.ok() || !read.value.is_object()) return cache;
+  for (const char* key : {"shentong", "demon_shentong"}) {
+    const Json* list = json::find(read.value, key);
+    if (!list || !list->is_array()) continue;
+    for (const auto& entry : *list) {
+      if (!entry.is_object()) continue;
+      const Json* value = json::find(entry, "tag");
+      std::string tag = value ? json::loose_text(*value) : "";
+      if (!tag.empty()) cache.push_back(std::move(tag));
+    }
+  }
+  return cache;
+}
+
+void reset_for_tests() { shentong_cache().clear(); }
+
+}  // namespace xianlu::DaoMarkDefinitions

@@ -1,0 +1,55 @@
+#pragma once
+// The constant tables behind DaoMarkDefinitions::NODES: ids, axes and points
+// in catalogue order, the progress displays and counter anchors, and the
+// texts of every row. Read only by dao_mark_definitions.cpp, which joins them
+// into the row records once.
+
+#include <span>
+#include <string_view>
+
+namespace xianlu::DaoMarkDefinitions::tables {
+
+struct RowSpec {
+  std::string_view id;
+  std::string_view axis;
+  int points;
+};
+
+// A progress display: kind "tag_count" names a tag list in `source`; kind
+// "counter" reads the counter `name` of `scope`.
+struct ProgressRow {
+  std::string_view id;
+  std::string_view kind;
+  std::string_view source;
+  std::string_view scope;
+  std::string_view name;
+  int min;
+  std::string_view label;
+};
+
+// A counter that alone lights the mark once it reaches `min`.
+struct AnchorRow {
+  std::string_view id;
+  std::string_view scope;
+  std::string_view name;
+  int min;
+};
+
+struct TextRow {
+  std::string_view id;
+  std::string_view title;
+  std::string_view summary;
+  std::string_view unlock_hint;
+};
+
+// The 240 rows in catalogue order.
+std::span<const RowSpec> row_specs();
+std::span<const ProgressRow> progress_rows();
+std::span<const AnchorRow> anchor_rows();
+// The texts, in four parts of about sixty rows each (catalogue order).
+std::span<const TextRow> texts_part1();
+std::span<const TextRow> texts_part2();
+std::span<const TextRow> texts_part3();
+std::span<const TextRow> texts_part4();
+
+}  // namespace xianlu::DaoMarkDefinitions::tables
