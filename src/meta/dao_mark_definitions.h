@@ -117,6 +117,14 @@ inline constexpr std::array<Reward, 4> REWARDS = {{
 }};
 
 // --- the rows ---
+// A row: {id, axis, points, title, summary, unlock_hint} and, on some rows,
+// `progress_spec` ({kind "tag_count", source, min, label} or {kind "counter",
+// scope, name, min, label}; display only) or `counter_anchor` ({scope, name,
+// min}; the counter alone lights the mark).
+using DaoMarkNode = Json;
+using ProgressSpec = Json;
+using CounterAnchor = Json;
+
 // All 240 rows (`DaoMarkNode` records) in catalogue order; built once, never changed.
 const Json& NODES();
 
