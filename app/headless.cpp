@@ -57,6 +57,18 @@ void print_history(const GameState& state) {
   }
 }
 
+void print_usage(const char* program) {
+  std::printf(
+      "用法: %s [选项]\n"
+      "  --new-life        生成一段新的人生并打印\n"
+      "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
+      "  --json            以 JSON 打印角色记录\n"
+      "  --content 目录    内容目录（含 assets/ 的文件夹）\n"
+      "  --data 目录       存档目录\n"
+      "  --help            显示本说明\n",
+      program);
+}
+
 }  // namespace
 
 int run_headless(int argc, char** argv, HeadlessOptions options) {
@@ -68,6 +80,10 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool has_value = i + 1 < argc;
+    if (a == "--help") {
+      print_usage(std::filesystem::path(argv[0]).filename().c_str());
+      return 0;
+    }
     if (a == "--content" && has_value) config.content_root = argv[++i];
     else if (a == "--data" && has_value) config.data_dir = argv[++i];
     else if (a == "--new-life") new_life = true;

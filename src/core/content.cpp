@@ -21,6 +21,32 @@ bool only_space(std::string_view s) {
   return true;
 }
 
+// Byte offset of the first bracket that opens level `limit` + 1, or npos.
+// Brackets inside strings do not count; for any valid JSON text the count is
+// its true depth, and invalid text is refused by the parser anyway.
+std::size_t too_deep_at(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 const char* read_status_name(ReadStatus s) {
@@ -62,10 +88,24 @@ JsonRead parse_json_text(std::string_view text) {
   JsonRead out;
   if (only_space(text)) {
     out.status = ReadStatus::empty;
+    out.error = "文本为空";
     return out;
   }
-  out.value = Json::parse(text.begin(), text.end(), nullptr, false);
-  out.status = out.value.is_discarded() ? ReadStatus::bad_json : ReadStatus::ok;
+  out.status = ReadStatus::bad_json;
+  if (std::size_t at = too_deep_at(text, MAX_JSON_DEPTH); at != std::string_view::npos) {
+    out.error = "JSON 嵌套超过 " + std::to_string(MAX_JSON_DEPTH) + " 层";
+    out.error_byte = at + 1;
+    return out;
+  }
+  try {
+    out.value = Json::parse(text.begin(), text.end());
+    out.status = ReadStatus::ok;
+  } catch (const Json::parse_error& e) {
+    out.error = e.what();
+    out.error_byte = e.byte;
+  } catch (const Json::exception& e) {
+    out.error = e.what();
+  }
   if (!out.ok()) out.value = Json();
   return out;
 }

@@ -24,14 +24,22 @@ struct TextRead {
 struct JsonRead {
   ReadStatus status = ReadStatus::missing;
   Json value;
+  // For bad_json: what the parser said, and the byte where it stopped.
+  std::string error;
+  std::size_t error_byte = 0;
   bool ok() const { return status == ReadStatus::ok; }
 };
+
+// No file of ours nests anywhere near this deep; a deeper text is refused
+// before parsing, since copies and dumps of the value recurse per level.
+inline constexpr std::size_t MAX_JSON_DEPTH = 256;
 
 // Reads any file by absolute path with the same statuses; "empty" means no
 // bytes or only whitespace.
 TextRead read_text_file(const std::filesystem::path& path);
 JsonRead read_json_file(const std::filesystem::path& path);
-// Parses text without throwing; discarded value on failure.
+// Parses text without throwing; discarded value on failure. Every JSON read
+// of the game comes through here, so the depth bound holds everywhere.
 JsonRead parse_json_text(std::string_view text);
 
 class ContentDir {

@@ -70,9 +70,15 @@ const Json& empty_array();
 
 }  // namespace json
 
-// Real-to-whole conversions of the reading rules.
+// Real-to-whole conversions of the reading rules; reals beyond the whole
+// range (and infinities) clamp to its ends, NaN gives 0.
 std::int64_t round_half_away(double v);
 std::int64_t trunc_to_int(double v);
+
+// Counters and sums built from stored numbers stop at the ends of the whole
+// range instead of overflowing.
+std::int64_t saturating_add(std::int64_t a, std::int64_t b);
+std::int64_t saturating_mul(std::int64_t a, std::int64_t b);
 
 // Clamp that tests the lower bound first: below `lo` gives `lo` even when lo > hi.
 template <typename T>

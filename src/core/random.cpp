@@ -24,12 +24,14 @@ std::uint32_t Rng::below(std::uint32_t bound) {
 
 std::int64_t Rng::range(std::int64_t lo, std::int64_t hi) {
   if (hi < lo) std::swap(lo, hi);
-  std::uint64_t span = static_cast<std::uint64_t>(hi - lo) + 1;
+  // Unsigned arithmetic: the span of the whole range does not fit a signed value.
+  const std::uint64_t base = static_cast<std::uint64_t>(lo);
+  std::uint64_t span = static_cast<std::uint64_t>(hi) - base + 1;
   if (span == 0 || span > 0xFFFFFFFFull) {
     std::uint64_t v = (static_cast<std::uint64_t>(next_u32()) << 32) | next_u32();
-    return span == 0 ? static_cast<std::int64_t>(v) : lo + static_cast<std::int64_t>(v % span);
+    return static_cast<std::int64_t>(base + (span == 0 ? v : v % span));
   }
-  return lo + static_cast<std::int64_t>(below(static_cast<std::uint32_t>(span)));
+  return static_cast<std::int64_t>(base + below(static_cast<std::uint32_t>(span)));
 }
 
 double Rng::real() { return static_cast<double>(next_u32()) * (1.0 / 4294967296.0); }

@@ -88,13 +88,12 @@ ContentLoader::FileResult ContentLoader::_read_file(const std::string& type) con
     out.error = tfmt("%s 为空", path);
     return out;
   }
-  Json root;
-  try {
-    root = Json::parse(read.text);
-  } catch (const Json::exception& e) {
-    out.error = tfmt("%s JSON 解析失败: %s", path, std::string(e.what()));
+  JsonRead parsed = parse_json_text(read.text);
+  if (!parsed.ok()) {
+    out.error = tfmt("%s JSON 解析失败: %s", path, parsed.error);
     return out;
   }
+  Json root = std::move(parsed.value);
   const std::string malformed = tfmt("%s 格式异常（非数组），跳过", path);
   if (root.is_array()) {
     out.items = std::move(root);

@@ -165,7 +165,7 @@ Json ProfileStore::normalize_lifetime_stats(const Json& raw) {
     std::string key = text::trim(it.key());
     if (key.empty()) continue;
     std::int64_t n = whole_at_least_zero(it.value());
-    counts[key] = counts.contains(key) ? json::to_int(counts[key]) + n : n;
+    counts[key] = counts.contains(key) ? saturating_add(json::to_int(counts[key]), n) : n;
   }
   return Json{
       {"demon_deaths", std::max<std::int64_t>(0, json::get_int(src, "demon_deaths", 0))},
@@ -221,12 +221,13 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
       axis = json::get_string(entry, "axis");
       points = std::max<std::int64_t>(0, json::get_int(entry, "points", 0));
     }
-    if (axis_points.contains(axis)) axis_points[axis] = json::to_int(axis_points[axis]) + points;
+    if (axis_points.contains(axis)) axis_points[axis] = saturating_add(json::to_int(axis_points[axis]), points);
     nodes[id] = std::move(entry);
   }
 
   std::int64_t total = 0;
-  for (auto it = axis_points.begin(); it != axis_points.end(); ++it) total += json::to_int(it.value());
+  for (auto it = axis_points.begin(); it != axis_points.end(); ++it)
+    total = saturating_add(total, json::to_int(it.value()));
   Json rewards = Json::array();
   if (catalog)
     for (const auto& r : catalog->get_unlocked_rewards(total)) rewards.push_back(r);
@@ -330,49 +331,56 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
 
 // --- reading and saving ---
 
-Json ProfileStore::get_user_profile() {
+Json ProfileStore::get_user_profile() { return *get_user_profile_view(); }
+
+ProfileStore::View ProfileStore::get_user_profile_view() {
+  std::string damaged_reason;
+  View profile = _loaded ? _loaded : _load(damaged_reason);
+  if (json::get_string(*profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
+    Json reset = *profile;
+    Json& counters = reset["meta_counters"];
+    if (!counters.is_object()) counters = Json::object();
+    counters[RANDOM_ALL_RESET_COUNTER] = 0;
+    reset[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
+    // Unsaved, the reset serves this read only and is tried again next time.
+    if (save_user_profile(reset) && _loaded) profile = _loaded;
+    else profile = std::make_shared<const Json>(std::move(reset));
+  }
+  if (!damaged_reason.empty()) _owner._set_last_error(damaged_reason);  // the reason stays visible
+  return profile;
+}
+
+ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
   fs::path path = _owner._user_profile_path();
   SaveManager::FileRead read = _owner._read_store_file(path);
-  Json profile;
-  if (read.status == SaveManager::FileRead::Status::missing) {
-    profile = normalize_profile(default_profile());
-    _write(profile);
-  } else if (read.status == SaveManager::FileRead::Status::unreadable) {
+  if (read.status == SaveManager::FileRead::Status::unreadable) {
     // The file may still be intact: serve defaults for this read only, and
     // write nothing (saves are refused until the file reads again).
     std::string error = tfmt("无法读取用户存档：%s", error_code_text(read.error_code));
     _owner._set_last_error(error);
     SaveManager::_warn(error);
-    profile = normalize_profile(default_profile());
-    Json& counters = profile["meta_counters"];
-    counters[RANDOM_ALL_RESET_COUNTER] = 0;
+    Json profile = normalize_profile(default_profile());
+    profile["meta_counters"][RANDOM_ALL_RESET_COUNTER] = 0;
     profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
-    return profile;
+    return std::make_shared<const Json>(std::move(profile));
   }
-  std::string damaged_reason;
   if (read.status == SaveManager::FileRead::Status::ok) {
     JsonRead parsed = parse_json_text(read.text);
     if (parsed.ok() && parsed.value.is_object()) {
-      profile = normalize_profile(parsed.value);
-    } else {
-      damaged_reason = "用户存档 JSON 解析失败";
-      SaveManager::_warn(damaged_reason);
-      profile = normalize_profile(default_profile());
-      // The damaged file is copied aside before the default replaces it.
-      if (_back_up_damaged_file(read.text)) _write(profile);
-      else damaged_reason = _owner.get_last_error();
+      _loaded = std::make_shared<const Json>(normalize_profile(parsed.value));
+      return _loaded;
     }
+    damaged_reason = "用户存档 JSON 解析失败";
+    SaveManager::_warn(damaged_reason);
+    Json profile = normalize_profile(default_profile());
+    // The damaged file is copied aside before the default replaces it.
+    if (!_back_up_damaged_file(read.text)) damaged_reason = _owner.get_last_error();
+    else if (_write(profile)) return _loaded;
+    return std::make_shared<const Json>(std::move(profile));
   }
-
-  if (json::get_string(profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
-    Json& counters = profile["meta_counters"];
-    if (!counters.is_object()) counters = Json::object();
-    counters[RANDOM_ALL_RESET_COUNTER] = 0;
-    profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
-    save_user_profile(profile);
-  }
-  if (!damaged_reason.empty()) _owner._set_last_error(damaged_reason);  // the reason stays visible
-  return profile;
+  Json profile = normalize_profile(default_profile());
+  if (_write(profile)) return _loaded;
+  return std::make_shared<const Json>(std::move(profile));
 }
 
 bool ProfileStore::_back_up_damaged_file(const std::string& text) {
@@ -409,8 +417,13 @@ bool ProfileStore::_may_replace_stored_file() {
 }
 
 bool ProfileStore::_write(const Json& clean) {
-  if (!_owner.atomic_write_text(_owner._user_profile_path(), SaveManager::_to_file_text(clean)))
+  View before = _loaded;  // the writer forgets the copy of every profile it writes
+  if (!_owner.atomic_write_text(_owner._user_profile_path(), SaveManager::_to_file_text(clean))) {
+    _loaded = std::move(before);
     return false;
+  }
+  // What a read of the new file would give, key order included.
+  _loaded = std::make_shared<const Json>(normalize_profile(SaveManager::_file_order(clean)));
   _owner._clear_last_error();
   return true;
 }
@@ -425,7 +438,7 @@ bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_pr
 
 // --- settings and small accessors ---
 
-Json ProfileStore::get_audio_settings() { return get_user_profile()["audio"]; }
+Json ProfileStore::get_audio_settings() { return json::get_object(*get_user_profile_view(), "audio"); }
 
 bool ProfileStore::save_audio_settings(const Json& settings) {
   Json profile = get_user_profile();
@@ -433,7 +446,10 @@ bool ProfileStore::save_audio_settings(const Json& settings) {
   return save_user_profile(profile);
 }
 
-std::string ProfileStore::get_visual_theme() { return normalize_theme(get_user_profile()["theme"]); }
+std::string ProfileStore::get_visual_theme() {
+  const Json* theme = json::find(*get_user_profile_view(), "theme");
+  return normalize_theme(theme ? *theme : Json());
+}
 
 bool ProfileStore::save_visual_theme(std::string_view theme) {
   Json profile = get_user_profile();
@@ -441,7 +457,10 @@ bool ProfileStore::save_visual_theme(std::string_view theme) {
   return save_user_profile(profile);
 }
 
-std::string ProfileStore::get_font_size() { return normalize_font_size(get_user_profile()["font_size"]); }
+std::string ProfileStore::get_font_size() {
+  const Json* mode = json::find(*get_user_profile_view(), "font_size");
+  return normalize_font_size(mode ? *mode : Json());
+}
 
 bool ProfileStore::save_font_size(std::string_view mode) {
   Json profile = get_user_profile();
@@ -450,23 +469,26 @@ bool ProfileStore::save_font_size(std::string_view mode) {
 }
 
 Json ProfileStore::get_dao_mark_profile() {
-  Json dao = get_user_profile()["dao_marks"];
-  return dao.is_object() ? dao : normalize_dao_mark_profile(Json::object());
+  const Json* dao = json::find(*get_user_profile_view(), "dao_marks");
+  return (dao && dao->is_object()) ? *dao : normalize_dao_mark_profile(Json::object());
 }
 
-Json ProfileStore::get_meta_progression_profile() { return get_user_profile()["meta_progression"]; }
+Json ProfileStore::get_meta_progression_profile() {
+  return json::get_object(*get_user_profile_view(), "meta_progression");
+}
 
 Json ProfileStore::get_next_meta_unlock() {
-  Json meta = get_meta_progression_profile();
+  View profile = get_user_profile_view();
+  const Json& meta = json::object_ref(*profile, "meta_progression");
   return MPD::get_next_unlock(json::get_int(meta, "dao_progress", 0), MPD::latched_keys_of(meta));
 }
 
-Json ProfileStore::get_lifetime_stats() { return get_user_profile()["lifetime_stats"]; }
+Json ProfileStore::get_lifetime_stats() {
+  return json::get_object(*get_user_profile_view(), "lifetime_stats");
+}
 
 Json ProfileStore::get_pending_possession_refund() {
-  Json profile = get_user_profile();
-  const Json* notice = json::find(profile, "pending_possession_refund");
-  return (notice && notice->is_object()) ? *notice : Json::object();
+  return json::get_object(*get_user_profile_view(), "pending_possession_refund");
 }
 
 bool ProfileStore::set_pending_possession_refund(const Json& notice) {
@@ -482,19 +504,20 @@ bool ProfileStore::clear_pending_possession_refund() {
 }
 
 bool ProfileStore::mark_first_whisper_shown(std::string_view id) {
-  std::string key = text::trim(id);
+  if (is_first_whisper_shown(id)) return true;
   Json profile = get_user_profile();
-  std::vector<std::string> shown = json::string_list(json::array_ref(profile, "first_whispers_shown"));
-  if (std::find(shown.begin(), shown.end(), key) != shown.end()) return true;
-  profile["first_whispers_shown"].push_back(key);
+  Json& shown = profile["first_whispers_shown"];
+  if (!shown.is_array()) shown = Json::array();
+  shown.push_back(text::trim(id));
   return save_user_profile(profile);
 }
 
 bool ProfileStore::is_first_whisper_shown(std::string_view id) {
-  std::string key = text::trim(id);
-  std::vector<std::string> shown =
-      json::string_list(json::array_ref(get_user_profile(), "first_whispers_shown"));
-  return std::find(shown.begin(), shown.end(), key) != shown.end();
+  const std::string key = text::trim(id);
+  View profile = get_user_profile_view();
+  for (const Json& shown : json::array_ref(*profile, "first_whispers_shown"))
+    if (shown.is_string() && shown.get_ref<const std::string&>() == key) return true;
+  return false;
 }
 
 // --- what the archive folds in ---
@@ -547,14 +570,14 @@ void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& characte
                                              const Json& ending) {
   Json stats = normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
   std::string type = json::get_string(ending, "type");
-  if (type == "demon_death") stats["demon_deaths"] = json::to_int(stats["demon_deaths"]) + 1;
+  if (type == "demon_death") stats["demon_deaths"] = saturating_add(json::to_int(stats["demon_deaths"]), 1);
   std::string trimmed = text::trim(type);
   if (!trimmed.empty()) {
     std::vector<std::string> types = json::string_list(stats["ending_types"]);
     if (std::find(types.begin(), types.end(), trimmed) == types.end())
       stats["ending_types"].push_back(trimmed);
     Json& counts = stats["ending_type_counts"];
-    counts[trimmed] = json::get_int(counts, trimmed, 0) + 1;
+    counts[trimmed] = saturating_add(json::get_int(counts, trimmed, 0), 1);
   }
   std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
   std::int64_t realm = clamp_low_first<std::int64_t>(json::get_int(character, "realm", 0), 0, top_realm);

@@ -2,11 +2,13 @@
 // ProfileStore: the player profile, the one record that outlives every life
 // (Dao marks, meta progression and sand, events seen, lifetime statistics,
 // counters, notices, settings, and whatever other parts keep across lives).
-// No cache: every read parses and normalises the file, every save normalises
-// again; keys the normaliser does not know are carried along unchanged.
+// The file is read once; later reads are served from the copy in memory,
+// which changes only after a save of it reached the disk. Every save
+// normalises again; keys the normaliser does not know are carried along.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,10 @@ class DaoMarkCatalogView {
   virtual std::vector<std::string> get_unlocked_rewards(std::int64_t total_points) const = 0;
   // The natural-death ending types, one per realm.
   virtual std::vector<std::string> lifespan_natural_endings() const = 0;
+  // For the settlement: every row in catalogue order, and the star-field
+  // faction -> mark map. A view without them answers [] and {}.
+  virtual Json get_nodes() const { return Json::array(); }
+  virtual Json star_field_faction_nodes() const { return Json::object(); }
 };
 
 // What the profile needs of the first-whisper table. Without it every shown
@@ -55,10 +61,20 @@ class ProfileStore {
   static constexpr std::array<std::string_view, 5> AXIS_ORDER = {"dao_heart", "obsession", "karma",
                                                                  "fame", "fate"};
 
+  // A read-only profile: the copy in memory, kept valid while a caller holds it.
+  using View = std::shared_ptr<const Json>;
+
   explicit ProfileStore(SaveManager& owner) : _owner(owner) {}
 
-  // A fresh, normalised profile each call; a missing file is created.
+  // A normalised profile the caller may change and save; a missing file is created.
   Json get_user_profile();
+  // The same record without copying it; after the first successful load it
+  // never touches the file.
+  View get_user_profile_view();
+  // Forgets the copy in memory, so the next read loads the file (the file was
+  // replaced from outside, or all data was deleted).
+  void forget_loaded_copy() { _loaded.reset(); }
+  bool has_loaded_copy() const { return _loaded != nullptr; }
   // Normalises a copy and writes it. Refuses while the stored file cannot be
   // read, so a profile that may still be intact is never replaced by defaults.
   bool save_user_profile(const Json& profile);
@@ -107,10 +123,17 @@ class ProfileStore {
   bool _may_replace_stored_file();
   // Copies a damaged profile aside before anything replaces it.
   bool _back_up_damaged_file(const std::string& text);
+  // Writes a normalised record; on success it becomes the copy in memory,
+  // on failure the copy stays what it was.
   bool _write(const Json& clean);
+  // Reads the file (or creates it); the view is remembered only when it is
+  // what the disk holds. `damaged_reason` is set for a damaged file.
+  View _load(std::string& damaged_reason);
   void _apply_unlock_flags(Json& profile) const;
 
   SaveManager& _owner;
+  // What the disk holds, normalised; empty until a read or save succeeded.
+  View _loaded;
 };
 
 }  // namespace xianlu

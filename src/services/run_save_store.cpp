@@ -79,7 +79,8 @@ bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow)
     SaveManager::_warn("当前没有可保存的角色状态");
     return false;
   }
-  Json profile = _owner.profile_store().get_user_profile();
+  ProfileStore::View view = _owner.profile_store().get_user_profile_view();
+  const Json& profile = *view;
   Json file{
       {"version", SaveManager::SAVE_VERSION},
       {"saved_at_unix", _owner._now()},
@@ -111,16 +112,15 @@ Json RunSaveStore::load_save_data() {
   if (read.status == SaveManager::FileRead::Status::missing) return fail("没有存档文件", false);
   if (read.status == SaveManager::FileRead::Status::unreadable)
     return fail(tfmt("无法读取存档：%s", std::to_string(read.error_code)), true);
-  Json data;
-  try {
-    data = Json::parse(read.text);
-  } catch (const Json::parse_error& e) {
-    std::size_t upto = std::min<std::size_t>(e.byte, read.text.size());
+  JsonRead parsed = parse_json_text(read.text);
+  if (!parsed.ok()) {
+    std::size_t upto = std::min<std::size_t>(parsed.error_byte, read.text.size());
     int line = 1;
     for (std::size_t i = 0; i < upto; ++i)
       if (read.text[i] == '\n') ++line;
-    return fail(tfmt("存档 JSON 解析失败：%s (行 %d)", std::string(e.what()), line), true);
+    return fail(tfmt("存档 JSON 解析失败：%s (行 %d)", parsed.error, line), true);
   }
+  Json data = std::move(parsed.value);
   if (!data.is_object()) return fail("存档根节点不是对象", true);
   const Json* version = json::find(data, "version");
   if (!version) return fail("存档版本不兼容：未知", true);

@@ -152,6 +152,8 @@ double SaveManager::_now() const {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+Json SaveManager::_file_order(const Json& record) { return sorted_copy(record); }
+
 std::string SaveManager::_to_file_text(const Json& record) {
   return sorted_copy(record).dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
@@ -245,6 +247,9 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (ec) target = path;
   _recover_orphaned_tmp(target);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // Whoever writes the profile, the copy in memory is no longer the file's;
+  // the profile store puts back what it wrote once the write worked.
+  if (_profile && _target_kind(target) == "profile") _profile->forget_loaded_copy();
   fs::path tmp = tmp_path_of(target);
   auto do_rename = [&]() {
     return _rename ? _rename(tmp, target) : std::rename(tmp.c_str(), target.c_str());
@@ -320,6 +325,8 @@ bool SaveManager::delete_save() { return _run->delete_save(); }
 // --- profile ---
 
 Json SaveManager::get_user_profile() { return _profile->get_user_profile(); }
+ProfileStore::View SaveManager::get_user_profile_view() { return _profile->get_user_profile_view(); }
+void SaveManager::drop_profile_copy() { _profile->forget_loaded_copy(); }
 bool SaveManager::save_user_profile(const Json& profile) { return _profile->save_user_profile(profile); }
 Json SaveManager::get_audio_settings() { return _profile->get_audio_settings(); }
 bool SaveManager::save_audio_settings(const Json& settings) {
@@ -350,18 +357,18 @@ Json SaveManager::consume_possession_refund_notice() {
 // --- about page and update log flags ---
 
 bool SaveManager::has_claimed_about_sand() {
-  return json::get_bool(json::object_ref(get_user_profile(), "meta_progression"),
+  return json::get_bool(json::object_ref(*get_user_profile_view(), "meta_progression"),
                         MetaProgressionDefinitions::ABOUT_PAGE_SAND_FLAG, false);
 }
 
 bool SaveManager::has_claimed_update_sand(std::string_view version) {
   if (version.empty()) return false;
-  return json::get_string(json::object_ref(get_user_profile(), "meta_progression"),
+  return json::get_string(json::object_ref(*get_user_profile_view(), "meta_progression"),
                           MetaProgressionDefinitions::UPDATE_SAND_VERSION_KEY) == version;
 }
 
 std::string SaveManager::get_changelog_seen_version() {
-  return json::get_string(json::object_ref(get_user_profile(), "meta_progression"),
+  return json::get_string(json::object_ref(*get_user_profile_view(), "meta_progression"),
                           MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY);
 }
 
@@ -375,7 +382,7 @@ bool SaveManager::mark_changelog_seen(std::string_view version) {
 }
 
 bool SaveManager::has_sand_claim_intro_done() {
-  return json::get_bool(get_user_profile(), "sand_claim_intro_done", false);
+  return json::get_bool(*get_user_profile_view(), "sand_claim_intro_done", false);
 }
 
 bool SaveManager::mark_sand_claim_intro_done() {
@@ -419,6 +426,7 @@ bool SaveManager::_write_empty_archive() {
 bool SaveManager::delete_all_data() {
   bool run_ok = _run->delete_save();
   bool profile_ok = _profile->reset_to_fresh();
+  _profile->forget_loaded_copy();  // the next read starts from the fresh file
   bool archive_ok = _write_empty_archive();
   _staged_entry = Json::object();
   _staged_return_scene.clear();

@@ -99,7 +99,14 @@ class SaveManager {
   bool delete_save();
 
   // --- profile ---
+  // The profile is read from disk once; reads after that come from memory.
+  // A copy the caller may change and pass to save_user_profile.
   Json get_user_profile();
+  // The same record, read-only and without a copy (for lookups).
+  ProfileStore::View get_user_profile_view();
+  // Forgets the profile held in memory, so the next read loads the file: for
+  // a file replaced by other means than the atomic writer.
+  void drop_profile_copy();
   bool save_user_profile(const Json& profile);
   Json get_audio_settings();
   bool save_audio_settings(const Json& settings);
@@ -169,6 +176,8 @@ class SaveManager {
   void _recover_orphaned_tmp(const std::filesystem::path& target);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);
+  // A copy with every object's keys in ascending order, as the files hold them.
+  static Json _file_order(const Json& record);
   // The flow part of the run save last restored.
   Json& _pending_flow_data() { return _pending_flow; }
   void _set_last_error(const std::string& text) { _last_error = text; }

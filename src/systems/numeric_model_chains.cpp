@@ -149,7 +149,8 @@ bool is_last_stand_stuck(std::int64_t realm_index, std::int64_t cultivation, std
     return false;
   const std::int64_t per_year = cultivation_per_year(realm_index, talent_rank, skill_rarity);
   if (per_year <= 0) return false;
-  const double gap_years = static_cast<double>(threshold - cultivation) / static_cast<double>(per_year);
+  const double gap_years =
+      (static_cast<double>(threshold) - static_cast<double>(cultivation)) / static_cast<double>(per_year);
   return gap_years > static_cast<double>(remaining_lifespan) * std::max(0.05, margin);
 }
 

@@ -120,7 +120,8 @@ std::int64_t roll_cultivation_gain(std::int64_t realm_index, std::string_view ta
   const std::int64_t per_year = cultivation_per_year(realm_index, talent_rank, skill_rarity);
   if (per_year <= 0 || years <= 0) return 0;
   const std::int64_t d = global_rng().range(-1, 1);
-  return std::max<std::int64_t>(1, per_year * years + d);
+  // A contract can hold any size of yearly gain: the product stops at the whole range.
+  return std::max<std::int64_t>(1, saturating_add(saturating_mul(per_year, years), d));
 }
 
 double get_rarity_cultivation_bonus_for(std::string_view /*rarity*/) { return 0.0; }

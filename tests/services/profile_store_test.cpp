@@ -61,7 +61,11 @@ class FakeWhispers : public FirstWhisperView {
 class ProfileStoreTest : public ::testing::Test {
  protected:
   ProfileStoreTest() : sm(dir.path()) {}
-  void write_profile(const Json& raw) { std::ofstream(sm._user_profile_path()) << raw.dump(); }
+  // A file put in place from outside: the copy in memory is dropped with it.
+  void write_profile(const Json& raw) {
+    std::ofstream(sm._user_profile_path()) << raw.dump();
+    sm.drop_profile_copy();
+  }
   ProfileStore& store() { return sm.profile_store(); }
 
   test::TempDir dir;

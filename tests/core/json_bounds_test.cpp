@@ -1,0 +1,116 @@
+// Bounds on what a damaged or edited file can make of the reading rules:
+// nesting depth, reals far outside the whole range, sums that would overflow.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/content.h"
+#include "core/json.h"
+#include "core/random.h"
+
+namespace xianlu {
+namespace {
+
+constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
+
+std::string nested(std::size_t levels, const std::string& open = "[", const std::string& close = "]") {
+  std::string out;
+  for (std::size_t i = 0; i < levels; ++i) out += open;
+  for (std::size_t i = 0; i < levels; ++i) out += close;
+  return out;
+}
+
+TEST(JsonDepth, NestingIsBoundedAtTheOneParsingEntry) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"lists at the bound", nested(MAX_JSON_DEPTH), true},
+      {"lists one past the bound", nested(MAX_JSON_DEPTH + 1), false},
+      {"objects and lists mixed past the bound", nested(MAX_JSON_DEPTH, "{\"x\":[", "]}"), false},
+      {"a huge unclosed run of brackets", "{\"x\":" + std::string(140000, '['), false},
+      {"brackets inside a text do not count", "[\"" + std::string(5000, '[') + "\"]", true},
+      {"an escaped quote keeps the text open", "[\"\\\"" + std::string(5000, '{') + "\"]", true},
+  };
+  for (const Case& c : cases) {
+    JsonRead read = parse_json_text(c.text);
+    EXPECT_EQ(read.ok(), c.ok) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(read.status, ReadStatus::bad_json) << c.what;
+      EXPECT_FALSE(read.error.empty()) << c.what;
+      EXPECT_TRUE(read.value.is_null()) << c.what;
+    }
+  }
+  JsonRead deep = parse_json_text(nested(MAX_JSON_DEPTH + 1));
+  EXPECT_EQ(deep.error, "JSON 嵌套超过 256 层");
+  EXPECT_EQ(deep.error_byte, MAX_JSON_DEPTH + 1);
+}
+
+TEST(JsonDepth, OrdinaryParseErrorsKeepTheParsersMessageAndPlace) {
+  JsonRead read = parse_json_text("{\"a\": 1,\n \"b\": }");
+  EXPECT_EQ(read.status, ReadStatus::bad_json);
+  EXPECT_NE(read.error.find("parse error"), std::string::npos);
+  EXPECT_EQ(read.error_byte, 16u);
+}
+
+TEST(JsonNumbers, RealsClampIntoTheWholeRangeBeforeConverting) {
+  struct Case {
+    double real;
+    std::int64_t truncated;
+    std::int64_t rounded;
+  };
+  const Case cases[] = {
+      {1e19, MAX, MAX},
+      {-1e19, MIN, MIN},
+      {9.3e18, MAX, MAX},
+      {std::numeric_limits<double>::infinity(), MAX, MAX},
+      {-std::numeric_limits<double>::infinity(), MIN, MIN},
+      {std::nan(""), 0, 0},
+      {-2.5, -2, -3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(json::to_int(Json(c.real)), c.truncated) << c.real;
+    EXPECT_EQ(json::to_int_rounded(Json(c.real)), c.rounded) << c.real;
+  }
+  // Unsigned whole numbers above the signed range clamp too.
+  EXPECT_EQ(json::to_int(Json(std::numeric_limits<std::uint64_t>::max())), MAX);
+  EXPECT_EQ(json::to_int(parse_json_text("18446744073709551615").value), MAX);
+}
+
+TEST(JsonNumbers, SumsAndProductsSaturate) {
+  EXPECT_EQ(saturating_add(MAX, 1), MAX);
+  EXPECT_EQ(saturating_add(9'000'000'000'000'000'000, 9'000'000'000'000'000'000), MAX);
+  EXPECT_EQ(saturating_add(MIN, -1), MIN);
+  EXPECT_EQ(saturating_add(MAX, MIN), -1);
+  EXPECT_EQ(saturating_mul(MAX, 2), MAX);
+  EXPECT_EQ(saturating_mul(MAX, -2), MIN);
+  EXPECT_EQ(saturating_mul(MIN, -1), MAX);
+  EXPECT_EQ(saturating_mul(-4, 5), -20);
+}
+
+TEST(Random, RangeCoversTheWholeSpanWithoutOverflow) {
+  Rng rng(7);
+  bool negative = false, positive = false;
+  for (int i = 0; i < 64; ++i) {
+    std::int64_t v = rng.range(MIN, MAX);
+    negative |= v < 0;
+    positive |= v > 0;
+    std::int64_t w = rng.range(MAX - 1, MAX);
+    EXPECT_GE(w, MAX - 1);
+    std::int64_t x = rng.range(MIN, MIN + 2);
+    EXPECT_LE(x, MIN + 2);
+  }
+  EXPECT_TRUE(negative && positive);
+  // Ordinary ranges keep their draws.
+  Rng a(3), b(3);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(a.range(-5, 5), -5 + static_cast<std::int64_t>(b.below(11)));
+}
+
+}  // namespace
+}  // namespace xianlu

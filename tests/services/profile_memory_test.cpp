@@ -1,0 +1,186 @@
+// The profile in memory: read from disk once, changed only by a save that
+// reached the disk, dropped when something else replaces the file.
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+#include "services/save_manager.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::int64_t counter(const Json& profile, const char* name) {
+  return json::get_int(json::object_ref(profile, "meta_counters"), name, -1);
+}
+
+int files_in(const fs::path& dir) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+  return n;
+}
+
+class ProfileMemoryTest : public ::testing::Test {
+ protected:
+  ProfileMemoryTest() : sm(dir.path()) {}
+  // Loads a profile with a counter of its own and returns the file's text.
+  std::string load_with_counter(std::int64_t value) {
+    Json p = sm.get_user_profile();
+    p["meta_counters"]["fellow.lore"] = value;
+    EXPECT_TRUE(sm.save_user_profile(p));
+    return slurp(sm._user_profile_path());
+  }
+  fs::path tmp_path() const { return fs::path(sm._user_profile_path().string() + ".tmp"); }
+
+  test::TempDir dir;
+  SaveManager sm;
+};
+
+TEST_F(ProfileMemoryTest, ReadsAfterTheFirstLoadNeverTouchTheFile) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& profile);
+  };
+  const Case cases[] = {
+      {"file removed", [](const fs::path& p) { fs::remove(p); }},
+      {"file replaced by another profile",
+       [](const fs::path& p) { std::ofstream(p) << R"({"meta_counters": {"fellow.lore": 99}})"; }},
+      {"file damaged", [](const fs::path& p) { std::ofstream(p) << "{\"meta_counters\": "; }},
+      {"a folder in its place",
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directories(p / "inner");
+       }},
+  };
+  for (const Case& c : cases) {
+    test::TempDir here;
+    SaveManager manager(here.path());
+    Json p = manager.get_user_profile();
+    p["meta_counters"]["fellow.lore"] = 3;
+    ASSERT_TRUE(manager.save_user_profile(p));
+    ProfileStore::View first = manager.get_user_profile_view();
+    c.change(manager._user_profile_path());
+    const int files_before = files_in(here.path());
+    const std::string disk_before = fs::is_regular_file(manager._user_profile_path())
+                                        ? slurp(manager._user_profile_path())
+                                        : "";
+    LogCapture cap;
+
+    EXPECT_EQ(manager.get_user_profile_view().get(), first.get()) << c.what;
+    EXPECT_EQ(counter(manager.get_user_profile(), "fellow.lore"), 3) << c.what;
+    EXPECT_EQ(manager.get_visual_theme(), "qingluan_jinxi") << c.what;
+    EXPECT_FALSE(manager.is_first_whisper_shown("whisper_qi")) << c.what;
+    EXPECT_EQ(json::get_int(manager.get_lifetime_stats(), "demon_deaths", -1), 0) << c.what;
+    // Nothing was read, recreated, backed up or reported.
+    EXPECT_EQ(files_in(here.path()), files_before) << c.what;
+    if (fs::is_regular_file(manager._user_profile_path())) {
+      EXPECT_EQ(slurp(manager._user_profile_path()), disk_before) << c.what;
+    }
+    EXPECT_TRUE(cap.lines().empty()) << c.what;
+    EXPECT_EQ(manager.get_last_error(), "") << c.what;
+  }
+}
+
+TEST_F(ProfileMemoryTest, AFailedWriteLeavesMemoryAndFileAsTheyWere) {
+  const std::string before = load_with_counter(1);
+  fs::create_directories(tmp_path() / "x");  // the temporary file cannot be opened
+  LogCapture cap;
+
+  Json p = sm.get_user_profile();
+  p["meta_counters"]["fellow.lore"] = 2;
+  EXPECT_FALSE(sm.save_user_profile(p));
+  EXPECT_FALSE(sm.save_visual_theme("jiaomo_xuanjing"));
+  EXPECT_FALSE(sm.mark_sand_claim_intro_done());
+
+  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 1);
+  EXPECT_EQ(sm.get_visual_theme(), "qingluan_jinxi");
+  EXPECT_FALSE(sm.has_sand_claim_intro_done());
+  EXPECT_EQ(slurp(sm._user_profile_path()), before);
+  EXPECT_NE(sm.get_last_error().find("无法写入临时文件"), std::string::npos);
+
+  // Once the disk takes writes again, the next save goes through whole.
+  fs::remove_all(tmp_path());
+  p["meta_counters"]["fellow.lore"] = 2;
+  ASSERT_TRUE(sm.save_user_profile(p));
+  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 2);
+  SaveManager fresh(dir.path());
+  EXPECT_EQ(counter(fresh.get_user_profile(), "fellow.lore"), 2);
+}
+
+TEST_F(ProfileMemoryTest, ASavedProfileIsWhatTheNextReadGives) {
+  load_with_counter(4);
+  ProfileStore::View held = sm.get_user_profile_view();
+  Json p = sm.get_user_profile();
+  p["meta_counters"]["fellow.lore"] = 5;
+  p["favorite_color"] = "青";
+  ASSERT_TRUE(sm.save_user_profile(p));
+  // A view held across the save stays what it was when taken.
+  EXPECT_EQ(counter(*held, "fellow.lore"), 4);
+  Json now = sm.get_user_profile();
+  EXPECT_EQ(counter(now, "fellow.lore"), 5);
+  EXPECT_EQ(now["favorite_color"], "青");
+  // The copy in memory is the normalised record the file holds.
+  SaveManager fresh(dir.path());
+  Json from_disk = fresh.get_user_profile();
+  from_disk.erase("updated_at_unix");
+  now.erase("updated_at_unix");
+  EXPECT_EQ(now, from_disk);
+}
+
+TEST_F(ProfileMemoryTest, ReplacingTheFileFromOutsideDropsTheCopy) {
+  struct Case {
+    const char* what;
+    void (*replace)(SaveManager& sm, const std::string& text);
+    std::int64_t seen;
+  };
+  const Case cases[] = {
+      // The cloud restore writes through the facade's writer.
+      {"atomic writer", [](SaveManager& sm, const std::string& text) {
+         ASSERT_TRUE(sm.atomic_write_text(sm._user_profile_path(), text));
+       }, 42},
+      {"file edited, then the copy dropped", [](SaveManager& sm, const std::string& text) {
+         std::ofstream(sm._user_profile_path()) << text;
+         sm.drop_profile_copy();
+       }, 42},
+      {"delete all data", [](SaveManager& sm, const std::string&) { sm.delete_all_data(); }, -1},
+  };
+  for (const Case& c : cases) {
+    test::TempDir here;
+    SaveManager manager(here.path());
+    Json p = manager.get_user_profile();
+    p["meta_counters"]["fellow.lore"] = 7;
+    ASSERT_TRUE(manager.save_user_profile(p));
+    c.replace(manager, R"({"meta_counters": {"fellow.lore": 42}, "random_all_counter_reset_version": "v544"})");
+    Json now = manager.get_user_profile();
+    EXPECT_EQ(counter(now, "fellow.lore"), c.seen) << c.what;
+    EXPECT_EQ(now["random_all_counter_reset_version"], "v544") << c.what;
+  }
+}
+
+TEST_F(ProfileMemoryTest, AnUnreadableFileIsNotRememberedAsDefaults) {
+  fs::create_directories(sm._user_profile_path() / "inner");
+  {
+    LogCapture cap;
+    EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), -1);
+    EXPECT_EQ(sm.get_last_error(), "无法读取用户存档：21");
+  }
+  // Once the file reads again, its record is what the next read gives.
+  fs::remove_all(sm._user_profile_path());
+  std::ofstream(sm._user_profile_path()) << R"({"meta_counters": {"fellow.lore": 8}})";
+  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 8);
+}
+
+}  // namespace
+}  // namespace xianlu
