@@ -284,6 +284,20 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   std::string pick_fresh_talisman_name_with_role(std::string_view rarity, std::string_view role,
                                                  const std::vector<std::string>& exclude = {}) const;
 
+  // --- skill names and the last years of a life
+  // A skill name of the rarity not in `exclude` (trait-weighted when traits
+  // are given), else a forged one, which may be "".
+  std::string pick_fresh_skill_name(std::string_view rarity, const std::vector<std::string>& exclude = {},
+                                    const std::vector<std::string>& preferred_traits = {}) const;
+  // A demon-path skill name not in `exclude`, else an ordinary fresh name.
+  std::string pick_fresh_demon_skill_name(std::string_view rarity,
+                                          const std::vector<std::string>& exclude = {}) const;
+  // Once per life: the lifespan drops to at most 1 to 3 years, with a history line.
+  void settle_daofall_lifespan();
+  // The character chose to live out the last years: no keepsake saves the life.
+  void mark_voluntary_death();
+  bool is_voluntary_death_requested() const;
+
   // Event ids of the last two archived lives, read from the profile on first use.
   const IdSet& get_recent_run_event_ids() const override;
   const IdSet& get_recent_run_new_ids() const override;
@@ -331,6 +345,10 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   void _request_ending(std::string_view reason);
   // Relic uses are not kept yet, so no relic can be spent: always false.
   bool _try_spend_relic_use(std::string_view relic_id, std::string_view reason);
+
+  // --- private: skill names and the last years of a life
+  // One draw of a skill name of the rarity; never "".
+  std::string _pick_skill_name(std::string_view rarity, const std::vector<std::string>& preferred_traits = {}) const;
 
   // --- private: starting a life
   Json _normalize_v19_character(const Json& raw) const;
