@@ -72,6 +72,10 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   std::uint32_t get_run_name_salt() const override;
   // The ending a death has asked for, "" when none (see _request_ending).
   const std::string& get_requested_ending() const { return _requested_ending; }
+  // The one-line notice the last death save left ("" when none); reading clears it.
+  std::string take_relic_save_notice();
+  // The inner demon aging added since the last call, {age, jieqi}; reading resets both.
+  Json take_demon_pressure_notice();
   // Appends the flag once; an empty flag changes nothing.
   void record_chain_flag(std::string_view flag);
 
