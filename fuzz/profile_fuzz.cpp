@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.merge_seen_event_ids(profile, played);
   store.merge_recent_run_ids(profile, played);
   sm.save_user_profile(profile);
-  sm.forget_profile_copy();
+  sm.drop_profile_copy();
   sm.get_user_profile();
   return 0;
 }

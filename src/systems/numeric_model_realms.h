@@ -13,8 +13,8 @@
 
 namespace xianlu::NumericModel {
 
-// What the yearly-gain formula reads of the life in progress. GameState
-// implements it; with none registered no life is active and no skill counts.
+// What the yearly-gain formula reads of the life in progress, through the view
+// registered below; with none registered no life is active and no skill counts.
 class SkillPassiveView {
  public:
   virtual ~SkillPassiveView() = default;
