@@ -240,13 +240,15 @@ std::unordered_map<std::string, Json>& file_cache() {
   return cache;
 }
 
-struct TalentCache {
-  bool loaded = false;
-  Json events = Json::array();
-};
+// The routed content, once every file it needs has loaded.
+std::shared_ptr<const void>& routed_slot() {
+  static std::shared_ptr<const void> slot;
+  return slot;
+}
 
-TalentCache& talent_cache() {
-  static TalentCache cache;
+// Side files: content path -> object entries, read once per process.
+std::unordered_map<std::string, Json>& side_file_cache() {
+  static std::unordered_map<std::string, Json> cache;
   return cache;
 }
 
@@ -396,34 +398,64 @@ const std::vector<std::string>& EventPool::pool_names() {
   return names;
 }
 
-EventPool::EventPool(const EventRunView* run) : _run(run ? run : &new_character_view()) {
-  for (const std::string& name : pool_names()) _pools.emplace(name, Json::array());
-}
+EventPool::EventPool(const EventRunView* run)
+    : _run(run ? run : &new_character_view()), _content(empty_content()) {}
 
 void EventPool::reset_for_tests() {
   file_cache().clear();
-  talent_cache() = TalentCache{};
+  routed_slot().reset();
+  side_file_cache().clear();
 }
 
 // --- Loading ---
 
+std::shared_ptr<const EventPool::Content> EventPool::empty_content() {
+  static const std::shared_ptr<const Content> empty = [] {
+    auto c = std::make_shared<Content>();
+    for (const std::string& name : pool_names()) c->pools.emplace(name, Json::array());
+    return std::shared_ptr<const Content>(std::move(c));
+  }();
+  return empty;
+}
+
+std::shared_ptr<EventPool::Content> EventPool::build_content(bool& complete) {
+  auto content = std::make_shared<Content>();
+  for (const std::string& name : pool_names()) content->pools.emplace(name, Json::array());
+  complete = true;
+  for (const std::string& path : realm_files()) {
+    const Json* events = get_cached_or_parse(path, "events");
+    if (!events) {
+      complete = false;
+      continue;
+    }
+    for (const Json& event : *events) route(*content, event);
+  }
+  // A missing talent file is not retried either.
+  content->talent_events = read_events_quietly(TALENT_EVENTS_PATH);
+  build_assist_gating(*content);
+  if (const Json* variants = get_cached_or_parse(SPOUSE_VARIANTS_PATH, "variants"))
+    content->spouse_variants = *variants;
+  else
+    complete = false;
+  return content;
+}
+
 void EventPool::initialize() {
   if (_loaded) return;
   _loaded = true;
-  for (const std::string& path : realm_files()) {
-    const Json* events = get_cached_or_parse(path, "events");
-    if (!events) continue;
-    for (const Json& event : *events) route(event);
+  auto& slot = routed_slot();
+  if (slot) {
+    _content = std::static_pointer_cast<const Content>(slot);
+    return;
   }
-  load_talent_events();
-  build_assist_gating();
-  _spouse_variants = Json::array();
-  if (const Json* variants = get_cached_or_parse(SPOUSE_VARIANTS_PATH, "variants")) _spouse_variants = *variants;
+  bool complete = false;
+  std::shared_ptr<const Content> built = build_content(complete);
+  // Content with a failed file serves this pool only; the next one tries again.
+  if (complete) slot = built;
+  _content = std::move(built);
 }
 
-Json& EventPool::lane(std::string_view name) { return _pools.find(name)->second; }
-
-void EventPool::route(const Json& event) {
+void EventPool::route(Content& content, const Json& event) {
   const std::string stage = json::get_string(event, "stage");
   const StageRoute* route = route_for_stage(stage);
   if (!route) return;  // not a life stage: dropped
@@ -432,16 +464,16 @@ void EventPool::route(const Json& event) {
   int cap = route->fallback_cap;
   for (const LaneRow& row : route->rows) {
     if (std::find(row.lanes.begin(), row.lanes.end(), lane_name) != row.lanes.end()) {
-      target = &lane(row.pool);
+      target = &content.pools.find(std::string_view(row.pool))->second;
       cap = row.cap;
       break;
     }
   }
   if (!target) {
     if (route->fallback) {
-      target = &lane(route->fallback);
+      target = &content.pools.find(std::string_view(route->fallback))->second;
     } else {
-      Json& slot = _mortal_by_stage[stage];
+      Json& slot = content.mortal_by_stage[stage];
       if (!slot.is_array()) slot = Json::array();
       target = &slot;
     }
@@ -450,8 +482,8 @@ void EventPool::route(const Json& event) {
 }
 
 const Json& EventPool::pool(std::string_view name) const {
-  auto it = _pools.find(name);
-  return it == _pools.end() ? empty_pool() : it->second;
+  auto it = _content->pools.find(name);
+  return it == _content->pools.end() ? empty_pool() : it->second;
 }
 
 const Json& EventPool::gearing_pool_for(int realm) const {
@@ -771,19 +803,19 @@ const Json* EventPool::pick_spouse_opening(const Json& pool, const PlayedIds& pl
 }
 
 std::string EventPool::pick_spouse_variant() const {
-  if (_spouse_variants.empty()) return "";
+  if (_content->spouse_variants.empty()) return "";
   double sum = 0.0;
-  for (const Json& v : _spouse_variants) sum += json::get_real(v, "weight", 0.0);
+  for (const Json& v : _content->spouse_variants) sum += json::get_real(v, "weight", 0.0);
   if (sum <= 0.0) {
-    const auto index = global_rng().below(static_cast<std::uint32_t>(_spouse_variants.size()));
-    return id_of(_spouse_variants[index]);
+    const auto index = global_rng().below(static_cast<std::uint32_t>(_content->spouse_variants.size()));
+    return id_of(_content->spouse_variants[index]);
   }
   double r = global_rng().real_range(0.0, sum);
-  for (const Json& v : _spouse_variants) {
+  for (const Json& v : _content->spouse_variants) {
     r -= json::get_real(v, "weight", 0.0);
     if (r <= 0.0) return id_of(v);
   }
-  return id_of(_spouse_variants.back());
+  return id_of(_content->spouse_variants.back());
 }
 
 // --- Variant groups ---
@@ -860,7 +892,7 @@ Json EventPool::find_incense_event_by_id(std::string_view id) const {
 Json EventPool::find_mortal_event_by_id(std::string_view id) const {
   Json found = find_in({"mortal_growth", "mortal_late_dao"}, id);
   if (!found.empty()) return found;
-  for (const auto& [stage, events] : _mortal_by_stage.items()) {
+  for (const auto& [stage, events] : _content->mortal_by_stage.items()) {
     (void)stage;
     for (const Json& event : events)
       if (event.is_object() && id_of(event) == id) return event;
@@ -906,10 +938,11 @@ Json EventPool::find_late_life_transition_by_order(std::int64_t order, const Pla
 // --- Side pools ---
 
 const Json& EventPool::side_cache(const std::string& path) {
-  auto it = _side_caches.find(path);
-  if (it != _side_caches.end()) return it->second;
-  // Marked before reading: a missing or bad file is not read again by this object.
-  Json& slot = _side_caches[path] = Json::array();
+  auto& cache = side_file_cache();
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  // Marked before reading: a missing or bad file is not read again in this process.
+  Json& slot = cache[path] = Json::array();
   slot = read_events_quietly(path);
   return slot;
 }
@@ -1086,19 +1119,9 @@ int EventPool::talent_stage_min_realm(std::string_view stage) {
   return 0;
 }
 
-void EventPool::load_talent_events() {
-  _talent_events = Json::array();
-  TalentCache& cache = talent_cache();
-  if (!cache.loaded) {
-    cache.events = read_events_quietly(TALENT_EVENTS_PATH);
-    cache.loaded = true;  // a missing file is not retried either
-  }
-  _talent_events = cache.events;
-}
-
 EventList EventPool::filter_talent_events(const std::string& rank, const std::string& talent_type) const {
   EventList out;
-  for (const Json& event : _talent_events) {
+  for (const Json& event : _content->talent_events) {
     bool keep = true;
     if (const Json* r = json::find(event, "talent_rank")) {
       keep = json::to_string(*r) == rank;
@@ -1153,7 +1176,7 @@ EventList EventPool::talent_events_unplayed(const PlayedIds& played, std::string
 
 // --- Assist-chain gating ---
 
-void EventPool::build_assist_gating() {
+void EventPool::build_assist_gating(Content& content) {
   const std::pair<const char*, Json (*)()> targets[] = {
       {"foundation", &NumericModel::get_assist_categories},
       {"golden_core", &NumericModel::get_core_assist_categories},
@@ -1185,19 +1208,19 @@ void EventPool::build_assist_gating() {
         };
       }
     }
-    _gating[target] = std::move(gates);
-    _final_info[target] = std::move(finals);
+    content.gating[target] = std::move(gates);
+    content.final_info[target] = std::move(finals);
   }
 }
 
 const Json& EventPool::assist_gating(std::string_view target) const {
-  auto it = _gating.find(target);
-  return it == _gating.end() ? json::empty_object() : it->second;
+  auto it = _content->gating.find(target);
+  return it == _content->gating.end() ? json::empty_object() : it->second;
 }
 
 const Json& EventPool::assist_final_info(std::string_view target) const {
-  auto it = _final_info.find(target);
-  return it == _final_info.end() ? json::empty_object() : it->second;
+  auto it = _content->final_info.find(target);
+  return it == _content->final_info.end() ? json::empty_object() : it->second;
 }
 
 EventList EventPool::available_opens(std::string_view target, const Json& assists, std::int64_t fortune,

@@ -4,13 +4,16 @@
 // answer which events this character may see; side files load on first use;
 // each life keeps the talent events that fit it and the assist-chain gates.
 //
-// Lists and pickers hand out the pool's own records, read-only; lookups and
-// side pickers hand out deep copies.
+// The routed content is built once per process and shared, read-only, by
+// every pool object, so a new life costs no routing or copying. Lists and
+// pickers hand out those shared records; lookups and side pickers hand out
+// deep copies.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,11 +172,12 @@ class EventPool {
   // Facts of the character come from `run`; without one, those of a new
   // character with no tags. The view must outlive the pool.
   explicit EventPool(const EventRunView* run = nullptr);
-  // Lists hand out pointers into this object's records: never copied.
+  // Lists hand out pointers into the shared records; a pool is not copied.
   EventPool(const EventPool&) = delete;
   EventPool& operator=(const EventPool&) = delete;
 
-  // Loads the realm pools, talent events, assist gates and spouse variants once.
+  // Takes the realm pools, talent events, assist gates and spouse variants,
+  // routed on the first call of the process (again while a file fails).
   void initialize();
   // This life's talent events: those fitting the rank and type.
   void begin_run(const std::string& rank, const std::string& talent_type);
@@ -182,7 +186,7 @@ class EventPool {
   // A lane pool by name; an unknown name gives an empty array.
   const Json& pool(std::string_view name) const;
   // Stage -> events of the mortal pool of that stage, stages in the order first met.
-  const Json& mortal_by_stage() const { return _mortal_by_stage; }
+  const Json& mortal_by_stage() const { return _content->mortal_by_stage; }
   // Lane pools by realm index; a realm without one gives an empty array.
   const Json& gearing_pool_for(int realm) const;
   const Json& beast_pool_for(int realm) const;
@@ -236,7 +240,7 @@ class EventPool {
                                   bool sect_joined = true) const;
   // A spouse variant id drawn by weight; "" when there are none.
   std::string pick_spouse_variant() const;
-  const Json& spouse_variants() const { return _spouse_variants; }
+  const Json& spouse_variants() const { return _content->spouse_variants; }
 
   // Marks the siblings of the chosen event's variant group played and locks the group.
   static void apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played);
@@ -290,7 +294,7 @@ class EventPool {
                                     std::string_view origin_id, bool sect_joined = true) const;
   EventList talent_events_unplayed(const PlayedIds& played, std::string_view origin_id,
                                    bool sect_joined = true) const;
-  const Json& talent_events() const { return _talent_events; }
+  const Json& talent_events() const { return _content->talent_events; }
   const EventList& active_talent_events() const { return _active_talent_events; }
   static int talent_stage_min_realm(std::string_view stage);
 
@@ -330,33 +334,38 @@ class EventPool {
   XIANLU_ASSIST_TWINS(spirit, "spirit_transformation")
 #undef XIANLU_ASSIST_TWINS
 
-  // Forgets the process-wide file and talent caches. For tests.
+  // Forgets the process-wide files, routed content and side files. For tests.
   static void reset_for_tests();
 
  private:
+  // What every pool object reads: routed lanes, talent events, assist gates
+  // and spouse variants. Never written once built.
+  struct Content {
+    std::map<std::string, Json, std::less<>> pools;  // lane name -> events
+    Json mortal_by_stage = Json::object();
+    Json talent_events = Json::array();
+    Json spouse_variants = Json::array();
+    std::map<std::string, Json, std::less<>> gating;      // target -> opening id -> gate
+    std::map<std::string, Json, std::less<>> final_info;  // target -> final id -> info
+  };
+  static std::shared_ptr<const Content> empty_content();
+  static std::shared_ptr<Content> build_content(bool& complete);
+  static void route(Content& content, const Json& event);
+  static void build_assist_gating(Content& content);
+  static const Json& side_cache(const std::string& path);
+
   struct CharacterFacts;
   CharacterFacts facts() const;
   bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
   bool passes_tag_gates(const Json& event, const CharacterFacts& f) const;
-  void route(const Json& event);
-  void load_talent_events();
-  void build_assist_gating();
-  Json& lane(std::string_view name);
-  const Json& side_cache(const std::string& path);
   Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
   Json find_in(std::initializer_list<const char*> pools, std::string_view id) const;
   static const Json* uniform(const EventList& list);
 
   const EventRunView* _run;
   bool _loaded = false;
-  std::map<std::string, Json, std::less<>> _pools;  // lane name -> events
-  Json _mortal_by_stage = Json::object();
-  Json _talent_events = Json::array();
+  std::shared_ptr<const Content> _content;
   EventList _active_talent_events;
-  Json _spouse_variants = Json::array();
-  std::map<std::string, Json, std::less<>> _gating;      // target -> opening id -> gate
-  std::map<std::string, Json, std::less<>> _final_info;  // target -> final id -> info
-  std::map<std::string, Json, std::less<>> _side_caches;  // side file -> events
 };
 
 }  // namespace xianlu

@@ -243,6 +243,12 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   void check_v19_aftermath();
   // The demon death waits for its closing card.
   bool is_demon_death_deferred() const { return _demon_death_deferred; }
+  // An old-age death waits for its epilogue.
+  bool is_natural_death_deferred() const { return _natural_death_deferred; }
+  // Clear the deferral and end a life still going with its death; a death
+  // save may keep it going. The demon one answers the ending, {} when none.
+  void finalize_deferred_natural_death();
+  Json finalize_deferred_demon_death();
   // Skip the demon-death check for the rest of a beat after a breakthrough.
   void mark_demon_check_grace();
   void clear_demon_check_grace();

@@ -203,21 +203,40 @@ TEST_F(EventPoolTest, PoolNamesAndRealmAccessors) {
   }
 }
 
-TEST_F(EventPoolTest, InitializeLoadsOnceAndEachPoolOwnsItsRecords) {
+TEST_F(EventPoolTest, InitializeLoadsOnceAndEveryPoolSharesTheRecords) {
   EventPool first(&run);
   EXPECT_FALSE(first.loaded());
+  EXPECT_TRUE(first.pool("qi_sect_open").empty());
   first.initialize();
   first.initialize();
   EXPECT_TRUE(first.loaded());
   EXPECT_EQ(first.pool("qi_sect_open").size(), 10u);
   EXPECT_EQ(first.pool("spouse_echo").size(), 8u);
 
+  // A later pool routes nothing again: it reads the very same records.
   EventPool second(&run);
   second.initialize();
-  EXPECT_EQ(first.pool("fd_abode"), second.pool("fd_abode"));
-  EXPECT_NE(&first.pool("fd_abode")[0], &second.pool("fd_abode")[0]);
-  EXPECT_EQ(first.talent_events(), second.talent_events());
-  EXPECT_NE(&first.talent_events()[0], &second.talent_events()[0]);
+  EXPECT_EQ(&first.pool("fd_abode")[0], &second.pool("fd_abode")[0]);
+  EXPECT_EQ(&first.talent_events()[0], &second.talent_events()[0]);
+  EXPECT_EQ(&first.mortal_by_stage(), &second.mortal_by_stage());
+  EXPECT_EQ(&first.assist_gating("foundation"), &second.assist_gating("foundation"));
+
+  // Each pool keeps its own life's talent list over the shared records.
+  first.begin_run("blue", "dual");
+  second.begin_run("white", "single");
+  EXPECT_NE(first.active_talent_events().size(), second.active_talent_events().size());
+  const Json& shared = first.talent_events();
+  for (const Json* e : second.active_talent_events())
+    EXPECT_TRUE(e >= &shared.front() && e <= &shared.back()) << "a pointer into the shared records";
+
+  // Records the pools handed out outlive a reset of the caches.
+  const Json& kept = first.pool("fd_abode")[0];
+  const Json copy = kept;
+  EventPool::reset_for_tests();
+  EventPool third(&run);
+  third.initialize();
+  EXPECT_EQ(kept, copy);
+  EXPECT_NE(&third.pool("fd_abode")[0], &kept);
 }
 
 TEST_F(EventPoolTest, EventWithoutIdRoutesAndCountsAsTheEmptyId) {
@@ -1053,15 +1072,18 @@ TEST_F(EventPoolTest, EchoAndFellowEvents) {
   EXPECT_TRUE(pool.get_fellow_event("event:v19.talent.fellow.nobody").empty());
 }
 
-TEST_F(EventPoolTest, SideFileIsReadOncePerPoolAndSilently) {
+TEST_F(EventPoolTest, SideFileIsReadOncePerProcessAndSilently) {
   use_scratch_copy();
   run.tags = {"虚空"};
   EventPool early(&run);
   EXPECT_TRUE(early.pick_void_flavor({}).empty());
   write("assets/data/v19/events_void_flavor.json",
         R"({"events": [{"id": "event:v19.void.v1", "stage": "qi", "requires_tags": ["虚空"]}, 7]})");
-  EXPECT_TRUE(early.pick_void_flavor({}).empty());  // this pool already looked
+  EXPECT_TRUE(early.pick_void_flavor({}).empty());  // the process already looked
+  EventPool sibling(&run);
+  EXPECT_TRUE(sibling.pick_void_flavor({}).empty());
 
+  EventPool::reset_for_tests();
   EventPool later(&run);
   EXPECT_EQ(json::get_string(later.pick_void_flavor({}), "id"), "event:v19.void.v1");
   EXPECT_EQ(log.count("events_void_flavor"), 0);

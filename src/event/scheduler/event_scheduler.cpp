@@ -1,9 +1,140 @@
 #include "event/scheduler/event_scheduler.h"
 
+#include <memory>
+#include <unordered_map>
+
+#include "core/content.h"
+#include "core/log.h"
 #include "services/game_state.h"
 
 namespace xianlu {
 
+namespace {
+
+struct ContentCacheEntry {
+  bool loaded = false;
+  Json value = Json::object();
+};
+
+std::unordered_map<std::string, ContentCacheEntry>& content_cache() {
+  static std::unordered_map<std::string, ContentCacheEntry> cache;
+  return cache;
+}
+
+}  // namespace
+
 EventScheduler::EventScheduler(GameState& game) : _game(game) {}
+
+Json EventScheduler::ended_result() { return Json{{"status", "ended"}, {"event", Json::object()}}; }
+
+bool EventScheduler::_life_active() const {
+  // Until the end of a life is built, a requested ending already ends it.
+  return _game.is_game_active() && _game.get_requested_ending().empty();
+}
+
+void EventScheduler::begin_run(const Json& resolved_opening_events) {
+  opening_events = resolved_opening_events.is_array() ? resolved_opening_events : Json::array();
+  opening_index = 0;
+  current_kind.clear();
+  current_event = Json::object();
+  pill_names_used_run.clear();
+  _demon_filler_window.clear();
+  _silent_streak = 0;
+}
+
+void EventScheduler::restore_after_continue() {
+  current_kind.clear();
+  current_event = Json::object();
+  pending_rolled_years = 0;
+  opening_events = Json::array();
+  opening_index = 0;
+  pill_names_used_run.clear();
+  _practice_used_texts.clear();
+  _demon_filler_window.clear();
+  _silent_streak = 0;
+}
+
+// --- content files ---
+
+const Json& EventScheduler::load_content_file(const std::string& path) {
+  ContentCacheEntry& entry = content_cache()[path];
+  if (entry.loaded) return entry.value;
+  // Marked before reading: a file that fails is not tried again in this process.
+  entry.loaded = true;
+  JsonRead read = ContentDir::read_json(path);
+  switch (read.status) {
+    case ReadStatus::missing:
+      logf("EventScheduler: 缺少 %s", path);
+      break;
+    case ReadStatus::unreadable:
+      break;
+    case ReadStatus::empty:
+    case ReadStatus::bad_json:
+      logf("EventScheduler: %s 解析失败", path);
+      break;
+    case ReadStatus::ok:
+      if (read.value.is_object())
+        entry.value = std::move(read.value);
+      else
+        logf("EventScheduler: %s 解析失败", path);
+      break;
+  }
+  return entry.value;
+}
+
+void EventScheduler::reset_for_tests() { content_cache().clear(); }
+
+// --- turn entry ---
+
+Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) {
+  // A block on the queue refresh lasts for one top-level request.
+  if (_restart_depth == 0) _queue_refresh_blocked = false;
+  // 1. Active gate.
+  if (!_life_active()) return ended_result();
+
+  // 2. Deferred demon death. The demon death card is not offered yet, so the
+  // death is closed at once.
+  if (_game.is_demon_death_deferred()) {
+    _game.finalize_deferred_demon_death();
+    return ended_result();
+  }
+
+  // 3. Deferred natural death. The forced epilogue is not offered yet either.
+  if (_game.is_natural_death_deferred() && !_natural_death_resume_tried) {
+    _game.finalize_deferred_natural_death();
+    if (_life_active() && !_natural_death_resume_tried) {
+      // A death save kept the life going: ask once more, past this gate.
+      _natural_death_resume_tried = true;
+      Json nested = _restart_request(state, pools);
+      _natural_death_resume_tried = false;
+      if (!nested.empty()) return nested;
+    }
+    return ended_result();
+  }
+
+  // 4. The breakthrough queue refresh, and the breakthrough gates of steps 6
+  // and 7, come with the breakthrough cards; a blocked refresh stays blocked
+  // for the rest of this request.
+  (void)_queue_refresh_blocked;
+
+  // 5.
+  if (!_life_active()) return ended_result();
+
+  // 8. and 9.
+  return _walk_injectors(state, pools);
+}
+
+Json EventScheduler::_restart_request(EventState& state, EventPool& pools, bool block_queue_refresh) {
+  if (_restart_depth >= MAX_RESTART_DEPTH) {
+    logf("EventScheduler: 同一回合重启已达 %d 层，改以平淡岁月作答", MAX_RESTART_DEPTH);
+    if (!_life_active()) return ended_result();
+    return _present_fallback(state);
+  }
+  if (block_queue_refresh) _queue_refresh_blocked = true;
+  ++_restart_depth;
+  Json nested = get_next_presentation(state, pools);
+  --_restart_depth;
+  return nested;
+}
 
 }  // namespace xianlu

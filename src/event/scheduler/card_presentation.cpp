@@ -1,0 +1,175 @@
+// The card builder, the years of a silent card, the combat scale and the
+// preview chips, with the two small presenters that live beside the builder.
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+std::string mode_of(const Json& event) { return json::get_string(event, "mode", "silent"); }
+
+// Builds a stat chip's text: "寿元 +3", "战力 -12".
+std::string stat_chip_text(const std::string& display, std::int64_t delta) {
+  return tfmt("%s %s%d", display, delta > 0 ? "+" : "", delta);
+}
+
+}  // namespace
+
+bool EventScheduler::sect_truth(const EventState& state) {
+  return json::get_bool(state.qi_state, "sect_joined");
+}
+
+bool EventScheduler::_is_chain_active(const EventState& state) {
+  return json::get_bool(state.fate_state, "chain_active") &&
+         !json::get_string(state.fate_state, "chain_stage").empty();
+}
+
+double EventScheduler::combat_scale_for_event(const Json& event) const {
+  const std::string kind = json::get_string(event, "_v19_kind");
+  if (std::find(MECH_INJECT_KINDS.begin(), MECH_INJECT_KINDS.end(), kind) != MECH_INJECT_KINDS.end()) {
+    const int realm = std::clamp(_game.get_realm_index(), 0, 5);
+    return NumericModel::get_combat_scale_for_stage(MECH_REALM_STAGES[static_cast<std::size_t>(realm)]);
+  }
+  return NumericModel::get_combat_scale_for_stage(json::get_string(event, "stage"));
+}
+
+Json EventScheduler::build_preview_chips(const Json& effects, double combat_scale) const {
+  Json chips = Json::array();
+  if (!effects.is_array()) return chips;
+  for (const Json& effect : effects) {
+    if (!effect.is_object()) continue;
+    const std::string type = json::get_string(effect, "type");
+    if (type == "stat_delta") {
+      const std::string stat = json::get_string(effect, "stat");
+      std::int64_t delta = json::get_int(effect, "delta");
+      if (delta == 0) continue;
+      if (stat == "mortal_heart" && (_game.has_tag("斩断尘缘") || _game.has_tag(RETIREE_TAG))) continue;
+      if (stat == "combat_power" && combat_scale != 1.0)
+        delta = round_half_away(static_cast<double>(delta) * combat_scale);
+      if (stat == "inner_demon") {
+        if (_game.is_demon_path_active()) continue;
+        if (delta > 0 && _game.has_tag("寒渊凝魄")) {
+          delta = round_half_away(0.8 * static_cast<double>(delta));
+          if (delta == 0) continue;
+        }
+      }
+      // A loss never shows more than the stat holds.
+      if (delta < 0) delta = std::max(delta, -_game.get_stat(stat));
+      if (delta == 0) continue;
+      chips.push_back(Json{{"kind", "stat"},
+                           {"text", stat_chip_text(GameState::get_stat_display_name(stat), delta)},
+                           {"stat", stat},
+                           {"delta", delta}});
+    } else if (type == "tag_add") {
+      const std::string tag = json::get_string(effect, "tag");
+      if (tag.empty()) continue;
+      chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}, {"tag", tag}});
+    } else if (type == "tag_remove") {
+      const std::string tag = json::get_string(effect, "tag");
+      if (tag.empty() || !_game.has_tag(tag)) continue;
+      chips.push_back(Json{{"kind", "tag_removed"},
+                           {"text", GameState::format_removed_tag_text(tag)},
+                           {"tag", tag},
+                           {"rarity", _game.get_tag_rarity(tag)}});
+    } else if (type == "possession_gain") {
+      const std::string name = text::trim(json::get_string(effect, "name"));
+      if (name.empty()) continue;
+      // An item named like a tag just added is that tag's keepsake: one chip is enough.
+      const bool echoes_tag = std::any_of(chips.begin(), chips.end(), [&](const Json& chip) {
+        return json::get_string(chip, "kind") == "tag_added" && json::get_string(chip, "text") == name;
+      });
+      if (echoes_tag) continue;
+      chips.push_back(Json{{"kind", "item"},
+                           {"text", tfmt("获：%s", name)},
+                           {"rarity", json::get_string(effect, "rarity", "white")}});
+    } else if (type == "possession_remove") {
+      const std::string name = text::trim(json::get_string(effect, "name"));
+      if (name.empty()) continue;
+      chips.push_back(Json{{"kind", "item_lost"},
+                           {"text", tfmt("失:%s", name)},
+                           {"rarity", _game.get_possession_rarity_by_name(name)}});
+    }
+  }
+  return chips;
+}
+
+Json EventScheduler::_build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
+                                         EventState& state) {
+  // 1.-2. The text pipeline's result is what the settlement resolves against.
+  // TODO(text pipeline): current_event = _resolve_event_placeholders(event, state);
+  current_event = event;
+  const Json& shown = current_event;
+
+  // 3. The flavour clock counts every card built here.
+  state.qi_state["presented_count"] = json::get_int(state.qi_state, "presented_count") + 1;
+
+  // TODO(identity placeholders): resolve through _resolve_identity_placeholders(s, qi_state, fd_state).
+  auto resolve = [](const std::string& s) { return s; };
+
+  // 4.
+  Json card = Json::object();
+  card["id"] = json::get_string(shown, "id");
+  card["event_mode"] = std::string(mode);
+  card["silent"] = mode == "silent";
+  card["description_template"] = resolve(json::get_string(shown, "text"));
+  card["show_result_chips"] = show_result_chips;
+  card["_v19_kind"] = mode_of(shown);
+  card["stage"] = json::get_string(shown, "stage");
+  if (json::has(shown, "title")) card["title"] = resolve(json::get_string(shown, "title"));
+
+  if (mode == "choice") {
+    // 5. The options as the settlement will see them.
+    Json choices = Json::array();
+    for (const Json& choice : json::array_ref(shown, "choices")) {
+      Json copy = choice;
+      if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(json::get_string(copy, "text"));
+      choices.push_back(std::move(copy));
+    }
+    card["choices"] = std::move(choices);
+  } else {
+    // 6. A silent card: its years are fixed now or drawn when the screen asks.
+    std::string button;
+    if (json::has(shown, "advance_override")) {
+      pending_rolled_years = json::get_int(shown, "advance_override");
+      button = pending_rolled_years > 0 ? tfmt("度过 %d 年", pending_rolled_years) : std::string("当夜即毕");
+    } else {
+      pending_rolled_years = 0;
+      button = "度过 … 年";
+    }
+    card["continue_button_text"] = button;
+    card["choices"] = Json::array({Json{{"text", button}}});
+    card["preview_chips"] = build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown));
+  }
+  // 7.
+  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+}
+
+std::int64_t EventScheduler::roll_silent_display_year() {
+  if (pending_rolled_years > 0) return pending_rolled_years;
+  if (json::has(current_event, "advance_override")) {
+    pending_rolled_years = std::max<std::int64_t>(0, json::get_int(current_event, "advance_override"));
+    return pending_rolled_years;
+  }
+  std::int64_t years = NumericModel::roll_advance_years(_game.get_realm_index());
+  const std::int64_t min_advance = std::max<std::int64_t>(0, json::get_int(current_event, "min_advance"));
+  years = std::max(years, min_advance);
+  pending_rolled_years = years;
+  return years;
+}
+
+Json EventScheduler::_present_origin_beat(const Json& event, EventState& state) {
+  const std::string mode = mode_of(event);
+  current_kind = mode;
+  state.played_ids.add(json::get_string(event, "id"));
+  state.mortal_state["mortal_events_shown"] = json::get_int(state.mortal_state, "mortal_events_shown") + 1;
+  return _build_presentation(event, mode, true, state);
+}
+
+}  // namespace xianlu

@@ -1,0 +1,165 @@
+// The ordered table of card sources, the walk over it and the opening row.
+
+#include <algorithm>
+
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+using Row = EventScheduler::InjectorRow;
+using StateOp = Json (EventScheduler::*)(EventState&);
+using BothOp = Json (EventScheduler::*)(EventState&, EventPool&);
+
+Row row(std::string_view kind, BothOp op) {
+  return {kind, true, [op](EventScheduler& s, EventState& st, EventPool& p) { return (s.*op)(st, p); }};
+}
+[[maybe_unused]] Row row(std::string_view kind, StateOp op) {
+  return {kind, false, [op](EventScheduler& s, EventState& st, EventPool&) { return (s.*op)(st); }};
+}
+// A source whose cards are not built yet: it keeps its place and answers nothing.
+Row waiting(std::string_view kind, bool takes_pools) { return {kind, takes_pools, {}}; }
+
+constexpr bool STATE = false;
+constexpr bool BOTH = true;
+
+}  // namespace
+
+bool EventScheduler::is_retiree_kept(std::string_view kind) {
+  return std::find(RETIREE_KEEP_INJECTORS.begin(), RETIREE_KEEP_INJECTORS.end(), kind) !=
+         RETIREE_KEEP_INJECTORS.end();
+}
+
+std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
+  if (!_inj_table_cache.empty()) return _inj_table_cache;
+  // Precedence of every story line: openings and one-off offers, notices,
+  // chain slots and arcs, the breakthrough, the end of life, trees, beats,
+  // and last the realm pools.
+  _inj_table_cache = {
+      row("opening", &EventScheduler::_inj_opening),
+      waiting("dao_invitation", BOTH),
+      waiting("sutra_choice", STATE),
+      waiting("injury_recovery", STATE),
+      waiting("demon_path_choice", STATE),
+      waiting("demon_advance", STATE),
+      waiting("demon_warning", STATE),
+      waiting("nameless_flavor", BOTH),
+      waiting("sect_drift_notice", STATE),
+      waiting("tree_due", BOTH),
+      waiting("exile_doom", BOTH),
+      waiting("xu_zhuangding", BOTH),
+      waiting("fellow", BOTH),
+      waiting("active_chain", BOTH),
+      waiting("qi_chain", BOTH),
+      waiting("fd_chain", BOTH),
+      waiting("gc_chain", BOTH),
+      waiting("ys_chain", BOTH),
+      waiting("st_chain", BOTH),
+      waiting("sequence_container", BOTH),  // no sequence container is ever armed
+      waiting("breakthrough_roll", STATE),
+      waiting("tribulation_card", STATE),
+      waiting("realm_phase_arm", BOTH),
+      waiting("breakthrough_ripples", BOTH),
+      waiting("sect_first_pending", BOTH),
+      waiting("fd_sect_ceremony_pending", BOTH),
+      waiting("fd_sect_refuse_pending", BOTH),
+      waiting("fd_sect_role_pending", BOTH),
+      waiting("gc_sect_poach_pending", BOTH),
+      waiting("gc_sect_ceremony_pending", BOTH),
+      waiting("tianjiao_beat", BOTH),
+      waiting("tianjiao_arc", BOTH),
+      waiting("sanxiu_arc", BOTH),
+      waiting("sect_war_arc", BOTH),
+      waiting("breakthrough_gap", BOTH),
+      waiting("egg_offer", BOTH),
+      waiting("breakthrough_card", BOTH),
+      waiting("demon_final_card", STATE),
+      waiting("lifespan_stage", BOTH),   // lifespan stage cards
+      waiting("ending_epilogue", BOTH),  // the epilogue when the end is near
+      waiting("skill_practice", BOTH),
+      waiting("demon_path", BOTH),
+      waiting("theme_tree", BOTH),
+      waiting("dual_ke_hint", BOTH),
+      waiting("dual_trial", BOTH),
+      waiting("mutant_trial", BOTH),
+      waiting("sword_trial", BOTH),
+      waiting("sword_flavor", BOTH),
+      waiting("single_flavor", BOTH),
+      waiting("heaven_flavor", BOTH),
+      waiting("mystic_flavor", BOTH),
+      waiting("xu_awaken", BOTH),
+      waiting("tian_awaken", BOTH),
+      waiting("sword_awaken", BOTH),
+      waiting("xu_flavor", BOTH),
+      waiting("void_flavor", BOTH),
+      waiting("xu_arc", BOTH),
+      waiting("demon_lure", BOTH),
+      waiting("tag_followup", BOTH),
+      waiting("herb", BOTH),
+      waiting("incense", BOTH),
+      waiting("resolve", BOTH),
+      waiting("market", BOTH),
+      waiting("clan", BOTH),
+      waiting("hunt", BOTH),
+      waiting("royal_blood", BOTH),
+      waiting("royal_march", BOTH),
+      waiting("royal_open", BOTH),
+      waiting("homeland", BOTH),
+      waiting("cangzhuo", BOTH),
+      waiting("echo", BOTH),
+      waiting("white_payoff", BOTH),
+      waiting("first_whisper", BOTH),
+      row("realm_pool", &EventScheduler::_inj_realm_pool),
+      row("mortal_flow", &EventScheduler::_inj_mortal_flow),
+  };
+  return _inj_table_cache;
+}
+
+Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
+  const bool retiree = _game.has_tag(RETIREE_TAG);
+  for (const InjectorRow& r : injector_table()) {
+    if (retiree && !is_retiree_kept(r.kind)) continue;
+    if (!r.run) continue;
+    Json answer = r.run(*this, state, pools);
+    if (answer.empty()) continue;
+    // A source whose own side effects ended the life is not shown.
+    if (!_life_active()) return ended_result();
+    return answer;
+  }
+  return ended_result();
+}
+
+// --- opening row ---
+
+Json EventScheduler::_inj_opening(EventState& state, EventPool&) {
+  // A recovery or ripple card owed is shown before the next opening card.
+  if (!state.recovery_pending.empty() || !state.ripple_pending.empty() ||
+      (state.ripple_queue.is_array() && !state.ripple_queue.empty()))
+    return Json::object();
+  if (opening_events.is_array() && opening_index >= 0 &&
+      opening_index < static_cast<std::int64_t>(opening_events.size()))
+    return _present_opening_event();
+  // Past the openings the whisper block is lifted; that comes with the first whispers.
+  return Json::object();
+}
+
+Json EventScheduler::_present_opening_event() {
+  const Json& event = opening_events[static_cast<std::size_t>(opening_index)];
+  current_event = event;
+  current_kind = "silent";
+  pending_rolled_years = json::has(event, "advance_override") ? json::get_int(event, "advance_override") : 0;
+  Json card = Json::object();
+  card["id"] = json::get_string(event, "id");
+  card["event_mode"] = "silent";
+  card["silent"] = true;
+  card["description_template"] = json::get_string(event, "text");
+  card["show_result_chips"] = true;
+  card["_v19_kind"] = "opening";
+  card["age"] = json::get_int(event, "age");
+  card["choices"] = Json::array();
+  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+}
+
+}  // namespace xianlu

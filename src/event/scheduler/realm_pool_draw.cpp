@@ -1,0 +1,151 @@
+// The realm-pool row, the one pool draw every realm presenter uses, its
+// fortune weighting and the cross-life filter step.
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "event/cross_run_filter.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// Regular lane and kind prefix of realms 1 to 5.
+constexpr std::array<std::pair<const char*, const char*>, 6> REGULAR_LANES = {{
+    {"", "mortal"},
+    {"qi_regular", "qi"},
+    {"fd_regular", "fd"},
+    {"gc_regular", "gc"},
+    {"ys_regular", "ys"},
+    {"st_regular", "st"},
+}};
+
+bool is_silent(const Json& event) { return json::get_string(event, "mode", "silent") == "silent"; }
+
+// The fate stage of a mortal of this age; outside every stage, youth before
+// the youth stage begins and old after.
+std::string mortal_stage_for_age(std::int64_t age) {
+  std::string stage = NumericModel::get_fate_stage_for_age(age);
+  if (!stage.empty()) return stage;
+  std::int64_t youth_min = 16;
+  for (const Json& row : NumericModel::get_fate_stages())
+    if (json::get_string(row, "id") == "youth") youth_min = json::get_int(row, "min_age", 16);
+  return age < youth_min ? "youth" : "old";
+}
+
+}  // namespace
+
+Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
+  if (_game.is_demon_path_active()) return Json::object();
+  const int realm = _game.get_realm_index();
+  // Realm 0 is the mortal flow's; each upper realm draws from its pools.
+  if (realm < 1 || realm > 5) return Json::object();
+  // Until a realm's own presenter weighs its pools, its regular lane serves it.
+  return _present_regular_lane(realm, state, pools);
+}
+
+Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
+  if (_game.get_realm_index() != 0) return Json::object();
+  return _present_regular_lane(0, state, pools);
+}
+
+Json EventScheduler::_present_regular_lane(int realm, EventState& state, EventPool& pools) {
+  if (realm == 0) {
+    const Json* stage_pool = json::find(pools.mortal_by_stage(), mortal_stage_for_age(_game.get_age()));
+    return _present_pool_event(stage_pool ? *stage_pool : json::empty_array(), "mortal", true, state, pools);
+  }
+  const auto& [lane, prefix] = REGULAR_LANES[static_cast<std::size_t>(realm)];
+  return _present_pool_event(pools.pool(lane), prefix, true, state, pools);
+}
+
+Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips,
+                                         EventState& state, EventPool& pools) {
+  // 1. Played events and events whose gates fail drop out.
+  EventList candidates = pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
+                                               json::get_string(state.qi_state, "sect_tier"), sect_truth(state));
+  // 2. A life hears its own name echoed only so often.
+  if (state.name_echo_count >= NAME_ECHO_CAP)
+    std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
+  // 3.
+  if (candidates.empty()) {
+    ++_silent_streak;
+    return _present_fallback(state);
+  }
+  // 4. After a run of silent cards, the player gets a choice when one exists.
+  if (_silent_streak >= SILENT_STREAK_CAP) {
+    EventList with_choice;
+    for (const Json* e : candidates)
+      if (!is_silent(*e)) with_choice.push_back(e);
+    if (!with_choice.empty()) candidates = std::move(with_choice);
+  }
+  // 5.-6.
+  candidates = apply_cross_run_filter_graduated(candidates);
+  const Json& pick = *_pick_weighted_by_fortune(candidates);
+  // 7.-8.
+  if (json::get_bool(pick, "name_echo")) ++state.name_echo_count;
+  const std::string mode = json::get_string(pick, "mode", "silent");
+  if (mode == "silent")
+    ++_silent_streak;
+  else
+    _silent_streak = 0;
+  // 9.-10.
+  current_kind = mode;
+  state.played_ids.add(json::get_string(pick, "id"));
+  EventPool::apply_variant_group_lock(pick, candidates, state.played_ids);
+  // 11.
+  if (kind_prefix == "mortal")
+    state.mortal_state["mortal_events_shown"] = json::get_int(state.mortal_state, "mortal_events_shown") + 1;
+  // 12. The builder copies what it keeps; the pool's record stays as loaded.
+  return _build_presentation(pick, mode, show_result_chips, state);
+}
+
+const Json* EventScheduler::_pick_weighted_by_fortune(const EventList& candidates) const {
+  if (candidates.empty()) return nullptr;
+  const bool any_weighted = std::any_of(candidates.begin(), candidates.end(), [](const Json* e) {
+    const Json* w = json::find(*e, "fortune_weight");
+    return w && w->is_object();
+  });
+  Rng& rng = global_rng();
+  if (!any_weighted) return candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))];
+
+  const Json params = NumericModel::get_event_forest_params();
+  const double min_w = json::get_real(params, "min", 0.1);
+  const double max_w = json::get_real(params, "max", 5.0);
+  const std::int64_t scale = json::get_int(params, "scale", 10);
+  const double per_fortune_default = json::get_real(params, "per_fortune_default", 0.02);
+  const double fortune = static_cast<double>(_game.get_stat("fortune"));
+
+  std::vector<std::int64_t> copies;
+  copies.reserve(candidates.size());
+  std::int64_t total = 0;
+  for (const Json* e : candidates) {
+    const Json* w = json::find(*e, "fortune_weight");
+    std::int64_t n = scale;
+    if (w && w->is_object()) {
+      const double weight = clamp_low_first(
+          json::get_real(*w, "base", 1.0) + fortune * json::get_real(*w, "per_fortune", per_fortune_default), min_w,
+          max_w);
+      n = std::max<std::int64_t>(1, round_half_away(weight * static_cast<double>(scale)));
+    }
+    n = std::max<std::int64_t>(0, n);
+    copies.push_back(n);
+    total += n;
+  }
+  // A contract scale of 0 leaves the unweighted ones without copies; never nothing at all.
+  if (total <= 0) return candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))];
+  std::int64_t r = rng.below(static_cast<std::uint32_t>(std::min<std::int64_t>(total, UINT32_MAX)));
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (r < copies[i]) return candidates[i];
+    r -= copies[i];
+  }
+  return candidates.back();
+}
+
+EventList EventScheduler::apply_cross_run_filter_graduated(const EventList& candidates) const {
+  return CrossRunFilter::apply(_game, candidates);
+}
+
+}  // namespace xianlu

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "scheduler/scheduler_support.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+using test::card_of;
+using test::SchedulerLife;
+
+Json stat_effect(const char* stat, std::int64_t delta) {
+  return Json{{"type", "stat_delta"}, {"stat", stat}, {"delta", delta}};
+}
+
+TEST(SchedulerPreviewChips, StatChipsFollowTheLiveCharacter) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> tags;
+    Json effect;
+    double scale;
+    std::int64_t expected;  // 0: no chip
+  };
+  const double fd_scale = NumericModel::get_combat_scale_for_stage("foundation");
+  const std::vector<Case> cases = {
+      {"a gain", {}, stat_effect("fortune", 4), 1.0, 4},
+      {"a loss limited to what is held", {}, stat_effect("fortune", -30), 1.0, -12},
+      {"a loss of a stat at zero", {}, stat_effect("calamity", -5), 1.0, 0},
+      {"zero", {}, stat_effect("fortune", 0), 1.0, 0},
+      {"combat scaled", {}, stat_effect("combat_power", 5), fd_scale, round_half_away(5 * fd_scale)},
+      {"cold abyss shrinks a demon rise of 2", {"寒渊凝魄"}, stat_effect("inner_demon", 2), 1.0, 2},
+      {"cold abyss keeps a rise of 1", {"寒渊凝魄"}, stat_effect("inner_demon", 1), 1.0, 1},
+      {"cold abyss shrinks a rise of 3", {"寒渊凝魄"}, stat_effect("inner_demon", 3), 1.0, 2},
+      {"mortal heart of one who cut the ties", {"斩断尘缘"}, stat_effect("mortal_heart", 3), 1.0, 0},
+      {"mortal heart of a retiree", {"散功归凡"}, stat_effect("mortal_heart", 3), 1.0, 0},
+      {"inner demon on the demon path", {"魔道中人"}, stat_effect("inner_demon", 3), 1.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SchedulerLife life;
+    life.state.set_stat("fortune", 12);
+    life.state.set_stat("calamity", 0);
+    life.state.set_stat("inner_demon", 10);
+    for (const char* tag : c.tags) life.state.add_tag(tag);
+    const Json chips = life.sched.build_preview_chips(Json::array({c.effect}), c.scale);
+    if (c.expected == 0) {
+      EXPECT_EQ(chips, Json::array());
+      continue;
+    }
+    ASSERT_EQ(chips.size(), 1u);
+    const std::string stat = c.effect.value("stat", "");
+    const std::string sign = c.expected > 0 ? "+" : "";
+    EXPECT_EQ(chips[0], (Json{{"kind", "stat"},
+                              {"text", GameState::get_stat_display_name(stat) + " " + sign + std::to_string(c.expected)},
+                              {"stat", stat},
+                              {"delta", c.expected}}));
+  }
+}
+
+TEST(SchedulerPreviewChips, TagAndItemChips) {
+  SchedulerLife life;
+  life.state.add_tag("经脉受损");
+  life.state.add_tag("旧友相托");
+  life.state.add_possession("青铜古镜", "artifact", "blue");
+  const Json effects = Json::array({
+      Json{{"type", "tag_add"}, {"tag", "剑心通明"}},
+      Json{{"type", "possession_gain"}, {"name", " 剑心通明 "}, {"rarity", "purple"}},  // the tag's keepsake
+      Json{{"type", "possession_gain"}, {"name", "紫霄剑"}, {"rarity", "orange"}},
+      Json{{"type", "possession_gain"}, {"name", "无名玉简"}},
+      Json{{"type", "tag_remove"}, {"tag", "经脉受损"}},
+      Json{{"type", "tag_remove"}, {"tag", "旧友相托"}},
+      Json{{"type", "tag_remove"}, {"tag", "从未持有"}},
+      Json{{"type", "possession_remove"}, {"name", "青铜古镜"}},
+      Json{{"type", "possession_remove"}, {"name", "不在身上"}},
+      Json{{"type", "tag_add"}, {"tag", ""}},
+      Json{{"type", "forced_ending"}, {"ending", "heng_death"}},
+      "not a record",
+  });
+  const Json chips = life.sched.build_preview_chips(effects);
+  EXPECT_EQ(chips, (Json::array({
+                       Json{{"kind", "tag_added"}, {"text", "剑心通明"}, {"tag", "剑心通明"}},
+                       Json{{"kind", "item"}, {"text", "获：紫霄剑"}, {"rarity", "orange"}},
+                       Json{{"kind", "item"}, {"text", "获：无名玉简"}, {"rarity", "white"}},
+                       Json{{"kind", "tag_removed"},
+                            {"text", "修复：经脉受损"},
+                            {"tag", "经脉受损"},
+                            {"rarity", life.state.get_tag_rarity("经脉受损")}},
+                       Json{{"kind", "tag_removed"},
+                            {"text", "失：旧友相托"},
+                            {"tag", "旧友相托"},
+                            {"rarity", life.state.get_tag_rarity("旧友相托")}},
+                       Json{{"kind", "item_lost"}, {"text", "失:青铜古镜"}, {"rarity", "blue"}},
+                       Json{{"kind", "item_lost"}, {"text", "失:不在身上"}, {"rarity", ""}},
+                   })));
+}
+
+TEST(SchedulerCombatScale, MechanicKindsScaleByTheCurrentRealm) {
+  SchedulerLife life(3);
+  const double gc = NumericModel::get_combat_scale_for_stage("golden_core");
+  const double fd = NumericModel::get_combat_scale_for_stage("foundation");
+  EXPECT_DOUBLE_EQ(life.sched.combat_scale_for_event(Json{{"_v19_kind", "herb"}, {"stage", "foundation"}}), gc);
+  EXPECT_DOUBLE_EQ(life.sched.combat_scale_for_event(Json{{"_v19_kind", "silent"}, {"stage", "foundation"}}), fd);
+  EXPECT_DOUBLE_EQ(life.sched.combat_scale_for_event(Json{{"stage", "nowhere"}}), 1.0);
+  EXPECT_DOUBLE_EQ(life.sched.combat_scale_for_event(Json::object()), 1.0);
+}
+
+TEST(SchedulerCardBuilder, SilentCardsCarryTheirButtonAndYears) {
+  struct Case {
+    const char* what;
+    Json event;
+    std::string button;
+    std::int64_t pending;
+  };
+  const std::vector<Case> cases = {
+      {"override above 0", Json{{"id", "e1"}, {"text", "t"}, {"advance_override", 4}}, "度过 4 年", 4},
+      {"override 0", Json{{"id", "e2"}, {"text", "t"}, {"advance_override", 0}}, "当夜即毕", 0},
+      {"override below 0", Json{{"id", "e3"}, {"text", "t"}, {"advance_override", -2}}, "当夜即毕", -2},
+      {"no override", Json{{"id", "e4"}, {"text", "t"}}, "度过 … 年", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SchedulerLife life;
+    life.sched.pending_rolled_years = 9;  // years of an earlier card are not inherited
+    const Json card = card_of(life.sched._build_presentation(c.event, "silent", true, life.events));
+    EXPECT_EQ(card.value("continue_button_text", ""), c.button);
+    EXPECT_EQ(card.at("choices"), (Json::array({Json{{"text", c.button}}})));
+    EXPECT_EQ(card.value("event_mode", ""), "silent");
+    EXPECT_TRUE(card.value("silent", false));
+    EXPECT_EQ(card.value("_v19_kind", ""), "silent");
+    EXPECT_EQ(card.value("stage", "x"), "");
+    EXPECT_EQ(card.at("preview_chips"), Json::array());
+    EXPECT_EQ(life.sched.pending_rolled_years, c.pending);
+  }
+}
+
+TEST(SchedulerCardBuilder, SilentYearsAreDrawnOnceAndNeverBelowTheMinimum) {
+  SchedulerLife life(2);
+  {
+    SCOPED_TRACE("override 0");
+    life.sched._build_presentation(Json{{"id", "e"}, {"advance_override", 0}}, "silent", true, life.events);
+    EXPECT_EQ(life.sched.roll_silent_display_year(), 0);
+    EXPECT_EQ(life.sched.roll_silent_display_year(), 0);
+  }
+  const auto interval = NumericModel::get_year_interval(2);
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    seed_global_rng(seed);
+    life.sched._build_presentation(Json{{"id", "e"}, {"min_advance", 6}}, "silent", true, life.events);
+    const std::int64_t years = life.sched.roll_silent_display_year();
+    EXPECT_GE(years, 6);
+    EXPECT_GE(years, interval.first);
+    EXPECT_EQ(life.sched.roll_silent_display_year(), years);
+    EXPECT_EQ(life.sched.pending_rolled_years, years);
+
+    life.sched._build_presentation(Json{{"id", "e"}, {"min_advance", -3}}, "silent", true, life.events);
+    const std::int64_t plain = life.sched.roll_silent_display_year();
+    EXPECT_GE(plain, interval.first);
+    EXPECT_LE(plain, interval.second);
+  }
+}
+
+TEST(SchedulerCardBuilder, ChoiceCardsCopyTheirOptionsAndLeaveTheRecordAlone) {
+  SchedulerLife life;
+  const Json& fork = test::fixture_pool("mixed")[2];
+  const Json before = fork;
+  const Json answer = life.sched._build_presentation(fork, "choice", true, life.events);
+  EXPECT_EQ(answer.value("status", ""), "event_ready");
+  const Json& card = card_of(answer);
+  EXPECT_EQ(card.value("id", ""), "event:v19.qi.test.fork");
+  EXPECT_EQ(card.value("event_mode", ""), "choice");
+  EXPECT_FALSE(card.value("silent", true));
+  EXPECT_EQ(card.value("title", ""), "岔路");
+  EXPECT_EQ(card.value("stage", ""), "qi");
+  EXPECT_EQ(card.value("_v19_kind", ""), "choice");
+  EXPECT_EQ(card.at("choices"), fork.at("choices"));
+  EXPECT_FALSE(card.contains("preview_chips"));
+  EXPECT_FALSE(card.contains("continue_button_text"));
+  EXPECT_EQ(life.sched.current_event, fork);
+  EXPECT_EQ(fork, before);
+  EXPECT_EQ(json::get_int(life.events.qi_state, "presented_count"), 1);
+}
+
+TEST(SchedulerCardBuilder, OriginBeatIsMarkedAndCounted) {
+  SchedulerLife life(0, 18);
+  const Json beat = Json{{"id", "event:v19.mortal.hanmen.beat"}, {"mode", "choice"}, {"text", "寒窗"},
+                         {"choices", Json::array({Json{{"text", "读书"}}})}};
+  const Json card = card_of(life.sched._present_origin_beat(beat, life.events));
+  EXPECT_EQ(life.sched.current_kind, "choice");
+  EXPECT_EQ(card.value("event_mode", ""), "choice");
+  EXPECT_TRUE(life.events.played_ids.has("event:v19.mortal.hanmen.beat"));
+  EXPECT_EQ(json::get_int(life.events.mortal_state, "mortal_events_shown"), 1);
+  life.sched._present_origin_beat(Json{{"id", "event:v19.mortal.hanmen.quiet"}}, life.events);
+  EXPECT_EQ(life.sched.current_kind, "silent");
+  EXPECT_EQ(json::get_int(life.events.mortal_state, "mortal_events_shown"), 2);
+}
+
+TEST(SchedulerCardBuilder, SmallStateTests) {
+  EventState state;
+  EXPECT_FALSE(EventScheduler::sect_truth(state));
+  state.qi_state["sect_joined"] = true;
+  EXPECT_TRUE(EventScheduler::sect_truth(state));
+  EXPECT_FALSE(EventScheduler::_is_chain_active(state));
+  state.fate_state["chain_active"] = true;
+  state.fate_state["chain_stage"] = "";
+  EXPECT_FALSE(EventScheduler::_is_chain_active(state));
+  state.fate_state["chain_stage"] = "youth";
+  EXPECT_TRUE(EventScheduler::_is_chain_active(state));
+}
+
+}  // namespace
+}  // namespace xianlu

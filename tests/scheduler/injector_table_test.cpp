@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scheduler/scheduler_support.h"
+
+namespace xianlu {
+namespace {
+
+using test::card_of;
+using test::SchedulerLife;
+
+// The table as the game's precedence fixes it: kind, whether the source
+// takes the pools, and whether a retiree still sees it.
+struct ExpectedRow {
+  const char* kind;
+  bool pools;
+  bool kept;
+};
+const std::vector<ExpectedRow> TABLE = {
+    {"opening", true, true},          {"dao_invitation", true, false},
+    {"sutra_choice", false, true},    {"injury_recovery", false, true},
+    {"demon_path_choice", false, true}, {"demon_advance", false, false},
+    {"demon_warning", false, true},   {"nameless_flavor", true, false},
+    {"sect_drift_notice", false, false}, {"tree_due", true, true},
+    {"exile_doom", true, false},      {"xu_zhuangding", true, false},
+    {"fellow", true, false},          {"active_chain", true, false},
+    {"qi_chain", true, false},        {"fd_chain", true, false},
+    {"gc_chain", true, false},        {"ys_chain", true, false},
+    {"st_chain", true, false},        {"sequence_container", true, false},
+    {"breakthrough_roll", false, true}, {"tribulation_card", false, false},
+    {"realm_phase_arm", true, false}, {"breakthrough_ripples", true, true},
+    {"sect_first_pending", true, false}, {"fd_sect_ceremony_pending", true, false},
+    {"fd_sect_refuse_pending", true, false}, {"fd_sect_role_pending", true, false},
+    {"gc_sect_poach_pending", true, false}, {"gc_sect_ceremony_pending", true, false},
+    {"tianjiao_beat", true, false},   {"tianjiao_arc", true, false},
+    {"sanxiu_arc", true, false},      {"sect_war_arc", true, false},
+    {"breakthrough_gap", true, false}, {"egg_offer", true, true},
+    {"breakthrough_card", true, true}, {"demon_final_card", false, false},
+    {"lifespan_stage", true, true},   {"ending_epilogue", true, true},
+    {"skill_practice", true, false},  {"demon_path", true, true},
+    {"theme_tree", true, true},       {"dual_ke_hint", true, false},
+    {"dual_trial", true, false},      {"mutant_trial", true, false},
+    {"sword_trial", true, false},     {"sword_flavor", true, false},
+    {"single_flavor", true, false},   {"heaven_flavor", true, false},
+    {"mystic_flavor", true, false},   {"xu_awaken", true, false},
+    {"tian_awaken", true, false},     {"sword_awaken", true, false},
+    {"xu_flavor", true, false},       {"void_flavor", true, false},
+    {"xu_arc", true, false},          {"demon_lure", true, false},
+    {"tag_followup", true, false},    {"herb", true, false},
+    {"incense", true, false},         {"resolve", true, false},
+    {"market", true, false},          {"clan", true, false},
+    {"hunt", true, false},            {"royal_blood", true, false},
+    {"royal_march", true, false},     {"royal_open", true, false},
+    {"homeland", true, false},        {"cangzhuo", true, false},
+    {"echo", true, false},            {"white_payoff", true, false},
+    {"first_whisper", true, true},    {"realm_pool", true, false},
+    {"mortal_flow", true, false},
+};
+
+TEST(SchedulerInjectorTable, RowsComeInTheirFixedOrder) {
+  SchedulerLife life;
+  auto& table = life.sched.injector_table();
+  ASSERT_EQ(table.size(), EventScheduler::INJECTOR_COUNT);
+  ASSERT_EQ(TABLE.size(), EventScheduler::INJECTOR_COUNT);
+  for (std::size_t i = 0; i < TABLE.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    EXPECT_EQ(table[i].kind, TABLE[i].kind);
+    EXPECT_EQ(table[i].takes_pools, TABLE[i].pools);
+    EXPECT_EQ(EventScheduler::is_retiree_kept(table[i].kind), TABLE[i].kept);
+  }
+  EXPECT_EQ(EventScheduler::RETIREE_KEEP_INJECTORS,
+            (std::array<std::string_view, 15>{"opening", "first_whisper", "injury_recovery", "breakthrough_ripples",
+                                              "lifespan_stage", "ending_epilogue", "theme_tree", "tree_due",
+                                              "sutra_choice", "demon_path_choice", "demon_warning", "demon_path",
+                                              "breakthrough_roll", "breakthrough_card", "egg_offer"}));
+  // Built once: the same rows for the scheduler's life.
+  EXPECT_EQ(&life.sched.injector_table(), &table);
+  EXPECT_EQ(life.sched.injector_table().size(), EventScheduler::INJECTOR_COUNT);
+}
+
+TEST(SchedulerInjectorTable, ThreeOpeningCardsComeInOrderAndWaitForTheirTurn) {
+  SchedulerLife life(1, 16);
+  life.sched.begin_run(test::three_openings());
+  const Json openings = test::three_openings();
+  for (std::int64_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    for (int ask = 0; ask < 2; ++ask) {  // the same card until the settlement moves the index
+      const Json answer = life.next();
+      ASSERT_EQ(answer.value("status", ""), "event_ready");
+      const Json& card = card_of(answer);
+      EXPECT_EQ(card.value("id", ""), "event:v19.opening." + std::to_string(i));
+      EXPECT_EQ(card.value("_v19_kind", ""), "opening");
+      EXPECT_EQ(card.value("event_mode", ""), "silent");
+      EXPECT_TRUE(card.value("silent", false));
+      EXPECT_EQ(card.at("choices"), Json::array());
+      EXPECT_EQ(card.value("age", -1), openings[i].value("age", -2));
+      EXPECT_EQ(card.value("description_template", ""), openings[i].value("text", ""));
+      EXPECT_TRUE(card.value("show_result_chips", false));
+      EXPECT_FALSE(card.contains("title"));
+      EXPECT_FALSE(card.contains("preview_chips"));
+      EXPECT_EQ(life.sched.current_kind, "silent");
+      EXPECT_EQ(life.sched.current_event, openings[i]);
+      EXPECT_EQ(life.sched.pending_rolled_years, 0);
+    }
+    life.sched.opening_index += 1;
+  }
+  // Opening cards are not marked played and leave the presentation clock alone.
+  EXPECT_TRUE(life.events.played_ids.empty());
+  EXPECT_EQ(json::get_int(life.events.qi_state, "presented_count"), 0);
+  // Past the openings the realm pool speaks (a quiet year on empty pools).
+  EXPECT_EQ(card_of(life.next()).value("id", ""), EventScheduler::FALLBACK_EVENT_ID);
+}
+
+TEST(SchedulerInjectorTable, OpeningWaitsWhileARecoveryOrRippleIsOwed) {
+  struct Case {
+    const char* what;
+    std::function<void(EventState&)> owe;
+  };
+  const std::vector<Case> cases = {
+      {"recovery", [](EventState& s) { s.recovery_pending = "jingmai"; }},
+      {"ripple", [](EventState& s) { s.ripple_pending = "foundation"; }},
+      {"ripple queue", [](EventState& s) { s.ripple_queue = Json::array({Json{{"id", "r1"}}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SchedulerLife life(1, 16);
+    life.sched.begin_run(test::three_openings());
+    c.owe(life.events);
+    EXPECT_TRUE(life.sched._inj_opening(life.events, life.pools).empty());
+    EXPECT_NE(card_of(life.next()).value("_v19_kind", ""), "opening");
+    life.events.recovery_pending.clear();
+    life.events.ripple_pending.clear();
+    life.events.ripple_queue = Json::array();
+    EXPECT_EQ(card_of(life.next()).value("id", ""), "event:v19.opening.0");
+  }
+}
+
+TEST(SchedulerInjectorTable, ShortOrEmptyOpeningListsGiveThatManyCards) {
+  SchedulerLife life(1, 16);
+  Json two = test::three_openings();
+  two.erase(2);
+  life.sched.begin_run(two);
+  EXPECT_EQ(card_of(life.next()).value("id", ""), "event:v19.opening.0");
+  life.sched.opening_index = 2;
+  EXPECT_TRUE(life.sched._inj_opening(life.events, life.pools).empty());
+
+  // A continued life has no openings left to show.
+  life.sched.restore_after_continue();
+  EXPECT_TRUE(life.sched._inj_opening(life.events, life.pools).empty());
+  EXPECT_EQ(life.sched.current_kind, "");
+}
+
+TEST(SchedulerInjectorTable, BeginRunResetsThePerLifeVariablesOnly) {
+  SchedulerLife life;
+  life.sched.current_kind = "choice";
+  life.sched.current_event = Json{{"id", "x"}};
+  life.sched.pill_names_used_run = {"九转还魂丹"};
+  life.sched._demon_filler_window = {"event:v19.demon.filler.a"};
+  life.sched._silent_streak = 5;
+  life.sched.pending_rolled_years = 6;
+  life.sched._practice_used_texts = {"剑意初成"};
+  life.sched.opening_index = 2;
+  life.sched.begin_run(test::three_openings());
+  EXPECT_EQ(life.sched.current_kind, "");
+  EXPECT_EQ(life.sched.current_event, Json::object());
+  EXPECT_TRUE(life.sched.pill_names_used_run.empty());
+  EXPECT_TRUE(life.sched._demon_filler_window.empty());
+  EXPECT_EQ(life.sched._silent_streak, 0);
+  EXPECT_EQ(life.sched.opening_index, 0);
+  EXPECT_EQ(life.sched.opening_events.size(), 3u);
+  // These outlive a new life within one scheduler.
+  EXPECT_EQ(life.sched.pending_rolled_years, 6);
+  EXPECT_EQ(life.sched._practice_used_texts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace xianlu
