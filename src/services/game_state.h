@@ -17,13 +17,19 @@
 #include "event/event_run_view.h"
 #include "event/sequence_containers.h"
 #include "systems/numeric_model_tunables.h"
+#include "systems/numeric_model_breakthrough.h"
+#include "systems/numeric_model_realms.h"
 
 namespace xianlu {
+
+class BreakthroughLineView;
+class OriginMarkCountView;
 
 using CharacterRecord = Json;
 
 class GameState : public ContainerRunView, public NameRunView, public NumericModel::TuningRunView,
-                  public EventRunView {
+                  public EventRunView, public NumericModel::SkillPassiveView,
+                  public NumericModel::BreakthroughRunView {
  public:
   // Run-event cap and its bonus at the top realm.
   static constexpr std::int64_t MAX_RUN_EVENTS = 300;
@@ -325,6 +331,100 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // answers false, the ending is requested and the life counts as ended.
   void set_death_save_hook(std::function<bool(const Json&)> hook);
 
+  // --- breakthroughs: cross-run memory, skills held, rate terms, outcomes
+  // Cross-run memory (the recent-run id sets above), failures and yize stacks.
+  static constexpr std::int64_t YIZE_GIFT_FRESH_STACKS = 4;
+  // Forgets the recent-run sets, the last ending, the ceremony, the notices,
+  // the reveal queue and budget and the epic marks played; not the life.
+  void reset_cross_run_memory();
+  // Forgets only the loaded recent-run sets; the next query reads the profile again.
+  void forget_recent_run_memory();
+  std::int64_t get_breakthrough_failures() const;
+  // Consecutive failures at the target since its last success or ascent.
+  std::int64_t get_breakthrough_failures_by_target(std::string_view target) const;
+  // One consecutive and one lifetime failure, and one yize stack in the profile.
+  void record_breakthrough_failure(std::string_view target);
+  void reset_breakthrough_failures(std::string_view target);
+  // The failure count the pity bonus uses.
+  std::int64_t get_breakthrough_pity_failures(std::string_view target) const;
+  std::int64_t get_yize_stacks(std::string_view target) const override;
+  bool is_yize_consume_enabled() const override;
+  // Writes the profile only on a change.
+  void set_yize_consume_enabled(bool enabled);
+  // Grants the one-time stack gift; true when this call granted it.
+  bool ensure_yize_update_gift();
+  // The five targets after the gift: never lower, at least the wanted count.
+  static Json yize_gift_fill_table(const Json& existing, std::int64_t target_stacks = -1);
+  // The five targets' stacks joined with "|".
+  std::string get_yize_fingerprint() const;
+  bool has_unseen_yize() const;
+  void mark_yize_seen();
+
+  // Skills held: the active skill, the top three and their passives.
+  Json get_active_skill() const;
+  std::string get_primary_skill_rarity() const;
+  bool is_active_skill(const Json& possession) const;
+  // Copies of up to `limit` skills, best first.
+  Json get_top_skills(std::int64_t limit = 3) const;
+  // The stage passive after the skill's own scale; {} when it has none.
+  Json get_skill_passive(const Json& skill) const;
+  // {cultivation_mult, breakthrough_bonus, cultivation_scale}; {} without skills.
+  Json get_active_skill_passive() const override;
+  // {weight, cultivation_mult, breakthrough_bonus} of a top-three skill, else {}.
+  Json get_skill_trio_contribution(const Json& possession) const;
+  // Skills that can still rise a stage, best first; the live records.
+  std::vector<const Json*> get_skill_practice_candidates() const;
+  // Raises the skill (by id or name) one stage: a StageUpResult.
+  Json stage_up_skill(std::string_view item_key);
+
+  // Rate terms the breakthrough formula asks of the life.
+  double get_talisman_breakthrough_bonus(std::string_view target) const override;
+  double get_shentong_breakthrough_bonus() const override;
+  double get_ming_breakthrough_bonus() const override;
+  double get_origin_breakthrough_bonus() const override;
+  double get_possession_breakthrough_bonus(std::string_view target) const override;
+  // Records one use of a held relic without spending it; once per relic.
+  void mark_relic_engaged(std::string_view relic_id, std::string_view reason);
+  static constexpr const char* SHENTONG_PATH = "assets/data/v19/shentong.json";
+  // Divine-ability tag -> rarity, read once from the ability file.
+  const Json& _get_shentong_rarity_index() const;
+  // The Dao-mark catalogue's count of an origin's lit marks (null: none count).
+  void set_origin_mark_count_view(const OriginMarkCountView* view) { _origin_mark_counter = view; }
+
+  // Breakthrough outcomes and the ceremony slot.
+  static constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 5>
+      BREAKTHROUGH_CLEAR_CHIPS = {{{"qi", {"修为尽归气海", "灵台初明"}},
+                                   {"foundation", {"修为尽归道基", "根基既成"}},
+                                   {"golden_core", {"修为尽归丹海", "更上一层"}},
+                                   {"nascent_soul", {"修为尽归元婴", "丹碎婴成"}},
+                                   {"spirit_transformation", {"修为尽归元神", "元婴化神"}}}};
+  static constexpr std::array<std::string_view, 2> BREAKTHROUGH_CLEAR_CHIPS_FALLBACK = {"修为尽归丹田",
+                                                                                        "更上一层"};
+  static constexpr std::string_view DEMON_TRIB_LINE_SUCCESS = "魔火焚天堑，孤身渡劫雷。";
+  static constexpr std::string_view DEMON_TRIB_LINE_FAIL = "天雷如网落，魔焰逆时燃。";
+  static constexpr std::string_view DEMON_ATMOSPHERE_PATH = "assets/ui/backgrounds/bg_breakthrough_demon.jpg";
+  // A BreakthroughResult of a success after the settlement's roll.
+  Json apply_breakthrough_success(std::string_view target, double final_rate = -1.0, bool used_burn = false,
+                                  double build_score = -1.0, bool consume_yize = true,
+                                  const std::vector<std::string>& consumed_assist_names = {},
+                                  std::string_view quality_override = "");
+  // A BreakthroughResult of a failure; `option` is the posture's failure cost.
+  Json apply_breakthrough_failure(const Json& option, std::string_view target = "");
+  // The demon path's ascent; {} when the target is no realm above the current one.
+  Json apply_demon_realm_ascend(std::string_view target);
+  void stage_tribulation_ceremony(bool success);
+  void stage_breakthrough_failure_reveal(std::int64_t target_realm_index, std::string_view outcome,
+                                         std::int64_t failure_count);
+  Json peek_breakthrough_reveal() const { return _pending_breakthrough_reveal; }
+  // The staged ceremony, once; the slot is empty afterwards.
+  Json consume_breakthrough_reveal();
+  void set_terminal_state(std::string_view new_state);
+  std::string get_terminal_state() const;
+  // The worst injury tag's penalty: 0.08, 0.06, 0.05 or 0.
+  double get_injury_breakthrough_penalty() const;
+  // The reveal and setback line tables (null: every line is "").
+  void set_breakthrough_line_view(BreakthroughLineView* view) { _breakthrough_lines = view; }
+
  private:
   // --- run fields
   CharacterRecord _character = Json::object();
@@ -391,6 +491,21 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   void _end_life(const Json& ending);
   bool _life_has_ended() const;
   std::function<bool(const Json&)> _death_save_hook;
+  // --- private: breakthroughs
+  Json _read_profile() const;
+  void _write_profile(const Json& profile) const;
+  // Removes the target's stacks from the profile; writes only when it held them.
+  void _consume_yize_stacks(std::string_view target);
+  // Whether the relic is held and usable; relic uses are not kept yet: false.
+  bool _relic_usable(std::string_view relic_id) const;
+  void _stage_success_ceremony(std::int64_t realm_index, const std::string& tier_id);
+  // Rebases the stored combat power for the target into `stat_changes`.
+  void _rebase_combat_for(std::string_view target, std::int64_t old_combat, Json& stat_changes);
+  // The "道号晋品" chip when the title's rarity changes with the realm, else {}.
+  Json _dao_title_rise_chip(std::int64_t realm_index) const;
+  const OriginMarkCountView* _origin_mark_counter = nullptr;
+  BreakthroughLineView* _breakthrough_lines = nullptr;
+  mutable Json _shentong_rarity_index = Json::object();
   void _load_recent_run_ids() const;
   mutable bool _recent_run_ids_loaded = false;
   mutable IdSet _recent_run_event_ids;

@@ -23,6 +23,8 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   // The name pickers read the run through it; it answers salt 0 while no life runs.
   RunNameSampler::set_run_view(_game_state.get());
   NumericModel::set_tuning_run_view(_game_state.get());
+  NumericModel::set_skill_passive_view(_game_state.get());
+  NumericModel::set_breakthrough_run_view(_game_state.get());
   _content_loader = std::make_unique<ContentLoader>();
   _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless);
   _previous = g_current;
@@ -33,6 +35,8 @@ Services::~Services() {
   g_current = _previous;
   if (RunNameSampler::run_view() == _game_state.get()) RunNameSampler::set_run_view(nullptr);
   if (NumericModel::tuning_run_view() == _game_state.get()) NumericModel::set_tuning_run_view(nullptr);
+  if (NumericModel::skill_passive_view() == _game_state.get()) NumericModel::set_skill_passive_view(nullptr);
+  if (NumericModel::breakthrough_run_view() == _game_state.get()) NumericModel::set_breakthrough_run_view(nullptr);
   if (GameState::current() == _game_state.get()) GameState::set_current(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "systems/numeric_model_chains.h"
 #include "systems/numeric_model_checks.h"
 #include "systems/numeric_model_assists.h"
+#include "systems/numeric_model_breakthrough.h"
 #include "systems/numeric_model_origin.h"
 #include "systems/numeric_model_tunables.h"
 #include "systems/numeric_model_quality.h"

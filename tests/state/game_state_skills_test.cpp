@@ -1,0 +1,195 @@
+// Skills held: the active skill, the top three and their passives, practice
+// candidates and the stage-up.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "services/game_state.h"
+#include "state/breakthrough_support.h"
+#include "state/game_state_support.h"
+
+namespace xianlu {
+namespace {
+
+const Json kCharacter = {
+    {"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}};
+
+// Three archetypes of known passives, one with stage-up effects.
+const std::string kArchetypeFile = R"({"archetypes": [
+  {"id": "t_a", "stages": {"chukui": {"passive": {"cultivation_mult": 0.2, "breakthrough_bonus": 0.04}}}},
+  {"id": "t_c", "stages": {"chukui": {"passive": {"cultivation_mult": 0.1, "breakthrough_bonus": 0.02}}}},
+  {"id": "t_up", "stages": {
+     "chukui": {"passive": {}},
+     "xiaocheng": {"on_stage_up": [{"type": "stat_delta", "stat": "combat_power", "delta": 3},
+                                   {"type": "stat_delta", "stat": "fortune", "delta": 2}]},
+     "dacheng": {"on_stage_up": []}}}
+]})";
+
+Json skill(const std::string& name, const std::string& rarity, const std::string& archetype = "",
+           double passive_scale = 1.0, const std::string& stage = "chukui") {
+  return Json{{"id", "skill:" + name}, {"name", name},     {"content_type", "skills"}, {"rarity", rarity},
+              {"archetype", archetype}, {"stage", stage},  {"passive_scale", passive_scale},
+              {"cultivation_scale", 1.0}, {"skill_id", "skill:" + name}};
+}
+
+class SkillsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seed_global_rng(3);
+    state.start_new_game(kCharacter);
+    ASSERT_TRUE(state.is_game_active());
+  }
+  void hold(Json skills) {
+    Json& list = state.get_character_ref()["possessions"];
+    list = Json::array();
+    for (Json& s : skills) list.push_back(std::move(s));
+  }
+  std::vector<std::string> top_names() const {
+    std::vector<std::string> out;
+    for (const Json& s : state.get_top_skills()) out.push_back(json::get_string(s, "name"));
+    return out;
+  }
+
+  test::BreakthroughContent content{{{test::kArchetypes, kArchetypeFile}}};
+  GameState state;
+};
+
+TEST_F(SkillsTest, WorkedExampleOfTheTopThree) {
+  Json a = skill("甲诀", "pink", "t_a", 1.1);
+  a["cultivation_scale"] = 1.07;
+  hold(Json::array({a, skill("乙诀", "red"), skill("丙诀", "blue", "t_c", 0.9)}));
+
+  const Json summary = state.get_active_skill_passive();
+  EXPECT_NEAR(json::get_real(summary, "cultivation_mult"), 0.25, 1e-12);
+  EXPECT_NEAR(json::get_real(summary, "breakthrough_bonus"), 0.093, 1e-12);
+  EXPECT_DOUBLE_EQ(json::get_real(summary, "cultivation_scale"), 1.07);
+  EXPECT_EQ(state.get_primary_skill_rarity(), "pink");
+  EXPECT_EQ(top_names(), (std::vector<std::string>{"甲诀", "乙诀", "丙诀"}));
+
+  // The three shares add up to the summary.
+  double mult = 0.0, bonus = 0.0;
+  for (const Json& s : state.get_skills()) {
+    const Json share = state.get_skill_trio_contribution(s);
+    mult += json::get_real(share, "cultivation_mult");
+    bonus += json::get_real(share, "breakthrough_bonus");
+  }
+  EXPECT_NEAR(mult, 0.25, 1e-12);
+  EXPECT_NEAR(bonus, 0.093, 1e-12);
+  const Json side = state.get_skill_trio_contribution(skill("乙诀", "red"));
+  EXPECT_DOUBLE_EQ(json::get_real(side, "weight"), 0.5);
+  EXPECT_NEAR(json::get_real(side, "breakthrough_bonus"), 0.04, 1e-12);
+
+  // The numeric model reads the same summary through the view.
+  NumericModel::set_skill_passive_view(&state);
+  EXPECT_NEAR(NumericModel::get_breakthrough_rate_factors("steady", "white", "white", 0)["skill_bonus"].get<double>(),
+              0.093, 1e-12);
+  NumericModel::set_skill_passive_view(nullptr);
+}
+
+TEST_F(SkillsTest, NoSkillHeld) {
+  hold(Json::array());
+  EXPECT_TRUE(state.get_active_skill().empty());
+  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
+  EXPECT_TRUE(state.get_top_skills().empty());
+  EXPECT_TRUE(state.get_active_skill_passive().empty());
+  EXPECT_TRUE(state.get_skill_trio_contribution(skill("甲诀", "pink")).empty());
+  EXPECT_FALSE(state.is_active_skill(skill("甲诀", "pink")));
+}
+
+TEST_F(SkillsTest, ActiveSkillAndTopThreeOrder) {
+  hold(Json::array({skill("先粉", "pink"), skill("后粉", "pink")}));
+  EXPECT_EQ(json::get_string(state.get_active_skill(), "name"), "后粉");
+  EXPECT_TRUE(state.is_active_skill(skill("后粉", "pink")));
+  EXPECT_FALSE(state.is_active_skill(skill("先粉", "pink")));
+  EXPECT_EQ(top_names(), (std::vector<std::string>{"后粉", "先粉"}));
+
+  // A fourth of lower rarity counts for nothing; one of equal rarity gained
+  // later pushes the earliest of its rarity out.
+  hold(Json::array({skill("一", "blue"), skill("二", "blue"), skill("三", "blue"), skill("白", "white")}));
+  const Json before = state.get_active_skill_passive();
+  EXPECT_TRUE(state.get_skill_trio_contribution(skill("白", "white")).empty());
+  hold(Json::array({skill("一", "blue"), skill("二", "blue"), skill("三", "blue")}));
+  EXPECT_EQ(state.get_active_skill_passive(), before);
+  hold(Json::array({skill("一", "blue"), skill("二", "blue"), skill("三", "blue"), skill("四", "blue")}));
+  EXPECT_EQ(top_names(), (std::vector<std::string>{"四", "三", "二"}));
+  EXPECT_TRUE(state.get_skill_trio_contribution(skill("一", "blue")).empty());
+
+  // A copy with another id still finds its slot by name.
+  Json copy = skill("三", "blue");
+  copy["id"] = "skill:other";
+  EXPECT_DOUBLE_EQ(json::get_real(state.get_skill_trio_contribution(copy), "weight"), 0.5);
+}
+
+TEST_F(SkillsTest, PassiveScaleTouchesOnlyTheRatePassive) {
+  const std::pair<double, double> scales[] = {{1.5, 0.06}, {0.0, 0.04}, {-2.0, 0.04}};
+  for (const auto& [scale, bonus] : scales) {
+    const Json passive = state.get_skill_passive(skill("甲诀", "pink", "t_a", scale));
+    EXPECT_NEAR(json::get_real(passive, "breakthrough_bonus"), bonus, 1e-12) << scale;
+    EXPECT_DOUBLE_EQ(json::get_real(passive, "cultivation_mult"), 0.2) << scale;
+  }
+  // No archetype, or a stage without a passive: the rarity alone, by slot weight.
+  EXPECT_TRUE(state.get_skill_passive(skill("甲诀", "pink")).empty());
+  EXPECT_TRUE(state.get_skill_passive(skill("甲诀", "pink", "t_a", 1.0, "dacheng")).empty());
+  hold(Json::array({skill("紫", "purple", "t_up")}));
+  const Json summary = state.get_active_skill_passive();
+  EXPECT_NEAR(json::get_real(summary, "breakthrough_bonus"), 0.06, 1e-12);
+  EXPECT_DOUBLE_EQ(json::get_real(summary, "cultivation_mult"), 0.0);
+}
+
+TEST_F(SkillsTest, PracticeCandidatesAndStageCaps) {
+  hold(Json::array({skill("蓝一", "blue"), skill("白满", "white", "", 1.0, "xiaocheng"), skill("紫", "purple"),
+                    skill("蓝二", "blue"), skill("怪", "green", "", 1.0, "odd")}));
+  std::vector<std::string> names;
+  for (const Json* s : state.get_skill_practice_candidates()) names.push_back(json::get_string(*s, "name"));
+  EXPECT_EQ(names, (std::vector<std::string>{"紫", "蓝二", "蓝一", "怪"}));
+
+  EXPECT_EQ(state.stage_up_skill("白满")["reason"], "stage_cap");
+  EXPECT_EQ(state.stage_up_skill("怪")["reason"], "stage_cap");  // no stage follows an unknown one
+  EXPECT_EQ(state.stage_up_skill("无此功")["reason"], "not_found");
+
+  hold(Json::array({skill("青", "green")}));
+  std::vector<std::string> stages;
+  for (int i = 0; i < 3; ++i) {
+    const Json r = state.stage_up_skill("skill:青");
+    stages.push_back(r["ok"].get<bool>() ? json::get_string(r, "new_stage") : json::get_string(r, "reason"));
+  }
+  EXPECT_EQ(stages, (std::vector<std::string>{"xiaocheng", "dacheng", "stage_cap"}));
+  EXPECT_EQ(json::get_string(state.get_skills()[0], "stage"), "dacheng");
+}
+
+TEST_F(SkillsTest, StageUpSetsCombatApartAndRecordsTheRewards) {
+  state.set_realm(2);  // combat scale 2.6
+  Json s = skill("锻骨", "purple", "t_up");
+  s["base_combat"] = 4;
+  hold(Json::array({s}));
+  std::vector<std::pair<std::string, std::int64_t>> practiced;
+  state.skill_practiced.connect([&](const std::string& id, std::int64_t pos) { practiced.emplace_back(id, pos); });
+  const std::int64_t fortune = json::get_int(state.get_character()["stats"], "fortune");
+  const std::int64_t stored_combat = json::get_int(state.get_character()["stats"], "combat_power");
+
+  const Json r = state.stage_up_skill("锻骨");
+  ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+  EXPECT_EQ(r["old_stage"], "chukui");
+  EXPECT_EQ(r["new_stage"], "xiaocheng");
+  EXPECT_EQ(r["stat_changes"], (Json{{"fortune", 2}, {"combat_power", 8}}));
+  const Json held = state.get_skills()[0];
+  EXPECT_EQ(held["stage_rewards"], (Json{{"fortune", 2}, {"combat_power", 3}}));
+  EXPECT_TRUE(held["stage_rewards_base"].get<bool>());
+  EXPECT_EQ(held["base_combat"], 7);
+  EXPECT_EQ(json::get_int(state.get_character()["stats"], "fortune"), fortune + 2);
+  EXPECT_EQ(json::get_int(state.get_character()["stats"], "combat_power"), stored_combat);  // not a stored stat
+  EXPECT_EQ(practiced, (std::vector<std::pair<std::string, std::int64_t>>{{"skill:锻骨", 1}}));
+
+  // An empty effect list keeps the earlier rewards.
+  ASSERT_TRUE(state.stage_up_skill("锻骨")["ok"].get<bool>());
+  EXPECT_EQ(state.get_skills()[0]["stage_rewards"], (Json{{"fortune", 2}, {"combat_power", 3}}));
+
+  GameState idle;
+  EXPECT_EQ(idle.stage_up_skill("锻骨")["reason"], "inactive");
+}
+
+}  // namespace
+}  // namespace xianlu
