@@ -14,6 +14,7 @@
 #include "core/json.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
+#include "event/scheduler/pipeline_record.h"
 
 namespace xianlu {
 
@@ -119,7 +120,151 @@ class EventScheduler {
   Json _present_opening_event();
 
   // --- Text pipeline and identity placeholders
-  // (declarations of the text pipeline, identity placeholders and lifespan stages go here)
+  static constexpr const char* FRESH_SKILL_NAME_PLACEHOLDER = "{fresh_skill_name}";
+  static constexpr const char* HIGH_SECT_NAME_PLACEHOLDER = "{high_sect_name}";
+  static constexpr const char* ALLIANCE_NAMES_PLACEHOLDER = "{alliance_names}";
+  static constexpr const char* MUTANT_GRANT_EVENT_ID = "event:v19.qi.sect.grant.mutant";
+
+  // The whole pipeline, run once per card by the card builder: the one
+  // concrete event the card shows and the settlement resolves. The given
+  // record is never changed.
+  Json _resolve_event_placeholders(const Json& event, EventState& state);
+  // Step 1: text by tag, by realm, a variant set or a text variant. Also used
+  // alone by the cards that take no other step.
+  Json _roll_text_variants(const Json& event);
+  // Step 2: options the character may not see are dropped, unless all are.
+  Json _filter_require_gated_choices(const Json& event);
+  // Step 3: `choice_count` options drawn from the pool around the pinned ones.
+  Json _sample_choice_pool(const Json& event);
+  // Step 4: each option's text drawn from its variants.
+  Json _roll_choice_text_variants(const Json& event);
+  // Step 7: pending rarities rolled.
+  Json _resolve_quality_rolls(const Json& event);
+  static bool _has_pending_quality_roll(const Json& event);
+  static bool _effect_has_quality_roll(const Json& effect);
+  // Rolls one effect in place; true when it rolled.
+  static bool _resolve_quality_roll_in(Json& effect);
+  // Whether the option's stat requirement holds, the combat and fortune
+  // thresholds scaled for the card's stage. Needs no scheduler.
+  static bool choice_requirement_met(const GameState& game, const Json& choice, double combat_scale = 1.0,
+                                     double fortune_scale = 1.0);
+
+  // Step 5 (sect lanes): the character's sect and the sect's skill.
+  Json _inject_sect_names(const Json& event, const Json& qi_state);
+  // Step 8: fresh skill names and archetypes for pending skill gains.
+  Json _inject_pending_skill_names(const Json& event, EventState& state);
+  static bool _has_pending_skill_name(const Json& event);
+  static bool _effects_have_pending_gain(const Json& effects);
+  static bool _is_pending_skill_gain_name(std::string_view name);
+  static bool _has_demon_named_gain(const Json& event);
+  static bool _effects_have_demon_named_gain(const Json& effects);
+  static std::string _first_pending_skill_rarity(const Json& event);
+  // The rarity of the first pending skill gain ("white" when it has none); "" without one.
+  static std::string _first_pending_rarity_in(const Json& effects);
+  std::vector<std::string> _held_skill_names() const;
+  static std::string _roll_distinct_archetype(std::string_view rarity, const std::vector<std::string>& used);
+  static void _replace_pending_gains(Json& effects, const std::string& skill_name,
+                                     const std::string& archetype = "");
+  static std::string _apply_skill_placeholders(const std::string& text, const std::string& skill_name,
+                                               const std::string& archetype);
+  static Json _apply_skill_placeholders_array(const Json& value, const std::string& skill_name,
+                                              const std::string& archetype);
+  // Step 9: the mutant-root grant pays more in the two upper sect tiers.
+  Json _inject_mutant_grant_tier(const Json& event, EventState& state);
+  // Step 10: one talisman name per option for its pending talisman gains.
+  Json _inject_pending_talisman_names(const Json& event, EventState& state);
+  static bool _has_pending_talisman_name(const Json& event);
+  static bool _effects_have_pending_talisman_gain(const Json& effects);
+  static std::string _choice_talisman_role(const Json& option);
+  std::vector<std::string> _held_talisman_names() const;
+  // Step 11: the great sect that courts the character, fixed for the life.
+  Json _inject_pending_high_sect_name(const Json& event, EventState& state);
+  static void _replace_high_sect_name(Json& node, const std::string& name);
+  // Step 12: the sects of the loose cultivators' alliance, fixed for the life.
+  Json _inject_pending_alliance_names(const Json& event, EventState& state);
+  std::vector<std::string> _roll_alliance_names(EventState& state);
+  static void _replace_alliance_names(Json& node, const std::string& text);
+  // Step 13: a Daoist disciple may burn a ward talisman on a demon trial.
+  Json _inject_daoist_ward_trial_choice(const Json& event, EventState& state);
+  // Step 14: one pill name per option, not repeated within the life.
+  Json _inject_pending_pill_names(const Json& event, EventState& state);
+  std::string _pick_pill_name(const std::vector<std::string>& pool, const std::vector<std::string>& used);
+  static bool _has_pending_pill_name(const Json& event);
+  // The identity tokens ({player_name}, {realm_name}, {spouse_call}, ...)
+  // filled in one pass; a filled-in value is never scanned again.
+  std::string _resolve_identity_placeholders(const std::string& s, const Json& qi_state = json::empty_object(),
+                                             const Json& fd_state = json::empty_object()) const;
+
+  // Origin ledgers the pipeline and the epilogue read ("talisman_ledger",
+  // "resolve_ledger"). The ledgers do not exist yet: the hook answers an
+  // empty record ("no ledger") until they do; tests may set it.
+  std::function<Json(std::string_view ledger_key)> origin_ledger_reader;
+  // Whether a demon-path theme tree waits for its finale with the cultivation
+  // reached. Theme trees do not exist yet: it answers false until they do.
+  std::function<bool(const Json& tree_states)> demon_finale_gate_open;
+
+  // --- lifespan stages and the ending epilogue
+  static constexpr const char* LIFESPAN_STAGES_PATH = "assets/data/v19/lifespan_stages.json";
+  static constexpr const char* ENDING_EPILOGUES_PATH = "assets/data/v19/ending_epilogues.json";
+  static constexpr const char* LIFESPAN_STAGE1_EVENT_ID = "event:v19.lifespan.stage1";
+  static constexpr const char* LIFESPAN_STAGE3_EVENT_ID = "event:v19.lifespan.stage3";
+  static constexpr const char* ENDING_EPILOGUE_EVENT_ID = "event:v19.ending_epilogue";
+  static constexpr std::array<std::string_view, 6> EPILOGUE_REALM_KEYS = {
+      "mortal", "qi", "foundation", "golden_core", "nascent_soul", "spirit_transformation"};
+  static constexpr std::array<std::string_view, 4> EPILOGUE_TONE_ORDER = {"renowned", "regret", "unknown",
+                                                                          "fulfilled"};
+  static constexpr std::array<std::string_view, 9> EPILOGUE_FINALE_TAGS = {
+      "仙族鼎盛", "开宗立派", "人间灯火", "斩妖伏魔", "道统有人", "执掌一洲", "道压同侪", "千秋道统", "三尸尽斩"};
+  static constexpr std::array<std::string_view, 4> EPILOGUE_RARE_RARITIES = {"purple", "orange", "red", "pink"};
+  static constexpr std::int64_t EPILOGUE_REGRET_DEMON_BAND = 5;
+  static constexpr const char* LIFESPAN_STAGE1_DEFAULT_TITLE = "寿元渐少";
+  static constexpr const char* LIFESPAN_STAGE3_DEFAULT_TITLE = "寿元将尽";
+  static constexpr const char* EPILOGUE_DEFAULT_TITLE = "灯尽回望";
+  static constexpr const char* LIFESPAN_STAGE3_NOTE = "（寿元尚余%d载）";
+  static constexpr const char* EPILOGUE_CONTINUE_TEXT = "查看结局";
+  static constexpr const char* LIFESPAN_STAGE1_RESULT_TEXT = "你把那点不安按回心底，照旧吐纳，照旧赶路。";
+  static constexpr const char* EPILOGUE_DEFAULT_FINAL_LINE = "灯油燃尽，火光一跳而灭——此生至此，尽了。";
+  static constexpr const char* EPILOGUE_HANMEN_ADDENDUM = "半生咽下去的那些话，到这时仍沉沉压在心口，一句也没吐出来。";
+
+  // Row 39: the lifespan-stage cards.
+  Json _inj_lifespan_stage(EventState& state, EventPool& pools);
+  // Row 40: the farewell card when the end is near.
+  Json _inj_ending_epilogue(EventState& state, EventPool& pools);
+  Json _maybe_present_lifespan_stage(EventState& state);
+  // Also asked with `force` when a natural death waits for its closing card.
+  Json _maybe_present_ending_epilogue(EventState& state, bool force = false);
+  bool _lifespan_stage1_due(int realm) const;
+  bool _lifespan_stage3_due(int realm) const;
+  Json _present_lifespan_stage1(EventState& state, int realm);
+  Json _present_lifespan_stage3(EventState& state, int realm);
+  // One of EPILOGUE_TONE_ORDER for the life as it stands.
+  std::string _pick_epilogue_tone() const;
+  // The tone's text, walking the tone order forward only; "" when none.
+  std::string _select_epilogue_variant(const Json& texts, std::string_view tone) const;
+  static const Json& _load_lifespan_stages();
+  static const Json& _load_ending_epilogues();
+
+ private:
+  // The pipeline steps on the record in flight (see PipelineRecord).
+  void _roll_text_variants_in(PipelineRecord& rec);
+  void _filter_require_gated_choices_in(PipelineRecord& rec);
+  void _sample_choice_pool_in(PipelineRecord& rec);
+  void _roll_choice_text_variants_in(PipelineRecord& rec);
+  void _resolve_quality_rolls_in(PipelineRecord& rec);
+  void _inject_sect_names_in(PipelineRecord& rec, const Json& qi_state);
+  void _inject_pending_skill_names_in(PipelineRecord& rec);
+  void _inject_mutant_grant_tier_in(PipelineRecord& rec, const EventState& state);
+  void _inject_pending_talisman_names_in(PipelineRecord& rec);
+  void _inject_pending_high_sect_name_in(PipelineRecord& rec, EventState& state);
+  void _inject_pending_alliance_names_in(PipelineRecord& rec, EventState& state);
+  void _inject_daoist_ward_trial_choice_in(PipelineRecord& rec, EventState& state);
+  void _inject_pending_pill_names_in(PipelineRecord& rec);
+  // Remaining years this realm allows, and the longest beat of the realm.
+  std::int64_t _remaining_lifespan(int realm) const;
+  static std::int64_t _beat_length(int realm);
+  Json _origin_ledger(std::string_view ledger_key) const;
+
+ public:
 
   // --- scheduler variables (none is saved)
   std::string current_kind;

@@ -1,0 +1,223 @@
+// The last cards of a life: the lifespan-stage warnings (a silent one when
+// the years grow short, a choice when the next beat may be the last) and the
+// farewell card that looks back on the life before its ending opens.
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+std::string realm_key(int realm, int lo) {
+  const int r = std::clamp(realm, lo, 5);
+  return std::string(EventScheduler::EPILOGUE_REALM_KEYS[static_cast<std::size_t>(r)]);
+}
+
+std::string title_or(const Json& group, const char* fallback) {
+  std::string title = json::get_string(group, "title");
+  return title.empty() ? std::string(fallback) : title;
+}
+
+bool is_retiree(const GameState& game) { return game.has_tag(EventScheduler::RETIREE_TAG); }
+
+}  // namespace
+
+const Json& EventScheduler::_load_lifespan_stages() { return load_content_file(LIFESPAN_STAGES_PATH); }
+
+const Json& EventScheduler::_load_ending_epilogues() { return load_content_file(ENDING_EPILOGUES_PATH); }
+
+std::int64_t EventScheduler::_remaining_lifespan(int realm) const {
+  return std::min(_game.get_stat("lifespan"), _game.get_effective_hard_age_limit(realm) - _game.get_age());
+}
+
+std::int64_t EventScheduler::_beat_length(int realm) { return NumericModel::get_year_interval(realm).second; }
+
+bool EventScheduler::_lifespan_stage3_due(int realm) const {
+  return _remaining_lifespan(realm) <= _beat_length(realm);
+}
+
+bool EventScheduler::_lifespan_stage1_due(int realm) const {
+  const double limit = static_cast<double>(NumericModel::get_hard_age_limit(realm));
+  return _game.get_stat("lifespan") <= trunc_to_int(limit * NumericModel::get_lifespan_stage1_ratio());
+}
+
+Json EventScheduler::_inj_lifespan_stage(EventState& state, EventPool&) { return _maybe_present_lifespan_stage(state); }
+
+Json EventScheduler::_inj_ending_epilogue(EventState& state, EventPool&) {
+  return _maybe_present_ending_epilogue(state, false);
+}
+
+Json EventScheduler::_maybe_present_lifespan_stage(EventState& state) {
+  const int realm = _game.get_realm_index();
+  const bool retiree = is_retiree(_game);
+  if (realm == 0 && !retiree) return Json::object();
+  const std::int64_t shown = json::get_int(state.lifespan_stage, std::to_string(realm));
+  if (shown < 3 && (retiree || _lifespan_stage3_due(realm))) {
+    // A retiree lives out mortal years: the cut comes before the last card.
+    if (retiree) _game.settle_daofall_lifespan();
+    return _present_lifespan_stage3(state, realm);
+  }
+  if ((realm == 1 || realm == 2) && shown < 1 && _lifespan_stage1_due(realm))
+    return _present_lifespan_stage1(state, realm);
+  return Json::object();
+}
+
+Json EventScheduler::_present_lifespan_stage1(EventState& state, int realm) {
+  const Json& group = json::object_ref(json::object_ref(_load_lifespan_stages(), "stage1"), realm_key(realm, 1));
+  if (group.empty()) return Json::object();
+  state.lifespan_stage[std::to_string(realm)] = 1;
+
+  Json event = {{"id", LIFESPAN_STAGE1_EVENT_ID},
+                {"mode", "silent"},
+                {"title", title_or(group, LIFESPAN_STAGE1_DEFAULT_TITLE)},
+                {"text", json::get_string(group, "text")},
+                {"result_text", LIFESPAN_STAGE1_RESULT_TEXT},
+                {"effects", Json::array()},
+                {"advance_override", 0}};
+  const Json& variants = json::array_ref(group, "text_variants");
+  if (!variants.empty()) event["text_variants"] = variants;
+
+  current_kind = "silent";
+  state.played_ids.add(LIFESPAN_STAGE1_EVENT_ID);
+  Json result = _build_presentation(event, "silent", true, state);
+  result["event"]["_v19_kind"] = "lifespan_stage1";
+  return result;
+}
+
+Json EventScheduler::_present_lifespan_stage3(EventState& state, int realm) {
+  const Json& stages = json::object_ref(_load_lifespan_stages(), "stage3");
+  const Json* group = &json::object_ref(stages, realm_key(realm, 1));
+  if (is_retiree(_game)) {
+    if (const Json& retired = json::object_ref(stages, "retired"); !retired.empty()) group = &retired;
+  } else if (_game.is_demon_path_active()) {
+    if (const Json& demon = json::object_ref(stages, "demon"); !demon.empty()) group = &demon;
+  }
+  if (group->empty()) return Json::object();
+
+  Json choices = Json::array();
+  for (const Json& choice : json::array_ref(*group, "choices")) {
+    if (!choice.is_object()) continue;
+    Json reduced = Json::object();
+    for (const char* key : {"id", "text", "result_text"})
+      if (const Json* v = json::find(choice, key)) reduced[key] = *v;
+    choices.push_back(std::move(reduced));
+  }
+  // A choice card with nothing to choose would leave the life stuck: no card.
+  if (choices.empty()) return Json::object();
+  state.lifespan_stage[std::to_string(realm)] = 3;
+
+  const std::string note = tfmt(LIFESPAN_STAGE3_NOTE, std::max<std::int64_t>(0, _game.get_stat("lifespan")));
+  Json event = {{"id", LIFESPAN_STAGE3_EVENT_ID},
+                {"mode", "choice"},
+                {"title", title_or(*group, LIFESPAN_STAGE3_DEFAULT_TITLE)},
+                {"text", json::get_string(*group, "text") + note},
+                {"choices", std::move(choices)}};
+  const Json& variants = json::array_ref(*group, "text_variants");
+  if (!variants.empty()) {
+    Json noted = Json::array();
+    for (const Json& v : variants) noted.push_back(json::loose_text(v) + note);
+    event["text_variants"] = std::move(noted);
+  }
+
+  current_kind = "lifespan_stage";
+  state.played_ids.add(LIFESPAN_STAGE3_EVENT_ID);
+  Json result = _build_presentation(event, "choice", true, state);
+  result["event"]["_v19_kind"] = "lifespan_stage3";
+  return result;
+}
+
+std::string EventScheduler::_pick_epilogue_tone() const {
+  const std::vector<std::string> tags = _game.get_tags();
+  const auto in = [](const auto& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  };
+  const bool marked = !json::array_ref(_game.get_character_ref(), "dao_marks_earned").empty();
+  const bool renowned_tag = std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) {
+    return in(EPILOGUE_FINALE_TAGS, tag) || in(EPILOGUE_RARE_RARITIES, _game.get_tag_rarity(tag));
+  });
+  if (renowned_tag || tags.size() >= 6 || marked) return "renowned";
+
+  const std::int64_t regret_line = NumericModel::get_inner_demon_death_threshold() - EPILOGUE_REGRET_DEMON_BAND;
+  if (_game.get_stat("inner_demon") >= regret_line || _game.get_breakthrough_failures() >= 2) return "regret";
+
+  const auto suo = std::count_if(tags.begin(), tags.end(),
+                                 [&](const std::string& tag) { return _game.get_tag_category(tag) == "suo"; });
+  return suo <= 1 ? "unknown" : "fulfilled";
+}
+
+std::string EventScheduler::_select_epilogue_variant(const Json& texts, std::string_view tone) const {
+  const auto found = std::find(EPILOGUE_TONE_ORDER.begin(), EPILOGUE_TONE_ORDER.end(), tone);
+  std::size_t start = found == EPILOGUE_TONE_ORDER.end()
+                          ? EPILOGUE_TONE_ORDER.size() - 1
+                          : static_cast<std::size_t>(found - EPILOGUE_TONE_ORDER.begin());
+  // Forward only: a brighter tone may borrow a darker one's words, never the reverse.
+  for (std::size_t i = start; i < EPILOGUE_TONE_ORDER.size(); ++i) {
+    const Json& list = json::array_ref(texts, EPILOGUE_TONE_ORDER[i]);
+    if (list.empty()) continue;
+    const auto index = static_cast<std::size_t>(_game.get_event_count()) % list.size();
+    return json::loose_text(list[index]);
+  }
+  return "";
+}
+
+Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool force) {
+  if (state.ending_epilogue_done) return Json::object();
+  const int realm = _game.get_realm_index();
+  const std::int64_t remaining = _remaining_lifespan(realm);
+  const bool demon_path = _game.is_demon_path_active();
+  if (!force) {
+    if (remaining > _beat_length(realm)) return Json::object();
+    const Json possessions = _game.get_possessions();
+    const bool styx_held = std::any_of(possessions.begin(), possessions.end(), [](const Json& p) {
+      return json::get_string(p, "id") == "styx_life_talisman";
+    });
+    // The talisman would give the years back, unless the character chose to go.
+    if (styx_held && !_game.is_voluntary_death_requested()) return Json::object();
+    if (demon_path && demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return Json::object();
+  }
+  if (!demon_path && _game.get_stat("inner_demon") >= _game.get_effective_demon_death_threshold())
+    return Json::object();
+
+  const std::string key = realm_key(realm, 0);
+  const Json& group = json::object_ref(json::object_ref(_load_ending_epilogues(), "groups"), key);
+  const Json* texts = json::find(group, "texts");
+  const std::string tone = _pick_epilogue_tone();
+  std::string text;
+  if (texts && texts->is_object()) {
+    text = _select_epilogue_variant(*texts, tone);
+  } else if (texts && texts->is_array() && !texts->empty()) {
+    text = json::loose_text((*texts)[static_cast<std::size_t>(_game.get_event_count()) % texts->size()]);
+  }
+  if (text.empty()) return Json::object();
+
+  std::string final_line =
+      json::get_string(json::object_ref(_load_ending_epilogues(), "final_lines"), tone);
+  if (final_line.empty()) final_line = EPILOGUE_DEFAULT_FINAL_LINE;
+  if (_game.get_origin_id() == "hanmen" && json::get_int(_origin_ledger("resolve_ledger"), "resolve") >= 10)
+    text += std::string("\n") + EPILOGUE_HANMEN_ADDENDUM;
+
+  const Json event = {{"id", ENDING_EPILOGUE_EVENT_ID},
+                      {"mode", "silent"},
+                      {"title", title_or(group, EPILOGUE_DEFAULT_TITLE)},
+                      {"text", text},
+                      {"result_text", final_line},
+                      {"effects", Json::array()},
+                      {"advance_override", std::max<std::int64_t>(1, remaining)}};
+  current_kind = "silent";
+  state.played_ids.add(ENDING_EPILOGUE_EVENT_ID);
+  Json result = _build_presentation(event, "silent", true, state);
+  Json& card = result["event"];
+  card["_v19_kind"] = "ending_epilogue";
+  card["continue_button_text"] = EPILOGUE_CONTINUE_TEXT;
+  card["choices"] = Json::array({Json{{"text", EPILOGUE_CONTINUE_TEXT}}});
+  card["_v19_epilogue_group"] = key;
+  card["_v19_epilogue_tone"] = tone;
+  return result;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,333 @@
+// The text pipeline: the card's event made concrete (text variants, gated
+// options, the sampled option pool, option text variants, quality rolls),
+// then the name steps, in the one fixed order.
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+int size_of(const Json& list) { return static_cast<int>(list.size()); }
+
+bool non_empty_list(const Json* v) { return v && v->is_array() && !v->empty(); }
+bool non_empty_record(const Json* v) { return v && v->is_object() && !v->empty(); }
+
+// Sets `key` of `target` from `source` when the source has it.
+void take_key(Json& target, const Json& source, const char* key) {
+  if (const Json* v = json::find(source, key)) target[key] = *v;
+}
+
+bool option_has_gate(const Json& option) {
+  return option.is_object() && (option.contains("require") || option.contains("require_possession") ||
+                                option.contains("requires_tags_visible"));
+}
+
+}  // namespace
+
+Json EventScheduler::_resolve_event_placeholders(const Json& event, EventState& state) {
+  PipelineRecord rec(event);
+  _roll_text_variants_in(rec);
+  _filter_require_gated_choices_in(rec);
+  _sample_choice_pool_in(rec);
+  _roll_choice_text_variants_in(rec);
+  const std::string lane = json::get_string(rec.get(), "lane");
+  if (lane == "sect" || lane == "sect_open") _inject_sect_names_in(rec, state.qi_state);
+  // Step 6 (the three sects of lane "sect_trio") comes with the sect entry cards.
+  _resolve_quality_rolls_in(rec);
+  _inject_pending_skill_names_in(rec);
+  _inject_mutant_grant_tier_in(rec, state);
+  _inject_pending_talisman_names_in(rec);
+  _inject_pending_high_sect_name_in(rec, state);
+  _inject_pending_alliance_names_in(rec, state);
+  if (lane == "demon_trial") _inject_daoist_ward_trial_choice_in(rec, state);
+  _inject_pending_pill_names_in(rec);
+  return rec.take();
+}
+
+// --- step 1
+
+Json EventScheduler::_roll_text_variants(const Json& event) {
+  PipelineRecord rec(event);
+  _roll_text_variants_in(rec);
+  return rec.take();
+}
+
+void EventScheduler::_roll_text_variants_in(PipelineRecord& rec) {
+  const Json& event = rec.get();
+  if (!event.is_object()) return;
+
+  const Json* by_tag = json::find(event, "text_by_tag");
+  if (non_empty_record(by_tag)) {
+    const std::string tag = json::get_string(*by_tag, "tag");
+    if (!tag.empty() && _game.has_tag(tag)) {
+      const Json source = *by_tag;
+      Json& out = rec.edit();
+      take_key(out, source, "text");
+      take_key(out, source, "result_text");
+      out.erase("text_by_tag");
+      return;
+    }
+  }
+
+  const Json* by_realm = json::find(event, "text_by_realm");
+  if (non_empty_record(by_realm)) {
+    const std::int64_t min_realm = json::get_int(*by_realm, "min_realm");
+    if (min_realm > 0 && _game.get_realm_index() >= min_realm) {
+      const Json source = *by_realm;
+      Json& out = rec.edit();
+      take_key(out, source, "text");
+      take_key(out, source, "result_text");
+      if (const Json* fail = json::find(source, "fail_result_text")) {
+        auto it = out.find("choices");
+        if (it != out.end() && it->is_array()) {
+          for (Json& option : *it) {
+            if (!option.is_object() || !option.contains("fail_result_texts")) continue;
+            option.erase("fail_result_texts");
+            option["fail_result_text"] = *fail;
+          }
+        }
+      }
+      out.erase("text_by_realm");
+      return;
+    }
+  }
+
+  const Json* sets = json::find(event, "variant_sets");
+  if (non_empty_list(sets)) {
+    const int index = TextVariantRng::roll_index(size_of(*sets));
+    const Json entry = (*sets)[static_cast<std::size_t>(index)].is_object()
+                           ? (*sets)[static_cast<std::size_t>(index)]
+                           : Json::object();
+    Json& out = rec.edit();
+    const Json* text = json::find(entry, "text");
+    out["text"] = text ? *text : Json(json::get_string(out, "text"));
+    const Json* result = json::find(entry, "result_text");
+    out["result_text"] = result ? *result : Json(json::get_string(out, "result_text"));
+    out.erase("variant_sets");
+    return;
+  }
+
+  const Json* variants = json::find(event, "text_variants");
+  if (non_empty_list(variants)) {
+    const int index = TextVariantRng::roll_index(size_of(*variants));
+    const std::string text = json::loose_text((*variants)[static_cast<std::size_t>(index)]);
+    Json& out = rec.edit();
+    out["text"] = text;
+    out.erase("text_variants");
+  }
+}
+
+// --- step 2
+
+bool EventScheduler::choice_requirement_met(const GameState& game, const Json& choice, double combat_scale,
+                                            double fortune_scale) {
+  const Json* require = json::find(choice, "require");
+  if (!require || !require->is_object()) return true;
+  const std::string stat = json::loose_text(json::find(*require, "stat") ? (*require)["stat"] : Json());
+  if (stat.empty()) return true;
+  const std::int64_t gte = json::get_int(*require, "gte");
+  const std::int64_t value = game.get_stat(stat);
+  if (stat == "combat_power" && combat_scale != 1.0)
+    return value >= round_half_away(static_cast<double>(gte) * combat_scale);
+  if (stat == "fortune" && fortune_scale != 1.0)
+    return value >= round_half_away(static_cast<double>(gte) * fortune_scale);
+  return value >= gte;
+}
+
+Json EventScheduler::_filter_require_gated_choices(const Json& event) {
+  PipelineRecord rec(event);
+  _filter_require_gated_choices_in(rec);
+  return rec.take();
+}
+
+void EventScheduler::_filter_require_gated_choices_in(PipelineRecord& rec) {
+  const Json& event = rec.get();
+  const Json* choices = json::find(event, "choices");
+  if (!non_empty_list(choices) || std::none_of(choices->begin(), choices->end(), option_has_gate)) return;
+
+  const std::string stage = json::get_string(event, "stage");
+  const double combat_scale = NumericModel::get_combat_scale_for_stage(stage);
+  const double fortune_scale = NumericModel::get_fortune_check_divisor(stage);
+
+  std::vector<bool> keep;
+  keep.reserve(choices->size());
+  std::size_t dropped = 0;
+  for (const Json& option : *choices) {
+    bool kept = true;
+    if (option.is_object()) {
+      if (!choice_requirement_met(_game, option, combat_scale, fortune_scale)) {
+        kept = false;
+      } else if (const Json* wanted = json::find(option, "require_possession");
+                 wanted && !_game.has_possession_named(json::loose_text(*wanted))) {
+        kept = false;
+      } else if (const Json* tags = json::find(option, "requires_tags_visible")) {
+        // An empty list names no tag the character could hold.
+        kept = tags->is_array() && std::any_of(tags->begin(), tags->end(), [&](const Json& t) {
+                 return t.is_string() && _game.has_tag(t.get<std::string>());
+               });
+      }
+    }
+    keep.push_back(kept);
+    if (!kept) ++dropped;
+  }
+  // All failing: the card shows them all and the settlement resolves the fail mode.
+  if (dropped == 0 || dropped == choices->size()) return;
+
+  Json& out = rec.edit();
+  Json kept_options = Json::array();
+  Json& all = out["choices"];
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (keep[i]) kept_options.push_back(std::move(all[i]));
+  all = std::move(kept_options);
+}
+
+// --- step 3
+
+Json EventScheduler::_sample_choice_pool(const Json& event) {
+  PipelineRecord rec(event);
+  _sample_choice_pool_in(rec);
+  return rec.take();
+}
+
+void EventScheduler::_sample_choice_pool_in(PipelineRecord& rec) {
+  const Json& event = rec.get();
+  const std::int64_t n = json::get_int(event, "choice_count");
+  if (n <= 0) return;
+
+  // Options of an unexpected shape are passed over.
+  if (const Json* choices = json::find(event, "choices"); !choices || !choices->is_array()) return;
+  Json& out = rec.edit();
+  Json options = std::move(out["choices"]);
+  std::vector<Json> first, any, last, candidates;
+  for (Json& option : options) {
+    if (option.is_object() && json::get_bool(option, "always")) {
+      const std::string pin = json::get_string(option, "pin", "last");
+      if (pin == "first")
+        first.push_back(std::move(option));
+      else if (pin == "any")
+        any.push_back(std::move(option));
+      else
+        last.push_back(std::move(option));
+    } else {
+      candidates.push_back(std::move(option));
+    }
+  }
+
+  const std::int64_t wanted = std::max<std::int64_t>(0, n - static_cast<std::int64_t>(any.size()));
+  const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(wanted, candidates.size()));
+  std::vector<Json> middle;
+  middle.reserve(k + any.size());
+  for (std::size_t i = 0; i < k; ++i) {
+    const int j = TextVariantRng::roll_index(static_cast<int>(candidates.size()));
+    middle.push_back(std::move(candidates[static_cast<std::size_t>(j)]));
+    candidates.erase(candidates.begin() + j);
+  }
+  for (Json& option : any) middle.push_back(std::move(option));
+  for (std::size_t i = middle.size(); i-- > 1;) {
+    const int j = TextVariantRng::roll_index(static_cast<int>(i + 1));
+    std::swap(middle[i], middle[static_cast<std::size_t>(j)]);
+  }
+
+  Json shown = Json::array();
+  for (Json& option : first) shown.push_back(std::move(option));
+  for (Json& option : middle) shown.push_back(std::move(option));
+  for (Json& option : last) shown.push_back(std::move(option));
+  out["choices"] = std::move(shown);
+  out.erase("choice_count");
+}
+
+// --- step 4
+
+Json EventScheduler::_roll_choice_text_variants(const Json& event) {
+  PipelineRecord rec(event);
+  _roll_choice_text_variants_in(rec);
+  return rec.take();
+}
+
+void EventScheduler::_roll_choice_text_variants_in(PipelineRecord& rec) {
+  const Json& choices = json::array_ref(rec.get(), "choices");
+  const auto has_variants = [](const Json& option) {
+    return non_empty_list(json::find(option, "choice_text_variants"));
+  };
+  if (std::none_of(choices.begin(), choices.end(), has_variants)) return;
+
+  for (Json& option : rec.edit()["choices"]) {
+    if (!has_variants(option)) continue;
+    const Json& variants = option["choice_text_variants"];
+    const int index = TextVariantRng::roll_index(size_of(variants));
+    option["text"] = json::loose_text(variants[static_cast<std::size_t>(index)]);
+    option.erase("choice_text_variants");
+  }
+}
+
+// --- step 7
+
+bool EventScheduler::_effect_has_quality_roll(const Json& effect) {
+  const Json* roll = json::find(effect, "quality_roll");
+  return roll && roll->is_array();
+}
+
+bool EventScheduler::_has_pending_quality_roll(const Json& event) {
+  const auto any_in = [](const Json& effects) {
+    return effects.is_array() && std::any_of(effects.begin(), effects.end(), _effect_has_quality_roll);
+  };
+  if (any_in(json::array_ref(event, "effects"))) return true;
+  for (const Json& option : json::array_ref(event, "choices"))
+    if (any_in(json::array_ref(option, "effects")) || any_in(json::array_ref(option, "fail_effects")))
+      return true;
+  return false;
+}
+
+bool EventScheduler::_resolve_quality_roll_in(Json& effect) {
+  if (!_effect_has_quality_roll(effect)) return false;
+  const Json& roll = effect["quality_roll"];
+  // An empty list keeps the effect's own rarity, and the key stays.
+  if (roll.empty()) return false;
+  const std::size_t index = global_rng().next_u32() % roll.size();
+  effect["rarity"] = json::loose_text(roll[index]);
+  effect.erase("quality_roll");
+  return true;
+}
+
+Json EventScheduler::_resolve_quality_rolls(const Json& event) {
+  PipelineRecord rec(event);
+  _resolve_quality_rolls_in(rec);
+  return rec.take();
+}
+
+void EventScheduler::_resolve_quality_rolls_in(PipelineRecord& rec) {
+  if (!_has_pending_quality_roll(rec.get())) return;
+  // Only empty lists: nothing rolls and the record stays as given.
+  const auto rolls_in = [](const Json& effects) {
+    return effects.is_array() && std::any_of(effects.begin(), effects.end(), [](const Json& e) {
+             return _effect_has_quality_roll(e) && !e["quality_roll"].empty();
+           });
+  };
+  bool any = rolls_in(json::array_ref(rec.get(), "effects"));
+  for (const Json& option : json::array_ref(rec.get(), "choices"))
+    any = any || rolls_in(json::array_ref(option, "effects")) || rolls_in(json::array_ref(option, "fail_effects"));
+  if (!any) return;
+
+  Json& out = rec.edit();
+  const auto roll_all = [](Json& effects) {
+    if (!effects.is_array()) return;
+    for (Json& effect : effects) _resolve_quality_roll_in(effect);
+  };
+  if (auto it = out.find("effects"); it != out.end()) roll_all(*it);
+  if (auto it = out.find("choices"); it != out.end() && it->is_array()) {
+    for (Json& option : *it) {
+      if (!option.is_object()) continue;
+      if (auto e = option.find("effects"); e != option.end()) roll_all(*e);
+      if (auto e = option.find("fail_effects"); e != option.end()) roll_all(*e);
+    }
+  }
+}
+
+}  // namespace xianlu

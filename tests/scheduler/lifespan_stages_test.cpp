@@ -1,0 +1,275 @@
+// The last cards of a life: the lifespan stages and the ending epilogue.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fstream>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "scheduler/scheduler_support.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+using test::card_of;
+using test::SchedulerLife;
+using test::ShippedContentWith;
+
+const Json kHanmen = {{"name", "周平"}, {"gender", "male"}, {"origin_id", "hanmen"}, {"talent_id", "danlinggen"}};
+
+// A life with no tags of its own, so the tone rules see only what a test adds.
+struct LateLife : SchedulerLife {
+  LateLife(std::int64_t realm, std::int64_t age, std::int64_t lifespan, const Json& character = kHanmen)
+      : SchedulerLife(realm, age, character) {
+    for (const std::string& tag : state.get_tags()) state.remove_tag(tag);
+    state.set_stat("lifespan", lifespan);
+    state.set_stat("inner_demon", 0);
+  }
+  std::int64_t stage_shown() const { return json::get_int(events.lifespan_stage, std::to_string(state.get_realm_index())); }
+  Json stage() { return sched._maybe_present_lifespan_stage(events); }
+  Json epilogue(bool force = false) { return sched._maybe_present_ending_epilogue(events, force); }
+};
+
+struct ContentOverride : ShippedContentWith {
+  ContentOverride(const char* path, const Json& content)
+      : ShippedContentWith(path, content.dump(), EventScheduler::reset_for_tests) {}
+};
+
+TEST(LifespanStages, AQiCultivatorIsWarnedOnceThenAskedThenBidFarewell) {
+  LateLife life(1, 60, 45);
+  const Json first = life.stage();
+  ASSERT_EQ(first.value("status", ""), "event_ready");
+  const Json& card = card_of(first);
+  EXPECT_EQ(card["id"], EventScheduler::LIFESPAN_STAGE1_EVENT_ID);
+  EXPECT_EQ(card["event_mode"], "silent");
+  EXPECT_EQ(card["_v19_kind"], "lifespan_stage1");
+  EXPECT_EQ(card["continue_button_text"], "当夜即毕");
+  EXPECT_EQ(life.sched.current_kind, "silent");
+  EXPECT_EQ(life.sched.current_event["result_text"], EventScheduler::LIFESPAN_STAGE1_RESULT_TEXT);
+  EXPECT_EQ(life.stage_shown(), 1);
+  EXPECT_EQ(life.stage(), Json::object()) << "stage 1 comes once";
+  EXPECT_EQ(life.epilogue(), Json::object()) << "45 years left is not the end yet";
+
+  life.state.set_stat("lifespan", 5);
+  const Json last = life.stage();
+  const Json& choice = card_of(last);
+  EXPECT_EQ(choice["id"], EventScheduler::LIFESPAN_STAGE3_EVENT_ID);
+  EXPECT_EQ(choice["event_mode"], "choice");
+  EXPECT_EQ(choice["_v19_kind"], "lifespan_stage3");
+  EXPECT_EQ(life.sched.current_kind, "lifespan_stage");
+  EXPECT_TRUE(text::ends_with(choice["description_template"].get<std::string>(), "（寿元尚余5载）"));
+  std::set<std::string> ids;
+  for (const Json& o : choice["choices"]) {
+    ids.insert(o["id"].get<std::string>());
+    EXPECT_EQ(o.size(), 3u) << "options keep only id, text and result text";
+  }
+  EXPECT_TRUE(ids.count("death_seclusion") && ids.count("rest"));
+  for (const Json& v : life.sched.current_event["text_variants"])
+    EXPECT_TRUE(text::ends_with(v.get<std::string>(), "（寿元尚余5载）"));
+  EXPECT_EQ(life.stage(), Json::object());
+
+  const Json farewell = life.epilogue();
+  ASSERT_EQ(farewell.value("status", ""), "event_ready");
+  EXPECT_EQ(card_of(farewell)["_v19_kind"], "ending_epilogue");
+}
+
+TEST(LifespanStages, StageThreeDueWithStageOneTakesItsPlaceForTheRealm) {
+  LateLife life(1, 60, 4);
+  EXPECT_EQ(card_of(life.stage())["_v19_kind"], "lifespan_stage3");
+  life.state.set_stat("lifespan", 40);
+  EXPECT_EQ(life.stage(), Json::object()) << "stage 1 never comes once stage 3 was shown";
+  EXPECT_EQ(life.stage_shown(), 3);
+}
+
+TEST(LifespanStages, WhichStagesComeInWhichRealm) {
+  struct Case {
+    std::int64_t realm, age, lifespan;
+    const char* kind;  // "" for none
+  };
+  // Hard age limits 100, 150, 250, 400, 600, 900; longest beats 3, 5, 6, 7, 9, 10.
+  for (const Case& c : {Case{0, 90, 2, ""}, Case{1, 60, 46, ""}, Case{2, 100, 75, "lifespan_stage1"},
+                        Case{2, 100, 76, ""}, Case{3, 100, 100, ""}, Case{4, 300, 100, ""},
+                        Case{4, 595, 100, "lifespan_stage3"}, Case{4, 300, 9, "lifespan_stage3"},
+                        Case{5, 300, 11, ""}}) {
+    LateLife life(c.realm, c.age, c.lifespan);
+    const Json r = life.stage();
+    const std::string kind = r.empty() ? "" : card_of(r)["_v19_kind"].get<std::string>();
+    EXPECT_EQ(kind, c.kind) << "realm " << c.realm << " age " << c.age << " lifespan " << c.lifespan;
+  }
+}
+
+TEST(LifespanStages, ARetireeGetsTheRetiredCardWithItsYearsCut) {
+  LateLife life(2, 120, 100);
+  life.state.add_tag("散功归凡");
+  const Json r = life.stage();
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(card_of(r)["_v19_kind"], "lifespan_stage3");
+  EXPECT_LE(life.state.get_stat("lifespan"), 3);
+  const Json stages = Json::parse(std::ifstream(test::repo_root() / EventScheduler::LIFESPAN_STAGES_PATH));
+  EXPECT_EQ(life.sched.current_event["title"], stages["stage3"]["retired"]["title"]);
+  EXPECT_TRUE(life.state.get_character()["daofall_lifespan_settled"].get<bool>());
+
+  LateLife mortal(0, 70, 20);
+  mortal.state.add_tag("散功归凡");
+  EXPECT_FALSE(mortal.stage().empty()) << "a retiree is asked in the mortal realm too";
+}
+
+TEST(LifespanStages, AStageThreeGroupWithoutChoicesShowsNothing) {
+  ContentOverride content(EventScheduler::LIFESPAN_STAGES_PATH,
+                          Json{{"stage3", {{"qi", {{"title", "尽"}, {"text", "寿元将尽。"}, {"choices", Json::array()}}}}}});
+  LateLife life(1, 60, 3);
+  EXPECT_EQ(life.stage(), Json::object());
+  EXPECT_EQ(life.stage_shown(), 0) << "nothing is recorded";
+  EXPECT_EQ(life.sched.current_kind, "");
+}
+
+TEST(EndingEpilogue, TheFarewellCardOpensTheEnding) {
+  LateLife life(2, 240, 4);
+  const Json r = life.epilogue();
+  ASSERT_EQ(r.value("status", ""), "event_ready");
+  const Json& card = card_of(r);
+  EXPECT_EQ(card["id"], EventScheduler::ENDING_EPILOGUE_EVENT_ID);
+  EXPECT_EQ(card["event_mode"], "silent");
+  EXPECT_EQ(card["continue_button_text"], "查看结局");
+  EXPECT_EQ(card["choices"], Json::array({Json{{"text", "查看结局"}}}));
+  EXPECT_EQ(card["_v19_epilogue_group"], "foundation");
+  EXPECT_FALSE(card["description_template"].get<std::string>().empty());
+  EXPECT_EQ(life.sched.current_kind, "silent");
+  EXPECT_EQ(life.sched.current_event["advance_override"], 4);
+  const Json lines = Json::parse(std::ifstream(test::repo_root() / EventScheduler::ENDING_EPILOGUES_PATH))["final_lines"];
+  EXPECT_EQ(life.sched.current_event["result_text"], lines[card["_v19_epilogue_tone"].get<std::string>()]);
+
+  LateLife spent(2, 240, 0);
+  ASSERT_FALSE(spent.epilogue(true).empty());
+  EXPECT_EQ(spent.sched.current_event["advance_override"], 1) << "at least one year passes";
+
+  life.events.ending_epilogue_done = true;
+  EXPECT_EQ(life.epilogue(true), Json::object()) << "once per life";
+}
+
+TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
+  LateLife far(2, 100, 40);
+  EXPECT_EQ(far.epilogue(), Json::object()) << "the years are not spent yet";
+  EXPECT_FALSE(far.epilogue(true).empty()) << "the forced path ignores the years";
+
+  LateLife styx(2, 240, 4);
+  ASSERT_TRUE(styx.state.add_possession("冥河渡命符", "relics", "purple", "styx_life_talisman"));
+  EXPECT_EQ(styx.epilogue(), Json::object()) << "the talisman would give the years back";
+  EXPECT_FALSE(styx.epilogue(true).empty()) << "when it did not, the forced path still shows the farewell";
+  styx.state.mark_voluntary_death();
+  EXPECT_FALSE(styx.epilogue().empty()) << "a chosen death is not held back";
+
+  LateLife demon(2, 240, 4);
+  demon.state.set_stat("inner_demon", NumericModel::get_inner_demon_death_threshold());
+  EXPECT_EQ(demon.epilogue(), Json::object());
+  EXPECT_EQ(demon.epilogue(true), Json::object()) << "a demon death is no farewell";
+  demon.state.add_tag("魔道中人");
+  EXPECT_FALSE(demon.epilogue().empty()) << "on the demon path the inner demon is the path itself";
+  demon.sched.demon_finale_gate_open = [](const Json&) { return true; };
+  EXPECT_EQ(demon.epilogue(), Json::object()) << "the demon tree's finale comes first";
+  EXPECT_FALSE(demon.epilogue(true).empty());
+}
+
+TEST(EndingEpilogue, ToneFollowsTheLife) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> tags;  // tag, rarity ("" for the table's)
+    std::int64_t inner_demon = 0;
+    std::int64_t failures = 0;
+    bool marked = false;
+    const char* tone;
+  };
+  const std::vector<Case> cases = {
+      {"six ordinary tags", {{"甲", "white"}, {"乙", "white"}, {"丙", "white"}, {"丁", "white"}, {"戊", "white"}, {"己", "white"}}, 0, 0, false, "renowned"},
+      {"a finale tag", {{"开宗立派", "white"}}, 0, 0, false, "renowned"},
+      {"a rare tag", {{"奇", "purple"}}, 0, 0, false, "renowned"},
+      {"a Dao mark", {}, 0, 0, true, "renowned"},
+      {"inner demon at the band", {}, 30, 0, false, "regret"},
+      {"inner demon below it", {}, 29, 0, false, "unknown"},
+      {"two failed breakthroughs", {}, 0, 2, false, "regret"},
+      {"two suo tags", {{"甲", "white"}, {"乙", "white"}}, 0, 0, false, "fulfilled"},
+      {"one suo tag", {{"甲", "white"}}, 0, 0, false, "unknown"},
+      {"nothing at all", {}, 0, 0, false, "unknown"},
+  };
+  for (const Case& c : cases) {
+    LateLife life(2, 240, 4);
+    for (const auto& [tag, rarity] : c.tags) life.state.add_tag(tag, "suo", rarity);
+    life.state.set_stat("inner_demon", c.inner_demon);
+    Json& record = life.state.get_character_ref();
+    record["breakthrough_failures"] = c.failures;
+    if (c.marked) record["dao_marks_earned"] = Json::array({Json{{"id", "mark"}}});
+    EXPECT_EQ(life.sched._pick_epilogue_tone(), c.tone) << c.what;
+  }
+}
+
+TEST(EndingEpilogue, TheToneWalkOnlyGoesForward) {
+  LateLife life(2, 240, 4);
+  const Json texts = {{"regret", {"悔一", "悔二"}}, {"unknown", {"默一"}}, {"fulfilled", Json::array()}};
+  const std::int64_t count = life.state.get_event_count();
+  const std::string regret = count % 2 == 0 ? "悔一" : "悔二";
+  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "renowned"), regret);
+  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "regret"), regret);
+  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "unknown"), "默一");
+  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "fulfilled"), "");
+  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "no such tone"), "") << "an unknown tone starts at the last";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(life.sched._select_epilogue_variant(texts, "regret"), regret);
+  life.state.add_history_entry(Json{{"age", 240}, {"content", "x"}});
+  EXPECT_NE(life.sched._select_epilogue_variant(texts, "regret"), regret) << "the next entry turns the page";
+
+  ContentOverride content(EventScheduler::ENDING_EPILOGUES_PATH,
+                          Json{{"groups", {{"foundation", {{"title", "别"}, {"texts", texts}}}}}});
+  life.state.add_tag("甲", "suo", "white");
+  life.state.add_tag("乙", "suo", "white");
+  ASSERT_EQ(life.sched._pick_epilogue_tone(), "fulfilled");
+  EXPECT_EQ(life.epilogue(true), Json::object()) << "a fulfilled life without fulfilled texts gets none";
+  life.state.remove_tag("乙");
+  const Json r = life.epilogue(true);
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(card_of(r)["description_template"], "默一");
+  EXPECT_EQ(card_of(r)["title"], "别");
+  EXPECT_EQ(life.sched.current_event["result_text"], EventScheduler::EPILOGUE_DEFAULT_FINAL_LINE);
+}
+
+TEST(EndingEpilogue, APlainListRotatesByTheHistoryCount) {
+  ContentOverride content(EventScheduler::ENDING_EPILOGUES_PATH,
+                          Json{{"groups", {{"qi", {{"texts", {"一", "二", "三"}}}}}}, {"final_lines", {{"unknown", "终"}}}});
+  LateLife life(1, 140, 3);
+  const std::vector<std::string> texts = {"一", "二", "三"};
+  for (int i = 0; i < 4; ++i) {
+    const Json r = life.epilogue();
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(card_of(r)["description_template"], texts[static_cast<std::size_t>(life.state.get_event_count() % 3)]);
+    EXPECT_EQ(card_of(r)["title"], "灯尽回望");
+    life.state.add_history_entry(Json{{"age", 140}, {"content", "x"}});
+  }
+}
+
+TEST(EndingEpilogue, AHardPressedPoorFamilyCarriesItsSwallowedWords) {
+  for (std::int64_t resolve : {9, 10}) {
+    LateLife life(2, 240, 4);
+    life.sched.origin_ledger_reader = [resolve](std::string_view key) {
+      return key == "resolve_ledger" ? Json{{"resolve", resolve}} : Json::object();
+    };
+    const std::string shown = card_of(life.epilogue())["description_template"];
+    EXPECT_EQ(text::ends_with(shown, std::string("\n") + EventScheduler::EPILOGUE_HANMEN_ADDENDUM), resolve >= 10) << resolve;
+  }
+  LateLife other(2, 240, 4, Json{{"origin_id", "rural"}});
+  other.sched.origin_ledger_reader = [](std::string_view) { return Json{{"resolve", 20}}; };
+  EXPECT_FALSE(text::contains(card_of(other.epilogue())["description_template"].get<std::string>(),
+                              EventScheduler::EPILOGUE_HANMEN_ADDENDUM));
+}
+
+TEST(EndingEpilogue, ABrokenFileOnlySuppressesTheCard) {
+  ContentOverride content(EventScheduler::ENDING_EPILOGUES_PATH, Json::array({1, 2}));
+  LateLife life(2, 240, 4);
+  EXPECT_EQ(life.epilogue(true), Json::object());
+  EXPECT_TRUE(life.log.contains(tfmt("EventScheduler: %s 解析失败", EventScheduler::ENDING_EPILOGUES_PATH)));
+}
+
+}  // namespace
+}  // namespace xianlu
