@@ -76,11 +76,17 @@ bool is_whole_text(const fs::path& target, const std::string& text) {
 // A copy with the keys of every object in ascending order.
 Json sorted_copy(const Json& v) {
   if (v.is_object()) {
-    std::vector<std::string> keys;
-    for (auto it = v.begin(); it != v.end(); ++it) keys.push_back(it.key());
-    std::sort(keys.begin(), keys.end());
+    const Json::object_t& in = v.get_ref<const Json::object_t&>();
+    std::vector<const Json::object_t::value_type*> entries;
+    entries.reserve(in.size());
+    for (const auto& entry : in) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     Json out = Json::object();
-    for (const auto& k : keys) out[k] = sorted_copy(v.at(k));
+    // The keys of one object are distinct: appended without the map's linear
+    // lookup, so a wide object (many counters) costs no more than its size.
+    Json::object_t& sorted = out.get_ref<Json::object_t&>();
+    sorted.reserve(entries.size());
+    for (const auto* entry : entries) sorted.emplace_back(entry->first, sorted_copy(entry->second));
     return out;
   }
   if (v.is_array()) {
