@@ -56,6 +56,10 @@ TEST(SchedulerLife, ASeededLifeOnShippedContentGetsOpeningsPoolCardsAndQuietYear
       openings.push_back(id);
       EXPECT_EQ(pool_cards + quiet_years, 0) << "openings come first";
       sched.opening_index += 1;
+    } else if (kind == "ending_epilogue") {
+      // The settlement marks the farewell done and lets its years pass.
+      events.ending_epilogue_done = true;
+      years = sched.roll_silent_display_year();
     } else {
       if (id == EventScheduler::FALLBACK_EVENT_ID) {
         ++quiet_years;

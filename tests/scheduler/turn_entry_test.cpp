@@ -79,8 +79,11 @@ TEST(SchedulerTurnEntry, FinalisersWithoutADeferralEndNothing) {
   EXPECT_TRUE(life.state.is_game_active());
 }
 
-// Runs the life's lifespan out below the hard age limit, which defers the death.
+// Runs the life's lifespan out below the hard age limit, which defers the
+// death; its last lifespan card and its farewell were already resolved.
 void defer_natural_death(SchedulerLife& life) {
+  life.events.lifespan_stage[std::to_string(life.state.get_realm_index())] = 3;
+  life.events.ending_epilogue_done = true;
   life.state.set_stat("lifespan", 2);
   life.state.advance_years(2);
   ASSERT_TRUE(life.state.is_natural_death_deferred());
@@ -102,7 +105,7 @@ TEST(SchedulerTurnEntry, DeferredNaturalDeathEndsUnlessASaveKeepsTheLifeGoing) {
     int saves = 0;
     life.state.set_death_save_hook([&](const Json& ending) {
       ++saves;
-      return json::get_string(ending, "type") == "natural_death";
+      return json::get_string(ending, "type") == "qi_lifespan_end";  // the judge's word for it
     });
     defer_natural_death(life);
     const Json answer = life.next();
@@ -119,6 +122,9 @@ TEST(SchedulerTurnEntry, RetireeWithNoKeptSourceDueGetsEnded) {
     SCOPED_TRACE(realm);
     SchedulerLife life(realm, 60);
     life.state.add_tag("散功归凡");
+    // Its last lifespan card was shown and its farewell resolved.
+    life.events.lifespan_stage[std::to_string(realm)] = 3;
+    life.events.ending_epilogue_done = true;
     const Json shown_before = life.events.mortal_state;
     EXPECT_EQ(life.next(), ENDED);
     // Neither the realm pool nor the mortal flow ran for it.

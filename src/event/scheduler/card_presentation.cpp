@@ -103,15 +103,15 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
 Json EventScheduler::_build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
                                          EventState& state) {
   // 1.-2. The text pipeline's result is what the settlement resolves against.
-  // TODO(text pipeline): current_event = _resolve_event_placeholders(event, state);
-  current_event = event;
+  current_event = _resolve_event_placeholders(event, state);
   const Json& shown = current_event;
 
   // 3. The flavour clock counts every card built here.
   state.qi_state["presented_count"] = json::get_int(state.qi_state, "presented_count") + 1;
 
-  // TODO(identity placeholders): resolve through _resolve_identity_placeholders(s, qi_state, fd_state).
-  auto resolve = [](const std::string& s) { return s; };
+  auto resolve = [&](const std::string& s) {
+    return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
+  };
 
   // 4.
   Json card = Json::object();

@@ -99,8 +99,10 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
     return ended_result();
   }
 
-  // 3. Deferred natural death. The forced epilogue is not offered yet either.
+  // 3. Deferred natural death: the farewell card comes first, when there is one.
   if (_game.is_natural_death_deferred() && !_natural_death_resume_tried) {
+    Json epilogue = _maybe_present_ending_epilogue(state, true);
+    if (!epilogue.empty()) return epilogue;
     _game.finalize_deferred_natural_death();
     if (_life_active() && !_natural_death_resume_tried) {
       // A death save kept the life going: ask once more, past this gate.

@@ -76,8 +76,8 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       waiting("egg_offer", BOTH),
       waiting("breakthrough_card", BOTH),
       waiting("demon_final_card", STATE),
-      waiting("lifespan_stage", BOTH),   // lifespan stage cards
-      waiting("ending_epilogue", BOTH),  // the epilogue when the end is near
+      row("lifespan_stage", &EventScheduler::_inj_lifespan_stage),    // lifespan stage cards
+      row("ending_epilogue", &EventScheduler::_inj_ending_epilogue),  // the epilogue when the end is near
       waiting("skill_practice", BOTH),
       waiting("demon_path", BOTH),
       waiting("theme_tree", BOTH),
