@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "data/run_name_sampler.h"
 #include "services/content_loader.h"
+#include "services/dao_mark_catalog_source.h"
 #include "services/game_state.h"
 #include "services/save_manager.h"
 #include "systems/numeric_model.h"
@@ -27,6 +28,10 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   NumericModel::set_breakthrough_run_view(_game_state.get());
   _content_loader = std::make_unique<ContentLoader>();
   _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless);
+  // The catalogue is constant, so one shared door serves every Services.
+  static const DaoMarkCatalogSource dao_mark_catalog;
+  _save_manager->set_dao_mark_catalog(&dao_mark_catalog);
+  _game_state->set_origin_mark_count_view(&dao_mark_catalog);
   _previous = g_current;
   g_current = this;
 }
