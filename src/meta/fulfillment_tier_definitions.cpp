@@ -1,12 +1,92 @@
 #include "meta/fulfillment_tier_definitions.h"
 
+#include <algorithm>
+
+#include "core/text.h"
+#include "data/tag_table.h"
+
 namespace xianlu::FulfillmentTierDefinitions {
 
 namespace {
-const TierEvaluator* g_evaluator = nullptr;
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& list, std::string_view v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+std::size_t tier_index(std::string_view tier) {
+  for (std::size_t i = 0; i < TIER_ORDER.size(); ++i)
+    if (TIER_ORDER[i] == tier) return i;
+  return TIER_ORDER.size() - 1;
+}
+
+class BuiltInEvaluator : public TierEvaluator {
+ public:
+  std::string evaluate_tier(const Json& character, const Json& ending, const Json& mark_ids) const override {
+    return FulfillmentTierDefinitions::evaluate_tier(character, ending, mark_ids);
+  }
+};
+
+const BuiltInEvaluator g_built_in;
+const TierEvaluator* g_evaluator = &g_built_in;
+
 }  // namespace
 
-void set_tier_evaluator(const TierEvaluator* evaluator) { g_evaluator = evaluator; }
+void set_tier_evaluator(const TierEvaluator* evaluator) { g_evaluator = evaluator ? evaluator : &g_built_in; }
 const TierEvaluator* tier_evaluator() { return g_evaluator; }
+
+std::int64_t get_score_floor(std::string_view tier) { return TIER_SCORE_FLOOR[tier_index(tier)]; }
+
+std::vector<std::string> get_highlight_axes(std::string_view tier) {
+  std::vector<std::string> out;
+  for (std::string_view axis : TIER_HIGHLIGHT_AXES[tier_index(tier)]) out.emplace_back(axis);
+  return out;
+}
+
+std::set<std::string> _string_set(const Json& values) {
+  std::set<std::string> out;
+  if (!values.is_array()) return out;
+  for (const Json& v : values) {
+    if (!v.is_string()) continue;
+    std::string t = text::trim(v.get_ref<const std::string&>());
+    if (!t.empty()) out.insert(std::move(t));
+  }
+  return out;
+}
+
+std::set<std::string> _mark_id_set(const Json& marks) {
+  std::set<std::string> out;
+  if (!marks.is_array()) return out;
+  for (const Json& m : marks) {
+    std::string id = m.is_object() ? json::get_string(m, "id") : json::to_string(m);
+    id = text::trim(id);
+    if (!id.empty()) out.insert(std::move(id));
+  }
+  return out;
+}
+
+std::size_t _count_registered_tags(const std::set<std::string>& tags) {
+  const Json& map = TagTable::tag_rarity_map();
+  return static_cast<std::size_t>(
+      std::count_if(tags.begin(), tags.end(), [&](const std::string& t) { return json::has(map, t); }));
+}
+
+std::string evaluate_tier(const Json& character, const Json& ending, const Json& dao_marks) {
+  const std::string type = json::get_string(ending, "type");
+  const std::int64_t realm = json::get_int(character, "realm");
+  const std::set<std::string> tags = _string_set(json::array_ref(character, "tags"));
+  const std::set<std::string> marks = _mark_id_set(dao_marks);
+
+  if (listed(ASCENDED_TYPES, type)) return TIER_ASCENDED_DAO;
+  if (listed(SECT_FOUNDER_TYPES, type)) return TIER_SECT_FOUNDER;
+  if (_any_mark(marks, SECT_FOUNDER_MARKS) || _any_tag_at_realm(tags, SECT_FOUNDER_TAGS, realm))
+    return TIER_SECT_FOUNDER;
+  if (listed(LINEAGE_TYPES, type)) return TIER_LINEAGE;
+  if (_any_mark(marks, LINEAGE_MARKS) || _any_tag_at_realm(tags, LINEAGE_TAGS, realm)) return TIER_LINEAGE;
+  if (listed(RENOWN_TYPES, type)) return TIER_RENOWN;
+  if (_any_mark(marks, RENOWN_MARKS) || _any_tag_at_realm(tags, RENOWN_TAGS, realm)) return TIER_RENOWN;
+  if (type == "mortal_old_age" && _count_registered_tags(tags) >= MORTAL_RENOWN_TAG_COUNT) return TIER_RENOWN;
+  return TIER_CONTENT;
+}
 
 }  // namespace xianlu::FulfillmentTierDefinitions

@@ -78,6 +78,8 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   std::uint32_t get_run_name_salt() const override;
   // The ending a death has asked for, "" when none (see _request_ending).
   const std::string& get_requested_ending() const { return _requested_ending; }
+  // The judge's record of that ending, {} when none.
+  const Json& get_requested_ending_record() const { return _requested_ending_record; }
   // The one-line notice the last death save left ("" when none); reading clears it.
   std::string take_relic_save_notice();
   // The inner demon aging added since the last call, {age, jieqi}; reading resets both.
@@ -451,6 +453,7 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // The ending a death asked for while the end of a life is not built yet;
   // end_game takes it over. "" when none.
   std::string _requested_ending;
+  Json _requested_ending_record = Json::object();
 
   void _request_ending(std::string_view reason);
   // Relic uses are not kept yet, so no relic can be spent: always false.
@@ -488,7 +491,9 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
                                              std::string_view rarity, double combat_scale);
   std::string _pick_talisman_name(std::string_view rarity) const;
   Json _build_ending(std::string_view type_name) const;
-  void _end_life(const Json& ending);
+  // `reason` is the kind of death asked for when the judged type differs
+  // (a natural death ends as its realm's lifespan ending); "" reads the type.
+  void _end_life(const Json& ending, std::string_view reason = "");
   bool _life_has_ended() const;
   std::function<bool(const Json&)> _death_save_hook;
   // --- private: breakthroughs

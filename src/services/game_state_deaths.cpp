@@ -7,7 +7,7 @@ namespace xianlu {
 void GameState::finalize_deferred_natural_death() {
   if (!_natural_death_deferred) return;
   _natural_death_deferred = false;
-  _end_life(_build_ending("natural_death"));
+  _end_life(_build_ending("natural_death"), "natural_death");
 }
 
 Json GameState::finalize_deferred_demon_death() {

@@ -9,6 +9,7 @@
 #include "services/content_loader.h"
 #include "services/game_state.h"
 #include "services/services.h"
+#include "systems/ending_judge.h"
 
 namespace xianlu {
 
@@ -29,19 +30,18 @@ void add_change(Json& changes, const std::string& stat, std::int64_t delta) {
 // Ending a life
 
 Json GameState::_build_ending(std::string_view type_name) const {
-  // The ending judge builds the full record; until then the type is what a
-  // death can name.
-  return Json{{"type", std::string(type_name)}};
+  return EndingJudge::build_ending(type_name, _character);
 }
 
 void GameState::set_death_save_hook(std::function<bool(const Json&)> hook) {
   _death_save_hook = std::move(hook);
 }
 
-void GameState::_end_life(const Json& ending) {
+void GameState::_end_life(const Json& ending, std::string_view reason) {
   if (!_game_active || !_requested_ending.empty()) return;
   if (_death_save_hook && _death_save_hook(ending)) return;
-  _request_ending(json::get_string(ending, "type"));
+  _request_ending(reason.empty() ? json::get_string(ending, "type") : std::string(reason));
+  _requested_ending_record = ending;
 }
 
 bool GameState::_life_has_ended() const { return !_game_active || !_requested_ending.empty(); }

@@ -292,7 +292,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
     }
   }
 
-  if (get_age() >= get_effective_hard_age_limit()) _end_life(_build_ending("natural_death"));
+  if (get_age() >= get_effective_hard_age_limit()) _end_life(_build_ending("natural_death"), "natural_death");
 }
 
 }  // namespace xianlu

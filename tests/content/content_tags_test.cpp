@@ -7,7 +7,11 @@
 #include "data/linggen_reveal_defs.h"
 #include "data/tag_table.h"
 #include "event/event_pool.h"
+#include "meta/fulfillment_tier_definitions.h"
+#include "meta/run_score_definitions.h"
 #include "services/game_state.h"
+#include "systems/ending_judge.h"
+#include "systems/late_game_definitions.h"
 #include "systems/character_generator.h"
 #include "systems/numeric_model_assists.h"
 
@@ -106,6 +110,30 @@ TEST(ContentTags, EveryGrantedTagHasARarityAndADescription) {
     if (!json::has(rarity, tag)) faults.add("tag_rarity_map.json", tag, "no rarity (granted by " + source + ")");
     if (visible && text::trim(json::get_string(descriptions, tag)).empty())
       faults.add("tag_descriptions.json", tag, "no description (granted by " + source + ")");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// The tags the ending rules read (inner-demon sources, tier and karma tags,
+// the judge's own) are shown on tooltips and settlements: each needs both.
+TEST(ContentTags, EndingRuleTagsHaveARarityAndADescription) {
+  std::vector<std::pair<std::string, std::string>> tags;
+  for (const auto& row : LateGameDefinitions::TAG_INNER_DEMON_SOURCES) tags.emplace_back(row.tag, "inner-demon sources");
+  for (const auto& [t, realm] : FulfillmentTierDefinitions::SECT_FOUNDER_TAGS) tags.emplace_back(t, "tier tags");
+  for (const auto& [t, realm] : FulfillmentTierDefinitions::LINEAGE_TAGS) tags.emplace_back(t, "tier tags");
+  for (const auto& [t, realm] : FulfillmentTierDefinitions::RENOWN_TAGS) tags.emplace_back(t, "tier tags");
+  for (std::string_view t : RunScoreDefinitions::POSITIVE_KARMA_TAGS) tags.emplace_back(t, "karma tags");
+  for (std::string_view t : RunScoreDefinitions::NEGATIVE_KARMA_TAGS) tags.emplace_back(t, "karma tags");
+  for (const char* t : {EndingJudge::LOST_PARTNER_TAG, EndingJudge::TRIBULATION_DUE_TAG,
+                        EndingJudge::DEMON_LINEAGE_TAG, EndingJudge::DEMON_HONOUR_TAG})
+    tags.emplace_back(t, "ending judge tags");
+  const Json rarity = read_table(TagTable::TAG_RARITY_MAP_PATH);
+  const Json descriptions = read_table(TagTable::TAG_DESCRIPTIONS_PATH);
+  Faults faults;
+  for (const auto& [tag, source] : tags) {
+    if (!json::has(rarity, tag)) faults.add("tag_rarity_map.json", tag, "no rarity (read by " + source + ")");
+    if (text::trim(json::get_string(descriptions, tag)).empty())
+      faults.add("tag_descriptions.json", tag, "no description (read by " + source + ")");
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }

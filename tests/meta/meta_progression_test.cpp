@@ -215,7 +215,7 @@ TEST(MetaProgression, SandOfAFinishedLife) {
       {5, {{"type", "sanxian_slaughter"}, {"title", "屠城散仙"}}, 0, 0, 11},
       {5, {{"type", "sanxian_slaughter"}}, 0, 0, 10},
       {2, {{"type", "half_ascended"}}, 39, 1, 9},
-      {3, {{"type", "legacy_seated"}}, 40, 0, 9},
+      {3, {{"type", "legacy_seated"}}, 40, 0, 10},  // judged a lineage life: bonus 3
       {4, {{"type", "mortal_old_age"}}, 79, -2, 10},
       {1, {{"type", "brand_new_type"}, {"title", "  "}}, 80, 3, 9},
       {-1, {{"type", "brand_new_type"}, {"title", "孤舟"}}, 1000, 9, 8},

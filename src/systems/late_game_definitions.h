@@ -1,0 +1,5 @@
+#pragma once
+// LateGameDefinitions: the static catalogues of the end of a life, one topical
+// file pair each.
+
+#include "systems/late_game_inner_demon.h"

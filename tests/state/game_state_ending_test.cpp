@@ -1,0 +1,73 @@
+// A death inside GameState ends with the ending judge's record: the kind of
+// death, worded for the character's origin, age and realm.
+
+#include <gtest/gtest.h>
+
+#include "core/format.h"
+#include "data/rarity_table.h"
+#include "meta/run_score_definitions.h"
+#include "state/game_state_support.h"
+#include "systems/ending_judge.h"
+
+namespace xianlu {
+namespace {
+
+using test::StateFixture;
+
+struct Death : StateFixture {
+  Death(const char* origin, std::int64_t realm, std::int64_t age) {
+    start(Json{{"name", "沈砚秋"}, {"origin_id", origin}, {"talent_id", "danlinggen"}, {"talent_tag", "单灵根"}});
+    Json& c = state.get_character_ref();
+    c["realm"] = realm;
+    c["age"] = age;
+  }
+  // What the judge says of the life as it stands now.
+  Json judged(const char* type) const { return EndingJudge::build_ending(type, state.get_character()); }
+};
+
+TEST(GameStateEnding, AForcedEndingIsTheJudgesRecord) {
+  Death d("exile_people", 2, 64);
+  const Json expected = d.judged("heng_death");
+  const Json r = d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}}}));
+  EXPECT_EQ(r["ending"], expected);
+  EXPECT_EQ(d.state.get_requested_ending_record(), expected);
+  EXPECT_EQ(expected["title"], "意外身陨");
+  EXPECT_EQ(expected["realm"], "筑基");
+  EXPECT_EQ(expected["age"], 64);
+  EXPECT_EQ(expected["text"], tfmt(std::string(EndingJudge::base_texts("heng_death")[2]), "沈砚秋", "六十四"));
+  // The life keeps its first ending.
+  d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}, {"ending", "demon_death"}}}));
+  EXPECT_EQ(d.state.get_requested_ending_record(), expected);
+}
+
+TEST(GameStateEnding, OldAgeEndsAsTheRealmsLifespanEnding) {
+  Death d("medicine_child", 0, 98);
+  d.state.get_character_ref()["stats"]["lifespan"] = 30;
+  d.state.advance_years(2);
+  ASSERT_EQ(d.state.get_requested_ending(), "natural_death");
+  const Json& ending = d.state.get_requested_ending_record();
+  EXPECT_EQ(ending["type"], "mortal_old_age");
+  EXPECT_EQ(ending["mortal_scope"], true);
+  EXPECT_EQ(ending["realm"], "凡人");
+  EXPECT_EQ(ending["age"], d.state.get_age());
+  const Json settled = RunScoreDefinitions::evaluate_run(d.state.get_character(), ending, Json::array(),
+                                                         d.state.get_age());
+  EXPECT_GE(settled["score"].get<int>(), 55);
+  EXPECT_FALSE(json::get_string(settled, "short_comment").empty());
+}
+
+TEST(GameStateEnding, ASavedDeathKeepsNoRecord) {
+  Death d("hanmen", 1, 40);
+  d.state.set_death_save_hook([](const Json&) { return true; });
+  d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}, {"ending", "breakthrough_death"}}}));
+  EXPECT_TRUE(d.state.get_requested_ending_record().empty());
+  // A new life forgets the last one's ending.
+  Death e("hanmen", 1, 40);
+  e.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}, {"ending", "breakthrough_death"}}}));
+  EXPECT_EQ(e.state.get_requested_ending_record()["title"], "炼气道陨");
+  e.start(Json{{"origin_id", "rural"}});
+  EXPECT_TRUE(e.state.get_requested_ending_record().empty());
+}
+
+}  // namespace
+}  // namespace xianlu
