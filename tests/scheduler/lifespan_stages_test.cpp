@@ -296,3 +296,17 @@ TEST(EndingEpilogue, ADeferredOldAgeDeathShowsTheFarewellFirst) {
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(ChoiceCardsWithoutOptions, AreNeverDrawnFromAPool) {
+  SchedulerLife life(1, 30);
+  const Json pool = Json::array({Json{{"id", "event:v19.qi.test.empty"}, {"mode", "choice"}, {"text", "空"}}});
+  const Json r = life.sched._present_pool_event(pool, "qi", true, life.events, life.pools);
+  EXPECT_EQ(card_of(r).value("id", ""), EventScheduler::FALLBACK_EVENT_ID);
+  EXPECT_FALSE(life.events.played_ids.has("event:v19.qi.test.empty")) << "nothing is recorded";
+}
+
+}  // namespace
+}  // namespace xianlu

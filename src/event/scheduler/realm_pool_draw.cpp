@@ -69,6 +69,10 @@ Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind
   // 2. A life hears its own name echoed only so often.
   if (state.name_echo_count >= NAME_ECHO_CAP)
     std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
+  // A choice with nothing to choose would leave the life stuck: such content is never drawn.
+  std::erase_if(candidates, [](const Json* e) {
+    return json::get_string(*e, "mode", "silent") == "choice" && json::array_ref(*e, "choices").empty();
+  });
   // 3.
   if (candidates.empty()) {
     ++_silent_streak;
