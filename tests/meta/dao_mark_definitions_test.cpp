@@ -394,7 +394,6 @@ TEST_F(ShentongTagNames, UnreadableFilesGiveNothingAndAreReadAgain) {
 
 TEST_F(ShentongTagNames, ShippedFileNamesTheSixSwordAbilitiesAsTags) {
   test::ScopedContentRoot root(test::repo_root());
-  if (!ContentDir::exists("assets/data/v19/shentong.json")) GTEST_SKIP() << "ability table not shipped yet";
   auto names = DMD::get_shentong_tag_names();
   for (const char* sword : {"万剑归宗", "一剑开天", "断岳听雷", "剑破万法", "斩念灭魂", "心剑合一"})
     EXPECT_TRUE(std::find(names.begin(), names.end(), sword) != names.end()) << sword;
