@@ -1,0 +1,170 @@
+// The content of the last cards of a life: the lifespan stages and the ending
+// epilogues are complete, well shaped, and name only identity tokens.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "content/content_check.h"
+#include "event/scheduler/event_scheduler.h"
+
+namespace xianlu {
+namespace {
+
+using namespace content_check;
+
+constexpr const char* STAGES_FILE = "lifespan_stages.json";
+constexpr const char* EPILOGUES_FILE = "ending_epilogues.json";
+
+// The tokens the card builder fills on these cards.
+const std::set<std::string, std::less<>> IDENTITY_TOKENS = {
+    "{player_name}", "{dao_title}",   "{dao_honor}",   "{realm_name}", "{sect_name}",      "{skill_name}",
+    "{spouse_name}", "{spouse_she}",  "{spouse_call}", "{lover_she}",  "{talent_element}", "{talent_element_b}"};
+
+void check_tokens(const Json& node, const std::string& file, const std::string& where, Faults& out) {
+  auto fn = [&](const std::string& path, const std::string& s) {
+    for (std::size_t open = s.find('{'); open != std::string::npos; open = s.find('{', open + 1)) {
+      const std::size_t close = s.find('}', open);
+      const std::string token = close == std::string::npos ? s.substr(open) : s.substr(open, close - open + 1);
+      if (!IDENTITY_TOKENS.count(token)) out.add(file, where, "unknown token " + q(token) + " in " + path);
+    }
+  };
+  walk_strings(node, "", fn);
+}
+
+void check_texts(const Json& group, const std::string& file, const std::string& where, Faults& out) {
+  if (blank(group, "title")) out.add(file, where, "has no title");
+  if (blank(group, "text")) out.add(file, where, "has no text");
+  if (!nonblank_list(group, "text_variants") || json::array_ref(group, "text_variants").size() < 2)
+    out.add(file, where, "needs at least two text variants, none blank");
+}
+
+// Every group of the stage file, its texts and, at stage 3, its choices.
+void check_lifespan_stages(const Json& root, Faults& out) {
+  if (!root.is_object()) {
+    out.add(STAGES_FILE, "(file)", "is not a JSON object");
+    return;
+  }
+  for (const char* key : {"qi", "foundation"}) {
+    const Json& group = json::object_ref(json::object_ref(root, "stage1"), key);
+    const std::string where = std::string("stage1.") + key;
+    if (group.empty()) {
+      out.add(STAGES_FILE, where, "is missing");
+      continue;
+    }
+    check_texts(group, STAGES_FILE, where, out);
+    if (json::has(group, "choices")) out.add(STAGES_FILE, where, "stage 1 is silent: its choices are never shown");
+  }
+  for (const char* key : {"qi", "foundation", "golden_core", "nascent_soul", "spirit_transformation", "retired", "demon"}) {
+    const Json& group = json::object_ref(json::object_ref(root, "stage3"), key);
+    const std::string where = std::string("stage3.") + key;
+    if (group.empty()) {
+      out.add(STAGES_FILE, where, "is missing");
+      continue;
+    }
+    check_texts(group, STAGES_FILE, where, out);
+    const Json& choices = json::array_ref(group, "choices");
+    if (choices.size() < 2 || choices.size() > 3) out.add(STAGES_FILE, where, "needs two or three choices");
+    std::set<std::string> ids;
+    for (const Json& c : choices) {
+      if (!c.is_object() || blank(c, "id") || blank(c, "text") || blank(c, "result_text")) {
+        out.add(STAGES_FILE, where, "a choice needs an id, a text and a result text");
+        continue;
+      }
+      if (!ids.insert(json::get_string(c, "id")).second)
+        out.add(STAGES_FILE, where, "choice id " + q(json::get_string(c, "id")) + " twice");
+    }
+    for (const char* id : {"death_seclusion", "rest"})
+      if (!ids.count(id)) out.add(STAGES_FILE, where, std::string("has no choice ") + q(id));
+  }
+  check_tokens(root, STAGES_FILE, "(file)", out);
+}
+
+// Every realm has every tone; every tone has its final line.
+void check_ending_epilogues(const Json& root, Faults& out) {
+  if (!root.is_object()) {
+    out.add(EPILOGUES_FILE, "(file)", "is not a JSON object");
+    return;
+  }
+  for (std::string_view key : EventScheduler::EPILOGUE_REALM_KEYS) {
+    const std::string where = "groups." + std::string(key);
+    const Json& group = json::object_ref(json::object_ref(root, "groups"), key);
+    if (group.empty()) {
+      out.add(EPILOGUES_FILE, where, "is missing");
+      continue;
+    }
+    if (blank(group, "title")) out.add(EPILOGUES_FILE, where, "has no title");
+    const Json& texts = json::object_ref(group, "texts");
+    for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) {
+      const Json* list = json::find(texts, tone);
+      if (!nonblank_list(texts, tone) || list->size() < 2)
+        out.add(EPILOGUES_FILE, where, "tone " + q(tone) + " needs at least two texts, none blank");
+    }
+  }
+  for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER)
+    if (blank(json::object_ref(root, "final_lines"), tone))
+      out.add(EPILOGUES_FILE, "final_lines", "has no line for " + q(tone));
+  check_tokens(root, EPILOGUES_FILE, "(file)", out);
+}
+
+TEST(ContentLifespanEpilogue, ShippedFilesAreComplete) {
+  Faults out;
+  JsonRead stages = ContentDir::read_json(EventScheduler::LIFESPAN_STAGES_PATH);
+  ASSERT_EQ(stages.status, ReadStatus::ok);
+  check_lifespan_stages(stages.value, out);
+  JsonRead epilogues = ContentDir::read_json(EventScheduler::ENDING_EPILOGUES_PATH);
+  ASSERT_EQ(epilogues.status, ReadStatus::ok);
+  check_ending_epilogues(epilogues.value, out);
+  EXPECT_TRUE(out.empty()) << out.report();
+}
+
+TEST(ContentLifespanEpilogue, TheChecksCatchWhatTheCardsNeed) {
+  const Json group = {{"title", "尽"}, {"text", "将尽。"}, {"text_variants", {"一", "二"}}};
+  Json stages = {{"stage1", {{"qi", group}, {"foundation", group}}}, {"stage3", Json::object()}};
+  for (const char* key : {"qi", "foundation", "golden_core", "nascent_soul", "spirit_transformation", "retired", "demon"}) {
+    Json g = group;
+    g["choices"] = Json::array({Json{{"id", "death_seclusion"}, {"text", "闭关"}, {"result_text", "封门"}},
+                                Json{{"id", "rest"}, {"text", "歇"}, {"result_text", "睡去"}}});
+    stages["stage3"][key] = g;
+  }
+  Faults clean;
+  check_lifespan_stages(stages, clean);
+  EXPECT_TRUE(clean.empty()) << clean.report();
+
+  stages["stage3"]["demon"]["choices"] = Json::array();
+  stages["stage3"]["qi"]["choices"][1]["id"] = "linger";
+  stages["stage3"].erase("retired");
+  stages["stage1"]["qi"]["text"] = "{player_name}见{unknown_token}";
+  Faults faults;
+  check_lifespan_stages(stages, faults);
+  const std::string report = faults.report();
+  EXPECT_NE(report.find("stage3.demon: needs two or three choices"), std::string::npos) << report;
+  EXPECT_NE(report.find("stage3.qi: has no choice 'rest'"), std::string::npos) << report;
+  EXPECT_NE(report.find("stage3.retired: is missing"), std::string::npos) << report;
+  EXPECT_NE(report.find("unknown token '{unknown_token}'"), std::string::npos) << report;
+  EXPECT_EQ(report.find("'{player_name}'"), std::string::npos) << report;
+
+  Json epilogues = {{"groups", Json::object()}, {"final_lines", Json::object()}};
+  for (std::string_view key : EventScheduler::EPILOGUE_REALM_KEYS) {
+    Json texts = Json::object();
+    for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) texts[std::string(tone)] = {"甲", "乙"};
+    epilogues["groups"][std::string(key)] = Json{{"title", "别"}, {"texts", texts}};
+  }
+  for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) epilogues["final_lines"][std::string(tone)] = "终";
+  Faults fine;
+  check_ending_epilogues(epilogues, fine);
+  EXPECT_TRUE(fine.empty()) << fine.report();
+
+  epilogues["groups"]["golden_core"]["texts"].erase("fulfilled");
+  epilogues["final_lines"].erase("regret");
+  Faults missing;
+  check_ending_epilogues(epilogues, missing);
+  EXPECT_NE(missing.report().find("groups.golden_core: tone 'fulfilled' needs at least two texts"), std::string::npos)
+      << missing.report();
+  EXPECT_NE(missing.report().find("final_lines: has no line for 'regret'"), std::string::npos) << missing.report();
+}
+
+}  // namespace
+}  // namespace xianlu
