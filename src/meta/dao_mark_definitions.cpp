@@ -81,8 +81,11 @@ const Json& NODES() {
 Json get_nodes() { return NODES(); }
 
 Json get_node(std::string_view node_id) {
-  for (const auto& row : NODES())
-    if (json::get_string(row, "id") == node_id) return row;
+  // The profile asks once per stored mark: compare in place, copy only the hit.
+  for (const auto& row : NODES()) {
+    const Json* id = json::find(row, "id");
+    if (id && id->is_string() && id->get_ref<const std::string&>() == node_id) return row;
+  }
   return Json::object();
 }
 
