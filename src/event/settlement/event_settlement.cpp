@@ -1,0 +1,126 @@
+// EventSettlement: the entry point, the dispatch by card kind, the two
+// failure outcomes and the merge rules every resolver shares.
+
+#include "event/settlement/event_settlement.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+using Resolver = Json (EventSettlement::*)(const Json&, std::int64_t, EventState&, EventPool&, EventScheduler&);
+
+struct KindRow {
+  std::string_view kind;
+  Resolver resolver;
+};
+
+// The kinds whose resolver is built; every other kind of CARD_KINDS settles
+// as a flow error until its resolver joins this table.
+constexpr std::array<KindRow, 2> RESOLVERS = {{
+    {"silent", &EventSettlement::_resolve_silent},
+    {"choice", &EventSettlement::_resolve_choice},
+}};
+
+Json empty_lists_outcome(std::string_view text, std::string_view mode) {
+  return Json{{"success", false},
+              {"result_text", std::string(text)},
+              {"stat_changes", Json::object()},
+              {"tags_added", Json::array()},
+              {"tags_removed", Json::array()},
+              {"gained_names", Json::array()},
+              {"chips", Json::array()},
+              {"event_mode", std::string(mode)}};
+}
+
+}  // namespace
+
+EventSettlement::EventSettlement(GameState& game) : _game(game) {}
+
+Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, std::int64_t choice_index,
+                                     EventState& state, EventPool& pools, EventScheduler& scheduler) {
+  // Logged before anything changes, so the realm and age are those at which
+  // the card was answered.
+  _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
+
+  Json outcome;
+  const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
+                                [&](const KindRow& r) { return r.kind == kind; });
+  if (row != RESOLVERS.end())
+    outcome = (this->*(row->resolver))(event, choice_index, state, pools, scheduler);
+  else
+    outcome = flow_error_outcome();
+  if (!outcome.is_object() || outcome.empty()) outcome = flow_error_outcome();
+
+  apply_assist_marker_chip(event, outcome);
+  _record_milestone_entries(kind, event, choice_index, outcome, state, scheduler);
+  return outcome;
+}
+
+// --- outcomes
+
+Json EventSettlement::invalid_option_outcome() { return empty_lists_outcome(INVALID_OPTION_TEXT, "choice"); }
+
+Json EventSettlement::flow_error_outcome() { return empty_lists_outcome(FLOW_ERROR_TEXT, "silent"); }
+
+Json EventSettlement::base_result() {
+  return Json{{"ok", true},
+              {"stat_changes", Json::object()},
+              {"tags_added", Json::array()},
+              {"tags_removed", Json::array()},
+              {"gained_names", Json::array()},
+              {"chips", Json::array()}};
+}
+
+Json EventSettlement::_merge_string_arrays(const Json& base, const Json& extra) {
+  Json out = base.is_array() ? base : Json::array();
+  if (!extra.is_array()) return out;
+  for (const Json& item : extra) {
+    const std::string text = item.is_string() ? item.get<std::string>() : json::loose_text(item);
+    const bool present = std::any_of(out.begin(), out.end(), [&](const Json& have) {
+      return have.is_string() && have.get_ref<const std::string&>() == text;
+    });
+    if (!present) out.push_back(text);
+  }
+  return out;
+}
+
+Json EventSettlement::_merge_stat_changes(const Json& base, const Json& extra) {
+  Json out = base.is_object() ? base : Json::object();
+  if (!extra.is_object()) return out;
+  for (const auto& [stat, value] : extra.items()) out[stat] = json::get_int(out, stat) + json::to_int(value);
+  return out;
+}
+
+// --- the life in progress
+
+bool EventSettlement::_life_running() const {
+  return _game.is_game_active() && _game.get_requested_ending().empty();
+}
+
+Json EventSettlement::_ended_life_record() const {
+  const std::string& requested = _game.get_requested_ending();
+  if (requested.empty()) return Json::object();
+  return Json{{"type", requested}};
+}
+
+std::string EventSettlement::_resolve_identity(std::string_view text, EventState& state,
+                                               EventScheduler& scheduler) const {
+  if (text.find('{') == std::string_view::npos) return std::string(text);
+  return scheduler._resolve_identity_placeholders(std::string(text), state.qi_state, state.fd_state);
+}
+
+void EventSettlement::_append_notice(std::string& text, std::string& notice_line, const std::string& notice) {
+  if (notice.empty()) return;
+  text = text.empty() ? notice : text + "\n" + notice;
+  notice_line = notice_line.empty() ? notice : notice_line + "\n" + notice;
+}
+
+}  // namespace xianlu

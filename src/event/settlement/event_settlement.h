@@ -1,0 +1,229 @@
+#pragma once
+// EventSettlement: settles the player's answer to the card on screen. It gates
+// the chosen option, applies its effects to the life through GameState, lets
+// the beat's years and cultivation pass, runs the end-of-beat checks, writes
+// the card's history entry and returns one outcome record (the ChoiceOutcome)
+// for the run screen. One answered card is one beat. It keeps nothing of its
+// own: what a beat changes lives in GameState, EventState and the scheduler.
+//
+// The class is split by topic: dispatch and outcomes (event_settlement.cpp),
+// the beat pipeline (_beat), history entries (_history), silent cards
+// (_silent) and the general choice card (_choice).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+class EventPool;
+class EventScheduler;
+class EventState;
+class GameState;
+
+// The option gate's verdict: what to apply and what to say.
+struct GateResult {
+  Json effects = Json::array();
+  std::string result_text;
+  bool fail_mode = false;
+  // Lifespan and cultivation losses are to be halved (the straw substitute).
+  bool mitigate_losses = false;
+};
+
+class EventSettlement {
+ public:
+  // --- outcomes
+  static constexpr std::string_view INVALID_OPTION_TEXT = "无效选项";
+  static constexpr std::string_view FLOW_ERROR_TEXT = "流程异常，请返回标题重新开始。";
+  // The 23 card kinds, in the order of their resolvers.
+  static constexpr std::array<std::string_view, 23> CARD_KINDS = {
+      "silent",        "choice",           "fate_chain",          "dao_invitation",   "egg_offer",
+      "breakthrough",  "breakthrough_roll", "qi_chain",           "fd_chain",         "gc_chain",
+      "ys_chain",      "st_chain",         "tribulation",         "tribulation_roll", "theme_tree",
+      "injury_recovery", "breakthrough_ripple", "first_whisper",  "lifespan_stage",   "sutra_choice",
+      "xu_awakening",  "tian_awakening",   "sword_awakening"};
+
+  // --- beat pipeline
+  static constexpr std::int64_t GC_POACH_TRIGGER_PERMILLE = 300;
+  static constexpr double XU_ZHUANGDING_MID_PROGRESS = 0.4;
+  static constexpr std::int64_t FILLER_MIN_BEAT_GAP = 2;
+  // Quiet lines for a silent card that says nothing; "%d" is the years.
+  static constexpr std::array<std::string_view, 16> FILLER_YEARS_TEXTS = {
+      "山中无甲子，洞府外的日影斜了又正，不觉已是%d年。",
+      "檐下听了%d年的雨，听到檐角的铜铃都生了绿锈。",
+      "丹炉里的火旺了又熄，熄了又旺，炉壁熏黑时，已过了%d年。",
+      "山风吹过崖前那株老松，一吹便是%d年，松针落了满地。",
+      "揽镜自照，鬓边添了几点霜色，原来又是%d年过去。",
+      "门前石阶被来往的脚步磨得发亮，算来已有%d年。",
+      "屋后的溪水不舍昼夜，流走了%d年光阴，却流不走水底那块青石。",
+      "灯芯剪了一茬又一茬，油灯下打坐的身影，一坐就是%d年。",
+      "铜漏一滴一滴数着时辰，数到第%d年，你才抬头看了一眼窗外。",
+      "蒲团上的积尘拂了又落，落了又拂，不知不觉%d年。",
+      "看了%d年的云，山头的云聚了又散，与你初来时并无两样。",
+      "井绳在辘轳上磨出深深的槽，打水的日子，过去了%d年。",
+      "落了几场雪，又化了几场雪，山中已是%d年后。",
+      "日子一天叠着一天，像案头越摞越高的旧经卷，转眼便是%d年。",
+      "药圃里的灵草种了又收，收了又种，算来足有%d年。",
+      "案上那盏茶凉了，你才发觉，这一坐已是%d年。"};
+  // Option labels that count as a retreat for the wind-walker tag.
+  static constexpr std::array<std::string_view, 8> MUTANT_RETREAT_KEYWORDS = {
+      "脱身", "撤退", "撤离", "退走", "遁走", "逃离", "避其锋芒", "走为上"};
+  // Fortune-gate multipliers by fortune grade; any other grade counts 1.0.
+  static constexpr std::array<std::pair<std::string_view, double>, 4> FORTUNE_GATE_MULTIPLIERS = {
+      {{"thin", 0.7}, {"deep", 1.25}, {"fated", 1.5}, {"heaven", 1.8}}};
+  static constexpr std::string_view DEFAULT_FAIL_TEXT = "这一步没能走通。";
+  static constexpr std::string_view SCARECROW_RELIC_ID = "substitute_scarecrow";
+  static constexpr std::string_view SCARECROW_HISTORY_TEXT =
+      "生死一线之际，怀中的替劫草人应声碎作草屑，替你挡去了一半的损伤。";
+  static constexpr std::string_view DEMON_PRESSURE_HISTORY_TEXT =
+      "岁月无声，劫气暗涌，心底那点魔念又深了几分。";
+  static constexpr std::string_view AGE_PRESSURE_CHIP = "岁月催魔 心魔+%d";
+  static constexpr std::string_view JIEQI_PRESSURE_CHIP = "劫气临身 心魔+%d";
+  static constexpr std::string_view CULTIVATION_GAIN_CHIP = "年岁修行·修为+%d";
+
+  // --- history entries
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> MILESTONE_LABELS = {{
+      {"battle", "生死一战"},
+      {"fortune", "仙缘奇遇"},
+      {"choice", "关键抉择"},
+      {"bond", "结缘"},
+      {"mentor", "拜师"},
+      {"escape", "遇险脱困"},
+      {"fame", "成名之战"},
+      {"turning", "人生变故"},
+      {"last_stand", "破釜沉舟"},
+      {"refine", "心魔炼化"},
+      {"tribulation", "渡劫"},
+      {"finale", "人生大事"},
+      {"dao", "取号定名"},
+      {"shentong", "神通觉醒"},
+      {"daoze", "道则觉醒"},
+  }};
+  static constexpr std::array<std::string_view, 12> ASSIST_CHAIN_LANES = {
+      "found_open",   "found_mid",   "found_assist",   "core_open",   "core_mid",   "core_assist",
+      "nascent_open", "nascent_mid", "nascent_assist", "spirit_open", "spirit_mid", "spirit_assist"};
+  static constexpr std::string_view GC_DAOHAO_EVENT_ID = "event:v19.gc.daohao";
+
+  // --- card ids with a meaning of their own
+  static constexpr std::string_view ENDING_EPILOGUE_EVENT_ID = "event:v19.ending_epilogue";
+  static constexpr std::string_view DEMON_WARNING_EVENT_ID = "event:v19.demon_warning";
+  static constexpr std::string_view DEMON_DEATH_CARD_EVENT_ID = "event:v19.demon.death_card";
+  static constexpr std::string_view DEMON_PATH_CHOICE_EVENT_ID = "event:v19.demon_path.choice";
+  static constexpr std::string_view DEMON_LURE_FD_EVENT_ID = "event:v19.demon.fd.lure";
+  static constexpr std::string_view DEMON_LURE_GC_EVENT_ID = "event:v19.demon.gc.lure";
+  static constexpr std::array<std::string_view, 4> HERB_BREW_EVENT_IDS = {
+      "event:v19.mortal.medicine.herb.brew", "event:v19.qi.medicine.herb.brew",
+      "event:v19.fd.medicine.herb.brew", "event:v19.gc.medicine.herb.brew"};
+  static constexpr std::string_view ROYAL_PRESS_EVENT_ID = "event:v19.fd.royal.hunt.press";
+
+  // The settlement changes the life through `game`, which must outlive it.
+  explicit EventSettlement(GameState& game);
+  EventSettlement(const EventSettlement&) = delete;
+  EventSettlement& operator=(const EventSettlement&) = delete;
+
+  // Settles the answer to `event` (the card presented as `kind`): logs the
+  // choice, runs the kind's resolver, marks assists and writes the card's
+  // history entry. Never returns an empty record.
+  Json resolve_choice(std::string_view kind, const Json& event, std::int64_t choice_index, EventState& state,
+                      EventPool& pools, EventScheduler& scheduler);
+
+  // --- outcomes and merges
+  static Json invalid_option_outcome();
+  static Json flow_error_outcome();
+  // {ok true, stat_changes {}, tags_added [], tags_removed [], gained_names [], chips []}.
+  static Json base_result();
+  // A copy of `base` with each text of `extra` appended once.
+  static Json _merge_string_arrays(const Json& base, const Json& extra);
+  // A copy of `base` with each stat of `extra` added in.
+  static Json _merge_stat_changes(const Json& base, const Json& extra);
+
+  // --- resolvers
+  Json _resolve_silent(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                       EventScheduler& scheduler);
+  Json _resolve_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                       EventScheduler& scheduler);
+
+  // --- beat pipeline
+  // Years the beat lasts: an override as given, else the pre-rolled or a
+  // fresh draw, lifted to the floor.
+  std::int64_t _resolve_advance_years(const Json& card, const Json& option, std::int64_t option_index,
+                                      EventScheduler& scheduler, std::int64_t pre_rolled_years = 0);
+  double _combat_scale_for_event(const Json& card, const EventScheduler& scheduler) const;
+  double _fortune_scale_for_event(const Json& card) const;
+  bool _choice_requirement_met(const Json& option, double combat_scale = 1.0, double fortune_scale = 1.0) const;
+  // Decides whether the option succeeds and what it yields; changes nothing
+  // but the straw substitute and its history line.
+  GateResult _chain_gate_choice(const Json& option, double combat_scale = 1.0, double fortune_scale = 1.0);
+  std::string _pick_result_text(const Json& option) const;
+  std::string _pick_fail_result_text(const Json& option) const;
+  std::string _pick_crush_text(const Json& option) const;
+  bool _mutant_retreat_choice(const Json& option) const;
+  static std::int64_t _scarecrow_mitigable_loss(const Json& effects);
+  Json _build_combat_fail_penalty_effects(const Json& fail_effects) const;
+  static Json _gain_ctx(const Json& card, const Json& option);
+  static bool _has_forced_ending(const Json& effects);
+  // Passive cultivation of the years; answers the gain added.
+  std::int64_t _apply_cultivation_gain(std::int64_t years, const Json& gain_ctx = Json::object());
+  void _maybe_roll_gc_poach(EventState& state);
+  void _maybe_roll_xu_zhuangding(EventState& state);
+  // A quiet line for the years that passed, or "" when none is due.
+  std::string _filler_years_text(EventState& state, std::int64_t age_before);
+  // Ends every beat: aging, checks, pressure, notices, counters. Completes
+  // `result` in place and returns it.
+  Json& _finish_step(std::int64_t years, Json& result, std::string text, EventState& state, EventPool& pools,
+                     EventScheduler& scheduler, std::int64_t cultivation_gain = 0);
+  // The next card of a holder's `chain_next`, or "".
+  std::string _resolve_chain_next(const Json& holder);
+  double _fortune_gate_rate(double base_chance) const;
+
+  // --- history entries
+  void apply_assist_marker_chip(const Json& card, Json& outcome) const;
+  bool _assist_gain_this_beat(const Json& card, const Json& outcome) const;
+  void _record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
+                                 const Json& outcome, EventState& state, EventScheduler& scheduler);
+  void _record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
+                                     EventScheduler& scheduler, const Json& outcome);
+  static std::string _engine_milestone_category(std::string_view kind, const Json& card,
+                                                std::int64_t choice_index, const Json& outcome);
+  std::string _milestone_result_text(const Json& card, const Json& outcome, EventState& state,
+                                     EventScheduler& scheduler) const;
+  static std::int64_t _regular_entry_weight(const Json& outcome);
+  static std::string _picked_choice_text(const Json& card, std::int64_t choice_index);
+  static std::string _condense_history_content(std::string_view text, std::int64_t limit);
+  static std::string _condense_narrative(std::string_view text, std::int64_t soft_limit = 40);
+  // Position just after the first sentence end at or after `start`, or -1.
+  static std::int64_t _first_sentence_end(std::string_view text, std::int64_t start);
+  static bool _quotes_balanced(std::string_view text);
+  // The label of a milestone category; the category itself when it has none.
+  static std::string milestone_label(std::string_view category);
+
+  // --- general choice card
+  // The realm record of a card stage, nullptr for a stage without one.
+  static Json* _origin_realm_state_for_stage(EventState& state, std::string_view stage);
+  // Writes the follow-up card into the chain slot of the current realm.
+  void _set_realm_chain_from_pool(EventState& state, const std::string& event_id);
+  void _record_line_chain_flag(const Json& card);
+  // The line flag of a card lane ("clan_line" …), "" for other lanes.
+  static std::string line_flag_for_lane(std::string_view lane);
+
+ private:
+  GameState& _game;
+
+  // Whether the life still runs. Until the end of a life is built, a
+  // requested ending counts as the end.
+  bool _life_running() const;
+  // The ending of the finished life: the last ending, else the requested one.
+  Json _ended_life_record() const;
+  // Identity placeholders through the scheduler, with the two realm records.
+  std::string _resolve_identity(std::string_view text, EventState& state, EventScheduler& scheduler) const;
+  // Appends `notice` to the text (after a line break) and to the notice line.
+  static void _append_notice(std::string& text, std::string& notice_line, const std::string& notice);
+  // Spends a use of the straw substitute (two in all); false when none is held.
+  bool _try_consume_scarecrow();
+};
+
+}  // namespace xianlu

@@ -1,0 +1,484 @@
+// EventSettlement: the beat pipeline every resolver shares — the years of a
+// beat, the card's scales, the option gate, passive cultivation, the end of
+// the beat, the filler line, the poach and visit triggers and chain branches.
+
+#include <algorithm>
+#include <optional>
+
+#include "core/format.h"
+#include "core/hash.h"
+#include "core/random.h"
+#include "core/text.h"
+#include "data/fortune_table.h"
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// A whole-number field that is really there; a mistyped value counts as absent.
+std::optional<std::int64_t> int_field(const Json& record, std::string_view key) {
+  const Json* v = json::find(record, key);
+  if (!v || !json::is_number(*v)) return std::nullopt;
+  return json::to_int(*v);
+}
+
+bool is_stat_delta_on(const Json& effect, std::string_view stat) {
+  return json::get_string(effect, "type") == "stat_delta" && json::get_string(effect, "stat") == stat;
+}
+
+// One of the option's variant texts, or its single text.
+std::string pick_variant(const Json& option, std::string_view list_key, std::string_view text_key) {
+  const Json& list = json::array_ref(option, list_key);
+  if (!list.empty()) {
+    const int index = TextVariantRng::roll_index(static_cast<int>(list.size()));
+    return json::loose_text(list[static_cast<std::size_t>(index)]);
+  }
+  return json::get_string(option, text_key);
+}
+
+Json stat_delta(std::string_view stat, std::int64_t delta, bool no_mitigate) {
+  Json effect{{"type", "stat_delta"}, {"stat", std::string(stat)}, {"delta", delta}};
+  if (no_mitigate) effect["no_mitigate"] = true;
+  return effect;
+}
+
+}  // namespace
+
+// --- years and scales
+
+std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const Json& option,
+                                                     std::int64_t option_index, EventScheduler& /*scheduler*/,
+                                                     std::int64_t pre_rolled_years) {
+  const bool use_option = option_index >= 0 && option.is_object() && !option.empty();
+  std::optional<std::int64_t> override_years = int_field(card, "advance_override");
+  if (use_option) {
+    if (auto own = int_field(option, "advance_override")) override_years = own;
+  }
+  // An override is the beat's length as written: no floor, 0 included.
+  if (override_years) return *override_years;
+
+  std::int64_t years = pre_rolled_years;
+  if (years <= 0) years = NumericModel::roll_advance_years(_game.get_realm_index());
+  std::int64_t floor = std::max<std::int64_t>(0, json::get_int(card, "min_advance"));
+  if (use_option) {
+    if (auto own = int_field(option, "min_advance")) floor = std::max<std::int64_t>(0, *own);
+  }
+  return std::max(years, floor);
+}
+
+double EventSettlement::_combat_scale_for_event(const Json& card, const EventScheduler& scheduler) const {
+  return scheduler.combat_scale_for_event(card);
+}
+
+double EventSettlement::_fortune_scale_for_event(const Json& card) const {
+  return NumericModel::get_fortune_check_divisor(json::get_string(card, "stage"));
+}
+
+bool EventSettlement::_choice_requirement_met(const Json& option, double combat_scale, double fortune_scale) const {
+  return EventScheduler::choice_requirement_met(_game, option, combat_scale, fortune_scale);
+}
+
+// --- option gate
+
+GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat_scale, double fortune_scale) {
+  GateResult gate;
+  auto fail_with = [&]() {
+    gate.fail_mode = true;
+    gate.effects = json::get_array(option, "fail_effects");
+    gate.result_text = _pick_fail_result_text(option);
+  };
+
+  bool met = _choice_requirement_met(option, combat_scale, fortune_scale);
+  if (met) {
+    for (const std::string& tag : json::string_list(json::array_ref(option, "require_tags")))
+      if (!_game.has_tag(tag)) met = false;
+  }
+  const auto holds_any = [&](std::string_view key) {
+    const std::vector<std::string> tags = json::string_list(json::array_ref(option, key));
+    return tags.empty() ||
+           std::any_of(tags.begin(), tags.end(), [&](const std::string& t) { return _game.has_tag(t); });
+  };
+  if (met && !holds_any("any_tags")) met = false;
+  if (met && !holds_any("requires_tags_visible")) met = false;
+  if (met) {
+    const std::string possession = json::get_string(option, "require_possession");
+    if (!possession.empty() && !_game.has_possession_named(possession)) met = false;
+  }
+  if (!met) {
+    // A requirement not met fails without a draw.
+    fail_with();
+    return gate;
+  }
+  gate.effects = json::get_array(option, "effects");
+  gate.result_text = _pick_result_text(option);
+
+  if (const Json* rate = json::find(option, "rate"); rate && json::is_number(*rate)) {
+    if (global_rng().real() >= json::to_real(*rate)) fail_with();
+  }
+
+  const Json& check = json::object_ref(option, "check");
+  if (!gate.fail_mode && json::get_string(check, "type") == "random_chance") {
+    const double p = FortuneTable::fortune_adjusted_probability(
+        json::get_real(check, "base_probability", 0.5), json::get_string(check, "fortune_adjust", "standard"),
+        _game.get_stat("fortune"), _game.get_realm_index());
+    if (global_rng().real() >= p) fail_with();
+  }
+
+  const std::string stat = json::get_string(check, "stat");
+  if (!gate.fail_mode && !stat.empty()) {
+    std::string difficulty = json::get_string(check, "difficulty");
+    if (difficulty.empty()) difficulty = "normal";
+    const bool combat = stat == "combat_power";
+    const std::string realm_id = NumericModel::get_realm_id(_game.get_realm_index());
+    double rate = 0.0;
+    if (combat) {
+      rate = NumericModel::get_combat_check_rate(static_cast<double>(_game.get_stat("combat_power")), realm_id,
+                                                 difficulty, _game.get_stat("inner_demon"),
+                                                 _game.get_injury_breakthrough_penalty());
+      if (_game.has_tag("霆元独肇")) rate = clamp_low_first(rate + 0.1, 0.0, 1.0);
+      if (_game.has_tag("冰心不染")) rate = clamp_low_first(rate + 0.05, 0.0, 1.0);
+    } else {
+      double value = static_cast<double>(_game.get_stat(stat));
+      if (stat == "fortune" && fortune_scale != 1.0) value /= fortune_scale;
+      rate = NumericModel::get_event_check_rate(value, difficulty, stat == "fortune" ? "fortune" : "");
+    }
+
+    if (global_rng().real() >= rate) {
+      if (_mutant_retreat_choice(option)) {
+        // The wind-walker slips away: the retreat counts as a success.
+        gate.effects = json::get_array(option, "effects");
+        gate.result_text = _pick_result_text(option);
+      } else {
+        fail_with();
+        if (combat) {
+          const Json fail_effects = gate.effects;
+          if (_scarecrow_mitigable_loss(fail_effects) >= NumericModel::get_scarecrow_min_loss() &&
+              _try_consume_scarecrow()) {
+            gate.mitigate_losses = true;
+            _game.add_history_entry(Json{{"age", _game.get_age()},
+                                         {"content", std::string(SCARECROW_HISTORY_TEXT)},
+                                         {"chips", Json::array()},
+                                         {"hide_year", false}});
+          }
+          for (const Json& extra : _build_combat_fail_penalty_effects(fail_effects)) gate.effects.push_back(extra);
+        }
+      }
+    } else if (combat && (json::has(option, "crush_texts") || json::has(option, "crush_text")) &&
+               NumericModel::is_combat_crush(static_cast<double>(_game.get_stat("combat_power")), realm_id)) {
+      gate.result_text = _pick_crush_text(option);
+    }
+  }
+  return gate;
+}
+
+bool EventSettlement::_try_consume_scarecrow() {
+  // GameState keeps no relic uses yet, so the substitute is never spent;
+  // try_consume_relic(SCARECROW_RELIC_ID, "战斗检定失败", 2) takes this place.
+  return false;
+}
+
+std::string EventSettlement::_pick_result_text(const Json& option) const {
+  return pick_variant(option, "result_texts", "result_text");
+}
+
+std::string EventSettlement::_pick_fail_result_text(const Json& option) const {
+  const Json& list = json::array_ref(option, "fail_result_texts");
+  if (!list.empty()) return json::loose_text(list[global_rng().next_u32() % list.size()]);
+  if (const Json* text = json::find(option, "fail_result_text")) return json::loose_text(*text);
+  return std::string(DEFAULT_FAIL_TEXT);
+}
+
+std::string EventSettlement::_pick_crush_text(const Json& option) const {
+  return pick_variant(option, "crush_texts", "crush_text");
+}
+
+bool EventSettlement::_mutant_retreat_choice(const Json& option) const {
+  if (!_game.has_tag("风过无痕")) return false;
+  const std::string label = json::get_string(option, "text");
+  return std::any_of(MUTANT_RETREAT_KEYWORDS.begin(), MUTANT_RETREAT_KEYWORDS.end(),
+                     [&](std::string_view word) { return text::contains(label, word); });
+}
+
+std::int64_t EventSettlement::_scarecrow_mitigable_loss(const Json& effects) {
+  std::int64_t loss = 0;
+  for (const Json& effect : effects.is_array() ? effects : json::empty_array()) {
+    if (!is_stat_delta_on(effect, "lifespan") && !is_stat_delta_on(effect, "cultivation")) continue;
+    const std::int64_t delta = json::get_int(effect, "delta");
+    if (delta < 0 && !json::get_bool(effect, "no_mitigate")) loss -= delta;
+  }
+  return loss;
+}
+
+Json EventSettlement::_build_combat_fail_penalty_effects(const Json& fail_effects) const {
+  Json penalty = Json::array();
+  const Json& list = fail_effects.is_array() ? fail_effects : json::empty_array();
+  if (_has_forced_ending(list)) return penalty;
+
+  const Json config = NumericModel::get_combat_fail_config();
+  const std::int64_t lifespan_floor = json::get_int(config, "lifespan_floor", 1);
+  const Json& injury_extra = json::object_ref(config, "injury_extra_lifespan");
+  const std::int64_t demon_bonus = json::get_int(config, "injury_inner_demon_bonus", 2);
+
+  bool has_lifespan_effect = false;
+  std::string new_injury;
+  for (const Json& effect : list) {
+    if (is_stat_delta_on(effect, "lifespan")) has_lifespan_effect = true;
+    if (json::get_string(effect, "type") == "tag_add") {
+      const std::string tag = json::get_string(effect, "tag");
+      if (json::has(injury_extra, tag)) new_injury = tag;
+    }
+  }
+  std::int64_t worst = 0;
+  for (std::string_view tag : GameState::INJURY_TAGS)
+    if (_game.has_tag(tag)) worst = std::max(worst, json::get_int(injury_extra, tag));
+  if (!new_injury.empty()) worst = std::max(worst, json::get_int(injury_extra, new_injury));
+
+  if (!has_lifespan_effect) penalty.push_back(stat_delta("lifespan", -lifespan_floor, true));
+  if (worst > 0) {
+    penalty.push_back(stat_delta("lifespan", -worst, true));
+    penalty.push_back(stat_delta("inner_demon", demon_bonus, false));
+  }
+  return penalty;
+}
+
+// --- cultivation
+
+Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
+  Json ctx = option.is_object() ? option : Json::object();
+  if (!json::has(ctx, "suppress_passive_cultivation") && json::has(card, "suppress_passive_cultivation"))
+    ctx["suppress_passive_cultivation"] = card["suppress_passive_cultivation"];
+  // A choice whose failure can end the life gains nothing while it is weighed.
+  if (!json::has(ctx, "suppress_passive_cultivation") && _has_forced_ending(json::array_ref(option, "fail_effects")))
+    ctx["suppress_passive_cultivation"] = true;
+  return ctx;
+}
+
+bool EventSettlement::_has_forced_ending(const Json& effects) {
+  const Json& list = effects.is_array() ? effects : json::empty_array();
+  return std::any_of(list.begin(), list.end(),
+                     [](const Json& e) { return json::get_string(e, "type") == "forced_ending"; });
+}
+
+std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, const Json& gain_ctx) {
+  if (years <= 0 || _game.has_tag("散功归凡") || json::get_bool(gain_ctx, "suppress_passive_cultivation")) return 0;
+  const int realm = _game.get_realm_index();
+  const bool initiated = _game.is_dao_initiated();
+  const std::string rank = _game.get_table_rank();
+
+  if (realm == 0 && !initiated) {
+    // A mortal's slow gain knows no threshold.
+    const std::int64_t per = NumericModel::get_mortal_passive_cultivation_per_year(_game.get_stat("fortune"), rank);
+    if (per <= 0) return 0;
+    _game.add_stat("cultivation", per * years);
+    return per * years;
+  }
+
+  const std::int64_t gain_realm = NumericModel::get_cultivation_gain_realm(realm, initiated);
+  if (gain_realm < 0) return 0;
+  std::int64_t gain = NumericModel::roll_cultivation_gain(gain_realm, rank, _game.get_primary_skill_rarity(), years);
+  const double modifier = NumericModel::get_dual_ladder_speed_modifier(_game.get_tags());
+  if (modifier != 0.0)
+    gain = std::max<std::int64_t>(1, round_half_away(static_cast<double>(gain) * (1.0 + modifier)));
+  if (gain <= 0) return 0;
+  const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, initiated);
+  if (threshold > 0)
+    gain = std::min(gain, std::max<std::int64_t>(0, threshold - _game.get_stat("cultivation")));
+  if (gain <= 0) return 0;
+  _game.add_stat("cultivation", gain);
+  return gain;
+}
+
+// --- triggers for later cards
+
+void EventSettlement::_maybe_roll_gc_poach(EventState& state) {
+  if (_game.get_realm_index() != 3) return;
+  if (!json::get_bool(state.qi_state, "sect_joined")) return;
+  if (json::get_bool(state.gc_state, "poach_rolled") || json::get_int(state.gc_state, "poach_pending") > 0) return;
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  if (tier.empty() || tier == "orange") return;
+  // One roll per life, seeded by sect and age so a replay answers the same.
+  state.gc_state["poach_rolled"] = true;
+  const std::string seed =
+      "gc_poach|" + json::get_string(state.qi_state, "sect_name") + "|" + std::to_string(_game.get_age());
+  if (stable_hash(seed) % 1000 < GC_POACH_TRIGGER_PERMILLE) state.gc_state["poach_pending"] = 1;
+}
+
+void EventSettlement::_maybe_roll_xu_zhuangding(EventState& state) {
+  if (_game.get_realm_index() != 2) return;
+  const Json& fellow = state.fellow_state;
+  if (!json::get_bool(fellow, "met") || json::get_bool(fellow, "closed")) return;
+  if (json::get_bool(fellow, "zhuangding_rolled") || json::get_int(fellow, "zhuangding_pending") > 0) return;
+  const std::int64_t threshold = NumericModel::get_next_cultivation_threshold(2);
+  if (threshold <= 0) return;
+  const double progress = static_cast<double>(_game.get_stat("cultivation")) / static_cast<double>(threshold);
+  if (progress < XU_ZHUANGDING_MID_PROGRESS) return;
+  state.fellow_state["zhuangding_rolled"] = true;
+  state.fellow_state["zhuangding_pending"] = 1;
+}
+
+// --- filler line
+
+std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t age_before) {
+  if (!_life_running() || state.ending_epilogue_done || _game.is_natural_death_deferred() ||
+      _game.get_stat("lifespan") <= 0)
+    return "";
+  const std::int64_t delta = _game.get_age() - age_before;
+  if (delta <= 0) return "";
+  if (state.realm_turn_count - state.filler_years_last_beat < FILLER_MIN_BEAT_GAP) return "";
+
+  constexpr std::int64_t count = static_cast<std::int64_t>(FILLER_YEARS_TEXTS.size());
+  state.filler_years_last_beat = state.realm_turn_count;
+  state.filler_years_seq += 1;
+  std::int64_t index = (delta + state.filler_years_seq) % count;
+  if (index == state.filler_years_last_idx) {
+    state.filler_years_seq += 1;
+    index = (index + 1) % count;
+  }
+  state.filler_years_last_idx = index;
+  return tfmt(FILLER_YEARS_TEXTS[static_cast<std::size_t>(index)], delta);
+}
+
+// --- end of the beat
+
+Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::string text, EventState& state,
+                                    EventPool& /*pools*/, EventScheduler& scheduler, std::int64_t cultivation_gain) {
+  if (!result.is_object()) result = base_result();
+  // Whispers (FirstWhispers) and the sect drift join here with their modules.
+  if (years > 0) {
+    _maybe_roll_gc_poach(state);
+    _maybe_roll_xu_zhuangding(state);
+  }
+
+  text = _resolve_identity(text, state, scheduler);
+  std::string notice_line;
+  _append_notice(text, notice_line, _game.take_relic_save_notice());
+
+  // The realm after the resolver's effects: a beat that raised it is turn 0.
+  const int realm = _game.get_realm_index();
+  if (state.last_seen_realm != realm) {
+    state.last_seen_realm = realm;
+    state.realm_turn_count = 0;
+    Json* realm_record = realm <= 1 ? &state.qi_state : realm <= 4 ? state.realm_state(realm) : nullptr;
+    if (realm_record) (*realm_record)["last_breakthrough_realm_turn"] = -1;
+  } else {
+    state.realm_turn_count += 1;
+  }
+
+  if (years > 0 && _life_running()) {
+    _game.advance_years(years);
+    // The scheduler's demon-trial check joins here, after aging.
+    if (_life_running()) _game.check_v19_aftermath();
+    const Json pressure = _game.take_demon_pressure_notice();
+    const std::int64_t age_part = json::get_int(pressure, "age");
+    const std::int64_t jieqi_part = json::get_int(pressure, "jieqi");
+    const std::int64_t sum = age_part + jieqi_part;
+    if (sum > 0) {
+      if (!result.contains("stat_changes") || !result["stat_changes"].is_object())
+        result["stat_changes"] = Json::object();
+      const std::int64_t own = json::get_int(result["stat_changes"], "inner_demon");
+      result["stat_changes"]["inner_demon"] = own + sum;
+      if (own == 0 && _life_running()) {
+        if (!result.contains("chips") || !result["chips"].is_array()) result["chips"] = Json::array();
+        if (age_part > 0)
+          result["chips"].push_back(Json{{"kind", "stat"},
+                                         {"text", tfmt(AGE_PRESSURE_CHIP, age_part)},
+                                         {"stat", "inner_demon"},
+                                         {"delta", age_part}});
+        if (jieqi_part > 0)
+          result["chips"].push_back(Json{{"kind", "stat"},
+                                         {"text", tfmt(JIEQI_PRESSURE_CHIP, jieqi_part)},
+                                         {"stat", "inner_demon"},
+                                         {"delta", jieqi_part}});
+      }
+      if (sum >= 2 && _life_running())
+        _game.add_history_entry(Json{{"age", _game.get_age()},
+                                     {"content", std::string(DEMON_PRESSURE_HISTORY_TEXT)},
+                                     {"chips", Json::array()},
+                                     {"hide_year", false}});
+    }
+  }
+
+  // The life ended inside the beat: the outcome carries the ending and the
+  // later steps do not run. The scheduler's per-beat checks (fate stage, qi
+  // and foundation phases, gearing, the second demon-trial check, calamity,
+  // mortal heart) join after this checkpoint, each followed by another.
+  if (!_life_running()) {
+    result["ending"] = _ended_life_record();
+    result["result_text"] = text;
+    return result;
+  }
+
+  const std::int64_t growth = NumericModel::get_demon_stain_growth_per_beat();
+  if (growth > 0 && _life_running() && !_game.has_tag(GameState::DEMON_STAIN_TAGS.back()) &&
+      _game.get_stat("inner_demon") >= NumericModel::get_inner_demon_warning_threshold()) {
+    _game.add_stat("inner_demon", growth);
+    _game.check_v19_aftermath();
+  }
+  _game.clear_demon_check_grace();
+  // The breakthrough queue, skill practice, theme-tree and echo counters of
+  // the scheduler join here.
+
+  if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
+  if (years > 0 && cultivation_gain > 0) {
+    if (!result.contains("chips") || !result["chips"].is_array()) result["chips"] = Json::array();
+    result["chips"].push_back(
+        Json{{"kind", "cultivation_gain"}, {"text", tfmt(CULTIVATION_GAIN_CHIP, cultivation_gain)}});
+  }
+  _append_notice(text, notice_line, _game.take_relic_save_notice());
+  if (!notice_line.empty()) result["relic_save_notice_line"] = notice_line;
+  result["result_text"] = text;
+  return result;
+}
+
+// --- chain branches
+
+std::string EventSettlement::_resolve_chain_next(const Json& holder) {
+  const Json* next = json::find(holder, "chain_next");
+  if (!next) return "";
+  if (next->is_string()) return next->get<std::string>();
+  if (!next->is_array() || next->empty()) return "";
+
+  std::vector<const Json*> kept;
+  for (const Json& branch : *next) {
+    if (!branch.is_object()) continue;
+    if (json::get_string(branch, "id").empty()) continue;
+    const std::vector<std::string> needs = json::string_list(json::array_ref(branch, "requires_tags"));
+    if (!std::all_of(needs.begin(), needs.end(), [&](const std::string& t) { return _game.has_tag(t); })) continue;
+    const std::vector<std::string> bars = json::string_list(json::array_ref(branch, "exclude_tags"));
+    if (std::any_of(bars.begin(), bars.end(), [&](const std::string& t) { return _game.has_tag(t); })) continue;
+    if (const Json* gate = json::find(branch, "fortune_gate"); gate && json::is_number(*gate)) {
+      if (!(global_rng().real() < _fortune_gate_rate(json::to_real(*gate)))) continue;
+    }
+    kept.push_back(&branch);
+  }
+  if (kept.empty()) return "";
+
+  auto weight_of = [](const Json* b) { return std::max(0.0, json::get_real(*b, "weight", 1.0)); };
+  double total = 0.0;
+  for (const Json* b : kept) total += weight_of(b);
+  if (total <= 0.0) return json::get_string(*kept.front(), "id");
+  double r = global_rng().real() * total;
+  for (const Json* b : kept) {
+    r -= weight_of(b);
+    if (r <= 0.0) return json::get_string(*b, "id");
+  }
+  return json::get_string(*kept.back(), "id");
+}
+
+double EventSettlement::_fortune_gate_rate(double base_chance) const {
+  const FortuneTable::FortuneGrade grade =
+      FortuneTable::get_fortune_grade(_game.get_stat("fortune"), _game.get_realm_index());
+  double multiplier = 1.0;
+  for (const auto& [id, value] : FORTUNE_GATE_MULTIPLIERS)
+    if (id == grade.id) multiplier = value;
+  return clamp_low_first(base_chance * multiplier, 0.05, 1.0);
+}
+
+}  // namespace xianlu

@@ -1,0 +1,106 @@
+// EventSettlement: the general choice card — every ordinary event of a life
+// and the scheduler's own choice cards. The steps run in a fixed order; the
+// origin hooks, the Daoist intercept, the reveals, the late-life Dao attempt,
+// the sect transfer and the theme-tree cooling join at their places with
+// their modules.
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> LANE_FLAGS = {{
+    {"clan", "clan_line"},
+    {"hanmen", "hanmen_line"},
+    {"exile", "exile_line"},
+    {"rural", "rural_line"},
+    {"medicine", "medicine_line"},
+    {"daoist", "daoist_line"},
+    {"royal", "royal_line"},
+    {"tianjiao", "tianjiao_line"},
+    {"mystic_realm", "mystic_line"},
+    {"spouse", "spouse_line"},
+}};
+
+}  // namespace
+
+Json* EventSettlement::_origin_realm_state_for_stage(EventState& state, std::string_view stage) {
+  return state.state_for_stage(stage);
+}
+
+std::string EventSettlement::line_flag_for_lane(std::string_view lane) {
+  if (lane.empty()) return "";
+  for (const auto& [from, flag] : LANE_FLAGS)
+    if (from == lane) return std::string(flag);
+  return "";
+}
+
+void EventSettlement::_record_line_chain_flag(const Json& card) {
+  const std::string flag = line_flag_for_lane(json::get_string(card, "lane"));
+  if (!flag.empty()) _game.record_chain_flag(flag);
+}
+
+void EventSettlement::_set_realm_chain_from_pool(EventState& state, const std::string& event_id) {
+  const int realm = _game.get_realm_index();
+  // A mortal has no chain slot: the card is only marked as played.
+  if (realm < 1) return;
+  if (Json* record = state.realm_state(realm)) (*record)["chain_event_id"] = event_id;
+}
+
+Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_index, EventState& state,
+                                      EventPool& pools, EventScheduler& scheduler) {
+  const Json& options = json::array_ref(card, "choices");
+  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
+  const Json& picked = options[static_cast<std::size_t>(choice_index)];
+  const Json option = picked.is_object() ? picked : Json::object();
+
+  const std::string id = json::get_string(card, "id");
+  const std::string stage = json::get_string(card, "stage");
+
+  if (id == DEMON_PATH_CHOICE_EVENT_ID) _game.clear_demon_choice_pending();
+  if (id == DEMON_LURE_FD_EVENT_ID) state.fd_state["demon_lure_done"] = true;
+  if (id == DEMON_LURE_GC_EVENT_ID) state.gc_state["demon_lure_done"] = true;
+
+  // Brews and passes count before the gate, whatever follows.
+  if (std::find(HERB_BREW_EVENT_IDS.begin(), HERB_BREW_EVENT_IDS.end(), id) != HERB_BREW_EVENT_IDS.end()) {
+    if (Json* realm_record = _origin_realm_state_for_stage(state, stage)) {
+      const char* key = json::get_string(option, "herb_recipe").empty() ? "herb_brew_passes" : "herb_brews";
+      (*realm_record)[key] = json::get_int(*realm_record, key) + 1;
+    }
+  }
+
+  const double combat_scale = _combat_scale_for_event(card, scheduler);
+  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  const bool failed = gate.fail_mode;
+
+  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+
+  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  outcome["success"] = !failed;
+
+  if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
+
+  if (!failed) {
+    const std::string next = _resolve_chain_next(option);
+    if (!next.empty()) {
+      state.played_ids.add(next);
+      _set_realm_chain_from_pool(state, next);
+    } else {
+      _record_line_chain_flag(card);
+    }
+  }
+
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
+  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  return outcome;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,291 @@
+// EventSettlement: the card's own history entry of a beat (a milestone entry,
+// or a regular one for ordinary choice cards), the assist marker, and the
+// condensing of headlines and narratives.
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr char32_t IDEOGRAPHIC_SPACE = U'\u3000';
+
+bool is_sentence_end(char32_t c) { return c == U'。' || c == U'！' || c == U'？'; }
+bool is_clause_mark(char32_t c) { return c == U'，' || c == U'、' || c == U'；'; }
+
+std::int64_t first_sentence_end_u32(std::u32string_view t, std::size_t start) {
+  for (std::size_t i = start; i < t.size(); ++i)
+    if (is_sentence_end(t[i])) return static_cast<std::int64_t>(i) + 1;
+  return -1;
+}
+
+bool quotes_balanced_u32(std::u32string_view t) {
+  auto count = [&](char32_t c) { return std::count(t.begin(), t.end(), c); };
+  return count(U'“') == count(U'”') && count(U'「') == count(U'」') && count(U'『') == count(U'』') &&
+         count(U'"') % 2 == 0 && count(U'\'') % 2 == 0;
+}
+
+// The trimmed text up to its first line break, without a leading U+3000.
+std::string first_line(std::string_view raw) {
+  std::string t = text::trim(raw);
+  const std::size_t cut = t.find('\n');
+  if (cut != std::string::npos) t.resize(cut);
+  std::u32string u = text::to_u32(t);
+  if (!u.empty() && u.front() == IDEOGRAPHIC_SPACE) u.erase(0, 1);
+  return text::trim(text::from_u32(u));
+}
+
+std::string without_leading_ideographic_space(std::string_view raw) {
+  std::u32string u = text::to_u32(raw);
+  if (!u.empty() && u.front() == IDEOGRAPHIC_SPACE) u.erase(0, 1);
+  return text::trim(text::from_u32(u));
+}
+
+bool valid_index(const Json& card, std::int64_t index) {
+  const Json& options = json::array_ref(card, "choices");
+  return index >= 0 && index < static_cast<std::int64_t>(options.size());
+}
+
+const Json& picked_option(const Json& card, std::int64_t index) {
+  if (!valid_index(card, index)) return json::empty_object();
+  const Json& option = json::array_ref(card, "choices")[static_cast<std::size_t>(index)];
+  return option.is_object() ? option : json::empty_object();
+}
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& list, std::string_view value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+// --- assist marker
+
+void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) const {
+  const std::string lane = json::get_string(card, "lane");
+  if (!listed(ASSIST_CHAIN_LANES, lane)) return;
+  const bool ceremony = text::ends_with(lane, "_assist");
+  if (!ceremony && !_assist_gain_this_beat(card, outcome)) return;
+  if (!outcome.contains("chips") || !outcome["chips"].is_array()) outcome["chips"] = Json::array();
+  Json& chips = outcome["chips"];
+  if (ceremony) {
+    // A ceremony plays back as a silent card, which shows no lost possessions
+    // of its own; the chips name them.
+    const Json& rarities = json::object_ref(outcome, "removed_possession_rarities");
+    for (const std::string& name : json::string_list(json::array_ref(outcome, "removed_names"))) {
+      if (name.empty()) continue;
+      chips.push_back(Json{{"kind", "item_lost"},
+                           {"text", "失:" + name},
+                           {"rarity", json::get_string(rarities, name)}});
+    }
+  }
+  const bool marked =
+      std::any_of(chips.begin(), chips.end(), [](const Json& c) { return json::get_string(c, "kind") == "assist"; });
+  if (!marked) chips.insert(chips.begin(), Json{{"kind", "assist"}, {"text", "破境助力"}});
+}
+
+bool EventSettlement::_assist_gain_this_beat(const Json& card, const Json& outcome) const {
+  const Json& options = json::array_ref(card, "choices");
+  if (options.empty()) return false;
+  std::vector<std::string> offered;
+  for (const Json& option : options)
+    for (const Json& effect : json::array_ref(option, "effects"))
+      if (json::get_string(effect, "type") == "tag_add" && json::get_string(effect, "category", "suo") == "suo")
+        offered.push_back(json::get_string(effect, "tag"));
+  if (offered.empty()) return false;
+  const Json* gained = json::find(outcome, "tags_added");
+  if (!gained || !gained->is_array()) gained = json::find(outcome, "tags_new");
+  if (!gained || !gained->is_array()) return false;
+  for (const std::string& tag : json::string_list(*gained))
+    if (std::find(offered.begin(), offered.end(), tag) != offered.end()) return true;
+  return false;
+}
+
+// --- card entry
+
+std::string EventSettlement::milestone_label(std::string_view category) {
+  for (const auto& [id, label] : MILESTONE_LABELS)
+    if (id == category) return std::string(label);
+  return std::string(category);
+}
+
+void EventSettlement::_record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
+                                                const Json& outcome, EventState& state,
+                                                EventScheduler& scheduler) {
+  const Json& ending = json::object_ref(outcome, "ending");
+  if (!_life_running() && ending.empty()) return;
+
+  std::string category = text::trim(json::get_string(card, "milestone"));
+  if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
+  if (category.empty()) {
+    if (kind == "choice") _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
+    return;
+  }
+
+  const Json& option = picked_option(card, choice_index);
+  const std::string title = text::trim(json::get_string(card, "title"));
+  std::string content = title.empty() ? first_line(json::get_string(card, "text")) : title;
+  content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
+
+  std::string choice = text::trim(json::get_string(option, "text"));
+  if (!choice.empty()) {
+    choice = _resolve_identity(choice, state, scheduler);
+    content = _condense_history_content(content + "——" + choice, 36);
+  }
+
+  Json chips = Json::array({Json{{"kind", "milestone"}, {"text", milestone_label(category)}}});
+  if (json::get_string(card, "id") == GC_DAOHAO_EVENT_ID) {
+    const std::string dao_title = text::trim(_game.get_dao_title_name());
+    if (!dao_title.empty())
+      chips.insert(chips.begin(),
+                   Json{{"kind", "tag_added"}, {"text", dao_title}, {"rarity", _game.get_dao_title_rarity()}});
+  }
+
+  Json entry = Json::object();
+  entry["age"] = _game.get_age();
+  entry["content"] = std::move(content);
+  entry["chips"] = std::move(chips);
+  entry["hide_year"] = false;
+  entry["milestone"] = std::move(category);
+  entry["title"] = _resolve_identity(title, state, scheduler);
+  entry["choice"] = std::move(choice);
+  entry["result"] = _milestone_result_text(card, outcome, state, scheduler);
+  entry["card_owned"] = true;
+  _game.add_history_entry(entry);
+}
+
+std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
+                                                        std::int64_t choice_index, const Json& outcome) {
+  const std::string lane = json::get_string(card, "lane");
+  if (lane == "last_stand" || lane == "fd_last_stand" || lane == "gc_last_stand" || lane == "ys_last_stand")
+    return "last_stand";
+  if (lane == "demon_trial" && valid_index(card, choice_index) &&
+      json::get_string(picked_option(card, choice_index), "id") == "refine" &&
+      json::get_bool(outcome, "success", true))
+    return "refine";
+  if (kind == "tribulation") return "tribulation";
+  if (kind == "theme_tree" && json::get_string(card, "tree_stage") == "finale") return "finale";
+  const std::string id = json::get_string(card, "id");
+  if (id == GC_DAOHAO_EVENT_ID) return "dao";
+  if (id == "event:v19.ys.shentong") return "shentong";
+  if (id == "event:v19.st.daoze") return "daoze";
+  return "";
+}
+
+std::string EventSettlement::_milestone_result_text(const Json& card, const Json& outcome, EventState& state,
+                                                    EventScheduler& scheduler) const {
+  std::string text = text::trim(json::get_string(outcome, "result_text"));
+  if (text.empty())
+    text = _resolve_identity(without_leading_ideographic_space(json::get_string(card, "text")), state, scheduler);
+  return _condense_narrative(text, 40);
+}
+
+void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
+                                                    EventScheduler& scheduler, const Json& outcome) {
+  const std::string title = text::trim(json::get_string(card, "title"));
+  std::string content = title.empty() ? first_line(json::get_string(card, "text")) : title;
+  if (content.empty()) return;
+  content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
+
+  Json chips = Json::array();
+  if (json::has(card, "dual_pool") || json::has(card, "mut_pool") || json::has(card, "sword_pool")) {
+    // A spirit-root trial: every tag it gave is shown, and an apex root among
+    // them arms its reveal.
+    const std::vector<std::string> added = json::string_list(json::array_ref(outcome, "tags_added"));
+    _game.note_linggen_trial_tags(added);
+    for (const std::string& tag : added) chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}});
+    if (chips.empty() && json::get_string(card, "dual_pool") == "sheng")
+      chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
+  }
+
+  Json entry = Json::object();
+  entry["age"] = _game.get_age();
+  entry["content"] = std::move(content);
+  entry["chips"] = std::move(chips);
+  entry["hide_year"] = false;
+  entry["title"] = _resolve_identity(title, state, scheduler);
+  entry["choice"] = _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler);
+  entry["result"] = _condense_narrative(json::get_string(outcome, "result_text"));
+  entry["weight"] = _regular_entry_weight(outcome);
+  entry["card_owned"] = true;
+  _game.add_history_entry(entry);
+}
+
+std::int64_t EventSettlement::_regular_entry_weight(const Json& outcome) {
+  const Json* ending = json::find(outcome, "ending");
+  if (ending && ending->is_object() && !ending->empty()) return 3;
+  if (!json::array_ref(outcome, "gained_names").empty()) return 3;
+  if (!json::array_ref(outcome, "tags_added").empty()) return 2;
+  return 0;
+}
+
+std::string EventSettlement::_picked_choice_text(const Json& card, std::int64_t choice_index) {
+  return text::trim(json::get_string(picked_option(card, choice_index), "text"));
+}
+
+// --- condensing
+
+std::string EventSettlement::_condense_history_content(std::string_view raw, std::int64_t limit) {
+  const std::u32string t = text::to_u32(text::trim(raw));
+  const std::size_t n = t.size();
+  const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
+  if (n <= lim) return text::from_u32(t);
+  auto cut_after = [&](std::size_t pos) { return text::from_u32(t.substr(0, pos + 1)); };
+
+  for (std::size_t i = lim; i-- > 0;)
+    if (is_sentence_end(t[i])) return cut_after(i);
+  for (std::size_t i = lim; i < n; ++i)
+    if (is_sentence_end(t[i])) return cut_after(i);
+  const std::size_t dash = t.find(U"——");
+  if (dash != std::u32string::npos && dash >= 1 && dash <= lim) return text::from_u32(t.substr(0, dash));
+  for (std::size_t i = lim; i-- > 0;)
+    if (is_clause_mark(t[i])) return cut_after(i);
+  return text::from_u32(t);
+}
+
+std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
+  std::u32string t = text::to_u32(raw);
+  t.erase(std::remove_if(t.begin(), t.end(), [](char32_t c) { return c == U'\n' || c == U'\r'; }), t.end());
+  t = text::to_u32(text::trim(text::from_u32(t)));
+  if (t.empty()) return "";
+
+  // Keep the first sentence whose quotes close, looking at most four ends ahead.
+  std::size_t start = 0;
+  for (int tries = 0; tries < 4; ++tries) {
+    const std::int64_t end = first_sentence_end_u32(t, start);
+    if (end < 0 || static_cast<std::size_t>(end) >= t.size()) break;
+    if (quotes_balanced_u32(std::u32string_view(t).substr(0, static_cast<std::size_t>(end)))) {
+      t.resize(static_cast<std::size_t>(end));
+      break;
+    }
+    start = static_cast<std::size_t>(end);
+  }
+
+  const std::size_t soft = soft_limit > 0 ? static_cast<std::size_t>(soft_limit) : 0;
+  if (t.size() <= soft) return text::from_u32(t);
+  std::size_t last = std::u32string::npos;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!is_clause_mark(t[i])) continue;
+    if (i + 1 > soft) break;
+    last = i;
+  }
+  if (last == std::u32string::npos) return text::from_u32(t);
+  std::u32string head = t.substr(0, last + 1);
+  while (!head.empty() && is_clause_mark(head.back())) head.pop_back();
+  const std::string trimmed = text::trim(text::from_u32(head));
+  return trimmed.empty() ? text::from_u32(t) : trimmed + "。";
+}
+
+std::int64_t EventSettlement::_first_sentence_end(std::string_view raw, std::int64_t start) {
+  return first_sentence_end_u32(text::to_u32(raw), static_cast<std::size_t>(std::max<std::int64_t>(0, start)));
+}
+
+bool EventSettlement::_quotes_balanced(std::string_view raw) { return quotes_balanced_u32(text::to_u32(raw)); }
+
+}  // namespace xianlu

@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/hash.h"
+#include "core/random.h"
+#include "settlement/settlement_support.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+using test::choice_card;
+using test::SettlementScene;
+using test::stat_effect;
+
+// A seed whose first real draw is at least `at_least`, so a check of a
+// lower rate fails on it.
+std::uint64_t seed_failing_first_draw(double at_least = 0.5) {
+  for (std::uint64_t seed = 1;; ++seed)
+    if (Rng(seed).real() >= at_least) return seed;
+}
+
+Json penalty(std::int64_t lifespan, bool no_mitigate = true) {
+  Json e = stat_effect("lifespan", lifespan);
+  if (no_mitigate) e["no_mitigate"] = true;
+  return e;
+}
+
+TEST(SettlementBeat, YearsOfABeatFollowOverridesThenThePreRollThenTheFloor) {
+  SettlementScene scene(1, 30);
+  struct Case {
+    Json card;
+    Json option;
+    std::int64_t index;
+    std::int64_t pre_rolled;
+    std::int64_t expected;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {Json{{"advance_override", 0}}, Json::object(), -1, 3, 0, "an override of 0 beats pre-rolled years"},
+      {Json{{"advance_override", 2}, {"min_advance", 5}}, Json::object(), -1, 0, 2, "no floor under an override"},
+      {Json{{"advance_override", 2}}, Json{{"advance_override", 0}}, 0, 3, 0, "the option's override beats the card's"},
+      {Json{{"advance_override", 2}}, Json{{"advance_override", 0}}, -1, 3, 2, "no option without an index"},
+      {Json::object(), Json{{"advance_override", 4}}, 1, 3, 4, "an option override alone"},
+      {Json::object(), Json::object(), -1, 3, 3, "the pre-rolled years pass"},
+      {Json{{"min_advance", 5}}, Json::object(), -1, 3, 5, "the floor lifts the years"},
+      {Json{{"min_advance", 5}}, Json{{"min_advance", 1}}, 0, 3, 3, "the option's floor replaces the card's"},
+      {Json{{"min_advance", -4}}, Json::object(), -1, 2, 2, "a negative floor is 0"},
+      {Json{{"advance_override", "x"}}, Json::object(), -1, 2, 2, "a mistyped override counts as absent"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(scene.settlement._resolve_advance_years(c.card, c.option, c.index, scene.scheduler, c.pre_rolled),
+              c.expected)
+        << c.why;
+
+  // Without pre-rolled years the realm's interval is drawn.
+  for (int i = 0; i < 50; ++i) {
+    const std::int64_t y =
+        scene.settlement._resolve_advance_years(Json::object(), Json::object(), -1, scene.scheduler, 0);
+    const auto [lo, hi] = NumericModel::get_year_interval(1);
+    EXPECT_GE(y, lo);
+    EXPECT_LE(y, hi);
+  }
+}
+
+TEST(SettlementBeat, SilentCardWithOverrideZeroPassesNoYearsDespitePreRolledYears) {
+  SettlementScene scene(1, 30);
+  scene.scheduler.pending_rolled_years = 3;
+  const Json card{{"id", "event:v19.test.night"}, {"mode", "silent"}, {"advance_override", 0},
+                  {"result_text", "一夜无话。"}};
+  scene.settle("silent", card, 0);
+  EXPECT_EQ(scene.state.get_age(), 30);
+
+  scene.settle("silent", Json{{"id", "event:v19.test.years"}, {"mode", "silent"}, {"result_text", "又过几年。"}}, 0);
+  EXPECT_EQ(scene.state.get_age(), 33) << "the years shown on the button are the years that pass";
+}
+
+TEST(SettlementBeat, CombatFailurePenaltyByInjuriesHeldAndGained) {
+  struct Case {
+    Json fail_effects;
+    std::vector<std::string> held;
+    Json expected;
+    const char* why;
+  };
+  const Json injure_meridians = Json{{"type", "tag_add"}, {"tag", "经脉受损"}};
+  const std::vector<Case> cases = {
+      {Json::array(), {}, Json::array({penalty(-1)}), "no lifespan effect costs the floor"},
+      {Json::array({stat_effect("lifespan", -3)}), {}, Json::array(), "a lifespan effect replaces the floor"},
+      {Json::array({stat_effect("lifespan", 2)}), {}, Json::array(), "a lifespan effect of any sign"},
+      {Json::array(), {"根基受损"}, Json::array({penalty(-1), penalty(-5), stat_effect("inner_demon", 2)}),
+       "a held foundation injury adds its years and inner demon"},
+      {Json::array({injure_meridians}), {}, Json::array({penalty(-1), penalty(-3), stat_effect("inner_demon", 2)}),
+       "the new injury counts"},
+      {Json::array({injure_meridians}), {"根基受损"},
+       Json::array({penalty(-1), penalty(-5), stat_effect("inner_demon", 2)}), "the worst injury alone counts"},
+      {Json::array({Json{{"type", "forced_ending"}}}), {"根基受损"}, Json::array(), "a forced ending gets none"},
+  };
+  for (const Case& c : cases) {
+    SettlementScene scene(1, 30);
+    for (const std::string& tag : c.held) scene.state.add_tag(tag);
+    EXPECT_EQ(scene.settlement._build_combat_fail_penalty_effects(c.fail_effects), c.expected) << c.why;
+  }
+}
+
+// A hard combat check at combat 0: its rate is low, and each test seeds a
+// draw above it.
+Json hopeless_fight(const Json& fail_effects) {
+  return Json::array({Json{{"text", "拔剑迎上"},
+                           {"check", Json{{"stat", "combat_power"}, {"difficulty", "hard"}}},
+                           {"fail_effects", fail_effects},
+                           {"fail_result_text", "你被一掌拍进了泥里。"}}});
+}
+
+TEST(SettlementBeat, FailedCombatCheckCostsUnhalvedLifespanAndInjuryExtras) {
+  {
+    SettlementScene scene(1, 30, Json{{"combat_power", 0}, {"inner_demon", 0}});
+    seed_global_rng(seed_failing_first_draw());
+    const Json outcome =
+        scene.settle("choice", choice_card("event:v19.test.fight", hopeless_fight(Json::array()),
+                                           Json{{"advance_override", 0}, {"stage", "qi"}}));
+    EXPECT_EQ(outcome["success"], false);
+    EXPECT_EQ(outcome["result_text"], "你被一掌拍进了泥里。");
+    EXPECT_EQ(outcome["stat_changes"]["lifespan"], -1);
+  }
+  {
+    SettlementScene scene(1, 30, Json{{"combat_power", 0}});
+    scene.state.add_tag("根基受损");
+    const std::int64_t demon_before = scene.stat("inner_demon");
+    seed_global_rng(seed_failing_first_draw());
+    const Json outcome =
+        scene.settle("choice", choice_card("event:v19.test.fight", hopeless_fight(Json::array()),
+                                           Json{{"advance_override", 0}, {"stage", "qi"}}));
+    EXPECT_EQ(outcome["stat_changes"]["lifespan"], -6) << "1 + 5";
+    EXPECT_EQ(scene.stat("inner_demon") - demon_before, 2);
+  }
+  {
+    SettlementScene scene(1, 30, Json{{"combat_power", 0}});
+    scene.state.add_tag("根基受损");
+    seed_global_rng(seed_failing_first_draw());
+    const Json outcome = scene.settle(
+        "choice", choice_card("event:v19.test.fight", hopeless_fight(Json::array({Json{{"type", "forced_ending"}}})),
+                              Json{{"advance_override", 0}, {"stage", "qi"}}));
+    EXPECT_FALSE(outcome["stat_changes"].contains("lifespan")) << "no penalty when the failure ends the life";
+    EXPECT_EQ(outcome["ending"]["type"], "heng_death");
+    EXPECT_EQ(scene.state.get_requested_ending(), "heng_death");
+  }
+}
+
+TEST(SettlementBeat, GateFailsUnmetRequirementsWithoutADraw) {
+  SettlementScene scene(1, 30, Json{{"fortune", 5}});
+  struct Case {
+    Json option;
+    bool fails;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {Json{{"require_tags", Json::array({"无此签"})}}, true, "a missing required tag"},
+      {Json{{"any_tags", Json::array({"无此签", "单灵根"})}}, false, "one of any_tags is enough"},
+      {Json{{"requires_tags_visible", Json::array({"无此签"})}}, true, "no visible tag held"},
+      {Json{{"require_possession", "不存在的宝物"}}, true, "a possession not held"},
+      {Json{{"rate", 1.5}}, false, "a sure rate"},
+      {Json{{"rate", 0.0}}, true, "an impossible rate"},
+  };
+  scene.state.add_tag("单灵根");
+  for (const Case& c : cases) {
+    Json option = c.option;
+    option["effects"] = Json::array({stat_effect("fortune", 1)});
+    option["fail_effects"] = Json::array({stat_effect("fortune", -1)});
+    option["result_text"] = "成了。";
+    const std::uint32_t draw_before = Rng(11).next_u32();
+    seed_global_rng(11);
+    const GateResult gate = scene.settlement._chain_gate_choice(option);
+    EXPECT_EQ(gate.fail_mode, c.fails) << c.why;
+    EXPECT_EQ(gate.effects, c.fails ? option["fail_effects"] : option["effects"]) << c.why;
+    EXPECT_EQ(gate.result_text, c.fails ? "这一步没能走通。" : "成了。") << c.why;
+    EXPECT_FALSE(gate.mitigate_losses);
+    if (c.fails && !c.option.contains("rate"))
+      EXPECT_EQ(global_rng().next_u32(), draw_before) << "an unmet requirement draws nothing: " << c.why;
+  }
+}
+
+TEST(SettlementBeat, FailTextFallsBackButKeepsAnEmptyTextGiven) {
+  SettlementScene scene;
+  EXPECT_EQ(scene.settlement._pick_fail_result_text(Json::object()), "这一步没能走通。");
+  EXPECT_EQ(scene.settlement._pick_fail_result_text(Json{{"fail_result_text", ""}}), "");
+  const Json variants{{"fail_result_texts", Json::array({"甲", "乙"})}, {"fail_result_text", "丙"}};
+  for (int i = 0; i < 10; ++i) {
+    const std::string t = scene.settlement._pick_fail_result_text(variants);
+    EXPECT_TRUE(t == "甲" || t == "乙") << t;
+  }
+}
+
+TEST(SettlementBeat, WindWalkerTurnsAFailedRetreatIntoASuccess) {
+  SettlementScene scene(1, 30, Json{{"combat_power", 0}, {"inner_demon", 0}});
+  scene.state.add_tag("风过无痕");
+  Json options = hopeless_fight(Json::array({stat_effect("fortune", -3)}));
+  options[0]["text"] = "避其锋芒，转身遁走";
+  options[0]["result_text"] = "你像一阵风，从刀缝里溜了出去。";
+  seed_global_rng(seed_failing_first_draw());
+  GateResult gate = scene.settlement._chain_gate_choice(options[0]);
+  EXPECT_FALSE(gate.fail_mode);
+  EXPECT_EQ(gate.result_text, "你像一阵风，从刀缝里溜了出去。");
+
+  options[0]["rate"] = 0.0;
+  gate = scene.settlement._chain_gate_choice(options[0]);
+  EXPECT_TRUE(gate.fail_mode) << "a failed rate draw is not a stat roll";
+}
+
+TEST(SettlementBeat, CultivationGainStopsAtTheThresholdButNotForAMortal) {
+  {
+    const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(1, true);
+    ASSERT_GT(threshold, 0);
+    SettlementScene scene(1, 30, Json{{"cultivation", threshold}});
+    EXPECT_EQ(scene.settlement._apply_cultivation_gain(3), 0);
+    const Json outcome =
+        scene.settle("silent", Json{{"id", "event:v19.test.sit"}, {"mode", "silent"}, {"advance_override", 3},
+                                    {"result_text", "打坐。"}});
+    EXPECT_EQ(scene.stat("cultivation"), threshold);
+    for (const Json& chip : json::array_ref(outcome, "chips"))
+      EXPECT_NE(json::get_string(chip, "kind"), "cultivation_gain");
+  }
+  {
+    SettlementScene scene(1, 30, Json{{"cultivation", 0}});
+    const Json outcome =
+        scene.settle("silent", Json{{"id", "event:v19.test.sit"}, {"mode", "silent"}, {"advance_override", 3},
+                                    {"result_text", "打坐。"}});
+    const std::int64_t gained = scene.stat("cultivation");
+    ASSERT_GT(gained, 0);
+    EXPECT_EQ(outcome["chips"].back(),
+              (Json{{"kind", "cultivation_gain"}, {"text", "年岁修行·修为+" + std::to_string(gained)}}));
+  }
+  {
+    SettlementScene scene(0, 16, Json{{"cultivation", 100000}, {"fortune", 0}});
+    const std::int64_t per =
+        NumericModel::get_mortal_passive_cultivation_per_year(0, scene.state.get_table_rank());
+    ASSERT_GT(per, 0);
+    EXPECT_EQ(scene.settlement._apply_cultivation_gain(4), per * 4) << "a mortal outside the Dao has no cap";
+    EXPECT_EQ(scene.stat("cultivation"), 100000 + per * 4);
+  }
+  {
+    SettlementScene scene(1, 30, Json{{"cultivation", 0}});
+    EXPECT_EQ(scene.settlement._apply_cultivation_gain(3, Json{{"suppress_passive_cultivation", true}}), 0);
+    EXPECT_EQ(scene.settlement._apply_cultivation_gain(0), 0);
+    scene.state.add_tag("散功归凡");
+    EXPECT_EQ(scene.settlement._apply_cultivation_gain(3), 0);
+    EXPECT_EQ(scene.stat("cultivation"), 0);
+  }
+}
+
+TEST(SettlementBeat, GainContextSuppressesAChoiceWhoseFailureCanEndTheLife) {
+  const Json forced_fail{{"fail_effects", Json::array({Json{{"type", "forced_ending"}}})}};
+  EXPECT_TRUE(json::get_bool(EventSettlement::_gain_ctx(Json::object(), forced_fail), "suppress_passive_cultivation"));
+  Json explicit_option = forced_fail;
+  explicit_option["suppress_passive_cultivation"] = false;
+  EXPECT_FALSE(
+      json::get_bool(EventSettlement::_gain_ctx(Json::object(), explicit_option), "suppress_passive_cultivation"));
+  EXPECT_FALSE(json::get_bool(EventSettlement::_gain_ctx(Json{{"suppress_passive_cultivation", false}}, forced_fail),
+                              "suppress_passive_cultivation"))
+      << "the card's own flag comes before the forced-ending rule";
+  EXPECT_TRUE(json::get_bool(EventSettlement::_gain_ctx(Json{{"suppress_passive_cultivation", true}}, Json::object()),
+                             "suppress_passive_cultivation"));
+}
+
+TEST(SettlementBeat, ABeatWithoutYearsStillCountsTurnsAndDaoBeats) {
+  SettlementScene scene(1, 30);
+  scene.events.last_seen_realm = 1;
+  scene.events.realm_turn_count = 4;
+  const Json card{{"id", "event:v19.test.quiet"}, {"mode", "silent"}, {"advance_override", 0}, {"result_text", "嗯。"}};
+  const Json outcome = scene.settle("silent", card);
+  EXPECT_EQ(scene.state.get_age(), 30);
+  EXPECT_EQ(scene.events.realm_turn_count, 5);
+  EXPECT_EQ(scene.events.post_dao_event_count, 1);
+  EXPECT_TRUE(json::array_ref(outcome, "chips").empty());
+}
+
+TEST(SettlementBeat, ARealmChangeRestartsTheTurnsAndClearsTheBreakthroughStamp) {
+  SettlementScene scene(2, 80);
+  scene.events.last_seen_realm = 1;
+  scene.events.realm_turn_count = 9;
+  scene.events.fd_state["last_breakthrough_realm_turn"] = 5;
+  scene.settle("silent", Json{{"id", "event:v19.test.quiet"}, {"mode", "silent"}, {"advance_override", 0}});
+  EXPECT_EQ(scene.events.last_seen_realm, 2);
+  EXPECT_EQ(scene.events.realm_turn_count, 0);
+  EXPECT_EQ(scene.events.fd_state["last_breakthrough_realm_turn"], -1);
+}
+
+TEST(SettlementBeat, YearsThatKillEndTheBeatWithTheEnding) {
+  SettlementScene scene(0, 16);
+  scene.state.get_character_ref()["age"] = scene.state.get_effective_hard_age_limit() - 1;
+  const Json outcome = scene.settle(
+      "silent", Json{{"id", "event:v19.test.old"}, {"mode", "silent"}, {"advance_override", 2}, {"result_text", "老了。"}});
+  ASSERT_FALSE(scene.state.get_requested_ending().empty()) << "the hard age limit ends the life";
+  EXPECT_EQ(outcome["ending"]["type"], scene.state.get_requested_ending());
+  EXPECT_EQ(outcome["result_text"], "老了。");
+  EXPECT_FALSE(outcome.contains("relic_save_notice_line"));
+  for (const Json& chip : json::array_ref(outcome, "chips"))
+    EXPECT_NE(json::get_string(chip, "kind"), "cultivation_gain") << "the steps after the checkpoint do not run";
+}
+
+TEST(SettlementBeat, GoldenCorePoachRollsOncePerLifeAndNeverForTheTopTier) {
+  // Sect names whose seed for age 200 falls under and over the trigger.
+  std::string hit, miss;
+  for (int i = 0; i < 200 && (hit.empty() || miss.empty()); ++i) {
+    const std::string name = "青云" + std::to_string(i) + "宗";
+    const bool fires = stable_hash("gc_poach|" + name + "|200") % 1000 < 300;
+    (fires ? hit : miss) = name;
+  }
+  ASSERT_FALSE(hit.empty());
+  ASSERT_FALSE(miss.empty());
+  struct Case {
+    std::int64_t realm;
+    std::string sect;
+    std::string tier;
+    bool pending;
+  };
+  for (const Case& c : {Case{3, hit, "purple", true}, Case{3, miss, "purple", false}, Case{3, hit, "orange", false},
+                        Case{3, hit, "", false}, Case{2, hit, "purple", false}, Case{4, hit, "blue", false}}) {
+    for (int replay = 0; replay < 2; ++replay) {
+      SettlementScene scene(c.realm, 200);
+      scene.events.qi_state["sect_joined"] = true;
+      scene.events.qi_state["sect_name"] = c.sect;
+      scene.events.qi_state["sect_tier"] = c.tier;
+      scene.settlement._maybe_roll_gc_poach(scene.events);
+      EXPECT_EQ(json::get_int(scene.events.gc_state, "poach_pending") > 0, c.pending) << c.sect << c.tier << c.realm;
+      const bool rolled = json::get_bool(scene.events.gc_state, "poach_rolled");
+      EXPECT_EQ(rolled, c.realm == 3 && !c.tier.empty() && c.tier != "orange");
+      if (rolled) {
+        scene.events.gc_state["poach_pending"] = 0;
+        scene.settlement._maybe_roll_gc_poach(scene.events);
+        EXPECT_EQ(json::get_int(scene.events.gc_state, "poach_pending"), 0) << "one roll per life";
+      }
+    }
+  }
+}
+
+TEST(SettlementBeat, TownsmanVisitArmsAtMidFoundation) {
+  const std::int64_t threshold = NumericModel::get_next_cultivation_threshold(2);
+  ASSERT_GT(threshold, 0);
+  struct Case {
+    double progress;
+    bool met;
+    bool closed;
+    bool armed;
+  };
+  for (const Case& c : {Case{0.5, true, false, true}, Case{0.3, true, false, false}, Case{0.5, false, false, false},
+                        Case{0.5, true, true, false}}) {
+    SettlementScene scene(2, 90, Json{{"cultivation", static_cast<std::int64_t>(threshold * c.progress)}});
+    scene.events.fellow_state["met"] = c.met;
+    scene.events.fellow_state["closed"] = c.closed;
+    scene.settlement._maybe_roll_xu_zhuangding(scene.events);
+    EXPECT_EQ(json::get_int(scene.events.fellow_state, "zhuangding_pending"), c.armed ? 1 : 0) << c.progress;
+    EXPECT_EQ(json::get_bool(scene.events.fellow_state, "zhuangding_rolled"), c.armed);
+  }
+}
+
+TEST(SettlementBeat, ChainBranchesFilterThenWeigh) {
+  SettlementScene scene(1, 30);
+  scene.state.add_tag("剑心");
+  const Json holder{{"chain_next", Json::array({Json{{"id", "a"}, {"requires_tags", Json::array({"无此签"})}},
+                                                Json{{"weight", 1.0}},
+                                                Json{{"id", "b"}, {"exclude_tags", Json::array({"剑心"})}},
+                                                Json{{"id", "c"}, {"weight", 0.0}},
+                                                Json{{"id", "d"}, {"weight", -2.0}}})}};
+  EXPECT_EQ(scene.settlement._resolve_chain_next(holder), "c") << "all weights 0: the first kept branch";
+
+  EXPECT_EQ(scene.settlement._resolve_chain_next(Json{{"chain_next", "x"}}), "x");
+  EXPECT_EQ(scene.settlement._resolve_chain_next(Json{{"chain_next", ""}}), "");
+  EXPECT_EQ(scene.settlement._resolve_chain_next(Json{{"chain_next", 3}}), "");
+  EXPECT_EQ(scene.settlement._resolve_chain_next(Json::object()), "");
+
+  // Weighted 3 : 1, checked statistically.
+  const Json weighted{{"chain_next", Json::array({Json{{"id", "heavy"}, {"weight", 3.0}}, Json{{"id", "light"}}})}};
+  int heavy = 0;
+  const int n = 4000;
+  for (int i = 0; i < n; ++i) heavy += scene.settlement._resolve_chain_next(weighted) == "heavy";
+  EXPECT_NEAR(static_cast<double>(heavy) / n, 0.75, 0.03);
+}
+
+TEST(SettlementBeat, FortuneGateRateScalesByGradeWithinBounds) {
+  struct Case {
+    std::int64_t fortune;
+    double base;
+    double expected;
+  };
+  // Realm 1 reference 53: 0 thin, 40 present, 55 deep, 75 fated, 110 heaven.
+  for (const Case& c : {Case{110, 0.9, 1.0}, Case{0, 0.05, 0.05}, Case{0, 0.5, 0.35}, Case{40, 0.5, 0.5},
+                        Case{55, 0.4, 0.5}, Case{75, 0.4, 0.6}, Case{110, 0.5, 0.9}}) {
+    SettlementScene scene(1, 30, Json{{"fortune", c.fortune}});
+    EXPECT_NEAR(scene.settlement._fortune_gate_rate(c.base), c.expected, 1e-9) << c.fortune << " " << c.base;
+  }
+}
+
+TEST(SettlementBeat, DemonStainGrowsPastTheWarningLine) {
+  const std::int64_t line = NumericModel::get_inner_demon_warning_threshold();
+  {
+    SettlementScene scene(1, 30, Json{{"inner_demon", line}});
+    scene.settle("silent", Json{{"id", "event:v19.test.q"}, {"mode", "silent"}, {"advance_override", 0}});
+    EXPECT_EQ(scene.stat("inner_demon"), line + NumericModel::get_demon_stain_growth_per_beat());
+  }
+  {
+    SettlementScene scene(1, 30, Json{{"inner_demon", line}});
+    scene.state.add_tag("半魔之躯");
+    const std::int64_t before = scene.stat("inner_demon");
+    scene.settle("silent", Json{{"id", "event:v19.test.q"}, {"mode", "silent"}, {"advance_override", 0}});
+    EXPECT_EQ(scene.stat("inner_demon"), before) << "the last stain stage grows no further";
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+using test::SettlementScene;
+using test::stat_effect;
+
+bool has_chip(const Json& outcome, const Json& chip) {
+  for (const Json& c : json::array_ref(outcome, "chips"))
+    if (c == chip) return true;
+  return false;
+}
+
+TEST(SettlementBeatPressure, TribulationQiOfTheYearsShowsAsAChipAndAHistoryLine) {
+  SettlementScene scene(5, 400);
+  scene.state.get_character_ref()["terminal_state"] = "pending";
+  const std::int64_t per_beat = NumericModel::get_st_jieqi_params().pending_inner_demon_per_beat;
+  ASSERT_GE(per_beat, 2);
+  const std::size_t history_before = scene.history_size();
+  const Json outcome = scene.settle(
+      "silent", Json{{"id", "event:v19.test.wait"}, {"mode", "silent"}, {"advance_override", 2}, {"result_text", "等。"}});
+  EXPECT_EQ(outcome["stat_changes"]["inner_demon"], per_beat);
+  EXPECT_TRUE(has_chip(outcome, Json{{"kind", "stat"},
+                                     {"text", "劫气临身 心魔+" + std::to_string(per_beat)},
+                                     {"stat", "inner_demon"},
+                                     {"delta", per_beat}}))
+      << outcome.dump();
+  ASSERT_EQ(scene.history_size(), history_before + 1);
+  EXPECT_EQ(scene.last_entry()["content"], std::string(EventSettlement::DEMON_PRESSURE_HISTORY_TEXT));
+  EXPECT_EQ(scene.last_entry()["hide_year"], false);
+
+  // The card's own inner-demon change takes the pressure in and shows no chip.
+  const Json own = scene.settle("silent", Json{{"id", "event:v19.test.wait"},
+                                               {"mode", "silent"},
+                                               {"advance_override", 2},
+                                               {"result_text", "等。"},
+                                               {"effects", Json::array({stat_effect("inner_demon", 3)})}});
+  EXPECT_EQ(own["stat_changes"]["inner_demon"], 3 + per_beat);
+  for (const Json& chip : json::array_ref(own, "chips")) EXPECT_NE(json::get_string(chip, "kind"), "stat");
+}
+
+TEST(SettlementBeatPressure, AgePressureChipShowsTheRiseOfTheYears) {
+  test::ScopedTuning tuning(R"({"inner_demon_age_pressure_beats_by_realm": {"1": 1}})");
+  SettlementScene scene(1, 30);
+  ASSERT_EQ(NumericModel::get_demon_age_pressure_beats(1), 1);
+  const Json outcome = scene.settle(
+      "silent", Json{{"id", "event:v19.test.wait"}, {"mode", "silent"}, {"advance_override", 1}, {"result_text", "等。"}});
+  EXPECT_EQ(outcome["stat_changes"]["inner_demon"], 1);
+  EXPECT_TRUE(has_chip(outcome, Json{{"kind", "stat"}, {"text", "岁月催魔 心魔+1"}, {"stat", "inner_demon"}, {"delta", 1}}));
+  for (const Json& entry : json::array_ref(scene.record(), "history"))
+    EXPECT_NE(json::get_string(entry, "content"), std::string(EventSettlement::DEMON_PRESSURE_HISTORY_TEXT))
+        << "a rise of 1 writes no history line";
+}
+
+}  // namespace
+}  // namespace xianlu

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settlement/settlement_support.h"
+
+namespace xianlu {
+namespace {
+
+using test::choice_card;
+using test::SettlementScene;
+using test::stat_effect;
+
+std::string chain_slot(const EventState& events, int realm) {
+  const Json* records[] = {&events.mortal_state, &events.qi_state, &events.fd_state,
+                           &events.gc_state,     &events.ys_state, &events.st_state};
+  return json::get_string(*records[realm], "chain_event_id");
+}
+
+TEST(SettlementChoice, FollowUpCardIsMarkedAndArmedInTheCurrentRealmsSlot) {
+  for (int realm : {0, 1, 2, 3, 4, 5}) {
+    SettlementScene scene(realm, 20 + realm * 60);
+    const Json card = choice_card(
+        "event:v19.test.pool",
+        Json::array({Json{{"text", "追上去"}, {"advance_override", 0}, {"chain_next", "event:v19.test.next"}}}),
+        Json{{"lane", "clan"}});
+    const Json outcome = scene.settle("choice", card, 0);
+    EXPECT_EQ(outcome["success"], true);
+    EXPECT_TRUE(scene.events.played_ids.has("event:v19.test.next")) << realm;
+    for (int r = 0; r < 6; ++r)
+      EXPECT_EQ(chain_slot(scene.events, r), r == realm && realm >= 1 ? "event:v19.test.next" : "")
+          << "realm " << realm << " slot " << r;
+    EXPECT_TRUE(json::array_ref(scene.record(), "chain_flags").empty()) << "a follow-up records no line flag";
+  }
+}
+
+TEST(SettlementChoice, WithoutAFollowUpTheLineFlagIsRecordedOnce) {
+  struct Case {
+    const char* lane;
+    const char* flag;
+  };
+  for (const Case& c : {Case{"clan", "clan_line"}, Case{"tianjiao", "tianjiao_line"},
+                        Case{"mystic_realm", "mystic_line"}, Case{"spouse", "spouse_line"}, Case{"regular", ""}}) {
+    SettlementScene scene(1, 30);
+    const Json card = choice_card("event:v19.test.line", Json::array({Json{{"text", "回去"}, {"advance_override", 0}}}),
+                                  Json{{"lane", c.lane}});
+    scene.settle("choice", card, 0);
+    scene.settle("choice", card, 0);
+    const Json flags = json::get_array(scene.record(), "chain_flags");
+    EXPECT_EQ(flags, std::string(c.flag).empty() ? Json::array() : Json::array({c.flag})) << c.lane;
+  }
+}
+
+TEST(SettlementChoice, AFailedOptionArmsNothingAndSaysSo) {
+  SettlementScene scene(1, 30, Json{{"fortune", 5}});
+  const Json card = choice_card(
+      "event:v19.test.locked",
+      Json::array({Json{{"text", "闯进去"},
+                        {"advance_override", 0},
+                        {"require", Json{{"stat", "fortune"}, {"gte", 999}}},
+                        {"effects", Json::array({stat_effect("fortune", 9)})},
+                        {"fail_effects", Json::array({stat_effect("fortune", -2)})},
+                        {"fail_result_text", "门纹丝不动。"},
+                        {"chain_next", "event:v19.test.inside"}}}),
+      Json{{"lane", "clan"}});
+  const Json outcome = scene.settle("choice", card, 0);
+  EXPECT_EQ(outcome["success"], false);
+  EXPECT_EQ(outcome["result_text"], "门纹丝不动。");
+  EXPECT_EQ(scene.stat("fortune"), 3);
+  EXPECT_FALSE(scene.events.played_ids.has("event:v19.test.inside"));
+  EXPECT_EQ(chain_slot(scene.events, 1), "");
+  EXPECT_TRUE(json::array_ref(scene.record(), "chain_flags").empty());
+}
+
+TEST(SettlementChoice, HerbBrewCardsCountBrewsAndPassesBeforeTheGate) {
+  SettlementScene scene(1, 30);
+  const Json card = choice_card(
+      "event:v19.qi.medicine.herb.brew",
+      Json::array({Json{{"text", "开炉"}, {"advance_override", 0}, {"herb_recipe", "yangqi"}, {"rate", 0.0}},
+                   Json{{"text", "不炼了"}, {"advance_override", 0}}}),
+      Json{{"stage", "qi"}});
+  EXPECT_EQ(scene.settle("choice", card, 0)["success"], false);
+  scene.settle("choice", card, 1);
+  scene.settle("choice", card, 1);
+  EXPECT_EQ(scene.events.qi_state["herb_brews"], 1) << "a brew counts even when the option fails";
+  EXPECT_EQ(scene.events.qi_state["herb_brew_passes"], 2);
+
+  Json elsewhere = card;
+  elsewhere["stage"] = "wanderer";
+  scene.settle("choice", elsewhere, 0);
+  EXPECT_EQ(scene.events.qi_state["herb_brews"], 1) << "a stage without a realm record counts nowhere";
+}
+
+TEST(SettlementChoice, DemonCardsSetTheirFlags) {
+  SettlementScene scene(3, 150);
+  const Json options = Json::array({Json{{"text", "不理"}, {"advance_override", 0}}});
+  scene.settle("choice", choice_card("event:v19.demon.fd.lure", options), 0);
+  EXPECT_EQ(scene.events.fd_state["demon_lure_done"], true);
+  EXPECT_FALSE(json::get_bool(scene.events.gc_state, "demon_lure_done"));
+  scene.settle("choice", choice_card("event:v19.demon.gc.lure", options), 0);
+  EXPECT_EQ(scene.events.gc_state["demon_lure_done"], true);
+
+  scene.state.get_character_ref()["demon_choice_pending"] = true;
+  ASSERT_TRUE(scene.state.is_demon_choice_pending());
+  scene.settle("choice", choice_card("event:v19.demon_path.choice", options), 0);
+  EXPECT_FALSE(scene.state.is_demon_choice_pending());
+}
+
+TEST(SettlementChoice, RoyalPressCountsWhileTheLifeRuns) {
+  SettlementScene scene(2, 80);
+  const Json card = choice_card("event:v19.fd.royal.hunt.press", Json::array({Json{{"text", "藏"}, {"advance_override", 0}},
+                                                                               Json{{"text", "跳崖"},
+                                                                                    {"advance_override", 0},
+                                                                                    {"effects", Json::array({Json{{"type", "forced_ending"}}})}}}));
+  scene.settle("choice", card, 0);
+  EXPECT_EQ(scene.record()["dao_counters"]["royal.press"], 1);
+  scene.settle("choice", card, 1);
+  EXPECT_EQ(scene.record()["dao_counters"]["royal.press"], 1) << "not counted once the life has ended";
+}
+
+TEST(SettlementChoice, OptionEffectsUseTheCardsCombatScaleAndTheGainContext) {
+  SettlementScene scene(2, 80, Json{{"combat_power", 10}, {"cultivation", 0}});
+  const Json card = choice_card(
+      "event:v19.test.spar",
+      Json::array({Json{{"text", "切磋"},
+                        {"advance_override", 2},
+                        {"effects", Json::array({stat_effect("combat_power", 10)})},
+                        {"fail_effects", Json::array({Json{{"type", "forced_ending"}}})}}}),
+      Json{{"stage", "foundation"}});
+  const Json outcome = scene.settle("choice", card, 0);
+  EXPECT_EQ(outcome["stat_changes"]["combat_power"], 26) << "foundation scale 2.6";
+  EXPECT_EQ(scene.stat("cultivation"), 0) << "a failure that can end the life gains no passive cultivation";
+  EXPECT_EQ(scene.state.get_age(), 82);
+}
+
+}  // namespace
+}  // namespace xianlu

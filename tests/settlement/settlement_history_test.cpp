@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "settlement/settlement_support.h"
+
+namespace xianlu {
+namespace {
+
+using test::choice_card;
+using test::SettlementScene;
+using test::stat_effect;
+
+// n characters of filler with the given marks at the given positions.
+std::string text_with_marks(std::size_t n, const std::vector<std::pair<std::size_t, std::string>>& marks) {
+  std::vector<std::string> chars(n, "山");
+  for (const auto& [pos, mark] : marks) chars[pos] = mark;
+  return text::join(chars, "");
+}
+
+TEST(SettlementHistory, CondensingAHeadline) {
+  struct Case {
+    std::string text;
+    std::int64_t limit;
+    std::string expected;
+    const char* why;
+  };
+  const std::string two_stops = text_with_marks(30, {{10, "。"}, {28, "。"}});
+  const std::vector<Case> cases = {
+      {two_stops, 24, text::substr(two_stops, 0, 11), "cut after the last sentence end within the limit"},
+      {text_with_marks(30, {}), 24, text_with_marks(30, {}), "no mark keeps the whole text"},
+      {text_with_marks(30, {{27, "！"}}), 24, text_with_marks(28, {{27, "！"}}), "else the first end further on"},
+      {text_with_marks(10, {}) + "——" + text_with_marks(20, {}), 24, text_with_marks(10, {}),
+       "else the text before an early dash"},
+      {"——" + text_with_marks(30, {}), 24, "——" + text_with_marks(30, {}), "a dash at 0 does not count"},
+      {text_with_marks(30, {{5, "，"}, {20, "、"}}), 24, text_with_marks(21, {{5, "，"}, {20, "、"}}),
+       "else after the last clause mark within the limit"},
+      {"  短句  ", 24, "短句", "a short text is trimmed and kept"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EventSettlement::_condense_history_content(c.text, c.limit), c.expected) << c.why;
+  EXPECT_EQ(text::length(EventSettlement::_condense_history_content(two_stops, 24)), 11u);
+}
+
+TEST(SettlementHistory, CondensingANarrative) {
+  // Commas at 12 and 35 in a 60-character sentence: the first 35 characters and a stop.
+  const std::string long_sentence = text_with_marks(60, {{12, "，"}, {35, "，"}, {59, "。"}});
+  EXPECT_EQ(EventSettlement::_condense_narrative(long_sentence), text::substr(long_sentence, 0, 35) + "。");
+
+  // The first sentence end sits inside an open quote: the cut waits for it to close.
+  const std::string quoted = "他说：“走吧。别回头。”你点头。后来的事谁也说不清了。";
+  EXPECT_EQ(EventSettlement::_condense_narrative(quoted), "他说：“走吧。别回头。”你点头。");
+
+  EXPECT_EQ(EventSettlement::_condense_narrative("一句话。\n第二句。"), "一句话。");
+  EXPECT_EQ(EventSettlement::_condense_narrative("\n  \n"), "");
+  EXPECT_EQ(EventSettlement::_condense_narrative("没有句号的短话"), "没有句号的短话");
+  const std::string no_marks = text_with_marks(50, {});
+  EXPECT_EQ(EventSettlement::_condense_narrative(no_marks), no_marks) << "nothing to cut at";
+}
+
+TEST(SettlementHistory, SentenceEndsAndQuotes) {
+  EXPECT_EQ(EventSettlement::_first_sentence_end("甲乙。丙！", 0), 3);
+  EXPECT_EQ(EventSettlement::_first_sentence_end("甲乙。丙！", 3), 5);
+  EXPECT_EQ(EventSettlement::_first_sentence_end("甲乙。丙！", -4), 3);
+  EXPECT_EQ(EventSettlement::_first_sentence_end("甲乙", 0), -1);
+  EXPECT_TRUE(EventSettlement::_quotes_balanced("“甲”「乙」『丙』\"x\"'y'"));
+  EXPECT_FALSE(EventSettlement::_quotes_balanced("“甲"));
+  EXPECT_FALSE(EventSettlement::_quotes_balanced("「甲"));
+  EXPECT_FALSE(EventSettlement::_quotes_balanced("\"甲"));
+  EXPECT_FALSE(EventSettlement::_quotes_balanced("'甲"));
+}
+
+TEST(SettlementHistory, RegularEntryOfAChoiceCard) {
+  SettlementScene scene(1, 30);
+  const Json card = choice_card(
+      "event:v19.test.inn",
+      Json::array({Json{{"text", "  留宿一夜  "},
+                        {"advance_override", 0},
+                        {"effects", Json::array({Json{{"type", "tag_add"}, {"tag", "江湖旧识"}}})},
+                        {"result_text", "店家多送了你一壶酒，说是看你面善，又絮絮地讲了许多旧事。你听着，不觉已是深夜，窗外落起雨来。"}}}),
+      Json{{"title", "  雨夜客栈  "}});
+  scene.settle("choice", card, 0);
+  const Json entry = scene.last_entry();
+  EXPECT_EQ(entry["content"], "雨夜客栈") << "the option is not added to the content";
+  EXPECT_EQ(entry["title"], "雨夜客栈");
+  EXPECT_EQ(entry["choice"], "留宿一夜");
+  EXPECT_EQ(entry["result"], "店家多送了你一壶酒，说是看你面善，又絮絮地讲了许多旧事。");
+  EXPECT_EQ(entry["weight"], 2) << "a tag was added";
+  EXPECT_EQ(entry["chips"], Json::array());
+  EXPECT_EQ(entry["hide_year"], false);
+  EXPECT_EQ(entry["card_owned"], true);
+  EXPECT_EQ(entry["age"], 30);
+  EXPECT_FALSE(entry.contains("milestone"));
+}
+
+TEST(SettlementHistory, RegularEntryWeightAndContentFallbacks) {
+  EXPECT_EQ(EventSettlement::_regular_entry_weight(Json{{"ending", Json{{"type", "heng_death"}}}}), 3);
+  EXPECT_EQ(EventSettlement::_regular_entry_weight(Json{{"gained_names", Json::array({"玉佩"})},
+                                                        {"tags_added", Json::array({"甲"})}}),
+            3);
+  EXPECT_EQ(EventSettlement::_regular_entry_weight(Json{{"tags_added", Json::array({"甲"})}, {"ending", Json::object()}}),
+            2);
+  EXPECT_EQ(EventSettlement::_regular_entry_weight(Json::object()), 0);
+
+  {
+    SettlementScene scene(1, 30);
+    const std::size_t before = scene.history_size();
+    Json card = choice_card("event:v19.test.blank", Json::array({Json{{"text", "走"}, {"advance_override", 0}}}));
+    card.erase("title");
+    card["text"] = "  ";
+    scene.settle("choice", card, 0);
+    EXPECT_EQ(scene.history_size(), before) << "no title and no text: no entry";
+  }
+  {
+    SettlementScene scene(1, 30);
+    Json card = choice_card("event:v19.test.first_line", Json::array({Json{{"text", "走"}, {"advance_override", 0}}}));
+    card["title"] = "";
+    card["text"] = "　山门外落了一场雪。\n第二行不入标题。";
+    scene.settle("choice", card, 0);
+    EXPECT_EQ(scene.last_entry()["content"], "山门外落了一场雪。");
+  }
+  {
+    SettlementScene scene(1, 30);
+    const std::size_t before = scene.history_size();
+    scene.settle("silent", Json{{"id", "event:v19.test.s"}, {"mode", "silent"}, {"title", "静"}, {"advance_override", 0}});
+    EXPECT_EQ(scene.history_size(), before) << "a silent card without category writes nothing";
+  }
+}
+
+TEST(SettlementHistory, AnEndingChoiceStillWritesItsEntry) {
+  SettlementScene scene(1, 30);
+  const Json card = choice_card("event:v19.test.cliff",
+                                Json::array({Json{{"text", "纵身一跃"},
+                                                  {"advance_override", 0},
+                                                  {"effects", Json::array({Json{{"type", "forced_ending"}}})},
+                                                  {"result_text", "崖下云深，再无回音。"}}}));
+  const Json outcome = scene.settle("choice", card, 0);
+  EXPECT_EQ(outcome["ending"]["type"], "heng_death");
+  const Json entry = scene.last_entry();
+  EXPECT_EQ(entry["content"], "山道偶遇");
+  EXPECT_EQ(entry["weight"], 3);
+}
+
+TEST(SettlementHistory, MilestoneEntryWithCategoryLabelAndChoice) {
+  SettlementScene scene(1, 30);
+  const Json card = choice_card(
+      "event:v19.test.duel",
+      Json::array({Json{{"text", "应战"}, {"advance_override", 0}, {"result_text", "一剑过后，对手收刀而退。"}}}),
+      Json{{"milestone", " battle "}, {"title", "擂台"}});
+  scene.settle("choice", card, 0);
+  Json entry = scene.last_entry();
+  EXPECT_EQ(entry["milestone"], "battle");
+  EXPECT_EQ(entry["chips"], Json::array({Json{{"kind", "milestone"}, {"text", "生死一战"}}}));
+  EXPECT_EQ(entry["content"], "擂台——应战");
+  EXPECT_EQ(entry["choice"], "应战");
+  EXPECT_EQ(entry["result"], "一剑过后，对手收刀而退。");
+  EXPECT_FALSE(entry.contains("weight"));
+
+  // A category without a label shows itself; a silent card with a category writes too.
+  scene.settle("silent", Json{{"id", "event:v19.test.omen"}, {"mode", "silent"}, {"milestone", "omen"},
+                              {"text", "　天边一道赤光。"}, {"advance_override", 0}});
+  entry = scene.last_entry();
+  EXPECT_EQ(entry["chips"], Json::array({Json{{"kind", "milestone"}, {"text", "omen"}}}));
+  EXPECT_EQ(entry["content"], "天边一道赤光。");
+  EXPECT_EQ(entry["result"], "天边一道赤光。") << "the card text stands in for an empty result";
+}
+
+TEST(SettlementHistory, GoldenCoreTitleCardShowsTheTitleThenTheLabel) {
+  SettlementScene scene(3, 150);
+  scene.state.set_dao_title("玄霄子", "weiming");
+  const Json card = choice_card("event:v19.gc.daohao",
+                                Json::array({Json{{"text", "便以此号行世"}, {"advance_override", 0}}}),
+                                Json{{"title", "取号"}});
+  scene.settle("choice", card, 0);
+  const Json entry = scene.last_entry();
+  EXPECT_EQ(entry["milestone"], "dao");
+  EXPECT_EQ(entry["chips"],
+            Json::array({Json{{"kind", "tag_added"}, {"text", "玄霄子"}, {"rarity", scene.state.get_dao_title_rarity()}},
+                         Json{{"kind", "milestone"}, {"text", "取号定名"}}}));
+}
+
+TEST(SettlementHistory, EngineCategories) {
+  struct Case {
+    std::string kind;
+    Json card;
+    std::int64_t index;
+    Json outcome;
+    std::string expected;
+  };
+  const Json refine_card{{"lane", "demon_trial"}, {"choices", Json::array({Json{{"id", "refine"}}, Json{{"id", "flee"}}})}};
+  const std::vector<Case> cases = {
+      {"choice", Json{{"lane", "gc_last_stand"}}, 0, Json::object(), "last_stand"},
+      {"choice", refine_card, 0, Json::object(), "refine"},
+      {"choice", refine_card, 0, Json{{"success", false}}, ""},
+      {"choice", refine_card, 1, Json::object(), ""},
+      {"tribulation", Json::object(), 0, Json::object(), "tribulation"},
+      {"theme_tree", Json{{"tree_stage", "finale"}}, 0, Json::object(), "finale"},
+      {"theme_tree", Json{{"tree_stage", "trial"}}, 0, Json::object(), ""},
+      {"silent", Json{{"id", "event:v19.ys.shentong"}}, 0, Json::object(), "shentong"},
+      {"silent", Json{{"id", "event:v19.st.daoze"}}, 0, Json::object(), "daoze"},
+      {"choice", Json{{"id", "event:v19.qi.regular.x"}}, 0, Json::object(), ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EventSettlement::_engine_milestone_category(c.kind, c.card, c.index, c.outcome), c.expected)
+        << c.kind << " " << c.card.dump();
+}
+
+TEST(SettlementHistory, CeremonyCardMarksTheAssistOnceAndNamesEachLoss) {
+  SettlementScene scene(1, 40);
+  scene.state.add_possession("聚灵玉", "possessions", "blue");
+  scene.state.add_possession("护脉丹", "pills", "purple");
+  const Json ceremony{{"id", "event:v19.qi.found.assist.test"},
+                      {"mode", "silent"},
+                      {"lane", "found_assist"},
+                      {"advance_override", 0},
+                      {"result_text", "护法已定。"},
+                      {"effects", Json::array({Json{{"type", "possession_remove"}, {"name", "聚灵玉"}},
+                                               Json{{"type", "possession_remove"}, {"name", "护脉丹"}}})}};
+  Json outcome = scene.settle("silent", ceremony, 0);
+  const Json expected = Json::array({Json{{"kind", "assist"}, {"text", "破境助力"}},
+                                     Json{{"kind", "item_lost"}, {"text", "失:聚灵玉"}, {"rarity", "blue"}},
+                                     Json{{"kind", "item_lost"}, {"text", "失:护脉丹"}, {"rarity", "purple"}}});
+  EXPECT_EQ(outcome["chips"], expected);
+
+  Json again{{"chips", Json::array({Json{{"kind", "assist"}, {"text", "破境助力"}}})}};
+  scene.settlement.apply_assist_marker_chip(ceremony, again);
+  EXPECT_EQ(again["chips"].size(), 1u) << "a second marker is never added";
+}
+
+TEST(SettlementHistory, NonCeremonyAssistCardNeedsAGainedSuoTag) {
+  SettlementScene scene(1, 40);
+  const Json card{{"lane", "found_mid"},
+                  {"choices", Json::array({Json{{"effects", Json::array({Json{{"type", "tag_add"}, {"tag", "地火淬骨"}}})}},
+                                           Json{{"effects", Json::array({Json{{"type", "tag_add"},
+                                                                              {"tag", "名传一方"},
+                                                                              {"category", "ming"}}})}}})}};
+  struct Case {
+    Json outcome;
+    bool marked;
+  };
+  for (const Case& c : {Case{Json{{"tags_added", Json::array({"地火淬骨"})}}, true},
+                        Case{Json{{"tags_added", Json::array()}, {"tags_new", Json::array({"地火淬骨"})}}, false},
+                        Case{Json{{"tags_new", Json::array({"地火淬骨"})}}, true},
+                        Case{Json{{"tags_added", Json::array({"名传一方"})}}, false},
+                        Case{Json::object(), false}}) {
+    Json outcome = c.outcome;
+    scene.settlement.apply_assist_marker_chip(card, outcome);
+    EXPECT_EQ(!json::array_ref(outcome, "chips").empty(), c.marked) << c.outcome.dump();
+  }
+  Json other_lane{{"chips", Json::array()}, {"tags_added", Json::array({"地火淬骨"})}};
+  Json plain = card;
+  plain["lane"] = "regular";
+  scene.settlement.apply_assist_marker_chip(plain, other_lane);
+  EXPECT_TRUE(other_lane["chips"].empty());
+}
+
+TEST(SettlementHistory, SpiritRootTrialCardsChipEveryTagAdded) {
+  SettlementScene scene(0, 16);
+  const Json card = choice_card(
+      "event:v19.test.dual",
+      Json::array({Json{{"text", "引火入水"},
+                        {"advance_override", 0},
+                        {"effects", Json::array({Json{{"type", "tag_add"}, {"tag", "坎离相谐"}}})}},
+                   Json{{"text", "守住本心"}, {"advance_override", 0}}}),
+      Json{{"dual_pool", "sheng"}});
+  scene.settle("choice", card, 0);
+  EXPECT_EQ(scene.last_entry()["chips"], Json::array({Json{{"kind", "tag_added"}, {"text", "坎离相谐"}}}));
+  scene.settle("choice", card, 1);
+  EXPECT_EQ(scene.last_entry()["chips"], Json::array({Json{{"kind", "tag_added"}, {"text", "守衡"}}}));
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+using test::choice_card;
+using test::SettlementScene;
+
+TEST(SettlementHistory, EntriesNeverKeepAnIdentityPlaceholder) {
+  for (const char* milestone : {"", "battle"}) {
+    SettlementScene scene(1, 30);
+    scene.state.get_character_ref()["name"] = "林照";
+    const Json card = choice_card(
+        "event:v19.test.named",
+        Json::array({Json{{"text", "{player_name}拔剑"}, {"advance_override", 0}, {"result_text", "{player_name}赢了。"}}}),
+        Json{{"title", "{player_name}的{realm_name}之路"}, {"milestone", milestone}});
+    scene.settle("choice", card, 0);
+    const Json entry = scene.last_entry();
+    for (const char* key : {"content", "title", "choice", "result"}) {
+      EXPECT_EQ(json::get_string(entry, key).find('{'), std::string::npos) << milestone << " " << key << ": " << entry.dump();
+      EXPECT_NE(json::get_string(entry, key).find("林照"), std::string::npos) << milestone << " " << key;
+    }
+  }
+  {
+    SettlementScene scene(1, 30);
+    scene.state.get_character_ref()["name"] = "林照";
+    scene.settle("silent", Json{{"id", "event:v19.test.omen"}, {"mode", "silent"}, {"milestone", "fortune"},
+                                {"text", "　{player_name}梦见一只白鹤。"}, {"advance_override", 0}});
+    EXPECT_EQ(scene.last_entry()["result"], "林照梦见一只白鹤。") << "the card-text fallback is resolved too";
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
