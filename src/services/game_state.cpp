@@ -16,6 +16,8 @@ GameState::GameState() = default;
 GameState::~GameState() {
   if (g_current == this) g_current = nullptr;
   if (RunNameSampler::run_view() == this) RunNameSampler::set_run_view(nullptr);
+  if (NumericModel::skill_passive_view() == this) NumericModel::set_skill_passive_view(nullptr);
+  if (NumericModel::breakthrough_run_view() == this) NumericModel::set_breakthrough_run_view(nullptr);
 }
 
 GameState* GameState::current() { return g_current; }
