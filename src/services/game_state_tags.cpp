@@ -11,8 +11,6 @@
 #include "data/tag_table.h"
 #include "data/talent_definitions.h"
 #include "services/game_state.h"
-#include "services/save_manager.h"
-#include "services/services.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -383,46 +381,6 @@ Json GameState::get_pending_assist_summary() const {
                 {"capped", std::abs(bonus - cap) <= 0.00001}};
   }
   return Json::object();
-}
-
-// ---------------------------------------------------------------------------
-// Recent lives, for the event pools
-
-void GameState::_load_recent_run_ids() const {
-  // Marked first so that a failed or empty read is not retried.
-  _recent_run_ids_loaded = true;
-  Services* services = Services::current();
-  if (!services) return;
-  const Json profile = services->save_manager().get_user_profile();
-  const Json& list = json::array_ref(profile, "recent_run_event_ids");
-  const auto length = static_cast<std::int64_t>(list.size());
-  const std::int64_t boundary =
-      json::has(profile, "recent_run_boundary")
-          ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary"), 0, length)
-          : length;
-  for (std::int64_t i = 0; i < length; ++i) {
-    const std::string id = text::trim(json::to_string(list[static_cast<std::size_t>(i)]));
-    if (id.empty() || _recent_run_event_ids.contains(id)) continue;
-    _recent_run_event_ids.insert(id);
-    if (i < boundary) _recent_run_new_ids.insert(id);
-  }
-  for (const std::string& id : _recent_run_event_ids)
-    if (!_recent_run_new_ids.contains(id)) _recent_run_old_ids.insert(id);
-}
-
-const IdSet& GameState::get_recent_run_event_ids() const {
-  if (!_recent_run_ids_loaded) _load_recent_run_ids();
-  return _recent_run_event_ids;
-}
-
-const IdSet& GameState::get_recent_run_new_ids() const {
-  if (!_recent_run_ids_loaded) _load_recent_run_ids();
-  return _recent_run_new_ids;
-}
-
-const IdSet& GameState::get_recent_run_old_ids() const {
-  if (!_recent_run_ids_loaded) _load_recent_run_ids();
-  return _recent_run_old_ids;
 }
 
 }  // namespace xianlu
