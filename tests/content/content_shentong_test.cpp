@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/content_check.h"
+#include "core/log.h"
 #include "data/tag_table.h"
 #include "services/game_state.h"
 #include "services/profile_store.h"
@@ -112,6 +113,24 @@ TEST(ContentShentong, ContractHoldsOnlyModestRelicRates) {
         faults.add(file, "possession_talisman_rate_bonus", "target " + q(t.dump()) + " is no breakthrough target");
     }
   EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// As shipped, an awakened ability and a fate tag each lift the rate once,
+// within the contract's caps.
+TEST(ContentShentong, ShippedAbilityAndFateTagPriceTheRate) {
+  LogCapture quiet;
+  NumericModel::reset_for_tests();
+  GameState state;
+  state.start_new_game(Json{{"name", "陆青"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
+  EXPECT_EQ(state.get_shentong_breakthrough_bonus(), 0.0);
+  state.add_tag("万剑归宗", "ming", "pink");
+  const double ability = state.get_shentong_breakthrough_bonus();
+  EXPECT_GT(ability, 0.0);
+  EXPECT_LE(ability, json::get_real(NumericModel::get_shentong_rate_params(), "cap", 0.1));
+  EXPECT_EQ(state.get_ming_breakthrough_bonus(), 0.0);  // counted once, as an ability
+  state.add_tag(GameState::HARD_LIMIT_DEFYING_TAG, "ming", "purple");
+  EXPECT_GT(state.get_ming_breakthrough_bonus(), 0.0);
+  NumericModel::reset_for_tests();
 }
 
 }  // namespace
