@@ -466,3 +466,49 @@ TEST(SettlementBeatPressure, AgePressureChipShowsTheRiseOfTheYears) {
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+using test::SettlementScene;
+
+TEST(SettlementBeatChecks, AnOverwhelmingWinTellsTheCrushText) {
+  SettlementScene scene(1, 30, Json{{"combat_power", 100000}});
+  const Json option{{"text", "迎战"},
+                    {"check", Json{{"stat", "combat_power"}, {"difficulty", "normal"}}},
+                    {"result_text", "你赢了。"},
+                    {"crush_text", "一拳过去，对方便倒了。"}};
+  ASSERT_TRUE(NumericModel::is_combat_crush(100000.0, NumericModel::get_realm_id(1)));
+  const GateResult gate = scene.settlement._chain_gate_choice(option);
+  EXPECT_FALSE(gate.fail_mode);
+  EXPECT_EQ(gate.result_text, "一拳过去，对方便倒了。");
+
+  Json plain = option;
+  plain.erase("crush_text");
+  EXPECT_EQ(scene.settlement._chain_gate_choice(plain).result_text, "你赢了。");
+}
+
+TEST(SettlementBeatChecks, RandomChanceAndStatChecksPassAtTheirRates) {
+  SettlementScene scene(1, 30, Json{{"fortune", 0}, {"cultivation", 0}});
+  struct Case {
+    Json check;
+    double expected;
+  };
+  // Fortune 0 in the qi realm is the thin grade: the standard profile takes 0.04 off.
+  const std::vector<Case> cases = {
+      {Json{{"type", "random_chance"}, {"base_probability", 0.5}}, 0.46},
+      {Json{{"type", "random_chance"}, {"base_probability", 0.0}, {"fortune_adjust", "minor"}}, 0.08},
+      {Json{{"stat", "cultivation"}, {"difficulty", "hard"}}, NumericModel::get_event_check_rate(0, "hard")},
+  };
+  seed_global_rng(5);
+  for (const Case& c : cases) {
+    const Json option{{"check", c.check}, {"result_text", "成"}};
+    int passed = 0;
+    const int n = 4000;
+    for (int i = 0; i < n; ++i) passed += !scene.settlement._chain_gate_choice(option).fail_mode;
+    EXPECT_NEAR(static_cast<double>(passed) / n, c.expected, 0.03) << c.check.dump();
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
