@@ -100,7 +100,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "未知参数: %s\n可用: --new-life --seed N --json --content 目录 --data 目录\n",
+      std::fprintf(stderr, "未知参数: %s\n可用: --new-life --seed N --json --content 目录 --data 目录 --help\n",
                    a.c_str());
       return 2;
     }
