@@ -206,9 +206,9 @@ Json GameState::stage_up_skill(std::string_view item_key) {
     // The effects may have reshaped the possessions; find the skill again by
     // its name, which is unique among them.
     Json* own = nullptr;
-    if (Json& now = _character["possessions"]; now.is_array())
-      for (Json& p : now)
-        if (is_skill(p) && json::get_string(p, "name") == name) own = &p;
+    if (auto now = _character.find("possessions"); now != _character.end() && now->is_array())
+      for (Json& p : *now)
+        if (!own && is_skill(p) && json::get_string(p, "name") == name) own = &p;
     if (combat_base != 0) {
       // Combat from practice lives on the skill's base, read at the realm's scale.
       if (own) (*own)["base_combat"] = json::get_int(*own, "base_combat") + combat_base;
