@@ -74,7 +74,6 @@ class ProfileStore {
   // Forgets the copy in memory, so the next read loads the file (the file was
   // replaced from outside, or all data was deleted).
   void forget_loaded_copy() { _loaded.reset(); }
-  bool has_loaded_copy() const { return _loaded != nullptr; }
   // Normalises a copy and writes it. Refuses while the stored file cannot be
   // read, so a profile that may still be intact is never replaced by defaults.
   bool save_user_profile(const Json& profile);
