@@ -176,8 +176,9 @@ TEST(SettlementBeat, GateFailsUnmetRequirementsWithoutADraw) {
     EXPECT_EQ(gate.effects, c.fails ? option["fail_effects"] : option["effects"]) << c.why;
     EXPECT_EQ(gate.result_text, c.fails ? "这一步没能走通。" : "成了。") << c.why;
     EXPECT_FALSE(gate.mitigate_losses);
-    if (c.fails && !c.option.contains("rate"))
+    if (c.fails && !c.option.contains("rate")) {
       EXPECT_EQ(global_rng().next_u32(), draw_before) << "an unmet requirement draws nothing: " << c.why;
+    }
   }
 }
 

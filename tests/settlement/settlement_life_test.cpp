@@ -47,14 +47,16 @@ PlayedLife play_life(test::StateFixture& fx, std::uint64_t seed) {
 
     EXPECT_TRUE(life.last_outcome.contains("result_text") && life.last_outcome["result_text"].is_string());
     if (!json::get_string(life.last_outcome, "result_text").empty()) ++life.texts;
-    if (scheduler.current_kind == "silent" || scheduler.current_kind == "choice")
+    if (scheduler.current_kind == "silent" || scheduler.current_kind == "choice") {
       EXPECT_NE(json::get_string(life.last_outcome, "result_text"), EventSettlement::FLOW_ERROR_TEXT)
           << "silent and choice cards always settle";
+    }
     for (std::string_view stat : GameState::STAT_NAMES)
       EXPECT_GE(json::get_int(fx.state.get_all_stats(), stat), 0) << stat;
-    if (choose)
+    if (choose) {
       EXPECT_GT(static_cast<std::int64_t>(fx.state.get_history_snapshot().size()), history_before)
           << "a choice card writes its entry";
+    }
   }
   return life;
 }

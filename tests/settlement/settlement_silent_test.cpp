@@ -72,7 +72,9 @@ TEST(SettlementSilent, QuietBeatsGetAFillerWithTheYearsAndNeverTheSameTwice) {
     for (std::string_view line : EventSettlement::FILLER_YEARS_TEXTS)
       from_table = from_table || tfmt(line, years) == text;
     EXPECT_TRUE(from_table) << text;
-    if (!fillers.empty()) EXPECT_NE(fillers.back(), text) << "two fillers in a row differ";
+    if (!fillers.empty()) {
+      EXPECT_NE(fillers.back(), text) << "two fillers in a row differ";
+    }
     fillers.push_back(text);
   }
   EXPECT_EQ(fillers.size(), 20u) << "every other quiet beat is due a line";
