@@ -1,7 +1,5 @@
 #include "systems/ending_text_variants.h"
 
-#include <cstdlib>
-
 #include "core/hash.h"
 #include "core/random.h"
 
@@ -55,8 +53,10 @@ std::int64_t extra_versions(std::string_view pool_key) {
 
 std::int64_t pick_index(std::string_view rotation_key, std::int64_t versions) {
   if (versions <= 0 || !variants_enabled()) return 0;
-  const std::int64_t count = std::llabs(json::get_int(g_cursor, rotation_key));
-  return count % (versions + 1);
+  // Unsigned, so even the most negative count has an absolute value.
+  const std::int64_t count = json::get_int(g_cursor, rotation_key);
+  const std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+  return static_cast<std::int64_t>(magnitude % static_cast<std::uint64_t>(versions + 1));
 }
 
 std::vector<std::string> origin_strings(std::string_view pool_key, std::int64_t version) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "systems/ending_text_variants.h"
 
 namespace xianlu {
@@ -24,6 +26,10 @@ TEST(EndingTextVariants, PickIndexRotatesOnlyWhileEnabled) {
   EXPECT_EQ(ETV::pick_index("qi_lifespan_end", 2), 1);  // |-4| mod 3
   EXPECT_EQ(ETV::pick_index("missing", 2), 0);
   EXPECT_EQ(ETV::pick_index("odd", 2), 0);
+  ETV::set_variant_cursor(Json{{"huge", -9.3e18}, {"low", std::numeric_limits<std::int64_t>::min()}});
+  EXPECT_LE(ETV::pick_index("huge", 2), 2);
+  EXPECT_EQ(ETV::pick_index("low", 1), 0);  // 2^63 is even
+  ETV::set_variant_cursor(Json{{"heng_death", 5}});
   EXPECT_EQ(ETV::pick_index("heng_death", 0), 0);
   EXPECT_EQ(ETV::pick_index("heng_death", -1), 0);
   // Two versions: base, 1, 2, base, 1 ...; one version alternates.
