@@ -293,7 +293,8 @@ TEST(SettlementBeat, YearsThatKillEndTheBeatWithTheEnding) {
   const Json outcome = scene.settle(
       "silent", Json{{"id", "event:v19.test.old"}, {"mode", "silent"}, {"advance_override", 2}, {"result_text", "老了。"}});
   ASSERT_FALSE(scene.state.get_requested_ending().empty()) << "the hard age limit ends the life";
-  EXPECT_EQ(outcome["ending"]["type"], scene.state.get_requested_ending());
+  EXPECT_EQ(outcome["ending"], scene.state.get_requested_ending_record()) << "the judge's record of the death";
+  EXPECT_FALSE(json::get_string(outcome["ending"], "title").empty());
   EXPECT_EQ(outcome["result_text"], "老了。");
   EXPECT_FALSE(outcome.contains("relic_save_notice_line"));
   for (const Json& chip : json::array_ref(outcome, "chips"))

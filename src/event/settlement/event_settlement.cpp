@@ -108,6 +108,8 @@ bool EventSettlement::_life_running() const {
 Json EventSettlement::_ended_life_record() const {
   const std::string& requested = _game.get_requested_ending();
   if (requested.empty()) return Json::object();
+  const Json& judged = _game.get_requested_ending_record();
+  if (judged.is_object() && !judged.empty()) return judged;
   return Json{{"type", requested}};
 }
 

@@ -216,7 +216,8 @@ class EventSettlement {
   // Whether the life still runs. Until the end of a life is built, a
   // requested ending counts as the end.
   bool _life_running() const;
-  // The ending of the finished life: the last ending, else the requested one.
+  // The ending of the finished life: the judge's record of the requested
+  // ending (its type alone when there is none).
   Json _ended_life_record() const;
   // Identity placeholders through the scheduler, with the two realm records.
   std::string _resolve_identity(std::string_view text, EventState& state, EventScheduler& scheduler) const;
