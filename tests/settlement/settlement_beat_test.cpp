@@ -134,6 +134,9 @@ TEST(SettlementBeat, FailedCombatCheckCostsUnhalvedLifespanAndInjuryExtras) {
                                            Json{{"advance_override", 0}, {"stage", "qi"}}));
     EXPECT_EQ(outcome["stat_changes"]["lifespan"], -6) << "1 + 5";
     EXPECT_EQ(scene.stat("inner_demon") - demon_before, 2);
+    const Json penalty = scene.settlement._build_combat_fail_penalty_effects(Json::array());
+    EXPECT_EQ(scene.state.apply_v19_effects(penalty, 1.0, true)["stat_changes"]["lifespan"], -6)
+        << "the penalty is never halved";
   }
   {
     SettlementScene scene(1, 30, Json{{"combat_power", 0}});
