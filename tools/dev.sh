@@ -23,7 +23,7 @@ install_missing() {
 }
 
 build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXIANLU_UNITY_BUILD=ON
   cmake --build build -j"$(nproc)"
 }
 

@@ -118,6 +118,18 @@ const Json& object_ref(const Json& obj, std::string_view key) {
   return (v && v->is_object()) ? *v : empty_object();
 }
 
+Json& ensure_array(Json& obj, std::string_view key) {
+  Json& v = obj[std::string(key)];
+  if (!v.is_array()) v = Json::array();
+  return v;
+}
+
+Json& ensure_object(Json& obj, std::string_view key) {
+  Json& v = obj[std::string(key)];
+  if (!v.is_object()) v = Json::object();
+  return v;
+}
+
 std::vector<std::string> string_list(const Json& arr) {
   std::vector<std::string> out;
   if (!arr.is_array()) return out;

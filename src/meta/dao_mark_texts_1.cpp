@@ -10,7 +10,7 @@ namespace xianlu::DaoMarkDefinitions::tables {
 
 namespace {
 
-constexpr std::array<TextRow, 60> TEXTS = {{
+constexpr std::array<TextRow, 60> TEXTS_PART1 = {{
     {"clan_branch_immortal_clan_risen", "仙族鼎盛",
      "你以旁支之身撑起门楣，一族因你重现仙家气象。",
      "世家旁支出身，让家族迎来「仙族鼎盛」。"},
@@ -195,6 +195,6 @@ constexpr std::array<TextRow, 60> TEXTS = {{
 
 }  // namespace
 
-std::span<const TextRow> texts_part1() { return TEXTS; }
+std::span<const TextRow> texts_part1() { return TEXTS_PART1; }
 
 }  // namespace xianlu::DaoMarkDefinitions::tables

@@ -11,7 +11,7 @@ namespace xianlu::DaoMarkDefinitions::tables {
 
 namespace {
 
-constexpr std::array<TextRow, 60> TEXTS = {{
+constexpr std::array<TextRow, 60> TEXTS_PART2 = {{
     {"sanxiu_renown", "声震八荒",
      "你的名号传遍了天下，连深山里的樵夫都听过你的事。",
      "闯出名头，得「名动天下」。"},
@@ -196,6 +196,6 @@ constexpr std::array<TextRow, 60> TEXTS = {{
 
 }  // namespace
 
-std::span<const TextRow> texts_part2() { return TEXTS; }
+std::span<const TextRow> texts_part2() { return TEXTS_PART2; }
 
 }  // namespace xianlu::DaoMarkDefinitions::tables

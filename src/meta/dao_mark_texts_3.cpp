@@ -11,7 +11,7 @@ namespace xianlu::DaoMarkDefinitions::tables {
 
 namespace {
 
-constexpr std::array<TextRow, 60> TEXTS = {{
+constexpr std::array<TextRow, 60> TEXTS_PART3 = {{
     {"void_rain_mortal", "甘霖润世",
      "你把一身墟中灵气化作甘雨，洒给了人间干裂的田地。",
      "以墟灵根得「化雨人间」。"},
@@ -196,6 +196,6 @@ constexpr std::array<TextRow, 60> TEXTS = {{
 
 }  // namespace
 
-std::span<const TextRow> texts_part3() { return TEXTS; }
+std::span<const TextRow> texts_part3() { return TEXTS_PART3; }
 
 }  // namespace xianlu::DaoMarkDefinitions::tables

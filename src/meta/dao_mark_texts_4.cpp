@@ -11,7 +11,7 @@ namespace xianlu::DaoMarkDefinitions::tables {
 
 namespace {
 
-constexpr std::array<TextRow, 60> TEXTS = {{
+constexpr std::array<TextRow, 60> TEXTS_PART4 = {{
     {"sect_pillar", "一宗之柱",
      "你成了宗门的镇宗之人，只要你还在山上，外人便不敢来犯。",
      "在宗门里担起「镇宗」之责。"},
@@ -196,6 +196,6 @@ constexpr std::array<TextRow, 60> TEXTS = {{
 
 }  // namespace
 
-std::span<const TextRow> texts_part4() { return TEXTS; }
+std::span<const TextRow> texts_part4() { return TEXTS_PART4; }
 
 }  // namespace xianlu::DaoMarkDefinitions::tables

@@ -16,13 +16,6 @@ namespace xianlu {
 
 namespace {
 
-// The record under `key`, replaced by an empty one when missing or mistyped.
-Json& ensure_object(Json& record, const char* key) {
-  Json& v = record[key];
-  if (!v.is_object()) v = Json::object();
-  return v;
-}
-
 std::int64_t stacks_in(const Json& profile, std::string_view target) {
   return std::max<std::int64_t>(0, json::get_int(json::object_ref(profile, "yize_stacks"), target));
 }
@@ -115,7 +108,7 @@ std::int64_t GameState::get_breakthrough_failures_by_target(std::string_view tar
 void GameState::record_breakthrough_failure(std::string_view target) {
   const std::string t(target);
   for (const char* key : {"breakthrough_failures_by_target", "breakthrough_failures_lifetime"}) {
-    Json& counts = ensure_object(_character, key);
+    Json& counts = json::ensure_object(_character, key);
     counts[t] = json::get_int(counts, t) + 1;
   }
   // The stack is added whatever the switch says, and with no upper bound.

@@ -24,19 +24,6 @@ bool in_list(std::string_view value, const auto& list) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The record under `key`, replaced by an empty one when missing or mistyped.
-Json& ensure_object(Json& record, const char* key) {
-  Json& v = record[key];
-  if (!v.is_object()) v = Json::object();
-  return v;
-}
-
-Json& ensure_array(Json& record, const char* key) {
-  Json& v = record[key];
-  if (!v.is_array()) v = Json::array();
-  return v;
-}
-
 // Drops the tag from `tags` and the four keyed records.
 void erase_tag_everywhere(Json& character, const std::string& tag) {
   auto tags = character.find("tags");
@@ -77,7 +64,7 @@ void GameState::_settle_tag_modifiers_once(const std::string& tag) {
   Json mods = StatTable::get_tag_stat_modifiers(tag);
   if (!mods.is_object() || mods.empty()) return;
   double scale = NumericModel::get_combat_scale_for_stage(NumericModel::get_realm_id(get_realm_index()));
-  Json& applied_all = ensure_object(_character, "tag_applied_modifiers");
+  Json& applied_all = json::ensure_object(_character, "tag_applied_modifiers");
   Json applied =
       applied_all.contains(tag) && applied_all[tag].is_object() ? applied_all[tag] : Json::object();
   Json settled = Json::object();
@@ -88,7 +75,7 @@ void GameState::_settle_tag_modifiers_once(const std::string& tag) {
     settled[stat] = json::get_int(applied, stat) + delta;
   }
   // add_stat may have touched the record; look the applied table up again.
-  ensure_object(_character, "tag_applied_modifiers")[tag] = std::move(settled);
+  json::ensure_object(_character, "tag_applied_modifiers")[tag] = std::move(settled);
 }
 
 void GameState::add_tag(std::string_view tag_name, std::string_view category, std::string_view rarity) {
@@ -107,16 +94,16 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
       if (rung != tag && has_tag(rung)) erase_tag_everywhere(_character, std::string(rung));
   }
 
-  ensure_array(_character, "tags").push_back(tag);
-  ensure_object(_character, "tag_categories")[tag] = category == "ming" ? "ming" : "suo";
-  ensure_object(_character, "tag_obtained_at")[tag] = get_event_count();
+  json::ensure_array(_character, "tags").push_back(tag);
+  json::ensure_object(_character, "tag_categories")[tag] = category == "ming" ? "ming" : "suo";
+  json::ensure_object(_character, "tag_obtained_at")[tag] = get_event_count();
 
   if (tag == "丹毒入脉" && json::get_string(_character, "origin_id") == "medicine_child") {
     auto it = _character.find("herb_ledger");
     if (it != _character.end() && it->is_object()) (*it)["toxin_ever"] = 1;
   }
 
-  if (!rarity.empty()) ensure_object(_character, "tag_rarities")[tag] = std::string(rarity);
+  if (!rarity.empty()) json::ensure_object(_character, "tag_rarities")[tag] = std::string(rarity);
 
   _settle_tag_modifiers_once(tag);
 
@@ -320,7 +307,7 @@ void GameState::clear_demon_check_grace() { _demon_check_grace = false; }
 
 void GameState::record_consumed_assists(const Json& entries) {
   if (!entries.is_array() || entries.empty()) return;
-  Json& list = ensure_array(_character, "consumed_assists");
+  Json& list = json::ensure_array(_character, "consumed_assists");
   for (const Json& e : entries)
     if (e.is_object()) list.push_back(e);
   character_updated.emit();
@@ -348,7 +335,7 @@ std::string GameState::assist_gate_display_name(std::string_view target) {
 
 void GameState::sync_pending_assist_view(std::string_view target, const Json& assists, const Json& names,
                                          const Json& variants) {
-  ensure_object(_character, "pending_assist_view")[std::string(target)] =
+  json::ensure_object(_character, "pending_assist_view")[std::string(target)] =
       Json{{"assists", assists}, {"names", names}, {"variants", variants}};
   character_updated.emit();
 }
