@@ -69,11 +69,4 @@ void GameState::record_chain_flag(std::string_view flag) {
   flags.push_back(std::string(flag));
 }
 
-void GameState::_request_ending(std::string_view reason) {
-  // Only the first ending of a life counts.
-  if (_requested_ending.empty()) _requested_ending = std::string(reason);
-}
-
-bool GameState::_try_spend_relic_use(std::string_view, std::string_view) { return false; }
-
 }  // namespace xianlu

@@ -16,6 +16,8 @@
 #include "data/run_name_sampler.h"
 #include "event/event_run_view.h"
 #include "event/sequence_containers.h"
+#include "services/run_end_views.h"
+#include "services/run_save_store.h"
 #include "systems/numeric_model_tunables.h"
 #include "systems/numeric_model_breakthrough.h"
 #include "systems/numeric_model_realms.h"
@@ -29,7 +31,7 @@ using CharacterRecord = Json;
 
 class GameState : public ContainerRunView, public NameRunView, public NumericModel::TuningRunView,
                   public EventRunView, public NumericModel::SkillPassiveView,
-                  public NumericModel::BreakthroughRunView {
+                  public NumericModel::BreakthroughRunView, public RunStateAccess {
  public:
   // Run-event cap and its bonus at the top realm.
   static constexpr std::int64_t MAX_RUN_EVENTS = 300;
@@ -72,14 +74,10 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   CharacterRecord get_character_with_live_stats() const;
   // The live record itself; only the sequence containers write through it.
   CharacterRecord& get_character_ref() override { return _character; }
-  bool is_game_active() const { return _game_active; }
+  bool is_game_active() const override { return _game_active; }
   std::string get_character_name() const;
   std::string get_gender() const;
   std::uint32_t get_run_name_salt() const override;
-  // The ending a death has asked for, "" when none (see _request_ending).
-  const std::string& get_requested_ending() const { return _requested_ending; }
-  // The judge's record of that ending, {} when none.
-  const Json& get_requested_ending_record() const { return _requested_ending_record; }
   // The one-line notice the last death save left ("" when none); reading clears it.
   std::string take_relic_save_notice();
   // The inner demon aging added since the last call, {age, jieqi}; reading resets both.
@@ -257,6 +255,8 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // save may keep it going. The demon one answers the ending, {} when none.
   void finalize_deferred_natural_death();
   Json finalize_deferred_demon_death();
+  void defer_natural_death();
+  void defer_demon_death();
   // Skip the demon-death check for the rest of a beat after a breakthrough.
   void mark_demon_check_grace();
   void clear_demon_check_grace();
@@ -328,10 +328,6 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   Json apply_v19_effects(const Json& effects, double combat_scale = 1.0, bool mitigate_losses = false);
   // The possession_gain rule: {name} of the possession gained, or {}.
   Json _apply_possession_effect(const Json& effect, double combat_scale = 1.0);
-  // Until the end of a life with its death saves is built, a death asks this
-  // hook whether a save keeps the life going (true); without one, or when it
-  // answers false, the ending is requested and the life counts as ended.
-  void set_death_save_hook(std::function<bool(const Json&)> hook);
 
   // --- breakthroughs: cross-run memory, skills held, rate terms, outcomes
   // Cross-run memory (the recent-run id sets above), failures and yize stacks.
@@ -427,6 +423,80 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // The reveal and setback line tables (null: every line is "").
   void set_breakthrough_line_view(BreakthroughLineView* view) { _breakthrough_lines = view; }
 
+  // --- the end of a life (game_state_end.cpp)
+  // Every death comes here: the death saves first, then the ending is judged,
+  // stored and announced. Nothing happens once the life has ended.
+  void end_game(const Json& ending);
+  // The judge's ending of that type for the live character, texts rotated
+  // across lives when variants are on.
+  Json build_ending_with_variants(std::string_view type_name);
+  // One more ending of a type with extra texts in the profile; true when saved.
+  bool record_ending_text_count(std::string_view ending_type);
+  void force_run_cap_ending();
+  // A deep copy of the last ending, {} when none.
+  Json get_last_ending() const;
+  // The jade keeps a life a failed breakthrough would end; true when it did.
+  bool try_twin_fish_breakthrough_revival();
+  bool _try_twin_fish_lifespan_revival();
+  // The later catalogues the end of a life reads (null: they change nothing).
+  void set_identity_ending_view(const IdentityEndingView* view) { _identity_endings = view; }
+  void set_dao_mark_evaluator(const DaoMarkEvaluatorView* view) { _dao_mark_evaluator = view; }
+
+  // --- run snapshot, counters and notices (game_state_snapshot.cpp)
+  Json to_save_data() const override;
+  // True when a life was restored; a snapshot without a character record is refused.
+  bool restore_from_save_data(const Json& data) override;
+  // Forgets the life; not the cross-run memory.
+  void clear_current_run();
+  std::int64_t get_dao_counter(std::string_view counter_name) const;
+  // Counters and ids in the profile; each write saves the profile and answers the save.
+  bool record_meta_counter(std::string_view counter_name, std::int64_t amount = 1);
+  std::int64_t get_meta_counter(std::string_view counter_name) const;
+  bool mark_first_whisper_shown(std::string_view id);
+  bool is_first_whisper_shown(std::string_view id) const;
+  bool is_bell_muted_noticed() const;
+  void mark_bell_muted_notice();
+  // Raises inner demon by a positive delta and notes what was really gained.
+  void _apply_inner_demon_with_notice(std::int64_t delta, std::string_view source);
+  void record_mid_run_dao_marks(const Json& marks);
+  void register_epic_dao_mark_played(std::string_view node_id);
+  // Ids of the records in `dao_marks_earned` -> true.
+  Json get_run_earned_dao_mark_ids() const;
+  static Json filter_epic_marks_fresh(const Json& marks, const Json& played_ids, const Json& run_earned_ids);
+  Json filter_unplayed_epic_marks(const Json& marks) const;
+  bool consume_fresh_history_animation_pending();
+
+  // --- relics, possession triggers and the reveal queue (game_state_relics.cpp)
+  static constexpr std::string_view REVEAL_TIER_POSSESSION = "possession";
+  static constexpr std::string_view REVEAL_TIER_IDENTITY = "identity";
+  static constexpr std::string_view REVEAL_TIER_MECHANISM = "mechanism";
+  static constexpr std::string_view REVEAL_TIER_ACHIEVEMENT = "achievement";
+  static constexpr std::int64_t REVEAL_BUDGET_GLOBAL = 3;
+  static constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> REVEAL_TIER_BUDGET = {
+      {{"identity", 2}, {"mechanism", 1}, {"achievement", 1}}};
+  // A copy of the relic's use state with `id`; {id, triggered false} when none.
+  Json get_prelude_relic_state(std::string_view relic_id = "") const;
+  // Held, not used up, uses left.
+  bool has_relic(std::string_view relic_id) const;
+  // Spends one use; the last use removes the relic. Queues its reveal.
+  bool try_consume_relic(std::string_view relic_id, std::string_view reason = "", std::int64_t uses_total = 1,
+                         const Json& facts = Json::object());
+  // True when queued for full-screen play; over budget it is degraded.
+  bool queue_reveal(const Json& payload, std::string_view tier = REVEAL_TIER_POSSESSION);
+  // A catalogue reveal once per life; false for an id the catalogue lacks.
+  bool queue_reveal_once(std::string_view reveal_id, std::string_view tier, const Json& overrides = Json::object());
+  Json take_possession_triggers();
+  Json peek_possession_triggers() const;
+  void clear_possession_triggers();
+  Json take_reveal_degraded();
+  // {used, global_used, degraded_count}.
+  Json get_reveal_budget_state() const;
+  // What the tag added, with combat shown at the current realm.
+  Json get_tag_applied_modifiers(std::string_view tag) const;
+  Json get_creature_display_modifiers(const Json& possession) const;
+  // The reveal catalogue (null: every id is unknown).
+  void set_reveal_catalog(const RevealCatalogView* view) { _reveal_catalog = view; }
+
  private:
   // --- run fields
   CharacterRecord _character = Json::object();
@@ -450,14 +520,25 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   bool _demon_check_grace = false;
   bool _overdraw_cap_exempt = false;
   Json _run_choice_log = Json::array();
-  // The ending a death asked for while the end of a life is not built yet;
-  // end_game takes it over. "" when none.
-  std::string _requested_ending;
-  Json _requested_ending_record = Json::object();
+  const IdentityEndingView* _identity_endings = nullptr;
+  const DaoMarkEvaluatorView* _dao_mark_evaluator = nullptr;
+  const RevealCatalogView* _reveal_catalog = nullptr;
+  // The relief save 2 will really apply, for the jade's chip; -1 outside it.
+  std::int64_t _jade_demon_relief = -1;
 
-  void _request_ending(std::string_view reason);
-  // Relic uses are not kept yet, so no relic can be spent: always false.
-  bool _try_spend_relic_use(std::string_view relic_id, std::string_view reason);
+  // --- private: the end of a life
+  bool _try_death_saves(const std::string& type);
+  bool _try_consume_rust_token();
+  bool _try_consume_royal_seal();
+  // One struggle against death in the exile's ledger; the rust token's is outside the quota.
+  void _register_exile_struggle(bool uses_realm_quota = true);
+  // Lifespan to at least 1 (no signal), the demon change, the entry and the notice.
+  void _finish_death_save(std::int64_t demon_delta, const char* entry, const Json& chip, const char* notice);
+  bool _twin_fish_revival(const char* reason, const char* entry);
+
+  // --- private: relics and the reveal queue
+  void _queue_relic_trigger(const std::string& relic_id, const std::string& reason);
+  void _reset_reveal_budget();
 
   // --- private: skill names and the last years of a life
   // One draw of a skill name of the rarity; never "".
@@ -491,18 +572,11 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
                                              std::string_view rarity, double combat_scale);
   std::string _pick_talisman_name(std::string_view rarity) const;
   Json _build_ending(std::string_view type_name) const;
-  // `reason` is the kind of death asked for when the judged type differs
-  // (a natural death ends as its realm's lifespan ending); "" reads the type.
-  void _end_life(const Json& ending, std::string_view reason = "");
-  bool _life_has_ended() const;
-  std::function<bool(const Json&)> _death_save_hook;
   // --- private: breakthroughs
   Json _read_profile() const;
   void _write_profile(const Json& profile) const;
   // Removes the target's stacks from the profile; writes only when it held them.
   void _consume_yize_stacks(std::string_view target);
-  // Whether the relic is held and usable; relic uses are not kept yet: false.
-  bool _relic_usable(std::string_view relic_id) const;
   void _stage_success_ceremony(std::int64_t realm_index, const std::string& tier_id);
   // Rebases the stored combat power for the target into `stat_changes`.
   void _rebase_combat_for(std::string_view target, std::int64_t old_combat, Json& stat_changes);

@@ -216,7 +216,8 @@ Json GameState::apply_breakthrough_failure(const Json& option, std::string_view 
   double retention = clamp_low_first(json::get_real(option, "failure_cultivation_retention", 0.6), 0.0, 1.0);
   const double boosted =
       clamp_low_first(retention + NumericModel::get_meridian_needle_retention_bonus(), 0.0, 1.0);
-  const bool needle = _try_spend_relic_use(PossessionDefinitions::MERIDIAN_SILVER_NEEDLE, "破境失败补脉");
+  const bool needle = try_consume_relic(PossessionDefinitions::MERIDIAN_SILVER_NEEDLE, "破境失败补脉", 1,
+                                       Json{{"needle_full", boosted >= 1.0}});
   const bool needle_full = needle && boosted >= 1.0;
   if (needle) retention = boosted;
 

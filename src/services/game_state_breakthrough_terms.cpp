@@ -96,14 +96,12 @@ double GameState::get_origin_breakthrough_bonus() const {
 double GameState::get_possession_breakthrough_bonus(std::string_view target) const {
   const bool egg = target == "foundation" && json::get_bool(_character, "egg_bonus_armed");
   // The ember is never spent: it counts at every golden-core roll.
-  const bool ember = target == "golden_core" && _relic_usable(PossessionDefinitions::PILL_FIRE_EMBER);
+  const bool ember = target == "golden_core" && has_relic(PossessionDefinitions::PILL_FIRE_EMBER);
   return (egg || ember) ? NumericModel::get_possession_rate_bonus_by_target(target) : 0.0;
 }
 
-bool GameState::_relic_usable(std::string_view) const { return false; }
-
 void GameState::mark_relic_engaged(std::string_view relic_id, std::string_view reason) {
-  if (!_relic_usable(relic_id)) return;
+  if (!has_relic(relic_id)) return;
   Json& states = _character["prelude_relic_states"];
   if (!states.is_object()) states = Json::object();
   const std::string id = PossessionDefinitions::normalize_id(relic_id);

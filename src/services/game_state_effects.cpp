@@ -1,5 +1,4 @@
-// GameState: the effect interpreter, and the narrow entry through which a
-// death asks for the end of the life.
+// GameState: the effect interpreter.
 
 #include <algorithm>
 
@@ -33,18 +32,6 @@ Json GameState::_build_ending(std::string_view type_name) const {
   return EndingJudge::build_ending(type_name, _character);
 }
 
-void GameState::set_death_save_hook(std::function<bool(const Json&)> hook) {
-  _death_save_hook = std::move(hook);
-}
-
-void GameState::_end_life(const Json& ending, std::string_view reason) {
-  if (!_game_active || !_requested_ending.empty()) return;
-  if (_death_save_hook && _death_save_hook(ending)) return;
-  _request_ending(reason.empty() ? json::get_string(ending, "type") : std::string(reason));
-  _requested_ending_record = ending;
-}
-
-bool GameState::_life_has_ended() const { return !_game_active || !_requested_ending.empty(); }
 
 // ---------------------------------------------------------------------------
 // The interpreter
@@ -197,9 +184,9 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
       }
     } else if (type == "forced_ending") {
       if (result["ending"].empty())
-        result["ending"] = _build_ending(json::get_string(effect, "ending", "heng_death"));
-      _end_life(result["ending"]);
-      if (!_life_has_ended()) {
+        result["ending"] = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
+      end_game(result["ending"]);
+      if (_game_active) {
         result["ending"] = Json::object();
         continue;
       }

@@ -118,8 +118,6 @@ void GameState::start_new_game(const Json& character_data) {
   _relic_save_notice.clear();
   _last_ending = Json::object();
   _epic_dao_mark_played_ids = Json::object();
-  _requested_ending.clear();
-  _requested_ending_record = Json::object();
 
   Json raw = character_data.is_object() ? character_data : Json::object();
   if (raw.empty()) raw = CharacterGenerator().generate(Json{{"origin_tags", Json::array({"世家旁支"})}});

@@ -264,7 +264,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
   if (injured && drain > 0) add_stat("lifespan", -drain * years);
 
   if (get_stat("lifespan") == 0) {
-    if (!_voluntary_death_requested && _try_spend_relic_use("styx_life_talisman", "寿元耗尽")) {
+    if (!_voluntary_death_requested && try_consume_relic("styx_life_talisman", "寿元耗尽")) {
       std::int64_t gift = NumericModel::get_styx_life_talisman_bonus_years();
       add_stat("lifespan", gift);
       add_history_entry(Json{{"age", get_age()},
@@ -274,25 +274,13 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
                                                          {"stat", "lifespan"},
                                                          {"delta", gift}}})},
                              {"hide_year", false}});
-    } else if (!_voluntary_death_requested && _try_spend_relic_use("twin_fish_jade", "寿元耗尽")) {
-      std::int64_t gift = NumericModel::get_twin_fish_revival_years();
-      _overdraw_cap_exempt = true;
-      add_stat("lifespan", gift);
-      _overdraw_cap_exempt = false;
-      add_history_entry(Json{{"age", get_age()},
-                             {"content", "灯火将熄之际，双鱼玉佩迸作清光，替你向天命讨回一甲子阳寿。"},
-                             {"chips", Json::array({Json{{"kind", "stat"},
-                                                         {"text", tfmt("寿元 +%d", gift)},
-                                                         {"stat", "lifespan"},
-                                                         {"delta", gift}}})},
-                             {"hide_year", false}});
-    } else {
+    } else if (_voluntary_death_requested || !_try_twin_fish_lifespan_revival()) {
       _natural_death_deferred = true;
       return;
     }
   }
 
-  if (get_age() >= get_effective_hard_age_limit()) _end_life(_build_ending("natural_death"), "natural_death");
+  if (get_age() >= get_effective_hard_age_limit()) end_game(build_ending_with_variants("natural_death"));
 }
 
 }  // namespace xianlu

@@ -261,20 +261,9 @@ std::int64_t GameState::get_effective_demon_death_threshold() const {
 bool GameState::_has_any_demon_stain_tag() const { return demon_stain_stage() > 0; }
 
 bool GameState::_has_demon_death_save_available() const {
-  // The twin-fish jade can still be spent: held, not triggered, uses left.
-  const std::string jade = "twin_fish_jade";
-  const Json& state = json::object_ref(json::object_ref(_character, "prelude_relic_states"), jade);
-  if (!json::get_bool(state, "triggered")) {
-    for (const Json& p : json::array_ref(_character, "possessions")) {
-      if (!p.is_object() || json::get_string(p, "id") != jade) continue;
-      std::int64_t used = std::max<std::int64_t>(0, json::get_int(state, "uses_used", 0));
-      std::int64_t total = std::max<std::int64_t>(1, json::get_int(state, "uses_total", 1));
-      if (used < total) return true;
-      break;
-    }
-  }
-  return get_talent_id() == "xuanlinggen" &&
-         json::get_int(json::object_ref(_character, "mystic_ledger"), "huamo") > 0;
+  // Only a save the chain of end_game can spend counts: the twin-fish jade.
+  // The mystic huamo charge joins here when its save joins the chain.
+  return has_relic("twin_fish_jade");
 }
 
 void GameState::check_v19_aftermath() {
@@ -293,7 +282,7 @@ void GameState::check_v19_aftermath() {
     return;
   }
   if (save_available) {
-    _end_life(_build_ending("demon_death"));
+    end_game(build_ending_with_variants("demon_death"));
     return;
   }
   _demon_death_deferred = true;

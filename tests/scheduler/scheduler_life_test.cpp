@@ -83,7 +83,8 @@ TEST(SchedulerLife, ASeededLifeOnShippedContentGetsOpeningsPoolCardsAndQuietYear
   EXPECT_GT(quiet_years, 0);
   EXPECT_GT(choice_cards, 0);
   EXPECT_EQ(last, (Json{{"status", "ended"}, {"event", Json::object()}})) << "the life ran to its end";
-  EXPECT_FALSE(fx.state.get_requested_ending().empty());
+  EXPECT_FALSE(fx.state.is_game_active());
+  EXPECT_FALSE(fx.state.get_last_ending().empty());
   EXPECT_EQ(snapshot(pools), loaded) << "no pool record changes when its card is built";
   EventPool::reset_for_tests();
 }

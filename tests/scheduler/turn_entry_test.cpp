@@ -35,7 +35,7 @@ TEST(SchedulerTurnEntry, RequestAfterTheLifeEndedAnswersEndedAndChangesNothing) 
     SchedulerLife life;
     life.sched.begin_run(test::three_openings());
     c.end(life);
-    ASSERT_FALSE(life.state.get_requested_ending().empty());
+    ASSERT_FALSE(life.state.is_game_active());
     life.sched.current_kind = "choice";
     life.sched.current_event = Json{{"id", "event:v19.qi.before"}};
     life.sched.pending_rolled_years = 4;
@@ -66,7 +66,7 @@ TEST(SchedulerTurnEntry, DeferredDemonDeathIsFinalisedInTheSameRequest) {
   ASSERT_TRUE(life.state.is_demon_death_deferred());
   EXPECT_EQ(life.next(), ENDED);
   EXPECT_FALSE(life.state.is_demon_death_deferred());
-  EXPECT_EQ(life.state.get_requested_ending(), "demon_death");
+  EXPECT_EQ(life.state.get_last_ending()["type"], "demon_death");
   // Nothing is left to finalise.
   EXPECT_TRUE(life.state.finalize_deferred_demon_death().empty());
 }
@@ -75,45 +75,43 @@ TEST(SchedulerTurnEntry, FinalisersWithoutADeferralEndNothing) {
   SchedulerLife life;
   EXPECT_TRUE(life.state.finalize_deferred_demon_death().empty());
   life.state.finalize_deferred_natural_death();
-  EXPECT_TRUE(life.state.get_requested_ending().empty());
+  EXPECT_TRUE(life.state.get_last_ending().empty());
   EXPECT_TRUE(life.state.is_game_active());
 }
 
 // Runs the life's lifespan out below the hard age limit, which defers the
-// death; its last lifespan card and its farewell were already resolved.
+// death; its last lifespan card was already resolved.
 void defer_natural_death(SchedulerLife& life) {
   life.events.lifespan_stage[std::to_string(life.state.get_realm_index())] = 3;
-  life.events.ending_epilogue_done = true;
   life.state.set_stat("lifespan", 2);
   life.state.advance_years(2);
   ASSERT_TRUE(life.state.is_natural_death_deferred());
-  ASSERT_TRUE(life.state.get_requested_ending().empty());
+  ASSERT_TRUE(life.state.is_game_active());
 }
 
-TEST(SchedulerTurnEntry, DeferredNaturalDeathEndsUnlessASaveKeepsTheLifeGoing) {
+TEST(SchedulerTurnEntry, DeferredNaturalDeathEndsAfterItsFarewell) {
   {
-    SCOPED_TRACE("no save");
+    SCOPED_TRACE("the farewell card comes first, then the death");
     SchedulerLife life(1, 40);
+    defer_natural_death(life);
+    const Json farewell = life.next();
+    EXPECT_EQ(card_of(farewell).value("id", ""), EventScheduler::ENDING_EPILOGUE_EVENT_ID);
+    EXPECT_TRUE(life.state.is_natural_death_deferred());
+    life.events.ending_epilogue_done = true;  // as the settlement marks it
+    EXPECT_EQ(life.next(), ENDED);
+    EXPECT_FALSE(life.state.is_natural_death_deferred());
+    EXPECT_FALSE(life.state.is_game_active());
+    EXPECT_EQ(life.state.get_last_ending()["type"], "qi_lifespan_end");
+  }
+  {
+    SCOPED_TRACE("epilogue already shown, no save");
+    SchedulerLife life(1, 40);
+    life.events.ending_epilogue_done = true;
     defer_natural_death(life);
     EXPECT_EQ(life.next(), ENDED);
     EXPECT_FALSE(life.state.is_natural_death_deferred());
-    EXPECT_EQ(life.state.get_requested_ending(), "natural_death");
-  }
-  {
-    SCOPED_TRACE("a save keeps the life going: the request starts over once");
-    SchedulerLife life(1, 40);
-    int saves = 0;
-    life.state.set_death_save_hook([&](const Json& ending) {
-      ++saves;
-      return json::get_string(ending, "type") == "qi_lifespan_end";  // the judge's word for it
-    });
-    defer_natural_death(life);
-    const Json answer = life.next();
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(answer.value("status", ""), "event_ready");
-    EXPECT_EQ(card_of(answer).value("id", ""), EventScheduler::FALLBACK_EVENT_ID);
-    EXPECT_FALSE(life.sched._natural_death_resume_tried) << "the flag lives only within the request";
-    EXPECT_TRUE(life.state.is_game_active());
+    EXPECT_FALSE(life.state.is_game_active());
+    EXPECT_EQ(life.state.get_last_ending()["type"], "qi_lifespan_end");
   }
 }
 

@@ -407,33 +407,31 @@ TEST_F(EffectsTest, ForcedEndingStopsTheListOnlyWhenTheLifeEnded) {
     GameState gs;
     gs.start_new_game(kCharacter);
     gs.set_stat("fortune", 10);
-    std::vector<Json> asked;
-    gs.set_death_save_hook([&](const Json& ending) {
-      asked.push_back(ending);
-      return c.save_fires;
-    });
+    // The twin-fish jade takes a violent death.
+    if (c.save_fires) ASSERT_TRUE(gs.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
     const Json r = gs.apply_v19_effects(list);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(json::get_string(asked[0], "type"), "heng_death");
     if (c.save_fires) {
       EXPECT_EQ(gs.get_stat("fortune"), 12);
       EXPECT_EQ(r["ending"], Json::object());
       EXPECT_EQ(r["stat_changes"], (Json{{"fortune", 2}}));
-      EXPECT_EQ(gs.get_requested_ending(), "");
+      EXPECT_TRUE(gs.is_game_active());
+      EXPECT_TRUE(gs.get_last_ending().empty());
     } else {
       EXPECT_EQ(gs.get_stat("fortune"), 10);
       EXPECT_EQ(json::get_string(r["ending"], "type"), "heng_death");
       EXPECT_EQ(r["stat_changes"], Json::object());
-      EXPECT_EQ(gs.get_requested_ending(), "heng_death");
+      EXPECT_FALSE(gs.is_game_active());
+      EXPECT_EQ(gs.get_last_ending()["type"], "heng_death");
     }
   }
 }
 
-TEST_F(EffectsTest, ForcedEndingWithoutASaveChainAsksForTheEndingAndStops) {
+TEST_F(EffectsTest, ForcedEndingWithoutASaveEndsTheLifeAndStops) {
   const Json r = state.apply_v19_effects(Json::array(
       {Json{{"type", "forced_ending"}, {"ending", "demon_death"}}, Json{{"type", "forced_ending"}}}));
   EXPECT_EQ(json::get_string(r["ending"], "type"), "demon_death");
-  EXPECT_EQ(state.get_requested_ending(), "demon_death");
+  EXPECT_FALSE(state.is_game_active());
+  EXPECT_EQ(state.get_last_ending()["type"], "demon_death");
 }
 
 }  // namespace

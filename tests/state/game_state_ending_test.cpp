@@ -27,25 +27,33 @@ struct Death : StateFixture {
 
 TEST(GameStateEnding, AForcedEndingIsTheJudgesRecord) {
   Death d("exile_people", 2, 64);
+  // The exile's rust token takes the first blow.
+  EXPECT_TRUE(d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}}}))["ending"].empty());
+  EXPECT_TRUE(d.state.is_game_active());
+  EXPECT_EQ(d.state.take_relic_save_notice(), "千钧一发之际，怀中锈铁号牌碎裂——你死里逃生。");
   const Json expected = d.judged("heng_death");
   const Json r = d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}}}));
   EXPECT_EQ(r["ending"], expected);
-  EXPECT_EQ(d.state.get_requested_ending_record(), expected);
+  EXPECT_FALSE(d.state.is_game_active());
+  Json last = d.state.get_last_ending();
+  EXPECT_FALSE(json::get_string(last, "fulfillment_tier").empty());
+  last.erase("fulfillment_tier");
+  EXPECT_EQ(last, expected);
   EXPECT_EQ(expected["title"], "意外身陨");
   EXPECT_EQ(expected["realm"], "筑基");
   EXPECT_EQ(expected["age"], 64);
   EXPECT_EQ(expected["text"], tfmt(std::string(EndingJudge::base_texts("heng_death")[2]), "沈砚秋", "六十四"));
   // The life keeps its first ending.
   d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}, {"ending", "demon_death"}}}));
-  EXPECT_EQ(d.state.get_requested_ending_record(), expected);
+  EXPECT_EQ(d.state.get_last_ending()["type"], "heng_death");
 }
 
 TEST(GameStateEnding, OldAgeEndsAsTheRealmsLifespanEnding) {
   Death d("medicine_child", 0, 98);
   d.state.get_character_ref()["stats"]["lifespan"] = 30;
   d.state.advance_years(2);
-  ASSERT_EQ(d.state.get_requested_ending(), "natural_death");
-  const Json& ending = d.state.get_requested_ending_record();
+  ASSERT_FALSE(d.state.is_game_active());
+  const Json ending = d.state.get_last_ending();
   EXPECT_EQ(ending["type"], "mortal_old_age");
   EXPECT_EQ(ending["mortal_scope"], true);
   EXPECT_EQ(ending["realm"], "凡人");
@@ -56,17 +64,13 @@ TEST(GameStateEnding, OldAgeEndsAsTheRealmsLifespanEnding) {
   EXPECT_FALSE(json::get_string(settled, "short_comment").empty());
 }
 
-TEST(GameStateEnding, ASavedDeathKeepsNoRecord) {
-  Death d("hanmen", 1, 40);
-  d.state.set_death_save_hook([](const Json&) { return true; });
-  d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}, {"ending", "breakthrough_death"}}}));
-  EXPECT_TRUE(d.state.get_requested_ending_record().empty());
-  // A new life forgets the last one's ending.
+TEST(GameStateEnding, ANewLifeForgetsTheLastOnesEnding) {
   Death e("hanmen", 1, 40);
   e.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}, {"ending", "breakthrough_death"}}}));
-  EXPECT_EQ(e.state.get_requested_ending_record()["title"], "炼气道陨");
+  EXPECT_EQ(e.state.get_last_ending()["title"], "炼气道陨");
   e.start(Json{{"origin_id", "rural"}});
-  EXPECT_TRUE(e.state.get_requested_ending_record().empty());
+  EXPECT_TRUE(e.state.is_game_active());
+  EXPECT_TRUE(e.state.get_last_ending().empty());
 }
 
 }  // namespace

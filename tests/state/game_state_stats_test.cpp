@@ -238,11 +238,13 @@ TEST(GameStateStats, RunningOutOfYearsDefersOrEndsTheLife) {
   spent.state.get_character_ref()["age"] = 400;  // past the limit too: the check is skipped
   spent.state.advance_years(3);
   EXPECT_EQ(spent.stat("lifespan"), 0);
-  EXPECT_EQ(spent.state.get_requested_ending(), "");
+  EXPECT_TRUE(spent.state.is_game_active());
+  EXPECT_TRUE(spent.state.is_natural_death_deferred());
 
   Life old(0, 98, Json{{"lifespan", 30}});
   old.state.advance_years(2);
-  EXPECT_EQ(old.state.get_requested_ending(), "natural_death");
+  EXPECT_FALSE(old.state.is_game_active());
+  EXPECT_EQ(old.state.get_last_ending()["type"], "mortal_old_age");
 
   GameState never_started;
   never_started.advance_years(5);

@@ -232,7 +232,7 @@ TEST_F(TagStoreTest, DemonStainStageIsTheHighestStainHeld) {
 }
 
 TEST_F(TagStoreTest, DemonDeathCheck) {
-  enum class Outcome { nothing, choice_armed, deferred, ending_asked };
+  enum class Outcome { nothing, choice_armed, deferred, jade_saves };
   struct Case {
     const char* label;
     int realm;
@@ -249,8 +249,8 @@ TEST_F(TagStoreTest, DemonDeathCheck) {
       {"realm 3 with a stain and no save", 3, {"心生魔种"}, true, false, false, Outcome::deferred},
       {"realm 4 without a stain", 4, {}, true, false, false, Outcome::deferred},
       {"realm 4 with a stain and no save", 4, {"心生魔种"}, true, false, false, Outcome::choice_armed},
-      {"realm 5 with a stain and the jade", 5, {"魔染道基"}, true, true, false, Outcome::ending_asked},
-      {"realm 2 with the jade", 2, {}, true, true, false, Outcome::ending_asked},
+      {"realm 5 with a stain and the jade", 5, {"魔染道基"}, true, true, false, Outcome::jade_saves},
+      {"realm 2 with the jade", 2, {}, true, true, false, Outcome::jade_saves},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -264,11 +264,6 @@ TEST_F(TagStoreTest, DemonDeathCheck) {
     if (c.grace) gs.mark_demon_check_grace();
     const std::int64_t line = gs.get_effective_demon_death_threshold();
     gs.set_stat("inner_demon", c.at_line ? line : line - 1);
-    std::vector<std::string> asked;
-    gs.set_death_save_hook([&](const Json& ending) {
-      asked.push_back(json::get_string(ending, "type"));
-      return true;  // the jade takes the blow
-    });
     int updates = 0;
     gs.character_updated.connect([&] { ++updates; });
 
@@ -276,11 +271,15 @@ TEST_F(TagStoreTest, DemonDeathCheck) {
 
     EXPECT_EQ(gs.is_demon_choice_pending(), c.outcome == Outcome::choice_armed);
     EXPECT_EQ(gs.is_demon_death_deferred(), c.outcome == Outcome::deferred);
-    EXPECT_EQ(asked, c.outcome == Outcome::ending_asked ? std::vector<std::string>{"demon_death"}
-                                                        : std::vector<std::string>{});
-    EXPECT_EQ(updates, c.outcome == Outcome::choice_armed ? 1 : 0);
+    // The jade the check counted on is the one the death spends.
+    EXPECT_EQ(gs.has_relic("twin_fish_jade"), c.jade && c.outcome != Outcome::jade_saves);
+    if (c.outcome == Outcome::jade_saves) {
+      EXPECT_EQ(gs.take_relic_save_notice(), "玉碎惊魂，魔念俱散——双鱼玉佩替你挡下了这场走火之劫。");
+      EXPECT_LT(gs.get_stat("inner_demon"), line);
+    } else {
+      EXPECT_EQ(updates, c.outcome == Outcome::choice_armed ? 1 : 0);
+    }
     EXPECT_TRUE(gs.is_game_active());
-    EXPECT_EQ(gs.get_requested_ending(), "");
   }
 }
 
@@ -299,14 +298,19 @@ TEST_F(TagStoreTest, ArmedDemonChoiceIsSetOnceAndCleared) {
   EXPECT_FALSE(json::has(state.get_character(), "demon_choice_pending"));
 }
 
-TEST_F(TagStoreTest, DemonDeathWithASaveButNoSaveChainAsksForTheEnding) {
+TEST_F(TagStoreTest, DemonDeathAfterTheJadeIsGoneIsDeferred) {
   state.set_realm(4);
   state.add_tag("心生魔种");
   ASSERT_TRUE(state.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
   state.set_stat("inner_demon", 99);
   state.check_v19_aftermath();
-  EXPECT_EQ(state.get_requested_ending(), "demon_death");
-  EXPECT_FALSE(state.is_demon_choice_pending());
+  EXPECT_TRUE(state.is_game_active());
+  EXPECT_FALSE(state.has_relic("twin_fish_jade"));
+  // The next time the line is crossed there is nothing left to spend.
+  state.set_stat("inner_demon", 99);
+  state.check_v19_aftermath();
+  EXPECT_TRUE(state.is_game_active());
+  EXPECT_TRUE(state.is_demon_choice_pending() || state.is_demon_death_deferred());
 }
 
 // --- assists

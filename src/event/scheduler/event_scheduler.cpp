@@ -27,10 +27,7 @@ EventScheduler::EventScheduler(GameState& game) : _game(game) {}
 
 Json EventScheduler::ended_result() { return Json{{"status", "ended"}, {"event", Json::object()}}; }
 
-bool EventScheduler::_life_active() const {
-  // Until the end of a life is built, a requested ending already ends it.
-  return _game.is_game_active() && _game.get_requested_ending().empty();
-}
+bool EventScheduler::_life_active() const { return _game.is_game_active(); }
 
 void EventScheduler::begin_run(const Json& resolved_opening_events) {
   opening_events = resolved_opening_events.is_array() ? resolved_opening_events : Json::array();

@@ -101,17 +101,9 @@ Json EventSettlement::_merge_stat_changes(const Json& base, const Json& extra) {
 
 // --- the life in progress
 
-bool EventSettlement::_life_running() const {
-  return _game.is_game_active() && _game.get_requested_ending().empty();
-}
+bool EventSettlement::_life_running() const { return _game.is_game_active(); }
 
-Json EventSettlement::_ended_life_record() const {
-  const std::string& requested = _game.get_requested_ending();
-  if (requested.empty()) return Json::object();
-  const Json& judged = _game.get_requested_ending_record();
-  if (judged.is_object() && !judged.empty()) return judged;
-  return Json{{"type", requested}};
-}
+Json EventSettlement::_ended_life_record() const { return _game.get_last_ending(); }
 
 std::string EventSettlement::_resolve_identity(std::string_view text, EventState& state,
                                                EventScheduler& scheduler) const {
