@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/content_check.h"
+#include "content/near_duplicates.h"
 #include "content/option_checks.h"
 #include "core/log.h"
 #include "event/event_pool.h"
@@ -135,6 +136,27 @@ TEST_F(ContentEvents, ObjectsHandedOverAreGranted) {
     for (const BrokenPromise& p : broken_object_promises(event))
       faults.add(f.name, label, p.where + " hands over " + q(p.phrase) + " but no possession_gain grants it");
   });
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// No two realm or talent events tell one story twice, or offer one choice
+// list twice in other words.
+TEST_F(ContentEvents, NoTwoEventsAreNearDuplicates) {
+  std::vector<const Json*> events;
+  std::map<std::string, std::string, std::less<>> file_of;
+  each_event([&](const EventFile& f, const Json& event, const std::string& label) {
+    if (f.kind == FileKind::side) return;
+    events.push_back(&event);
+    file_of.emplace(label, f.name);
+  });
+  Faults faults;
+  for (const NearDuplicate& d : near_duplicates(events)) {
+    std::ostringstream share;
+    share << std::fixed << std::setprecision(2) << d.overlap;
+    faults.add(file_of[d.first], d.first,
+               std::string(d.options ? "options repeat those of " : "reads like ") + d.second + " (" +
+                   file_of[d.second] + "), trigram overlap " + share.str());
+  }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
