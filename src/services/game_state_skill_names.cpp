@@ -32,13 +32,19 @@ std::string GameState::_pick_skill_name(std::string_view rarity,
   Rng& rng = global_rng();
   std::vector<std::string> curated = SkillDefinitions::curated_skill_names(rarity);
   if (!curated.empty()) {
-    if (!is_demon_path_active()) {
-      std::vector<std::string> plain;
-      for (const std::string& n : curated)
-        if (!SkillDefinitions::is_demon_skill(n)) plain.push_back(n);
-      // Off the demon path a demon name only comes when nothing else is left.
-      if (!plain.empty()) curated.swap(plain);
+    const auto size = static_cast<std::uint32_t>(curated.size());
+    if (is_demon_path_active()) return curated[rng.below(size)];
+    // Off the demon path a demon name only comes when nothing else is left.
+    // Drawing again past a demon name keeps the pick uniform over the others
+    // without testing every name of the list.
+    for (std::uint32_t i = 0; i < size; ++i) {
+      const std::string& name = curated[rng.below(size)];
+      if (!SkillDefinitions::is_demon_skill(name)) return name;
     }
+    std::vector<std::string> plain;
+    for (const std::string& n : curated)
+      if (!SkillDefinitions::is_demon_skill(n)) plain.push_back(n);
+    if (!plain.empty()) curated.swap(plain);
     return curated[rng.below(static_cast<std::uint32_t>(curated.size()))];
   }
   if (Services* services = Services::current()) {

@@ -159,10 +159,11 @@ TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
 
   LateLife styx(2, 240, 4);
   ASSERT_TRUE(styx.state.add_possession("冥河渡命符", "relics", "purple", "styx_life_talisman"));
-  EXPECT_EQ(styx.epilogue(), Json::object()) << "the talisman would give the years back";
+  EXPECT_EQ(styx.sched._inj_ending_epilogue(styx.events, styx.pools), Json::object())
+      << "row 40: the talisman would give the years back";
   EXPECT_FALSE(styx.epilogue(true).empty()) << "when it did not, the forced path still shows the farewell";
   styx.state.mark_voluntary_death();
-  EXPECT_FALSE(styx.epilogue().empty()) << "a chosen death is not held back";
+  EXPECT_FALSE(styx.sched._inj_ending_epilogue(styx.events, styx.pools).empty()) << "a chosen death is not held back";
 
   LateLife demon(2, 240, 4);
   demon.state.set_stat("inner_demon", NumericModel::get_inner_demon_death_threshold());

@@ -35,12 +35,17 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-bool is_gain(const Json& effect) {
-  return effect.is_object() && json::get_string(effect, "type") == "possession_gain";
+// Whether the record's text field reads exactly `expected`; copies nothing,
+// since these tests run over every effect of every card.
+bool text_is(const Json& record, const char* key, std::string_view expected) {
+  const Json* v = json::find(record, key);
+  return v && v->is_string() && v->get_ref<const std::string&>() == expected;
 }
 
+bool is_gain(const Json& effect) { return text_is(effect, "type", "possession_gain"); }
+
 bool is_pending_talisman_gain(const Json& effect) {
-  return is_gain(effect) && json::get_string(effect, "name") == TALISMAN_NAME_TOKEN;
+  return is_gain(effect) && text_is(effect, "name", TALISMAN_NAME_TOKEN);
 }
 
 // Replaces the token in one text field of the record, when it holds text.
@@ -134,7 +139,7 @@ void EventScheduler::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_s
     auto effects = option.find("effects");
     if (effects == option.end() || !effects->is_array()) continue;
     for (Json& effect : *effects) {
-      if (!is_gain(effect) || json::get_string(effect, "name") != SKILL_NAME_TOKEN) continue;
+      if (!is_gain(effect) || !text_is(effect, "name", SKILL_NAME_TOKEN)) continue;
       effect["name"] = skill;
       effect["rarity"] = rarity;
     }
@@ -149,7 +154,9 @@ bool EventScheduler::_is_pending_skill_gain_name(std::string_view name) {
 
 namespace {
 bool is_pending_skill_gain(const Json& effect) {
-  return is_gain(effect) && EventScheduler::_is_pending_skill_gain_name(json::get_string(effect, "name"));
+  if (!is_gain(effect)) return false;
+  const Json* name = json::find(effect, "name");
+  return name && name->is_string() && EventScheduler::_is_pending_skill_gain_name(name->get_ref<const std::string&>());
 }
 }  // namespace
 
@@ -441,8 +448,23 @@ void EventScheduler::_replace_high_sect_name(Json& node, const std::string& name
   replace_everywhere(node, HIGH_SECT_NAME_PLACEHOLDER, name);
 }
 
-void EventScheduler::_inject_pending_high_sect_name_in(PipelineRecord& rec, EventState& state) {
-  if (!any_text_holds(rec.get(), HIGH_SECT_NAME_PLACEHOLDER)) return;
+void EventScheduler::_scan_sect_tokens(const Json& node, bool& high_sect, bool& alliance) {
+  if (node.is_string()) {
+    const std::string& s = node.get_ref<const std::string&>();
+    if (s.find('{') == std::string::npos) return;
+    high_sect = high_sect || s.find(HIGH_SECT_NAME_PLACEHOLDER) != std::string::npos;
+    alliance = alliance || s.find(ALLIANCE_NAMES_PLACEHOLDER) != std::string::npos;
+  } else if (node.is_object() || node.is_array()) {
+    for (const Json& child : node) {
+      _scan_sect_tokens(child, high_sect, alliance);
+      if (high_sect && alliance) return;
+    }
+  }
+}
+
+void EventScheduler::_inject_pending_high_sect_name_in(PipelineRecord& rec, EventState& state,
+                                                       std::optional<bool> has_token) {
+  if (!(has_token ? *has_token : any_text_holds(rec.get(), HIGH_SECT_NAME_PLACEHOLDER))) return;
   std::string name = json::get_string(state.gc_state, "poach_sect_name");
   if (name.empty()) {
     name = SectNameGenerator::pick_name_by_tier("orange", json::get_string(state.qi_state, "sect_name"));
@@ -483,8 +505,9 @@ Json EventScheduler::_inject_pending_alliance_names(const Json& event, EventStat
   return rec.take();
 }
 
-void EventScheduler::_inject_pending_alliance_names_in(PipelineRecord& rec, EventState& state) {
-  if (!any_text_holds(rec.get(), ALLIANCE_NAMES_PLACEHOLDER)) return;
+void EventScheduler::_inject_pending_alliance_names_in(PipelineRecord& rec, EventState& state,
+                                                       std::optional<bool> has_token) {
+  if (!(has_token ? *has_token : any_text_holds(rec.get(), ALLIANCE_NAMES_PLACEHOLDER))) return;
   const std::vector<std::string> names = _roll_alliance_names(state);
   if (names.empty()) return;
   _replace_alliance_names(rec.edit(), text::join(names, "、"));

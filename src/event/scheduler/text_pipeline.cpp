@@ -44,8 +44,10 @@ Json EventScheduler::_resolve_event_placeholders(const Json& event, EventState& 
   _inject_pending_skill_names_in(rec);
   _inject_mutant_grant_tier_in(rec, state);
   _inject_pending_talisman_names_in(rec);
-  _inject_pending_high_sect_name_in(rec, state);
-  _inject_pending_alliance_names_in(rec, state);
+  bool high_sect = false, alliance = false;
+  _scan_sect_tokens(rec.get(), high_sect, alliance);
+  _inject_pending_high_sect_name_in(rec, state, high_sect);
+  _inject_pending_alliance_names_in(rec, state, alliance);
   if (lane == "demon_trial") _inject_daoist_ward_trial_choice_in(rec, state);
   _inject_pending_pill_names_in(rec);
   return rec.take();

@@ -1,0 +1,91 @@
+// Every shipped pool event built into a card, for characters of every
+// origin, both genders and every realm: no identity token is left on the
+// card, and no pool record changes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/origin_definitions.h"
+#include "scheduler/scheduler_support.h"
+
+namespace xianlu {
+namespace {
+
+constexpr std::array<std::string_view, 12> IDENTITY_TOKENS = {
+    "{player_name}", "{dao_title}",   "{dao_honor}",   "{realm_name}", "{sect_name}",      "{skill_name}",
+    "{spouse_name}", "{spouse_she}",  "{spouse_call}", "{lover_she}",  "{talent_element}", "{talent_element_b}"};
+
+Json snapshot(const EventPool& pools) {
+  Json out = Json::object();
+  for (const std::string& name : EventPool::pool_names()) out[name] = pools.pool(name);
+  out["mortal_by_stage"] = pools.mortal_by_stage();
+  out["talent_events"] = pools.talent_events();
+  return out;
+}
+
+// The records of every pool, each once.
+std::vector<const Json*> every_event(const Json& snap) {
+  std::vector<const Json*> out;
+  const auto add_list = [&](const Json& list) {
+    for (const Json& e : list)
+      if (e.is_object()) out.push_back(&e);
+  };
+  for (const auto& [name, pool] : snap.items()) {
+    if (pool.is_array()) add_list(pool);
+    else if (pool.is_object())
+      for (const auto& [stage, list] : pool.items()) add_list(list);
+  }
+  return out;
+}
+
+std::string leftover_token(const std::string& s) {
+  for (std::string_view token : IDENTITY_TOKENS)
+    if (s.find(token) != std::string::npos) return std::string(token);
+  return "";
+}
+
+TEST(TextPipelineShipped, EveryPoolEventBuildsIntoACardWithoutIdentityTokens) {
+  EventPool::reset_for_tests();
+  int cards = 0;
+  for (std::string_view origin : OriginDefinitions::ALL_ORIGIN_IDS) {
+    for (const char* gender : {"male", "female"}) {
+      test::SchedulerLife life(0, 16, Json{{"name", "顾长安"}, {"gender", gender}, {"origin_id", std::string(origin)}});
+      life.pools.initialize();
+      life.pools.begin_run(life.state.get_talent_rank(), life.state.get_talent_type());
+      const Json before = snapshot(life.pools);
+      const std::vector<const Json*> events = every_event(before);
+      ASSERT_GT(events.size(), 100u);
+      life.events.qi_state["sect_name"] = "落霞宗";
+      life.events.qi_state["skill_name"] = "落霞诀";
+      life.events.fd_state["spouse_name"] = "沈舟";
+      for (int realm = 0; realm <= 5; ++realm) {
+        life.state.get_character_ref()["realm"] = realm;
+        life.state.get_character_ref()["age"] = 16 + realm * 60;
+        for (const Json* event : events) {
+          const std::string mode = json::get_string(*event, "mode", "silent");
+          const Json r = life.sched._build_presentation(*event, mode, true, life.events);
+          const Json& card = test::card_of(r);
+          ++cards;
+          const std::string where = std::string(origin) + "/" + gender + "/realm " + std::to_string(realm) + " " +
+                                    json::get_string(*event, "id");
+          for (const char* key : {"description_template", "title"}) {
+            const std::string left = leftover_token(json::get_string(card, key));
+            ASSERT_TRUE(left.empty()) << where << " " << key << " keeps " << left;
+          }
+          for (const Json& o : json::array_ref(card, "choices")) {
+            const std::string left = leftover_token(json::get_string(o, "text"));
+            ASSERT_TRUE(left.empty()) << where << " option keeps " << left;
+          }
+        }
+      }
+      ASSERT_EQ(snapshot(life.pools), before) << origin << " " << gender << ": a pool record changed";
+    }
+  }
+  EXPECT_GT(cards, 1000);
+  EventPool::reset_for_tests();
+}
+
+}  // namespace
+}  // namespace xianlu
