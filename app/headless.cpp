@@ -8,7 +8,10 @@
 
 #include "core/json.h"
 #include "core/random.h"
+#include "core/text.h"
+#include "services/flow/game_flow_controller.h"
 #include "services/game_state.h"
+#include "services/save_manager.h"
 #include "services/services.h"
 #include "systems/character_generator.h"
 
@@ -57,10 +60,131 @@ void print_history(const GameState& state) {
   }
 }
 
+// --- a whole life played in the terminal
+
+// Cards the run screen settles by itself with the first choice.
+bool settles_by_itself(const Json& card) {
+  const std::string kind = json::get_string(card, "_v19_kind");
+  if (kind == "opening" || kind == "assist_ceremony" || kind == "breakthrough_roll") return true;
+  const Json* choices = json::find(card, "choices");
+  return json::get_bool(card, "silent") || !choices || !choices->is_array() || choices->empty();
+}
+
+void print_reveals(GameState& state) {
+  for (const Json& r : state.take_possession_triggers()) {
+    std::printf("\n  ✦ %s ✦\n", json::get_string(r, "title").c_str());
+    const std::string line = json::get_string(r, "line");
+    if (!line.empty()) std::printf("  %s\n", line.c_str());
+    std::string chips;
+    for (const Json& c : json::array_ref(r, "chips")) chips += (chips.empty() ? "" : "　") + json::get_string(c, "text");
+    if (!chips.empty()) std::printf("  %s\n", chips.c_str());
+  }
+  for (const Json& r : state.take_reveal_degraded()) std::printf("  · %s\n", json::get_string(r, "title").c_str());
+}
+
+void print_card(const Json& card, std::int64_t years, std::int64_t age) {
+  const std::string title = json::get_string(card, "title");
+  std::printf("\n—— %lld 岁%s%s ——\n", static_cast<long long>(age), title.empty() ? "" : " · ", title.c_str());
+  if (years > 0) std::printf("（%lld 年后）\n", static_cast<long long>(years));
+  std::printf("%s\n", text::trim(json::get_string(card, "description_template")).c_str());
+}
+
+void print_outcome(const Json& outcome) {
+  const std::string text = text::trim(json::get_string(outcome, "result_text"));
+  if (!text.empty()) std::printf("→ %s\n", text.c_str());
+  std::string chips;
+  for (const Json& c : json::array_ref(outcome, "chips")) {
+    const std::string t = json::get_string(c, "text");
+    if (!t.empty()) chips += (chips.empty() ? "" : "　") + t;
+  }
+  if (!chips.empty()) std::printf("  [%s]\n", chips.c_str());
+}
+
+// The option the player types, 1-based; -1 at the end of the input.
+std::int64_t read_choice(std::size_t count) {
+  for (;;) {
+    std::printf("请选择 (1-%zu)：", count);
+    std::fflush(stdout);
+    char buf[64];
+    if (!std::fgets(buf, sizeof buf, stdin)) return -1;
+    try {
+      std::size_t used = 0;
+      const long long n = std::stoll(buf, &used);
+      if (n >= 1 && static_cast<std::size_t>(n) <= count) return n - 1;
+    } catch (const std::exception&) {
+    }
+    std::printf("无效选项\n");
+  }
+}
+
+void print_ending(const Json& ending) {
+  std::printf("\n════ %s ════\n", json::get_string(ending, "title", "未知结局").c_str());
+  const std::string text = json::get_string(ending, "text");
+  if (!text.empty()) std::printf("%s\n", text.c_str());
+  std::printf("享年 %lld 岁 · 境界：%s · 圆满：%s\n", static_cast<long long>(json::get_int(ending, "age")),
+              json::get_string(ending, "realm").c_str(), json::get_string(ending, "fulfillment_tier").c_str());
+}
+
+// Plays the life in `flow` to its end; answers false when the input ended
+// first (the life stays saved for --continue).
+bool play_life(Services& services, GameFlowController& flow, bool auto_choose, std::uint64_t seed) {
+  GameState& state = services.game_state();
+  SaveManager& saves = services.save_manager();
+  Rng chooser(seed ^ 0x9e3779b97f4a7c15ULL);
+  // A life of the run-event cap has far fewer cards; this only guards a loop
+  // whose every answer is refused.
+  for (int turn = 0; turn < 5000; ++turn) {
+    print_reveals(state);
+    const Json next = flow.advance_event_result();
+    if (json::get_string(next, "status") != "event_ready") break;
+    const Json& card = next.at("event");
+    const std::string kind = json::get_string(card, "_v19_kind");
+    std::int64_t years = 0;
+    if (json::get_bool(card, "silent") && kind != "ending_epilogue" && kind != "tribulation_roll")
+      years = flow.roll_silent_year();
+    print_card(card, years, state.get_age());
+    std::int64_t choice = 0;
+    if (!settles_by_itself(card)) {
+      const Json& choices = card.at("choices");
+      for (std::size_t i = 0; i < choices.size(); ++i)
+        std::printf("  %zu. %s\n", i + 1, text::trim(json::get_string(choices[i], "text")).c_str());
+      if (auto_choose) {
+        choice = chooser.below(static_cast<std::uint32_t>(choices.size()));
+        std::printf("（择 %lld）\n", static_cast<long long>(choice + 1));
+      } else {
+        choice = read_choice(choices.size());
+        if (choice < 0) {
+          std::printf("\n此生暂且存档，下次以 --continue 接续。\n");
+          return false;
+        }
+      }
+    }
+    Json selected = flow.select_choice(choice);
+    if (selected.empty() && choice != 0) selected = flow.select_choice(0);
+    if (selected.empty()) continue;
+    print_outcome(selected["result"]);
+    if (state.is_game_active()) saves.save_current_game("main", flow.get_save_data());
+  }
+  if (state.is_game_active()) state.force_run_cap_ending();
+  flow.mark_game_ended();
+  state.clear_possession_triggers();
+  const Json ending = state.get_last_ending();
+  print_ending(ending);
+  // The ended life goes to the archive; its run save must not bring it back.
+  if (LifeArchiver* archiver = saves.life_archiver())
+    archiver->archive_completed_run(state.get_character(), ending, state.get_run_event_count(),
+                                    flow.get_played_event_ids());
+  saves.delete_save();
+  return true;
+}
+
 void print_usage(const char* program) {
   std::printf(
       "用法: %s [选项]\n"
       "  --new-life        生成一段新的人生并打印\n"
+      "  --play            在终端里走完这一生（每张卡列出选项，从标准输入读选择）\n"
+      "  --auto            由种子代为选择（随 --play）\n"
+      "  --continue        接续上次存档的人生\n"
       "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
       "  --json            以 JSON 打印角色记录\n"
       "  --content 目录    内容目录（含 assets/ 的文件夹）\n"
@@ -75,6 +199,9 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   std::filesystem::path exe_dir = std::filesystem::absolute(argv[0]).parent_path();
   ServicesConfig config = Services::default_config(exe_dir);
   bool new_life = options.new_life_by_default;
+  bool play = options.play_by_default;
+  bool auto_choose = false;
+  bool resume = false;
   bool seeded = false;
   std::uint64_t seed = 0;
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +214,9 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     if (a == "--content" && has_value) config.content_root = argv[++i];
     else if (a == "--data" && has_value) config.data_dir = argv[++i];
     else if (a == "--new-life") new_life = true;
+    else if (a == "--play") play = true;
+    else if (a == "--auto") play = auto_choose = true;
+    else if (a == "--continue") play = resume = true;
     else if (a == "--json") options.print_json = true;
     else if (a == "--seed" && has_value) {
       std::string text = argv[++i];
@@ -100,7 +230,9 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "未知参数: %s\n可用: --new-life --seed N --json --content 目录 --data 目录 --help\n",
+      std::fprintf(stderr,
+                   "未知参数: %s\n可用: --new-life --play --auto --continue --seed N --json --content 目录 --data 目录 "
+                   "--help\n",
                    a.c_str());
       return 2;
     }
@@ -109,11 +241,36 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   Services services(config);
   std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n",
               services.content_root().string().c_str(), services.data_dir().string().c_str());
-  if (!new_life) return 0;
+  if (!new_life && !play) return 0;
 
   if (seeded) seed_global_rng(seed);
   else global_rng().randomize();
+  if (!seeded) seed = (static_cast<std::uint64_t>(global_rng().next_u32()) << 32) | global_rng().next_u32();
   GameState& state = services.game_state();
+  if (play) {
+    GameFlowController flow(state);
+    flow.initialize_lazy();
+    bool continued = false;
+    if (resume) {
+      const RestoreResult restored = services.save_manager().restore_saved_game();
+      if (restored.ok && state.is_game_active()) {
+        flow.restore_from_save_data(services.save_manager().consume_restored_flow_data());
+        continued = true;
+        std::printf("\n接续前世：%s，%lld 岁\n", state.get_character_name().c_str(),
+                    static_cast<long long>(state.get_age()));
+      } else {
+        state.clear_current_run();
+        std::printf("\n没有可接续的存档，另开一生。\n");
+      }
+    }
+    if (!continued) {
+      state.start_new_game(CharacterGenerator().generate());
+      flow.begin_run_only();
+      print_sheet(state);
+    }
+    play_life(services, flow, auto_choose, seed);
+    return 0;
+  }
   state.start_new_game(CharacterGenerator().generate());
   if (options.print_json)
     std::printf("\n角色:\n%s\n", state.get_character_with_live_stats().dump(2).c_str());

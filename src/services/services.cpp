@@ -32,6 +32,8 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   static const DaoMarkCatalogSource dao_mark_catalog;
   _save_manager->set_dao_mark_catalog(&dao_mark_catalog);
   _game_state->set_origin_mark_count_view(&dao_mark_catalog);
+  // The run save writes and restores the life through it.
+  _save_manager->set_run_state(_game_state.get());
   _previous = g_current;
   g_current = this;
 }
