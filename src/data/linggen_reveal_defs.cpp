@@ -3,19 +3,13 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "core/lookup.h"
 #include "core/text.h"
 #include "systems/numeric_model_fate.h"
 
 namespace xianlu {
 
 namespace {
-
-template <typename Table>
-std::string lookup(const Table& table, std::string_view key) {
-  for (const auto& [k, v] : table)
-    if (k == key) return std::string(v);
-  return "";
-}
 
 // The ladder tag's speed from the numeric model, or the card's own default.
 std::string speed_of(std::string_view tag, double fallback) {
@@ -156,12 +150,12 @@ std::string LinggenRevealDefs::entry_key_for_root(std::string_view talent_id, co
     return out;
   };
   std::vector<std::string> dual = items_of("dual");
-  if (!dual.empty()) return lookup(ROOT_KEY_BY_COMBO, text::join(dual, ""));
+  if (!dual.empty()) return pair_text(ROOT_KEY_BY_COMBO, text::join(dual, ""));
   for (const char* kind : {"single", "mutant"}) {
     std::vector<std::string> items = items_of(kind);
-    if (!items.empty()) return lookup(ROOT_KEY_BY_COMBO, items.front());
+    if (!items.empty()) return pair_text(ROOT_KEY_BY_COMBO, items.front());
   }
-  return lookup(STATIC_KEY_BY_TALENT, talent_id);
+  return pair_text(STATIC_KEY_BY_TALENT, talent_id);
 }
 
 Json LinggenRevealDefs::build_item(std::string_view key, std::string_view lost) {
@@ -176,7 +170,7 @@ Json LinggenRevealDefs::build_item(std::string_view key, std::string_view lost) 
   item["title"] = card.title;
   item["subtitle"] = card.subtitle;
   item["mech"] = card.mech;
-  item["summary"] = lookup(SUMMARIES, art_key);
+  item["summary"] = pair_text(SUMMARIES, art_key);
   item["art_path"] = "assets/ui/backgrounds/bg_linggen_reveal_" + art_key + ".jpg";
   return item;
 }

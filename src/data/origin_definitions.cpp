@@ -426,7 +426,7 @@ Json field_copy(std::string_view origin, std::string_view key) {
   return (v && v->is_object()) ? *v : Json::object();
 }
 
-std::vector<std::string> list_field(std::string_view origin, std::string_view key) {
+std::vector<std::string> origin_list_field(std::string_view origin, std::string_view key) {
   const Json* row = origin_row_of(origin);
   if (!row) return {};
   return OriginDefinitions::_string_array(json::array_ref(*row, key));
@@ -515,15 +515,15 @@ Json OriginDefinitions::get_initial_stat_modifiers(std::string_view origin) {
 }
 
 std::vector<std::string> OriginDefinitions::get_visible_tags(std::string_view origin) {
-  return list_field(origin, "visible_tags");
+  return origin_list_field(origin, "visible_tags");
 }
 
 std::vector<std::string> OriginDefinitions::get_hidden_traits(std::string_view origin) {
-  return list_field(origin, "hidden_traits");
+  return origin_list_field(origin, "hidden_traits");
 }
 
 std::vector<std::string> OriginDefinitions::get_content_tags(std::string_view origin) {
-  return list_field(origin, "content_tags");
+  return origin_list_field(origin, "content_tags");
 }
 
 std::string OriginDefinitions::get_setup_flavor(std::string_view origin) {

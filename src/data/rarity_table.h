@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/json.h"
+#include "core/lookup.h"
 
 namespace xianlu::RarityTable {
 
@@ -43,9 +44,7 @@ inline constexpr std::array<std::string_view, 6> REALM_RARITIES = {
 // The value stored for `key` in one of the tables above, or `def`.
 template <typename Table, typename Value>
 Value table_get(const Table& table, std::string_view key, Value def) {
-  for (const auto& [k, v] : table)
-    if (k == key) return v;
-  return def;
+  return pair_value(table, key, def);
 }
 
 // The canonical id of any rarity text; unknown text warns and gives "white".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/lookup.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "data/rarity_table.h"
@@ -219,13 +220,6 @@ Json build_row(const TalentRow& s) {
   return row;
 }
 
-template <typename Table>
-std::string lookup(const Table& table, std::string_view key) {
-  for (const auto& [k, v] : table)
-    if (k == key) return std::string(v);
-  return "";
-}
-
 bool is_talent_id(std::string_view text) {
   const auto& ids = TalentDefinitions::ALL_TALENT_IDS;
   return std::find(ids.begin(), ids.end(), text) != ids.end();
@@ -245,7 +239,7 @@ Strings as_texts(const Json& list) {
   return out;
 }
 
-Strings list_field(std::string_view reference, std::string_view key) {
+Strings talent_list_field(std::string_view reference, std::string_view key) {
   const Json* row = talent_row_of(reference);
   return row ? as_texts(json::array_ref(*row, key)) : Strings{};
 }
@@ -338,7 +332,7 @@ std::string TalentDefinitions::get_talent_id(std::string_view reference) {
     const Json& tags = json::array_ref(json::object_ref(DEFINITIONS(), id), "visible_tags");
     if (!tags.empty() && json::to_string(tags[0]) == ref) return std::string(id);
   }
-  return lookup(LEGACY_TO_ID, ref);
+  return pair_text(LEGACY_TO_ID, ref);
 }
 
 bool TalentDefinitions::is_known_talent(std::string_view reference) { return !get_talent_id(reference).empty(); }
@@ -389,12 +383,12 @@ Json TalentDefinitions::build_character_talent_data(std::string_view reference) 
 }
 
 std::string TalentDefinitions::get_rank_label(std::string_view rank) {
-  std::string label = lookup(RANK_LABELS, rank);
+  std::string label = pair_text(RANK_LABELS, rank);
   return label.empty() ? std::string(rank) : label;
 }
 
 std::string TalentDefinitions::get_type_label(std::string_view type) {
-  std::string label = lookup(TYPE_LABELS, type);
+  std::string label = pair_text(TYPE_LABELS, type);
   return label.empty() ? std::string(type) : label;
 }
 
@@ -404,7 +398,7 @@ int TalentDefinitions::compare_ranks(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> TalentDefinitions::get_visible_tags(std::string_view reference) {
-  return list_field(reference, "visible_tags");
+  return talent_list_field(reference, "visible_tags");
 }
 
 std::vector<std::string> TalentDefinitions::get_content_tags(std::string_view reference) {
@@ -414,8 +408,8 @@ std::vector<std::string> TalentDefinitions::get_content_tags(std::string_view re
   auto add = [&out](const std::string& tag) {
     if (!tag.empty() && std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
   };
-  add(lookup(RANK_CONTENT_TAGS, json::get_string(*row, "rank")));
-  add(lookup(TYPE_CONTENT_TAGS, json::get_string(*row, "type")));
+  add(pair_text(RANK_CONTENT_TAGS, json::get_string(*row, "rank")));
+  add(pair_text(TYPE_CONTENT_TAGS, json::get_string(*row, "type")));
   for (const auto& tag : as_texts(json::array_ref(*row, "content_tags"))) add(tag);
   return out;
 }
@@ -426,19 +420,19 @@ Json TalentDefinitions::get_initial_stat_modifiers(std::string_view reference) {
 }
 
 std::vector<std::string> TalentDefinitions::get_core_advantages(std::string_view reference) {
-  return list_field(reference, "core_advantages");
+  return talent_list_field(reference, "core_advantages");
 }
 
 std::vector<std::string> TalentDefinitions::get_core_costs(std::string_view reference) {
-  return list_field(reference, "core_costs");
+  return talent_list_field(reference, "core_costs");
 }
 
 std::vector<std::string> TalentDefinitions::get_route_tendencies(std::string_view reference) {
-  return list_field(reference, "route_tendencies");
+  return talent_list_field(reference, "route_tendencies");
 }
 
 std::vector<std::string> TalentDefinitions::get_immortal_fate_bias(std::string_view reference) {
-  return list_field(reference, "immortal_fate_bias");
+  return talent_list_field(reference, "immortal_fate_bias");
 }
 
 Json TalentDefinitions::roll_talent_root(std::string_view reference) {
@@ -486,7 +480,7 @@ std::vector<std::string> TalentDefinitions::talent_root_skill_traits(std::string
   if (get_talent_id(reference) == TALENT_JIANLINGGEN) return {"sword"};
   Strings out;
   for (const auto& element : root_elements(root)) {
-    std::string trait = lookup(ELEMENT_TRAITS, element);
+    std::string trait = pair_text(ELEMENT_TRAITS, element);
     if (!trait.empty() && std::find(out.begin(), out.end(), trait) == out.end()) out.push_back(trait);
   }
   return out;
@@ -495,7 +489,7 @@ std::vector<std::string> TalentDefinitions::talent_root_skill_traits(std::string
 std::string TalentDefinitions::get_table_rank(std::string_view reference) {
   std::string id = get_talent_id(reference);
   if (id.empty()) id = std::string(reference);
-  std::string over = lookup(RANK_TABLE_OVERRIDE, id);
+  std::string over = pair_text(RANK_TABLE_OVERRIDE, id);
   if (!over.empty()) return over;
   const Json* row = json::find(DEFINITIONS(), id);
   return row ? json::get_string(*row, "rank", "white") : "white";
@@ -504,7 +498,7 @@ std::string TalentDefinitions::get_table_rank(std::string_view reference) {
 std::string TalentDefinitions::get_rate_table_rank(std::string_view reference, std::string_view fallback_rank) {
   std::string id = get_talent_id(reference);
   if (id.empty()) id = std::string(reference);
-  std::string over = lookup(RANK_RATE_TABLE_OVERRIDE, id);
+  std::string over = pair_text(RANK_RATE_TABLE_OVERRIDE, id);
   return over.empty() ? std::string(fallback_rank) : over;
 }
 

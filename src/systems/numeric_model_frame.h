@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/json.h"
+#include "core/lookup.h"
 
 namespace xianlu::NumericModel {
 
@@ -109,9 +110,7 @@ const Json* _realm_row(std::int64_t realm_index);
 // Entry `key` of a built-in table of (key, value) pairs, else `def`.
 template <typename Table, typename Value>
 Value table_value(const Table& table, std::string_view key, Value def) {
-  for (const auto& [k, v] : table)
-    if (k == key) return v;
-  return def;
+  return pair_value(table, key, def);
 }
 
 // A realm-indexed list counts only when it holds at least one number: an
