@@ -175,7 +175,7 @@ void load_warm(benchmark::State& state, const fs::path& root) {
   ContentScope scope(root);
   { EventPool first; first.initialize(); }
   for (auto _ : state) {
-    EventPool pool;  // copies from the process-wide file cache
+    EventPool pool;  // takes the content routed once for the process
     pool.initialize();
     benchmark::DoNotOptimize(pool.loaded());
   }

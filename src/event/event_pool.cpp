@@ -240,7 +240,7 @@ std::unordered_map<std::string, Json>& file_cache() {
   return cache;
 }
 
-// The routed content, once every file it needs has loaded.
+// The routed content of the process.
 std::shared_ptr<const void>& routed_slot() {
   static std::shared_ptr<const void> slot;
   return slot;
@@ -253,7 +253,7 @@ std::unordered_map<std::string, Json>& side_file_cache() {
 }
 
 // The object entries of `top_key`, read once per process. A file that is
-// missing or bad is reported and not cached, so the next pool tries again.
+// missing or bad is reported and not cached.
 const Json* get_cached_or_parse(const std::string& path, std::string_view top_key) {
   auto& cache = file_cache();
   if (auto it = cache.find(path); it != cache.end()) return &it->second;
@@ -318,9 +318,53 @@ const Json* non_empty_list(const Json& event, std::string_view key) {
 
 std::string id_of(const Json& event) { return json::get_string(event, "id"); }
 
+// The id without a copy; "" when it is missing or not a text.
+std::string_view id_view(const Json& event) {
+  const Json* id = json::find(event, "id");
+  return id && id->is_string() ? std::string_view(id->get_ref<const std::string&>()) : std::string_view();
+}
+
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 const Json& empty_pool() { return json::empty_array(); }
+
+// The keys a filter of unplayed_events reads, besides the id; a record's
+// bits say which it carries, so a filter runs only where its key is.
+enum GateBit : std::uint16_t {
+  G_ORIGIN = 1 << 0,
+  G_TALENT = 1 << 1,
+  G_TAGS = 1 << 2,        // requires_tags, any_tags, exclude_tags
+  G_SECT_TIER = 1 << 3,   // min_sect_tier, max_sect_tier
+  G_SECT_ONLY = 1 << 4,   // sect_only and the tag lists it reads
+  G_PROGRESS = 1 << 5,    // gender, exclude_origins, min_realm, the cultivation ratios
+};
+
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 14> GATE_KEYS = {{
+    {"origin", G_ORIGIN},
+    {"requires_talent_id", G_TALENT},
+    {"requires_tags", G_TAGS | G_SECT_ONLY},
+    {"any_tags", G_TAGS | G_SECT_ONLY},
+    {"exclude_tags", G_TAGS},
+    {"require_tags", G_SECT_ONLY},
+    {"min_sect_tier", G_SECT_TIER},
+    {"max_sect_tier", G_SECT_TIER},
+    {"sect_only", G_SECT_ONLY},
+    {"gender", G_PROGRESS},
+    {"exclude_origins", G_PROGRESS},
+    {"min_realm", G_PROGRESS},
+    {"min_cultivation_ratio", G_PROGRESS},
+    {"max_cultivation_ratio", G_PROGRESS},
+}};
+
+std::uint16_t gate_bits(const Json& event) {
+  std::uint16_t bits = 0;
+  for (const auto& [key, value] : event.items()) {
+    (void)value;
+    for (const auto& [name, bit] : GATE_KEYS)
+      if (key == name) bits |= bit;
+  }
+  return bits;
+}
 
 const char* opening_pool_for_target(std::string_view target) {
   if (target == "foundation") return "qi_found_open";
@@ -418,41 +462,47 @@ std::shared_ptr<const EventPool::Content> EventPool::empty_content() {
   return empty;
 }
 
-std::shared_ptr<EventPool::Content> EventPool::build_content(bool& complete) {
+std::shared_ptr<EventPool::Content> EventPool::build_content() {
   auto content = std::make_shared<Content>();
   for (const std::string& name : pool_names()) content->pools.emplace(name, Json::array());
-  complete = true;
   for (const std::string& path : realm_files()) {
     const Json* events = get_cached_or_parse(path, "events");
-    if (!events) {
-      complete = false;
-      continue;
-    }
+    if (!events) continue;
     for (const Json& event : *events) route(*content, event);
   }
-  // A missing talent file is not retried either.
   content->talent_events = read_events_quietly(TALENT_EVENTS_PATH);
   build_assist_gating(*content);
   if (const Json* variants = get_cached_or_parse(SPOUSE_VARIANTS_PATH, "variants"))
     content->spouse_variants = *variants;
-  else
-    complete = false;
+  // The filters run over a lane for every card drawn: what they look up in
+  // each record is found once here instead of key by key each time.
+  auto note = [&](const Json& list) {
+    if (!list.is_array()) return;
+    std::vector<Content::RecordKeys>& keys = content->record_keys[&list];
+    keys.reserve(list.size());
+    for (const Json& event : list) {
+      Content::RecordKeys& k = keys.emplace_back();
+      if (!event.is_object()) continue;
+      k.object = true;
+      k.id = id_view(event);
+      k.id_hash = std::hash<std::string_view>{}(k.id);
+      k.gates = gate_bits(event);
+    }
+  };
+  for (const auto& [name, list] : content->pools) note(list);
+  for (const auto& [stage, list] : content->mortal_by_stage.items()) note(list);
+  note(content->talent_events);
   return content;
 }
 
 void EventPool::initialize() {
   if (_loaded) return;
   _loaded = true;
+  // Routed once per process, a missing or damaged file included (reported
+  // then); every later pool, and so every later life, shares the result.
   auto& slot = routed_slot();
-  if (slot) {
-    _content = std::static_pointer_cast<const Content>(slot);
-    return;
-  }
-  bool complete = false;
-  std::shared_ptr<const Content> built = build_content(complete);
-  // Content with a failed file serves this pool only; the next one tries again.
-  if (complete) slot = built;
-  _content = std::move(built);
+  if (!slot) slot = std::shared_ptr<const Content>(build_content());
+  _content = std::static_pointer_cast<const Content>(slot);
 }
 
 void EventPool::route(Content& content, const Json& event) {
@@ -664,8 +714,28 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   if (!pool.is_array()) return out;
   const CharacterFacts f = facts();
   double ratio = -1.0;  // measured on the first event that asks
+  const auto known = _content->record_keys.find(&pool);
+  if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
+    const std::vector<Content::RecordKeys>& keys = known->second;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const Content::RecordKeys& k = keys[i];
+      if (!k.object || played.has(k.id, k.id_hash)) continue;
+      const Json& event = pool[i];
+      const std::uint16_t g = k.gates;
+      if ((g & G_ORIGIN) && !matches_origin(event, origin_id)) continue;
+      if ((g & G_TALENT) && !matches_talent_id(event, f.talent_id)) continue;
+      if ((g & G_TAGS) && !passes_tag_gates(event, f)) continue;
+      if ((g & G_SECT_TIER) &&
+          (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)))
+        continue;
+      if ((g & G_SECT_ONLY) && !matches_sect_only(event, sect_joined)) continue;
+      if ((g & G_PROGRESS) && !passes_progression(event, f, ratio)) continue;
+      out.push_back(&event);
+    }
+    return out;
+  }
   for (const Json& event : pool) {
-    if (!event.is_object() || played.has(id_of(event))) continue;
+    if (!event.is_object() || played.has(id_view(event))) continue;
     if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id)) continue;
     if (!passes_tag_gates(event, f)) continue;
     if (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)) continue;

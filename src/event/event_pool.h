@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -177,7 +178,7 @@ class EventPool {
   EventPool& operator=(const EventPool&) = delete;
 
   // Takes the realm pools, talent events, assist gates and spouse variants,
-  // routed on the first call of the process (again while a file fails).
+  // routed on the first call of the process.
   void initialize();
   // This life's talent events: those fitting the rank and type.
   void begin_run(const std::string& rank, const std::string& talent_type);
@@ -347,9 +348,18 @@ class EventPool {
     Json spouse_variants = Json::array();
     std::map<std::string, Json, std::less<>> gating;      // target -> opening id -> gate
     std::map<std::string, Json, std::less<>> final_info;  // target -> final id -> info
+    // What the filters need of each record of a routed list, found once:
+    // its id with the id's hash, and which gate keys it carries.
+    struct RecordKeys {
+      std::string_view id;
+      std::size_t id_hash = 0;
+      std::uint16_t gates = 0;
+      bool object = false;
+    };
+    std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
   };
   static std::shared_ptr<const Content> empty_content();
-  static std::shared_ptr<Content> build_content(bool& complete);
+  static std::shared_ptr<Content> build_content();
   static void route(Content& content, const Json& event);
   static void build_assist_gating(Content& content);
   static const Json& side_cache(const std::string& path);

@@ -8,7 +8,11 @@ namespace xianlu {
 
 // ---------------------------------------------------------------- played ids
 
-bool PlayedIds::has(std::string_view id) const { return _index.count(std::string(id)) > 0; }
+bool PlayedIds::has(std::string_view id) const { return !_index.empty() && _index.find(id) != _index.end(); }
+
+bool PlayedIds::has(std::string_view id, std::size_t id_hash) const {
+  return !_index.empty() && _index.find(HashedId{id, id_hash}) != _index.end();
+}
 
 void PlayedIds::add(const std::string& id) {
   if (_index.count(id)) return;

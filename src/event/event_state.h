@@ -21,6 +21,8 @@ namespace xianlu {
 class PlayedIds {
  public:
   bool has(std::string_view id) const;
+  // The same with the id's std::hash<std::string_view> already known.
+  bool has(std::string_view id, std::size_t id_hash) const;
   // Adds the id at the end unless it is already there.
   void add(const std::string& id);
   const std::vector<std::string>& keys() const { return _order; }
@@ -34,8 +36,20 @@ class PlayedIds {
   bool operator==(const PlayedIds& o) const { return _order == o._order; }
 
  private:
+  // Looked up by string_view without building a string, or by an id whose
+  // hash was found once: every pool filter asks per event.
+  struct HashedId {
+    std::string_view id;
+    std::size_t hash;
+    friend bool operator==(const HashedId& a, const std::string& b) { return a.id == b; }
+  };
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(const HashedId& h) const { return h.hash; }
+  };
   std::vector<std::string> _order;
-  std::unordered_map<std::string, std::size_t> _index;
+  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> _index;
 };
 
 // The live assist containers of one breakthrough target. Pointers reach into

@@ -250,7 +250,7 @@ TEST_F(EventPoolTest, EventWithoutIdRoutesAndCountsAsTheEmptyId) {
   EXPECT_TRUE(pool.unplayed_events(elder, played_of({""}), "clan_branch").empty());
 }
 
-TEST_F(EventPoolTest, BrokenRealmFileIsReportedPerPoolAndRetried) {
+TEST_F(EventPoolTest, BrokenRealmFileIsReportedOnceAndTheOtherFilesStillLoad) {
   const std::string qi = "assets/data/v19/events_qi.json";
   struct Case {
     const char* what;
@@ -288,15 +288,20 @@ TEST_F(EventPoolTest, BrokenRealmFileIsReportedPerPoolAndRetried) {
     if (c.message.empty()) {
       EXPECT_EQ(log.count("events_qi.json"), 0);
     } else {
-      EXPECT_EQ(log.count(c.message), 2);  // once per pool that initialises
-      EXPECT_EQ(log.count("events_qi.json"), 2);
+      EXPECT_EQ(log.count(c.message), 1);  // the second pool shares what the first routed
+      EXPECT_EQ(log.count("events_qi.json"), 1);
     }
     EXPECT_TRUE(first.pool("qi_sect_open").empty());
+    EXPECT_TRUE(second.pool("qi_sect_open").empty());
     EXPECT_FALSE(first.pool("fd_abode").empty());  // the other files still load
 
-    // Not cached: once the file is mended, the next pool reads it.
+    // The failed file itself is not cached: once mended, the next routing reads it.
     fs::remove_all(file);
     write(qi, good);
+    EventPool same_process(&run);
+    same_process.initialize();
+    EXPECT_TRUE(same_process.pool("qi_sect_open").empty());
+    EventPool::reset_for_tests();
     EventPool mended(&run);
     mended.initialize();
     EXPECT_EQ(mended.pool("qi_sect_open").size(), 10u);
@@ -406,6 +411,8 @@ TEST_F(EventPoolTest, UnplayedEventsAppliesEveryGateInOnePass) {
   EventPool pool(&run);
   pool.initialize();
   const Json& regular = pool.pool("qi_regular");
+  // A list the pools did not route is filtered record by record; it must agree.
+  const Json unrouted = regular;
   PlayedIds played = played_of({"event:v19.qi.regular.group_b"});
 
   struct Case {
@@ -445,6 +452,7 @@ TEST_F(EventPoolTest, UnplayedEventsAppliesEveryGateInOnePass) {
     run = FakeRun{};
     c.setup(run);
     Ids got = ids_of(pool.unplayed_events(regular, played, "clan_branch", c.sect_tier, c.sect_joined));
+    EXPECT_EQ(ids_of(pool.unplayed_events(unrouted, played, "clan_branch", c.sect_tier, c.sect_joined)), got);
     Ids want = c.expected;
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());

@@ -71,7 +71,9 @@ Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind
     std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
   // A choice with nothing to choose would leave the life stuck: such content is never drawn.
   std::erase_if(candidates, [](const Json* e) {
-    return json::get_string(*e, "mode", "silent") == "choice" && json::array_ref(*e, "choices").empty();
+    const Json* mode = json::find(*e, "mode");
+    return mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
+           json::array_ref(*e, "choices").empty();
   });
   // 3.
   if (candidates.empty()) {
