@@ -147,7 +147,7 @@ TEST(SettlementBeat, FailedCombatCheckCostsUnhalvedLifespanAndInjuryExtras) {
                               Json{{"advance_override", 0}, {"stage", "qi"}}));
     EXPECT_FALSE(outcome["stat_changes"].contains("lifespan")) << "no penalty when the failure ends the life";
     EXPECT_EQ(outcome["ending"]["type"], "heng_death");
-    EXPECT_EQ(scene.state.get_requested_ending(), "heng_death");
+    EXPECT_EQ(test::ending_of(scene.state)["type"], "heng_death");
   }
 }
 
@@ -295,8 +295,8 @@ TEST(SettlementBeat, YearsThatKillEndTheBeatWithTheEnding) {
   scene.state.get_character_ref()["age"] = scene.state.get_effective_hard_age_limit() - 1;
   const Json outcome = scene.settle(
       "silent", Json{{"id", "event:v19.test.old"}, {"mode", "silent"}, {"advance_override", 2}, {"result_text", "老了。"}});
-  ASSERT_FALSE(scene.state.get_requested_ending().empty()) << "the hard age limit ends the life";
-  EXPECT_EQ(outcome["ending"], scene.state.get_requested_ending_record()) << "the judge's record of the death";
+  ASSERT_TRUE(test::life_over(scene.state)) << "the hard age limit ends the life";
+  EXPECT_EQ(outcome["ending"], test::ending_of(scene.state)) << "the judge's record of the death";
   EXPECT_FALSE(json::get_string(outcome["ending"], "title").empty());
   EXPECT_EQ(outcome["result_text"], "老了。");
   EXPECT_FALSE(outcome.contains("relic_save_notice_line"));

@@ -36,13 +36,17 @@ TEST(SettlementEnding, APlayedLifeEndsWithTheJudgesRecord) {
       settlement.resolve_choice(scheduler.current_kind, scheduler.current_event, index, events, pools, scheduler);
     }
 
-    const std::string death = fx.state.get_requested_ending();
-    ASSERT_FALSE(death.empty()) << "the life ran to its end";
-    const Json& ending = fx.state.get_requested_ending_record();
+    ASSERT_TRUE(test::life_over(fx.state)) << "the life ran to its end";
+    const Json ending = test::ending_of(fx.state);
+    const std::string death = json::get_string(ending, "type");
+    ASSERT_FALSE(death.empty());
     const Json character = fx.state.get_character();
     // Nothing the judge reads moves once the life has ended: judged again, the
-    // death reads the same.
-    EXPECT_EQ(ending, EndingJudge::build_ending(death, character)) << death;
+    // death reads the same; the end of the life adds only its tier.
+    Json judged = ending;
+    EXPECT_FALSE(json::get_string(judged, "fulfillment_tier").empty());
+    judged.erase("fulfillment_tier");
+    EXPECT_EQ(judged, EndingJudge::build_ending(death, character)) << death;
     EXPECT_EQ(ending["age"], fx.state.get_age());
     EXPECT_EQ(ending["realm"], EndingJudge::_realm_name(json::get_int(character, "realm")));
     EXPECT_FALSE(json::get_string(ending, "title").empty());

@@ -78,7 +78,8 @@ TEST(SettlementLife, ASeededLifeOnShippedContentIsPlayedToItsEnd) {
     const PlayedLife life = play_life(fx, seed);
 
     EXPECT_EQ(life.last_status, "ended") << "the life ran to its end within the turns";
-    EXPECT_FALSE(fx.state.get_requested_ending().empty()) << "the life ends with an ending";
+    EXPECT_TRUE(test::life_over(fx.state)) << "the life ends";
+    EXPECT_FALSE(json::get_string(test::ending_of(fx.state), "type").empty()) << "with an ending";
     EXPECT_GT(fx.state.get_age(), age_at_start) << "years passed";
     EXPECT_GT(fx.state.get_history_snapshot().size(), history_at_start + 10) << "the history grew";
     EXPECT_GT(life.choice_beats, 5);

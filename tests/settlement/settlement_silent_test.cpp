@@ -145,12 +145,12 @@ TEST(SettlementSilent, DemonDeathCardCarriesOutTheWaitingDeath) {
                   {"result_text", "心魔吞尽了最后一点清明。"}};
   const Json outcome = scene.settle("silent", card, 0);
   EXPECT_EQ(outcome["ending"]["type"], "demon_death");
-  EXPECT_EQ(scene.state.get_requested_ending(), "demon_death");
+  EXPECT_EQ(test::ending_of(scene.state)["type"], "demon_death");
 
   SettlementScene calm(1, 30);
   const Json calm_outcome = calm.settle("silent", card, 0);
   EXPECT_TRUE(json::object_ref(calm_outcome, "ending").empty()) << "no demon death waiting: no ending";
-  EXPECT_TRUE(calm.state.get_requested_ending().empty());
+  EXPECT_FALSE(test::life_over(calm.state));
 }
 
 }  // namespace

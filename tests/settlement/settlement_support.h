@@ -45,6 +45,11 @@ struct SettlementScene : StateFixture {
   }
 };
 
+// Whether the life has ended, and the record of its ending: the one place the
+// tests read how GameState keeps a death.
+inline bool life_over(const GameState& state) { return !state.is_game_active(); }
+inline Json ending_of(const GameState& state) { return life_over(state) ? state.get_last_ending() : Json::object(); }
+
 // A choice card with one option per given record.
 inline Json choice_card(const std::string& id, const Json& options, const Json& extra = Json::object()) {
   Json card{{"id", id}, {"mode", "choice"}, {"title", "山道偶遇"}, {"text", "　你在山道上遇见一人。"},
