@@ -15,17 +15,44 @@ namespace {
 
 std::mutex g_log_mutex;
 LogCapture::Impl* g_capture = nullptr;  // innermost active capture
+std::FILE* g_log_file = nullptr;
+std::filesystem::path g_log_path;
+
+void append_to_file(std::string_view line) {
+  if (!g_log_file) return;
+  std::fwrite(line.data(), 1, line.size(), g_log_file);
+  std::fputc('\n', g_log_file);
+  std::fflush(g_log_file);  // the report reads the tail while the game runs
+}
 
 }  // namespace
 
 void log_line(std::string_view line) {
   std::lock_guard lock(g_log_mutex);
+  append_to_file(line);
   if (g_capture) {
     std::lock_guard inner(g_capture->mutex);
     g_capture->lines.emplace_back(line);
     return;
   }
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void set_log_file(const std::filesystem::path& path, bool truncate) {
+  std::lock_guard lock(g_log_mutex);
+  if (g_log_file) std::fclose(g_log_file);
+  g_log_file = nullptr;
+  g_log_path.clear();
+  if (path.empty()) return;
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  g_log_file = std::fopen(path.c_str(), truncate ? "w" : "a");
+  if (g_log_file) g_log_path = path;
+}
+
+std::filesystem::path log_file() {
+  std::lock_guard lock(g_log_mutex);
+  return g_log_path;
 }
 
 LogCapture::LogCapture() : _impl(new Impl) {

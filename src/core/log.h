@@ -2,6 +2,7 @@
 // The one log function. Lines start with the owner's name and a colon
 // ("NumericModel: ..."). Tests capture the lines to assert on them.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,14 @@
 namespace xianlu {
 
 void log_line(std::string_view line);
+
+// The game's log file under the per-user folder: every line is also appended
+// there, captured or not. `truncate` starts the file afresh (a new session);
+// an empty path stops the file.
+void set_log_file(const std::filesystem::path& path, bool truncate = true);
+std::filesystem::path log_file();
+// Where the game keeps its log, relative to the per-user data folder.
+inline constexpr const char* LOG_FILE_PATH = "logs/xianlu.log";
 
 template <typename... Args>
 void logf(std::string_view tmpl, const Args&... args) {

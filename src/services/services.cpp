@@ -2,12 +2,17 @@
 
 #include "core/content.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "data/run_name_sampler.h"
+#include "services/achievement_service.h"
 #include "services/content_loader.h"
 #include "services/dao_mark_catalog_source.h"
 #include "services/game_state.h"
+#include "services/leaderboard_service.h"
+#include "services/platform_sink.h"
 #include "services/save_manager.h"
+#include "services/taptap_service.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -18,6 +23,8 @@ Services* g_current = nullptr;
 
 Services::Services(ServicesConfig config) : _config(std::move(config)) {
   files::ensure_dir(_config.data_dir);
+  _previous_log_file = log_file();
+  set_log_file(_config.data_dir / LOG_FILE_PATH);
   ContentDir::set_root(_config.content_root);
   _game_state = std::make_unique<GameState>();
   GameState::set_current(_game_state.get());
@@ -34,17 +41,46 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   _game_state->set_origin_mark_count_view(&dao_mark_catalog);
   // The run save writes and restores the life through it.
   _save_manager->set_run_state(_game_state.get());
+  _taptap = std::make_unique<TapTapService>(_config.data_dir, _config.platform_host, _config.platform_clock);
+  // Every event of the run state and of the save facade meets the consent and cap rules.
+  _save_manager->set_analytics(_taptap->save_analytics_sink());
+  PlatformSink::set_track_event_handler(
+      [tap = _taptap.get()](const std::string& name, const Json& properties) { return tap->track_event(name, properties); });
+  _taptap->set_play_history_probe([this] { return _save_manager->has_save() || archived_life_count() > 0; });
+  _taptap->start();
+  _leaderboards = std::make_unique<LeaderboardService>(*_taptap, *_save_manager);
+  _achievements = std::make_unique<AchievementService>(*_taptap, *_save_manager);
   _previous = g_current;
   g_current = this;
 }
 
 Services::~Services() {
   g_current = _previous;
+  _save_manager->set_analytics(nullptr);
+  if (_previous)
+    PlatformSink::set_track_event_handler([tap = &_previous->taptap_service()](const std::string& name,
+                                                                              const Json& properties) {
+      return tap->track_event(name, properties);
+    });
+  else
+    PlatformSink::set_track_event_handler(nullptr);
+  _achievements.reset();
+  _leaderboards.reset();
+  _taptap.reset();
   if (RunNameSampler::run_view() == _game_state.get()) RunNameSampler::set_run_view(nullptr);
   if (NumericModel::tuning_run_view() == _game_state.get()) NumericModel::set_tuning_run_view(nullptr);
   if (NumericModel::skill_passive_view() == _game_state.get()) NumericModel::set_skill_passive_view(nullptr);
   if (NumericModel::breakthrough_run_view() == _game_state.get()) NumericModel::set_breakthrough_run_view(nullptr);
   if (GameState::current() == _game_state.get()) GameState::set_current(nullptr);
+  if (log_file() == _config.data_dir / LOG_FILE_PATH) set_log_file(_previous_log_file, false);
+}
+
+void Services::process_frame() {
+  _taptap->process_frame();
+  const double now = _taptap->now_sec();
+  const double delta = _last_frame_sec < 0 ? 0.0 : now - _last_frame_sec;
+  _last_frame_sec = now;
+  _leaderboards->process_frame(delta);
 }
 
 Services* Services::current() { return g_current; }

@@ -3,19 +3,28 @@
 // (SaveManager before ThemeManager, which reads settings from it), and lets
 // code reach them by name. Tests build their own with temporary folders.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace xianlu {
 
+class AchievementService;
 class ContentLoader;
 class GameState;
+class LeaderboardService;
+class PlatformClock;
+class PlatformHost;
 class SaveManager;
+class TapTapService;
 
 struct ServicesConfig {
   std::filesystem::path data_dir;      // per-user files
   std::filesystem::path content_root;  // the folder holding assets/
   bool headless = false;               // no display: progress files go to a per-process folder
+  PlatformHost* platform_host = nullptr;          // null: the desktop, no native bridge
+  const PlatformClock* platform_clock = nullptr;  // null: the steady clock
 };
 
 class Services {
@@ -39,12 +48,31 @@ class Services {
   ContentLoader& content_loader() { return *_content_loader; }
   // The progress files: run save, profile, archive.
   SaveManager& save_manager() { return *_save_manager; }
+  // The phone platform: consent, sign-in, analytics, ads and the wrappers.
+  TapTapService& taptap_service() { return *_taptap; }
+  LeaderboardService& leaderboard_service() { return *_leaderboards; }
+  AchievementService& achievement_service() { return *_achievements; }
+
+  // One frame of the main loop: the platform's timers and polling, the
+  // leaderboard time limits.
+  void process_frame();
+
+  // How many finished lives the archive holds; answers 0 until the archive
+  // store registers its count.
+  void set_archived_life_count(std::function<std::int64_t()> count) { _archived_count = std::move(count); }
+  std::int64_t archived_life_count() const { return _archived_count ? _archived_count() : 0; }
 
  private:
   ServicesConfig _config;
   std::unique_ptr<GameState> _game_state;
   std::unique_ptr<ContentLoader> _content_loader;
   std::unique_ptr<SaveManager> _save_manager;
+  std::unique_ptr<TapTapService> _taptap;
+  std::unique_ptr<LeaderboardService> _leaderboards;
+  std::unique_ptr<AchievementService> _achievements;
+  std::function<std::int64_t()> _archived_count;
+  double _last_frame_sec = -1.0;
+  std::filesystem::path _previous_log_file;
   Services* _previous = nullptr;
 };
 
