@@ -185,8 +185,12 @@ void RunSaveStore::migrate_stale_run_save() {
       SaveManager::_warn("结局存档尚未就绪，已结束的存档暂予保留");
       return;
     }
-    archiver->archive_completed_run(character, ending, json::get_int(*game_state, "event_count", 0),
-                                    played_ids_of_flow(json::object_ref(run, "flow")));
+    if (!archiver->archive_completed_run(character, ending, json::get_int(*game_state, "event_count", 0),
+                                         played_ids_of_flow(json::object_ref(run, "flow")))) {
+      // Deleting now would lose the life; the next start tries again.
+      SaveManager::_warn("结局归档失败，已结束的存档暂予保留");
+      return;
+    }
   }
   delete_save();
 }

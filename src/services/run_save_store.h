@@ -26,6 +26,9 @@ class RunStateAccess {
   virtual bool restore_from_save_data(const Json& snapshot) = 0;
   // Forgets what the run state remembers across lives (delete all data).
   virtual void reset_cross_run_memory() = 0;
+  // Forgets the recent-run id sets it read, so the next life is filtered
+  // against the life just archived.
+  virtual void forget_recent_run_memory() {}
 };
 
 // Archives a finished life; the ending archive registers itself once it exists.

@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "meta/meta_progression_definitions.h"
+#include "services/ending_archive_store.h"
 
 namespace xianlu {
 
@@ -109,6 +110,8 @@ Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
 SaveManager::SaveManager(fs::path data_dir, bool headless)
     : _data_dir(std::move(data_dir)), _headless(headless) {
   _profile = std::make_unique<ProfileStore>(*this);
+  _archive = std::make_unique<EndingArchiveStore>(*this);
+  _archiver = _archive.get();
   _run = std::make_unique<RunSaveStore>(*this);
   std::error_code ec;
   fs::create_directories(_data_dir, ec);
@@ -422,18 +425,11 @@ std::string SaveManager::consume_staged_ending_return_scene() {
 
 // --- delete all data ---
 
-bool SaveManager::_write_empty_archive() {
-  Json archive{{"version", ENDING_ARCHIVE_VERSION}, {"entries", Json::array()}};
-  if (!atomic_write_text(_ending_archive_path(), _to_file_text(archive))) return false;
-  _clear_last_error();
-  return true;
-}
-
 bool SaveManager::delete_all_data() {
   bool run_ok = _run->delete_save();
   bool profile_ok = _profile->reset_to_fresh();
   _profile->forget_loaded_copy();  // the next read starts from the fresh file
-  bool archive_ok = _write_empty_archive();
+  bool archive_ok = _archive->clear_all_entries();
   _staged_entry = Json::object();
   _staged_return_scene.clear();
   if (_run_state) _run_state->reset_cross_run_memory();

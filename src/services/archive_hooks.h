@@ -1,0 +1,55 @@
+#pragma once
+// What archiving a life and settling its Dao marks need of modules that sit
+// above the save facade or come later: the Dao-mark judge, the biography
+// builder and the platform services. Each registers itself with the facade;
+// while one is missing the facade gets "none" from it (no mark earned, no
+// biography keys, no report sent).
+
+#include <cstdint>
+#include <string>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+// Judges which Dao marks a character snapshot earns. Both answers are lists
+// of earned marks in catalogue order: a copy of the catalogue row plus its
+// `evidence`. The snapshot carries the profile's counters under
+// `profile_counters`; the judge keeps and writes nothing.
+class DaoMarkJudge {
+ public:
+  virtual ~DaoMarkJudge() = default;
+  // A finished life (the ending may be {}).
+  virtual Json evaluate(const Json& snapshot, const Json& ending) const = 0;
+  // Only the marks a life can light before its end.
+  virtual Json evaluate_mid_run(const Json& snapshot) const = 0;
+};
+
+// Writes the three texts of a finished life's biography.
+class BiographyWriter {
+ public:
+  virtual ~BiographyWriter() = default;
+  virtual std::string build(const Json& character, const Json& ending) const = 0;
+  virtual std::string build_narrative(const Json& character, const Json& ending) const = 0;
+  virtual std::string build_chronicle(const Json& character, const Json& ending) const = 0;
+};
+
+// The platform services as the save facade reaches them: the boards, the
+// achievements, the first-session flag, rewarded videos and the account.
+class SavePlatformView {
+ public:
+  virtual ~SavePlatformView() = default;
+  // The lit-mark count and total points to the Dao-mark boards.
+  virtual void submit_daohen(std::int64_t lit_count, std::int64_t total_points) = 0;
+  virtual void submit_ending_score(std::int64_t score) = 0;
+  // The achievements catch up with the profile's marks.
+  virtual void on_dao_marks_settled() = 0;
+  virtual bool is_first_session() = 0;
+  // Asks for a rewarded video; answers the platform's result record at once.
+  virtual Json request_rewarded_ad(const std::string& placement, std::int64_t reward_amount) = 0;
+  // The id of the signed-in account once sign-in and the compliance check
+  // passed; "" while no account is verified.
+  virtual std::string verified_account_id() = 0;
+};
+
+}  // namespace xianlu
