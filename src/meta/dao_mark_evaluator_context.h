@@ -1,0 +1,64 @@
+#pragma once
+// DaoMarkContext: one character snapshot (and, at the end of a life, its
+// ending) read once into the shape every mark condition and reach gate
+// asks of it. Built by DaoMarkEvaluator::_build_context.
+//
+// The context keeps a pointer to the snapshot it was built from instead of
+// a copy: a late-life record is large and the mid-run judge runs after every
+// choice. It must not outlive the character passed to _build_context.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+struct DaoMarkContext {
+  // The snapshot; conditions read `possessions`, `dao_counters`, `stats`,
+  // `realm`, `age` and `hard_limit_bonus` through it.
+  const Json* character = &json::empty_object();
+  Json ending = Json::object();
+  std::string ending_type;
+  std::string base_ending_type;
+  std::string ending_title;
+  // Tags in order, empty ones dropped; `tag_set` answers membership.
+  std::vector<std::string> tags;
+  std::unordered_set<std::string> tag_set;
+  std::string history_text;
+  // Signal counts under "axis:signal" and, for recorded signals, "*:signal".
+  std::map<std::string, std::int64_t> signals;
+  std::map<std::string, std::int64_t> recorded_signals;
+  Json dimensions = Json::object();
+  Json explicit_dimensions = Json::object();
+  std::string ascension_state;
+  std::string terminal_state = "inactive";
+  std::vector<std::string> inner_demon_sources;
+  std::int64_t realm = 0;
+  std::string origin_id;
+  std::string origin_tag;
+  std::string talent_id;
+  std::string talent_tag;
+  std::string name;
+  Json talent_root = Json::object();
+  std::int64_t inner_demon = 0;
+  std::int64_t fortune = 0;
+  std::int64_t max_possession_rank = -1;
+  std::int64_t max_skill_rank = -1;
+  std::vector<std::string> shentong_tags;
+  bool prelude_relic_triggered = false;
+  // Views into the snapshot (or the shared empty record).
+  const Json* dao_counters = &json::empty_object();
+  const Json* profile_counters = &json::empty_object();
+  const Json* resolve_ledger = &json::empty_object();
+  const Json* incense_ledger = &json::empty_object();
+  std::vector<std::string> chain_flags;
+  std::string past_lives_star_faction;
+
+  bool has_tag(const std::string& tag) const { return tag_set.count(tag) > 0; }
+};
+
+}  // namespace xianlu
