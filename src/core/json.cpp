@@ -108,6 +108,11 @@ std::string get_string(const Json& obj, std::string_view key, const std::string&
 Json get_array(const Json& obj, std::string_view key) { return array_ref(obj, key); }
 Json get_object(const Json& obj, std::string_view key) { return object_ref(obj, key); }
 
+const Json* non_empty_array(const Json& obj, std::string_view key) {
+  const Json* v = find(obj, key);
+  return (v && v->is_array() && !v->empty()) ? v : nullptr;
+}
+
 const Json& array_ref(const Json& obj, std::string_view key) {
   const Json* v = find(obj, key);
   return (v && v->is_array()) ? *v : empty_array();

@@ -51,6 +51,8 @@ Json get_object(const Json& obj, std::string_view key);
 // Read-only view of a member array / object; a shared empty one when missing.
 const Json& array_ref(const Json& obj, std::string_view key);
 const Json& object_ref(const Json& obj, std::string_view key);
+// The member array when it holds at least one entry, else nullptr.
+const Json* non_empty_array(const Json& obj, std::string_view key);
 // The writable member array / object; a missing or mistyped one becomes empty.
 Json& ensure_array(Json& obj, std::string_view key);
 Json& ensure_object(Json& obj, std::string_view key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format.h"
+#include "core/lookup.h"
 #include "core/random.h"
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
@@ -55,10 +56,6 @@ const std::vector<std::pair<std::string, std::string>> StartRandomPool::CELL_BLU
 
 namespace {
 
-bool holds(const std::vector<std::string>& list, const std::string& id) {
-  return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 std::string text_of(const std::vector<std::pair<std::string, std::string>>& table, std::string_view key) {
   for (const auto& [k, v] : table)
     if (k == key) return v;
@@ -80,7 +77,7 @@ std::string StartRandomPool::_pick_weighted_at(const WeightTable& weights, const
   WeightTable candidates;
   double total = 0.0;
   for (const auto& [id, weight] : weights) {
-    if (weight <= 0.0 || holds(exclude, id)) continue;
+    if (weight <= 0.0 || listed(exclude, id)) continue;
     candidates.emplace_back(id, weight);
     total += weight;
   }
@@ -103,7 +100,7 @@ std::string StartRandomPool::pick_in_budget(const WeightTable& weights, const st
   WeightTable affordable, free;
   for (const auto& entry : weights) {
     const std::string& id = entry.first;
-    if (!holds(unlocked_ids, id) || holds(exclude, id)) continue;
+    if (!listed(unlocked_ids, id) || listed(exclude, id)) continue;
     auto it = costs.find(id);
     std::int64_t cost = it == costs.end() ? 0 : it->second;
     // Spending the whole balance is not allowed, so a cost equal to the sand is out of reach.

@@ -6,6 +6,7 @@
 
 #include "core/content.h"
 #include "core/log.h"
+#include "core/lookup.h"
 #include "core/text.h"
 #include "data/rarity_table.h"
 #include "systems/numeric_model_realms.h"
@@ -17,11 +18,6 @@ namespace {
 std::mutex g_mutex;
 bool g_loaded = false;
 Json g_tag_modifiers = Json::object();
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& ids, std::string_view id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 // Loaded once per process; a missing or broken file leaves the table empty.
 const Json& tag_modifiers_locked() {

@@ -253,12 +253,6 @@ Strings root_elements(const Json& root) {
   return {};
 }
 
-// A non-empty list under `key`, or nullptr.
-const Json* non_empty_list(const Json& root, std::string_view key) {
-  const Json* v = json::find(root, key);
-  return (v && v->is_array() && !v->empty()) ? v : nullptr;
-}
-
 int ladder_position(std::string_view rank) {
   const auto& order = RarityTable::RARITIES;
   auto it = std::find(order.begin(), order.end(), rank);
@@ -455,7 +449,7 @@ std::string TalentDefinitions::talent_root_display(const Json& root) {
 }
 
 Json TalentDefinitions::dual_combo_of(const Json& root) {
-  const Json* dual = non_empty_list(root, "dual");
+  const Json* dual = json::non_empty_array(root, "dual");
   if (!dual) return Json::object();
   Strings pair = as_texts(*dual);
   for (const auto& combo : DUAL_COMBOS) {
@@ -469,9 +463,9 @@ Json TalentDefinitions::dual_combo_of(const Json& root) {
 }
 
 std::string TalentDefinitions::talent_root_base_tag(const Json& root) {
-  if (non_empty_list(root, "dual")) return json::get_string(dual_combo_of(root), "base_tag");
+  if (json::non_empty_array(root, "dual")) return json::get_string(dual_combo_of(root), "base_tag");
   for (const char* key : {"single", "mutant"}) {
-    if (const Json* list = non_empty_list(root, key)) return as_texts(*list).front() + "灵根";
+    if (const Json* list = json::non_empty_array(root, key)) return as_texts(*list).front() + "灵根";
   }
   return "";
 }

@@ -6,6 +6,7 @@
 #include "core/content.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/lookup.h"
 #include "core/random.h"
 #include "data/talent_definitions.h"
 #include "systems/numeric_model.h"
@@ -299,21 +300,12 @@ Json read_events_quietly(const std::string& path) {
 
 // --- Small readers ---
 
-bool holds(const std::vector<std::string>& tags, std::string_view tag) {
-  return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
 // Whether a list value holds the text (non-text entries never match).
 bool list_holds(const Json& list, std::string_view text) {
   if (!list.is_array()) return false;
   for (const Json& e : list)
     if (e.is_string() && e.get_ref<const std::string&>() == text) return true;
   return false;
-}
-
-const Json* non_empty_list(const Json& event, std::string_view key) {
-  const Json* v = json::find(event, key);
-  return (v && v->is_array() && !v->empty()) ? v : nullptr;
 }
 
 std::string id_of(const Json& event) { return json::get_string(event, "id"); }
@@ -596,34 +588,34 @@ bool EventPool::matches_talent_id(const Json& event, std::string_view talent_id)
 }
 
 bool EventPool::matches_requires_tags(const Json& event, const std::vector<std::string>& tags) {
-  const Json* list = non_empty_list(event, "requires_tags");
+  const Json* list = json::non_empty_array(event, "requires_tags");
   if (!list) return true;
   return std::all_of(list->begin(), list->end(),
-                     [&](const Json& t) { return t.is_string() && holds(tags, t.get_ref<const std::string&>()); });
+                     [&](const Json& t) { return t.is_string() && listed(tags, t.get_ref<const std::string&>()); });
 }
 
 bool EventPool::matches_any_tags(const Json& event, const std::vector<std::string>& tags) {
-  const Json* list = non_empty_list(event, "any_tags");
+  const Json* list = json::non_empty_array(event, "any_tags");
   if (!list) return true;
   return std::any_of(list->begin(), list->end(),
-                     [&](const Json& t) { return t.is_string() && holds(tags, t.get_ref<const std::string&>()); });
+                     [&](const Json& t) { return t.is_string() && listed(tags, t.get_ref<const std::string&>()); });
 }
 
 bool EventPool::matches_exclude_tags(const Json& event, const std::vector<std::string>& tags) {
-  const Json* list = non_empty_list(event, "exclude_tags");
+  const Json* list = json::non_empty_array(event, "exclude_tags");
   if (!list) return true;
   return std::none_of(list->begin(), list->end(),
-                      [&](const Json& t) { return t.is_string() && holds(tags, t.get_ref<const std::string&>()); });
+                      [&](const Json& t) { return t.is_string() && listed(tags, t.get_ref<const std::string&>()); });
 }
 
 bool EventPool::matches_sect_only(const Json& event, bool sect_joined) {
   if (sect_joined) return true;
   if (json::get_bool(event, "sect_only")) return false;
   for (std::string_view key : {"any_tags", "requires_tags", "require_tags"}) {
-    const Json* list = non_empty_list(event, key);
+    const Json* list = json::non_empty_array(event, key);
     if (!list) continue;
     const bool only_member_tags = std::all_of(list->begin(), list->end(), [](const Json& t) {
-      return t.is_string() && holds(SECT_MEMBER_GATE_TAGS, t.get_ref<const std::string&>());
+      return t.is_string() && listed(SECT_MEMBER_GATE_TAGS, t.get_ref<const std::string&>());
     });
     if (only_member_tags) return false;
   }
@@ -691,7 +683,7 @@ bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) con
 bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
   const std::string gender = json::get_string(event, "gender");
   if (!gender.empty() && gender != f.gender) return false;
-  if (const Json* excluded = non_empty_list(event, "exclude_origins"); excluded && list_holds(*excluded, f.origin_id))
+  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && list_holds(*excluded, f.origin_id))
     return false;
   const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
   const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
@@ -1042,7 +1034,7 @@ namespace {
 // At least one of the event's "requires_tags" is held; an empty list never matches.
 bool holds_any_required(const Json& event, const std::vector<std::string>& tags) {
   for (const Json& t : json::array_ref(event, "requires_tags"))
-    if (t.is_string() && holds(tags, t.get_ref<const std::string&>())) return true;
+    if (t.is_string() && listed(tags, t.get_ref<const std::string&>())) return true;
   return false;
 }
 
@@ -1076,7 +1068,7 @@ Json EventPool::pick_sword_trial(std::string_view pool_key, const PlayedIds& pla
 Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
   side_cache(SWORD_FLAVOR_PATH);
   const CharacterFacts f = facts();
-  if (!holds(f.tags, "剑修")) return Json::object();
+  if (!listed(f.tags, "剑修")) return Json::object();
   return pick_side(SWORD_FLAVOR_PATH, [&](const Json& e) {
     return !played.has(id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
            matches_sect_only(e, sect_joined);
@@ -1086,7 +1078,7 @@ Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
 Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) {
   side_cache(NAMELESS_FLAVOR_PATH);
   const CharacterFacts f = facts();
-  if (!holds(f.tags, "无名真解")) return Json::object();
+  if (!listed(f.tags, "无名真解")) return Json::object();
   return pick_side(NAMELESS_FLAVOR_PATH, [&](const Json& e) {
     return !played.has(id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
            matches_sect_only(e, sect_joined);

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "core/lookup.h"
 #include "core/text.h"
 #include "data/tag_table.h"
 
 namespace xianlu::FulfillmentTierDefinitions {
 
 namespace {
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view v) {
-  return std::find(list.begin(), list.end(), v) != list.end();
-}
 
 std::size_t tier_index(std::string_view tier) {
   for (std::size_t i = 0; i < TIER_ORDER.size(); ++i)

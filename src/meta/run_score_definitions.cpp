@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/format.h"
+#include "core/lookup.h"
 #include "data/rarity_table.h"
 #include "data/tag_table.h"
 #include "meta/fulfillment_tier_definitions.h"
@@ -13,11 +14,6 @@
 namespace xianlu::RunScoreDefinitions {
 
 namespace {
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view v) {
-  return std::find(list.begin(), list.end(), v) != list.end();
-}
 
 std::set<std::string> tag_set(const Json& character) {
   std::set<std::string> out;

@@ -8,20 +8,20 @@
 namespace xianlu {
 
 namespace {
-GameState* g_current = nullptr;
+GameState* g_current_state = nullptr;
 }
 
 GameState::GameState() = default;
 
 GameState::~GameState() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current_state == this) g_current_state = nullptr;
   if (RunNameSampler::run_view() == this) RunNameSampler::set_run_view(nullptr);
   if (NumericModel::skill_passive_view() == this) NumericModel::set_skill_passive_view(nullptr);
   if (NumericModel::breakthrough_run_view() == this) NumericModel::set_breakthrough_run_view(nullptr);
 }
 
-GameState* GameState::current() { return g_current; }
-void GameState::set_current(GameState* state) { g_current = state; }
+GameState* GameState::current() { return g_current_state; }
+void GameState::set_current(GameState* state) { g_current_state = state; }
 
 bool GameState::is_stat_name(std::string_view stat) {
   return std::find(STAT_NAMES.begin(), STAT_NAMES.end(), stat) != STAT_NAMES.end();

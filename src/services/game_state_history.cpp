@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/text.h"
+#include "core/lookup.h"
 #include "data/rarity_table.h"
 #include "event/event_ledger.h"
 #include "services/game_state.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> WEIMING_LADDER = {"真人", "真君", "仙尊", "元君"};
 constexpr std::array<std::string_view, 3> XUANMING_LADDER = {"道人", "道君", "真仙"};
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view text) {
-  return std::find(list.begin(), list.end(), text) != list.end();
-}
 
 }  // namespace
 

@@ -18,7 +18,7 @@
 namespace xianlu {
 
 namespace {
-Services* g_current = nullptr;
+Services* g_current_services = nullptr;
 }
 
 Services::Services(ServicesConfig config) : _config(std::move(config)) {
@@ -50,12 +50,12 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   _taptap->start();
   _leaderboards = std::make_unique<LeaderboardService>(*_taptap, *_save_manager);
   _achievements = std::make_unique<AchievementService>(*_taptap, *_save_manager);
-  _previous = g_current;
-  g_current = this;
+  _previous = g_current_services;
+  g_current_services = this;
 }
 
 Services::~Services() {
-  g_current = _previous;
+  g_current_services = _previous;
   _save_manager->set_analytics(nullptr);
   if (_previous)
     PlatformSink::set_track_event_handler([tap = &_previous->taptap_service()](const std::string& name,
@@ -83,7 +83,7 @@ void Services::process_frame() {
   _leaderboards->process_frame(delta);
 }
 
-Services* Services::current() { return g_current; }
+Services* Services::current() { return g_current_services; }
 
 ServicesConfig Services::default_config(const std::filesystem::path& exe_dir) {
   return ServicesConfig{default_user_data_dir(), ContentDir::discover(exe_dir)};

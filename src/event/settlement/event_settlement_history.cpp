@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "core/lookup.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
@@ -56,11 +57,6 @@ const Json& picked_option(const Json& card, std::int64_t index) {
   if (!valid_index(card, index)) return json::empty_object();
   const Json& option = json::array_ref(card, "choices")[static_cast<std::size_t>(index)];
   return option.is_object() ? option : json::empty_object();
-}
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace xianlu {
 
 namespace {
 
-std::map<std::string, Json>& file_cache() {
+std::map<std::string, Json>& opening_file_cache() {
   static std::map<std::string, Json> cache;
   return cache;
 }
@@ -40,7 +40,7 @@ std::string OpeningSequence::file_for_origin(std::string_view origin_id) {
 }
 
 const Json& OpeningSequence::_load(const std::string& path) {
-  auto& cache = file_cache();
+  auto& cache = opening_file_cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   // Kept before anything can fail: a broken file is not read again.
   Json& entry = cache.emplace(path, empty_entry()).first->second;
@@ -118,6 +118,6 @@ std::int64_t OpeningSequence::get_count() {
   return SENTENCE_COUNT;
 }
 
-void OpeningSequence::reset_for_tests() { file_cache().clear(); }
+void OpeningSequence::reset_for_tests() { opening_file_cache().clear(); }
 
 }  // namespace xianlu
