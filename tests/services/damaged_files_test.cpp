@@ -188,7 +188,8 @@ TEST(DamagedFiles, HugeNumbersInTheContractSaturate) {
     test::QuietContract contract(R"({"realms": [{}, {"cultivation_per_year": 1e19}]})");
     EXPECT_EQ(get_cultivation_per_year_base(1), MAX);
     EXPECT_EQ(cultivation_per_year(1, "blue", ""), MAX);
-    EXPECT_EQ(roll_cultivation_gain(1, "blue", "", 40), MAX);
+    // The yearly jitter of one point still applies at the end of the range.
+    for (int i = 0; i < 8; ++i) EXPECT_GE(roll_cultivation_gain(1, "blue", "", 40), MAX - 1);
   }
   {
     test::QuietContract contract(R"({"realms": [{}, {"year_interval": [-1e19, 1e19]}]})");
