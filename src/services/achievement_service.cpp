@@ -114,7 +114,8 @@ void AchievementService::on_dao_marks_settled() {
     unlocked.push_back(key);
     recorded = true;
   }
-  if (!recorded && stored && stored->is_array()) return;
+  // Nothing issued: the profile stays as it was, unless its list was junk to replace.
+  if (!recorded && (!stored || stored->is_array())) return;
   profile["achievement_unlocked"] = unlocked;
   _saves.save_user_profile(profile);
 }
