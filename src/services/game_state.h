@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -574,6 +575,9 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   Json _build_ending(std::string_view type_name) const;
   // --- private: breakthroughs
   Json _read_profile() const;
+  // The stored profile, read-only and without a copy; an empty object
+  // without services.
+  std::shared_ptr<const Json> _profile_view() const;
   void _write_profile(const Json& profile) const;
   // Removes the target's stacks from the profile; writes only when it held them.
   void _consume_yize_stacks(std::string_view target);

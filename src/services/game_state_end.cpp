@@ -58,7 +58,7 @@ void GameState::end_game(const Json& ending) {
 
   _game_active = false;
   Json view = _character;
-  view["profile_counters"] = json::get_object(_read_profile(), "meta_counters");
+  view["profile_counters"] = json::get_object(*_profile_view(), "meta_counters");
   Json judged = ending.is_object() ? ending : Json::object();
   if (_identity_endings) {
     judged = _identity_endings->apply_identity_ending(view, judged);
@@ -102,8 +102,8 @@ void GameState::force_run_cap_ending() {
 
 Json GameState::build_ending_with_variants(std::string_view type_name) {
   if (EndingTextVariants::variants_enabled()) {
-    const Json profile = _read_profile();
-    const Json* counts = json::find(profile, "ending_text_counts");
+    const auto profile = _profile_view();
+    const Json* counts = json::find(*profile, "ending_text_counts");
     EndingTextVariants::set_variant_cursor(counts && counts->is_object() ? *counts : Json::object());
   }
   return _build_ending(type_name);

@@ -29,6 +29,14 @@ Json GameState::_read_profile() const {
   return profile.is_object() ? profile : Json::object();
 }
 
+std::shared_ptr<const Json> GameState::_profile_view() const {
+  Services* services = Services::current();
+  std::shared_ptr<const Json> view = services ? services->save_manager().get_user_profile_view() : nullptr;
+  if (view && view->is_object()) return view;
+  static const auto empty = std::make_shared<const Json>(Json::object());
+  return empty;
+}
+
 void GameState::_write_profile(const Json& profile) const {
   // A failed write keeps the stored profile as it was; the persistence layer
   // keeps the error.
@@ -42,7 +50,9 @@ void GameState::_load_recent_run_ids() const {
   _recent_run_ids_loaded = true;
   Services* services = Services::current();
   if (!services) return;
-  const Json profile = services->save_manager().get_user_profile();
+  const auto view = services->save_manager().get_user_profile_view();
+  if (!view) return;
+  const Json& profile = *view;
   const Json& list = json::array_ref(profile, "recent_run_event_ids");
   const auto length = static_cast<std::int64_t>(list.size());
   const std::int64_t boundary =
@@ -140,11 +150,11 @@ std::int64_t GameState::get_breakthrough_pity_failures(std::string_view target) 
 
 // --- yize stacks
 
-std::int64_t GameState::get_yize_stacks(std::string_view target) const { return stacks_in(_read_profile(), target); }
+std::int64_t GameState::get_yize_stacks(std::string_view target) const { return stacks_in(*_profile_view(), target); }
 
 bool GameState::is_yize_consume_enabled() const {
-  const Json profile = _read_profile();
-  const Json* v = json::find(profile, ProfileStore::YIZE_CONSUME_ENABLED_KEY);
+  const auto profile = _profile_view();
+  const Json* v = json::find(*profile, ProfileStore::YIZE_CONSUME_ENABLED_KEY);
   return (v && v->is_boolean()) ? v->get<bool>() : true;
 }
 
@@ -194,21 +204,21 @@ bool GameState::ensure_yize_update_gift() {
 }
 
 std::string GameState::get_yize_fingerprint() const {
-  const Json profile = _read_profile();
+  const auto profile = _profile_view();
   std::string out;
   for (std::string_view target : ProfileStore::YIZE_TARGETS) {
     if (!out.empty()) out += "|";
-    out += std::to_string(stacks_in(profile, target));
+    out += std::to_string(stacks_in(*profile, target));
   }
   return out;
 }
 
 bool GameState::has_unseen_yize() const {
-  const Json profile = _read_profile();
+  const auto profile = _profile_view();
   const bool any = std::any_of(ProfileStore::YIZE_TARGETS.begin(), ProfileStore::YIZE_TARGETS.end(),
-                               [&](std::string_view t) { return stacks_in(profile, t) > 0; });
+                               [&](std::string_view t) { return stacks_in(*profile, t) > 0; });
   if (!any) return false;
-  return json::get_string(profile, ProfileStore::YIZE_SEEN_FINGERPRINT_KEY) != get_yize_fingerprint();
+  return json::get_string(*profile, ProfileStore::YIZE_SEEN_FINGERPRINT_KEY) != get_yize_fingerprint();
 }
 
 void GameState::mark_yize_seen() {

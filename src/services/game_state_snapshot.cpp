@@ -93,7 +93,7 @@ bool GameState::record_meta_counter(std::string_view counter_name, std::int64_t 
 }
 
 std::int64_t GameState::get_meta_counter(std::string_view counter_name) const {
-  return json::get_int(json::object_ref(_read_profile(), "meta_counters"), counter_name);
+  return json::get_int(json::object_ref(*_profile_view(), "meta_counters"), counter_name);
 }
 
 bool GameState::mark_first_whisper_shown(std::string_view id) {
