@@ -1,0 +1,299 @@
+#include "meta/dao_mark_evaluator.h"
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "meta/dao_mark_definitions.h"
+#include "meta/dao_mark_reach_gates.h"
+#include "data/rarity_table.h"
+#include "systems/late_game_inner_demon.h"
+
+namespace xianlu::DaoMarkEvaluator {
+
+namespace DMD = DaoMarkDefinitions;
+
+namespace {
+
+bool end_run_only(std::string_view node_id) {
+  return std::find(END_RUN_ONLY_NODES.begin(), END_RUN_ONLY_NODES.end(), node_id) != END_RUN_ONLY_NODES.end();
+}
+
+std::string anchor_label(std::string_view counter) {
+  for (const auto& [name, label] : COUNTER_ANCHOR_DISPLAY)
+    if (name == counter) return std::string(label);
+  return "";
+}
+
+const Json& anchor_counters(const Json& spec, const DaoMarkContext& context) {
+  return json::get_string(spec, "scope") == "profile" ? *context.profile_counters : *context.dao_counters;
+}
+
+std::int64_t counter_value(const Json& counters, const std::string& name) {
+  const Json* v = json::find(counters, name);
+  return v ? json::to_int(*v, 0) : 0;
+}
+
+std::int64_t anchor_min(const Json& anchor, std::int64_t absent) {
+  const Json* v = json::find(anchor, "min");
+  return v && v->is_number() ? json::to_int(*v, absent) : absent;
+}
+
+const Json& record_at(const Json& character, std::string_view key) {
+  const Json* v = json::find(character, key);
+  return v && v->is_object() ? *v : json::empty_object();
+}
+
+// Counts the recorded signals of the snapshot's `dao_mark_signals` under the
+// axis key and the any-axis key.
+void count_recorded_signals(const Json& character, std::map<std::string, std::int64_t>& counts) {
+  const Json* list = json::find(character, "dao_mark_signals");
+  if (!list || !list->is_array()) return;
+  for (const Json& entry : *list) {
+    if (!entry.is_object()) continue;
+    const std::string axis = DMD::normalize_axis(json::get_string(entry, "axis"));
+    if (axis.empty()) continue;
+    const std::string signal = DMD::normalize_signal(axis, json::get_string(entry, "signal"));
+    if (signal.empty()) continue;
+    const Json* weight = json::find(entry, "weight");
+    const std::int64_t amount =
+        std::max<std::int64_t>(1, weight && weight->is_number() ? json::to_int_rounded(*weight, 1) : 1);
+    counts["*:" + signal] = saturating_add(counts["*:" + signal], amount);
+    counts[axis + ":" + signal] = saturating_add(counts[axis + ":" + signal], amount);
+  }
+}
+
+Json earned_mark(const Json& row, std::string evidence) {
+  Json mark = row;
+  mark["evidence"] = std::move(evidence);
+  return mark;
+}
+
+Json judge_rows(const DaoMarkContext& context, bool mid_run) {
+  Json out = Json::array();
+  for (const Json& row : DMD::NODES()) {
+    const Json* id_value = json::find(row, "id");
+    if (!id_value || !id_value->is_string()) continue;
+    const std::string& id = id_value->get_ref<const std::string&>();
+    if (id.empty()) continue;
+    if (mid_run && end_run_only(id)) continue;
+    const Json* anchor = json::find(row, "counter_anchor");
+    if (anchor && anchor->is_object() && !anchor->empty() && _counter_anchor_met(*anchor, context)) {
+      out.push_back(earned_mark(row, _counter_anchor_evidence(*anchor, context)));
+    } else if (_node_met(id, context)) {
+      out.push_back(earned_mark(row, _evidence_for(id, context)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+DaoMarkContext _build_context(const Json& character, const Json& ending) {
+  DaoMarkContext context;
+  const Json& snapshot = character.is_object() ? character : json::empty_object();
+  context.character = &snapshot;
+  context.ending = ending.is_object() ? ending : Json::object();
+
+  // Tags, in order, empty ones dropped.
+  if (const Json* tags = json::find(snapshot, "tags"); tags && tags->is_array()) {
+    context.tags.reserve(tags->size());
+    for (const Json& t : *tags) {
+      std::string tag = t.is_string() ? t.get<std::string>() : json::loose_text(t);
+      if (tag.empty()) continue;
+      context.tag_set.insert(tag);
+      context.tags.push_back(std::move(tag));
+    }
+  }
+  if (const Json* history = json::find(snapshot, "history"); history && history->is_array()) {
+    bool first = true;
+    for (const Json& entry : *history) {
+      if (!first) context.history_text += '\n';
+      first = false;
+      context.history_text += entry.is_object() ? json::get_string(entry, "content") : json::loose_text(entry);
+    }
+  }
+
+  count_recorded_signals(snapshot, context.recorded_signals);
+  context.signals = context.recorded_signals;
+  for (const SyntheticSignal& row : SYNTHETIC_SIGNALS) {
+    std::int64_t held = 0;
+    for (std::string_view tag : row.tags)
+      if (context.tag_set.count(std::string(tag))) ++held;
+    if (held > 0) {
+      std::string key(row.axis);
+      key += ':';
+      key += row.signal;
+      context.signals[key] = saturating_add(context.signals[key], held);
+    }
+  }
+
+  context.ending_type = json::get_string(context.ending, "type");
+  context.base_ending_type = json::get_string(context.ending, "base_type");
+  if (context.base_ending_type.empty()) context.base_ending_type = context.ending_type;
+  context.ending_title = json::get_string(context.ending, "title");
+
+  // The ascension report is not built yet: the snapshot's own dimensions stand.
+  context.explicit_dimensions = record_at(snapshot, "ascension_dimensions");
+  context.dimensions = context.explicit_dimensions;
+  context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
+  context.inner_demon_sources = LateGameDefinitions::get_inner_demon_sources(snapshot);
+  context.realm = json::get_int(snapshot, "realm", 0);
+  context.origin_id = json::get_string(snapshot, "origin_id");
+  context.origin_tag = json::get_string(snapshot, "origin_tag");
+  context.talent_id = json::get_string(snapshot, "talent_id");
+  context.talent_tag = json::get_string(snapshot, "talent_tag");
+  context.name = json::get_string(snapshot, "name");
+  context.talent_root = record_at(snapshot, "talent_root");
+  const Json& stats = record_at(snapshot, "stats");
+  context.inner_demon = json::get_int(stats, "inner_demon", 0);
+  context.fortune = json::get_int(stats, "fortune", 0);
+
+  if (const Json* possessions = json::find(snapshot, "possessions"); possessions && possessions->is_array()) {
+    for (const Json& p : *possessions) {
+      if (!p.is_object()) continue;
+      const Json* rarity = json::find(p, "rarity");
+      const std::int64_t rank =
+          RarityTable::rarity_rank(rarity && rarity->is_string() ? rarity->get_ref<const std::string&>() : "white");
+      context.max_possession_rank = std::max(context.max_possession_rank, rank);
+      if (json::get_string(p, "content_type") == "skills")
+        context.max_skill_rank = std::max(context.max_skill_rank, rank);
+    }
+  }
+  const std::vector<std::string> shentong = DMD::get_shentong_tag_names();
+  for (const std::string& tag : context.tags)
+    if (std::find(shentong.begin(), shentong.end(), tag) != shentong.end()) context.shentong_tags.push_back(tag);
+  context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
+
+  context.dao_counters = &record_at(snapshot, "dao_counters");
+  context.profile_counters = &record_at(snapshot, "profile_counters");
+  context.resolve_ledger = &record_at(snapshot, "resolve_ledger");
+  context.incense_ledger = &record_at(snapshot, "incense_ledger");
+  if (const Json* flags = json::find(snapshot, "chain_flags"); flags && flags->is_array())
+    for (const Json& f : *flags)
+      if (f.is_string()) context.chain_flags.push_back(f.get<std::string>());
+  context.past_lives_star_faction = json::get_string(snapshot, "past_lives_star_faction");
+  return context;
+}
+
+Json evaluate(const Json& character, const Json& ending) {
+  const DaoMarkContext context = _build_context(character, ending);
+  return judge_rows(context, false);
+}
+
+Json evaluate_mid_run(const Json& character) {
+  const DaoMarkContext context = _build_context(character, Json::object());
+  return judge_rows(context, true);
+}
+
+bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context) {
+  if (!anchor.is_object() || anchor.empty()) return false;
+  const std::string name = json::get_string(anchor, "name");
+  return counter_value(anchor_counters(anchor, context), name) >= anchor_min(anchor, 1);
+}
+
+std::string _counter_anchor_evidence(const Json& anchor, const DaoMarkContext& context) {
+  const std::string name = json::get_string(anchor, "name");
+  std::string label = anchor_label(name);
+  if (label.empty()) label = name;
+  return tfmt("账目：%s ×%d（门槛 %d）", label, counter_value(anchor_counters(anchor, context), name),
+              anchor_min(anchor, 1));
+}
+
+Json _progress_spec_of(const Json& row) {
+  const Json* spec = json::find(row, "progress_spec");
+  if (spec && spec->is_object() && !spec->empty()) return *spec;
+  const Json* anchor = json::find(row, "counter_anchor");
+  if (!anchor || !anchor->is_object() || anchor->empty()) return Json::object();
+  const std::string name = json::get_string(*anchor, "name");
+  return Json{{"kind", "counter"},
+              {"scope", json::get_string(*anchor, "scope", "run")},
+              {"name", name},
+              {"min", anchor_min(*anchor, 0)},
+              {"label", anchor_label(name)}};
+}
+
+Json _progress_entry(const Json& spec, const DaoMarkContext& context) {
+  if (!spec.is_object() || spec.empty()) return Json::object();
+  const std::int64_t target = anchor_min(spec, 0);
+  if (target <= 0) return Json::object();
+  std::int64_t current = 0;
+  if (json::get_string(spec, "kind") == "tag_count") {
+    const auto list = resolve_progress_tag_source(json::get_string(spec, "source"));
+    if (list.empty()) return Json::object();
+    current = _count_tags(context, list);
+  } else {
+    current = counter_value(anchor_counters(spec, context), json::get_string(spec, "name"));
+  }
+  current = std::clamp<std::int64_t>(current, 0, target);
+  const std::string label = json::get_string(spec, "label");
+  const std::string shown = label.empty() ? tfmt("%d/%d", current, target) : tfmt("%s %d/%d", label, current, target);
+  return Json{{"current", current}, {"target", target}, {"label", label}, {"text", shown}};
+}
+
+Json build_mark_progress(const Json& character) {
+  const DaoMarkContext context = _build_context(character, Json::object());
+  Json out = Json::object();
+  for (const Json& row : DMD::NODES()) {
+    const std::string id = json::get_string(row, "id");
+    if (id.empty()) continue;
+    Json entry = _progress_entry(_progress_spec_of(row), context);
+    if (!entry.empty()) out[id] = std::move(entry);
+  }
+  return out;
+}
+
+std::span<const std::string_view> resolve_progress_tag_source(std::string_view source) {
+  static constexpr std::array<std::string_view, 6> sources = {
+      "CLAN_BRANCH_ANCESTRAL_PATH_TAGS", "DAOIST_SCRIPTURE_PATH_TAGS",        "EXILE_RUST_TOKEN_PATH_TAGS",
+      "HANMEN_LAMP_PATH_TAGS",           "SECT_HEAVEN_CHOSEN_PATH_LIVE_TAGS", "KARMA_ECHO_SETTLED_TAGS"};
+  if (std::find(sources.begin(), sources.end(), source) == sources.end()) return {};
+  const auto* list = find_named_list(source);
+  return list ? *list : std::span<const std::string_view>{};
+}
+
+bool _any_prelude_relic_triggered(const Json& character) {
+  if (const Json* states = json::find(character, "prelude_relic_states"); states && states->is_object())
+    for (const auto& [id, state] : states->items())
+      if (state.is_object() && json::get_bool(state, "triggered", false)) return true;
+  return json::get_bool(character, "prelude_relic_triggered", false);
+}
+
+std::span<const std::string_view> resolve_fail_tag_pool(std::string_view name) {
+  if (name == "DAOIST_INCENSE_KARMA_TAGS") return DMD::DAOIST_INCENSE_KARMA_TAGS;
+  if (name == "DAOIST_GHOST_DEBT_TAGS") return DMD::DAOIST_GHOST_DEBT_TAGS;
+  return {};
+}
+
+Json _resolved_fail_specs() {
+  // The rules are constants, so the expanded form is built once.
+  static const Json specs = [] {
+    Json out = Json::object();
+    for (const DaoMarkReachGates::FailRule& rule : DaoMarkReachGates::NODE_FAIL_RULES) {
+      Json tags = Json::array();
+      for (std::string_view entry : rule.tags) {
+        if (entry.empty()) continue;
+        const auto pool = resolve_fail_tag_pool(entry);
+        if (pool.empty()) tags.push_back(std::string(entry));
+        else
+          for (std::string_view tag : pool) tags.push_back(std::string(tag));
+      }
+      out[std::string(rule.node_id)] = Json{{"tags", tags}, {"inner_demon_above", rule.inner_demon_above}};
+    }
+    return out;
+  }();
+  return specs;
+}
+
+Json build_mark_reach(const Json& character) {
+  const DaoMarkContext context = _build_context(character, Json::object());
+  return DaoMarkReachGates::evaluate_reach(context, _resolved_fail_specs());
+}
+
+Json build_mark_reach_revealed(const Json& character, std::int64_t reveal_count) {
+  const DaoMarkContext context = _build_context(character, Json::object());
+  return DaoMarkReachGates::filter_revealed(DaoMarkReachGates::evaluate_reach(context, _resolved_fail_specs()),
+                                            context, reveal_count);
+}
+
+}  // namespace xianlu::DaoMarkEvaluator

@@ -1,0 +1,15 @@
+#include "meta/dao_mark_evaluator_judge.h"
+
+#include "meta/dao_mark_evaluator.h"
+
+namespace xianlu {
+
+Json DaoMarkEvaluatorJudge::evaluate(const Json& snapshot, const Json& ending) const {
+  return DaoMarkEvaluator::evaluate(snapshot, ending);
+}
+
+Json DaoMarkEvaluatorJudge::evaluate_mid_run(const Json& snapshot) const {
+  return DaoMarkEvaluator::evaluate_mid_run(snapshot);
+}
+
+}  // namespace xianlu

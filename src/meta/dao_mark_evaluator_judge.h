@@ -1,0 +1,18 @@
+#pragma once
+// DaoMarkEvaluatorJudge: DaoMarkEvaluator behind the two doors that judge a
+// life's marks, the save facade's settlement (mid-run and at archiving) and
+// the end of a life in GameState. Stateless; Services registers one.
+
+#include "core/json.h"
+#include "services/archive_hooks.h"
+#include "services/run_end_views.h"
+
+namespace xianlu {
+
+class DaoMarkEvaluatorJudge : public DaoMarkJudge, public DaoMarkEvaluatorView {
+ public:
+  Json evaluate(const Json& snapshot, const Json& ending) const override;
+  Json evaluate_mid_run(const Json& snapshot) const override;
+};
+
+}  // namespace xianlu
