@@ -170,11 +170,11 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
   state.clear_possession_triggers();
   const Json ending = state.get_last_ending();
   print_ending(ending);
-  // The ended life goes to the archive; its run save must not bring it back.
-  if (LifeArchiver* archiver = saves.life_archiver())
-    archiver->archive_completed_run(state.get_character(), ending, state.get_run_event_count(),
-                                    flow.get_played_event_ids());
-  saves.delete_save();
+  // The ended life stays as a run save until the archive holds it, so a
+  // failed archiving is retried at the next start instead of lost.
+  if (!saves.archive_finished_life(state.get_character(), ending, state.get_run_event_count(),
+                                   flow.get_played_event_ids()))
+    std::printf("\n此生未能载入轮回档案（%s），下次启动时再试。\n", saves.get_last_error().c_str());
   return true;
 }
 
@@ -248,6 +248,8 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   if (!seeded) seed = (static_cast<std::uint64_t>(global_rng().next_u32()) << 32) | global_rng().next_u32();
   GameState& state = services.game_state();
   if (play) {
+    // A life that ended but was not archived last time goes in first.
+    services.save_manager().migrate_stale_run_save();
     GameFlowController flow(state);
     flow.initialize_lazy();
     bool continued = false;

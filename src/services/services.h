@@ -17,6 +17,7 @@ class LeaderboardService;
 class PlatformClock;
 class PlatformHost;
 class SaveManager;
+class SavePlatformLink;
 class TapTapService;
 
 struct ServicesConfig {
@@ -71,6 +72,7 @@ class Services {
   std::unique_ptr<LeaderboardService> _leaderboards;
   std::unique_ptr<AchievementService> _achievements;
   std::function<std::int64_t()> _archived_count;
+  std::unique_ptr<SavePlatformLink> _save_platform;
   double _last_frame_sec = -1.0;
   std::filesystem::path _previous_log_file;
   Services* _previous = nullptr;

@@ -1,0 +1,238 @@
+// The Dao-mark settlement: the core, the mid-run call, the star-field mark,
+// the toasts of the milestones passed, the sand under the cap and the
+// compensation once per app version.
+
+#include <gtest/gtest.h>
+
+#include "archive/archive_support.h"
+#include "core/log.h"
+#include "meta/meta_progression_definitions.h"
+#include "services/ending_archive_store.h"
+
+namespace xianlu {
+namespace {
+
+namespace fs = std::filesystem;
+using MPD = MetaProgressionDefinitions;
+
+class DaoMarkSettlementTest : public test::ArchiveFixture {
+ protected:
+  std::vector<std::string> first_marks(int n) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= n; ++i) {
+      char id[16];
+      std::snprintf(id, sizeof id, "mark_%02d", i);
+      out.push_back(id);
+    }
+    return out;
+  }
+  Json settle(const Json& character, const Json& ending, bool grant_sand = false, bool mid_run = false) {
+    return sm._settle_dao_marks(sm.get_user_profile(), character, ending, 1234, 0, grant_sand, mid_run);
+  }
+};
+
+TEST_F(DaoMarkSettlementTest, AllLitAddsNothingButReturnsReachievedEpics) {
+  light({"mark_01", "epic_sword", "epic_counter"});
+  const Json before = sm.get_dao_mark_profile();
+  judge.end_ids = {"mark_01", "epic_sword", "epic_counter"};
+  Json result = settle(character(), ending());
+  EXPECT_EQ(result["earned"], Json::array());
+  EXPECT_EQ(result["meta_unlocks"], Json::array());
+  // The profile-counter mark is met by every life and is not revealed again.
+  EXPECT_EQ(ids_of(result["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
+  EXPECT_EQ(result["profile"]["dao_marks"]["nodes"], before["nodes"]);
+  // The snapshot carries the profile's counters.
+  ASSERT_FALSE(judge.snapshots.empty());
+  EXPECT_TRUE(judge.snapshots.back().contains("profile_counters"));
+}
+
+TEST_F(DaoMarkSettlementTest, EntryCarriesTheLifeAndTheEnding) {
+  judge.end_ids = {"mark_05"};
+  Json ch = character("沈青舟");
+  ch["dao_title"] = {{"name", " 青冥真人 "}};
+  Json end = ending();
+  end["base_type"] = "mortal_old_age";
+  Json e = settle(ch, end)["earned"][0];
+  EXPECT_EQ(json::get_string(e, "id"), "mark_05");
+  EXPECT_EQ(json::get_string(e, "axis"), "karma");
+  EXPECT_EQ(json::get_string(e, "_axis_label"), "因果");
+  EXPECT_EQ(json::get_int(e, "points"), 10);
+  EXPECT_EQ(json::get_string(e, "evidence"), "测试所见：mark_05");
+  EXPECT_EQ(json::get_int(e, "unlocked_at_unix"), 1234);
+  EXPECT_EQ(json::get_string(e, "ending_type"), "mortal_old_age");
+  EXPECT_EQ(json::get_string(e, "ending_title"), "金丹大成");
+  EXPECT_EQ(json::get_string(e, "character_name"), "青冥真人");
+  EXPECT_EQ(json::get_int(e, "age"), 180);
+  EXPECT_EQ(json::get_int(e, "realm_index"), 3);
+}
+
+TEST_F(DaoMarkSettlementTest, MidRunMarksCarryTheRealmAndSaveOnlyWhenSomethingLit) {
+  light({"epic_sword"});
+  judge.mid_ids = {"epic_sword"};
+  const fs::file_time_type written = fs::last_write_time(sm._user_profile_path());
+  Json quiet = sm.settle_mid_run_dao_marks(character("少年", 1));
+  EXPECT_TRUE(json::get_bool(quiet, "ok"));
+  EXPECT_EQ(quiet["earned"], Json::array());
+  EXPECT_EQ(ids_of(quiet["achieved_epic"]), (std::vector<std::string>{"epic_sword"}));
+  EXPECT_EQ(fs::last_write_time(sm._user_profile_path()), written);
+  EXPECT_TRUE(platform.daohen.empty());
+
+  judge.mid_ids = {"mark_02"};
+  Json lit = sm.settle_mid_run_dao_marks(character("少年", 1));
+  ASSERT_EQ(lit["earned"].size(), 1u);
+  EXPECT_EQ(json::get_string(lit["earned"][0], "ending_type"), "");
+  EXPECT_EQ(json::get_string(lit["earned"][0], "ending_title"), "炼气");
+  EXPECT_TRUE(lit_ids().count("mark_02"));
+  EXPECT_EQ(platform.daohen.back(), (std::pair<std::int64_t, std::int64_t>{2, 40}));
+  EXPECT_EQ(platform.settled_calls, 1);
+  // No fulfilment count and no sand mid-run.
+  EXPECT_TRUE(json::object_ref(sm.get_user_profile(), "fulfillment_counts").empty());
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
+
+  EXPECT_EQ(sm.settle_mid_run_dao_marks(Json::object()),
+            (Json{{"ok", true}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}, {"achieved_epic", Json::array()}}));
+}
+
+TEST_F(DaoMarkSettlementTest, AFailedMidRunSaveReportsTheError) {
+  judge.mid_ids = {"mark_02"};
+  block_profile_save();
+  LogCapture cap;
+  Json r = sm.settle_mid_run_dao_marks(character());
+  EXPECT_FALSE(json::get_bool(r, "ok", true));
+  EXPECT_FALSE(json::get_string(r, "error").empty());
+  EXPECT_EQ(r["earned"], Json::array());
+  unblock_saves();
+  sm.drop_profile_copy();
+  EXPECT_TRUE(lit_ids().empty());
+}
+
+TEST_F(DaoMarkSettlementTest, ToastsOfTheMilestonesPassed) {
+  light(first_marks(9));
+  judge.end_ids = first_marks(13);
+  const Json settled = settle(character(), ending());
+  Json titles = Json::array();
+  for (const Json& t : settled["meta_unlocks"]) titles.push_back(t["title"]);
+  EXPECT_EQ(titles, (Json{"改命", "天赋"}));
+
+  Json toast = SaveManager::_meta_unlock_entries(9, 13, 55, {"feature:origin_selection"});
+  ASSERT_EQ(toast.size(), 1u);
+  EXPECT_EQ(toast[0], (Json{{"id", "meta_unlock:feature:talent_selection"}, {"axis", "fate"}, {"title", "天赋"},
+                            {"points", 0}, {"unlocked_at_unix", 55}, {"_axis_label", "局外"},
+                            {"_toast_header", "局外解锁"}, {"_toast_badge", "新"}, {"_toast_color", "#B692F6"}}));
+}
+
+TEST_F(DaoMarkSettlementTest, SandIsCutToTheRoomBelowTheCap) {
+  set_balance(MPD::REINCARNATION_SAND_CAP - 10);
+  ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));  // the life earns 12
+  EXPECT_EQ(json::get_int(sm.get_archived_endings()[0], "reincarnation_sand_earned"), 10);
+  EXPECT_EQ(balance(), MPD::REINCARNATION_SAND_CAP);
+  auto income = events.named("sand_income");
+  ASSERT_EQ(income.size(), 1u);
+  EXPECT_EQ(income[0], (Json{{"source", "run_settle"}, {"sand_amount", 10}, {"balance_after", 3000}}));
+}
+
+TEST_F(DaoMarkSettlementTest, TierIsCountedFromTheEndingOrJudged) {
+  Json end = ending();
+  end["fulfillment_tier"] = "no_such_tier";
+  EXPECT_EQ(json::get_string(settle(character(), end), "fulfillment_tier"), "content");
+  Json counts = settle(character(), ending())["profile"]["fulfillment_counts"];
+  EXPECT_EQ(json::get_int(counts, "renown"), 1);
+  // Mid-run and compensation count no tier.
+  EXPECT_EQ(json::get_string(settle(character(), ending(), false, true), "fulfillment_tier"), "");
+}
+
+TEST_F(DaoMarkSettlementTest, StarFieldMarkOnlyForAFactionWithAnUnlitMark) {
+  const Json profile = sm.get_user_profile();
+  for (const char* faction : {"飞升", "", "无名"}) {
+    Json r = sm.settle_past_lives_star_marks(profile, faction, character(), ending(), 9);
+    EXPECT_EQ(r["earned"], Json::array()) << faction;
+    EXPECT_EQ(r["profile"], profile) << faction;
+  }
+  Json lit = sm.settle_past_lives_star_marks(profile, " 散仙 ", character(), ending(), 9);
+  EXPECT_EQ(ids_of(lit["earned"]), (std::vector<std::string>{"past_lives_sanxian_starfield"}));
+  EXPECT_TRUE(json::object_ref(lit["profile"]["dao_marks"], "nodes").contains("past_lives_sanxian_starfield"));
+
+  light({"past_lives_sanxian_starfield"});
+  Json again = sm.settle_past_lives_star_marks(sm.get_user_profile(), "散仙", character(), ending(), 9);
+  EXPECT_EQ(again["earned"], Json::array());
+}
+
+TEST_F(DaoMarkSettlementTest, MergeKeepsTheFirstEntryOfAnId) {
+  Json merged = SaveManager::_merge_dao_mark_entries(
+      Json::array({Json{{"id", " a "}, {"n", 1}}, Json("x"), Json{{"id", ""}}}),
+      Json::array({Json{{"id", "a"}, {"n", 2}}, Json{{"id", "b"}}}));
+  EXPECT_EQ(merged, (Json::array({Json{{"id", "a"}, {"n", 1}}, Json{{"id", "b"}}})));
+  EXPECT_EQ(SaveManager::_merge_dao_mark_entries("not a list", Json::array({Json{{"id", "b"}}})).size(), 1u);
+}
+
+class CompensationTest : public DaoMarkSettlementTest {
+ protected:
+  void write_lives(const Json& entries) {
+    ASSERT_TRUE(sm.archive_store()._save_ending_archive(Json{{"version", 1}, {"entries", entries}}));
+  }
+  static Json life(const std::string& name, double at) {
+    return Json{{"id", name}, {"completed_at_unix", at}, {"character", character(name, 1)},
+                {"ending", {{"type", "mortal_old_age"}, {"title", name + "之终"}, {"score", 10}}}};
+  }
+};
+
+TEST_F(CompensationTest, AMarkTwoLivesEarnIsReportedOnceByTheNewer) {
+  write_lives(Json::array({life("新", 200), Json{{"id", "空"}, {"character", Json::object()}}, life("旧", 100)}));
+  judge.end_ids = {"mark_07"};
+  Json payload = sm.settle_dao_mark_compensation("1.2.0");
+  ASSERT_EQ(payload["nodes"].size(), 1u);
+  Json row = payload["nodes"][0];
+  EXPECT_EQ(json::get_string(row, "id"), "mark_07");
+  EXPECT_EQ(json::get_string(row, "witness_name"), "新");
+  EXPECT_EQ(json::get_string(row, "witness_ending"), "新之终");
+  EXPECT_EQ(json::get_int(row, "witness_age"), 180);
+  EXPECT_EQ(json::get_string(row, "axis_label"), "因果");
+  EXPECT_EQ(json::get_int(payload, "granted_points"), 10);
+  EXPECT_EQ(json::get_int(payload, "to_progress"), 1);
+  EXPECT_EQ(json::get_int(payload, "scan_generations"), 3);
+  EXPECT_EQ(ids_of(sm.get_archived_endings()[0]["dao_marks_earned"]), (std::vector<std::string>{"mark_07"}));
+  EXPECT_EQ(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "1.2.0");
+  // No fulfilment count, no sand.
+  EXPECT_TRUE(json::object_ref(sm.get_user_profile(), "fulfillment_counts").empty());
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
+  EXPECT_EQ(events.named("compensation_granted").size(), 1u);
+}
+
+TEST_F(CompensationTest, ASecondCallOfOneVersionReadsNoArchive) {
+  write_lives(Json::array({life("新", 200)}));
+  judge.end_ids = {"mark_07"};
+  ASSERT_FALSE(sm.settle_dao_mark_compensation("1.2.0").empty());
+  const std::size_t judged = judge.snapshots.size();
+  // A broken archive would be noticed (and logged) if it were read.
+  dir.write("ending_archive.json", "{ broken");
+  LogCapture cap;
+  EXPECT_EQ(sm.settle_dao_mark_compensation("1.2.0"), Json::object());
+  EXPECT_EQ(judge.snapshots.size(), judged);
+  EXPECT_EQ(cap.count("结局存档 JSON 解析失败"), 0);
+  EXPECT_EQ(sm.settle_dao_mark_compensation(""), Json::object());
+  EXPECT_EQ(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "1.2.0");
+}
+
+TEST_F(CompensationTest, ScansAtMostThirtyLivesAndRecordsAQuietVersion) {
+  Json lives = Json::array();
+  for (int i = 0; i < 35; ++i) lives.push_back(life("第" + std::to_string(i), 1000 - i));
+  dir.write("ending_archive.json", Json{{"version", 1}, {"entries", lives}}.dump());
+  Json payload = sm.settle_dao_mark_compensation("2.0");  // the judge lights nothing
+  EXPECT_EQ(payload, Json::object());
+  EXPECT_EQ(judge.snapshots.size(), 30u + 0u);
+  EXPECT_EQ(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "2.0");
+}
+
+TEST_F(CompensationTest, AFailedArchiveSaveShowsNothingAndTriesAgain) {
+  write_lives(Json::array({life("新", 200)}));
+  judge.end_ids = {"mark_07"};
+  block_archive_save();
+  LogCapture cap;
+  EXPECT_EQ(sm.settle_dao_mark_compensation("3.0"), Json::object());
+  EXPECT_NE(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "3.0");
+  unblock_saves();
+  EXPECT_EQ(sm.settle_dao_mark_compensation("3.0")["nodes"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace xianlu

@@ -1,0 +1,302 @@
+// The ending archive: the refund, the order and cap of lives, the score
+// migration, look-ups, the star mark, damaged files, and a failed archiving
+// that loses no life and never pays twice.
+
+#include <gtest/gtest.h>
+
+#include "archive/archive_support.h"
+#include "core/content.h"
+#include "core/log.h"
+#include "core/text.h"
+#include "meta/meta_progression_definitions.h"
+#include "meta/run_score_definitions.h"
+#include "services/ending_archive_store.h"
+
+namespace xianlu {
+namespace {
+
+namespace fs = std::filesystem;
+using MPD = MetaProgressionDefinitions;
+
+class EndingArchiveTest : public test::ArchiveFixture {
+ protected:
+  Json archive_file() {
+    JsonRead r = parse_json_text(test::read_text(sm._ending_archive_path()));
+    return r.value;
+  }
+  // An archive of `n` older lives, newest first (old_0 is the newest).
+  void write_archive(int n, std::int64_t realm = 1, const std::string& type = "mortal_old_age") {
+    Json entries = Json::array();
+    for (int i = 0; i < n; ++i)
+      entries.push_back(Json{{"id", "old_" + std::to_string(i)},
+                             {"completed_at_unix", 1700000000 - i},
+                             {"character", character("前世" + std::to_string(i), realm)},
+                             {"ending", {{"type", type}, {"score", 50}, {"score_ver", 2}}}});
+    ASSERT_TRUE(sm.archive_store()._save_ending_archive(Json{{"version", 1}, {"entries", entries}}));
+  }
+};
+
+TEST_F(EndingArchiveTest, RefundCoversOnlyPaidRelicsNeverUsed) {
+  struct Case {
+    const char* what;
+    Json costs, states;
+    std::int64_t sand;
+    Json items;
+  };
+  const std::vector<Case> cases = {
+      {"never used", {{"twin_fish_jade", 30}}, Json::object(), 30, {"双鱼玉佩"}},
+      {"triggered", {{"twin_fish_jade", 30}}, {{"twin_fish_jade", {{"triggered", true}}}}, 0, Json::array()},
+      {"used once", {{"styx_life_talisman", 25}}, {{"styx_life_talisman", {{"uses_used", 1}}}}, 0, Json::array()},
+      {"passive relic", {{"peachwood_sword", 20}}, Json::object(), 0, Json::array()},
+      {"nothing paid", {{"twin_fish_jade", 0}}, Json::object(), 0, Json::array()},
+      {"in stored order",
+       {{"pure_heart_bell", 25}, {"peachwood_sword", 5}, {"breakthrough_talisman", 40}},
+       {{"pure_heart_bell", {{"uses_used", 0}, {"triggered", false}}}},
+       65,
+       {"清心铃", "破境护符"}},
+  };
+  for (const Case& c : cases) {
+    Json ch = character();
+    ch["paid_possession_costs"] = c.costs;
+    ch["prelude_relic_states"] = c.states;
+    Json refund = EndingArchiveStore::_compute_possession_refund(ch);
+    EXPECT_EQ(json::get_int(refund, "sand"), c.sand) << c.what;
+    EXPECT_EQ(refund["items"], c.items) << c.what;
+  }
+  Json no_costs = character();
+  no_costs["paid_possession_costs"] = "twin_fish_jade";
+  EXPECT_EQ(EndingArchiveStore::_compute_possession_refund(no_costs), (Json{{"sand", 0}, {"items", Json::array()}}));
+}
+
+TEST_F(EndingArchiveTest, TriggeredRelicRefundsNothingAndStoresNoNotice) {
+  Json ch = character();
+  ch["paid_possession_costs"] = {{"twin_fish_jade", 30}};
+  ch["prelude_relic_states"] = {{"twin_fish_jade", {{"uses_used", 1}, {"triggered", true}}}};
+  ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 0, {}));
+  Json entry = sm.get_archived_endings()[0];
+  EXPECT_EQ(json::get_int(entry["possession_refund"], "sand"), 0);
+  EXPECT_EQ(entry["possession_refund"]["items"], Json::array());
+  EXPECT_TRUE(sm.get_possession_refund_notice().empty());
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 12);
+  EXPECT_TRUE(events.named("sand_income").size() == 1);
+}
+
+TEST_F(EndingArchiveTest, RefundIgnoresTheCapAndLeavesANotice) {
+  set_balance(MPD::REINCARNATION_SAND_CAP - 10);
+  Json ch = character();
+  ch["paid_possession_costs"] = {{"twin_fish_jade", 30}, {"breakthrough_talisman", 30}};
+  ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 0, {}));
+  Json entry = sm.get_archived_endings()[0];
+  EXPECT_EQ(json::get_int(entry["possession_refund"], "sand"), 60);
+  // The refund filled the room, so the life's own sand finds none.
+  EXPECT_EQ(json::get_int(entry, "reincarnation_sand_earned"), 0);
+  EXPECT_EQ(balance(), MPD::REINCARNATION_SAND_CAP + 50);
+  Json notice = sm.get_possession_refund_notice();
+  EXPECT_EQ(json::get_int(notice, "sand"), 60);
+  EXPECT_EQ(notice["items"], (Json{"双鱼玉佩", "破境护符"}));
+  auto income = events.named("sand_income");
+  ASSERT_EQ(income.size(), 1u);
+  EXPECT_EQ(income[0], (Json{{"source", "possession_refund"}, {"sand_amount", 60}, {"balance_after", 3050}}));
+}
+
+TEST_F(EndingArchiveTest, EntryHoldsTheSettledLife) {
+  judge.end_ids = {"mark_01", "mark_02"};
+  Json ch = character();
+  ch["dao_marks_earned"] = Json::array({Json{{"id", "mark_01"}, {"title", "旧"}}});
+  ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 45, {"ev.a", "ev.b"}));
+  Json entry = sm.get_archived_endings()[0];
+  EXPECT_EQ(json::get_int(entry, "event_count"), 45);
+  EXPECT_EQ(json::get_real(entry, "completed_at_unix"), now);
+  EXPECT_TRUE(text::starts_with(json::get_string(entry, "id"), "1790000000.5"));
+  EXPECT_EQ(json::get_int(entry["ending"], "score_ver"), 2);
+  EXPECT_TRUE(entry["ending"].contains("score"));
+  // mark_01 was already the life's; the end lights both for the profile.
+  EXPECT_EQ(ids_of(entry["dao_marks_earned"]), (std::vector<std::string>{"mark_01", "mark_02"}));
+  EXPECT_EQ(ids_of(entry["dao_marks_end_earned"]), (std::vector<std::string>{"mark_01", "mark_02"}));
+  EXPECT_EQ(entry["character"]["dao_marks_earned"], entry["dao_marks_earned"]);
+  // 2 + realm 4 + ending 6 + one event bonus + two marks.
+  EXPECT_EQ(json::get_int(entry, "reincarnation_sand_earned"), 15);
+  EXPECT_EQ(json::get_int(entry, "first_seen_count"), 2);
+  EXPECT_EQ(json::get_string(entry, "fulfillment_tier"), "renown");
+  EXPECT_FALSE(entry.contains("biography"));  // no builder registered
+  EXPECT_EQ(json::get_int(sm.get_user_profile()["fulfillment_counts"], "renown"), 1);
+
+  auto ended = events.named("run_ended");
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(json::get_int(ended[0], "dao_marks_count"), 2);
+  EXPECT_EQ(json::get_int(ended[0], "sand_balance"), balance());
+  EXPECT_EQ(json::get_int(ended[0], "event_count"), 45);
+  EXPECT_EQ(json::get_bool(ended[0], "first_session"), true);
+  ASSERT_EQ(platform.daohen.size(), 1u);
+  EXPECT_EQ(platform.daohen[0], (std::pair<std::int64_t, std::int64_t>{2, 20}));
+  EXPECT_EQ(platform.ending_scores.size(), 1u);
+  EXPECT_EQ(platform.settled_calls, 1);
+}
+
+TEST_F(EndingArchiveTest, EmptyRecordsChangeNothing) {
+  EXPECT_FALSE(sm.archive_completed_run(Json::object(), ending(), 0, {}));
+  EXPECT_EQ(sm.get_last_error(), "结局归档缺少角色或结局数据");
+  EXPECT_FALSE(sm.archive_completed_run(character(), Json::object(), 0, {}));
+  EXPECT_FALSE(fs::exists(sm._ending_archive_path()));
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
+}
+
+TEST_F(EndingArchiveTest, TheThirtyFirstLifeDropsTheOldest) {
+  write_archive(30);
+  ASSERT_TRUE(sm.archive_completed_run(character("新生"), ending(), 0, {}));
+  Json entries = sm.get_archived_endings();
+  ASSERT_EQ(entries.size(), 30u);
+  EXPECT_EQ(json::get_string(entries[0]["character"], "name"), "新生");
+  EXPECT_EQ(json::get_string(entries[1], "id"), "old_0");
+  EXPECT_EQ(json::get_string(entries[29], "id"), "old_28");
+}
+
+TEST_F(EndingArchiveTest, OlderScoresAreMigratedOnceAndGivenScoresKept) {
+  Json old_character = character("旧人", 2);
+  Json entries = Json::array({
+      Json{{"id", "a"}, {"character", old_character}, {"ending", {{"type", "mortal_old_age"}, {"score", 3}}},
+           {"dao_marks_earned", "bad"}},
+      Json{{"id", "b"}, {"ending", {{"type", "mortal_old_age"}, {"score", 41}}}},
+      Json{{"id", "c"}, {"ending", "not a record"}},
+      Json("not an entry"),
+  });
+  dir.write("ending_archive.json", Json{{"version", 1}, {"entries", entries}}.dump());
+  const std::int64_t expected = json::get_int(
+      RunScoreDefinitions::evaluate_run(old_character, entries[0]["ending"], Json::array(), 180), "score");
+
+  Json read = sm.get_archived_endings();
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(json::get_int(read[0]["ending"], "score"), expected);
+  EXPECT_EQ(json::get_int(read[0]["ending"], "score_ver"), 2);
+  EXPECT_EQ(read[1]["ending"], (Json{{"type", "mortal_old_age"}, {"score", 41}, {"score_ver", 2}}));
+  EXPECT_EQ(read[2]["ending"], "not a record");
+  EXPECT_EQ(read[3], "not an entry");
+  Json on_disk = archive_file();
+  EXPECT_EQ(json::get_int(on_disk["entries"][0]["ending"], "score_ver"), 2);
+
+  // Migrated once: a stored score is not computed again.
+  on_disk["entries"][0]["ending"]["score"] = 77;
+  dir.write("ending_archive.json", on_disk.dump());
+  EXPECT_EQ(json::get_int(sm.get_archived_endings()[0]["ending"], "score"), 77);
+
+  Json scored = ending();
+  scored["score"] = 88;
+  ASSERT_TRUE(sm.archive_completed_run(character(), scored, 0, {}));
+  EXPECT_EQ(sm.get_archived_endings()[0]["ending"]["score"], 88);
+  EXPECT_EQ(sm.get_archived_endings()[0]["ending"]["score_ver"], 2);
+}
+
+TEST_F(EndingArchiveTest, LookUpAndDeleteByPosition) {
+  write_archive(30);
+  EXPECT_TRUE(sm.has_archived_endings());
+  EXPECT_EQ(json::get_string(sm.get_archived_ending("  old_3 \t"), "id"), "old_3");
+  EXPECT_TRUE(sm.get_archived_ending("").empty());
+  EXPECT_TRUE(sm.get_archived_ending("old_99").empty());
+
+  LogCapture cap;
+  EXPECT_FALSE(sm.delete_archived_ending(30));
+  EXPECT_EQ(sm.get_last_error(), "无效的索引：30");
+  EXPECT_FALSE(sm.delete_archived_ending(-1));
+  std::vector<bool> changed;
+  sm.save_changed.connect([&](bool has) { changed.push_back(has); });
+  EXPECT_TRUE(sm.delete_archived_ending(0));
+  EXPECT_EQ(changed, (std::vector<bool>{false}));
+  EXPECT_EQ(json::get_string(sm.get_archived_endings()[0], "id"), "old_1");
+  EXPECT_EQ(sm.get_archived_endings().size(), 29u);
+}
+
+TEST_F(EndingArchiveTest, StarMarkStandsOnceInBothLists) {
+  // Three demon ascensions at the top realm rule the star field.
+  write_archive(3, 5, "demonic_ascension");
+  judge.end_ids = {"mark_03"};
+  ASSERT_TRUE(sm.archive_completed_run(character("魔尊", 5), ending("demonic_ascension"), 0, {}));
+  Json entry = sm.get_archived_endings()[0];
+  EXPECT_EQ(ids_of(entry["dao_marks_earned"]), (std::vector<std::string>{"mark_03", "past_lives_demon_starfield"}));
+  EXPECT_EQ(ids_of(entry["dao_marks_end_earned"]), (std::vector<std::string>{"mark_03", "past_lives_demon_starfield"}));
+  EXPECT_EQ(lit_ids(), (std::set<std::string>{"mark_03", "past_lives_demon_starfield"}));
+}
+
+TEST_F(EndingArchiveTest, ClearingSettlementsEmptiesEveryEntry) {
+  EXPECT_TRUE(sm.archive_store()._clear_archived_dao_marks());  // no file: nothing to do
+  EXPECT_FALSE(fs::exists(sm._ending_archive_path()));
+  judge.end_ids = {"mark_01"};
+  ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));
+  ASSERT_TRUE(sm.archive_store()._clear_archived_dao_marks());
+  Json entry = sm.get_archived_endings()[0];
+  for (const char* key : {"dao_marks_earned", "dao_marks_end_earned", "dao_marks_end_epic_achieved", "meta_unlocks_earned"})
+    EXPECT_EQ(entry[key], Json::array()) << key;
+  EXPECT_EQ(entry["reincarnation_sand_earned"], 0);
+}
+
+TEST_F(EndingArchiveTest, AnArchiveThatCannotBeOpenedIsNeverReplaced) {
+  fs::create_directories(sm._ending_archive_path() / "inside");  // there, but not a readable file
+  LogCapture cap;
+  EXPECT_FALSE(sm.archive_completed_run(character(), ending(), 0, {}));
+  EXPECT_TRUE(text::starts_with(sm.get_last_error(), "无法读取结局存档："));
+  EXPECT_TRUE(fs::is_directory(sm._ending_archive_path()));
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);  // nothing settled either
+}
+
+TEST_F(EndingArchiveTest, ADamagedArchiveIsKeptAsideBeforeANewOne) {
+  dir.write("ending_archive.json", "{ broken");
+  LogCapture cap;
+  ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));
+  EXPECT_EQ(sm.get_archived_endings().size(), 1u);
+  int backups = 0;
+  for (const auto& f : fs::directory_iterator(dir.path()))
+    if (text::starts_with(f.path().filename().string(), "ending_archive.json.damaged-")) {
+      ++backups;
+      EXPECT_EQ(test::read_text(f.path()), "{ broken");
+    }
+  EXPECT_EQ(backups, 1);
+}
+
+TEST_F(EndingArchiveTest, AFailedProfileSaveKeepsTheLifeAndTheRetryPaysOnce) {
+  Json ch = character();
+  ch["paid_possession_costs"] = {{"twin_fish_jade", 30}};
+  block_profile_save();
+  LogCapture cap;
+  EXPECT_FALSE(sm.archive_finished_life(ch, ending(), 10, {"ev.a"}));
+  EXPECT_TRUE(sm.has_save());  // the ended life waits as a run save
+  EXPECT_FALSE(sm.has_archived_endings());
+  EXPECT_TRUE(events.named("run_ended").empty());
+  EXPECT_TRUE(platform.daohen.empty());
+  unblock_saves();
+  sm.drop_profile_copy();
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
+
+  sm.migrate_stale_run_save();
+  EXPECT_FALSE(sm.has_save());
+  ASSERT_EQ(sm.get_archived_endings().size(), 1u);
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 30 + 12);
+  // Asked again with the same life, nothing is paid twice.
+  EXPECT_TRUE(sm.archive_completed_run(ch, ending(), 10, {"ev.a"}));
+  EXPECT_EQ(sm.get_archived_endings().size(), 1u);
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 30 + 12);
+}
+
+TEST_F(EndingArchiveTest, AFailedArchiveSaveOnlyWritesTheMissingEntryOnRetry) {
+  block_archive_save();
+  LogCapture cap;
+  EXPECT_FALSE(sm.archive_finished_life(character(), ending(), 0, {}));
+  EXPECT_TRUE(sm.has_save());
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 12);  // the profile is settled
+  EXPECT_TRUE(events.named("run_ended").empty());
+  unblock_saves();
+  sm.migrate_stale_run_save();
+  EXPECT_FALSE(sm.has_save());
+  EXPECT_EQ(sm.get_archived_endings().size(), 1u);
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 12);
+  EXPECT_EQ(json::get_int(sm.get_user_profile()["fulfillment_counts"], "renown"), 1);
+  EXPECT_EQ(events.named("run_ended").size(), 1u);
+}
+
+TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {
+  write_archive(3);
+  EXPECT_TRUE(sm.delete_all_data());
+  EXPECT_FALSE(sm.has_archived_endings());
+  EXPECT_EQ(archive_file(), (Json{{"entries", Json::array()}, {"version", 1}}));
+}
+
+}  // namespace
+}  // namespace xianlu
