@@ -151,6 +151,33 @@ TEST(SettlementBeat, FailedCombatCheckCostsUnhalvedLifespanAndInjuryExtras) {
   }
 }
 
+TEST(SettlementBeat, StrawSubstituteHalvesTwoLargeCombatLossesThenBurnsAway) {
+  SettlementScene scene(1, 30, Json{{"combat_power", 0}});
+  ASSERT_TRUE(scene.state.add_possession("替劫草人", "possessions", "purple", "substitute_scarecrow"));
+  const auto fight = [&](std::int64_t loss) {
+    seed_global_rng(seed_failing_first_draw());
+    const Json card = choice_card("event:v19.test.fight", hopeless_fight(Json::array({stat_effect("lifespan", -loss)})),
+                                  Json{{"advance_override", 0}, {"stage", "qi"}});
+    return json::get_int(scene.settle("choice", card)["stat_changes"], "lifespan");
+  };
+  const auto straw_lines = [&] {
+    std::size_t n = 0;
+    for (const Json& entry : scene.history())
+      if (json::get_string(entry, "content") == EventSettlement::SCARECROW_HISTORY_TEXT) ++n;
+    return n;
+  };
+
+  EXPECT_EQ(fight(4), -4) << "a loss below 5 is not worth the substitute";
+  EXPECT_TRUE(scene.state.has_relic("substitute_scarecrow"));
+  EXPECT_EQ(fight(7), -4) << "a halved loss of 7 is 4";
+  EXPECT_EQ(straw_lines(), 1u);
+  EXPECT_EQ(fight(6), -3);
+  EXPECT_EQ(straw_lines(), 2u);
+  EXPECT_FALSE(scene.state.has_relic("substitute_scarecrow")) << "two uses in all";
+  EXPECT_EQ(fight(6), -6);
+  EXPECT_EQ(straw_lines(), 2u);
+}
+
 TEST(SettlementBeat, GateFailsUnmetRequirementsWithoutADraw) {
   SettlementScene scene(1, 30, Json{{"fortune", 5}});
   struct Case {

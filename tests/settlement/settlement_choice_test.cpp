@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "services/run_end_views.h"
 
 #include "settlement/settlement_support.h"
 
@@ -131,6 +134,88 @@ TEST(SettlementChoice, OptionEffectsUseTheCardsCombatScaleAndTheGainContext) {
   EXPECT_EQ(outcome["stat_changes"]["combat_power"], 26) << "foundation scale 2.6";
   EXPECT_EQ(scene.stat("cultivation"), 0) << "a failure that can end the life gains no passive cultivation";
   EXPECT_EQ(scene.state.get_age(), 82);
+}
+
+// Every reveal id is known, with the title and icon a payload needs.
+struct EveryRevealCatalog : RevealCatalogView {
+  Json get_payload(const std::string& reveal_id) const override {
+    return Json{{"id", reveal_id}, {"title", "揭示"}, {"icon_path", "res://reveal.png"}};
+  }
+};
+
+Json gain(const std::string& name, const std::string& content_type, const std::string& rarity = "red") {
+  return Json{{"type", "possession_gain"}, {"name", name}, {"content_type", content_type}, {"rarity", rarity}};
+}
+
+Json add_tag(const std::string& tag) { return Json{{"type", "tag_add"}, {"tag", tag}}; }
+
+TEST(SettlementChoice, AChoiceQueuesTheOneTimeRevealsItEarns) {
+  struct Case {
+    const char* why;
+    std::string card_id;
+    Json card_extra;
+    Json option;
+    std::vector<std::string> reveals;
+    std::string chip;  // the first override chip of the first reveal, if any
+  };
+  const Json unmet{{"stat", "fortune"}, {"gte", 999}};
+  const std::vector<Case> cases = {
+      {"the demon path reveals even on a failed beat", "event:v19.demon_path.choice", Json::object(),
+       Json{{"require", unmet}, {"fail_effects", Json::array({add_tag("魔道中人"), add_tag("魁首")})}},
+       {"demon_path"}, ""},
+      {"a slaying at nascent soul is the high one", "event:v19.test.slay", Json{{"stage", "nascent_soul"}},
+       Json{{"effects", Json::array({add_tag("斩妖")})}}, {"high_slay"}, ""},
+      {"a slaying elsewhere is the first one", "event:v19.test.slay", Json{{"stage", "qi"}},
+       Json{{"effects", Json::array({add_tag("斩妖")})}}, {"first_slay"}, ""},
+      {"a red beast tamed on the beast lane", "event:v19.test.beast", Json{{"lane", "beast"}},
+       Json{{"effects", Json::array({gain("赤焰灵狐", "creatures")})}}, {"rare_tame"}, "所得·赤焰灵狐"},
+      {"a red beast on another lane reveals nothing", "event:v19.test.beast", Json{{"lane", "market"}},
+       Json{{"effects", Json::array({gain("赤焰灵狐", "creatures")})}}, {}, ""},
+      {"a braced treasure name is passed over for the next red gain", "event:v19.test.find", Json::object(),
+       Json{{"effects", Json::array({gain("{sect_name}镇派剑", "artifacts"), gain("青霄古镜", "artifacts", "blue"),
+                                     gain("九转还魂丹", "pills")})}},
+       {"rare_treasure"}, "所得·九转还魂丹"},
+      {"a companion, a championship and a loss", "event:v19.test.bond", Json::object(),
+       Json{{"effects", Json::array({add_tag("道侣同修"), add_tag("魁首"), add_tag("永失道侣")})}},
+       {"dao_wed", "dabi_champion", "dao_fallen"}, ""},
+      {"a failed beat earns no other reveal", "event:v19.test.bond", Json::object(),
+       Json{{"require", unmet}, {"fail_effects", Json::array({add_tag("魁首")})}}, {}, ""},
+      {"the ability card names the ability", "event:v19.ys.shentong", Json::object(),
+       Json{{"text", "掌中雷"}, {"result_text", "一道紫雷自掌心生出。"}}, {"shentong"}, "觉醒·掌中雷"},
+  };
+  EveryRevealCatalog catalog;
+  for (const Case& c : cases) {
+    SettlementScene scene(4, 300);
+    scene.state.set_reveal_catalog(&catalog);
+    Json option = c.option;
+    option["advance_override"] = 0;
+    if (!option.contains("text")) option["text"] = "就这样";
+    Json extra = c.card_extra;
+    scene.settle("choice", choice_card(c.card_id, Json::array({option}), extra), 0);
+    const Json queued = scene.state.take_possession_triggers();
+    std::vector<std::string> ids;
+    for (const Json& payload : queued) ids.push_back(json::get_string(payload, "id"));
+    EXPECT_EQ(ids, c.reveals) << c.why;
+    if (!c.chip.empty() && !queued.empty())
+      EXPECT_EQ(json::get_string(json::array_ref(queued[0], "chips").at(0), "text"), c.chip) << c.why;
+    if (c.card_id == "event:v19.ys.shentong" && !queued.empty()) {
+      EXPECT_EQ(queued[0]["title"], "掌中雷");
+      EXPECT_EQ(queued[0]["line"], "一道紫雷自掌心生出。");
+    }
+  }
+}
+
+TEST(SettlementChoice, ARevealFiresOncePerLife) {
+  SettlementScene scene(1, 30);
+  EveryRevealCatalog catalog;
+  scene.state.set_reveal_catalog(&catalog);
+  const Json card = choice_card("event:v19.test.slay", Json::array({Json{{"text", "斩"},
+                                                                          {"advance_override", 0},
+                                                                          {"effects", Json::array({add_tag("斩妖")})}}}),
+                                Json{{"stage", "qi"}});
+  scene.settle("choice", card, 0);
+  scene.settle("choice", card, 0);
+  EXPECT_EQ(scene.state.take_possession_triggers().size(), 1u);
 }
 
 }  // namespace

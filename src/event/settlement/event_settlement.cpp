@@ -24,9 +24,15 @@ struct KindRow {
 
 // The kinds whose resolver is built; every other kind of CARD_KINDS settles
 // as a flow error until its resolver joins this table.
-constexpr std::array<KindRow, 2> RESOLVERS = {{
+constexpr std::array<KindRow, 8> RESOLVERS = {{
     {"silent", &EventSettlement::_resolve_silent},
     {"choice", &EventSettlement::_resolve_choice},
+    {"breakthrough", &EventSettlement::_resolve_breakthrough},
+    {"breakthrough_roll", &EventSettlement::_resolve_breakthrough_roll},
+    {"qi_chain", &EventSettlement::_resolve_qi_chain},
+    {"fd_chain", &EventSettlement::_resolve_realm_assist_chain},
+    {"gc_chain", &EventSettlement::_resolve_realm_assist_chain},
+    {"ys_chain", &EventSettlement::_resolve_realm_assist_chain},
 }};
 
 Json empty_lists_outcome(std::string_view text, std::string_view mode) {

@@ -119,6 +119,7 @@ class EventSettlement {
       "event:v19.mortal.medicine.herb.brew", "event:v19.qi.medicine.herb.brew",
       "event:v19.fd.medicine.herb.brew", "event:v19.gc.medicine.herb.brew"};
   static constexpr std::string_view ROYAL_PRESS_EVENT_ID = "event:v19.fd.royal.hunt.press";
+  static constexpr std::string_view YS_SHENTONG_EVENT_ID = "event:v19.ys.shentong";
 
   // The settlement changes the life through `game`, which must outlive it.
   explicit EventSettlement(GameState& game);
@@ -201,12 +202,75 @@ class EventSettlement {
   // The label of a milestone category; the category itself when it has none.
   static std::string milestone_label(std::string_view category);
 
+  // --- breakthrough card and roll (event_settlement_breakthrough.cpp)
+  static constexpr std::string_view BREAKTHROUGH_DELAY_DEFAULT_TEXT = "你决定再准备准备。";
+  static constexpr std::string_view XU_RETURN_PREFIX = "xu_return";
+  static constexpr std::string_view TALISMAN_RESCUE_TEXT = "破境失控之际，破境护符自行燃尽，替你护住一线气机——%s";
+  static constexpr std::string_view DIVIDEND_NOTE_TEXT = "一灵之惠：%s";
+  static constexpr std::string_view RESONANCE_CHIP_TEXT = "玄机·天人感应";
+  static constexpr std::string_view RESONANCE_ASSIST_CHIP = "助力 +%s";
+  static constexpr std::string_view RESONANCE_TEXT =
+      "功败垂成的一刹，耳边隐约一声轻响，仿佛有人在账簿上勾去一笔，把这场劫数揽了过去。修为未损，心魔未生，反倒多得了一桩机缘。";
+  static constexpr std::string_view LIFESPAN_LOSS_TEXT = "此败折寿%d年——%s";
+  static constexpr std::string_view LIFESPAN_LOSS_TAIL_DEEP = "折损虽痛，家底还厚——这样的败仗，尚经得起几场。";
+  static constexpr std::string_view LIFESPAN_LOSS_TAIL_SOME = "折损不小。照这般家底，至多再有一两场可输了。";
+  static constexpr std::string_view LIFESPAN_LOSS_TAIL_LAST = "寿数见底在即——再败一场，怕就真的没有了。";
+  static constexpr std::string_view YIZE_GAIN_TEXT = "此关之憾化作遗泽——来世再冲此关，把握+%d%%。";
+  static constexpr std::string_view XUAN_REFUND_TEXT =
+      "鬼门关前，那缕古老的气息又响了一声，替你把寿元补上了些许。这笔账记下了，待破境之日，须连本带利还清。";
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> BREAKTHROUGH_DEATH_TEXTS = {{
+      {"foundation", "气血再也提不起来了。你倒在筑基关前，道基未成，一身修为随最后一口气散回天地。"},
+      {"golden_core", "气血再也提不起来了。丹火在你体内反噬成灾，你终究没能走过结丹这道关。"},
+      {"nascent_soul", "气血再也提不起来了。金丹碎了，元婴却没能生出来，你的路断在了碎丹成婴的那一刻。"},
+      {"spirit_transformation", "气血再也提不起来了。元婴化神未成，神魂四散，你的道止步于化神关前。"},
+      {"", "气血再也提不起来了。你倒在了这道关口前，再也没能起身。"}}};
+
+  Json _resolve_breakthrough(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                             EventScheduler& scheduler);
+  // The roll card: the option index is not looked at.
+  Json _resolve_breakthrough_roll(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                                  EventScheduler& scheduler);
+  Json _finish_breakthrough_roll(EventState& state, EventPool& pools, EventScheduler& scheduler);
+  // The gate the current realm leads to.
+  std::string _breakthrough_target_now() const;
+
+  // --- assist chains and ceremonies (event_settlement_assists.cpp)
+  // The qi realm's line cards: the foundation assist lanes; any other lane
+  // only moves its slot on until the sect lines join.
+  Json _resolve_qi_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                         EventScheduler& scheduler);
+  // fd .. st chain cards: only their assist ceremonies settle here for now.
+  Json _resolve_realm_assist_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                                   EventScheduler& scheduler);
+  // The chain step of an opening or middle card of an assist lane.
+  void _assist_chain_step(const Json& card, const Json& option, bool passed, EventState& state, EventPool& pools);
+  void _register_found_assist(const std::string& final_id, EventState& state, EventPool& pools);
+  void _register_core_assist(const std::string& final_id, EventState& state, EventPool& pools);
+  void _register_nascent_assist(const std::string& final_id, EventState& state, EventPool& pools);
+  void _register_spirit_assist(const std::string& final_id, EventState& state, EventPool& pools);
+  Json _resolve_found_ceremony(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  Json _resolve_core_ceremony(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  Json _resolve_nascent_ceremony(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  Json _resolve_spirit_ceremony(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  // Consumes the gate's assists on passing it: the ConsumedAssist records.
+  Json _settle_pending_assists_on_advance(EventState& state, std::string_view target);
+  // One assist of the gate not yet held, registered and tagged; its name or "".
+  std::string _grant_ganying_assist(EventState& state, EventPool& pools, std::string_view target);
+  // Lets the highest rolled milestone of the gate's chain roll again.
+  void _grant_rearm_reroll(std::string_view target, EventState& state, EventPool& pools);
+  // Mirrors the gate's waiting assists into the character for the screens.
+  void sync_assist_view_for_target(EventState& state, std::string_view target);
+  static std::string _prev_gate_target(std::string_view target);
+
   // --- general choice card
   // The realm record of a card stage, nullptr for a stage without one.
   static Json* _origin_realm_state_for_stage(EventState& state, std::string_view stage);
   // Writes the follow-up card into the chain slot of the current realm.
   void _set_realm_chain_from_pool(EventState& state, const std::string& event_id);
   void _record_line_chain_flag(const Json& card);
+  // The one-time reveals a choice earns: the demon path whatever came of it,
+  // the rest only on a beat that did not fail.
+  void _queue_choice_reveals(const Json& card, const Json& option, const Json& outcome, bool failed);
   // The line flag of a card lane ("clan_line" …), "" for other lanes.
   static std::string line_flag_for_lane(std::string_view lane);
 

@@ -179,9 +179,8 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
 }
 
 bool EventSettlement::_try_consume_scarecrow() {
-  // GameState keeps no relic uses yet, so the substitute is never spent;
-  // try_consume_relic(SCARECROW_RELIC_ID, "战斗检定失败", 2) takes this place.
-  return false;
+  // The substitute holds two uses in all; the last one burns it away.
+  return _game.try_consume_relic(SCARECROW_RELIC_ID, "战斗检定失败", 2);
 }
 
 std::string EventSettlement::_pick_result_text(const Json& option) const {

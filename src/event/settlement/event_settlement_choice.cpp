@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/lookup.h"
 #include "core/text.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
@@ -55,6 +56,71 @@ void EventSettlement::_set_realm_chain_from_pool(EventState& state, const std::s
   if (Json* record = state.realm_state(realm)) (*record)["chain_event_id"] = event_id;
 }
 
+namespace {
+
+bool choice_reveal_tag_gained(const Json& outcome, std::string_view tag) {
+  return listed(json::string_list(json::array_ref(outcome, "tags_added")), tag);
+}
+
+// The first red possession gain of the option that `fits`, or nullptr.
+template <typename Fits>
+const Json* first_red_gain(const Json& option, Fits fits) {
+  for (const Json& effect : json::array_ref(option, "effects")) {
+    if (json::get_string(effect, "type") != "possession_gain" || json::get_string(effect, "rarity") != "red") continue;
+    if (fits(effect)) return &effect;
+  }
+  return nullptr;
+}
+
+Json gain_reveal_overrides(const std::string& name) {
+  if (name.empty()) return Json::object();
+  return Json{{"chips", Json::array({Json{{"text", "所得·" + name}, {"tone", "gain"}}})}};
+}
+
+}  // namespace
+
+void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option, const Json& outcome,
+                                            bool failed) {
+  const std::string id = json::get_string(card, "id");
+  if (id == DEMON_PATH_CHOICE_EVENT_ID && _game.has_tag(GameState::DEMON_PATH_TAG))
+    _game.queue_reveal_once("demon_path", GameState::REVEAL_TIER_IDENTITY);
+  if (failed) return;
+
+  if (choice_reveal_tag_gained(outcome, "斩妖")) {
+    const std::string stage = json::get_string(card, "stage");
+    const bool high = stage == "nascent_soul" || stage == "spirit_transformation";
+    _game.queue_reveal_once(high ? "high_slay" : "first_slay", GameState::REVEAL_TIER_ACHIEVEMENT);
+  }
+  if (json::get_string(card, "lane") == "beast") {
+    const Json* tamed = first_red_gain(
+        option, [](const Json& e) { return json::get_string(e, "content_type") == "creatures"; });
+    if (tamed)
+      _game.queue_reveal_once("rare_tame", GameState::REVEAL_TIER_IDENTITY,
+                              gain_reveal_overrides(json::get_string(*tamed, "name")));
+  }
+  if (id == YS_SHENTONG_EVENT_ID) {
+    const std::string label = json::get_string(option, "text");
+    _game.queue_reveal_once(
+        "shentong", GameState::REVEAL_TIER_IDENTITY,
+        Json{{"title", label},
+             {"line", json::get_string(option, "result_text")},
+             {"chips", Json::array({Json{{"text", "觉醒·" + label}, {"tone", "gain"}}})}});
+  }
+  if (choice_reveal_tag_gained(outcome, "道侣同修")) _game.queue_reveal_once("dao_wed", GameState::REVEAL_TIER_IDENTITY);
+  if (choice_reveal_tag_gained(outcome, "魁首"))
+    _game.queue_reveal_once("dabi_champion", GameState::REVEAL_TIER_ACHIEVEMENT);
+  // A name still holding a brace is not a finished treasure; the search goes on.
+  const Json* treasure = first_red_gain(option, [](const Json& e) {
+    return json::get_string(e, "content_type") != "creatures" && !text::contains(json::get_string(e, "name"), "{");
+  });
+  if (treasure)
+    _game.queue_reveal_once("rare_treasure", GameState::REVEAL_TIER_ACHIEVEMENT,
+                            Json{{"chips", Json::array({Json{{"text", "所得·" + json::get_string(*treasure, "name")},
+                                                             {"tone", "gain"}}})}});
+  if (choice_reveal_tag_gained(outcome, "永失道侣"))
+    _game.queue_reveal_once("dao_fallen", GameState::REVEAL_TIER_IDENTITY);
+}
+
 Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_index, EventState& state,
                                       EventPool& pools, EventScheduler& scheduler) {
   const Json& options = json::array_ref(card, "choices");
@@ -85,6 +151,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
   outcome["success"] = !failed;
+  _queue_choice_reveals(card, option, outcome, failed);
 
   if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
 
