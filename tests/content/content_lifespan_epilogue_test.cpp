@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/content_check.h"
+#include "content/near_duplicates.h"
 #include "event/scheduler/event_scheduler.h"
 
 namespace xianlu {
@@ -109,6 +112,51 @@ void check_ending_epilogues(const Json& root, Faults& out) {
   check_tokens(root, EPILOGUES_FILE, "(file)", out);
 }
 
+// Each text a reader may see on these cards, as a one-text record for the
+// near-duplicate measure: a stage variant, a choice with its result, an
+// epilogue text, a final line. A group's own text may repeat one of its
+// variants, since the variants replace it on the card.
+std::vector<Json> reader_units(const Json& stages, const Json& epilogues) {
+  std::vector<Json> units;
+  const auto unit = [&](std::string label, const std::string& text, const std::string& result = "") {
+    units.push_back(Json{{"id", std::move(label)}, {"text", text}, {"result_text", result}});
+  };
+  for (const char* stage : {"stage1", "stage3"}) {
+    for (const auto& [key, group] : json::object_ref(stages, stage).items()) {
+      const std::string where = std::string(stage) + "." + key;
+      const std::vector<std::string> variants = json::string_list(json::array_ref(group, "text_variants"));
+      for (std::size_t i = 0; i < variants.size(); ++i)
+        unit(where + " variant " + std::to_string(i + 1), variants[i]);
+      const std::string text = json::get_string(group, "text");
+      if (std::find(variants.begin(), variants.end(), text) == variants.end()) unit(where + " text", text);
+      for (const Json& c : json::array_ref(group, "choices"))
+        unit(where + " choice " + json::get_string(c, "id"), json::get_string(c, "text"),
+             json::get_string(c, "result_text"));
+    }
+  }
+  for (const auto& [key, group] : json::object_ref(epilogues, "groups").items()) {
+    const Json* texts = json::find(group, "texts");
+    if (!texts || !texts->is_object()) continue;
+    for (const auto& [tone, list] : texts->items()) {
+      const std::vector<std::string> lines = json::string_list(list);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        unit("groups." + key + " " + tone + " " + std::to_string(i + 1), lines[i]);
+    }
+  }
+  for (const auto& [tone, line] : json::object_ref(epilogues, "final_lines").items())
+    if (line.is_string()) unit("final_lines." + tone, line.get<std::string>());
+  return units;
+}
+
+std::vector<std::string> alike_pairs(const Json& stages, const Json& epilogues) {
+  const std::vector<Json> units = reader_units(stages, epilogues);
+  std::vector<const Json*> refs;
+  for (const Json& u : units) refs.push_back(&u);
+  std::vector<std::string> out;
+  for (const NearDuplicate& d : near_duplicates(refs)) out.push_back(d.first + " reads like " + d.second);
+  return out;
+}
+
 TEST(ContentLifespanEpilogue, ShippedFilesAreComplete) {
   Faults out;
   JsonRead stages = ContentDir::read_json(EventScheduler::LIFESPAN_STAGES_PATH);
@@ -118,6 +166,27 @@ TEST(ContentLifespanEpilogue, ShippedFilesAreComplete) {
   ASSERT_EQ(epilogues.status, ReadStatus::ok);
   check_ending_epilogues(epilogues.value, out);
   EXPECT_TRUE(out.empty()) << out.report();
+  for (const std::string& pair : alike_pairs(stages.value, epilogues.value)) ADD_FAILURE() << pair;
+}
+
+TEST(ContentLifespanEpilogue, NoTwoTextsReadAlike) {
+  const Json stages = {
+      {"stage3",
+       {{"qi",
+         {{"title", "尽"},
+          {"text", "炉中的炭火只剩一点暗红，你数了数指节上的皱纹，知道日子不多了。"},
+          {"text_variants",
+           {"炉中的炭火只剩一点暗红，你数了数指节上的皱纹，知道日子不多了。",
+            "炉里的炭火只剩一点暗红，你数着指节上的皱纹，晓得日子不多了。"}},
+          {"choices", Json::array({Json{{"id", "rest"}, {"text", "歇下"}, {"result_text", "你合上了窗。"}}})}}}}}};
+  const std::string line = "山门外的石阶被雨水洗得发白，再没人扫了。";
+  Json epilogues = Json::object();
+  epilogues["groups"]["qi"]["texts"]["regret"] = Json::array({line});
+  epilogues["final_lines"]["regret"] = line;
+  const std::vector<std::string> pairs = alike_pairs(stages, epilogues);
+  ASSERT_EQ(pairs.size(), 2u) << "the group text repeating its own variant is no copy";
+  EXPECT_EQ(pairs[0], "stage3.qi variant 1 reads like stage3.qi variant 2");
+  EXPECT_EQ(pairs[1], "groups.qi regret 1 reads like final_lines.regret");
 }
 
 TEST(ContentLifespanEpilogue, TheChecksCatchWhatTheCardsNeed) {
