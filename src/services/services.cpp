@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "data/run_name_sampler.h"
 #include "meta/dao_mark_evaluator_judge.h"
+#include "event/breakthrough/breakthrough_aftermath.h"
 #include "services/achievement_service.h"
 #include "services/content_loader.h"
 #include "services/dao_mark_catalog_source.h"
@@ -13,6 +14,7 @@
 #include "services/leaderboard_service.h"
 #include "services/platform_sink.h"
 #include "services/save_manager.h"
+#include "services/save_platform_link.h"
 #include "services/taptap_service.h"
 #include "systems/numeric_model.h"
 
@@ -44,6 +46,9 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   static const DaoMarkEvaluatorJudge dao_mark_judge;
   _save_manager->set_dao_mark_judge(&dao_mark_judge);
   _game_state->set_dao_mark_evaluator(&dao_mark_judge);
+  // The reveal and setback tables are constant too.
+  static BreakthroughLineTables breakthrough_lines;
+  _game_state->set_breakthrough_line_view(&breakthrough_lines);
   // The run save writes and restores the life through it.
   _save_manager->set_run_state(_game_state.get());
   _taptap = std::make_unique<TapTapService>(_config.data_dir, _config.platform_host, _config.platform_clock);
@@ -55,6 +60,14 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   _taptap->start();
   _leaderboards = std::make_unique<LeaderboardService>(*_taptap, *_save_manager);
   _achievements = std::make_unique<AchievementService>(*_taptap, *_save_manager);
+  // Archiving and the sand flow report to the boards and achievements, and
+  // rewarded-ad results reach the sand flow from the start.
+  _save_platform = std::make_unique<SavePlatformLink>(*_taptap, *_leaderboards, *_achievements);
+  _save_manager->set_platform(_save_platform.get());
+  _taptap->rewarded_ad_result.connect([sm = _save_manager.get()](const Json& result) { sm->_on_sand_ad_result(result); });
+  _archived_count = [sm = _save_manager.get()] {
+    return static_cast<std::int64_t>(sm->get_archived_endings().size());
+  };
   _previous = g_current_services;
   g_current_services = this;
 }
@@ -69,6 +82,8 @@ Services::~Services() {
     });
   else
     PlatformSink::set_track_event_handler(nullptr);
+  _save_manager->set_platform(nullptr);
+  _save_platform.reset();
   _achievements.reset();
   _leaderboards.reset();
   _taptap.reset();
@@ -82,6 +97,7 @@ Services::~Services() {
 
 void Services::process_frame() {
   _taptap->process_frame();
+  _save_manager->process_frame();
   const double now = _taptap->now_sec();
   const double delta = _last_frame_sec < 0 ? 0.0 : now - _last_frame_sec;
   _last_frame_sec = now;
