@@ -108,7 +108,7 @@ Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
 }
 
 SaveManager::SaveManager(fs::path data_dir, bool headless)
-    : _data_dir(std::move(data_dir)), _headless(headless) {
+    : _data_dir(std::move(data_dir)), _headless(headless), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
   _profile = std::make_unique<ProfileStore>(*this);
   _archive = std::make_unique<EndingArchiveStore>(*this);
   _archiver = _archive.get();

@@ -238,6 +238,8 @@ class SaveManager {
   Json redeem_sand_promo_code(std::string_view code);
   // `now_unix` -1 for the clock; the account override is honoured only in a test-channel build.
   Json redeem_cs_dao_grant(std::string_view code, double now_unix = -1, std::string_view account_id_override = "");
+  // Tests play the ad path of a build with ads (this build credits at once).
+  void set_sand_ad_no_play_for_tests(bool no_play) { _sand_ad_no_play = no_play; }
   // Tests switch the grant on with a table of their own (null: the shipped one).
   void set_grant_table_for_tests(const RedeemCodeTable::CsGrantTable* table) { _grant_table = table; }
 
@@ -340,6 +342,7 @@ class SaveManager {
   std::map<std::string, std::int64_t> _sand_ad_inflight;
   std::map<std::string, bool> _sand_ad_video_complete;
   std::map<std::string, double> _sand_ad_grace_pending;  // placement -> when the grace ends
+  bool _sand_ad_no_play = true;
   RenameFn _rename;
   WaitFn _wait;
   std::function<double()> _clock;

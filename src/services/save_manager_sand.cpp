@@ -340,7 +340,7 @@ Json SaveManager::request_sand_ad(const std::string& placement, std::int64_t rew
   _sand_ad_video_complete.erase(placement);
   _sand_ad_inflight[placement] = amount;
 
-  if (MPD::SAND_AD_NO_PLAY_MODE) {
+  if (_sand_ad_no_play) {
     Json verified{{"ok", true},          {"code", "reward_verified"}, {"placement", placement},
                   {"reward_name", "轮回沙"}, {"reward_amount", amount},    {"provider", "no_ad_grant"},
                   {"no_ad_mode", true}};
