@@ -4,12 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "services/game_state.h"
+#include "systems/numeric_model.h"
 
 namespace {
 
@@ -26,8 +28,25 @@ Json openings() {
   return out;
 }
 
+// Another benchmark of the process may have pointed the content root at a
+// small fixture; these run on the shipped content, read afresh.
+class ShippedContent {
+ public:
+  ShippedContent() : _old(ContentDir::root()) { use(ContentDir::discover()); }
+  ~ShippedContent() { use(_old); }
+
+ private:
+  static void use(const std::filesystem::path& root) {
+    ContentDir::set_root(root);
+    EventPool::reset_for_tests();
+    NumericModel::reset_for_tests();
+  }
+  std::filesystem::path _old;
+};
+
 // A started qi-realm life on the shipped content.
 struct BenchLife {
+  ShippedContent shipped;
   LogCapture quiet;
   GameState game;
   BenchLife() {

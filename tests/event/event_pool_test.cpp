@@ -465,6 +465,68 @@ TEST_F(EventPoolTest, UnplayedEventsAppliesEveryGateInOnePass) {
                  "event:v19.qi.regular.group_a", "event:v19.qi.regular.not_for_rural", "event:v19.tomb.qi_stage"}));
 }
 
+// The routed lists are filtered through what was found of each record at
+// routing; on the shipped content, whose events use every gate, that must
+// agree with reading each record afresh, for every list and character.
+TEST_F(EventPoolTest, RoutedListsFilterAsTheirRecordsRead) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+
+  std::vector<const Json*> lists;
+  for (const std::string& name : EventPool::pool_names()) lists.push_back(&pool.pool(name));
+  for (const auto& [stage, list] : pool.mortal_by_stage().items()) lists.push_back(&list);
+  lists.push_back(&pool.talent_events());
+
+  // Every tag a gate names, so some characters hold them and some do not.
+  std::set<std::string> gate_tags;
+  std::size_t records = 0;
+  for (const Json* list : lists) {
+    records += list->size();
+    for (const Json& e : *list)
+      for (const char* key : {"requires_tags", "any_tags", "exclude_tags", "require_tags"})
+        for (const Json& t : json::array_ref(e, key))
+          if (t.is_string()) gate_tags.insert(t.get<std::string>());
+  }
+  ASSERT_GT(records, 100u);
+  ASSERT_FALSE(gate_tags.empty());
+  std::vector<std::string> every(gate_tags.begin(), gate_tags.end()), alternate;
+  for (std::size_t i = 0; i < every.size(); i += 2) alternate.push_back(every[i]);
+
+  struct Case {
+    const char* what;
+    std::function<void(FakeRun&)> setup;
+    const char* origin;
+    const char* sect_tier;
+    bool sect_joined;
+  };
+  const std::vector<Case> cases = {
+      {"plain mortal", [](FakeRun& r) { r.realm = 0; }, "hanmen", "", false},
+      {"every gate tag, in a purple sect", [&](FakeRun& r) { r.tags = every; }, "clan_branch", "purple", true},
+      {"half the tags, out of a sect", [&](FakeRun& r) { r.tags = alternate; }, "rural", "blue", false},
+      {"female, high realm, half cultivated",
+       [&](FakeRun& r) {
+         r.gender = "female";
+         r.realm = 3;
+         r.cultivation = 5000;
+         r.talent_id = "tianlinggen";
+       },
+       "sect_heaven_chosen", "orange", true},
+  };
+  const PlayedIds played;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run = FakeRun{};
+    c.setup(run);
+    for (const Json* list : lists) {
+      const Json copy = *list;
+      EXPECT_EQ(ids_of(pool.unplayed_events(*list, played, c.origin, c.sect_tier, c.sect_joined)),
+                ids_of(pool.unplayed_events(copy, played, c.origin, c.sect_tier, c.sect_joined)));
+    }
+  }
+}
+
 TEST_F(EventPoolTest, CultivationRatioGates) {
   EventPool pool(&run);
   pool.initialize();
