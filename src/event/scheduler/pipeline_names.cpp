@@ -449,13 +449,20 @@ void EventScheduler::_replace_high_sect_name(Json& node, const std::string& name
 }
 
 void EventScheduler::_scan_sect_tokens(const Json& node, bool& high_sect, bool& alliance) {
-  if (node.is_string()) {
-    const std::string& s = node.get_ref<const std::string&>();
-    if (s.find('{') == std::string::npos) return;
-    high_sect = high_sect || s.find(HIGH_SECT_NAME_PLACEHOLDER) != std::string::npos;
-    alliance = alliance || s.find(ALLIANCE_NAMES_PLACEHOLDER) != std::string::npos;
-  } else if (node.is_object() || node.is_array()) {
-    for (const Json& child : node) {
+  // Runs over every text of every card: the containers are read directly,
+  // without the generic iterators, and a text without "{" costs one memchr.
+  if (const std::string* s = node.get_ptr<const std::string*>()) {
+    if (s->find('{') == std::string::npos) return;
+    high_sect = high_sect || s->find(HIGH_SECT_NAME_PLACEHOLDER) != std::string::npos;
+    alliance = alliance || s->find(ALLIANCE_NAMES_PLACEHOLDER) != std::string::npos;
+  } else if (const Json::object_t* object = node.get_ptr<const Json::object_t*>()) {
+    for (const auto& [key, child] : *object) {
+      if (child.is_primitive() && !child.is_string()) continue;
+      _scan_sect_tokens(child, high_sect, alliance);
+      if (high_sect && alliance) return;
+    }
+  } else if (const Json::array_t* array = node.get_ptr<const Json::array_t*>()) {
+    for (const Json& child : *array) {
       _scan_sect_tokens(child, high_sect, alliance);
       if (high_sect && alliance) return;
     }
