@@ -250,11 +250,15 @@ Json EventSettlement::_build_combat_fail_penalty_effects(const Json& fail_effect
 // --- cultivation
 
 Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
-  Json ctx = option.is_object() ? option : Json::object();
-  if (!json::has(ctx, "suppress_passive_cultivation") && json::has(card, "suppress_passive_cultivation"))
-    ctx["suppress_passive_cultivation"] = card["suppress_passive_cultivation"];
+  // Only the suppress flag is ever read, so the context holds that alone
+  // rather than a copy of the whole option.
+  Json ctx = Json::object();
+  if (const Json* own = json::find(option, "suppress_passive_cultivation"))
+    ctx["suppress_passive_cultivation"] = *own;
+  else if (const Json* carded = json::find(card, "suppress_passive_cultivation"))
+    ctx["suppress_passive_cultivation"] = *carded;
   // A choice whose failure can end the life gains nothing while it is weighed.
-  if (!json::has(ctx, "suppress_passive_cultivation") && _has_forced_ending(json::array_ref(option, "fail_effects")))
+  else if (_has_forced_ending(json::array_ref(option, "fail_effects")))
     ctx["suppress_passive_cultivation"] = true;
   return ctx;
 }

@@ -126,7 +126,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
+  const Json& option = picked.is_object() ? picked : json::empty_object();
 
   const std::string id = json::get_string(card, "id");
   const std::string stage = json::get_string(card, "stage");
