@@ -376,6 +376,14 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // Raises the skill (by id or name) one stage: a StageUpResult.
   Json stage_up_skill(std::string_view item_key);
 
+  // The boiled egg's offer before the foundation gate and its rate bonus (game_state_egg.cpp).
+  bool can_offer_egg(std::string_view target) const;
+  void mark_egg_offer_shown();
+  void reset_egg_offer_shown();
+  void arm_egg_bonus();
+  void consume_egg_bonus();
+  bool is_egg_bonus_armed() const;
+
   // Rate terms the breakthrough formula asks of the life.
   double get_talisman_breakthrough_bonus(std::string_view target) const override;
   double get_shentong_breakthrough_bonus() const override;

@@ -111,13 +111,26 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
     return ended_result();
   }
 
-  // 4. The breakthrough queue refresh, and the breakthrough gates of steps 6
-  // and 7, come with the breakthrough cards; a blocked refresh stays blocked
-  // for the rest of this request.
-  (void)_queue_refresh_blocked;
+  // 4. A refresh blocked by a restart stays blocked for the rest of the request.
+  if (!_queue_refresh_blocked) _refresh_breakthrough_queue(state);
 
   // 5.
   if (!_life_active()) return ended_result();
+
+  // 6. The last year of a life goes to the gate before any other card.
+  const bool retiree = _game.has_tag(RETIREE_TAG);
+  if (state.breakthrough_pending && state.pending_breakthrough_roll.empty() && _game.get_stat("lifespan") <= 1 &&
+      !retiree && !_game.is_demon_path_active()) {
+    Json last_gasp = _inj_breakthrough_card(state, pools);
+    if (!last_gasp.empty()) return last_gasp;
+  }
+
+  // 7. A committed attempt: its ceremonies, then the roll.
+  if (!state.pending_breakthrough_roll.empty() && !retiree && !_game.is_demon_path_active()) {
+    Json ceremony = _present_armed_ceremony(state, pools);
+    if (!ceremony.empty()) return ceremony;
+    return _present_breakthrough_roll_event(state);
+  }
 
   // 8. and 9.
   return _walk_injectors(state, pools);

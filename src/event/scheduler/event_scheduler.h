@@ -203,6 +203,48 @@ class EventScheduler {
   // reached. Theme trees do not exist yet: it answers false until they do.
   std::function<bool(const Json& tree_states)> demon_finale_gate_open;
 
+  // --- breakthrough queue, cards and the realm chain slots (breakthrough_queue.cpp, chain_slots.cpp)
+  static constexpr std::int64_t MIN_REALM_TURNS_FIRST_BREAKTHROUGH = 12;
+  static constexpr std::int64_t MIN_REALM_TURNS_BEFORE_BREAKTHROUGH = 8;
+  static constexpr std::int64_t BREAKTHROUGH_MIN_GAP_EVENTS = 5;
+  static constexpr const char* BREAKTHROUGH_ROLL_EVENT_ID = "event:v19.breakthrough_roll";
+  static constexpr const char* FOUNDATION_CEREMONY_SENTINEL = "v19_foundation_ceremony_complete";
+  static constexpr const char* CORE_CEREMONY_SENTINEL = "v19_core_ceremony_complete";
+  static constexpr const char* NASCENT_CEREMONY_SENTINEL = "v19_nascent_ceremony_complete";
+  static constexpr const char* SPIRIT_CEREMONY_SENTINEL = "v19_spirit_ceremony_complete";
+  static constexpr std::int64_t CHAIN_COOLDOWN_MAX_BEATS = 2;
+  static constexpr std::array<std::string_view, 2> CHAIN_COOLDOWN_CAPPED_REALMS = {"qi", "fd"};
+  // The gate the realm leads to: "qi" from realm 0 .. "spirit_transformation" from 4 and 5.
+  static std::string _breakthrough_target(int realm_index);
+  // The realm record that keeps the target's card bookkeeping; the current target's when empty.
+  Json* _breakthrough_state_dict(EventState& state, std::string_view target = "");
+  void _refresh_breakthrough_queue(EventState& state);
+  bool _realm_turns_satisfied(const EventState& state) const;
+  bool _breakthrough_gap_satisfied(EventState& state);
+  std::int64_t _breakthrough_threshold() const;
+  Json _inj_breakthrough_gap(EventState& state, EventPool& pools);
+  Json _inj_breakthrough_card(EventState& state, EventPool& pools);
+  Json _inj_breakthrough_roll(EventState& state);
+  Json _present_breakthrough(EventState& state, EventPool& pools);
+  Json _present_armed_ceremony(EventState& state, EventPool& pools);
+  Json _present_breakthrough_roll_event(EventState& state);
+  Json _present_assist_ceremony(const Json& event, std::string_view chain_kind);
+  // Rows 15 to 19: an armed slot is shown. The fd .. st rows show only assist
+  // ceremonies and clear sentinels until those realms' own line cards exist.
+  Json _inj_qi_chain(EventState& state, EventPool& pools);
+  Json _inj_fd_chain(EventState& state, EventPool& pools);
+  Json _inj_gc_chain(EventState& state, EventPool& pools);
+  Json _inj_ys_chain(EventState& state, EventPool& pools);
+  Json _inj_st_chain(EventState& state, EventPool& pools);
+  Json _present_qi_chain_event(EventState& state, EventPool& pools);
+  Json _present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index);
+  // True: skip the rest of the realm's phase checks this beat.
+  static bool _tick_chain_cooldown(Json& realm_state, std::string_view realm_key = "");
+  // The live record of realms 1 .. 5; any other index gives a scratch record.
+  Json& _realm_state_for(EventState& state, int realm_index);
+  static std::string _realm_chain_event_id(const EventState& state, int realm_index);
+  static bool _any_realm_chain_occupied(const EventState& state);
+
   // --- lifespan stages and the ending epilogue
   static constexpr const char* LIFESPAN_STAGES_PATH = "assets/data/v19/lifespan_stages.json";
   static constexpr const char* ENDING_EPILOGUES_PATH = "assets/data/v19/ending_epilogues.json";

@@ -16,7 +16,7 @@ using BothOp = Json (EventScheduler::*)(EventState&, EventPool&);
 Row row(std::string_view kind, BothOp op) {
   return {kind, true, [op](EventScheduler& s, EventState& st, EventPool& p) { return (s.*op)(st, p); }};
 }
-[[maybe_unused]] Row row(std::string_view kind, StateOp op) {
+Row row(std::string_view kind, StateOp op) {
   return {kind, false, [op](EventScheduler& s, EventState& st, EventPool&) { return (s.*op)(st); }};
 }
 // A source whose cards are not built yet: it keeps its place and answers nothing.
@@ -52,13 +52,13 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       waiting("xu_zhuangding", BOTH),
       waiting("fellow", BOTH),
       waiting("active_chain", BOTH),
-      waiting("qi_chain", BOTH),
-      waiting("fd_chain", BOTH),
-      waiting("gc_chain", BOTH),
-      waiting("ys_chain", BOTH),
-      waiting("st_chain", BOTH),
+      row("qi_chain", &EventScheduler::_inj_qi_chain),
+      row("fd_chain", &EventScheduler::_inj_fd_chain),
+      row("gc_chain", &EventScheduler::_inj_gc_chain),
+      row("ys_chain", &EventScheduler::_inj_ys_chain),
+      row("st_chain", &EventScheduler::_inj_st_chain),
       waiting("sequence_container", BOTH),  // no sequence container is ever armed
-      waiting("breakthrough_roll", STATE),
+      row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
       waiting("tribulation_card", STATE),
       waiting("realm_phase_arm", BOTH),
       waiting("breakthrough_ripples", BOTH),
@@ -72,9 +72,9 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       waiting("tianjiao_arc", BOTH),
       waiting("sanxiu_arc", BOTH),
       waiting("sect_war_arc", BOTH),
-      waiting("breakthrough_gap", BOTH),
+      row("breakthrough_gap", &EventScheduler::_inj_breakthrough_gap),
       waiting("egg_offer", BOTH),
-      waiting("breakthrough_card", BOTH),
+      row("breakthrough_card", &EventScheduler::_inj_breakthrough_card),
       waiting("demon_final_card", STATE),
       row("lifespan_stage", &EventScheduler::_inj_lifespan_stage),    // lifespan stage cards
       row("ending_epilogue", &EventScheduler::_inj_ending_epilogue),  // the epilogue when the end is near

@@ -1,0 +1,403 @@
+#include "event/breakthrough/breakthrough_event.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/content.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+BreakthroughOriginView& default_breakthrough_origin_view() {
+  static BreakthroughOriginView none;
+  return none;
+}
+BreakthroughOriginView* g_breakthrough_origin_view = nullptr;
+
+struct BreakthroughFileCache {
+  bool loaded = false;
+  Json targets = Json::object();
+};
+BreakthroughFileCache& breakthrough_file_cache() {
+  static BreakthroughFileCache cache;
+  return cache;
+}
+
+std::int64_t whole_percent(double v) { return round_half_away(v * 100.0); }
+
+std::string replace_all_n(std::string text, const std::string& n) {
+  const std::string token = "{n}";
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + n.size()))
+    text.replace(at, token.size(), n);
+  return text;
+}
+
+// The record of `choices` whose id is the posture; {} when none.
+const Json& posture_texts(const Json& target, std::string_view posture) {
+  for (const Json& c : json::array_ref(target, "choices"))
+    if (c.is_object() && json::get_string(c, "id") == posture) return c;
+  return json::empty_object();
+}
+
+std::string text_or(const Json& rec, std::string_view key, std::string_view fallback) {
+  const std::string v = json::get_string(rec, key);
+  return v.empty() ? std::string(fallback) : v;
+}
+
+struct BurnTerms {
+  double bonus;
+  std::int64_t years;
+};
+BurnTerms burn_terms_for(std::string_view target) {
+  if (target == "golden_core") return {NumericModel::get_core_burn_rate_bonus(), NumericModel::get_core_burn_lifespan()};
+  if (target == "nascent_soul") return {NumericModel::get_gc_burn_rate_bonus(), NumericModel::get_gc_burn_lifespan()};
+  if (target == "spirit_transformation")
+    return {NumericModel::get_ys_burn_rate_bonus(), NumericModel::get_ys_burn_lifespan()};
+  return {NumericModel::get_burn_rate_bonus(), NumericModel::get_burn_lifespan()};
+}
+
+bool quality_modified_target(std::string_view target) {
+  return target == "golden_core" || target == "nascent_soul" || target == "spirit_transformation";
+}
+
+Json stat_chip(std::string text) { return Json{{"kind", "stat"}, {"text", std::move(text)}}; }
+
+}  // namespace
+
+void set_breakthrough_origin_view(BreakthroughOriginView* view) { g_breakthrough_origin_view = view; }
+
+BreakthroughOriginView& breakthrough_origin_view() {
+  return g_breakthrough_origin_view ? *g_breakthrough_origin_view : default_breakthrough_origin_view();
+}
+
+const std::array<std::string_view, 3> BreakthroughEvent::XU_LEADS = {
+    "一路游山玩水，兴之所至，竟走到了这道关口前。关后是此方修士拼了半生也未必摸得着的门槛，于你不过一道门帘。",
+    "你又一次站在关口前。是回去，还是再走走？这个问题问得多了，连你自己也有些倦了。",
+    "关口还在那里，归路也还在那里。你在两者之间来回踱步，踱得脚下的石头都磨亮了，心里却越发说不清想要什么。"};
+const std::array<std::string_view, 3> BreakthroughEvent::XU_DELAY_RESULTS = {
+    "你转身又游了三年。山水还是好看的，只是归乡的念头淡了一层，心底却多了一根刺。",
+    "又是三年。你走过的地方越来越多，想回去的心越来越淡，那根刺却越扎越深。",
+    "三年复三年。归意已淡得几乎看不见，执念却生了根，夜里常常把你从梦中拽醒。"};
+const std::array<std::pair<std::string_view, std::string_view>, 4> BreakthroughEvent::XU_GATE_TEXT = {{
+    {"qi", "此方凡人要熬干心血才引得一缕灵气入体，你只是吸了口山间的晨风。"},
+    {"foundation", "旁人筑基要攒丹药、求洞府、拜长老护法，你只需把脚往前挪一寸。"},
+    {"golden_core", "结丹之关，多少修士卡在丹火里烧尽了寿元；在你眼中，那团火不过是灶膛里的余烬。"},
+    {"nascent_soul", "碎丹成婴是此界修士的生死大关，你却觉得，那不过是把一件旧衣裳换成新的。"},
+}};
+const std::array<std::string_view, 5> BreakthroughEvent::XU_ADVICE = {
+    "同乡凑过来低声道：“挑最低的那个。走得慢些，回头的路才短。”",
+    "同乡拍着你的肩膀笑：“要就要最好的！来都来了，总不能空着手回去。”",
+    "同乡想了半天，说：“中间那个吧，不上不下，最不招人眼。”",
+    "同乡又把话绕了回来：“还是最低的稳妥。真的，听我一回。”",
+    "同乡摆摆手：“这回我不说了。你自己的路，你自己挑。”"};
+const std::array<std::pair<std::string_view, std::string_view>, 9> BreakthroughEvent::XU_TIER_EVAL = {{
+    {"天道筑基", "道基浑然无缝，往上的路一马平川。"},
+    {"人道筑基", "道基稳当，只有几道细纹。够用了，你也清楚它差在哪里。"},
+    {"凡道筑基", "道基上裂纹纵横，风大的夜里隐隐作痛。往后每一步，都得自己踩实。"},
+    {"九转金丹", "金丹九转，纹路如老树年轮，往后的岁月都长在那一圈圈里。"},
+    {"三转金丹", "三转浅淡，来历干净，不欠谁的，睡得安稳。"},
+    {"假丹", "丹是空的，一晃便响。借来的东西总要还，好在追债的人找不到你的路。"},
+    {"圆满元婴", "元婴生着你自己的脸，照镜子时，是它先同你打招呼。"},
+    {"凝实元婴", "元婴差了几分火候，却站得稳，走得慢，等得起。"},
+    {"虚影元婴", "元婴正午无影，隔着一层纱跟在你身后。"},
+}};
+const std::array<std::pair<std::string_view, std::string_view>, 6> BreakthroughEvent::CARRY_HINTS = {{
+    {"天道筑基", "无瑕的道基一路铺到此关，脚下的路依旧平坦。"},
+    {"凡道筑基", "道基上那道旧裂，比你先一步到了这道关口。"},
+    {"九转丹成", "九转匀圆的金丹替你把这一关的路碾平了几分。"},
+    {"假丹之瑕", "那颗借来的假丹尚在喘息，此刻反倒最急着帮你一把。"},
+    {"圆满婴成", "圆满的元婴照着你的模样，先替你走过了这道关。"},
+    {"虚影婴成", "那道虚影般的元婴，总是慢你半拍走在路上。"},
+}};
+
+bool BreakthroughEvent::is_assist_target(std::string_view target_id) {
+  return target_id == "foundation" || target_id == "golden_core" || target_id == "nascent_soul" ||
+         target_id == "spirit_transformation";
+}
+
+const Json& BreakthroughEvent::targets() {
+  BreakthroughFileCache& cache = breakthrough_file_cache();
+  if (cache.loaded) return cache.targets;
+  // Marked before reading: a file that fails is reported once, not retried.
+  cache.loaded = true;
+  JsonRead read = ContentDir::read_json(CONTENT_PATH);
+  switch (read.status) {
+    case ReadStatus::missing:
+      logf("BreakthroughEvent: 缺少 %s", CONTENT_PATH);
+      return cache.targets;
+    case ReadStatus::unreadable:
+      logf("BreakthroughEvent: 无法读取 %s", CONTENT_PATH);
+      return cache.targets;
+    case ReadStatus::empty:
+    case ReadStatus::bad_json:
+      logf("BreakthroughEvent: %s 解析失败", CONTENT_PATH);
+      return cache.targets;
+    case ReadStatus::ok:
+      break;
+  }
+  if (!read.value.is_object()) {
+    logf("BreakthroughEvent: %s 解析失败", CONTENT_PATH);
+    return cache.targets;
+  }
+  for (const auto& [key, value] : json::object_ref(read.value, "targets").items())
+    if (value.is_object()) cache.targets[key] = value;
+  return cache.targets;
+}
+
+void BreakthroughEvent::reset_for_tests() { breakthrough_file_cache() = BreakthroughFileCache{}; }
+
+Json BreakthroughEvent::get_breakthrough_target(std::string_view target_id) {
+  const Json* t = json::find(targets(), target_id);
+  return t && t->is_object() ? *t : Json::object();
+}
+
+std::string BreakthroughEvent::assist_chip_text(const Json& assists, const Json& assist_variants,
+                                                std::string_view target_id, double assist_display) {
+  std::string text = tfmt("助力 %+d%%", whole_percent(assist_display));
+  double raw = 0.0;
+  for (const Json& a : assists.is_array() ? assists : json::empty_array()) {
+    const std::string category = json::loose_text(a);
+    raw += NumericModel::get_variant_rate_bonus(category, json::get_string(assist_variants, category), target_id);
+  }
+  const double cap = NumericModel::get_assist_rate_bonus_cap();
+  const bool at_cap = std::fabs(assist_display - cap) <= 1e-9;
+  const bool capped = assists.is_array() && !assists.empty() && at_cap &&
+                      raw * NumericModel::get_assist_rate_scale(target_id) > cap + 1e-9;
+  return text + (capped ? "（封顶·冲关即耗尽）" : "（冲关即耗尽）");
+}
+
+Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_view target_id, const Json& assists_in,
+                                           bool last_stand_prompted, bool can_delay, const Json& /*assist_names*/,
+                                           std::int64_t failures, const Json& assist_variants_in,
+                                           double delay_bonus) {
+  const Json* found = json::find(targets(), target_id);
+  if (!found || !found->is_object()) return Json::object();
+  const Json& target = *found;
+  const Json assists = assists_in.is_array() ? assists_in : Json::array();
+  const Json assist_variants = assist_variants_in.is_object() ? assist_variants_in : Json::object();
+  if (game.get_talent_id() == XU_TALENT_ID) return build_wanderer_card(game, target_id, target, assists, assist_variants);
+
+  // 2. What the life brings to the gate.
+  const std::string rank = game.get_table_rank();
+  const std::string rarity = game.get_primary_skill_rarity();
+  const std::int64_t inner_demon =
+      game.get_stat("inner_demon") +
+      round_half_away(NumericModel::get_origin_stain_demon_surcharge(breakthrough_origin_view().black_market_stains()));
+  const std::vector<std::string> tags = game.get_tags();
+  const bool assist_gate = is_assist_target(target_id);
+
+  // 3. Bonuses.
+  const double assist_bonus =
+      assist_gate ? NumericModel::get_assists_rate_bonus(assists, rank, target_id, assist_variants) : 0.0;
+  const double tag_bonus = assist_gate ? NumericModel::get_tag_breakthrough_bonus(tags, target_id, assists, rank) : 0.0;
+  const double thunder = game.has_tag(THUNDER_TAG) ? THUNDER_BONUS : 0.0;
+  const double stain = game.demon_stain_stage() >= 2 ? NumericModel::get_demon_stain_rate_bonus(target_id) : 0.0;
+  const double effective = assist_bonus + tag_bonus + thunder + stain;
+  const double quality_mod =
+      quality_modified_target(target_id) ? NumericModel::get_quality_rate_modifier(tags, target_id) : 0.0;
+  const double injury = game.get_injury_breakthrough_penalty();
+  const double pity = NumericModel::get_breakthrough_pity_bonus(game.get_breakthrough_pity_failures(target_id));
+
+  // 4. One choice per posture.
+  Json choices = Json::array();
+  Json steady_factors;
+  const std::string confirm = text_or(target, "confirm_text", DEFAULT_CONFIRM_TEXT);
+  for (const Json& posture : NumericModel::get_breakthrough_options()) {
+    const std::string pid = json::get_string(posture, "id");
+    if (pid.empty()) continue;
+    const Json& texts = posture_texts(target, pid);
+    const Json factors = NumericModel::get_breakthrough_rate_factors(pid, rank, rarity, inner_demon, target_id,
+                                                                     effective, injury, pity, delay_bonus);
+    const double rate = std::max(json::get_real(factors, "rate", RATE_FLOOR) + quality_mod, RATE_FLOOR);
+    if (pid == "steady") steady_factors = factors;
+    Json hint = Json{{"rate", rate}};
+    const Json fail = NumericModel::get_breakthrough_failure_params(pid, target_id, failures);
+    if (json::get_int(fail, "failure_lifespan") >= FAILURE_LIFESPAN_PREVIEW_THRESHOLD)
+      hint["extra"] = std::string(FAILURE_LIFESPAN_PREVIEW_TEXT);
+    choices.push_back(Json{{"id", pid},
+                           {"breakthrough_action", "go"},
+                           {"text", json::get_string(posture, "label", pid)},
+                           {"result_success", text_or(texts, "result_success", DEFAULT_SUCCESS_TEXT)},
+                           {"result_failure", text_or(texts, "result_failure", DEFAULT_FAILURE_TEXT)},
+                           {"confirm_text", confirm},
+                           {"breakthrough_rate_hint", std::move(hint)}});
+  }
+
+  // 5. Description by attempt.
+  std::string description;
+  const Json& variants = json::array_ref(target, "text_variants");
+  bool from_variant = false;
+  if (!variants.empty()) {
+    const std::size_t at = static_cast<std::size_t>(
+        clamp_low_first<std::int64_t>(failures, 0, static_cast<std::int64_t>(variants.size()) - 1));
+    if (variants[at].is_string() && !variants[at].get_ref<const std::string&>().empty()) {
+      description = variants[at].get<std::string>();
+      from_variant = true;
+    }
+  }
+  if (from_variant) {
+    const std::string footnote = json::get_string(target, "variant_footnote");
+    if (failures > 0 && !footnote.empty()) description += "\n" + replace_all_n(footnote, std::to_string(failures + 1));
+    const std::string pity_hint = json::get_string(target, "pity_hint");
+    if (failures >= 2 && !pity_hint.empty()) description += "\n" + pity_hint;
+  } else {
+    description = json::get_string(target, "text");
+  }
+
+  // 6. The carried quality tag that moves this gate, at most one line.
+  if (quality_mod != 0.0) {
+    for (const std::string& tag : tags) {
+      const auto hint = std::find_if(CARRY_HINTS.begin(), CARRY_HINTS.end(), [&](const auto& p) { return p.first == tag; });
+      if (hint == CARRY_HINTS.end()) continue;
+      if (NumericModel::get_quality_rate_modifier({tag}, target_id) == 0.0) continue;
+      description += "\n" + std::string(hint->second);
+      break;
+    }
+  }
+
+  // 7. Preview chips from the steady posture.
+  Json chips = Json::array();
+  if (steady_factors.is_object()) {
+    auto term = [&](std::string_view key) { return json::get_real(steady_factors, key); };
+    auto add = [&](std::string_view tmpl, double value, bool always = false) {
+      if (always || value != 0.0) chips.push_back(stat_chip(tfmt(tmpl, whole_percent(value))));
+    };
+    add("关口底气 %+d%%", term("base_rate"), true);
+    if (term("talent_bonus") != 0.0)
+      chips.push_back(stat_chip(game.get_talent_root_display() + tfmt(" %+d%%", whole_percent(term("talent_bonus")))));
+    add("功法 %+d%%", term("skill_bonus"));
+    add("法宝神通 %+d%%", term("talisman_bonus") + term("shentong_bonus"));
+    add("命格 %+d%%", term("ming_bonus"));
+    add("所持 %+d%%", term("possession_bonus"));
+    if (assist_bonus + tag_bonus != 0.0)
+      chips.push_back(stat_chip(assist_chip_text(assists, assist_variants, target_id, assist_bonus + tag_bonus)));
+    add("雷破万障 %+d%%", thunder);
+    add("魔染 %+d%%", stain);
+    add("道痕 %+d%%", term("origin_bonus"));
+    add("遗泽 %+d%%", term("yize_bonus"));
+    const double penalty = term("demon_penalty") + term("injury_penalty");
+    if (penalty != 0.0) chips.push_back(stat_chip(tfmt("心魔伤弊 -%d%%", whole_percent(penalty))));
+    add("保底 %+d%%", pity);
+    add("沉淀 %+d%%", delay_bonus);
+    if (NumericModel::has_quality_tier(target_id)) {
+      const std::string tier = json::get_string(NumericModel::get_quality_tier(term("build_score"), target_id), "name");
+      if (!tier.empty()) chips.push_back(stat_chip(tfmt("可望冲击%s", tier)));
+    }
+  }
+
+  const double steady_rate = NumericModel::get_breakthrough_success_rate("steady", rank, rarity, inner_demon, target_id,
+                                                                         effective, injury, pity, delay_bonus);
+  // 8. Last stand.
+  if (assist_gate && last_stand_prompted) {
+    const BurnTerms burn = burn_terms_for(target_id);
+    const Json& burn_texts = json::object_ref(target, "burn_choice");
+    const double rate = std::max(steady_rate + burn.bonus + quality_mod, RATE_FLOOR);
+    choices.push_back(Json{{"id", "burn_life"},
+                           {"breakthrough_action", "go"},
+                           {"text", text_or(burn_texts, "label", DEFAULT_BURN_LABEL)},
+                           {"result_success", text_or(burn_texts, "result_success", DEFAULT_BURN_SUCCESS)},
+                           {"result_failure", text_or(burn_texts, "result_failure", DEFAULT_BURN_FAILURE)},
+                           {"breakthrough_rate_hint",
+                            Json{{"rate", rate}, {"extra", tfmt(BURN_HINT, burn.years, whole_percent(burn.bonus))}}}});
+  }
+  // 9. Resolve burn for a poor family's child.
+  BreakthroughOriginView& origin = breakthrough_origin_view();
+  if (assist_gate && game.get_origin_id() == "hanmen" && game.get_realm_index() <= 3 && origin.can_burn_resolve(3)) {
+    const std::int64_t stored = json::get_int(origin.get_resolve_ledger(), "resolve");
+    const std::int64_t burned = std::min(stored, NumericModel::get_origin_resolve_burn_points_cap());
+    const double bonus = std::min(static_cast<double>(burned) * NumericModel::get_origin_resolve_rate_per_point(),
+                                  NumericModel::get_origin_resolve_burn_rate_cap());
+    const double rate = std::max(steady_rate + bonus + quality_mod, RATE_FLOOR);
+    choices.push_back(Json{{"id", "burn_resolve"},
+                           {"breakthrough_action", "go"},
+                           {"text", std::string(RESOLVE_LABEL)},
+                           {"result_success", std::string(RESOLVE_SUCCESS)},
+                           {"result_failure", std::string(RESOLVE_FAILURE)},
+                           {"breakthrough_rate_hint",
+                            Json{{"rate", rate}, {"extra", tfmt(RESOLVE_HINT, burned, stored, whole_percent(bonus))}}}});
+  }
+  // 10. Delay.
+  if (can_delay) {
+    const Json& delay = json::object_ref(target, "delay_choice");
+    choices.push_back(Json{{"id", "delay"},
+                           {"breakthrough_action", "delay"},
+                           {"text", text_or(delay, "label", DEFAULT_DELAY_LABEL)},
+                           {"result_text", text_or(delay, "result_text", DEFAULT_DELAY_RESULT)}});
+  }
+  // 11.
+  if (inner_demon >= DEMON_WARNING_LINE_AT) description += "\n" + std::string(DEMON_WARNING_LINE);
+
+  return Json{{"id", text_or(target, "id", DEFAULT_ID)},
+              {"event_mode", "choice"},
+              {"title", text_or(target, "title", DEFAULT_TITLE)},
+              {"description_template", description},
+              {"choices", std::move(choices)},
+              {"preview_chips", std::move(chips)}};
+}
+
+Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_view target_id, const Json& target,
+                                            const Json& assists, const Json& assist_variants) {
+  const std::int64_t delays = game.get_dao_counter("xu.delay");
+  const std::size_t pair = delays <= 0 ? 0 : delays <= 2 ? 1 : 2;
+  std::string description(XU_LEADS[pair]);
+  const auto gate = std::find_if(XU_GATE_TEXT.begin(), XU_GATE_TEXT.end(),
+                                 [&](const auto& p) { return p.first == target_id; });
+  description += "\n" + (gate != XU_GATE_TEXT.end() ? std::string(gate->second) : json::get_string(target, "text"));
+  if (game.has_tag(XU_FELLOW_TAG) &&
+      (target_id == "foundation" || TextVariantRng::roll_index(100) < 35))
+    description += "\n" + std::string(XU_ADVICE[static_cast<std::size_t>(TextVariantRng::roll_index(5))]);
+
+  Json choices = Json::array();
+  if (NumericModel::has_quality_tier(target_id)) {
+    for (const Json& tier : NumericModel::get_quality_tiers_for(target_id)) {
+      if (!tier.is_object()) continue;
+      const std::string name = json::get_string(tier, "name");
+      const std::string id = text_or(tier, "id", name);
+      const auto eval = std::find_if(XU_TIER_EVAL.begin(), XU_TIER_EVAL.end(),
+                                     [&](const auto& p) { return p.first == name; });
+      choices.push_back(Json{{"id", "xu_return_" + id},
+                             {"breakthrough_action", "go"},
+                             {"text", tfmt(XU_RETURN_TIER_LABEL, name)},
+                             {"result_success", std::string(XU_RETURN_RESULT) +
+                                                    (eval != XU_TIER_EVAL.end() ? std::string(eval->second) : "")},
+                             {"result_failure", std::string(XU_RETURN_FAILURE)},
+                             {"confirm_text", std::string(XU_RETURN_CONFIRM)},
+                             {"quality_tier", name}});
+    }
+  }
+  if (choices.empty())
+    choices.push_back(Json{{"id", "xu_return"},
+                           {"breakthrough_action", "go"},
+                           {"text", std::string(XU_RETURN_LABEL)},
+                           {"result_success", std::string(XU_RETURN_RESULT)},
+                           {"result_failure", std::string(XU_RETURN_FAILURE)},
+                           {"confirm_text", std::string(XU_RETURN_CONFIRM)}});
+  if (game.get_stat("lifespan") > 1)
+    choices.push_back(Json{{"id", "delay"},
+                           {"breakthrough_action", "delay"},
+                           {"text", std::string(XU_DELAY_LABEL)},
+                           {"result_text", std::string(XU_DELAY_RESULTS[pair])}});
+
+  Json chips = Json::array();
+  if (is_assist_target(target_id)) {
+    const std::string rank = game.get_table_rank();
+    const double display = NumericModel::get_assists_rate_bonus(assists, rank, target_id, assist_variants) +
+                           NumericModel::get_tag_breakthrough_bonus(game.get_tags(), target_id, assists, rank);
+    if (display != 0.0) chips.push_back(stat_chip(assist_chip_text(assists, assist_variants, target_id, display)));
+  }
+  return Json{{"id", text_or(target, "id", DEFAULT_ID)},
+              {"event_mode", "choice"},
+              {"title", std::string(XU_TITLE)},
+              {"description_template", description},
+              {"choices", std::move(choices)},
+              {"preview_chips", std::move(chips)}};
+}
+
+}  // namespace xianlu

@@ -1,0 +1,132 @@
+// The realm chain slots: the rows that show an armed slot, the qi realm's
+// chain presenter, the cooldown tick and the small slot lookups.
+
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr const char* CHAIN_KIND_BY_REALM[6] = {"", "qi_chain", "fd_chain", "gc_chain", "ys_chain", "st_chain"};
+
+Json find_chain_event(const EventPool& pools, int realm, std::string_view id) {
+  switch (realm) {
+    case 1: return pools.find_qi_event_by_id(id);
+    case 2: return pools.find_fd_event_by_id(id);
+    case 3: return pools.find_gc_event_by_id(id);
+    case 4: return pools.find_ys_event_by_id(id);
+    case 5: return pools.find_st_event_by_id(id);
+    default: return Json::object();
+  }
+}
+
+bool lane_is_assist(std::string_view lane) {
+  constexpr std::string_view suffix = "_assist";
+  return lane.size() >= suffix.size() && lane.substr(lane.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+Json EventScheduler::_inj_qi_chain(EventState& state, EventPool& pools) {
+  if (json::get_string(state.qi_state, "chain_event_id").empty()) return Json::object();
+  return _present_qi_chain_event(state, pools);
+}
+
+Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
+  if (json::get_string(state.fd_state, "chain_event_id").empty()) return Json::object();
+  return _present_realm_ceremony_slot(state, pools, 2);
+}
+
+Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
+  if (json::get_string(state.gc_state, "chain_event_id").empty()) return Json::object();
+  return _present_realm_ceremony_slot(state, pools, 3);
+}
+
+Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
+  if (_game.has_tag(RETIREE_TAG)) return Json::object();
+  // On the demon path only its own gearing and ability cards would show; those come with the demon path.
+  if (_game.is_demon_path_active()) return Json::object();
+  if (json::get_string(state.ys_state, "chain_event_id").empty()) return Json::object();
+  return _present_realm_ceremony_slot(state, pools, 4);
+}
+
+Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
+  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
+  if (json::get_string(state.st_state, "chain_event_id").empty()) return Json::object();
+  return _present_realm_ceremony_slot(state, pools, 5);
+}
+
+Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools) {
+  const std::string id = json::get_string(state.qi_state, "chain_event_id");
+  Json event = pools.find_qi_event_by_id(id);
+  // 1. A sentinel or a vanished card frees the slot and the request starts over.
+  if (event.empty()) {
+    state.qi_state["chain_event_id"] = "";
+    return _restart_request(state, pools);
+  }
+  const std::string lane = json::get_string(event, "lane");
+  // 2. The three-sect names come with the sect trio.
+  if (lane == "sect_open" || lane == "sect") event = _inject_sect_names(event, state.qi_state);
+  // 3. The slot stays for the settlement.
+  if (lane == "found_assist") return _present_assist_ceremony(event, "qi_chain");
+  // 4.
+  Json card = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  current_kind = "qi_chain";
+  card["_v19_kind"] = "qi_chain";
+  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+}
+
+Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index) {
+  Json* record = state.realm_state(realm_index);
+  if (!record) return Json::object();
+  const std::string id = json::get_string(*record, "chain_event_id");
+  const Json event = find_chain_event(pools, realm_index, id);
+  if (event.empty()) {
+    (*record)["chain_event_id"] = "";
+    return _restart_request(state, pools);
+  }
+  if (lane_is_assist(json::get_string(event, "lane")))
+    return _present_assist_ceremony(event, CHAIN_KIND_BY_REALM[realm_index]);
+  // The realm's other line cards are shown by its own presenter, which is not here yet.
+  return Json::object();
+}
+
+bool EventScheduler::_tick_chain_cooldown(Json& realm_state, std::string_view realm_key) {
+  if (!json::get_bool(realm_state, "chain_cooldown")) return false;
+  if (realm_key != "qi" && realm_key != "fd") return true;
+  const std::int64_t beats = json::get_int(realm_state, "chain_cooldown_beats") + 1;
+  if (beats < CHAIN_COOLDOWN_MAX_BEATS) {
+    realm_state["chain_cooldown_beats"] = beats;
+    return true;
+  }
+  realm_state["chain_cooldown"] = false;
+  realm_state["chain_cooldown_beats"] = 0;
+  return true;
+}
+
+Json& EventScheduler::_realm_state_for(EventState& state, int realm_index) {
+  if (realm_index >= 1 && realm_index <= 5) return *state.realm_state(realm_index);
+  // Writes into a realm without a record are dropped.
+  static thread_local Json scratch_realm_record;
+  scratch_realm_record = Json::object();
+  return scratch_realm_record;
+}
+
+std::string EventScheduler::_realm_chain_event_id(const EventState& state, int realm_index) {
+  switch (realm_index) {
+    case 2: return json::get_string(state.fd_state, "chain_event_id");
+    case 3: return json::get_string(state.gc_state, "chain_event_id");
+    case 4: return json::get_string(state.ys_state, "chain_event_id");
+    case 5: return json::get_string(state.st_state, "chain_event_id");
+    default: return "";
+  }
+}
+
+bool EventScheduler::_any_realm_chain_occupied(const EventState& state) {
+  for (const Json* r : {&state.qi_state, &state.fd_state, &state.gc_state, &state.ys_state, &state.st_state})
+    if (!json::get_string(*r, "chain_event_id").empty()) return true;
+  return false;
+}
+
+}  // namespace xianlu
