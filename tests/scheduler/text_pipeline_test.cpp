@@ -12,6 +12,7 @@
 #include "data/sect_name_generator.h"
 #include "data/skill_archetypes.h"
 #include "data/skill_names.h"
+#include "data/talisman_definitions.h"
 #include "event/text_variant.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
@@ -21,6 +22,14 @@ namespace {
 
 using test::SchedulerLife;
 using test::ShippedContentWith;
+
+// A sect-name list with no names at all.
+class SectNamesOverlayEmpty : public ShippedContentWith {
+ public:
+  SectNamesOverlayEmpty()
+      : ShippedContentWith(SectNameGenerator::SECT_NAMES_PATH, R"({"version": 1, "names": []})",
+                           SectNameGenerator::reset_for_tests) {}
+};
 
 Json option(const std::string& id, const Json& extra = Json::object()) {
   Json o = {{"id", id}, {"text", id}};
@@ -307,6 +316,39 @@ TEST(TextPipelineNames, OneTalismanNameServesEveryGainOfAnOption) {
   EXPECT_EQ(o["fail_effects"][0]["name"], name);
   EXPECT_EQ(o["text"], "接过" + name);
   EXPECT_EQ(o["fail_result_texts"][0], name + "碎了");
+}
+
+TEST(TextPipelineNames, ARoleTalismanComesFromItsRoleListAndTwoOptionsDiffer) {
+  SchedulerLife life;
+  const Json guard = {{"type", "possession_gain"}, {"name", "{talisman_name}"}, {"content_type", "talismans"},
+                      {"rarity", "blue"}, {"talisman_role", "guard"}};
+  const Json event = {{"id", "e"},
+                      {"choices", Json::array({option("a", {{"text", "取{talisman_name}"}, {"effects", {guard}}}),
+                                               option("b", {{"text", "取{talisman_name}"}, {"effects", {guard}}})})}};
+  const std::vector<std::string> guards = TalismanDefinitions::role_talisman_names("blue", "guard");
+  ASSERT_GE(guards.size(), 2u);
+  for (int i = 0; i < 20; ++i) {
+    const Json out = life.sched._resolve_event_placeholders(event, life.events);
+    std::set<std::string> names;
+    for (const Json& o : out["choices"]) {
+      const Json& g = o["effects"][0];
+      const std::string name = g["name"];
+      EXPECT_NE(std::find(guards.begin(), guards.end(), name), guards.end()) << name;
+      EXPECT_FALSE(g.contains("talisman_role")) << "the role is spent on the draw";
+      EXPECT_EQ(o["text"], "取" + name);
+      names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 2u) << "a name given to one option is not offered again";
+  }
+}
+
+TEST(TextPipelineNames, WithoutSectNamesTheHighSectTokenStays) {
+  SectNamesOverlayEmpty overlay;
+  SchedulerLife life;
+  const Json event = {{"id", "e"}, {"text", "{high_sect_name}的使者登门。"}};
+  const Json out = life.sched._resolve_event_placeholders(event, life.events);
+  EXPECT_EQ(out["text"], "{high_sect_name}的使者登门。");
+  EXPECT_EQ(json::get_string(life.events.gc_state, "poach_sect_name"), "") << "nothing is fixed for the life";
 }
 
 TEST(TextPipelineNames, TheFirstHighSectCardFixesTheSectForTheLife) {
