@@ -718,6 +718,37 @@ const std::span<const std::string_view>* find_named_list(std::string_view name) 
   return nullptr;
 }
 
+namespace {
+
+void collect_condition_tags(const CondExpr& e, std::vector<std::string>& out) {
+  auto add = [&](std::string_view tag) {
+    if (std::find(out.begin(), out.end(), tag) == out.end()) out.emplace_back(tag);
+  };
+  switch (e.op) {
+    case CondOp::HasTag: add(e.text); break;
+    case CondOp::AnyWords:
+      for (const std::string& w : e.words) add(w);
+      break;
+    case CondOp::AnyList:
+    case CondOp::CountList:
+      for (std::string_view t : e.list) add(t);
+      break;
+    default: break;
+  }
+  for (const CondExpr& k : e.kids) collect_condition_tags(k, out);
+}
+
+}  // namespace
+
+std::vector<std::string> tags_read_by_conditions() {
+  std::vector<std::string> out;
+  const CompiledConditions& compiled = compiled_conditions();
+  for (const ConditionRow& row : condition_rows())
+    if (const auto it = compiled.by_id.find(row.id); it != compiled.by_id.end())
+      collect_condition_tags(it->second, out);
+  return out;
+}
+
 bool conditions_compile(std::string* fault) {
   const CompiledConditions& compiled = compiled_conditions();
   if (fault) *fault = compiled.fault;
@@ -751,12 +782,14 @@ std::string _evidence_for(std::string_view node_id, const DaoMarkContext& contex
     const std::string title = text::trim(context.ending_title);
     if (!title.empty()) return "终局：" + title;
   }
-  const Json* row = nullptr;
-  for (const Json& r : DMD::NODES())
-    if (json::get_string(r, "id") == node_id) {
-      row = &r;
-      break;
-    }
+  // The catalogue never changes, so its rows are found through one index.
+  static const std::unordered_map<std::string, const Json*> rows_by_id = [] {
+    std::unordered_map<std::string, const Json*> out;
+    for (const Json& r : DMD::NODES()) out.emplace(json::get_string(r, "id"), &r);
+    return out;
+  }();
+  const auto found = rows_by_id.find(std::string(node_id));
+  const Json* row = found == rows_by_id.end() ? nullptr : found->second;
   if (row) {
     const std::string summary = text::trim(json::get_string(*row, "summary"));
     if (!summary.empty()) return summary;

@@ -74,6 +74,10 @@ std::span<const ConditionRow> condition_rows();
 // Whether every line compiles; the first fault is written to `fault`.
 bool conditions_compile(std::string* fault = nullptr);
 
+// Every tag a condition line reads (quoted tags and the members of the tag
+// lists it names), each once, in table order.
+std::vector<std::string> tags_read_by_conditions();
+
 // The condition of one mark, after the demonic-path gate; false for an id
 // without a condition.
 bool _node_met(std::string_view node_id, const DaoMarkContext& context);

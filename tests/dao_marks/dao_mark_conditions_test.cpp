@@ -1,0 +1,306 @@
+// The mark conditions: the one table against the catalogue, the predicates
+// the lines are written in, the evidence of a lit mark, and the conditions
+// whose edges matter (realm bounds, gates, sums, counters and endings).
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "dao_marks/dao_mark_support.h"
+#include "meta/dao_mark_definitions.h"
+#include "systems/numeric_model_magnitude.h"
+#include "systems/numeric_model_realms.h"
+
+namespace xianlu {
+namespace {
+
+namespace DME = DaoMarkEvaluator;
+namespace DMD = DaoMarkDefinitions;
+using test::mark_ending;
+using test::mark_life;
+using test::met;
+
+TEST(DaoMarkConditionTable, EveryMarkWithoutAnAnchorHasExactlyOneLineAndEveryLineCompiles) {
+  std::string fault;
+  EXPECT_TRUE(DME::conditions_compile(&fault)) << fault;
+  std::set<std::string> with_line;
+  for (const auto& row : DME::condition_rows()) {
+    EXPECT_TRUE(with_line.insert(std::string(row.id)).second) << "twice: " << row.id;
+    EXPECT_FALSE(DMD::get_node(row.id).empty()) << "not in the catalogue: " << row.id;
+  }
+  EXPECT_EQ(with_line.size(), 232u);
+  int anchored = 0;
+  for (const Json& row : DMD::NODES()) {
+    const std::string id = json::get_string(row, "id");
+    const bool has_anchor = !json::object_ref(row, "counter_anchor").empty();
+    anchored += has_anchor;
+    EXPECT_NE(with_line.count(id) > 0, has_anchor) << id;
+  }
+  EXPECT_EQ(anchored, 8);
+  // Names that are no catalogue mark have no condition.
+  EXPECT_FALSE(met("heart_vow_kept", mark_life("hanmen", 5, {"道心坚定"})));
+}
+
+TEST(DaoMarkPredicates, EndingTermsMidRunAndTerminalEvidence) {
+  // Mid-run there is no ending: only the inequality holds.
+  const Json royal = mark_life("royal_orphan", 2, {"重登九五"});
+  EXPECT_TRUE(met("royal_restored_glory", royal)) << "ending ≠ demon_death is true mid-run";
+  EXPECT_FALSE(met("royal_restored_glory", royal, mark_ending("demon_death")));
+  EXPECT_TRUE(met("royal_restored_glory", royal, mark_ending("mortal_old_age")));
+  EXPECT_FALSE(met("fate_gate_opened", mark_life("hanmen", 5, {})));
+  EXPECT_FALSE(met("fate_full_lifespan", mark_life("hanmen", 0, {})));
+  EXPECT_FALSE(met("mortal_martial_sage", mark_life("hanmen", 0, {"铜皮铁骨"})));
+
+  struct Case {
+    std::int64_t realm;
+    const char* terminal_state;
+    const char* ending_type;
+    bool expected;
+  };
+  for (const Case& c : {Case{5, "pending", "", true}, Case{5, "resolved", "", true}, Case{5, "inactive", "", false},
+                        Case{5, "inactive", "dao_faded", true}, Case{4, "pending", "ascended", false},
+                        Case{4, "resolved", "", false}}) {
+    Json life = mark_life("hanmen", c.realm, {});
+    life["terminal_state"] = c.terminal_state;
+    const DaoMarkContext context = DME::_build_context(life, c.ending_type[0] ? mark_ending(c.ending_type) : Json::object());
+    EXPECT_EQ(DME::_is_terminal_evidence(context), c.expected) << c.realm << " " << c.terminal_state << " " << c.ending_type;
+  }
+  // fame_legacy_chosen lights by its second branch only at the top realm with the signal.
+  Json top = mark_life("hanmen", 5, {});
+  top["terminal_state"] = "pending";
+  top["dao_mark_signals"] = Json::array({Json{{"axis", "fame"}, {"signal", "legacy_chosen"}}});
+  EXPECT_TRUE(met("fame_legacy_chosen", top));
+  top["realm"] = 4;
+  EXPECT_FALSE(met("fame_legacy_chosen", top));
+}
+
+TEST(DaoMarkPredicates, SignalCountTakesTheLargerKeyNotTheSum) {
+  DaoMarkContext context = DME::_build_context(mark_life("hanmen", 1, {}), Json::object());
+  context.signals["dao_heart:vow_kept"] = 2;
+  context.signals["*:vow_kept"] = 3;
+  EXPECT_EQ(DME::_signal_count(context, "dao_heart", "vow_kept"), 3);
+  EXPECT_TRUE(DME::_has_signal(context, "dao_heart", "vow_kept"));
+  EXPECT_EQ(DME::_signal_count(context, "fame", "vow_kept"), 3) << "the any-axis key counts on every axis";
+  EXPECT_FALSE(DME::_has_signal(context, "fame", "fame_gained"));
+}
+
+TEST(DaoMarkPredicates, RanksOriginsAndCountersReadTheirDefaults) {
+  Json life = mark_life("hanmen", 3, {});
+  EXPECT_EQ(DME::_build_context(life, {}).max_possession_rank, -1);
+  life["possessions"] = Json::array({Json{{"name", "旧剑"}, {"content_type", "artifacts"}},
+                                     Json{{"name", "怪石"}, {"content_type", "artifacts"}, {"rarity", "moonstone"}},
+                                     "not a record"});
+  const DaoMarkContext ranks = DME::_build_context(life, {});
+  EXPECT_EQ(ranks.max_possession_rank, 0) << "no rarity is white, a word off the ladder ranks 0";
+  EXPECT_EQ(ranks.max_skill_rank, -1);
+  life["possessions"].push_back(Json{{"name", "赤霄"}, {"content_type", "skills"}, {"rarity", "red"}});
+  EXPECT_TRUE(met("skill_red_grade", life));
+  EXPECT_TRUE(met("possession_red_treasure", life));
+
+  // Run counters: not a record reads false; an absent counter is 0.
+  Json hanmen = mark_life("hanmen", 1, {});
+  hanmen["dao_counters"] = Json::array({6});
+  EXPECT_FALSE(DME::_counter_at_least(DME::_build_context(hanmen, {}), "resolve.gain", 0));
+  EXPECT_FALSE(met("hanmen_grievance_fueled", hanmen));
+  hanmen["dao_counters"] = Json::object();
+  EXPECT_TRUE(DME::_counter_at_least(DME::_build_context(hanmen, {}), "resolve.gain", 0));
+  hanmen["dao_counters"]["resolve.gain"] = 6;
+  EXPECT_TRUE(met("hanmen_grievance_fueled", hanmen));
+
+  // Origins: a name holding 寒门 is hanmen whatever the id; clan_branch only by its id.
+  Json named = mark_life("someone_else", 3, {});
+  named["origin_tag"] = "寒门孤子";
+  EXPECT_TRUE(met("hanmen_cold_lamp_jindan", named));
+  named["origin_tag"] = "旁支子弟";
+  EXPECT_FALSE(met("clan_branch_golden_core", named));
+  EXPECT_TRUE(met("clan_branch_golden_core", mark_life("clan_branch", 3, {})));
+  // An origin no recogniser knows lights no milestone, however high.
+  for (std::string_view id : DME::DEMON_EXCLUDED_ORIGIN_MILESTONES)
+    EXPECT_FALSE(met(std::string(id), mark_life("tomb_guardian", 5, {}))) << id;
+}
+
+TEST(DaoMarkEvidence, TitleSummaryAndTheFixedText) {
+  const DaoMarkContext ascended = DME::_build_context(mark_life("hanmen", 5, {}), mark_ending("ascended", " 白日飞升 "));
+  EXPECT_TRUE(DME::_uses_terminal_evidence("fate_gate_opened", ascended));
+  EXPECT_EQ(DME::_evidence_for("fate_gate_opened", ascended), "终局：白日飞升");
+  // A mark outside the title table gives its summary even with an ending.
+  EXPECT_EQ(DME::_evidence_for("sanxiu_lone_path", ascended),
+            json::get_string(DMD::get_node("sanxiu_lone_path"), "summary"));
+  // A title of blanks gives the summary.
+  const DaoMarkContext blank = DME::_build_context(mark_life("hanmen", 5, {}), mark_ending("ascended", "  \t "));
+  EXPECT_EQ(DME::_evidence_for("fate_gate_opened", blank), json::get_string(DMD::get_node("fate_gate_opened"), "summary"));
+  // Mid-run there is never a title.
+  const DaoMarkContext mid = DME::_build_context(mark_life("hanmen", 5, {}), {});
+  EXPECT_FALSE(DME::_uses_terminal_evidence("fate_gate_opened", mid));
+  // No summary to give: the fixed text.
+  EXPECT_EQ(DME::_evidence_for("no_such_mark", mid), "由此生履历、命格标签与终局状态判定。");
+
+  // The stored rule agrees with the judge, mark by mark and ending by ending.
+  struct Case {
+    const char* mark;
+    const char* ending;
+    bool keeps;
+  };
+  for (const Case& c : {Case{"fate_gate_opened", "demonic_ascension", true}, Case{"fate_gate_opened", "half_ascended", false},
+                        Case{"dragon_vein_name", "tomb_guardian_oath_lantern", true},
+                        Case{"kingdom_restoration_unfulfilled", "dao_faded", true},
+                        Case{"kingdom_restoration_unfulfilled", "karma_tribulation_failed", true},
+                        Case{"fame_legacy_chosen", "legacy_seated", true},
+                        Case{"fate_full_lifespan", "golden_core_lifespan_end", true},
+                        Case{"fate_full_lifespan", "ascended", false}, Case{"sanxiu_lone_path", "ascended", false},
+                        Case{"sect_heaven_chosen_summit", "ascended", false}}) {
+    EXPECT_EQ(DME::keeps_terminal_evidence(c.mark, c.ending), c.keeps) << c.mark << " " << c.ending;
+    if (std::string_view(c.mark) == "fate_full_lifespan") continue;
+    const DaoMarkContext judged = DME::_build_context(mark_life("hanmen", 3, {}), mark_ending(c.ending, "题"));
+    EXPECT_EQ(DME::_uses_terminal_evidence(c.mark, judged), c.keeps) << c.mark << " " << c.ending;
+  }
+}
+
+TEST(DaoMarkConditions, TagMarksWithRealmBoundsAndGates) {
+  struct Case {
+    const char* mark;
+    Json life;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"dual_awakened", mark_life("hanmen", 1, {"薪火不绝"}), true},
+      {"dual_sheng_guarded", mark_life("hanmen", 1, {"薪火不绝"}), false},
+      {"dual_sheng_guarded", mark_life("hanmen", 2, {"薪火不绝"}), true},
+      {"sanxiu_one_sword", mark_life("hanmen", 1, {"凶名赫赫"}), true},
+      {"sanxiu_one_sword", mark_life("hanmen", 1, {"凶名赫赫", "入宗授法"}), false},
+      {"heaven_ch1_fame", mark_life("hanmen", 1, {"锋芒初露"}), true},
+      {"heaven_path_capstone", mark_life("hanmen", 1, {"锋芒初露", "双骄之上"}), false},
+      {"heaven_path_capstone", mark_life("hanmen", 1, {"锋芒初露", "双骄之上", "不负众望"}), true},
+      {"hanmen_cold_lamp_jindan", mark_life("hanmen", 3, {}), true},
+      {"hanmen_cold_lamp_jindan", mark_life("hanmen", 3, {"魔道中人"}), false},
+      {"demon_path_choice", mark_life("hanmen", 3, {"魔道中人"}), true},
+      {"demonic_sect_true", mark_life("hanmen", 3, {"魔道中人", "魔门弟子"}), true},
+      {"breakthrough_flaw_crowned", mark_life("hanmen", 3, {"假丹之瑕"}), false},
+      {"daoist_incense_debt_settled", mark_life("daoist_disciple", 1, {"香火护民", "开院接愿", "香火传灯"}), true},
+      {"daoist_incense_debt_settled", mark_life("daoist_disciple", 1, {"香火护民", "开院接愿", "香火传灯", "乡愿入簿"}), false},
+      {"daoist_incense_debt_settled", mark_life("daoist_disciple", 1, {"香火护民", "邪祟缠身"}), false},
+      {"demon_banner_soul", mark_life("hanmen", 1, {"魔途问道"}), false},
+      {"kingdom_restoration_unfulfilled", mark_life("royal_orphan", 2, {"复国诱惑"}), true},
+      {"kingdom_restoration_unfulfilled", mark_life("royal_orphan", 2, {"复国诱惑", "重登九五"}), false},
+      {"karma_echo_settled", mark_life("hanmen", 0, {"旧债已清", "补心痕"}), true},
+      {"karma_echo_settled", mark_life("hanmen", 0, {"旧债已清", "旧债已清"}), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(met(c.mark, c.life), c.expected) << c.mark << " " << c.life["tags"].dump();
+  // The demon path bars every realm milestone of every origin.
+  for (const char* origin : {"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
+                             "daoist_disciple"})
+    for (std::string_view id : DME::DEMON_EXCLUDED_ORIGIN_MILESTONES)
+      EXPECT_FALSE(met(std::string(id), mark_life(origin, 5, {"魔道中人"}))) << origin << " " << id;
+}
+
+TEST(DaoMarkConditions, CountersSumsAndProfileCounters) {
+  Json rural = mark_life("rural", 1, {});
+  rural["dao_counters"] = Json{{"rural.stay", 1}, {"rural.return", 1}};
+  EXPECT_FALSE(met("rural_homeland_keeper", rural)) << "one stay visit counts twice: 2";
+  rural["dao_counters"] = Json{{"rural.stay", 2}, {"rural.return", 2}};
+  EXPECT_TRUE(met("rural_homeland_keeper", rural)) << "two stay visits: 4";
+
+  Json hanmen = mark_life("hanmen", 1, {});
+  hanmen["dao_counters"] = Json{{"resolve.burn", 5}};
+  EXPECT_FALSE(met("hanmen_resolve_burnthrough", hanmen));
+  hanmen["dao_counters"]["resolve.burn_win"] = 1;
+  EXPECT_TRUE(met("hanmen_resolve_burnthrough", hanmen));
+
+  Json single = mark_life("hanmen", 1, {"金灵根"});
+  single["profile_counters"] = Json{{"single.dividend.金", 1}, {"single.dividend.木", 2}, {"single.dividend.水", 1},
+                                    {"single.dividend.火", 1}};
+  EXPECT_FALSE(met("single_five_cycle", single)) << "four elements";
+  single["profile_counters"]["single.dividend.土"] = 1;
+  EXPECT_TRUE(met("single_five_cycle", single));
+  single["tags"] = Json::array({"木火灵根"});
+  EXPECT_FALSE(met("single_five_cycle", single)) << "a single-element root tag is needed";
+
+  Json xu = mark_life("hanmen", 1, {});
+  xu["profile_counters"] = Json{{"xu.delay.r0", 1}, {"xu.delay.r1", 1}, {"xu.delay.r2", 1}, {"xu.delay.r3", 1}, {"xu.delay.r5", 1}};
+  EXPECT_FALSE(met("void_all_realms", xu));
+  xu["profile_counters"]["xu.delay.r4"] = 1;
+  EXPECT_TRUE(met("void_all_realms", xu));
+  xu["profile_counters"] = Json::array({1});
+  EXPECT_FALSE(met("void_commentary", xu)) << "profile counters that are no record read as none";
+
+  Json demon = mark_life("hanmen", 1, {"半魔之躯"});
+  EXPECT_TRUE(met("demon_peak_immortal", demon));
+  demon["stats"]["inner_demon"] = 1;
+  EXPECT_FALSE(met("demon_peak_immortal", demon));
+
+  Json faced = mark_life("hanmen", 4, {"直面恐惧"});
+  faced["stats"]["inner_demon"] = 12;
+  EXPECT_TRUE(met("heart_undimmed_through_demon", faced));
+  faced["stats"]["inner_demon"] = 13;
+  EXPECT_FALSE(met("heart_undimmed_through_demon", faced));
+}
+
+TEST(DaoMarkConditions, EndingsLightTheirMarks) {
+  struct Case {
+    const char* mark;
+    Json life;
+    const char* ending;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"fate_gate_opened", mark_life("hanmen", 5, {}), "ascended", true},
+      {"fate_gate_opened", mark_life("hanmen", 5, {}), "spouse_ascended", true},
+      {"fate_gate_opened", mark_life("hanmen", 5, {}), "heart_demon_ascension", false},
+      {"heart_demon_slay_ascended", mark_life("hanmen", 5, {}), "heart_demon_ascension", true},
+      {"hanmen_zalinggen_ascend", mark_life("hanmen", 5, {}, "zalinggen"), "heart_demon_ascension", true},
+      {"hanmen_zalinggen_ascend", mark_life("hanmen", 5, {}, "danlinggen"), "ascended", false},
+      {"hanmen_zalinggen_demon_ascend", mark_life("hanmen", 5, {}, "zalinggen"), "demonic_ascension", true},
+      {"royal_orphan_hidden_life", mark_life("royal_orphan", 0, {}), "mortal_old_age", true},
+      {"royal_orphan_hidden_life", mark_life("royal_orphan", 0, {"王血觉醒"}), "mortal_old_age", false},
+      {"royal_restored_glory", mark_life("royal_orphan", 2, {"重登九五"}), "demon_death", false},
+      {"kingdom_restoration_unfulfilled", mark_life("royal_orphan", 2, {"重登九五"}), "royal_orphan_unfulfilled", false},
+      {"demon_banner_soul", mark_life("hanmen", 2, {"魔途问道"}), "demon_death", true},
+      {"demon_banner_soul", mark_life("hanmen", 2, {"魔途问道", "魔心问天"}), "demon_death", false},
+      {"clan_branch_clan_fame_mark", mark_life("clan_branch", 2, {}), "clan_branch_clan_fame", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(met(c.mark, c.life, mark_ending(c.ending)), c.expected) << c.mark << " " << c.ending;
+
+  // No zalinggen mark for an origin outside the seven, whatever the ascension.
+  for (const char* origin : {"sect_heaven_chosen", "tomb_guardian"})
+    for (const Json& row : DMD::NODES()) {
+      const std::string id = json::get_string(row, "id");
+      if (id.find("zalinggen") == std::string::npos) continue;
+      for (const char* ending : {"ascended", "spouse_ascended", "heart_demon_ascension", "demonic_ascension"})
+        EXPECT_FALSE(met(id, mark_life(origin, 5, {}, "zalinggen"), mark_ending(ending))) << origin << " " << id;
+    }
+}
+
+TEST(DaoMarkConditions, FullLifespanAtTheHardLimitPlusItsBonus) {
+  const std::int64_t limit = NumericModel::get_hard_age_limit(3);
+  Json life = mark_life("hanmen", 3, {});
+  life["hard_limit_bonus"] = 7;
+  Json ending = mark_ending("identity_replaced");
+  ending["base_type"] = "golden_core_lifespan_end";
+  life["age"] = limit + 7;
+  EXPECT_TRUE(met("fate_full_lifespan", life, ending));
+  const DaoMarkContext context = DME::_build_context(life, ending);
+  EXPECT_TRUE(DME::_uses_terminal_evidence("fate_full_lifespan", context));
+  life["age"] = limit + 6;
+  EXPECT_FALSE(met("fate_full_lifespan", life, ending)) << "a year earlier";
+  life["age"] = limit + 7;
+  EXPECT_FALSE(met("fate_full_lifespan", life, mark_ending("ascended")));
+}
+
+TEST(DaoMarkConditions, MartialStrengthCountsPossessionsAtTheRealmScale) {
+  const double scale = std::max(1.0, NumericModel::get_combat_scale_for_realm(0));
+  const std::int64_t from_sword = round_half_away(2 * scale);
+  Json life = mark_life("hanmen", 0, {"凡武有成"});
+  life["stats"]["combat_power"] = 18 - from_sword;
+  life["possessions"] = Json::array({Json{{"name", "朴刀"}, {"content_type", "artifacts"}, {"base_combat", 2}},
+                                     Json{{"name", "老黄狗"}, {"content_type", "creatures"}, {"base_combat", 9}}});
+  EXPECT_EQ(DME::martial_strength(DME::_build_context(life, {})), 18) << "the creature adds nothing";
+  Json ending = mark_ending("mortal_old_age");
+  ending["mortal_scope"] = true;
+  EXPECT_TRUE(met("mortal_martial_sage", life, ending));
+  EXPECT_TRUE(met("mortal_martial_sage", life, mark_ending("mortal_martial_sage")));
+  life["stats"]["combat_power"] = 17 - from_sword;
+  EXPECT_FALSE(met("mortal_martial_sage", life, ending));
+}
+
+}  // namespace
+}  // namespace xianlu
