@@ -153,5 +153,37 @@ TEST(SettlementSilent, DemonDeathCardCarriesOutTheWaitingDeath) {
   EXPECT_FALSE(test::life_over(calm.state));
 }
 
+constexpr const char* JADE_DEMON_NOTICE = "玉碎惊魂，魔念俱散——双鱼玉佩替你挡下了这场走火之劫。";
+
+TEST(SettlementSilent, ADeathSaveOnTheDemonDeathCardLeavesNoEndingAndTheLifeGoesOn) {
+  SettlementScene scene(1, 30);
+  scene.state.get_character_ref()["stats"]["inner_demon"] = scene.state.get_effective_demon_death_threshold();
+  scene.state.check_v19_aftermath();
+  ASSERT_TRUE(scene.state.is_demon_death_deferred());
+  // The jade comes to hand after the death was deferred, so it is the card that spends it.
+  ASSERT_TRUE(scene.state.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
+  const Json card{{"id", "event:v19.demon.death_card"}, {"mode", "silent"}, {"advance_override", 0},
+                  {"result_text", "心魔吞尽了最后一点清明。"}};
+  const Json outcome = scene.settle("silent", card, 0);
+  EXPECT_TRUE(json::object_ref(outcome, "ending").empty());
+  EXPECT_FALSE(test::life_over(scene.state));
+  EXPECT_FALSE(scene.state.has_relic("twin_fish_jade"));
+  EXPECT_FALSE(scene.state.is_demon_death_deferred());
+}
+
+TEST(SettlementSilent, ARelicSaveNoticeShowsOnceUnderTheCardsOwnText) {
+  SettlementScene scene(1, 30);
+  ASSERT_TRUE(scene.state.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
+  const Json card{{"id", "event:v19.test.madness"}, {"mode", "silent"}, {"advance_override", 2},
+                  {"result_text", "经脉里的真气忽然倒灌。"},
+                  {"effects", Json::array({Json{{"type", "forced_ending"}, {"ending", "demon_death"}}})}};
+  const Json outcome = scene.settle("silent", card, 0);
+  EXPECT_FALSE(test::life_over(scene.state)) << "the jade keeps the life";
+  EXPECT_EQ(outcome["result_text"], std::string("经脉里的真气忽然倒灌。\n") + JADE_DEMON_NOTICE);
+  EXPECT_EQ(outcome["relic_save_notice_line"], JADE_DEMON_NOTICE);
+  EXPECT_TRUE(json::object_ref(outcome, "ending").empty());
+  EXPECT_EQ(scene.state.get_age(), 32) << "a saved life lets the card's years pass";
+}
+
 }  // namespace
 }  // namespace xianlu
