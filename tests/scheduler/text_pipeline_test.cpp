@@ -391,6 +391,21 @@ TEST(TextPipelineNames, AllianceLeavesOutOwnCourtingAndDemonicSects) {
   EXPECT_EQ(life.sched._resolve_event_placeholders(event, life.events)["text"], "太虚剑宗结为同盟。");
 }
 
+TEST(TextPipelineNames, TheLifesSectNamesOutlastASavedAndContinuedRun) {
+  SchedulerLife life;
+  life.events.qi_state["sect_name"] = "落霞宗";
+  const Json event = {{"id", "e"}, {"text", "{high_sect_name}与{alliance_names}遣使而来。"}};
+  const std::string first = life.sched._resolve_event_placeholders(event, life.events)["text"];
+  ASSERT_EQ(first.find('{'), std::string::npos) << first;
+
+  EventState restored;
+  restored.restore_from_save_data(Json::parse(life.events.get_save_data().dump()));
+  life.sched.restore_after_continue();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(life.sched._resolve_event_placeholders(event, restored)["text"], first)
+        << "the courting sect and the alliance are drawn once per life";
+}
+
 TEST(TextPipelineNames, PillNamesPerOptionOnlyInTheRealmStages) {
   SchedulerLife life;
   const Json event = {{"id", "e"},
