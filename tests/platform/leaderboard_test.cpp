@@ -184,6 +184,17 @@ TEST(LeaderboardSubmit, ReadyFlushesEveryTimeAndResubmitsTheProfileOnce) {
   EXPECT_EQ(lb.waiting_size(), 0u) << "no second resubmission";
 }
 
+TEST(LeaderboardSubmit, AServiceStartedAfterReadyResubmitsAtOnce) {
+  BoardRig rig;
+  rig.lit_marks(40, 90);
+  rig.ready();
+  ASSERT_EQ(rig.tap->get_auth_state(), "READY");
+  rig.service();
+  ASSERT_EQ(rig.submissions().size(), 1u);
+  EXPECT_EQ(rig.submissions()[0],
+            Json::array({item(Codec::BOARD_DAOHEN_TOTAL, 40), item(Codec::NEW_TIER_BOARD_IDS[1], 40)}));
+}
+
 TEST(LeaderboardSubmit, AReceiptThatNeverComesFreesTheQueueAfterTenSeconds) {
   BoardRig rig;
   LeaderboardService& lb = rig.service();
