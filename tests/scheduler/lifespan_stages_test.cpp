@@ -84,6 +84,12 @@ TEST(LifespanStages, StageThreeDueWithStageOneTakesItsPlaceForTheRealm) {
   life.state.set_stat("lifespan", 40);
   EXPECT_EQ(life.stage(), Json::object()) << "stage 1 never comes once stage 3 was shown";
   EXPECT_EQ(life.stage_shown(), 3);
+
+  // A breakthrough opens a realm whose stages start from nothing.
+  life.state.get_character_ref()["realm"] = 2;
+  life.state.set_stat("lifespan", 70);
+  EXPECT_EQ(card_of(life.stage())["_v19_kind"], "lifespan_stage1");
+  EXPECT_EQ(json::get_int(life.events.lifespan_stage, "1"), 3) << "the old realm keeps its record";
 }
 
 TEST(LifespanStages, WhichStagesComeInWhichRealm) {
@@ -117,6 +123,17 @@ TEST(LifespanStages, ARetireeGetsTheRetiredCardWithItsYearsCut) {
   LateLife mortal(0, 70, 20);
   mortal.state.add_tag("散功归凡");
   EXPECT_FALSE(mortal.stage().empty()) << "a retiree is asked in the mortal realm too";
+
+  // The demon path has its own last card; a retiree's stays the retiree's.
+  LateLife demon(3, 100, 5);
+  demon.state.add_tag("魔道中人");
+  ASSERT_FALSE(demon.stage().empty());
+  EXPECT_EQ(demon.sched.current_event["title"], stages["stage3"]["demon"]["title"]);
+  LateLife fallen(3, 100, 50);
+  fallen.state.add_tag("魔道中人");
+  fallen.state.add_tag("散功归凡");
+  ASSERT_FALSE(fallen.stage().empty());
+  EXPECT_EQ(fallen.sched.current_event["title"], stages["stage3"]["retired"]["title"]);
 }
 
 TEST(LifespanStages, AStageThreeGroupWithoutChoicesShowsNothing) {
