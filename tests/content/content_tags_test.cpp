@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "content/content_check.h"
 #include "data/linggen_reveal_defs.h"
 #include "data/tag_table.h"
 #include "event/event_pool.h"
+#include "meta/dao_mark_evaluator.h"
+#include "meta/dao_mark_reach_gates.h"
 #include "meta/fulfillment_tier_definitions.h"
 #include "meta/run_score_definitions.h"
 #include "services/game_state.h"
@@ -174,6 +178,34 @@ TEST(ContentTags, RepeatStackTagsStack) {
     if (!stacks) faults.add("tag_stat_modifiers.json", tag, "needs modifiers that are all above 0 to stack");
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// The writers' list of unreachable Dao marks: every tag that a mark's
+// condition, trigger row or fail rule reads and that nothing grants. Listed
+// for the writers, not a fault: the marks wait for content that grants them.
+TEST(ContentTags, DaoMarkTagsNothingGrantsAreListed) {
+  const std::map<std::string, std::string> granted = granted_tags();
+  std::map<std::string, std::set<std::string>> readers;  // tag -> what reads it
+  for (const std::string& tag : DaoMarkEvaluator::tags_read_by_conditions()) readers[tag].insert("condition");
+  for (const auto& row : DaoMarkReachGates::TRIGGER_TAGS)
+    for (const std::string& tag : DaoMarkReachGates::get_trigger_tags(row.node_id))
+      readers[tag].insert("trigger of " + std::string(row.node_id));
+  const Json specs = DaoMarkEvaluator::_resolved_fail_specs();
+  for (auto it = specs.begin(); it != specs.end(); ++it)
+    for (const std::string& tag : json::string_list(json::array_ref(it.value(), "tags")))
+      readers[tag].insert("fail rule of " + it.key());
+  ASSERT_FALSE(readers.empty());
+  std::string listing;
+  int missing = 0;
+  for (const auto& [tag, by] : readers) {
+    if (granted.count(tag)) continue;
+    ++missing;
+    listing += "  " + tag + " (" + *by.begin() + (by.size() > 1 ? ", ..." : "") + ")\n";
+  }
+  std::cout << "[ Dao marks ] tags read by the marks that no shipped file grants: " << missing << " of "
+            << readers.size() << "\n"
+            << listing;
+  EXPECT_GT(readers.size(), static_cast<std::size_t>(missing)) << "some mark tags are granted";
 }
 
 }  // namespace
