@@ -20,6 +20,9 @@ namespace xianlu {
 class SaveManager;
 class TapTapService;
 
+// {total, dao_heart, obsession, karma, fame, fate}: each gauge's tier 0..4.
+using GaugeTiers = Json;
+
 class AchievementService {
  public:
   static constexpr std::array<std::string_view, 6> GAUGE_ORDER = {"total", "dao_heart", "obsession",
@@ -37,10 +40,9 @@ class AchievementService {
   // The platform confirmed an unlock (the achievement id of the confirmation).
   Signal<const std::string&> achievement_unlocked;
 
-  // {total, dao_heart, obsession, karma, fame, fate}: each gauge's tier 0..4.
-  static Json compute_gauge_tiers(const Json& profile);
+  static GaugeTiers compute_gauge_tiers(const Json& profile);
   // The keys to unlock, gauge by gauge in GAUGE_ORDER, tiers rising.
-  static Json compute_unlock_plan(const Json& gauge_tiers, const Json& unlocked);
+  static Json compute_unlock_plan(const GaugeTiers& gauge_tiers, const Json& unlocked);
   // Requests the tiers reached and records the keys whose request was issued.
   void on_dao_marks_settled();
   Json show_achievements();

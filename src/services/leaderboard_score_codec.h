@@ -9,6 +9,17 @@
 
 #include "core/json.h"
 
+namespace xianlu {
+
+// {leaderboard_id, score}: one score to submit; a submission is a list of them.
+using LeaderboardItem = Json;
+// {op, ok, code, message?, response}: a receipt of the leaderboard_result signal.
+using LeaderboardResult = Json;
+// One row of a board's `scores` ({rank, name, score, ...}), passed on untouched.
+using BoardEntry = Json;
+
+}  // namespace xianlu
+
 namespace xianlu::LeaderboardScoreCodec {
 
 // The platform issues the real ids per project; until a build fills them in,
@@ -34,7 +45,7 @@ std::string board_for_tier(std::int64_t tier_index);
 // Two items of the same value: the total board, then the tier board. The points are not used.
 Json build_daohen_items(std::int64_t count, std::int64_t points, std::int64_t tier_index);
 // The item of the ending-score board, the score raised to at least 0.
-Json build_ending_item(std::int64_t score);
+LeaderboardItem build_ending_item(std::int64_t score);
 // True while the total or the tier-0 id is still a stand-in.
 bool has_placeholder_board_ids();
 

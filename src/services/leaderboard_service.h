@@ -16,6 +16,7 @@
 
 #include "core/json.h"
 #include "core/signal.h"
+#include "services/leaderboard_score_codec.h"
 
 namespace xianlu {
 
@@ -67,7 +68,7 @@ class LeaderboardService {
   // --- internals, named as the platform flow names them ---
   void _submit_items(const Json& items);
   void _enqueue_retry(const Json& items);
-  void _on_leaderboard_result(const Json& result);
+  void _on_leaderboard_result(const LeaderboardResult& result);
   void _on_auth_state_changed(const std::string& state, const Json& payload);
   void _on_platform_ready();
   void _send_entries_head();

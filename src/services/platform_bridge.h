@@ -15,6 +15,15 @@
 
 namespace xianlu {
 
+// The records the platform exchanges. Each is a Json object, so the keys a
+// bridge adds travel along.
+// {ok, code, message?, ...}: what every operation answers and every result signal carries.
+using PlatformResult = Json;
+// {open_id, openId, union_id, unionId, name, nickname?, avatar, mock?, ...}: the signed-in account.
+using PlatformAccount = Json;
+// {signal, payload}: one event fetched from the gateway's queue.
+using BridgeEvent = Json;
+
 // Signal mode: the singleton registered with the engine under `TapTapBridge`.
 class SignalBridge {
  public:

@@ -30,6 +30,13 @@
 
 namespace xianlu {
 
+// One of the nine STATE_ texts of TapTapService.
+using AuthState = std::string;
+// The client configuration, in the shape of TapTapService::DEFAULT_CONFIG.
+using PlatformClientConfig = Json;
+// {version, granted}: the consent file.
+using PrivacyConsentRecord = Json;
+
 class TapTapService {
  public:
   // --- bridge names ---
@@ -77,9 +84,9 @@ class TapTapService {
   static constexpr const char* DEFAULT_SCOPE = "public_profile";
 
   // The built-in client configuration.
-  static Json DEFAULT_CONFIG();
+  static PlatformClientConfig DEFAULT_CONFIG();
   // The desktop mock account.
-  static Json MOCK_ACCOUNT();
+  static PlatformAccount MOCK_ACCOUNT();
   static Json DEFAULT_SCOPES() { return Json::array({DEFAULT_SCOPE}); }
 
   // `data_dir` holds the consent file. A null host is the desktop; a null
@@ -120,27 +127,27 @@ class TapTapService {
   std::string platform_name() const;
 
   // --- auth (taptap_service_auth.cpp) ---
-  Json initialize(bool force = false);
-  Json refresh_auth_state(bool force = false);
-  Json login_and_verify(const Json& scopes = DEFAULT_SCOPES());
-  Json login(const Json& scopes = DEFAULT_SCOPES());
-  Json logout();
-  Json logout_and_reset();
-  Json start_compliance(const std::string& user_identifier = "");
-  Json set_user_id(const std::string& user_id, const Json& properties = Json::object());
-  Json clear_user_id();
-  Json get_current_account();
+  PlatformResult initialize(bool force = false);
+  PlatformResult refresh_auth_state(bool force = false);
+  PlatformResult login_and_verify(const Json& scopes = DEFAULT_SCOPES());
+  PlatformResult login(const Json& scopes = DEFAULT_SCOPES());
+  PlatformResult logout();
+  PlatformResult logout_and_reset();
+  PlatformResult start_compliance(const std::string& user_identifier = "");
+  PlatformResult set_user_id(const std::string& user_id, const Json& properties = Json::object());
+  PlatformResult clear_user_id();
+  PlatformAccount get_current_account();
   bool is_ready() const { return _auth_state == STATE_READY; }
-  std::string get_auth_state() const { return _auth_state; }
+  AuthState get_auth_state() const { return _auth_state; }
   Json get_auth_payload() const { return _auth_payload; }
-  Json get_account() const { return _account; }
+  PlatformAccount get_account() const { return _account; }
   bool is_initialized() const { return _initialized; }
   std::string get_last_error() const { return _last_error; }
 
   // --- consent and configuration (taptap_service_consent.cpp) ---
   bool has_privacy_consent() const { return _privacy_consent; }
-  Json set_privacy_consent_granted(bool granted = true);
-  Json reset_privacy_consent() { return set_privacy_consent_granted(false); }
+  PlatformResult set_privacy_consent_granted(bool granted = true);
+  PlatformResult reset_privacy_consent() { return set_privacy_consent_granted(false); }
   bool is_configured() const;
   bool is_cloud_save_feature_enabled() const;
   std::string get_config_source_path() const { return _config_source_path; }
@@ -148,8 +155,8 @@ class TapTapService {
   Json get_public_client_config() const;
 
   // --- analytics (taptap_service_analytics.cpp) ---
-  Json track_event(const std::string& event_name, const Json& properties = Json::object());
-  Json track_event_capped(const std::string& event_name, const Json& properties = Json::object(), int cap = 3);
+  PlatformResult track_event(const std::string& event_name, const Json& properties = Json::object());
+  PlatformResult track_event_capped(const std::string& event_name, const Json& properties = Json::object(), int cap = 3);
   bool is_first_session();
   // Answers whether a run save or an archived life exists; asked once, at the first is_first_session.
   void set_play_history_probe(std::function<bool()> has_played) { _has_played = std::move(has_played); }
@@ -157,30 +164,30 @@ class TapTapService {
   SaveAnalyticsSink* save_analytics_sink() { return &_save_sink; }
 
   // --- rewarded ads and wrappers (taptap_service_ads.cpp) ---
-  Json request_rewarded_ad(const std::string& placement, std::int64_t reward_amount = -1);
-  Json cloud_save_list();
-  Json cloud_save_create(const Json& metadata, const std::string& file_path);
-  Json cloud_save_update(const std::string& archive_uuid, const Json& metadata, const std::string& file_path);
-  Json cloud_save_download(const std::string& archive_uuid, const std::string& file_id,
-                           const std::string& destination_path);
-  Json cloud_save_delete(const std::string& archive_uuid);
-  Json leaderboard_submit(const Json& scores);
-  Json leaderboard_my_rank(const std::string& leaderboard_id, const std::string& collection,
-                           const std::string& period_token = "");
-  Json leaderboard_scores(const std::string& leaderboard_id, const std::string& collection,
-                          const std::string& period_token = "", const std::string& next_page_token = "");
-  Json leaderboard_centered(const std::string& leaderboard_id, const std::string& collection,
-                            const std::string& period_token = "", std::int64_t max_count = 0);
-  Json leaderboard_open(const std::string& leaderboard_id, const std::string& collection = "PUBLIC");
-  Json achievement_unlock(const std::string& achievement_id);
-  Json achievement_show();
-  Json achievement_set_toast(bool enabled);
+  PlatformResult request_rewarded_ad(const std::string& placement, std::int64_t reward_amount = -1);
+  PlatformResult cloud_save_list();
+  PlatformResult cloud_save_create(const Json& metadata, const std::string& file_path);
+  PlatformResult cloud_save_update(const std::string& archive_uuid, const Json& metadata, const std::string& file_path);
+  PlatformResult cloud_save_download(const std::string& archive_uuid, const std::string& file_id,
+                                     const std::string& destination_path);
+  PlatformResult cloud_save_delete(const std::string& archive_uuid);
+  PlatformResult leaderboard_submit(const Json& scores);
+  PlatformResult leaderboard_my_rank(const std::string& leaderboard_id, const std::string& collection,
+                                     const std::string& period_token = "");
+  PlatformResult leaderboard_scores(const std::string& leaderboard_id, const std::string& collection,
+                                    const std::string& period_token = "", const std::string& next_page_token = "");
+  PlatformResult leaderboard_centered(const std::string& leaderboard_id, const std::string& collection,
+                                      const std::string& period_token = "", std::int64_t max_count = 0);
+  PlatformResult leaderboard_open(const std::string& leaderboard_id, const std::string& collection = "PUBLIC");
+  PlatformResult achievement_unlock(const std::string& achievement_id);
+  PlatformResult achievement_show();
+  PlatformResult achievement_set_toast(bool enabled);
 
   // --- result records (taptap_service.cpp) ---
-  static Json _make_result(bool ok, const std::string& code, const std::string& message = "");
-  static Json _privacy_required_result();
-  static Json _normalize_bridge_result(const Json& answer, const std::string& fallback_code);
-  static Json _normalize_account(const Json& answer);
+  static PlatformResult _make_result(bool ok, const std::string& code, const std::string& message = "");
+  static PlatformResult _privacy_required_result();
+  static PlatformResult _normalize_bridge_result(const Json& answer, const std::string& fallback_code);
+  static PlatformAccount _normalize_account(const Json& answer);
   static std::string _get_account_user_id(const Json& account);
   static Json _normalize_properties(const Json& properties);
   static Json _normalize_scopes(const Json& scopes);
@@ -269,7 +276,7 @@ class TapTapService {
   std::set<std::string> _connected_signals;
 
   // auth
-  std::string _auth_state = STATE_UNINITIALIZED;
+  AuthState _auth_state = STATE_UNINITIALIZED;
   Json _auth_payload = Json::object();
   Json _account = Json::object();
   bool _initialized = false;

@@ -79,7 +79,7 @@ void TapTapService::_load_privacy_consent() {
 
 void TapTapService::_save_privacy_consent() {
   if (TestChannel::active()) return;  // the test build assumes consent and keeps no file
-  const Json record{{"version", PRIVACY_CONSENT_VERSION}, {"granted", _privacy_consent}};
+  const PrivacyConsentRecord record{{"version", PRIVACY_CONSENT_VERSION}, {"granted", _privacy_consent}};
   if (!files::write_atomic(_privacy_consent_path(), record.dump(1, '\t') + "\n"))
     logf("TapTapService: 无法保存隐私同意状态：%s", _privacy_consent_path().string());
 }
