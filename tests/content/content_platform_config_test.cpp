@@ -28,15 +28,19 @@ TEST(ContentPlatformConfig, EveryFileKeepsItsRecordsAndTheExampleShipsNoCredenti
     ASSERT_TRUE(read.ok() && read.value.is_object()) << "not a JSON object";
     for (const char* record : {"ad", "compliance", "features"}) {
       const Json* value = json::find(read.value, record);
-      if (value) EXPECT_TRUE(value->is_object()) << record << " must stay a record";
+      if (value) {
+        EXPECT_TRUE(value->is_object()) << record << " must stay a record";
+      }
     }
     // A misspelt key would be passed over silently and leave its default in force.
     for (auto it = read.value.begin(); it != read.value.end(); ++it)
       EXPECT_TRUE(defaults.contains(it.key())) << "unknown key " << it.key();
-    for (const char* record : {"compliance", "features"})
-      if (const Json* value = json::find(read.value, record); value && value->is_object())
-        for (auto it = value->begin(); it != value->end(); ++it)
-          EXPECT_TRUE(defaults[record].contains(it.key())) << "unknown key " << record << "." << it.key();
+    for (const char* record : {"compliance", "features"}) {
+      const Json* value = json::find(read.value, record);
+      if (!value || !value->is_object()) continue;
+      for (auto it = value->begin(); it != value->end(); ++it)
+        EXPECT_TRUE(defaults[record].contains(it.key())) << "unknown key " << record << "." << it.key();
+    }
   }
   EXPECT_GE(files, 1);
 
