@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "services/flow/game_flow_controller.h"
+#include "services/flow/start_run_coordinator.h"
 #include "services/game_state.h"
 #include "services/save_manager.h"
 #include "services/services.h"
@@ -142,7 +143,9 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
     std::int64_t years = 0;
     if (json::get_bool(card, "silent") && kind != "ending_epilogue" && kind != "tribulation_roll")
       years = flow.roll_silent_year();
-    print_card(card, years, state.get_age());
+    // An opening card tells of childhood and carries its own age.
+    const std::int64_t age = kind == "opening" && json::has(card, "age") ? json::get_int(card, "age") : state.get_age();
+    print_card(card, years, age);
     std::int64_t choice = 0;
     if (!settles_by_itself(card)) {
       const Json& choices = card.at("choices");
@@ -266,7 +269,13 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       }
     }
     if (!continued) {
-      state.start_new_game(CharacterGenerator().generate());
+      // The same gate the setup screen passes: a start request, then the life.
+      const Json request = StartRunCoordinator::build_request(CharacterGenerator().generate());
+      const Json started = state.start_new_game_from_request(request);
+      if (!json::get_bool(started, "ok")) {
+        for (const Json& e : json::array_ref(started, "errors")) std::fprintf(stderr, "%s\n", json::to_string(e).c_str());
+        return 1;
+      }
       flow.begin_run_only();
       print_sheet(state);
     }
