@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "data/realm_table.h"
+#include "meta/dao_mark_conditions.h"
 #include "meta/fulfillment_tier_definitions.h"
 #include "meta/meta_progression_definitions.h"
 #include "services/save_manager.h"
@@ -25,36 +26,6 @@ constexpr std::array<std::string_view, 6> UNLOCK_FLAGS = {
     "origin_editor_unlocked",   "talent_preview_unlocked", "dao_mark_gallery_unlocked",
     "royal_orphan_unlocked",    "medicine_child_unlocked", "sect_heaven_chosen_unlocked"};
 
-// Evidence written from an ending stays only for these mark and ending pairs.
-struct TerminalEvidenceRule {
-  std::string_view mark_id;
-  std::vector<std::string_view> ending_types;
-};
-
-const std::vector<TerminalEvidenceRule>& terminal_evidence_rules() {
-  static const std::vector<TerminalEvidenceRule> rules = {
-      {"sect_heaven_chosen_summit", {"ascended", "heart_demon_ascension", "demonic_ascension"}},
-      {"obsession_heart_demon_cut", {"heart_demon_ascension"}},
-      {"karma_tribulation_mark", {"karma_tribulation_failed"}},
-      {"fame_legacy_named",
-       {"legacy_seated", "hanmen_jianghu_hero", "hanmen_martial_master", "hanmen_school_founder",
-        "hanmen_family_ancestor", "hanmen_late_dao_return", "exile_people_free_settlement",
-        "exile_people_sand_vow", "exile_people_wasteland_hero", "rural_mountain_hermit",
-        "rural_village_elder", "rural_hermit_wanderer", "daoist_incense_legacy",
-        "daoist_wandering_talisman", "daoist_temple_keeper", "tomb_guardian_oath_lantern",
-        "tomb_guardian_hidden_tablet", "sect_heaven_lineage", "sect_heaven_peer_legend",
-        "medicine_child_healer_legacy", "medicine_child_life_for_all", "medicine_child_apothecary",
-        "royal_orphan_released", "royal_orphan_hidden_life", "royal_orphan_people_debt",
-        "royal_orphan_restored"}},
-      {"fate_missed_gate", {"ascension_unresolved", "late_path_unfinished", "path_unfinished"}},
-      {"fate_half_ascended", {"half_ascended"}},
-      {"fate_gate_opened", {"ascended", "spouse_ascended"}},
-      {"karma_spouse_ascended", {"spouse_ascended"}},
-      {"fame_legacy_chosen", {"legacy_chosen"}},
-      {"fate_gate_rejected", {"tribulation_failed"}},
-  };
-  return rules;
-}
 
 
 std::int64_t whole_at_least_zero(const Json& v) {
@@ -212,10 +183,8 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
           keeps = std::find(natural_endings.begin(), natural_endings.end(), ending_type) !=
                   natural_endings.end();
         } else {
-          for (const auto& rule : terminal_evidence_rules())
-            if (rule.mark_id == id)
-              keeps = std::find(rule.ending_types.begin(), rule.ending_types.end(), ending_type) !=
-                      rule.ending_types.end();
+          // The judge's own rule, so a mark keeps the title it was lit with.
+          keeps = DaoMarkEvaluator::keeps_terminal_evidence(id, ending_type);
         }
         stale = !keeps;
       }

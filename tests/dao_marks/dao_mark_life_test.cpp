@@ -132,5 +132,25 @@ TEST(DaoMarkLife, ASeededLifeIsJudgedAfterEveryChoiceAndAtItsEnd) {
   EXPECT_EQ(again.judgements, first.judgements);
 }
 
+// The profile keeps an ending's title as evidence exactly where the judge
+// gave it, so a stored mark reads as it was lit.
+TEST(DaoMarkLife, TheProfileKeepsTheTitleTheJudgeGave) {
+  test::TempDir data;
+  Services services(ServicesConfig{data.path(), test::repo_root(), true});
+  SaveManager& saves = services.save_manager();
+  const Json life = test::mark_life("royal_orphan", 3, {"旧国遗址", "龙脉残响"});
+  const Json ending = test::mark_ending("royal_orphan_restored", "复国中兴");
+  const Json judged = DME::evaluate(life, ending);
+  ASSERT_TRUE(test::lit(judged, "dragon_vein_name"));
+  ASSERT_TRUE(test::lit(judged, "royal_restored_glory"));
+
+  const Json settled = saves._settle_dao_marks(saves.get_user_profile(), life, ending, 1234);
+  ASSERT_TRUE(saves.save_user_profile(settled["profile"]));
+  const Json nodes = saves.get_user_profile()["dao_marks"]["nodes"];
+  EXPECT_EQ(json::get_string(nodes["dragon_vein_name"], "evidence"), "终局：复国中兴");
+  EXPECT_EQ(json::get_string(nodes["royal_restored_glory"], "evidence"),
+            json::get_string(DMD::get_node("royal_restored_glory"), "summary"));
+}
+
 }  // namespace
 }  // namespace xianlu
