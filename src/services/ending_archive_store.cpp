@@ -26,7 +26,7 @@ Json empty_archive() {
   return Json{{"version", SaveManager::ENDING_ARCHIVE_VERSION}, {"entries", Json::array()}};
 }
 
-bool is_record(const Json* v) { return v && v->is_object(); }
+bool archive_record(const Json* v) { return v && v->is_object(); }
 
 // The settlement keys an archived life carries.
 constexpr std::array<const char*, 4> SETTLEMENT_LISTS = {"dao_marks_earned", "dao_marks_end_earned",
@@ -81,8 +81,8 @@ Json EndingArchiveStore::_load(FileState& state, std::string& damaged_text) {
   for (Json& entry : archive["entries"]) {
     if (!entry.is_object()) continue;
     Json* ending = entry.contains("ending") ? &entry["ending"] : nullptr;
-    if (!is_record(ending) || ending->contains("score_ver")) continue;
-    if (const Json* character = json::find(entry, "character"); is_record(character)) {
+    if (!archive_record(ending) || ending->contains("score_ver")) continue;
+    if (const Json* character = json::find(entry, "character"); archive_record(character)) {
       const Json* marks = json::find(entry, "dao_marks_earned");
       Json settlement = RunScoreDefinitions::evaluate_run(*character, *ending,
                                                           (marks && marks->is_array()) ? *marks : Json::array(),
@@ -206,7 +206,7 @@ bool EndingArchiveStore::_clear_archived_dao_marks() {
 Json EndingArchiveStore::_compute_possession_refund(const Json& character) {
   Json out{{"sand", 0}, {"items", Json::array()}};
   const Json* costs = json::find(character, "paid_possession_costs");
-  if (!is_record(costs)) return out;
+  if (!archive_record(costs)) return out;
   const Json& states = json::object_ref(character, "prelude_relic_states");
   std::int64_t sand = 0;
   for (auto it = costs->begin(); it != costs->end(); ++it) {
@@ -378,7 +378,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
            {"event_count", json::get_int(settled, "event_count")},
            {"first_session", platform ? platform->is_first_session() : false}});
   if (platform) {
-    if (const Json* dao = json::find(profile, "dao_marks"); is_record(dao))
+    if (const Json* dao = json::find(profile, "dao_marks"); archive_record(dao))
       platform->submit_daohen(static_cast<std::int64_t>(json::object_ref(*dao, "nodes").size()),
                               json::get_int(*dao, "total_points"));
     platform->submit_ending_score(json::get_int(scored, "score"));

@@ -44,7 +44,7 @@ std::int64_t watch_amount(std::int64_t watch) {
   return is_bonus_watch(watch) ? MPD::AD_SAND_BONUS_AMOUNT : MPD::FAKE_AD_SAND_REWARD;
 }
 
-std::int64_t balance_of(const Json& profile) {
+std::int64_t sand_balance_of(const Json& profile) {
   return json::get_int(json::object_ref(profile, "meta_progression"), "reincarnation_sand", 0);
 }
 
@@ -105,7 +105,7 @@ Json SaveManager::grant_reincarnation_sand(std::int64_t amount, const std::strin
 }
 
 bool SaveManager::is_sand_storage_capped() {
-  return balance_of(*get_user_profile_view()) >= MPD::REINCARNATION_SAND_CAP;
+  return sand_balance_of(*get_user_profile_view()) >= MPD::REINCARNATION_SAND_CAP;
 }
 
 // --- the about page and the update log ---

@@ -27,12 +27,12 @@ namespace {
 
 constexpr const char* LAST_COMPENSATED_KEY = "last_compensated_app_version";
 
-std::int64_t lit_count(const Json& dao) {
+std::int64_t lit_mark_count(const Json& dao) {
   return static_cast<std::int64_t>(json::object_ref(dao, "nodes").size());
 }
 
 // A non-empty text of the first record that has one.
-std::string first_text(std::initializer_list<std::pair<const Json*, const char*>> sources) {
+std::string first_mark_text(std::initializer_list<std::pair<const Json*, const char*>> sources) {
   for (const auto& [record, key] : sources) {
     if (!record) continue;
     std::string v = json::get_string(*record, key);
@@ -96,15 +96,15 @@ Json SaveManager::_dao_mark_entry(const Json& mark, std::int64_t completed_at, c
   const Json* row_ptr = in_catalog ? &row : nullptr;
   Json entry = in_catalog ? row : earned;
   entry["id"] = id;
-  const std::string axis = first_text({{row_ptr, "axis"}, {&earned, "axis"}});
+  const std::string axis = first_mark_text({{row_ptr, "axis"}, {&earned, "axis"}});
   entry["axis"] = axis;
   entry["_axis_label"] = DaoMarkDefinitions::get_axis_label(axis);
-  std::string title = first_text({{row_ptr, "title"}, {&earned, "title"}});
+  std::string title = first_mark_text({{row_ptr, "title"}, {&earned, "title"}});
   entry["title"] = title.empty() ? id : title;
   entry["points"] = in_catalog ? json::get_int(row, "points", 0) : json::get_int(earned, "points", 0);
-  entry["evidence"] = first_text({{&earned, "evidence"}, {row_ptr, "summary"}, {&earned, "summary"}});
+  entry["evidence"] = first_mark_text({{&earned, "evidence"}, {row_ptr, "summary"}, {&earned, "summary"}});
   entry["unlocked_at_unix"] = completed_at;
-  entry["ending_type"] = first_text({{&ending, "base_type"}, {&ending, "type"}});
+  entry["ending_type"] = first_mark_text({{&ending, "base_type"}, {&ending, "type"}});
   const bool has_character = character.is_object() && !character.empty();
   std::string ending_title = json::get_string(ending, "title");
   // A mark lit mid-run carries the realm it was lit in.
@@ -141,7 +141,7 @@ Json SaveManager::_meta_unlock_entries(std::int64_t old_progress, std::int64_t n
 void SaveManager::_report_settled_marks(const Json& profile) {
   if (!_platform) return;
   const Json& dao = json::object_ref(profile, "dao_marks");
-  _platform->submit_daohen(lit_count(dao), json::get_int(dao, "total_points"));
+  _platform->submit_daohen(lit_mark_count(dao), json::get_int(dao, "total_points"));
   _platform->on_dao_marks_settled();
 }
 
@@ -152,7 +152,7 @@ Json SaveManager::_settle_dao_marks(const Json& profile, const Json& character, 
                                     bool mid_run_only, bool compensation) {
   Json p = profile.is_object() ? profile : Json::object();
   Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
-  const std::int64_t before = lit_count(dao);
+  const std::int64_t before = lit_mark_count(dao);
 
   const Json snapshot = judging_snapshot(character, p);
   Json marks = Json::array();
@@ -181,7 +181,7 @@ Json SaveManager::_settle_dao_marks(const Json& profile, const Json& character, 
     }
   }
   dao = _profile->normalize_dao_mark_profile(dao);
-  const std::int64_t after = lit_count(dao);
+  const std::int64_t after = lit_mark_count(dao);
 
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
                                               json::get_int(dao, "total_points"), after);
@@ -262,7 +262,7 @@ Json SaveManager::settle_past_lives_star_marks(const Json& profile, std::string_
 
   Json p = profile.is_object() ? profile : Json::object();
   Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
-  const std::int64_t before = lit_count(dao);
+  const std::int64_t before = lit_mark_count(dao);
   Json snapshot = judging_snapshot(character, p);
   snapshot["past_lives_star_faction"] = faction;
   const Json marks = _judge->evaluate(snapshot, ending);
@@ -275,7 +275,7 @@ Json SaveManager::settle_past_lives_star_marks(const Json& profile, std::string_
   if (entry.is_null()) return empty;
   dao["nodes"][mark_id] = entry;
   dao = _profile->normalize_dao_mark_profile(dao);
-  const std::int64_t after = lit_count(dao);
+  const std::int64_t after = lit_mark_count(dao);
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
                                               json::get_int(dao, "total_points"), after);
   Json unlocks = _meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
@@ -371,7 +371,7 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
   const std::int64_t points_after = json::get_int(dao, "total_points");
   if (_platform) {
     _platform->on_dao_marks_settled();
-    _platform->submit_daohen(lit_count(dao), points_after);
+    _platform->submit_daohen(lit_mark_count(dao), points_after);
   }
   PlatformSink::track_event("compensation_granted", Json{{"node_count", static_cast<std::int64_t>(rows.size())},
                                                          {"points", points_after - points_before},
@@ -379,7 +379,7 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
                                                          {"app_version", version}});
   return Json{{"nodes", std::move(rows)},
               {"granted_points", points_after - points_before},
-              {"to_progress", lit_count(dao)},
+              {"to_progress", lit_mark_count(dao)},
               {"scan_generations", static_cast<std::int64_t>(scanned)}};
 }
 
@@ -428,7 +428,7 @@ bool SaveManager::unlock_all_dao_marks() {
   }
   Json dao = _profile->normalize_dao_mark_profile(Json{{"nodes", std::move(nodes)}});
   profile["meta_progression"] = MPD::normalize_meta_progression(
-      json::object_ref(profile, "meta_progression"), json::get_int(dao, "total_points"), lit_count(dao));
+      json::object_ref(profile, "meta_progression"), json::get_int(dao, "total_points"), lit_mark_count(dao));
   profile["dao_marks"] = std::move(dao);
   _profile->_sync_dao_mark_reward_unlocks(profile);
   if (!save_user_profile(profile)) return false;

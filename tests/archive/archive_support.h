@@ -138,6 +138,13 @@ inline std::string read_text(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// Counts how often the run state is told to read its recent-run sets again.
+class ForgettingRunState : public FakeRunState {
+ public:
+  int forgets = 0;
+  void forget_recent_run_memory() override { ++forgets; }
+};
+
 class ArchiveFixture : public ::testing::Test {
  protected:
   ArchiveFixture() : judge(catalog), sm(dir.path()) {
@@ -206,7 +213,7 @@ class ArchiveFixture : public ::testing::Test {
   FixtureJudge judge;
   FakePlatform platform;
   FakeAnalytics analytics;
-  FakeRunState run_state;
+  ForgettingRunState run_state;
   EventCapture events;
   double now = 1790000000.5;
   SaveManager sm;

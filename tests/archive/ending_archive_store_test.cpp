@@ -131,6 +131,8 @@ TEST_F(EndingArchiveTest, EntryHoldsTheSettledLife) {
   EXPECT_EQ(platform.daohen[0], (std::pair<std::int64_t, std::int64_t>{2, 20}));
   EXPECT_EQ(platform.ending_scores.size(), 1u);
   EXPECT_EQ(platform.settled_calls, 1);
+  // The next life is filtered against this one.
+  EXPECT_EQ(run_state.forgets, 1);
 }
 
 TEST_F(EndingArchiveTest, EmptyRecordsChangeNothing) {
@@ -261,6 +263,7 @@ TEST_F(EndingArchiveTest, AFailedProfileSaveKeepsTheLifeAndTheRetryPaysOnce) {
   EXPECT_FALSE(sm.has_archived_endings());
   EXPECT_TRUE(events.named("run_ended").empty());
   EXPECT_TRUE(platform.daohen.empty());
+  EXPECT_EQ(run_state.forgets, 0);
   unblock_saves();
   sm.drop_profile_copy();
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
