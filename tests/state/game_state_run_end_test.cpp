@@ -8,6 +8,8 @@
 #include "data/stat_table.h"
 #include "data/tag_table.h"
 #include "state/game_state_support.h"
+#include "services/save_manager.h"
+#include "services/services.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -423,6 +425,46 @@ TEST(RunSnapshot, TheDemonPressureNoticeIsReadOnce) {
   fx.state._apply_inner_demon_with_notice(-4, "age");
   EXPECT_EQ(fx.state.take_demon_pressure_notice(), (Json{{"age", 3}, {"jieqi", 2}}));
   EXPECT_EQ(fx.state.take_demon_pressure_notice(), (Json{{"age", 0}, {"jieqi", 0}}));
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(RunCounters, LifeCountersLiveInTheRecordAndCrossLifeOnesInTheProfile) {
+  test::TempDir data;
+  Services services(ServicesConfig{data.path(), test::repo_root(), true});
+  GameState& s = services.game_state();
+  LogCapture quiet;
+  seed_global_rng(3);
+  s.start_new_game(Json{{"origin_id", "hanmen"}});
+
+  s.record_dao_counter("exile.struggle");
+  s.record_dao_counter("exile.struggle", 2);
+  EXPECT_EQ(s.get_dao_counter("exile.struggle"), 3);
+  EXPECT_EQ(s.get_dao_counter("never.counted"), 0);
+
+  EXPECT_TRUE(s.record_meta_counter("fellow.interest"));
+  EXPECT_TRUE(s.record_meta_counter("fellow.interest", 4));
+  EXPECT_EQ(s.get_meta_counter("fellow.interest"), 5);
+  EXPECT_EQ(json::get_int(services.save_manager().get_user_profile()["meta_counters"], "fellow.interest"), 5);
+
+  EXPECT_FALSE(s.is_first_whisper_shown("whisper_a"));
+  EXPECT_TRUE(s.mark_first_whisper_shown("whisper_a"));
+  EXPECT_TRUE(s.mark_first_whisper_shown("whisper_a")) << "already shown";
+  EXPECT_TRUE(s.is_first_whisper_shown("whisper_a"));
+  EXPECT_EQ(services.save_manager().get_user_profile()["first_whispers_shown"], Json::array({"whisper_a"}));
+
+  EXPECT_FALSE(s.is_bell_muted_noticed());
+  s.mark_bell_muted_notice();
+  EXPECT_TRUE(s.is_bell_muted_noticed());
+  // Both kinds survive the snapshot: the record's counters inside it, the profile's beside it.
+  ASSERT_TRUE(s.restore_from_save_data(s.to_save_data()));
+  EXPECT_EQ(s.get_dao_counter("exile.struggle"), 3);
+  EXPECT_TRUE(s.is_bell_muted_noticed());
+  EXPECT_EQ(s.get_meta_counter("fellow.interest"), 5);
 }
 
 }  // namespace
