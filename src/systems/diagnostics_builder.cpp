@@ -125,7 +125,9 @@ std::string build_diagnostics_text() {
     s.platform = &services->taptap_service();
     s.leaderboards = &services->leaderboard_service();
     s.log_file = services->data_dir() / LOG_FILE_PATH;
-    s.archived_life_count = [services] { return services->archived_life_count(); };
+    s.archived_life_count = [saves = s.saves] {
+      return static_cast<std::int64_t>(saves->get_archived_endings().size());
+    };
   }
   return build_diagnostics_text(s);
 }

@@ -85,7 +85,9 @@ struct DesktopServices {
     s.saves = &services->save_manager();
     s.platform = &services->taptap_service();
     s.leaderboards = &services->leaderboard_service();
-    s.archived_life_count = [this] { return services->archived_life_count(); };
+    s.archived_life_count = [this] {
+      return static_cast<std::int64_t>(services->save_manager().get_archived_endings().size());
+    };
     s.log_file = data.path() / LOG_FILE_PATH;
     s.app_version = " 2.0.1 ";
     s.os_name = "Linux";

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "core/format.h"
 #include "core/random.h"
 #include "platform/platform_fakes.h"
 #include "services/flow/game_flow_controller.h"
@@ -94,7 +93,8 @@ TEST(PlatformLife, ConsentGatesSignInAndTheAnalyticsOfASeededLife) {
                                                             state.get_run_event_count(), flow.get_played_event_ids()));
   const std::string report = DiagnosticsBuilder::build_diagnostics_text();
   EXPECT_TRUE(report.starts_with("—— Qorvath · 问题诊断 ——\n"));
-  EXPECT_NE(report.find(tfmt("归档 %d 局", services.archived_life_count())), std::string::npos);
+  ASSERT_EQ(services.save_manager().get_archived_endings().size(), 1u);
+  EXPECT_NE(report.find("归档 1 局"), std::string::npos);
   EXPECT_NE(report.find("TapTap：未登录"), std::string::npos) << "revoking let the account go";
   EXPECT_NE(report.find("—— 排行榜 ——"), std::string::npos);
   EXPECT_NE(report.find("TapTapDiag auth state=READY"), std::string::npos) << "the log tail holds the sign-in";
