@@ -1,6 +1,7 @@
 // Every shipped pool event built into a card, for characters of every
 // origin, both genders and every realm: no identity token is left on the
-// card, and no pool record changes.
+// card, no name still to be drawn on the card or in what it will grant, and
+// no pool record changes.
 
 #include <gtest/gtest.h>
 
@@ -40,13 +41,28 @@ std::vector<const Json*> every_event(const Json& snap) {
   return out;
 }
 
+// The names the pipeline draws; with the shipped name lists none may stay.
+constexpr std::array<std::string_view, 6> PIPELINE_TOKENS = {
+    "{fresh_skill_name}", "{skill_theme}", "{talisman_name}", "{pill_name}", "{high_sect_name}", "{alliance_names}"};
+
 std::string leftover_token(const std::string& s) {
   for (std::string_view token : IDENTITY_TOKENS)
+    if (s.find(token) != std::string::npos) return std::string(token);
+  for (std::string_view token : PIPELINE_TOKENS)
     if (s.find(token) != std::string::npos) return std::string(token);
   return "";
 }
 
-TEST(TextPipelineShipped, EveryPoolEventBuildsIntoACardWithoutIdentityTokens) {
+// A drawn name left out anywhere in the concrete event: its texts, and the
+// gains the settlement will hand over.
+std::string leftover_pipeline_token(const Json& event) {
+  const std::string dump = event.dump();
+  for (std::string_view token : PIPELINE_TOKENS)
+    if (dump.find(token) != std::string::npos) return std::string(token);
+  return "";
+}
+
+TEST(TextPipelineShipped, EveryPoolEventBuildsIntoACardWithNoTokenLeft) {
   EventPool::reset_for_tests();
   int cards = 0;
   for (std::string_view origin : OriginDefinitions::ALL_ORIGIN_IDS) {
@@ -78,6 +94,8 @@ TEST(TextPipelineShipped, EveryPoolEventBuildsIntoACardWithoutIdentityTokens) {
             const std::string left = leftover_token(json::get_string(o, "text"));
             ASSERT_TRUE(left.empty()) << where << " option keeps " << left;
           }
+          const std::string undrawn = leftover_pipeline_token(life.sched.current_event);
+          ASSERT_TRUE(undrawn.empty()) << where << " keeps " << undrawn << " for the settlement";
         }
       }
       ASSERT_EQ(snapshot(life.pools), before) << origin << " " << gender << ": a pool record changed";
