@@ -66,6 +66,8 @@ TEST(DaoMarkReachGates, OriginRootAndCompositeBarsAndRescues) {
   const Json tomb = DME::build_mark_reach(mark_life("tomb_guardian", 1, {}));
   for (const auto& entry : DMD::ORIGIN_EXCLUSIVE_NODES)
     for (std::string_view id : entry.node_ids) EXPECT_FALSE(tomb.contains(std::string(id))) << id;
+  // A root without a list keeps only the general marks, less the three cross-run ones.
+  EXPECT_EQ(DME::build_mark_reach(mark_life("tomb_guardian", 1, {}, "zhuolinggen")).size(), 66u);
   const Json rescued = DME::build_mark_reach(mark_life("tomb_guardian", 1, {"仙族鼎盛"}));
   EXPECT_EQ(rescued["clan_branch_immortal_clan_risen"], (Json{{"state", "reach"}, {"reason", ""}, {"rescued", true}}));
   EXPECT_EQ(rescued["clan_branch_family_law_restored"]["rescued"], true);
