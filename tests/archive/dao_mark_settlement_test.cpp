@@ -113,6 +113,11 @@ TEST_F(DaoMarkSettlementTest, ToastsOfTheMilestonesPassed) {
   Json titles = Json::array();
   for (const Json& t : settled["meta_unlocks"]) titles.push_back(t["title"]);
   EXPECT_EQ(titles, (Json{"改命", "天赋"}));
+  // The unlock flags follow the new progress in the same copy.
+  const Json& unlocks = settled["profile"]["unlocks"];
+  EXPECT_EQ(unlocks["origin_editor_unlocked"], true);
+  EXPECT_EQ(unlocks["talent_preview_unlocked"], true);
+  EXPECT_EQ(json::get_int(settled["profile"]["meta_progression"], "dao_progress"), 13);
 
   Json toast = SaveManager::_meta_unlock_entries(9, 13, 55, {"feature:origin_selection"});
   ASSERT_EQ(toast.size(), 1u);
