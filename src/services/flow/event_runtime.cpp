@@ -45,6 +45,10 @@ void EventRuntime::restore_from_save_data(const Json& data) {
   // A continued life keeps its talent events; the draw reads only the character.
   _pools.begin_run(_game.get_talent_rank(), _game.get_talent_type());
   _scheduler.restore_after_continue();
+  sync_assist_views();
+}
+
+void EventRuntime::sync_assist_views() {
   // The screens read each gate's waiting assists from the character.
   for (const char* target : {"foundation", "golden_core", "nascent_soul", "spirit_transformation"})
     _settlement.sync_assist_view_for_target(_state, target);

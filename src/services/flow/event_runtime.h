@@ -40,6 +40,8 @@ class EventRuntime {
   // talent events drawn again without touching the event state.
   void restore_from_save_data(const Json& data);
   std::vector<std::string> get_played_event_ids() const;
+  // Copies the assists waiting at each realm gate into the character for the screens.
+  void sync_assist_views();
 
   // The live event-state records, not copied.
   const Json& get_fate_state() const { return _state.fate_state; }
