@@ -77,6 +77,13 @@ TEST(DeathSaves, EachDeathTriesOnlyItsOwnSaves) {
     EXPECT_EQ(fx.state.take_relic_save_notice(), "") << "the notice is read once";
     for (const char* id : c.kept) EXPECT_TRUE(holds(fx.state, id)) << id;
     for (const char* id : c.spent) EXPECT_FALSE(holds(fx.state, id)) << id;
+    const Json reveals = fx.state.take_possession_triggers();
+    if (!c.spent.empty() && std::string(c.spent[0]) == "twin_fish_jade") {
+      ASSERT_EQ(reveals.size(), 1u);
+      EXPECT_EQ(chip_texts(reveals[0]), (std::vector<std::string>{"寿元 +1", "心魔 +2", "失：双鱼玉佩"}));
+    } else {
+      EXPECT_TRUE(reveals.empty()) << "an origin keepsake plays no relic card";
+    }
     if (c.saved) {
       EXPECT_EQ(fx.state.get_history_snapshot().size(), history + 1) << "the save writes its entry";
       EXPECT_GE(fx.stat("lifespan"), 1);
