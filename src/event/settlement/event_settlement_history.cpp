@@ -27,9 +27,22 @@ std::int64_t first_sentence_end_u32(std::u32string_view t, std::size_t start) {
 }
 
 bool quotes_balanced_u32(std::u32string_view t) {
-  auto count = [&](char32_t c) { return std::count(t.begin(), t.end(), c); };
-  return count(U'“') == count(U'”') && count(U'「') == count(U'」') && count(U'『') == count(U'』') &&
-         count(U'"') % 2 == 0 && count(U'\'') % 2 == 0;
+  // One walk: each pair's opens minus closes, and the two ASCII quotes' parity.
+  std::int64_t curly = 0, corner = 0, white_corner = 0, ascii_double = 0, ascii_single = 0;
+  for (char32_t c : t) {
+    switch (c) {
+      case U'“': ++curly; break;
+      case U'”': --curly; break;
+      case U'「': ++corner; break;
+      case U'」': --corner; break;
+      case U'『': ++white_corner; break;
+      case U'』': --white_corner; break;
+      case U'"': ++ascii_double; break;
+      case U'\'': ++ascii_single; break;
+      default: break;
+    }
+  }
+  return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
 }
 
 // The trimmed text up to its first line break, without a leading U+3000.
@@ -246,9 +259,10 @@ std::string EventSettlement::_condense_history_content(std::string_view raw, std
 }
 
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
-  std::u32string t = text::to_u32(raw);
-  t.erase(std::remove_if(t.begin(), t.end(), [](char32_t c) { return c == U'\n' || c == U'\r'; }), t.end());
-  t = text::to_u32(text::trim(text::from_u32(t)));
+  // Line breaks are single bytes in UTF-8, so they go before the one decode.
+  std::string flat(raw);
+  flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
+  std::u32string t = text::to_u32(text::trim(flat));
   if (t.empty()) return "";
 
   // Keep the first sentence whose quotes close, looking at most four ends ahead.
