@@ -263,6 +263,8 @@ inline const KeyKinds& option_keys() {
     for (const char* s : {"require", "check"}) m[s] = Kind::object;
     for (const char* s : {"effects", "fail_effects"}) m[s] = Kind::object_array;
     m["branch_next"] = Kind::array;
+    // A chain card's next card: an id, or weighted branches.
+    m["chain_next"] = Kind::any;
     return m;
   }();
   return k;

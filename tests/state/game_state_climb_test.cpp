@@ -23,6 +23,8 @@ class ClimbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seed_global_rng(21);
+    // The climb reads the outcomes' own texts, not the shipped line tables.
+    gs().set_breakthrough_line_view(nullptr);
     gs().start_new_game(
         Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}, {"talent_tag", "朴讷迟悟·杂灵根"}});
     ASSERT_TRUE(gs().is_game_active());
