@@ -5,7 +5,6 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/run_name_sampler.h"
-#include "event/breakthrough/breakthrough_aftermath.h"
 #include "meta/dao_mark_evaluator_judge.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "services/achievement_service.h"
@@ -43,9 +42,6 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   static const DaoMarkCatalogSource dao_mark_catalog;
   _save_manager->set_dao_mark_catalog(&dao_mark_catalog);
   _game_state->set_origin_mark_count_view(&dao_mark_catalog);
-  // The reveal and setback tables are constant too.
-  static BreakthroughLineTables breakthrough_lines;
-  _game_state->set_breakthrough_line_view(&breakthrough_lines);
   // The judge keeps nothing between calls either.
   static const DaoMarkEvaluatorJudge dao_mark_judge;
   _save_manager->set_dao_mark_judge(&dao_mark_judge);
