@@ -824,8 +824,9 @@ std::int64_t _count_tags(const DaoMarkContext& context, std::span<const std::str
 std::int64_t _count_registered_tags(const DaoMarkContext& context) {
   const Json& map = TagTable::tag_rarity_map();
   if (!map.is_object()) return 0;
+  // Each held tag once, however often the list repeats it.
   std::int64_t n = 0;
-  for (const std::string& tag : context.tags)
+  for (const std::string& tag : context.tag_set)
     if (map.contains(tag)) ++n;
   return n;
 }

@@ -7,7 +7,10 @@
 #include <set>
 
 #include "dao_marks/dao_mark_support.h"
+#include "core/log.h"
+#include "data/tag_table.h"
 #include "meta/dao_mark_definitions.h"
+#include "support/test_env.h"
 #include "systems/numeric_model_magnitude.h"
 #include "systems/numeric_model_realms.h"
 
@@ -300,6 +303,33 @@ TEST(DaoMarkConditions, MartialStrengthCountsPossessionsAtTheRealmScale) {
   EXPECT_TRUE(met("mortal_martial_sage", life, mark_ending("mortal_martial_sage")));
   life["stats"]["combat_power"] = 17 - from_sword;
   EXPECT_FALSE(met("mortal_martial_sage", life, ending));
+}
+
+TEST(DaoMarkConditions, FirstGlimpseCountsRegisteredTagsOnce) {
+  std::vector<std::string> registered;
+  for (auto it = TagTable::tag_rarity_map().begin(); it != TagTable::tag_rarity_map().end() && registered.size() < 2; ++it)
+    registered.push_back(it.key());
+  ASSERT_EQ(registered.size(), 2u);
+  Json life = mark_life("hanmen", 1, {"不在表中的标签"});
+  life["tags"].push_back(registered[0]);
+  life["tags"].push_back(registered[0]);
+  EXPECT_FALSE(met("fate_first_glimpse", life)) << "one registered tag held twice";
+  life["tags"].push_back(registered[1]);
+  EXPECT_TRUE(met("fate_first_glimpse", life));
+  life["realm"] = 0;
+  EXPECT_FALSE(met("fate_first_glimpse", life));
+
+  // Without the rarity map no tag counts.
+  life["realm"] = 1;
+  test::TempDir empty;
+  LogCapture quiet;
+  {
+    test::ScopedContentRoot root(empty.path());
+    TagTable::reset_for_tests();
+    EXPECT_FALSE(met("fate_first_glimpse", life));
+  }
+  TagTable::reset_for_tests();
+  EXPECT_TRUE(met("fate_first_glimpse", life));
 }
 
 }  // namespace
