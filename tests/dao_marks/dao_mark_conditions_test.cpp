@@ -8,7 +8,9 @@
 
 #include "dao_marks/dao_mark_support.h"
 #include "core/log.h"
+#include "data/skill_names.h"
 #include "data/tag_table.h"
+#include "data/talisman_definitions.h"
 #include "meta/dao_mark_definitions.h"
 #include "support/test_env.h"
 #include "systems/numeric_model_magnitude.h"
@@ -330,6 +332,66 @@ TEST(DaoMarkConditions, FirstGlimpseCountsRegisteredTagsOnce) {
   }
   TagTable::reset_for_tests();
   EXPECT_TRUE(met("fate_first_glimpse", life));
+}
+
+TEST(DaoMarkConditions, LedgersFlagsPossessionsAndAbilities) {
+  auto skill_labelled = [](std::string_view label) {
+    for (const auto& [name, l] : SkillDefinitions::TRAIT_LABELS)
+      if (l == label) return std::string(name);
+    return std::string();
+  };
+  auto with_possession = [](Json life, const std::string& name, const char* type, const char* rarity) {
+    life["possessions"] = Json::array({Json{{"name", name}, {"content_type", type}, {"rarity", rarity}}});
+    return life;
+  };
+  const std::string sword = skill_labelled("sword");
+  const std::string ice = skill_labelled("ice");
+  const std::string fire = skill_labelled("fire");
+  ASSERT_FALSE(sword.empty());
+  ASSERT_FALSE(ice.empty());
+  const Json base = mark_life("hanmen", 3, {});
+  EXPECT_TRUE(met("sword_orange_blade", with_possession(base, sword, "skills", "orange")));
+  EXPECT_FALSE(met("sword_orange_blade", with_possession(base, sword, "skills", "purple")));
+  EXPECT_FALSE(met("sword_orange_blade", with_possession(base, sword, "artifacts", "red")));
+  const std::vector<std::string> blades = TalismanDefinitions::role_talisman_names("orange", "blade");
+  if (!blades.empty()) {
+    EXPECT_TRUE(met("sword_orange_blade", with_possession(base, blades.front(), "talismans", "orange")));
+    EXPECT_FALSE(met("sword_orange_blade", with_possession(base, blades.front(), "skills", "orange")));
+  }
+  EXPECT_TRUE(met("mutant_element_skill", with_possession(base, ice, "skills", "purple")));
+  EXPECT_FALSE(met("mutant_element_skill", with_possession(base, ice, "skills", "blue")));
+  if (!fire.empty()) EXPECT_FALSE(met("mutant_element_skill", with_possession(base, fire, "skills", "red")));
+
+  Json hanmen = mark_life("hanmen", 1, {});
+  hanmen["resolve_ledger"] = Json{{"resolve", 5}};
+  EXPECT_FALSE(met("hanmen_unspent_resolve", hanmen));
+  hanmen["resolve_ledger"]["resolve"] = 6;
+  EXPECT_TRUE(met("hanmen_unspent_resolve", hanmen));
+
+  Json daoist = mark_life("daoist_disciple", 1, {"画皮魔心", "清名成执"});
+  daoist["incense_ledger"] = Json{{"earned_total", 10}};
+  EXPECT_TRUE(met("daoist_masked_incense", daoist));
+  EXPECT_FALSE(met("daoist_empty_name_obsession", daoist)) << "no inner-demon source, inner demon 0";
+  daoist["tags"].push_back("嫡庶压迫");
+  EXPECT_TRUE(met("daoist_empty_name_obsession", daoist)) << "a tag brings an inner-demon source";
+
+  Json clan = mark_life("clan_branch", 1, {});
+  EXPECT_FALSE(met("clan_branch_side_branch_to_canopy", clan));
+  clan["chain_flags"] = Json::array({"clan_line"});
+  EXPECT_TRUE(met("clan_branch_side_branch_to_canopy", clan));
+
+  const std::vector<std::string> abilities = DaoMarkDefinitions::get_shentong_tag_names();
+  ASSERT_FALSE(abilities.empty());
+  EXPECT_FALSE(met("shentong_awakened", base));
+  Json gifted = base;
+  gifted["tags"].push_back(abilities.front());
+  EXPECT_TRUE(met("shentong_awakened", gifted));
+
+  Json star = base;
+  EXPECT_FALSE(met("past_lives_demon_starfield", star));
+  star["past_lives_star_faction"] = "堕魔";
+  EXPECT_TRUE(met("past_lives_demon_starfield", star));
+  EXPECT_FALSE(met("past_lives_sanxian_starfield", star));
 }
 
 }  // namespace
