@@ -354,10 +354,9 @@ TEST(DaoMarkConditions, LedgersFlagsPossessionsAndAbilities) {
   EXPECT_FALSE(met("sword_orange_blade", with_possession(base, sword, "skills", "purple")));
   EXPECT_FALSE(met("sword_orange_blade", with_possession(base, sword, "artifacts", "red")));
   const std::vector<std::string> blades = TalismanDefinitions::role_talisman_names("orange", "blade");
-  if (!blades.empty()) {
-    EXPECT_TRUE(met("sword_orange_blade", with_possession(base, blades.front(), "talismans", "orange")));
-    EXPECT_FALSE(met("sword_orange_blade", with_possession(base, blades.front(), "skills", "orange")));
-  }
+  ASSERT_FALSE(blades.empty());
+  EXPECT_TRUE(met("sword_orange_blade", with_possession(base, blades.front(), "talismans", "orange")));
+  EXPECT_FALSE(met("sword_orange_blade", with_possession(base, blades.front(), "skills", "orange")));
   EXPECT_TRUE(met("mutant_element_skill", with_possession(base, ice, "skills", "purple")));
   EXPECT_FALSE(met("mutant_element_skill", with_possession(base, ice, "skills", "blue")));
   if (!fire.empty()) EXPECT_FALSE(met("mutant_element_skill", with_possession(base, fire, "skills", "red")));
