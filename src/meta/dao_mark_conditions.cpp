@@ -24,16 +24,16 @@ namespace DMD = DaoMarkDefinitions;
 
 namespace {
 
-using List = std::span<const std::string_view>;
+using TagListView = std::span<const std::string_view>;
 
-struct NamedList {
+struct NamedConditionList {
   std::string_view name;
-  List list;
+  TagListView list;
 };
 
 // Every list a condition line may name.
-const std::array<NamedList, 29>& named_condition_lists() {
-  static const std::array<NamedList, 29> lists = {{
+const std::array<NamedConditionList, 29>& named_condition_lists() {
+  static const std::array<NamedConditionList, 29> lists = {{
       {"ASCENSION_SUCCESS_ENDINGS", ASCENSION_SUCCESS_ENDINGS},
       {"STALLED_ENDINGS", STALLED_ENDINGS},
       {"LEGACY_ENDINGS", LEGACY_ENDINGS},
@@ -67,17 +67,17 @@ const std::array<NamedList, 29>& named_condition_lists() {
   return lists;
 }
 
-bool in_view_list(List list, std::string_view value) {
+bool in_condition_list(TagListView list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool tag_contains_any(const std::string& origin_tag, List parts) {
+bool tag_contains_any(const std::string& origin_tag, TagListView parts) {
   for (std::string_view part : parts)
     if (!part.empty() && origin_tag.find(part) != std::string::npos) return true;
   return false;
 }
 
-std::int64_t whole_under(const Json& record, std::string_view key) {
+std::int64_t whole_under_key(const Json& record, std::string_view key) {
   const Json* v = json::find(record, key);
   return v ? json::to_int(*v, 0) : 0;
 }
@@ -99,20 +99,20 @@ struct CondExpr {
   std::string text;
   std::string text2;
   std::vector<std::string> words;
-  List list{};
+  TagListView list{};
   std::int64_t number = 0;
   OriginRecogniser origin = nullptr;
   bool (*predicate)(const DaoMarkContext&) = nullptr;
 };
 
-enum class TokKind : std::uint8_t { Word, Text, Code, Number, Sym, End };
+enum class CondTokKind : std::uint8_t { Word, Text, Code, Number, Sym, End };
 
-struct Token {
-  TokKind kind = TokKind::End;
+struct CondToken {
+  CondTokKind kind = CondTokKind::End;
   std::string value;
 };
 
-bool tokenize_condition(std::string_view line, std::vector<Token>& out, std::string& fault) {
+bool tokenize_condition(std::string_view line, std::vector<CondToken>& out, std::string& fault) {
   std::size_t i = 0;
   auto starts = [&](std::string_view s) { return line.substr(i, s.size()) == s; };
   while (i < line.size()) {
@@ -125,32 +125,32 @@ bool tokenize_condition(std::string_view line, std::vector<Token>& out, std::str
         fault = "unclosed quote";
         return false;
       }
-      out.push_back({c == '"' ? TokKind::Text : TokKind::Code, std::string(line.substr(i + 1, close - i - 1))});
+      out.push_back({c == '"' ? CondTokKind::Text : CondTokKind::Code, std::string(line.substr(i + 1, close - i - 1))});
       i = close + 1;
     } else if (c >= '0' && c <= '9') {
       std::size_t j = i;
       while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
-      out.push_back({TokKind::Number, std::string(line.substr(i, j - i))});
+      out.push_back({CondTokKind::Number, std::string(line.substr(i, j - i))});
       i = j;
     } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
       std::size_t j = i;
       while (j < line.size() && ((line[j] >= 'a' && line[j] <= 'z') || (line[j] >= 'A' && line[j] <= 'Z') ||
                                  (line[j] >= '0' && line[j] <= '9') || line[j] == '_'))
         ++j;
-      out.push_back({TokKind::Word, std::string(line.substr(i, j - i))});
+      out.push_back({CondTokKind::Word, std::string(line.substr(i, j - i))});
       i = j;
     } else if (c == '(' || c == ')' || c == '{' || c == '}' || c == ',' || c == '+') {
-      out.push_back({TokKind::Sym, std::string(1, c)});
+      out.push_back({CondTokKind::Sym, std::string(1, c)});
       ++i;
     } else if (starts("≥") || starts("≤") || starts("≠")) {
-      out.push_back({TokKind::Sym, std::string(line.substr(i, 3))});
+      out.push_back({CondTokKind::Sym, std::string(line.substr(i, 3))});
       i += 3;
     } else {
       fault = "unexpected character at " + std::to_string(i);
       return false;
     }
   }
-  out.push_back({TokKind::End, ""});
+  out.push_back({CondTokKind::End, ""});
   return true;
 }
 
@@ -170,29 +170,29 @@ constexpr std::array<std::string_view, 6> NAMED_NUMBERS = {
 
 class ConditionParser {
  public:
-  explicit ConditionParser(std::vector<Token> tokens) : _t(std::move(tokens)) {}
+  explicit ConditionParser(std::vector<CondToken> tokens) : _t(std::move(tokens)) {}
 
   bool parse(CondExpr& out, std::string& fault) {
     out = parse_or();
-    if (_fault.empty() && peek().kind != TokKind::End) fail("unexpected '" + peek().value + "'");
+    if (_fault.empty() && peek().kind != CondTokKind::End) fail("unexpected '" + peek().value + "'");
     fault = _fault;
     return _fault.empty();
   }
 
  private:
-  std::vector<Token> _t;
+  std::vector<CondToken> _t;
   std::size_t _p = 0;
   std::string _fault;
 
-  const Token& peek(std::size_t ahead = 0) const { return _t[std::min(_p + ahead, _t.size() - 1)]; }
+  const CondToken& peek(std::size_t ahead = 0) const { return _t[std::min(_p + ahead, _t.size() - 1)]; }
   bool is_word(std::string_view w, std::size_t ahead = 0) const {
-    return peek(ahead).kind == TokKind::Word && peek(ahead).value == w;
+    return peek(ahead).kind == CondTokKind::Word && peek(ahead).value == w;
   }
   bool is_sym(std::string_view s, std::size_t ahead = 0) const {
-    return peek(ahead).kind == TokKind::Sym && peek(ahead).value == s;
+    return peek(ahead).kind == CondTokKind::Sym && peek(ahead).value == s;
   }
-  Token take() {
-    Token t = peek();
+  CondToken take() {
+    CondToken t = peek();
     if (_p < _t.size() - 1) ++_p;
     return t;
   }
@@ -208,15 +208,15 @@ class ConditionParser {
     else take();
   }
   std::string take_code() {
-    if (peek().kind != TokKind::Code) {
+    if (peek().kind != CondTokKind::Code) {
       fail("expected a `name`");
       return {};
     }
     return take().value;
   }
-  List take_list() {
+  TagListView take_list() {
     const std::string name = take_code();
-    const List* list = find_named_list(name);
+    const TagListView* list = find_named_list(name);
     if (!list) {
       fail("unknown list " + name);
       return {};
@@ -228,8 +228,8 @@ class ConditionParser {
     std::vector<std::string> out;
     expect_sym("{");
     while (_fault.empty()) {
-      const Token t = take();
-      if (t.kind != TokKind::Text && t.kind != TokKind::Code) {
+      const CondToken t = take();
+      if (t.kind != CondTokKind::Text && t.kind != CondTokKind::Code) {
         fail("expected a member");
         break;
       }
@@ -283,19 +283,19 @@ class ConditionParser {
 
   CondExpr parse_primary() {
     CondExpr node;
-    const Token& t = peek();
+    const CondToken& t = peek();
     if (is_sym("(")) {
       take();
       node = parse_or();
       expect_sym(")");
       return node;
     }
-    if (t.kind == TokKind::Text) {
+    if (t.kind == CondTokKind::Text) {
       node.op = CondOp::HasTag;
       node.text = take().value;
       return node;
     }
-    if (is_sym("≥") && peek(1).kind == TokKind::Number) {
+    if (is_sym("≥") && peek(1).kind == CondTokKind::Number) {
       // ≥ k of `LIST`
       take();
       const std::int64_t k = std::stoll(take().value);
@@ -303,7 +303,7 @@ class ConditionParser {
       CondExpr count;
       count.op = CondOp::CountList;
       count.list = take_list();
-      return compare_of(single_sum(std::move(count)), 1, single_sum(number_term(k)));
+      return compare_of(single_sum(std::move(count)), 1, single_sum(number_cond_term(k)));
     }
     if (is_word("any")) {
       take();
@@ -353,7 +353,7 @@ class ConditionParser {
     if (is_word("origin")) {
       take();
       node.op = CondOp::Origin;
-      node.text = peek().kind == TokKind::Word ? take().value : std::string();
+      node.text = peek().kind == CondTokKind::Word ? take().value : std::string();
       node.origin = origin_recogniser(node.text);
       if (!node.origin) fail("unknown origin " + node.text);
       return node;
@@ -396,7 +396,7 @@ class ConditionParser {
       node.op = CondOp::SourcesNotEmpty;
       return node;
     }
-    if (t.kind == TokKind::Code) {
+    if (t.kind == CondTokKind::Code) {
       if (is_word("not", 1) && is_word("empty", 2)) {
         node.op = CondOp::ListNotEmpty;
         node.text = take().value;
@@ -410,7 +410,7 @@ class ConditionParser {
         node.op = CondOp::TextEquals;
         node.text = take().value;
         take();
-        if (peek().kind != TokKind::Text) fail("expected a text after equals");
+        if (peek().kind != CondTokKind::Text) fail("expected a text after equals");
         else node.text2 = take().value;
         return node;
       }
@@ -435,7 +435,7 @@ class ConditionParser {
     return compare_of(std::move(lhs), direction, std::move(rhs));
   }
 
-  static CondExpr number_term(std::int64_t k) {
+  static CondExpr number_cond_term(std::int64_t k) {
     CondExpr n;
     n.op = CondOp::Number;
     n.number = k;
@@ -469,11 +469,11 @@ class ConditionParser {
 
   CondExpr parse_term() {
     CondExpr term;
-    const Token& t = peek();
-    if (t.kind == TokKind::Number) {
-      return number_term(std::stoll(take().value));
+    const CondToken& t = peek();
+    if (t.kind == CondTokKind::Number) {
+      return number_cond_term(std::stoll(take().value));
     }
-    if (t.kind == TokKind::Code) {
+    if (t.kind == CondTokKind::Code) {
       term.text = take().value;
       term.op = CondOp::Named;
       if (std::find(NAMED_NUMBERS.begin(), NAMED_NUMBERS.end(), term.text) == NAMED_NUMBERS.end())
@@ -513,7 +513,7 @@ class ConditionParser {
       if (std::find(RarityTable::RARITIES.begin(), RarityTable::RARITIES.end(), rarity) ==
           RarityTable::RARITIES.end())
         fail("unknown rarity " + rarity);
-      return number_term(RarityTable::rarity_rank(rarity));
+      return number_cond_term(RarityTable::rarity_rank(rarity));
     } else {
       fail("unexpected '" + t.value + "'");
     }
@@ -538,7 +538,7 @@ std::int64_t eval_sum(const CondExpr& sum, const DaoMarkContext& context) {
 }
 
 std::int64_t named_number(const std::string& name, const DaoMarkContext& context) {
-  if (name == "hard_limit_bonus") return whole_under(*context.character, "hard_limit_bonus");
+  if (name == "hard_limit_bonus") return whole_under_key(*context.character, "hard_limit_bonus");
   if (name == "_count_registered_tags") return _count_registered_tags(context);
   if (name == "max_possession_rank") return context.max_possession_rank;
   if (name == "max_skill_rank") return context.max_skill_rank;
@@ -554,12 +554,12 @@ std::int64_t eval_term(const CondExpr& term, const DaoMarkContext& context) {
     case CondOp::CountList: return _count_tags(context, term.list);
     case CondOp::Realm: return context.realm;
     case CondOp::InnerDemon: return context.inner_demon;
-    case CondOp::RunCounter: return whole_under(*context.dao_counters, term.text);
-    case CondOp::ProfileCounter: return whole_under(*context.profile_counters, term.text);
-    case CondOp::Age: return whole_under(*context.character, "age");
+    case CondOp::RunCounter: return whole_under_key(*context.dao_counters, term.text);
+    case CondOp::ProfileCounter: return whole_under_key(*context.profile_counters, term.text);
+    case CondOp::Age: return whole_under_key(*context.character, "age");
     case CondOp::MartialStrength: return martial_strength(context);
-    case CondOp::IncenseLedger: return whole_under(*context.incense_ledger, term.text);
-    case CondOp::ResolveLedger: return whole_under(*context.resolve_ledger, term.text);
+    case CondOp::IncenseLedger: return whole_under_key(*context.incense_ledger, term.text);
+    case CondOp::ResolveLedger: return whole_under_key(*context.resolve_ledger, term.text);
     case CondOp::HardAgeLimit: return NumericModel::get_hard_age_limit(context.realm);
     case CondOp::Named: return named_number(term.text, context);
     case CondOp::Sum: return eval_sum(term, context);
@@ -584,10 +584,10 @@ bool eval_condition(const CondExpr& e, const DaoMarkContext& context) {
     case CondOp::EndingIn:
       return !context.ending_type.empty() &&
              std::find(e.words.begin(), e.words.end(), context.ending_type) != e.words.end();
-    case CondOp::EndingInList: return !context.ending_type.empty() && in_view_list(e.list, context.ending_type);
+    case CondOp::EndingInList: return !context.ending_type.empty() && in_condition_list(e.list, context.ending_type);
     case CondOp::EndingNot: return context.ending_type != e.text;
     case CondOp::BaseEndingInList:
-      return !context.base_ending_type.empty() && in_view_list(e.list, context.base_ending_type);
+      return !context.base_ending_type.empty() && in_condition_list(e.list, context.base_ending_type);
     case CondOp::EndingFlag: return json::get_bool(context.ending, e.text, false);
     case CondOp::Origin: return e.origin(context);
     case CondOp::Root: return context.talent_id == e.text;
@@ -628,7 +628,7 @@ const CompiledConditions& compiled_conditions() {
   static const CompiledConditions compiled = [] {
     CompiledConditions out;
     for (const ConditionRow& row : condition_rows()) {
-      std::vector<Token> tokens;
+      std::vector<CondToken> tokens;
       std::string fault;
       CondExpr expr;
       if (tokenize_condition(row.condition, tokens, fault)) {
@@ -700,7 +700,7 @@ bool terminal_row_takes(const TerminalEvidenceRow& row, std::string_view ending_
   for (std::string_view t : row.types)
     if (!t.empty() && t == ending_type) return true;
   if (!row.list_name.empty())
-    if (const List* list = find_named_list(row.list_name); list && in_view_list(*list, ending_type)) return true;
+    if (const TagListView* list = find_named_list(row.list_name); list && in_condition_list(*list, ending_type)) return true;
   return false;
 }
 
@@ -713,7 +713,7 @@ const TerminalEvidenceRow* terminal_row_of(std::string_view node_id) {
 }  // namespace
 
 const std::span<const std::string_view>* find_named_list(std::string_view name) {
-  for (const NamedList& named : named_condition_lists())
+  for (const NamedConditionList& named : named_condition_lists())
     if (named.name == name) return &named.list;
   return nullptr;
 }
@@ -772,7 +772,7 @@ bool _uses_terminal_evidence(std::string_view node_id, const DaoMarkContext& con
 bool keeps_terminal_evidence(std::string_view node_id, std::string_view ending_type) {
   // A stored mark no longer has its life: a natural death is what its own
   // condition needed, so that ending keeps the title.
-  if (node_id == "fate_full_lifespan") return !ending_type.empty() && in_view_list(DMD::LIFESPAN_NATURAL_ENDINGS, ending_type);
+  if (node_id == "fate_full_lifespan") return !ending_type.empty() && in_condition_list(DMD::LIFESPAN_NATURAL_ENDINGS, ending_type);
   const TerminalEvidenceRow* row = terminal_row_of(node_id);
   return row && terminal_row_takes(*row, ending_type);
 }
@@ -834,7 +834,7 @@ std::int64_t _count_registered_tags(const DaoMarkContext& context) {
 bool _counter_at_least(const DaoMarkContext& context, std::string_view name, std::int64_t minimum) {
   const Json* counters = json::find(*context.character, "dao_counters");
   if (!counters || !counters->is_object()) return false;
-  return whole_under(*counters, name) >= minimum;
+  return whole_under_key(*counters, name) >= minimum;
 }
 
 std::int64_t _signal_count(const DaoMarkContext& context, std::string_view axis, std::string_view signal) {
@@ -911,31 +911,31 @@ std::int64_t martial_strength(const DaoMarkContext& context) {
 }
 
 bool _is_hanmen_origin(const DaoMarkContext& context) {
-  return in_view_list(DMD::HANMEN_ORIGIN_IDS, context.origin_id) ||
+  return in_condition_list(DMD::HANMEN_ORIGIN_IDS, context.origin_id) ||
          context.origin_tag.find("寒门") != std::string::npos;
 }
 bool _is_rural_origin(const DaoMarkContext& context) {
-  return in_view_list(DMD::RURAL_ORIGIN_IDS, context.origin_id) ||
+  return in_condition_list(DMD::RURAL_ORIGIN_IDS, context.origin_id) ||
          tag_contains_any(context.origin_tag, DMD::RURAL_ORIGIN_TAGS);
 }
 bool _is_clan_branch_origin(const DaoMarkContext& context) { return context.origin_id == "clan_branch"; }
 bool _is_exile_origin(const DaoMarkContext& context) {
-  return in_view_list(DMD::EXILE_ORIGIN_IDS, context.origin_id) ||
+  return in_condition_list(DMD::EXILE_ORIGIN_IDS, context.origin_id) ||
          tag_contains_any(context.origin_tag, DMD::EXILE_ORIGIN_TAGS);
 }
 bool _is_royal_orphan_origin(const DaoMarkContext& context) {
-  return in_view_list(DMD::ROYAL_ORPHAN_ORIGIN_IDS, context.origin_id) ||
+  return in_condition_list(DMD::ROYAL_ORPHAN_ORIGIN_IDS, context.origin_id) ||
          tag_contains_any(context.origin_tag, DMD::ROYAL_ORPHAN_ORIGIN_TAGS);
 }
 bool _is_medicine_child_origin(const DaoMarkContext& context) {
-  return in_view_list(DMD::MEDICINE_CHILD_ORIGIN_IDS, context.origin_id) ||
+  return in_condition_list(DMD::MEDICINE_CHILD_ORIGIN_IDS, context.origin_id) ||
          tag_contains_any(context.origin_tag, DMD::MEDICINE_CHILD_ORIGIN_TAGS);
 }
 bool _is_daoist_disciple_origin(const DaoMarkContext& context) {
   return context.origin_id == "daoist_disciple" || tag_contains_any(context.origin_tag, DMD::DAOIST_ORIGIN_TAGS);
 }
 bool _is_sect_heaven_chosen_origin(const DaoMarkContext& context) {
-  return in_view_list(DMD::SECT_HEAVEN_CHOSEN_ORIGIN_IDS, context.origin_id) ||
+  return in_condition_list(DMD::SECT_HEAVEN_CHOSEN_ORIGIN_IDS, context.origin_id) ||
          tag_contains_any(context.origin_tag, DMD::SECT_HEAVEN_CHOSEN_ORIGIN_TAGS);
 }
 

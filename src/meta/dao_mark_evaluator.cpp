@@ -15,31 +15,31 @@ namespace DMD = DaoMarkDefinitions;
 
 namespace {
 
-bool end_run_only(std::string_view node_id) {
+bool is_end_run_only_mark(std::string_view node_id) {
   return std::find(END_RUN_ONLY_NODES.begin(), END_RUN_ONLY_NODES.end(), node_id) != END_RUN_ONLY_NODES.end();
 }
 
-std::string anchor_label(std::string_view counter) {
+std::string counter_anchor_label(std::string_view counter) {
   for (const auto& [name, label] : COUNTER_ANCHOR_DISPLAY)
     if (name == counter) return std::string(label);
   return "";
 }
 
-const Json& anchor_counters(const Json& spec, const DaoMarkContext& context) {
+const Json& counter_anchor_counters(const Json& spec, const DaoMarkContext& context) {
   return json::get_string(spec, "scope") == "profile" ? *context.profile_counters : *context.dao_counters;
 }
 
-std::int64_t counter_value(const Json& counters, const std::string& name) {
+std::int64_t counter_whole_value(const Json& counters, const std::string& name) {
   const Json* v = json::find(counters, name);
   return v ? json::to_int(*v, 0) : 0;
 }
 
-std::int64_t anchor_min(const Json& anchor, std::int64_t absent) {
+std::int64_t counter_anchor_min(const Json& anchor, std::int64_t absent) {
   const Json* v = json::find(anchor, "min");
   return v && v->is_number() ? json::to_int(*v, absent) : absent;
 }
 
-const Json& record_at(const Json& character, std::string_view key) {
+const Json& context_record_at(const Json& character, std::string_view key) {
   const Json* v = json::find(character, key);
   return v && v->is_object() ? *v : json::empty_object();
 }
@@ -63,25 +63,25 @@ void count_recorded_signals(const Json& character, std::map<std::string, std::in
   }
 }
 
-Json earned_mark(const Json& row, std::string evidence) {
+Json earned_mark_of(const Json& row, std::string evidence) {
   Json mark = row;
   mark["evidence"] = std::move(evidence);
   return mark;
 }
 
-Json judge_rows(const DaoMarkContext& context, bool mid_run) {
+Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
   Json out = Json::array();
   for (const Json& row : DMD::NODES()) {
     const Json* id_value = json::find(row, "id");
     if (!id_value || !id_value->is_string()) continue;
     const std::string& id = id_value->get_ref<const std::string&>();
     if (id.empty()) continue;
-    if (mid_run && end_run_only(id)) continue;
+    if (mid_run && is_end_run_only_mark(id)) continue;
     const Json* anchor = json::find(row, "counter_anchor");
     if (anchor && anchor->is_object() && !anchor->empty() && _counter_anchor_met(*anchor, context)) {
-      out.push_back(earned_mark(row, _counter_anchor_evidence(*anchor, context)));
+      out.push_back(earned_mark_of(row, _counter_anchor_evidence(*anchor, context)));
     } else if (_node_met(id, context)) {
-      out.push_back(earned_mark(row, _evidence_for(id, context)));
+      out.push_back(earned_mark_of(row, _evidence_for(id, context)));
     }
   }
   return out;
@@ -134,7 +134,7 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   context.ending_title = json::get_string(context.ending, "title");
 
   // The ascension report is not built yet: the snapshot's own dimensions stand.
-  context.explicit_dimensions = record_at(snapshot, "ascension_dimensions");
+  context.explicit_dimensions = context_record_at(snapshot, "ascension_dimensions");
   context.dimensions = context.explicit_dimensions;
   context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
   context.inner_demon_sources = LateGameDefinitions::get_inner_demon_sources(snapshot);
@@ -144,8 +144,8 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   context.talent_id = json::get_string(snapshot, "talent_id");
   context.talent_tag = json::get_string(snapshot, "talent_tag");
   context.name = json::get_string(snapshot, "name");
-  context.talent_root = record_at(snapshot, "talent_root");
-  const Json& stats = record_at(snapshot, "stats");
+  context.talent_root = context_record_at(snapshot, "talent_root");
+  const Json& stats = context_record_at(snapshot, "stats");
   context.inner_demon = json::get_int(stats, "inner_demon", 0);
   context.fortune = json::get_int(stats, "fortune", 0);
 
@@ -165,10 +165,10 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
     if (std::find(shentong.begin(), shentong.end(), tag) != shentong.end()) context.shentong_tags.push_back(tag);
   context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
 
-  context.dao_counters = &record_at(snapshot, "dao_counters");
-  context.profile_counters = &record_at(snapshot, "profile_counters");
-  context.resolve_ledger = &record_at(snapshot, "resolve_ledger");
-  context.incense_ledger = &record_at(snapshot, "incense_ledger");
+  context.dao_counters = &context_record_at(snapshot, "dao_counters");
+  context.profile_counters = &context_record_at(snapshot, "profile_counters");
+  context.resolve_ledger = &context_record_at(snapshot, "resolve_ledger");
+  context.incense_ledger = &context_record_at(snapshot, "incense_ledger");
   if (const Json* flags = json::find(snapshot, "chain_flags"); flags && flags->is_array())
     for (const Json& f : *flags)
       if (f.is_string()) context.chain_flags.push_back(f.get<std::string>());
@@ -178,26 +178,26 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
 
 Json evaluate(const Json& character, const Json& ending) {
   const DaoMarkContext context = _build_context(character, ending);
-  return judge_rows(context, false);
+  return judge_catalogue_rows(context, false);
 }
 
 Json evaluate_mid_run(const Json& character) {
   const DaoMarkContext context = _build_context(character, Json::object());
-  return judge_rows(context, true);
+  return judge_catalogue_rows(context, true);
 }
 
 bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context) {
   if (!anchor.is_object() || anchor.empty()) return false;
   const std::string name = json::get_string(anchor, "name");
-  return counter_value(anchor_counters(anchor, context), name) >= anchor_min(anchor, 1);
+  return counter_whole_value(counter_anchor_counters(anchor, context), name) >= counter_anchor_min(anchor, 1);
 }
 
 std::string _counter_anchor_evidence(const Json& anchor, const DaoMarkContext& context) {
   const std::string name = json::get_string(anchor, "name");
-  std::string label = anchor_label(name);
+  std::string label = counter_anchor_label(name);
   if (label.empty()) label = name;
-  return tfmt("账目：%s ×%d（门槛 %d）", label, counter_value(anchor_counters(anchor, context), name),
-              anchor_min(anchor, 1));
+  return tfmt("账目：%s ×%d（门槛 %d）", label, counter_whole_value(counter_anchor_counters(anchor, context), name),
+              counter_anchor_min(anchor, 1));
 }
 
 Json _progress_spec_of(const Json& row) {
@@ -209,13 +209,13 @@ Json _progress_spec_of(const Json& row) {
   return Json{{"kind", "counter"},
               {"scope", json::get_string(*anchor, "scope", "run")},
               {"name", name},
-              {"min", anchor_min(*anchor, 0)},
-              {"label", anchor_label(name)}};
+              {"min", counter_anchor_min(*anchor, 0)},
+              {"label", counter_anchor_label(name)}};
 }
 
 Json _progress_entry(const Json& spec, const DaoMarkContext& context) {
   if (!spec.is_object() || spec.empty()) return Json::object();
-  const std::int64_t target = anchor_min(spec, 0);
+  const std::int64_t target = counter_anchor_min(spec, 0);
   if (target <= 0) return Json::object();
   std::int64_t current = 0;
   if (json::get_string(spec, "kind") == "tag_count") {
@@ -223,7 +223,7 @@ Json _progress_entry(const Json& spec, const DaoMarkContext& context) {
     if (list.empty()) return Json::object();
     current = _count_tags(context, list);
   } else {
-    current = counter_value(anchor_counters(spec, context), json::get_string(spec, "name"));
+    current = counter_whole_value(counter_anchor_counters(spec, context), json::get_string(spec, "name"));
   }
   current = std::clamp<std::int64_t>(current, 0, target);
   const std::string label = json::get_string(spec, "label");

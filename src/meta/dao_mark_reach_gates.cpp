@@ -171,7 +171,7 @@ const std::array<FailRule, 23> NODE_FAIL_RULES = {{
 
 namespace {
 
-using IdSet = std::unordered_set<std::string_view>;
+using ReachIdSet = std::unordered_set<std::string_view>;
 
 // The trigger rows split once: mark id -> its tags in row order.
 const std::unordered_map<std::string_view, std::vector<std::string>>& split_trigger_rows() {
@@ -194,18 +194,18 @@ const std::unordered_map<std::string_view, std::vector<std::string>>& split_trig
   return rows;
 }
 
-IdSet origin_foreign_set(std::string_view origin_id) {
-  IdSet own;
+ReachIdSet origin_foreign_set(std::string_view origin_id) {
+  ReachIdSet own;
   for (const auto& entry : DMD::ORIGIN_EXCLUSIVE_NODES)
     if (entry.origin_id == origin_id) own.insert(entry.node_ids.begin(), entry.node_ids.end());
-  IdSet foreign;
+  ReachIdSet foreign;
   for (const auto& entry : DMD::ORIGIN_EXCLUSIVE_NODES)
     for (std::string_view id : entry.node_ids)
       if (!own.count(id)) foreign.insert(id);
   return foreign;
 }
 
-IdSet talent_foreign_set(std::string_view talent_id, const Json& talent_root) {
+ReachIdSet talent_foreign_set(std::string_view talent_id, const Json& talent_root) {
   const std::string line = dual_line(talent_root);
   std::span<const std::string_view> allowed{};
   for (const RootNodes& entry : DUAL_COMBO_NODES)
@@ -217,10 +217,10 @@ IdSet talent_foreign_set(std::string_view talent_id, const Json& talent_root) {
   std::span<const std::string_view> own_list{};
   for (const RootNodes& entry : TALENT_EXCLUSIVE_NODES)
     if (entry.root == talent_id) own_list = entry.node_ids;
-  IdSet own;
+  ReachIdSet own;
   for (std::string_view id : own_list)
     if (!has_line || in_allowed(id)) own.insert(id);
-  IdSet foreign;
+  ReachIdSet foreign;
   for (const RootNodes& entry : TALENT_EXCLUSIVE_NODES)
     for (std::string_view id : entry.node_ids)
       if (!own.count(id)) {
@@ -230,14 +230,14 @@ IdSet talent_foreign_set(std::string_view talent_id, const Json& talent_root) {
   return foreign;
 }
 
-IdSet composite_foreign_set(std::string_view talent_id) {
-  IdSet foreign;
+ReachIdSet composite_foreign_set(std::string_view talent_id) {
+  ReachIdSet foreign;
   for (const RootNodes& entry : COMPOSITE_TALENT_NODES)
     if (entry.root != talent_id) foreign.insert(entry.node_ids.begin(), entry.node_ids.end());
   return foreign;
 }
 
-Json set_as_record(const IdSet& set) {
+Json reach_set_as_record(const ReachIdSet& set) {
   // Catalogue order, so the record reads the same on every run.
   Json out = Json::object();
   for (const Json& row : DMD::NODES()) {
@@ -262,13 +262,13 @@ std::string dual_line(const Json& talent_root) {
   return json::get_bool(combo, "sheng", false) ? "sheng" : "ke";
 }
 
-Json foreign_origin_nodes(std::string_view origin_id) { return set_as_record(origin_foreign_set(origin_id)); }
+Json foreign_origin_nodes(std::string_view origin_id) { return reach_set_as_record(origin_foreign_set(origin_id)); }
 
 Json foreign_talent_nodes(std::string_view talent_id, const Json& talent_root) {
-  return set_as_record(talent_foreign_set(talent_id, talent_root));
+  return reach_set_as_record(talent_foreign_set(talent_id, talent_root));
 }
 
-Json foreign_composite_nodes(std::string_view talent_id) { return set_as_record(composite_foreign_set(talent_id)); }
+Json foreign_composite_nodes(std::string_view talent_id) { return reach_set_as_record(composite_foreign_set(talent_id)); }
 
 std::vector<std::string> get_talent_exclusive_nodes(std::string_view root_id) {
   for (const RootNodes& entry : TALENT_EXCLUSIVE_NODES)
@@ -304,9 +304,9 @@ std::string _fail_reason(std::string_view node_id, const DaoMarkContext& context
 
 Json evaluate_reach(const DaoMarkContext& context, const Json& fail_specs) {
   const Json& root = context.talent_root.is_object() ? context.talent_root : json::empty_object();
-  const IdSet foreign_origin = origin_foreign_set(context.origin_id);
-  const IdSet foreign_talent = talent_foreign_set(context.talent_id, root);
-  const IdSet foreign_composite = composite_foreign_set(context.talent_id);
+  const ReachIdSet foreign_origin = origin_foreign_set(context.origin_id);
+  const ReachIdSet foreign_talent = talent_foreign_set(context.talent_id, root);
+  const ReachIdSet foreign_composite = composite_foreign_set(context.talent_id);
   Json out = Json::object();
   for (const Json& row : DMD::NODES()) {
     const std::string id = json::get_string(row, "id");
