@@ -1,8 +1,8 @@
 // EventSettlement: the general choice card — every ordinary event of a life
-// and the scheduler's own choice cards. The steps run in a fixed order; the
-// origin hooks, the Daoist intercept, the reveals, the late-life Dao attempt,
-// the sect transfer and the theme-tree cooling join at their places with
-// their modules.
+// and the scheduler's own choice cards, with the one-time reveals a choice
+// earns. The steps run in a fixed order; the origin hooks, the Daoist
+// intercept, the late-life Dao attempt, the sect transfer and the theme-tree
+// cooling join at their places with their modules.
 
 #include <algorithm>
 
