@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "breakthrough/gate_support.h"
+#include "event/breakthrough/breakthrough_event.h"
+
+namespace xianlu {
+namespace {
+
+using test::GateLife;
+
+std::vector<std::string> option_ids(const Json& card) {
+  std::vector<std::string> out;
+  for (const Json& c : json::array_ref(card, "choices")) out.push_back(json::get_string(c, "id"));
+  return out;
+}
+
+std::vector<std::string> chip_texts(const Json& card) {
+  std::vector<std::string> out;
+  for (const Json& c : json::array_ref(card, "preview_chips")) out.push_back(json::get_string(c, "text"));
+  return out;
+}
+
+TEST(BreakthroughCard, OrdinaryCardOffersThePosturesThenTheDelayFromTheShippedGate) {
+  GateLife life(1);
+  const Json card = BreakthroughEvent::build_choice_event(life.state, "foundation", Json::array(), false, true);
+  EXPECT_EQ(card["id"], "event:v19.breakthrough.foundation");
+  EXPECT_EQ(card["event_mode"], "choice");
+  EXPECT_EQ(card["title"], "筑基之关");
+  EXPECT_EQ(option_ids(card), (std::vector<std::string>{"steady", "full", "dash", "delay"}));
+  for (const Json& c : card["choices"]) {
+    if (c["id"] == "delay") {
+      EXPECT_EQ(c["breakthrough_action"], "delay");
+      EXPECT_EQ(c["text"], "暂不冲关，再修机缘（心魔+1）");
+      EXPECT_FALSE(json::get_string(c, "result_text").empty());
+      continue;
+    }
+    EXPECT_EQ(c["breakthrough_action"], "go");
+    EXPECT_GE(json::get_real(c["breakthrough_rate_hint"], "rate"), 0.05);
+    EXPECT_FALSE(json::get_string(c, "result_success").empty());
+    EXPECT_EQ(c["confirm_text"], "你按下杂念，真元缓缓沉入丹田。");
+  }
+  const std::vector<std::string> chips = chip_texts(card);
+  ASSERT_FALSE(chips.empty());
+  EXPECT_EQ(chips.front().rfind("关口底气 ", 0), 0u) << chips.front();
+  EXPECT_TRUE(BreakthroughEvent::build_choice_event(life.state, "no_such_gate").empty());
+}
+
+TEST(BreakthroughCard, DescriptionFollowsTheFailuresWithFootnoteAndPityHint) {
+  GateLife life(1);
+  const Json target = BreakthroughEvent::get_breakthrough_target("foundation");
+  const Json& variants = target["text_variants"];
+  struct Case {
+    std::int64_t failures;
+    std::string expected;
+  };
+  const std::string foot3 = "这是你第 3 次冲击筑基。";
+  for (const Case& c : {Case{0, variants[0].get<std::string>()},
+                        Case{1, variants[1].get<std::string>() + "\n这是你第 2 次冲击筑基。"},
+                        Case{2, variants[2].get<std::string>() + "\n" + foot3 + "\n" +
+                                    target["pity_hint"].get<std::string>()},
+                        Case{9, variants[3].get<std::string>() + "\n这是你第 10 次冲击筑基。\n" +
+                                    target["pity_hint"].get<std::string>()}}) {
+    const Json card = BreakthroughEvent::build_choice_event(life.state, "foundation", Json::array(), false, false,
+                                                            Json::object(), c.failures);
+    EXPECT_EQ(card["description_template"], c.expected) << c.failures;
+  }
+  // A heavy heart adds its warning line.
+  life.state.get_character_ref()["stats"]["inner_demon"] = 30;
+  const Json heavy = BreakthroughEvent::build_choice_event(life.state, "foundation");
+  EXPECT_NE(json::get_string(heavy, "description_template").find(BreakthroughEvent::DEMON_WARNING_LINE),
+            std::string::npos);
+}
+
+TEST(BreakthroughCard, LastStandAppearsOnlyAtAssistGatesWithItsBurnHint) {
+  GateLife life(2);
+  const Json card = BreakthroughEvent::build_choice_event(life.state, "golden_core", Json::array(), true, false);
+  const std::int64_t at = GateLife::option_index(card, "burn_life");
+  ASSERT_GE(at, 0);
+  const Json& burn = card["choices"][static_cast<std::size_t>(at)];
+  EXPECT_EQ(burn["breakthrough_rate_hint"]["extra"], "焚 25 年寿元换把握 +25%，败则灯枯；不保品质");
+  EXPECT_FALSE(burn.contains("confirm_text"));
+  GateLife mortal(0);
+  const Json qi = BreakthroughEvent::build_choice_event(mortal.state, "qi", Json::array(), true, false);
+  EXPECT_EQ(GateLife::option_index(qi, "burn_life"), -1) << "the qi gate has no last stand";
+}
+
+TEST(BreakthroughCard, WandererWithoutTiersGetsTheReturnAndTheDelayOnlyWhileYearsRemain) {
+  // The shipped tuning lists no tiers, so the wanderer's foundation card has the one return.
+  struct Case {
+    std::int64_t lifespan;
+    std::vector<std::string> ids;
+  };
+  for (const Case& c : {Case{50, {"xu_return", "delay"}}, Case{2, {"xu_return", "delay"}}, Case{1, {"xu_return"}}}) {
+    GateLife life(1, Json{{"lifespan", c.lifespan}});
+    life.state.get_character_ref()["talent_id"] = "xulinggen";
+    ASSERT_EQ(life.state.get_talent_id(), "xulinggen");
+    const Json card = BreakthroughEvent::build_choice_event(life.state, "foundation");
+    EXPECT_EQ(card["title"], "去留之问");
+    EXPECT_EQ(option_ids(card), c.ids) << c.lifespan;
+    EXPECT_EQ(card["choices"][0]["text"], "兴尽，遂返");
+    EXPECT_EQ(card["choices"][0]["confirm_text"], "兴尽而返。");
+    EXPECT_FALSE(card["choices"][0].contains("breakthrough_rate_hint"));
+    if (c.ids.size() == 2) EXPECT_EQ(card["choices"][1]["text"], "兴未尽，再游三载（心魔+1）");
+  }
+}
+
+TEST(BreakthroughCard, AssistChipNotesTheCapOnlyWhenTheRawSumPassesIt) {
+  LogCapture quiet;
+  struct Case {
+    Json assists;
+    Json variants;
+    double display;
+    const char* expected;
+  };
+  const Json three = Json::array({"foundation_pill", "spirit_vein", "gathering_array"});
+  const Json three_variants =
+      Json{{"foundation_pill", "ruined_furnace"}, {"spirit_vein", "rented_cave"}, {"gathering_array", "array_flags"}};
+  Json four = three;
+  four.push_back("elder_guidance");
+  Json four_variants = three_variants;
+  four_variants["elder_guidance"] = "wandering_daoist";
+  for (const Case& c : {
+           Case{three, three_variants, 0.2, "助力 +20%（冲关即耗尽）"},          // raw 0.2 equals the cap
+           Case{four, four_variants, 0.2, "助力 +20%（封顶·冲关即耗尽）"},      // raw 0.25 passes it
+           Case{Json::array({"spirit_vein"}), Json{{"spirit_vein", "rented_cave"}}, 0.06, "助力 +6%（冲关即耗尽）"},
+           Case{Json::array(), Json::object(), 0.2, "助力 +20%（冲关即耗尽）"},  // a held tag, no assists
+       })
+    EXPECT_EQ(BreakthroughEvent::assist_chip_text(c.assists, c.variants, "foundation", c.display), c.expected);
+}
+
+TEST(BreakthroughCard, EveryRateStaysAtTheFloorUnderALargeNegativeQualityModifier) {
+  test::GateTuning tuning(R"({"breakthrough": {
+      "quality_tiers": [{"id": "flawed", "name": "凡道筑基", "tag": "凡道筑基", "min_rate": 0}],
+      "quality_rate_modifiers": {"凡道筑基": -5.0}}})");
+  GateLife life(2);
+  life.state.add_tag("凡道筑基", "suo");
+  ASSERT_LT(NumericModel::get_quality_rate_modifier(life.state.get_tags(), "golden_core"), -4.0);
+  const Json card = BreakthroughEvent::build_choice_event(life.state, "golden_core", Json::array(), true, true);
+  std::size_t rated = 0;
+  for (const Json& c : card["choices"]) {
+    if (!c.contains("breakthrough_rate_hint")) continue;
+    ++rated;
+    EXPECT_DOUBLE_EQ(json::get_real(c["breakthrough_rate_hint"], "rate"), 0.05) << c["id"];
+  }
+  EXPECT_EQ(rated, 4u) << "three postures and the last stand";
+  // The carried flaw names itself once on the card.
+  const std::string text = json::get_string(card, "description_template");
+  EXPECT_NE(text.find("道基上那道旧裂"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace xianlu
