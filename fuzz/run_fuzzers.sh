@@ -13,6 +13,7 @@ seeds() {
   case $1 in
     profile) echo "$fx/save/user_profile_v1.json $fx/save/user_profile_v1_saved.json" ;;
     run_save) echo "$fx/save/run_save_saved.json" ;;
+    ending_archive) echo "$fx/save/ending_archive_saved.json" ;;
     identity_lock) echo "$fx/identity_lock" ;;
     realm_events) echo "$fx/event_pool/assets/data/v19" ;;
     names) echo "$src/assets/data/generated/names.json" ;;
@@ -20,7 +21,7 @@ seeds() {
   esac
 }
 
-targets=${*:-"profile run_save identity_lock realm_events names tuning_contract"}
+targets=${*:-"profile run_save ending_archive identity_lock realm_events names tuning_contract"}
 for t in $targets; do
   corpus=$build/fuzz/corpus/$t
   mkdir -p "$corpus" "$build/fuzz/crashes"
