@@ -258,6 +258,13 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     bool continued = false;
     if (resume) {
       const RestoreResult restored = services.save_manager().restore_saved_game();
+      if (restored.ok && restored.phase == "ending") {
+        // A life already over that the archive could not take yet: it waits
+        // for the next start, never to be played on.
+        state.clear_current_run();
+        std::printf("\n上一世已经落幕，尚待载入轮回档案，请稍后再启。\n");
+        return 1;
+      }
       if (restored.ok && state.is_game_active()) {
         flow.restore_from_save_data(services.save_manager().consume_restored_flow_data());
         continued = true;
