@@ -118,6 +118,9 @@ TEST(ArchiveLife, AFailedProfileSaveKeepsTheLifeForOneRetry) {
   EXPECT_FALSE(saves.has_save());
   ASSERT_EQ(saves.get_archived_endings().size(), 1u);
   const Json entry = saves.get_archived_endings()[0];
+  // The played ids came back from the run save in their order.
+  EXPECT_EQ(json::get_int(entry, "first_seen_count"), static_cast<std::int64_t>(life.played.size()));
+  EXPECT_EQ(json::get_int(entry, "event_count"), life.events);
   const std::int64_t sand = json::get_int(entry, "reincarnation_sand_earned");
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + 25 + sand);
 
