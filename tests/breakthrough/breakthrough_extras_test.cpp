@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "breakthrough/gate_support.h"
+#include "core/random.h"
+#include "data/possession_definitions.h"
+#include "services/flow/event_runtime.h"
+
+namespace xianlu {
+namespace {
+
+using test::GateLife;
+
+// Two resonance charges, as the mystic root would hold them.
+class TwoResonances : public BreakthroughOriginView {
+ public:
+  bool consume_mystic_ganying(std::string_view) override { return charges > 0 && charges-- > 0; }
+  int charges = 2;
+};
+
+class ScopedOriginView {
+ public:
+  explicit ScopedOriginView(BreakthroughOriginView* view) { set_breakthrough_origin_view(view); }
+  ~ScopedOriginView() { set_breakthrough_origin_view(nullptr); }
+};
+
+TEST(BreakthroughResonance, AFailedRollBecomesAnAssistWhileChargesLastAndNothingIsLost) {
+  TwoResonances view;
+  ScopedOriginView scoped(&view);
+  int resonated = 0, failed = 0;
+  for (std::uint64_t seed = 1; seed <= 30 && failed == 0; ++seed) {
+    GateLife life(1, Json{{"inner_demon", 400}});
+    const std::int64_t cultivation = life.threshold();
+    life.state.get_character_ref()["stats"]["cultivation"] = cultivation;
+    life.events.pending_breakthrough_roll = Json{{"target", "foundation"}, {"option_id", "steady"}};
+    seed_global_rng(seed);
+    const Json outcome = life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
+    if (outcome["success"] == true) continue;
+    if (json::get_string(outcome, "result_text") == EventSettlement::RESONANCE_TEXT) {
+      ++resonated;
+      EXPECT_EQ(life.state.get_stat("cultivation"), cultivation);
+      EXPECT_EQ(life.state.get_breakthrough_failures_by_target("foundation"), 0);
+      ASSERT_EQ(json::array_ref(life.events.qi_state, "assists").size(), 1u);
+      const std::string name = outcome["tags_added"][0].get<std::string>();
+      EXPECT_TRUE(life.state.has_tag(name));
+      EXPECT_EQ(outcome["chips"][0]["text"], "玄机·天人感应");
+      EXPECT_EQ(outcome["chips"][1]["text"], "助力 +" + name);
+      EXPECT_EQ(outcome["event_mode"], "choice");
+    } else {
+      ++failed;
+      EXPECT_EQ(life.state.get_breakthrough_failures_by_target("foundation"), 1);
+    }
+  }
+  EXPECT_EQ(resonated, 2) << "two charges, two resonances";
+  EXPECT_EQ(failed, 1) << "the third failure lands as a failure";
+}
+
+TEST(BreakthroughAssists, ARestoredLifeRebuildsTheAssistViewOfEachGate) {
+  test::StateFixture fixture;
+  fixture.start(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}});
+  Json saved;
+  {
+    EventRuntime runtime(fixture.state);
+    runtime.initialize();
+    runtime.begin_run();
+    runtime.event_state().fd_state["core_assists"] = Json::array({"earth_fire"});
+    runtime.event_state().fd_state["core_assist_names"] = Json{{"earth_fire", "地肺火眼"}};
+    runtime.event_state().fd_state["core_assist_variants"] = Json{{"earth_fire", "fire_vent"}};
+    saved = runtime.get_save_data();
+  }
+  fixture.state.get_character_ref()["pending_assist_view"] = Json::object();
+  EventRuntime restored(fixture.state);
+  restored.restore_from_save_data(saved);
+  const Json view = fixture.record()["pending_assist_view"];
+  EXPECT_EQ(view["golden_core"]["assists"], Json::array({"earth_fire"}));
+  EXPECT_EQ(view["golden_core"]["names"]["earth_fire"], "地肺火眼");
+  for (const char* gate : {"foundation", "nascent_soul", "spirit_transformation"})
+    EXPECT_EQ(view[gate]["assists"], Json::array()) << gate;
+}
+
+TEST(BreakthroughEgg, TheOfferComesOnceBeforeTheFoundationGateAndTheRollSpendsTheBonus) {
+  GateLife life(1);
+  EXPECT_FALSE(life.state.can_offer_egg("foundation")) << "no egg held";
+  ASSERT_TRUE(life.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
+  EXPECT_TRUE(life.state.can_offer_egg("foundation"));
+  EXPECT_FALSE(life.state.can_offer_egg("golden_core"));
+  life.state.mark_egg_offer_shown();
+  EXPECT_FALSE(life.state.can_offer_egg("foundation"));
+  EXPECT_EQ(life.record()["egg_offer_count"], 1);
+  life.state.reset_egg_offer_shown();
+  EXPECT_TRUE(life.state.can_offer_egg("foundation"));
+  life.state.get_character_ref()["talent_id"] = "xulinggen";
+  EXPECT_FALSE(life.state.can_offer_egg("foundation")) << "the wanderer is never offered it";
+  life.state.get_character_ref()["talent_id"] = "danlinggen";
+
+  life.state.arm_egg_bonus();
+  life.state.mark_egg_offer_shown();
+  ASSERT_TRUE(life.state.is_egg_bonus_armed());
+  life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
+  life.events.pending_breakthrough_roll = Json{{"target", "foundation"}, {"option_id", "steady"}};
+  life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
+  EXPECT_FALSE(life.state.is_egg_bonus_armed()) << "any foundation roll spends it";
+  EXPECT_FALSE(life.record().contains("egg_offer_shown"));
+}
+
+}  // namespace
+}  // namespace xianlu
