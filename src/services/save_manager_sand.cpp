@@ -115,7 +115,10 @@ Json SaveManager::_claim_once(const std::string& source, std::int64_t reward,
                               const std::function<void(Json& meta)>& mark_claimed) {
   Json profile = get_user_profile();
   SandCredit credit = _credit_sand(profile, reward, false);
-  if (credit.granted <= 0) return Json{{"ok", true}, {"granted", 0}, {"capped", true}};  // the claim stays open
+  if (credit.granted <= 0) {
+    _report_sand_income(source, credit);  // the cap cut it all: reported, and the claim stays open
+    return Json{{"ok", true}, {"granted", 0}, {"capped", true}};
+  }
   mark_claimed(json::ensure_object(profile, "meta_progression"));
   if (!save_user_profile(profile))
     return Json{{"ok", false}, {"reason", "save_failed"}, {"error", get_last_error()}, {"granted", 0}};

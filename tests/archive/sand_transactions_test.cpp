@@ -145,6 +145,42 @@ TEST_F(SandTest, AFailedGrantSaveReportsTheError) {
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
 }
 
+TEST_F(SandTest, AboutAndUpdateClaimsPayOnceAndWaitBelowTheCap) {
+  set_balance(MPD::REINCARNATION_SAND_CAP);
+  EXPECT_EQ(sm.claim_about_sand(), (Json{{"ok", true}, {"granted", 0}, {"capped", true}}));
+  EXPECT_FALSE(sm.has_claimed_about_sand());
+  EXPECT_EQ(events.named("sand_income_capped").size(), 1u);
+  EXPECT_TRUE(events.named("sand_income").empty());
+
+  set_balance(2950);
+  Json part = sm.claim_about_sand();
+  EXPECT_EQ(part, (Json{{"ok", true}, {"granted", 50}, {"capped", true}}));
+  EXPECT_TRUE(sm.has_claimed_about_sand());
+  EXPECT_EQ(sm.claim_about_sand(), (Json{{"ok", false}, {"reason", "claimed"}}));
+  EXPECT_EQ(balance(), MPD::REINCARNATION_SAND_CAP);
+
+  set_balance(100);
+  EXPECT_EQ(sm.claim_update_sand(""), (Json{{"ok", false}, {"reason", "claimed"}}));
+  EXPECT_EQ(json::get_int(sm.claim_update_sand("1.2"), "granted"), MPD::UPDATE_SAND_REWARD);
+  EXPECT_TRUE(sm.has_claimed_update_sand("1.2"));
+  EXPECT_EQ(sm.claim_update_sand("1.2")["reason"], "claimed");
+  EXPECT_EQ(json::get_int(sm.claim_update_sand("1.3"), "granted"), MPD::UPDATE_SAND_REWARD);
+  EXPECT_EQ(balance(), 100 + 2 * MPD::UPDATE_SAND_REWARD);
+}
+
+TEST_F(SandTest, AClaimWhoseSaveFailsPaysNothingAndStaysOpen) {
+  block_profile_save();
+  LogCapture cap;
+  Json r = sm.claim_about_sand();
+  EXPECT_EQ(r["reason"], "save_failed");
+  EXPECT_EQ(r["granted"], 0);
+  unblock_saves();
+  sm.drop_profile_copy();
+  EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
+  EXPECT_FALSE(sm.has_claimed_about_sand());
+  EXPECT_EQ(json::get_int(sm.claim_about_sand(), "granted"), MPD::ABOUT_PAGE_SAND_REWARD);
+}
+
 TEST_F(SandTest, EarlyUnlockLatchesTheContent) {
   EXPECT_EQ(sm.purchase_early_unlock("possession", "supreme_boiled_egg")["reason"], "not_purchasable");
   EXPECT_EQ(sm.purchase_early_unlock("possession", "none")["reason"], "not_purchasable");
