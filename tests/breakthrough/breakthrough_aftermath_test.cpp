@@ -21,7 +21,10 @@ class AftermathFiles {
     reset();
   }
   ~AftermathFiles() { reset(); }
+  // The pools and the model read this root too: neither may keep what it found here.
   static void reset() {
+    EventPool::reset_for_tests();
+    NumericModel::reset_for_tests();
     BreakthroughReveals::reset_for_tests();
     BreakthroughSetbacks::reset_for_tests();
     BreakthroughRippleEvent::reset_for_tests();

@@ -76,7 +76,7 @@ TEST(BreakthroughAssists, ARestoredLifeRebuildsTheAssistViewOfEachGate) {
   EXPECT_EQ(view["golden_core"]["assists"], Json::array({"earth_fire"}));
   EXPECT_EQ(view["golden_core"]["names"]["earth_fire"], "地肺火眼");
   for (const char* gate : {"foundation", "nascent_soul", "spirit_transformation"})
-    EXPECT_EQ(view[gate]["assists"], Json::array()) << gate;
+    EXPECT_FALSE(view.contains(gate)) << gate << ": a gate that never held an assist is left as saved";
 }
 
 TEST(BreakthroughEgg, TheOfferComesOnceBeforeTheFoundationGateAndTheRollSpendsTheBonus) {

@@ -77,6 +77,7 @@ class GateTuning {
  private:
   static void reset() {
     NumericModel::reset_for_tests();
+    EventPool::reset_for_tests();
     BreakthroughEvent::reset_for_tests();
   }
   LogCapture _quiet;
