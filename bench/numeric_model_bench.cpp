@@ -33,19 +33,36 @@ class BenchContract {
       "breakthrough": {"options": [{"base_rate": 0.55}, {}, {}]},
       "fortune_fate_probability": {"base": 0.2}
     })";
-    ContentDir::set_root(_dir);
-    NumericModel::reset_for_tests();
   }
   ~BenchContract() {
     std::error_code ec;
     fs::remove_all(_dir, ec);
   }
+  const fs::path& dir() const { return _dir; }
 
  private:
   fs::path _dir;
 };
 
-void ensure_contract() { static BenchContract contract; }
+// Points the process at the bench contract for one benchmark and back at the
+// previous content afterwards, so benchmarks that run later read their own.
+class ContractScope {
+ public:
+  ContractScope() : _old(ContentDir::root()) {
+    static BenchContract contract;
+    ContentDir::set_root(contract.dir());
+    NumericModel::reset_for_tests();
+  }
+  ~ContractScope() {
+    ContentDir::set_root(_old);
+    NumericModel::reset_for_tests();
+  }
+  ContractScope(const ContractScope&) = delete;
+  ContractScope& operator=(const ContractScope&) = delete;
+
+ private:
+  fs::path _old;
+};
 
 class BenchSkills : public NumericModel::SkillPassiveView {
  public:
@@ -55,39 +72,39 @@ class BenchSkills : public NumericModel::SkillPassiveView {
 };
 
 void BM_ContractPathHit(benchmark::State& state) {
-  ensure_contract();
+  const ContractScope contract;
   for (auto _ : state)
     benchmark::DoNotOptimize(NumericModel::_contract_real({"fd_mechanics", "burn", "burn_rate_bonus"}, 0.25));
 }
 BENCHMARK(BM_ContractPathHit);
 
 void BM_ContractPathMiss(benchmark::State& state) {
-  ensure_contract();
+  const ContractScope contract;
   for (auto _ : state)
     benchmark::DoNotOptimize(NumericModel::_contract_int({"st_mechanics", "terminal_cap"}, 2000));
 }
 BENCHMARK(BM_ContractPathMiss);
 
 void BM_PoolWeight(benchmark::State& state) {
-  ensure_contract();
+  const ContractScope contract;
   for (auto _ : state) benchmark::DoNotOptimize(NumericModel::get_fd_pool_weight("abode"));
 }
 BENCHMARK(BM_PoolWeight);
 
 void BM_RealmName(benchmark::State& state) {
-  ensure_contract();
+  const ContractScope contract;
   for (auto _ : state) benchmark::DoNotOptimize(NumericModel::get_realm_name(1));
 }
 BENCHMARK(BM_RealmName);
 
 void BM_CultivationPerYear(benchmark::State& state) {
-  ensure_contract();
+  const ContractScope contract;
   for (auto _ : state) benchmark::DoNotOptimize(NumericModel::cultivation_per_year(3, "blue", ""));
 }
 BENCHMARK(BM_CultivationPerYear);
 
 void BM_CultivationPerYearWithSkills(benchmark::State& state) {
-  ensure_contract();
+  const ContractScope contract;
   BenchSkills skills;
   NumericModel::set_skill_passive_view(&skills);
   for (auto _ : state) benchmark::DoNotOptimize(NumericModel::cultivation_per_year(3, "blue", ""));
@@ -96,7 +113,7 @@ void BM_CultivationPerYearWithSkills(benchmark::State& state) {
 BENCHMARK(BM_CultivationPerYearWithSkills);
 
 void BM_FortuneProbability(benchmark::State& state) {
-  ensure_contract();
+  const ContractScope contract;
   for (auto _ : state) benchmark::DoNotOptimize(NumericModel::get_fortune_probability(40, 3, 0.05));
 }
 BENCHMARK(BM_FortuneProbability);
