@@ -106,3 +106,45 @@ TEST(BreakthroughEgg, TheOfferComesOnceBeforeTheFoundationGateAndTheRollSpendsTh
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(BreakthroughAssists, RearmingClearsOnlyTheHighestRolledMilestoneWhileAnOpeningRemains) {
+  GateLife life(1);
+  life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
+  life.events.qi_state["foundation_milestones_checked"] = Json{{"0.2", true}, {"0.5", true}, {"0.35", true}};
+  life.settlement._grant_rearm_reroll("foundation", life.events, life.pools);
+  EXPECT_EQ(life.events.qi_state["foundation_milestones_checked"], (Json{{"0.2", true}, {"0.35", true}}));
+
+  // With every opening of the gate already played, the record stays as it was.
+  for (const Json& e : life.pools.pool("qi_found_open")) life.events.played_ids.add(json::get_string(e, "id"));
+  life.settlement._grant_rearm_reroll("foundation", life.events, life.pools);
+  EXPECT_EQ(life.events.qi_state["foundation_milestones_checked"], (Json{{"0.2", true}, {"0.35", true}}));
+  // The qi gate has no chain to re-arm.
+  life.settlement._grant_rearm_reroll("qi", life.events, life.pools);
+}
+
+TEST(BreakthroughAssists, PassingAGateWithoutAssistsConsumesNothing) {
+  GateLife life(2);
+  EXPECT_EQ(life.settlement._settle_pending_assists_on_advance(life.events, "golden_core"), Json::array());
+  EXPECT_EQ(life.settlement._settle_pending_assists_on_advance(life.events, ""), Json::array());
+  EXPECT_EQ(life.state.get_consumed_assists(), Json::array());
+
+  life.events.fd_state["core_assists"] = Json::array({"earth_fire"});
+  life.events.fd_state["core_assist_names"] = Json{{"earth_fire", "地肺火眼"}};
+  life.events.fd_state["core_assist_variants"] = Json{{"earth_fire", "fire_vent"}};
+  life.state.add_tag("地肺火眼", "suo");
+  life.settlement.sync_assist_view_for_target(life.events, "golden_core");
+  ASSERT_EQ(life.record()["pending_assist_view"]["golden_core"]["assists"], Json::array({"earth_fire"}));
+  const Json consumed = life.settlement._settle_pending_assists_on_advance(life.events, "golden_core");
+  ASSERT_EQ(consumed.size(), 1u);
+  EXPECT_EQ(consumed[0]["name"], "地肺火眼");
+  EXPECT_EQ(consumed[0]["target"], "golden_core");
+  EXPECT_FALSE(life.state.has_tag("地肺火眼")) << "the spent assist's tag goes with it";
+  EXPECT_EQ(json::array_ref(life.events.fd_state, "core_assists"), Json::array());
+  EXPECT_EQ(life.record()["pending_assist_view"]["golden_core"]["assists"], Json::array());
+}
+
+}  // namespace
+}  // namespace xianlu
