@@ -1,0 +1,135 @@
+#include "event/road/first_whispers.h"
+
+#include <algorithm>
+
+#include "core/content.h"
+#include "core/log.h"
+
+namespace xianlu {
+
+namespace {
+
+struct WhisperTableCache {
+  bool loaded = false;
+  std::vector<Json> entries;
+  std::vector<std::string> pending;
+  bool opening_blocked = true;
+};
+
+WhisperTableCache& whisper_cache() {
+  static WhisperTableCache c;
+  return c;
+}
+
+WhisperTableCache& whisper_loaded() {
+  WhisperTableCache& cache = whisper_cache();
+  if (cache.loaded) return cache;
+  cache.loaded = true;
+  JsonRead read = ContentDir::read_json(FirstWhispers::CONTENT_PATH);
+  if (read.status == ReadStatus::missing) {
+    logf("FirstWhispers: 低语表缺失 %s", FirstWhispers::CONTENT_PATH);
+    return cache;
+  }
+  if (!read.ok() || !read.value.is_array()) {
+    log_line("FirstWhispers: 低语表非法（顶层须为数组）");
+    return cache;
+  }
+  for (const Json& e : read.value)
+    if (e.is_object()) cache.entries.push_back(e);
+  return cache;
+}
+
+void whisper_queue_id(const std::string& id) {
+  std::vector<std::string>& pending = whisper_cache().pending;
+  if (id.empty() || std::find(pending.begin(), pending.end(), id) != pending.end()) return;
+  pending.push_back(id);
+}
+
+}  // namespace
+
+FirstWhispers& FirstWhispers::shared() {
+  static FirstWhispers one;
+  return one;
+}
+
+bool FirstWhispers::has_id(const std::string& id) const { return has_whisper_id(id); }
+
+void FirstWhispers::on_begin_run() {
+  WhisperTableCache& cache = whisper_cache();
+  cache.pending.clear();
+  cache.opening_blocked = true;
+}
+
+void FirstWhispers::set_opening_done() { whisper_cache().opening_blocked = false; }
+
+bool FirstWhispers::is_opening_blocked() { return whisper_cache().opening_blocked; }
+
+void FirstWhispers::on_stats_touched(const Json& stat_changes) {
+  if (is_opening_blocked() || !stat_changes.is_object()) return;
+  const WhisperTableCache& cache = whisper_loaded();
+  for (const auto& [stat, delta] : stat_changes.items()) {
+    const std::int64_t whole = json::to_int(delta);
+    if (whole == 0) continue;
+    const std::string direction = whole > 0 ? "up" : "down";
+    for (const Json& e : cache.entries) {
+      const Json& trigger = json::object_ref(e, "trigger");
+      if (json::get_string(trigger, "type") != "stat_first" || json::get_string(trigger, "stat") != stat) continue;
+      if (json::get_string(trigger, "direction", "up") != direction) continue;
+      whisper_queue_id(json::get_string(e, "id"));
+    }
+  }
+}
+
+void FirstWhispers::on_kind(std::string_view kind_id) {
+  for (const Json& e : whisper_loaded().entries) {
+    const Json& trigger = json::object_ref(e, "trigger");
+    if (json::get_string(trigger, "type") == "kind_first" && json::get_string(trigger, "kind") == kind_id)
+      whisper_queue_id(json::get_string(e, "id"));
+  }
+}
+
+void FirstWhispers::maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fired_this_realm) {
+  if (is_opening_blocked() || trial_fired_this_realm || inner_demon < DEMON_MOOD_MIN) return;
+  whisper_queue_id(DEMON_MOOD_ID);
+}
+
+void FirstWhispers::drain_into(Json& queue) {
+  if (!queue.is_array()) queue = Json::array();
+  for (const std::string& id : whisper_cache().pending) {
+    if (id.empty() || std::find(queue.begin(), queue.end(), Json(id)) != queue.end()) continue;
+    queue.push_back(id);
+  }
+  whisper_cache().pending.clear();
+}
+
+Json FirstWhispers::build_event(std::string_view id) {
+  for (const Json& e : whisper_loaded().entries) {
+    if (json::get_string(e, "id") != id) continue;
+    return Json{{"id", json::get_string(e, "id")},
+                {"title", json::get_string(e, "title", "低语")},
+                {"mode", "silent"},
+                {"text", json::get_string(e, "tone")},
+                {"advance_override", 0},
+                {"effects", Json::array()},
+                {"_v19_note", json::get_string(e, "note")}};
+  }
+  return Json::object();
+}
+
+std::vector<std::string> FirstWhispers::all_ids() {
+  std::vector<std::string> out;
+  for (const Json& e : whisper_loaded().entries) out.push_back(json::get_string(e, "id"));
+  return out;
+}
+
+bool FirstWhispers::has_whisper_id(std::string_view id) {
+  const WhisperTableCache& cache = whisper_loaded();
+  return std::any_of(cache.entries.begin(), cache.entries.end(),
+                     [&](const Json& e) { return json::get_string(e, "id") == id; });
+}
+
+std::vector<std::string> FirstWhispers::pending() { return whisper_cache().pending; }
+
+void FirstWhispers::reset_for_tests() { whisper_cache() = WhisperTableCache{}; }
+
+}  // namespace xianlu
