@@ -8,6 +8,7 @@
 #include "meta/dao_mark_evaluator_judge.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "services/achievement_service.h"
+#include "services/cloud_save_service.h"
 #include "services/content_loader.h"
 #include "services/dao_mark_catalog_source.h"
 #include "services/game_state.h"
@@ -60,6 +61,8 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   _taptap->start();
   _leaderboards = std::make_unique<LeaderboardService>(*_taptap, *_save_manager);
   _achievements = std::make_unique<AchievementService>(*_taptap, *_save_manager);
+  _cloud_save = std::make_unique<CloudSaveService>(*_taptap, *_save_manager);
+  _cloud_save->start(&_game_state->game_ended);
   // Archiving and the sand flow report to the boards and achievements, and
   // rewarded-ad results reach the sand flow from the start.
   _save_platform = std::make_unique<SavePlatformLink>(*_taptap, *_leaderboards, *_achievements);
@@ -84,6 +87,7 @@ Services::~Services() {
     PlatformSink::set_track_event_handler(nullptr);
   _save_manager->set_platform(nullptr);
   _save_platform.reset();
+  _cloud_save.reset();
   _achievements.reset();
   _leaderboards.reset();
   _taptap.reset();
@@ -97,6 +101,7 @@ Services::~Services() {
 
 void Services::process_frame() {
   _taptap->process_frame();
+  _cloud_save->process_frame();
   _save_manager->process_frame();
   const double now = _taptap->now_sec();
   const double delta = _last_frame_sec < 0 ? 0.0 : now - _last_frame_sec;

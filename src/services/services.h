@@ -11,6 +11,7 @@
 namespace xianlu {
 
 class AchievementService;
+class CloudSaveService;
 class ContentLoader;
 class GameState;
 class LeaderboardService;
@@ -53,9 +54,11 @@ class Services {
   TapTapService& taptap_service() { return *_taptap; }
   LeaderboardService& leaderboard_service() { return *_leaderboards; }
   AchievementService& achievement_service() { return *_achievements; }
+  // The cloud archive of the three progress files (inert off the phone platform).
+  CloudSaveService& cloud_save_service() { return *_cloud_save; }
 
   // One frame of the main loop: the platform's timers and polling, the
-  // leaderboard time limits.
+  // cloud save's timers, the leaderboard time limits.
   void process_frame();
 
   // How many finished lives the archive holds; answers 0 until the archive
@@ -71,6 +74,7 @@ class Services {
   std::unique_ptr<TapTapService> _taptap;
   std::unique_ptr<LeaderboardService> _leaderboards;
   std::unique_ptr<AchievementService> _achievements;
+  std::unique_ptr<CloudSaveService> _cloud_save;
   std::function<std::int64_t()> _archived_count;
   std::unique_ptr<SavePlatformLink> _save_platform;
   double _last_frame_sec = -1.0;

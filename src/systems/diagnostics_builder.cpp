@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "data/test_channel.h"
+#include "services/cloud_save_service.h"
 #include "services/game_state.h"
 #include "services/leaderboard_service.h"
 #include "services/save_manager.h"
@@ -92,6 +93,9 @@ std::string build_diagnostics_text(const DiagnosticsSources& s) {
   lines.push_back(tfmt("存档：SAVE_VERSION %d · 轮回沙 %d · 道点 %d · 归档 %d 局", SaveManager::SAVE_VERSION, sand,
                        points, archived));
   lines.push_back("当前局面：" + _current_run_line(s.game_state, s.saves));
+  lines.push_back("云存档：" + (s.cloud_save ? s.cloud_save->get_state_line() : std::string("未开启")));
+  const std::string pack_check = s.cloud_save ? s.cloud_save->get_pack_forensics_line() : "";
+  if (!pack_check.empty()) lines.push_back("云包体检：" + pack_check);
 
   const Json account = s.platform ? s.platform->get_account() : Json::object();
   const bool signed_in = account.is_object() && !account.empty();
@@ -123,6 +127,7 @@ std::string build_diagnostics_text() {
     s.game_state = &services->game_state();
     s.saves = &services->save_manager();
     s.platform = &services->taptap_service();
+    s.cloud_save = &services->cloud_save_service();
     s.leaderboards = &services->leaderboard_service();
     s.log_file = services->data_dir() / LOG_FILE_PATH;
     s.archived_life_count = [saves = s.saves] {

@@ -1,7 +1,7 @@
 #pragma once
 // DiagnosticsBuilder: the version label the screens show and the plain-text
 // report the about screen copies for a support message (version, device,
-// saves, the life in progress, platform login, leaderboard state and the tail
+// saves, the life in progress, cloud save, platform login, leaderboard state and the tail
 // of the game's own log). It reads through the services' getters and changes
 // nothing. No secret, token or account id ever enters the report.
 
@@ -13,6 +13,7 @@
 
 namespace xianlu {
 
+class CloudSaveService;
 class GameState;
 class LeaderboardService;
 class SaveManager;
@@ -23,6 +24,7 @@ struct DiagnosticsSources {
   GameState* game_state = nullptr;
   SaveManager* saves = nullptr;
   TapTapService* platform = nullptr;
+  CloudSaveService* cloud_save = nullptr;
   LeaderboardService* leaderboards = nullptr;
   std::filesystem::path log_file;                     // the game's log; empty: no tail
   std::function<std::int64_t()> archived_life_count;  // null: no archive known

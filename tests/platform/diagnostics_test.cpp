@@ -120,21 +120,22 @@ TEST(DiagnosticsReport, LinesInOrderWithoutAnAccountOrARun) {
   ASSERT_FALSE(desk.services->save_manager().has_save());
 
   const std::vector<std::string> lines = report_lines(desk.sources());
-  ASSERT_GE(lines.size(), 16u);
+  ASSERT_GE(lines.size(), 17u);
   EXPECT_EQ(lines[0], "—— Qorvath · 问题诊断 ——");
   EXPECT_EQ(lines[1], std::string("版本：2.0.1") + (TestChannel::active() ? "（测试）" : "") + "（" +
                           Diag::ENGINE_NAME + " 0.1.0）");
   EXPECT_EQ(lines[2], "设备：Linux / Workbench");
   EXPECT_EQ(lines[3], tfmt("存档：SAVE_VERSION 44 · 轮回沙 321 · 道点 %d · 归档 0 局", points));
   EXPECT_EQ(lines[4], "当前局面：无进行中局");
-  EXPECT_EQ(lines[5], "TapTap：未登录");
-  EXPECT_EQ(lines[6], "TapTap openID：未获取");
-  EXPECT_EQ(lines[7], "—— 排行榜 ——");
+  EXPECT_EQ(lines[5], "云存档：未开启");
+  EXPECT_EQ(lines[6], "TapTap：未登录");
+  EXPECT_EQ(lines[7], "TapTap openID：未获取");
+  EXPECT_EQ(lines[8], "—— 排行榜 ——");
   const std::vector<std::string> board = desk.services->leaderboard_service().get_diagnostics_lines();
   ASSERT_EQ(board.size(), 6u);
-  for (std::size_t i = 0; i < board.size(); ++i) EXPECT_EQ(lines[8 + i], board[i]);
+  for (std::size_t i = 0; i < board.size(); ++i) EXPECT_EQ(lines[9 + i], board[i]);
   // The game's own log follows: the platform's start-up lines are in it.
-  EXPECT_EQ(lines[14], "—— 运行日志尾部 ——");
+  EXPECT_EQ(lines[15], "—— 运行日志尾部 ——");
   EXPECT_NE(Diag::build_diagnostics_text(desk.sources()).find("TapTapDiag auth state=PRIVACY_REQUIRED"),
             std::string::npos);
 
@@ -142,7 +143,7 @@ TEST(DiagnosticsReport, LinesInOrderWithoutAnAccountOrARun) {
   DiagnosticsSources no_log = desk.sources();
   no_log.log_file.clear();
   const std::vector<std::string> short_lines = report_lines(no_log);
-  ASSERT_EQ(short_lines.size(), 14u);
+  ASSERT_EQ(short_lines.size(), 15u);
   EXPECT_EQ(short_lines.back(), board.back());
 }
 
@@ -155,12 +156,12 @@ TEST(DiagnosticsReport, TheDesktopMockAccountAndALifeInProgress) {
 
   DiagnosticsSources s = desk.sources();
   const std::vector<std::string> lines = report_lines(s);
-  ASSERT_GE(lines.size(), 7u);
+  ASSERT_GE(lines.size(), 8u);
   const Json character = state.get_character();
   EXPECT_EQ(lines[4], tfmt("当前局面：出身 rural · %s · %s · %d 岁", json::get_string(character, "talent_id"),
                            state.get_realm_name(), state.get_age()));
-  EXPECT_EQ(lines[5], "TapTap：已登录");
-  EXPECT_EQ(lines[6], "TapTap openID：已获取") << "the id itself stays out of a pasted report";
+  EXPECT_EQ(lines[6], "TapTap：已登录");
+  EXPECT_EQ(lines[7], "TapTap openID：已获取") << "the id itself stays out of a pasted report";
 
   // The running program's report reads the same services and its log.
   const std::string whole = Diag::build_diagnostics_text();
