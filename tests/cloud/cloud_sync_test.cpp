@@ -381,6 +381,84 @@ TEST(CloudSyncTriggers, NotReadyRecordsTheLoginTextAndReadySyncs) {
   EXPECT_EQ(cloud.creates, 1);
 }
 
+TEST(CloudSyncTriggers, ALifeEndingBeforeSignInWaitsForReady) {
+  FakeCloud cloud;
+  CloudRig rig(cloud);
+  Signal<const Json&> game_ended;
+  rig.service->start(&game_ended);
+  CloudSaveService& cs = *rig.service;
+  cs.set_enabled(true);
+  rig.set_sand(300);
+  game_ended.emit(Json{{"type", "run_cap"}});
+  rig.advance(8.1);
+  EXPECT_EQ(cs.get_last_error(), "未登录 TapTap");
+  EXPECT_EQ(cs.get_state(), "dirty") << "not signed in is no failure";
+  EXPECT_EQ(cloud.lists, 0);
+  rig.ready();
+  EXPECT_EQ(cloud.lists, 1);
+  cloud.deliver();
+  EXPECT_EQ(cloud.creates, 1);
+}
+
+TEST(CloudSyncTriggers, ChangesMadeWhileOffCountOnceSwitchedOnAgain) {
+  FakeCloud cloud;
+  CloudRig rig(cloud);
+  rig.set_sand(300);
+  CloudSaveService& cs = rig.started();
+  enable_and_settle(rig);
+  ASSERT_EQ(cloud.creates, 1);
+  cs.set_enabled(false);
+  EXPECT_EQ(cs.get_state(), "disabled");
+  EXPECT_EQ(rig.state_file()["enabled"], false);
+  rig.set_archive_entries(1);
+  rig.advance(120);
+  EXPECT_EQ(cloud.lists, 1) << "nothing runs while off";
+  cs.set_enabled(true);
+  EXPECT_EQ(cloud.lists, 2) << "a sync at once";
+  EXPECT_TRUE(cs._dirty_for_tests());
+  cloud.deliver();
+  EXPECT_EQ(cloud.updates, 1);
+  EXPECT_EQ(cloud.pack_of(cloud.archives()[0])["summary"]["ending_count"], 1);
+}
+
+TEST(CloudSyncCommands, NeitherARestoreAskedDuringAConflictNorAnUnansweredOlderPackOverwritesLaterOn) {
+  // A restore asked while a conflict waits starts nothing, and keeping this
+  // side afterwards still uploads it.
+  {
+    FakeCloud cloud;
+    cloud.seed(other_device_pack(2, 500));
+    CloudRig rig(cloud);
+    rig.set_sand(260);
+    CloudSaveService& cs = rig.started();
+    enable_and_settle(rig);
+    ASSERT_EQ(cs.get_state(), "conflict");
+    EXPECT_EQ(cs.restore_from_cloud()["code"], "queued");
+    EXPECT_EQ(cloud.lists, 1);
+    cs.resolve_conflict_keep_local();
+    cloud.deliver();
+    EXPECT_EQ(cloud.downloads, 0);
+    EXPECT_EQ(cloud.updates, 1);
+    EXPECT_EQ(local_sand(rig), 260);
+  }
+  // An older pack met again by a listing before the player answered is not written.
+  {
+    FakeCloud cloud;
+    cloud.seed(other_device_pack(4, 500, 1, 43));
+    CloudRig rig(cloud);
+    CloudSaveService& cs = rig.started();
+    enable_and_settle(rig);
+    ASSERT_EQ(rig.dialogs.size(), 1u);
+    cs.upload_now();
+    cloud.deliver();
+    EXPECT_EQ(cloud.downloads, 2);
+    EXPECT_EQ(rig.dialogs.size(), 1u) << "one prompt";
+    EXPECT_FALSE(std::filesystem::exists(rig.service->_store_path("archive")));
+    EXPECT_EQ(cs.confirm_older_restore()["code"], "queued") << "the question still stands";
+    cloud.deliver();
+    EXPECT_EQ(local_sand(rig), 500);
+  }
+}
+
 TEST(CloudSyncCommands, RefusalsInTheirOrder) {
   FakeCloud cloud;
   CloudRig rig(cloud);
