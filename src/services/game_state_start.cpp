@@ -135,8 +135,9 @@ void GameState::start_new_game(const Json& character_data) {
   _apply_stat_modifiers(TalentDefinitions::get_initial_stat_modifiers(talent_ref));
   _apply_origin_starting_possession();
   _apply_candidate_possessions(raw);
-  // The Dao invitation and the nameless sutra are armed here once their
-  // relic rules exist; until then neither relic acts at the start.
+  arm_dao_invitation();
+  // The nameless sutra's offer is armed here once its skill offers exist;
+  // until then that relic does not act at the start.
 
   _opening_grace = false;
 
