@@ -37,6 +37,7 @@ std::size_t origin_slot(std::string_view origin_id) {
 void set_force_enabled(bool on) { g_force_enabled = on; }
 bool force_enabled() { return g_force_enabled; }
 void set_display_available(bool on) { g_display = on; }
+bool display_available() { return g_display; }
 
 void set_variant_cursor(const Json& counts) { g_cursor = counts.is_object() ? counts : Json::object(); }
 void clear_variant_cursor() { g_cursor = Json::object(); }

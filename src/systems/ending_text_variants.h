@@ -47,6 +47,7 @@ void set_force_enabled(bool on);
 bool force_enabled();
 // The game program counts as running with a display, the simulator never.
 void set_display_available(bool on);
+bool display_available();
 // Rotation key -> earlier lives; a value that is not a record gives {}.
 void set_variant_cursor(const Json& counts);
 void clear_variant_cursor();

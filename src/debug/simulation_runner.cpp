@@ -1,0 +1,161 @@
+#include "debug/simulation_runner.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <system_error>
+
+#include "core/content.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "services/flow/event_runtime.h"
+#include "services/game_state.h"
+#include "services/services.h"
+#include "systems/ending_text_variants.h"
+
+namespace xianlu {
+
+namespace {
+
+// The life's own event runtime, as the run screen's flow would hold it.
+class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
+ public:
+  explicit SimEventRuntimeDriver(GameState& game) : _runtime(game) {}
+  void initialize() override { _runtime.initialize(); }
+  void begin_run() override { _runtime.begin_run(); }
+  Json get_next_presentation() override { return _runtime.get_next_presentation(); }
+  Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
+
+ private:
+  EventRuntime _runtime;
+};
+
+// A throwaway data folder, removed with the object.
+class SimBatchFolder {
+ public:
+  SimBatchFolder() {
+    std::random_device entropy;
+    _path = std::filesystem::temp_directory_path() /
+            ("xianlu_sim_" + std::to_string(::getpid()) + "_" + std::to_string(entropy()) + "_" +
+             std::to_string(entropy()));
+  }
+  ~SimBatchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+  }
+  SimBatchFolder(const SimBatchFolder&) = delete;
+  SimBatchFolder& operator=(const SimBatchFolder&) = delete;
+  const std::filesystem::path& path() const { return _path; }
+
+ private:
+  std::filesystem::path _path;
+};
+
+// Ending texts stay as judged in a batch: no rotation, nothing counted in any profile.
+class SimTextVariantsOff {
+ public:
+  SimTextVariantsOff()
+      : _forced(EndingTextVariants::force_enabled()), _display(EndingTextVariants::display_available()) {
+    EndingTextVariants::set_force_enabled(false);
+    EndingTextVariants::set_display_available(false);
+  }
+  ~SimTextVariantsOff() {
+    EndingTextVariants::clear_variant_cursor();
+    EndingTextVariants::set_force_enabled(_forced);
+    EndingTextVariants::set_display_available(_display);
+  }
+  SimTextVariantsOff(const SimTextVariantsOff&) = delete;
+  SimTextVariantsOff& operator=(const SimTextVariantsOff&) = delete;
+
+ private:
+  bool _forced;
+  bool _display;
+};
+
+}  // namespace
+
+SimulationRunner::SimulationRunner() = default;
+SimulationRunner::~SimulationRunner() = default;
+
+void SimulationRunner::run(std::int64_t lives) { run(lives, {}, {}); }
+
+void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, const LifeObserver& on_life) {
+  if (lives < 0) lives = 0;
+  logf("══════ V19 自动模拟开始：%d 局 ══════", lives);
+  _records.clear();
+  _records.reserve(static_cast<std::size_t>(lives));
+  {
+    const std::filesystem::path content = _content_root.empty() ? ContentDir::root() : _content_root;
+    SimBatchFolder folder;
+    SimTextVariantsOff variants_off;
+    // Services of the batch's own: the lives, their signals and their files
+    // never reach the game's; its destructor hands the game's services back.
+    Services services(ServicesConfig{folder.path(), content});
+    GameState& state = services.game_state();
+    for (std::int64_t i = 0; i < lives; ++i) {
+      state.start_new_game();
+      Json record = play_life(state, on_card);
+      if (on_life) on_life(state, record);
+      _records.push_back(std::move(record));
+    }
+    // The runtime reads the batch's run state, which goes with the services.
+    _driver.reset();
+  }
+  for (const std::string& line : summary_lines(_records)) log_line(line);
+}
+
+Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) {
+  _driver.reset();
+  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state);
+  _driver->initialize();
+  _driver->begin_run();
+  std::int64_t events = 0;
+  while (state.is_game_active() && events < MAX_SIMULATED_EVENTS) {
+    const Json next = _driver->get_next_presentation();
+    if (json::get_string(next, "status", "flow_error") != "event_ready") break;
+    const Json* event = json::find(next, "event");
+    if (!event || !event->is_object() || event->empty()) break;
+    ++events;
+    const Json* choices = json::find(*event, "choices");
+    std::int64_t choice = 0;
+    if (choices && choices->is_array() && !choices->empty())
+      choice = global_rng().below(static_cast<std::uint32_t>(choices->size()));
+    const Json outcome = _driver->resolve_choice(choice);
+    if (on_card) on_card(*event, choice, outcome);
+  }
+  const std::string type = json::get_string(state.get_last_ending(), "type");
+  return Json{{"ending_type", type.empty() ? std::string("no_ending") : type},
+              {"events", events},
+              {"age", state.get_age()},
+              {"dao_initiated", state.is_dao_initiated()},
+              {"realm", static_cast<std::int64_t>(state.get_realm_index())}};
+}
+
+std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>& records) {
+  // Ending types in the order they first occur.
+  std::vector<std::pair<std::string, std::int64_t>> endings;
+  std::int64_t initiated = 0, foundation = 0, events = 0, age = 0;
+  for (const Json& r : records) {
+    const std::string type = json::get_string(r, "ending_type", "no_ending");
+    auto it = std::find_if(endings.begin(), endings.end(), [&](const auto& e) { return e.first == type; });
+    if (it == endings.end()) endings.emplace_back(type, 1);
+    else ++it->second;
+    if (json::get_bool(r, "dao_initiated")) ++initiated;
+    if (type == "foundation_success") ++foundation;
+    events += json::get_int(r, "events");
+    age += json::get_int(r, "age");
+  }
+  const std::int64_t lives = static_cast<std::int64_t>(records.size());
+  auto average = [lives](std::int64_t sum) { return lives > 0 ? static_cast<double>(sum) / lives : 0.0; };
+  std::vector<std::string> lines{"── 结局分布 ──"};
+  for (const auto& [type, count] : endings) lines.push_back(tfmt("  %s: %d", type, count));
+  lines.push_back(tfmt("入道局数: %d / %d", initiated, lives));
+  lines.push_back(tfmt("筑基成功: %d / %d", foundation, lives));
+  lines.push_back(tfmt("平均事件数: %.1f", average(events)));
+  lines.push_back(tfmt("平均卒年: %.1f", average(age)));
+  lines.push_back("══════ 模拟结束 ══════");
+  return lines;
+}
+
+}  // namespace xianlu

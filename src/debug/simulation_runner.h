@@ -1,0 +1,71 @@
+#pragma once
+// SimulationRunner: plays batches of whole lives without screens, every
+// choice drawn at random, and logs how they ended. A batch runs on services
+// of its own in a throwaway data folder, so the player's profile, run save,
+// archive and life in progress are left exactly as they were.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+class GameState;
+
+class SimulationRunner {
+ public:
+  // A simulated life stops here even when it is still going.
+  static constexpr std::int64_t MAX_SIMULATED_EVENTS = 200;
+
+  // The event side one simulated life is played through: the life's own
+  // EventRuntime in a batch, a scripted stand-in in tests.
+  class LifeDriver {
+   public:
+    virtual ~LifeDriver() = default;
+    virtual void initialize() = 0;
+    virtual void begin_run() = 0;
+    virtual Json get_next_presentation() = 0;
+    virtual Json resolve_choice(std::int64_t choice_index) = 0;
+  };
+  using DriverFactory = std::function<std::unique_ptr<LifeDriver>(GameState&)>;
+  // Each card presented, the option drawn for it and the outcome.
+  using CardObserver = std::function<void(const Json& card, std::int64_t choice, const Json& outcome)>;
+  // The finished life's run state and its record, before the next life replaces it.
+  using LifeObserver = std::function<void(GameState& state, const Json& record)>;
+
+  SimulationRunner();
+  ~SimulationRunner();
+
+  // Plays `lives` lives one after another and logs the summary.
+  void run(std::int64_t lives = 100);
+  // The same, telling the observers about every card and every finished life.
+  void run(std::int64_t lives, const CardObserver& on_card, const LifeObserver& on_life);
+
+  // Records of the last batch, one per life in the order played:
+  // {ending_type, events, age, dao_initiated, realm}.
+  const std::vector<Json>& records() const { return _records; }
+  // The summary the batch logs, line by line.
+  static std::vector<std::string> summary_lines(const std::vector<Json>& records);
+
+  // Plays one life on `state` (already started) with a fresh driver and
+  // answers its record.
+  Json play_life(GameState& state, const CardObserver& on_card = {});
+
+  // Where lives get their event side (default: a new EventRuntime per life).
+  void set_driver_factory(DriverFactory factory) { _driver_factory = std::move(factory); }
+  // The content the batch plays (default: the content root in use when it starts).
+  void set_content_root(std::filesystem::path root) { _content_root = std::move(root); }
+
+ private:
+  DriverFactory _driver_factory;
+  std::unique_ptr<LifeDriver> _driver;  // the life being simulated
+  std::filesystem::path _content_root;
+  std::vector<Json> _records;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,249 @@
+// The batch runner: its loop on scripted event sides, its summary, and a
+// batch of real lives that leaves the player's files and life untouched.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/content.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "data/run_name_sampler.h"
+#include "debug/simulation_runner.h"
+#include "event/event_pool.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "services/save_manager.h"
+#include "services/services.h"
+#include "support/test_env.h"
+#include "systems/ending_text_variants.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+Json card(int options) {
+  Json choices = Json::array();
+  for (int i = 0; i < options; ++i) choices.push_back(Json{{"text", "选项"}});
+  return Json{{"id", "scripted"}, {"choices", choices}};
+}
+
+// Presents the scripted answers in turn, then the last one for ever; a
+// choice may end the life with the next ending type of `endings`.
+class ScriptedDriver final : public SimulationRunner::LifeDriver {
+ public:
+  ScriptedDriver(GameState& state, std::vector<Json> presentations, std::string ending, int end_after)
+      : _state(state), _presentations(std::move(presentations)), _ending(std::move(ending)), _end_after(end_after) {}
+  void initialize() override { ++initialized; }
+  void begin_run() override { ++begun; }
+  Json get_next_presentation() override {
+    const Json next = _presentations[std::min(_shown, _presentations.size() - 1)];
+    ++_shown;
+    return next;
+  }
+  Json resolve_choice(std::int64_t choice_index) override {
+    choices.push_back(choice_index);
+    if (_end_after > 0 && static_cast<int>(choices.size()) == _end_after) _state.end_game(Json{{"type", _ending}});
+    return Json{{"result_text", "然后"}};
+  }
+  int initialized = 0, begun = 0;
+  std::vector<std::int64_t> choices;
+
+ private:
+  GameState& _state;
+  std::vector<Json> _presentations;
+  std::size_t _shown = 0;
+  std::string _ending;
+  int _end_after;
+};
+
+Json ready(const Json& event) { return Json{{"status", "event_ready"}, {"event", event}}; }
+
+class SimulationRunnerTest : public ::testing::Test {
+ protected:
+  test::TempDir data;
+  LogCapture log;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+};
+
+TEST_F(SimulationRunnerTest, ALifeStillGoingAtTwoHundredEventsIsRecordedWithoutAnEnding) {
+  SimulationRunner runner;
+  ScriptedDriver* driver = nullptr;
+  runner.set_driver_factory([&](GameState& s) {
+    auto d = std::make_unique<ScriptedDriver>(s, std::vector<Json>{ready(card(3)), ready(card(0))}, "", 0);
+    driver = d.get();
+    return d;
+  });
+  seed_global_rng(3);
+  state.start_new_game();
+  const Json record = runner.play_life(state);
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->initialized, 1);
+  EXPECT_EQ(driver->begun, 1);
+  EXPECT_EQ(json::get_string(record, "ending_type"), "no_ending");
+  EXPECT_EQ(json::get_int(record, "events"), SimulationRunner::MAX_SIMULATED_EVENTS);
+  EXPECT_TRUE(state.is_game_active());
+  EXPECT_EQ(json::get_int(record, "age"), state.get_age());
+  EXPECT_EQ(json::get_bool(record, "dao_initiated"), state.is_dao_initiated());
+  EXPECT_EQ(json::get_int(record, "realm"), state.get_realm_index());
+  ASSERT_EQ(driver->choices.size(), 200u);
+  EXPECT_LT(driver->choices[0], 3);
+  for (std::size_t i = 1; i < driver->choices.size(); ++i) EXPECT_EQ(driver->choices[i], 0) << "a card without options";
+}
+
+TEST_F(SimulationRunnerTest, APresentationThatIsNoReadyCardEndsTheLoop) {
+  struct Case {
+    const char* what;
+    Json stop;
+  };
+  const Case cases[] = {
+      {"ended", Json{{"status", "ended"}, {"event", Json::object()}}},
+      {"another status", Json{{"status", "content_gap"}, {"event", card(2)}}},
+      {"no status", Json{{"event", card(2)}}},
+      {"empty event", Json{{"status", "event_ready"}, {"event", Json::object()}}},
+      {"no event", Json{{"status", "event_ready"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulationRunner runner;
+    runner.set_driver_factory([&](GameState& s) {
+      return std::make_unique<ScriptedDriver>(s, std::vector<Json>{ready(card(2)), ready(card(1)), c.stop}, "", 0);
+    });
+    state.start_new_game();
+    const Json record = runner.play_life(state);
+    EXPECT_EQ(json::get_int(record, "events"), 2);
+    EXPECT_EQ(json::get_string(record, "ending_type"), "no_ending");
+  }
+}
+
+TEST_F(SimulationRunnerTest, BatchCountsEndingsInTheOrderTheyFirstOccur) {
+  SimulationRunner runner;
+  std::deque<std::string> endings{"ending_a", "ending_b", "ending_a"};
+  runner.set_driver_factory([&](GameState& s) {
+    std::string type = endings.front();
+    endings.pop_front();
+    return std::make_unique<ScriptedDriver>(s, std::vector<Json>{ready(card(2))}, type, 4);
+  });
+  runner.run(3);
+  ASSERT_EQ(runner.records().size(), 3u);
+  for (const Json& r : runner.records()) EXPECT_EQ(json::get_int(r, "events"), 4);
+  const std::vector<std::string> lines = log.lines();
+  auto at = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  const auto n = static_cast<std::ptrdiff_t>(lines.size());
+  ASSERT_LT(at("══════ V19 自动模拟开始：3 局 ══════"), n);
+  ASSERT_LT(at("  ending_a: 2"), n);
+  ASSERT_LT(at("  ending_b: 1"), n);
+  EXPECT_LT(at("══════ V19 自动模拟开始：3 局 ══════"), at("── 结局分布 ──"));
+  EXPECT_LT(at("── 结局分布 ──"), at("  ending_a: 2"));
+  EXPECT_LT(at("  ending_a: 2"), at("  ending_b: 1"));
+  EXPECT_LT(at("  ending_b: 1"), at("平均事件数: 4.0"));
+  EXPECT_LT(at("平均事件数: 4.0"), at("══════ 模拟结束 ══════"));
+}
+
+TEST(SimulationRunnerSummary, ReadsAsThePanelOfABatch) {
+  auto rec = [](const char* type, int events, int age, bool initiated) {
+    return Json{{"ending_type", type}, {"events", events}, {"age", age}, {"dao_initiated", initiated}, {"realm", 0}};
+  };
+  const std::vector<Json> batch = {rec("natural_death", 10, 60, false), rec("foundation_success", 30, 81, true),
+                                   rec("natural_death", 21, 70, true)};
+  EXPECT_EQ(SimulationRunner::summary_lines(batch),
+            (std::vector<std::string>{"── 结局分布 ──", "  natural_death: 2", "  foundation_success: 1",
+                                      "入道局数: 2 / 3", "筑基成功: 1 / 3", "平均事件数: 20.3", "平均卒年: 70.3",
+                                      "══════ 模拟结束 ══════"}));
+  EXPECT_EQ(SimulationRunner::summary_lines({}),
+            (std::vector<std::string>{"── 结局分布 ──", "入道局数: 0 / 0", "筑基成功: 0 / 0", "平均事件数: 0.0",
+                                      "平均卒年: 0.0", "══════ 模拟结束 ══════"}));
+}
+
+std::map<std::string, std::string> files_under(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    // The session's log takes the batch's summary lines; the stores must not change.
+    if (e.path().parent_path().filename() == "logs") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    out[std::filesystem::relative(e.path(), dir).string()] = text.str();
+  }
+  return out;
+}
+
+std::vector<std::string> batch_folders() {
+  std::vector<std::string> out;
+  const std::string prefix = "xianlu_sim_" + std::to_string(::getpid()) + "_";
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
+  return out;
+}
+
+TEST_F(SimulationRunnerTest, ABatchLeavesThePlayersFilesAndLifeAsTheyWere) {
+  SaveManager& saves = services.save_manager();
+  seed_global_rng(11);
+  // One archived life, then a life in progress with its run save.
+  state.start_new_game();
+  state.force_run_cap_ending();
+  ASSERT_TRUE(saves.archive_finished_life(state.get_character(), state.get_last_ending(), 1));
+  state.start_new_game();
+  ASSERT_TRUE(saves.save_current_game("main"));
+  ASSERT_TRUE(std::filesystem::exists(saves._run_save_path()));
+  ASSERT_TRUE(std::filesystem::exists(saves._user_profile_path()));
+  ASSERT_TRUE(std::filesystem::exists(saves._ending_archive_path()));
+  const auto files_before = files_under(data.path());
+  const Json character_before = state.get_character();
+  const std::filesystem::path content_before = ContentDir::root();
+  EndingTextVariants::set_display_available(true);
+
+  SimulationRunner runner;
+  int lives_seen = 0;
+  runner.run(3, {}, [&](GameState& batch_state, const Json&) {
+    ++lives_seen;
+    EXPECT_NE(&batch_state, &state);
+    EXPECT_EQ(GameState::current(), &batch_state);
+    EXPECT_FALSE(EndingTextVariants::variants_enabled()) << "text variants are off in a batch";
+  });
+  EXPECT_EQ(lives_seen, 3);
+  EXPECT_TRUE(EndingTextVariants::display_available());
+  EndingTextVariants::set_display_available(false);
+
+  EXPECT_EQ(files_under(data.path()), files_before) << "profile, run save and archive byte for byte";
+  EXPECT_EQ(Services::current(), &services);
+  EXPECT_EQ(GameState::current(), &state);
+  EXPECT_EQ(RunNameSampler::run_view(), &state);
+  EXPECT_EQ(NumericModel::tuning_run_view(), &state);
+  EXPECT_EQ(NumericModel::breakthrough_run_view(), &state);
+  EXPECT_EQ(ContentDir::root(), content_before);
+  EXPECT_TRUE(state.is_game_active());
+  EXPECT_EQ(state.get_character(), character_before);
+  EXPECT_TRUE(batch_folders().empty()) << "the batch's folder is removed";
+}
+
+TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
+  auto batch = [&] {
+    seed_global_rng(7);
+    TextVariantRng::reseed(7);
+    SimulationRunner runner;
+    runner.run(4);
+    return runner.records();
+  };
+  const std::vector<Json> first = batch();
+  ASSERT_EQ(first.size(), 4u);
+  for (const Json& r : first) {
+    EXPECT_GT(json::get_int(r, "events"), 3) << r.dump();
+    EXPECT_LE(json::get_int(r, "events"), SimulationRunner::MAX_SIMULATED_EVENTS);
+    EXPECT_FALSE(json::get_string(r, "ending_type").empty());
+    EXPECT_GE(json::get_int(r, "age"), 14);
+  }
+  EXPECT_EQ(batch(), first);
+}
+
+}  // namespace
+}  // namespace xianlu
