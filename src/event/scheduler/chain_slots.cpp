@@ -35,7 +35,7 @@ Json EventScheduler::_inj_qi_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
   if (json::get_string(state.fd_state, "chain_event_id").empty()) return Json::object();
-  return _present_realm_ceremony_slot(state, pools, 2);
+  return _present_fd_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
@@ -68,13 +68,14 @@ Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools
   const std::string lane = json::get_string(event, "lane");
   // 2. The three-sect names come with the sect trio.
   if (lane == "sect_open" || lane == "sect") event = _inject_sect_names(event, state.qi_state);
+  if (lane == "sect_trio") event = _inject_sect_trio_names(event, state.qi_state);
   // 3. The slot stays for the settlement.
   if (lane == "found_assist") return _present_assist_ceremony(event, "qi_chain");
   // 4.
-  Json card = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
   current_kind = "qi_chain";
-  card["_v19_kind"] = "qi_chain";
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = "qi_chain";
+  return result;
 }
 
 Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index) {

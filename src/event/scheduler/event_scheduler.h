@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/json.h"
@@ -244,6 +245,153 @@ class EventScheduler {
   Json& _realm_state_for(EventState& state, int realm_index);
   static std::string _realm_chain_event_id(const EventState& state, int realm_index);
   static bool _any_realm_chain_occupied(const EventState& state);
+
+  // --- sect entry and the pending sect cards (src/event/sect/sect_entry.cpp)
+  static constexpr const char* SECT_ENTRY_EVENT_ID = "event:v19.qi.sect.entry";
+  static constexpr const char* SECT_ENTRY_EVENT_ID_TIANJIAO = "event:v19.qi.sect.entry.tianjiao";
+  static constexpr const char* SECT_ENTRY_EVENT_ID_MUTANT = "event:v19.qi.sect.entry.mutant";
+  static constexpr std::array<std::string_view, 6> SECT_ENTRY_GENERIC_IDS = {
+      "event:v19.qi.sect.entry",       "event:v19.qi.sect.entry.mutant", "event:v19.qi.sect.entry.pure",
+      "event:v19.qi.sect.entry.heaven", "event:v19.qi.sect.entry.void",  "event:v19.qi.sect.entry.mystic"};
+  static constexpr const char* SECT_SECOND_CHANCE_EVENT_ID = "event:v19.qi.sect.open.05";
+  static constexpr const char* SECT_TRIO_EVENT_ID = "event:v19.qi.sect.trio.01";
+  static constexpr int SECT_TRIO_MAX_GUARD_ROUNDS = 5;
+  static constexpr const char* GC_SECT_POACH_OPEN_ID = "event:v19.gc.sect.poach.open";
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> FD_SECT_APPOINTMENT_HEAD_BY_TIER = {
+      {{"orange", "event:v19.fd.sect.appointment.high"}, {"purple", "event:v19.fd.sect.appointment"}}};
+  static constexpr const char* FD_SECT_APPOINTMENT_HEAD_DEFAULT = "event:v19.fd.sect.appointment.low";
+  static constexpr std::array<std::string_view, 3> FD_SECT_APPOINTMENT_HEAD_IDS = {
+      "event:v19.fd.sect.appointment.high", "event:v19.fd.sect.appointment", "event:v19.fd.sect.appointment.low"};
+
+  // Rows 25 to 30: sect pool cards owed after milestones of the sect line.
+  Json _inj_sect_first_pending(EventState& state, EventPool& pools);
+  Json _inj_fd_sect_ceremony_pending(EventState& state, EventPool& pools);
+  Json _inj_fd_sect_refuse_pending(EventState& state, EventPool& pools);
+  Json _inj_fd_sect_role_pending(EventState& state, EventPool& pools);
+  Json _inj_gc_sect_poach_pending(EventState& state, EventPool& pools);
+  Json _inj_gc_sect_ceremony_pending(EventState& state, EventPool& pools);
+  // The sect steps of the qi phase checks, in the order they run.
+  void _prepare_sect_direct_affiliation(EventState& state);
+  void _roll_sect_entry(EventState& state, EventPool& pools);
+  void _roll_sect_second_chance(EventState& state, EventPool& pools);
+  void _offer_sect_second_chance(EventState& state, EventPool& pools);
+  void _prepare_sect_open(const Json& opening, EventState& state);
+  bool _prepare_sect_trio(EventState& state, EventPool& pools);
+  Json _roll_sect_trio_candidates(const Json& weights, const Json& affinity);
+  static int _trio_tier_distinct(const Json& candidates);
+  bool _sect_trio_eligible() const;
+  Json _sect_tier_weights() const;
+  Json _sect_type_affinity() const;
+  double _sect_alignment_affinity() const;
+  // One sect drawn for the character, kept out of the given names.
+  Json _pick_sect_for_character(std::string_view exclude_name = "",
+                                const std::vector<std::string>& exclude_names = {}) const;
+  // The trio card's sect names and alignment words.
+  static Json _inject_sect_trio_names(const Json& event, const Json& qi_state);
+  static std::string _apply_trio_placeholders(const std::string& text,
+                                              const std::vector<std::pair<std::string, std::string>>& replacements);
+  // The entry card a joining character is routed to.
+  static std::string resolve_sect_entry_event_id(std::string_view talent_id, std::string_view origin_id);
+  std::string _sect_entry_event_id() const;
+  // `policy` is {rarity_floor, rarity_ceiling}; without both the rarity stands.
+  static std::string _clamp_rarity_to_policy(std::string_view rarity, const Json& policy);
+  static std::string _fd_sect_appointment_head(std::string_view sect_tier);
+
+  // The four sect steps of the qi phase checks, in their order, while the qi slot is free.
+  void _run_qi_sect_steps(EventState& state, EventPool& pools);
+
+  // --- the foundation realm: pool draw, chain presenter and phase checks (src/event/sect/fd_lines.cpp)
+  static constexpr const char* FD_LAST_STAND_PROMPT_ID = "event:v19.fd.last.prompt";
+  static constexpr const char* FD_TIANJIAO_FAME_OPEN_ID = "event:v19.fd.tianjiao.fame.open";
+  static constexpr std::int64_t FAME_OPEN_EXPECTATION_GATE = 3;
+  static constexpr const char* FD_GRIT_TALENT_PREFIX = "event:v19.talent.low.grit.fd";
+  static constexpr const char* FD_SPOUSE_OPEN_PREFIX = "event:v19.fd.spouse.";
+  // Line -> home origin ("" for any origin) -> pool, in the order the lines are tried.
+  struct FdHomeLane {
+    std::string_view line;
+    std::string_view home_origin;
+    std::string_view pool;
+  };
+  static constexpr std::array<FdHomeLane, 9> FD_HOME_LANE_ORIGIN = {{
+      {"mystic_realm", "", "fd_mystic_realm"},
+      {"clan", "clan_branch", "fd_clan"},
+      {"hanmen", "hanmen", "fd_hanmen"},
+      {"exile", "exile_people", "fd_exile"},
+      {"rural", "rural", "fd_rural"},
+      {"medicine", "medicine_child", "fd_medicine"},
+      {"daoist", "daoist_disciple", "fd_daoist"},
+      {"royal", "royal_orphan", "fd_royal"},
+      {"tianjiao", "sect_heaven_chosen", "fd_tianjiao"},
+  }};
+  Json _present_fd_pool_event(EventState& state, EventPool& pools);
+  Json _present_fd_chain_event(EventState& state, EventPool& pools);
+  void _run_fd_phase_checks(EventState& state, EventPool& pools);
+  void _roll_spouse_entry(EventState& state, EventPool& pools);
+  void _roll_spouse_second_chance(EventState& state, EventPool& pools);
+  void _start_spouse_chain(EventState& state, EventPool& pools);
+  void _roll_core_milestones(EventState& state, EventPool& pools);
+  void _roll_fd_line_milestones(EventState& state, EventPool& pools, std::string_view line);
+  void _check_fd_last_stand(EventState& state);
+  Json _pick_core_open(EventState& state, EventPool& pools);
+  bool _lane_forbidden_now(std::string_view lane) const;
+  // The spouse's name for a gender; unset, the spouse goes unnamed ("道侣" in texts).
+  std::function<std::string(std::string_view gender)> spouse_name_source;
+
+  // --- Dao titles and demon titles (src/event/sect/dao_titles.cpp)
+  static constexpr const char* DAO_TITLES_PATH = "assets/data/v19/dao_titles.json";
+  static constexpr const char* GC_DAOHAO_EVENT_ID = "event:v19.gc.daohao";
+  static constexpr const char* YS_DAOHAO_UP_EVENT_ID = "event:v19.ys.daohao_up";
+  static constexpr const char* ST_DAOHAO_UP_EVENT_ID = "event:v19.st.daohao_up";
+  static constexpr const char* ST_DEMON_TITLE_EVENT_ID = "event:v19.st.demon_title";
+  static constexpr const char* DAO_HAO_DEFAULT_TEXT = "大道初成之日，当有一个配得上这一日的好名字。";
+  static constexpr const char* DAO_HAO_RESULT_TEXT = "自今日起，世人只知『%s』之名。";
+  static constexpr const char* DAO_TITLE_UPGRADE_TITLE = "新号告天";
+  static constexpr const char* DAO_TITLE_UPGRADE_RESULT_TEXT = "自此，世间称你%s。";
+  static constexpr const char* DAO_TITLE_UPGRADE_BUTTON = "告天改号";
+  static constexpr const char* DEMON_TITLE_DEFAULT_TEXT = "魔潮翻涌，万千魔头齐声呼喝——喊的不是你的名字，是你的座次。";
+  static constexpr const char* DEMON_TITLE_RESULT_TEXT = "自今日起，天魔境中只认『%s』之名。";
+  static constexpr const char* DEMON_TITLE_REFUSE_BUTTON = "不换旧号";
+  static constexpr const char* DEMON_TITLE_REFUSE_DEFAULT_TEXT =
+      "你把那卷空名册推了回去。魔域从不问旧号新名，名号从来是拳头撑起来的。";
+  static constexpr std::array<std::string_view, 3> DEMON_TITLE_SUBS = {"xiongwei", "zhengming", "moxin"};
+  static const Json& _load_dao_titles();
+  Json _roll_dao_hao_choices() const;
+  Json _pick_sword_dao_hao() const;
+  std::string _pick_dao_hao_text() const;
+  Json _build_dao_hao_event(const EventState& state) const;
+  // The three rungs of the held title's ladder; the weiming ladder by gender.
+  static std::vector<std::string> _dao_title_ladder_for(const Json& title, std::string_view gender = "male");
+  static Json dao_title_upgrade_target(const Json& title, std::int64_t realm_index, std::string_view gender = "male");
+  std::string _pick_dao_title_upgrade_text(std::string_view group, std::string_view stage_key,
+                                           std::string_view new_name, std::string_view old_name) const;
+  Json dao_title_upgrade_chips(const Json& upgrade) const;
+  void _maybe_dao_title_upgrade(EventState& state, std::string_view stage_key);
+  Json _present_dao_title_upgrade(EventState& state, std::string_view stage_key);
+  Json _roll_demon_title_choices() const;
+  std::string _pick_demon_title_text() const;
+  std::string _demon_title_refuse_text() const;
+  Json _maybe_present_demon_title_switch(EventState& state);
+  Json _present_demon_title_card(EventState& state);
+  Json _build_demon_title_event(const EventState& state) const;
+  Json demon_title_switch_chips(const Json& choice, std::string_view old_name) const;
+
+  // --- doom lines and spouse echoes (src/event/sect/doom_lines.cpp)
+  static constexpr std::array<std::string_view, 3> DOOM_LINES = {"tragedy", "trial", "joy"};
+  static constexpr std::array<std::string_view, 3> TRAGEDY_CAUSES = {"missing", "abandon", "illness"};
+  static constexpr std::array<std::string_view, 8> TRIAL_CAUSES = {"battle", "lifespan", "bottleneck", "zhoumo",
+                                                                    "family", "haunt",    "aid",        "dao_trial"};
+  static constexpr int SPOUSE_ECHO_MAX = 3;
+  static constexpr double SPOUSE_ECHO_CHANCE = 0.25;
+  void _roll_gc_doom(EventState& state, EventPool& pools);
+  void _roll_ys_doom(EventState& state, EventPool& pools);
+  void _roll_st_doom(EventState& state, EventPool& pools);
+  void _roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key, Json& realm_state);
+  static std::string _pick_doom_cause(const std::vector<std::string>& candidates, const Json& weights,
+                                      const std::vector<std::string>& used = {});
+  static std::vector<std::string> _prior_doom_causes(const EventState& state, std::string_view realm_key);
+  static std::vector<std::string> _expand_doom_families(const std::vector<std::string>& prior);
+  static Json _find_doom_event(const EventPool& pools, std::string_view event_id);
+  void _maybe_present_spouse_echo(EventState& state, EventPool& pools, Json& realm_state);
 
   // --- lifespan stages and the ending epilogue
   static constexpr const char* LIFESPAN_STAGES_PATH = "assets/data/v19/lifespan_stages.json";

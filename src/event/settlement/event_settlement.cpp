@@ -24,15 +24,16 @@ struct KindRow {
 
 // The kinds whose resolver is built; every other kind of CARD_KINDS settles
 // as a flow error until its resolver joins this table.
-constexpr std::array<KindRow, 8> RESOLVERS = {{
+constexpr std::array<KindRow, 9> RESOLVERS = {{
     {"silent", &EventSettlement::_resolve_silent},
     {"choice", &EventSettlement::_resolve_choice},
     {"breakthrough", &EventSettlement::_resolve_breakthrough},
     {"breakthrough_roll", &EventSettlement::_resolve_breakthrough_roll},
     {"qi_chain", &EventSettlement::_resolve_qi_chain},
-    {"fd_chain", &EventSettlement::_resolve_realm_assist_chain},
-    {"gc_chain", &EventSettlement::_resolve_realm_assist_chain},
-    {"ys_chain", &EventSettlement::_resolve_realm_assist_chain},
+    {"fd_chain", &EventSettlement::_resolve_fd_chain},
+    {"gc_chain", &EventSettlement::_resolve_gc_chain},
+    {"ys_chain", &EventSettlement::_resolve_ys_chain},
+    {"st_chain", &EventSettlement::_resolve_st_chain},
 }};
 
 Json empty_lists_outcome(std::string_view text, std::string_view mode) {
@@ -75,6 +76,10 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
 Json EventSettlement::invalid_option_outcome() { return empty_lists_outcome(INVALID_OPTION_TEXT, "choice"); }
 
 Json EventSettlement::flow_error_outcome() { return empty_lists_outcome(FLOW_ERROR_TEXT, "silent"); }
+
+bool EventSettlement::has_resolver(std::string_view kind) {
+  return std::any_of(RESOLVERS.begin(), RESOLVERS.end(), [&](const KindRow& r) { return r.kind == kind; });
+}
 
 Json EventSettlement::base_result() {
   return Json{{"ok", true},

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/json.h"
 
@@ -135,6 +136,8 @@ class EventSettlement {
   // --- outcomes and merges
   static Json invalid_option_outcome();
   static Json flow_error_outcome();
+  // Whether the kind's resolver is built; the others settle as the flow error.
+  static bool has_resolver(std::string_view kind);
   // {ok true, stat_changes {}, tags_added [], tags_removed [], gained_names [], chips []}.
   static Json base_result();
   // A copy of `base` with each text of `extra` appended once.
@@ -261,6 +264,59 @@ class EventSettlement {
   // Mirrors the gate's waiting assists into the character for the screens.
   void sync_assist_view_for_target(EventState& state, std::string_view target);
   static std::string _prev_gate_target(std::string_view target);
+
+  // --- sect lanes of the qi chain and the sect drift (src/event/sect/sect_settlement.cpp)
+  static constexpr std::array<std::string_view, 3> HIDDEN_ROOT_REVEAL_LINES = {
+      "入门验根那日，测灵石上浊光褪尽，透出一线纯粹的%s光——你身上的杂根，原是一层遮掩。",
+      "长老按着你的脉门沉吟良久，忽然失声：“浊根之下，藏着一条%s灵根！”",
+      "山门灵泉洗去一身浊气，丹田里那缕%s之气终于显出本相，清亮得叫人不敢直视。"};
+  // What the sect steps of a qi-chain card changed, for the outcome's tag lists.
+  struct SectLaneNote {
+    std::string joined_name;
+    bool sanxiu_added = false;
+    bool sanxiu_removed = false;
+    bool inner_name_redeemed = false;
+    std::vector<std::string> sect_tag_changes;
+  };
+  // "join_a" .. "join_c" give 0 .. 2, anything else -1.
+  static int _sect_trio_choice_index(std::string_view choice_id);
+  // Step 4 of a qi-chain card for the sect, sanxiu and other lanes.
+  void _qi_sect_lane_step(const Json& card, const Json& option, bool passed, EventState& state,
+                          SectLaneNote& note);
+  void _sect_join(EventState& state, SectLaneNote& note);
+  void _sect_refuse(EventState& state, bool trio, SectLaneNote& note);
+  // The entry card of an origin that starts inside a sect gives the standing.
+  void _settle_sect_direct_affiliation(EventState& state, Json& outcome, std::string& result_text,
+                                       SectLaneNote& note);
+  static void _complete_sect_tag_lists(const SectLaneNote& note, const GameState& game, Json& outcome);
+  // Moves the joined sect's tier by the stable hash of the life, sect and age.
+  void _maybe_apply_sect_drift(EventState& state);
+  static std::string _sect_drift_decision(std::string_view tier, std::string_view sect_name, std::int64_t salt,
+                                          std::int64_t age, std::int64_t last_drift_age, const Json& params,
+                                          std::string_view floor_tier = "");
+  static std::int64_t _sect_drift_slot(std::string_view sect_name, std::int64_t salt, std::int64_t age,
+                                       std::int64_t unit);
+  static std::int64_t _sect_drift_slot_for_hash(std::uint32_t name_hash, std::int64_t salt, std::int64_t age,
+                                                std::int64_t unit);
+  static std::string _sect_drift_next(std::string_view tier, std::string_view direction);
+
+  // --- realm chains from foundation to spirit transformation (src/event/sect/realm_chain_settlement.cpp)
+  Json _resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                         EventScheduler& scheduler);
+  Json _resolve_gc_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                         EventScheduler& scheduler);
+  Json _resolve_ys_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                         EventScheduler& scheduler);
+  Json _resolve_st_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                         EventScheduler& scheduler);
+  Json _resolve_fd_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  Json _resolve_gc_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  Json _resolve_ys_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  Json _resolve_st_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
+  // The chain goes on to the option's next card when the gate passed, else it ends with the cooldown.
+  void _fd_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state);
+  void _gc_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state);
+  void _ys_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state);
 
   // --- general choice card
   // The realm record of a card stage, nullptr for a stage without one.

@@ -102,18 +102,23 @@ Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_in
   // 3.
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
-  // 4. The sect lanes settle with the sect lines; until then their slot moves on like any other lane's.
+  // 4.
+  SectLaneNote sect_note;
   if (lane == "found_open" || lane == "found_mid")
     _assist_chain_step(card, option, !gate.fail_mode, state, pools);
   else
-    state.qi_state["chain_event_id"] = "";
+    _qi_sect_lane_step(card, option, !gate.fail_mode, state, sect_note);
   // 5.-6.
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
   Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  // 7.-8.
+  std::string result_text = gate.result_text;
+  _settle_sect_direct_affiliation(state, outcome, result_text, sect_note);
+  _complete_sect_tag_lists(sect_note, _game, outcome);
   // 9.
   outcome["success"] = !gate.fail_mode;
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  _finish_step(years, outcome, result_text, state, pools, scheduler, gain);
   return outcome;
 }
 

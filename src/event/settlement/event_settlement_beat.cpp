@@ -351,10 +351,11 @@ std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t 
 // --- end of the beat
 
 Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::string text, EventState& state,
-                                    EventPool& /*pools*/, EventScheduler& scheduler, std::int64_t cultivation_gain) {
+                                    EventPool& pools, EventScheduler& scheduler, std::int64_t cultivation_gain) {
   if (!result.is_object()) result = base_result();
   // Whispers (FirstWhispers) and the sect drift join here with their modules.
   if (years > 0) {
+    _maybe_apply_sect_drift(state);
     _maybe_roll_gc_poach(state);
     _maybe_roll_xu_zhuangding(state);
   }
@@ -417,6 +418,9 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     result["result_text"] = text;
     return result;
   }
+  // The sect steps of the qi realm and the foundation checks may arm their slots.
+  scheduler._run_qi_sect_steps(state, pools);
+  scheduler._run_fd_phase_checks(state, pools);
 
   const std::int64_t growth = NumericModel::get_demon_stain_growth_per_beat();
   if (growth > 0 && _life_running() && !_game.has_tag(GameState::DEMON_STAIN_TAGS.back()) &&

@@ -1,0 +1,329 @@
+// The foundation realm of the scheduler: its weighted pool draw, the chain
+// presenter of its slot, and the phase checks that arm the slot (the last
+// stand, the sect appointment, the Dao companion, the golden-core assist
+// milestones and the nine story lines). Also the sect steps of the qi checks.
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/random.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// A milestone's key as the number prints ("0.2", "0.65").
+std::string fd_milestone_key(double m) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, m);
+  return std::string(buf, res.ptr);
+}
+
+Json fd_list_as_pool(const EventList& list) {
+  Json out = Json::array();
+  for (const Json* e : list) out.push_back(*e);
+  return out;
+}
+
+std::int64_t fd_core_threshold(const GameState& game) {
+  return NumericModel::get_transition_cultivation_threshold(2, game.is_dao_initiated());
+}
+
+std::int64_t fd_share_of(std::int64_t threshold, double ratio) {
+  return static_cast<std::int64_t>(static_cast<double>(threshold) * ratio);
+}
+
+}  // namespace
+
+void EventScheduler::_run_qi_sect_steps(EventState& state, EventPool& pools) {
+  if (_game.get_realm_index() != 1) return;
+  auto slot_free = [&] { return json::get_string(state.qi_state, "chain_event_id").empty(); };
+  if (!slot_free()) return;
+  _prepare_sect_direct_affiliation(state);
+  if (slot_free()) _roll_sect_entry(state, pools);
+  if (slot_free()) _roll_sect_second_chance(state, pools);
+  if (slot_free()) _offer_sect_second_chance(state, pools);
+}
+
+bool EventScheduler::_lane_forbidden_now(std::string_view lane) const {
+  if (lane.empty()) return false;
+  const Json params = NumericModel::get_fd_opening_params(lane);
+  for (const Json& tag : json::array_ref(params, "forbid_tags"))
+    if (tag.is_string() && _game.has_tag(tag.get<std::string>())) return true;
+  return false;
+}
+
+// --- pool draw
+
+Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools) {
+  Json& fd = state.fd_state;
+  fd["chain_cooldown"] = false;
+  fd["chain_cooldown_beats"] = 0;
+  const std::string origin = _game.get_origin_id();
+  const bool member = sect_truth(state);
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  // The foundation talent beat comes once, the grit beats first.
+  const EventList talents = pools.talent_events_for_stage("foundation", state.played_ids, origin, member);
+  Json& beat_state = json::ensure_object(fd, "talent_beat_state");
+  if (!talents.empty() && !json::get_bool(beat_state, "foundation")) {
+    beat_state["foundation"] = true;
+    EventList grit;
+    for (const Json* e : talents)
+      if (json::get_string(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
+    return _present_pool_event(fd_list_as_pool(grit.empty() ? talents : grit), "fd", true, state, pools);
+  }
+  struct SubPool {
+    Json events;
+    double weight;
+  };
+  const bool quiet_disciple = _game.has_tag("清修弟子");
+  auto unplayed = [&](std::string_view name) {
+    return pools.unplayed_events(pools.pool(name), state.played_ids, origin, tier, member);
+  };
+  EventList regular = unplayed("fd_regular");
+  regular.insert(regular.end(), talents.begin(), talents.end());
+  EventList role, sect;
+  if (member && !quiet_disciple) {
+    role = unplayed("fd_sect_role");
+    sect = unplayed("fd_sect");
+  }
+  if (json::get_int(fd, "sect_role_pending") > 0 && !role.empty()) {
+    fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
+    return _present_pool_event(fd_list_as_pool(role), "fd", true, state, pools);
+  }
+  std::vector<SubPool> subs;
+  auto keep = [&subs](const EventList& list, double weight) {
+    if (!list.empty()) subs.push_back({fd_list_as_pool(list), weight});
+  };
+  keep(regular, 1.0);
+  keep(role, NumericModel::get_fd_pool_weight("sect_role"));
+  keep(sect, NumericModel::get_fd_pool_weight("fd_sect"));
+  keep(unplayed("fd_abode"), NumericModel::get_fd_pool_weight(member ? "abode" : "abode_sanxiu"));
+  if (json::get_bool(fd, "fd_last_stand_prompted"))
+    keep(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
+  if (subs.empty()) return _present_fallback(state);
+  double total = 0.0;
+  for (const SubPool& s : subs) total += s.weight;
+  double r = global_rng().real() * total;
+  const SubPool* chosen = &subs.back();
+  for (const SubPool& s : subs) {
+    r -= s.weight;
+    if (r <= 0.0) {
+      chosen = &s;
+      break;
+    }
+  }
+  return _present_pool_event(chosen->events, "fd", true, state, pools);
+}
+
+// --- chain presenter
+
+Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools) {
+  Json& fd = state.fd_state;
+  const std::string id = json::get_string(fd, "chain_event_id");
+  const Json event = pools.find_fd_event_by_id(id);
+  if (event.empty() || _lane_forbidden_now(json::get_string(event, "lane"))) {
+    fd["chain_event_id"] = "";
+    return _restart_request(state, pools);
+  }
+  if (json::get_string(event, "lane") == "core_assist") return _present_assist_ceremony(event, "fd_chain");
+  current_kind = "fd_chain";
+  if (id == FD_TIANJIAO_FAME_OPEN_ID && !_game.has_tag("盛名")) _game.add_tag("盛名", "ming");
+  Json card = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  card["_v19_kind"] = "fd_chain";
+  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+}
+
+// --- phase checks
+
+void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
+  if (_game.get_realm_index() != 2) return;
+  Json& fd = state.fd_state;
+  if (_tick_chain_cooldown(fd, "fd")) return;
+  auto armed = [&fd] { return !json::get_string(fd, "chain_event_id").empty(); };
+  // An appointment waiting in the slot holds the spouse roll back to a later check.
+  if (armed()) return;
+  _check_fd_last_stand(state);
+  if (armed()) return;
+  if (!json::get_bool(fd, "entered_fd")) {
+    fd["entered_fd"] = true;
+    if (sect_truth(state)) {
+      fd["sect_role_pending"] = 2;
+      fd["sect_ceremony_pending"] = 1;
+      const std::string head = _fd_sect_appointment_head(json::get_string(state.qi_state, "sect_tier"));
+      fd["chain_event_id"] = head;
+      for (std::string_view h : FD_SECT_APPOINTMENT_HEAD_IDS) state.played_ids.add(std::string(h));
+    }
+  }
+  if (armed()) return;
+  _roll_spouse_entry(state, pools);
+  if (armed()) return;
+  _roll_core_milestones(state, pools);
+  if (armed()) return;
+  _roll_spouse_second_chance(state, pools);
+  if (armed()) return;
+  for (const FdHomeLane& lane : FD_HOME_LANE_ORIGIN) {
+    _roll_fd_line_milestones(state, pools, lane.line);
+    if (armed()) return;
+  }
+}
+
+void EventScheduler::_check_fd_last_stand(EventState& state) {
+  Json& fd = state.fd_state;
+  if (json::get_bool(fd, "fd_last_stand_prompted")) return;
+  const std::int64_t threshold = fd_core_threshold(_game);
+  const std::int64_t cultivation = _game.get_stat("cultivation");
+  if (threshold > 0 && cultivation >= threshold) return;
+  const NumericModel::RealmLastStandParams p = NumericModel::get_fd_last_stand_params();
+  const bool stuck_by_life =
+      NumericModel::is_last_stand_stuck(2, cultivation, _remaining_lifespan(2), _game.get_table_rank(),
+                                        _game.get_primary_skill_rarity(), p.reachability_margin,
+                                        p.floor_progress_ratio, p.floor_lifespan_ratio);
+  const bool stuck_by_failures = static_cast<double>(_game.get_breakthrough_failures_by_target("golden_core")) >=
+                                 p.breakthrough_failure_floor;
+  if (!stuck_by_life && !stuck_by_failures) return;
+  fd["fd_last_stand_prompted"] = true;
+  fd["chain_event_id"] = FD_LAST_STAND_PROMPT_ID;
+  state.played_ids.add(FD_LAST_STAND_PROMPT_ID);
+}
+
+void EventScheduler::_roll_spouse_entry(EventState& state, EventPool& pools) {
+  Json& fd = state.fd_state;
+  if (json::get_bool(fd, "spouse_roll_done")) return;
+  if (json::get_int(fd, "spouse_state") > 0) {
+    fd["spouse_roll_done"] = true;
+    return;
+  }
+  Rng& rng = global_rng();
+  if (!json::get_bool(fd, "spouse_line_open")) {
+    const std::string gender = _game.get_gender() == "female" ? "female" : "male";
+    fd["spouse_line_open"] = rng.real() < NumericModel::get_spouse_line_open_rate(gender);
+    if (!json::get_bool(fd, "spouse_line_open")) {
+      fd["spouse_roll_done"] = true;
+      return;
+    }
+  }
+  fd["spouse_roll_done"] = true;
+  if (rng.real() < NumericModel::get_fd_spouse_probability(_game.get_stat("fortune"))) _start_spouse_chain(state, pools);
+}
+
+void EventScheduler::_roll_spouse_second_chance(EventState& state, EventPool& pools) {
+  Json& fd = state.fd_state;
+  if (json::get_bool(fd, "spouse_second_roll_done")) return;
+  if (!json::get_bool(fd, "spouse_line_open") || json::get_int(fd, "spouse_state") > 0) {
+    fd["spouse_second_roll_done"] = true;
+    return;
+  }
+  const std::int64_t threshold = fd_core_threshold(_game);
+  if (threshold <= 0 ||
+      _game.get_stat("cultivation") < fd_share_of(threshold, NumericModel::get_fd_spouse_second_roll_ratio()))
+    return;
+  fd["spouse_second_roll_done"] = true;
+  if (global_rng().real() < NumericModel::get_fd_spouse_probability(_game.get_stat("fortune")))
+    _start_spouse_chain(state, pools);
+}
+
+void EventScheduler::_start_spouse_chain(EventState& state, EventPool& pools) {
+  Json& fd = state.fd_state;
+  const std::string variant = pools.pick_spouse_variant();
+  if (variant.empty()) return;
+  fd["spouse_variant"] = variant;
+  const std::string gender = _game.get_gender() == "male" ? "female" : "male";
+  fd["spouse_gender"] = gender;
+  fd["spouse_name"] = spouse_name_source ? spouse_name_source(gender) : std::string();
+  const Json* opening = pools.pick_spouse_opening(pools.pool("fd_spouse"), state.played_ids,
+                                                  _game.get_origin_id(), variant, sect_truth(state));
+  if (!opening) return;
+  const std::string id = json::get_string(*opening, "id");
+  fd["chain_event_id"] = id;
+  state.played_ids.add(id);
+}
+
+Json EventScheduler::_pick_core_open(EventState& state, EventPool& pools) {
+  const std::int64_t threshold = fd_core_threshold(_game);
+  const double ratio = static_cast<double>(_game.get_stat("cultivation")) /
+                       static_cast<double>(std::max<std::int64_t>(1, threshold));
+  const Json* open = pools.pick_core_open(json::array_ref(state.fd_state, "core_assists"), _game.get_stat("fortune"),
+                                          ratio, _game.get_origin_id(), state.played_ids,
+                                          json::get_string(state.qi_state, "sect_tier"));
+  return open ? *open : Json::object();
+}
+
+void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) {
+  if (_game.get_talent_id() == "xulinggen") return;
+  const std::int64_t threshold = fd_core_threshold(_game);
+  if (threshold <= 0) return;
+  Json& fd = state.fd_state;
+  Json& checked = json::ensure_object(fd, "core_milestones_checked");
+  for (double m : NumericModel::get_core_chain_milestones()) {
+    const std::string key = fd_milestone_key(m);
+    if (json::get_bool(checked, key) || _game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
+    const double p = NumericModel::get_core_chain_probability(_game.get_stat("fortune"),
+                                                              NumericModel::get_assist_milestone_fortune_bonus());
+    if (global_rng().real() < p) {
+      const Json open = _pick_core_open(state, pools);
+      // Without an opening the milestone stays open for the next check.
+      if (open.empty()) continue;
+      checked[key] = true;
+      const std::string id = json::get_string(open, "id");
+      fd["chain_event_id"] = id;
+      state.played_ids.add(id);
+      return;
+    }
+    checked[key] = true;
+  }
+}
+
+void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
+  const auto row = std::find_if(FD_HOME_LANE_ORIGIN.begin(), FD_HOME_LANE_ORIGIN.end(),
+                                [line](const FdHomeLane& l) { return l.line == line; });
+  if (row == FD_HOME_LANE_ORIGIN.end()) return;
+  const std::string origin = _game.get_origin_id();
+  if (!row->home_origin.empty() && row->home_origin != origin) return;
+  Json& fd = state.fd_state;
+  Rng& rng = global_rng();
+  const bool mystic = line == "mystic_realm";
+  if (mystic) {
+    if (!json::has(fd, "mystic_line_open")) fd["mystic_line_open"] = rng.real() < NumericModel::get_mystic_line_open_rate();
+    if (!json::get_bool(fd, "mystic_line_open")) return;
+  }
+  const Json params = NumericModel::get_fd_opening_params(line);
+  const std::vector<double> milestones = json::real_list(json::array_ref(params, "milestones"));
+  const auto max_openings =
+      static_cast<std::size_t>(json::get_int(params, "max_openings", static_cast<std::int64_t>(milestones.size())));
+  const std::int64_t threshold = fd_core_threshold(_game);
+  if (_lane_forbidden_now(line) || threshold <= 0) return;
+  const std::string progress_key = mystic ? "mystic_rolls" : std::string(line) + "_rolls";
+  Json& progress = json::ensure_object(fd, progress_key);
+  bool first = true;
+  for (double m : milestones) {
+    const std::string key = fd_milestone_key(m);
+    if (json::get_bool(progress, key)) {
+      first = false;
+      continue;
+    }
+    if (_game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
+    if (progress.size() >= max_openings) return;
+    progress[key] = true;
+    const bool sure = first && (!row->home_origin.empty() || mystic);
+    first = false;
+    if (!sure && !(rng.real() < NumericModel::get_fd_spouse_probability(_game.get_stat("fortune")))) continue;
+    const Json* open = pools.pick_fd_line_opening(pools.pool(row->pool), state.played_ids, origin, sect_truth(state));
+    if (!open) continue;
+    const std::string id = json::get_string(*open, "id");
+    // The fame opening waits until the hidden strength is widely expected.
+    if (line == "tianjiao" && id == FD_TIANJIAO_FAME_OPEN_ID &&
+        json::get_int(_origin_ledger("cangzhuo_ledger"), "expectation") < FAME_OPEN_EXPECTATION_GATE) {
+      progress.erase(key);
+      return;
+    }
+    fd["chain_event_id"] = id;
+    state.played_ids.add(id);
+    return;
+  }
+}
+
+}  // namespace xianlu

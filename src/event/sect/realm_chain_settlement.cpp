@@ -1,0 +1,235 @@
+// Settling a chain card of the foundation to spirit-transformation realms:
+// the assist ceremonies go to their own steps, silent cards run their own
+// next card, and a choice card moves its chain on or ends it by its lane.
+
+#include <algorithm>
+
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> FD_LINE_LANES = {"mystic_realm", "clan",    "sect_role", "hanmen",
+                                                            "exile",        "rural",   "medicine",  "daoist",
+                                                            "royal",        "tianjiao", "sanxiu"};
+constexpr std::array<std::string_view, 6> GC_LINE_LANES = {"elder", "domain", "reshape", "doom", "spouse_echo", "sanxiu"};
+constexpr std::array<std::string_view, 6> YS_LINE_LANES = {"boundary", "mortal_return", "wenyang",
+                                                           "doom",     "spouse_echo",   "sanxiu"};
+
+template <std::size_t N>
+bool realm_lane_in(const std::array<std::string_view, N>& lanes, std::string_view lane) {
+  return std::find(lanes.begin(), lanes.end(), lane) != lanes.end();
+}
+
+void realm_chain_end(Json& record) {
+  record["chain_event_id"] = "";
+  record["chain_cooldown"] = true;
+}
+
+void realm_chain_move(Json& record, EventState& state, const std::string& next) {
+  record["chain_event_id"] = next;
+  state.played_ids.add(next);
+}
+
+}  // namespace
+
+void EventSettlement::_fd_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state) {
+  const std::string next = _resolve_chain_next(option);
+  if (!fail_mode && !next.empty())
+    realm_chain_move(state.fd_state, state, next);
+  else
+    realm_chain_end(state.fd_state);
+}
+
+void EventSettlement::_gc_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state) {
+  const std::string next = _resolve_chain_next(option);
+  if (!fail_mode && !next.empty())
+    realm_chain_move(state.gc_state, state, next);
+  else
+    realm_chain_end(state.gc_state);
+}
+
+void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fail_mode, EventState& state) {
+  const std::string next = _resolve_chain_next(option);
+  if (!fail_mode && !next.empty())
+    realm_chain_move(state.ys_state, state, next);
+  else
+    realm_chain_end(state.ys_state);
+}
+
+// --- silent chain cards
+
+#define XIANLU_SILENT_CHAIN_BODY(record)                                                                        \
+  const std::int64_t years =                                                                                   \
+      _resolve_advance_years(card, Json::object(), 0, scheduler, scheduler.pending_rolled_years);             \
+  Json outcome = _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), \
+                                         false);                                                               \
+  outcome["success"] = true;                                                                                   \
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, Json::object()));                   \
+  const std::string next = _resolve_chain_next(card);                                                          \
+  if (!next.empty())                                                                                           \
+    realm_chain_move(record, state, next);                                                                     \
+  else                                                                                                         \
+    realm_chain_end(record);                                                                                   \
+  const std::int64_t age_before = _game.get_age();                                                             \
+  _finish_step(years, outcome, json::get_string(card, "result_text"), state, pools, scheduler, gain);         \
+  if (json::get_string(outcome, "result_text").empty()) {                                                      \
+    const std::string filler = _filler_years_text(state, age_before);                                          \
+    if (!filler.empty()) outcome["result_text"] = filler;                                                      \
+  }                                                                                                            \
+  return outcome;
+
+Json EventSettlement::_resolve_fd_silent_chain(const Json& card, EventState& state, EventPool& pools,
+                                               EventScheduler& scheduler) {
+  XIANLU_SILENT_CHAIN_BODY(state.fd_state)
+}
+
+Json EventSettlement::_resolve_gc_silent_chain(const Json& card, EventState& state, EventPool& pools,
+                                               EventScheduler& scheduler) {
+  XIANLU_SILENT_CHAIN_BODY(state.gc_state)
+}
+
+// The title-upgrade cards settle with the Dao titles; until then they pass like any silent card.
+Json EventSettlement::_resolve_ys_silent_chain(const Json& card, EventState& state, EventPool& pools,
+                                               EventScheduler& scheduler) {
+  XIANLU_SILENT_CHAIN_BODY(state.ys_state)
+}
+
+Json EventSettlement::_resolve_st_silent_chain(const Json& card, EventState& state, EventPool& pools,
+                                               EventScheduler& scheduler) {
+  XIANLU_SILENT_CHAIN_BODY(state.st_state)
+}
+
+#undef XIANLU_SILENT_CHAIN_BODY
+
+// --- choice chain cards
+
+namespace {
+
+bool realm_chain_is_silent(const Json& card) { return json::get_string(card, "mode") == "silent"; }
+
+}  // namespace
+
+Json EventSettlement::_resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state,
+                                        EventPool& pools, EventScheduler& scheduler) {
+  const std::string lane = json::get_string(card, "lane");
+  if (lane == "core_assist") return _resolve_core_ceremony(card, state, pools, scheduler);
+  if (realm_chain_is_silent(card)) return _resolve_fd_silent_chain(card, state, pools, scheduler);
+  const Json& options = json::array_ref(card, "choices");
+  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
+  const Json& picked = options[static_cast<std::size_t>(choice_index)];
+  const Json option = picked.is_object() ? picked : Json::object();
+  const double combat_scale = _combat_scale_for_event(card, scheduler);
+  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  if (lane == "core_open" || lane == "core_mid") {
+    _assist_chain_step(card, option, !gate.fail_mode, state, pools);
+  } else if (lane == "spouse") {
+    // The spouse line counts every answered card, a failed one too.
+    state.fd_state["spouse_state"] = json::get_int(state.fd_state, "spouse_state") + 1;
+    _fd_line_chain_continue_or_end(option, gate.fail_mode, state);
+  } else if (realm_lane_in(FD_LINE_LANES, lane)) {
+    _fd_line_chain_continue_or_end(option, gate.fail_mode, state);
+  } else {
+    state.fd_state["chain_event_id"] = "";
+  }
+  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  outcome["success"] = !gate.fail_mode;
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
+  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  return outcome;
+}
+
+Json EventSettlement::_resolve_gc_chain(const Json& card, std::int64_t choice_index, EventState& state,
+                                        EventPool& pools, EventScheduler& scheduler) {
+  const std::string lane = json::get_string(card, "lane");
+  if (lane == "nascent_assist") return _resolve_nascent_ceremony(card, state, pools, scheduler);
+  if (realm_chain_is_silent(card)) return _resolve_gc_silent_chain(card, state, pools, scheduler);
+  const Json& options = json::array_ref(card, "choices");
+  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
+  const Json& picked = options[static_cast<std::size_t>(choice_index)];
+  const Json option = picked.is_object() ? picked : Json::object();
+  const double combat_scale = _combat_scale_for_event(card, scheduler);
+  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  if (lane == "nascent_open" || lane == "nascent_mid") {
+    _assist_chain_step(card, option, !gate.fail_mode, state, pools);
+  } else if (realm_lane_in(GC_LINE_LANES, lane) || lane == "sect_poach") {
+    _gc_line_chain_continue_or_end(option, gate.fail_mode, state);
+  } else {
+    const std::string next = _resolve_chain_next(option);
+    if (!gate.fail_mode && !json::has(card, "lane") && !next.empty())
+      realm_chain_move(state.gc_state, state, next);
+    else
+      realm_chain_end(state.gc_state);
+  }
+  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  outcome["success"] = !gate.fail_mode;
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
+  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  return outcome;
+}
+
+Json EventSettlement::_resolve_ys_chain(const Json& card, std::int64_t choice_index, EventState& state,
+                                        EventPool& pools, EventScheduler& scheduler) {
+  const std::string lane = json::get_string(card, "lane");
+  if (lane == "spirit_assist") return _resolve_spirit_ceremony(card, state, pools, scheduler);
+  if (realm_chain_is_silent(card)) return _resolve_ys_silent_chain(card, state, pools, scheduler);
+  const Json& options = json::array_ref(card, "choices");
+  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
+  const Json& picked = options[static_cast<std::size_t>(choice_index)];
+  const Json option = picked.is_object() ? picked : Json::object();
+  const double combat_scale = _combat_scale_for_event(card, scheduler);
+  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  if (lane == "spirit_open" || lane == "spirit_mid")
+    _assist_chain_step(card, option, !gate.fail_mode, state, pools);
+  else if (realm_lane_in(YS_LINE_LANES, lane))
+    _ys_line_chain_continue_or_end(option, gate.fail_mode, state);
+  else
+    realm_chain_end(state.ys_state);
+  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  outcome["success"] = !gate.fail_mode;
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
+  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  return outcome;
+}
+
+Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_index, EventState& state,
+                                        EventPool& pools, EventScheduler& scheduler) {
+  const std::string lane = json::get_string(card, "lane");
+  // The tribulation waves settle with the tribulation, not built yet.
+  if (lane == "tribulation_wave") return flow_error_outcome();
+  if (realm_chain_is_silent(card)) return _resolve_st_silent_chain(card, state, pools, scheduler);
+  const Json& options = json::array_ref(card, "choices");
+  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
+  const Json& picked = options[static_cast<std::size_t>(choice_index)];
+  const Json option = picked.is_object() ? picked : Json::object();
+  const double combat_scale = _combat_scale_for_event(card, scheduler);
+  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  if (json::get_string(card, "id") == "event:v19.st.demon_title") state.st_state["demon_title_pending"] = false;
+  if (const Json* delta = json::find(option, "tribulation_delta"); delta && json::is_number(*delta)) {
+    const double d = json::to_real(*delta);
+    if (d != 0.0)
+      state.st_state["tribulation_chance_delta"] =
+          std::clamp(json::get_real(state.st_state, "tribulation_chance_delta") + d, -0.1, 0.1);
+  }
+  const std::string next = _resolve_chain_next(option);
+  if (!gate.fail_mode && !next.empty())
+    realm_chain_move(state.st_state, state, next);
+  else
+    realm_chain_end(state.st_state);
+  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  outcome["success"] = !gate.fail_mode;
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
+  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  return outcome;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,291 @@
+// The settlement's side of the sect line: joining or refusing a sect on a
+// qi-chain card, the standing of a disciple enrolled by origin, and the drift
+// of a joined sect's tier over the years.
+
+#include <algorithm>
+
+#include "core/hash.h"
+#include "data/origin_definitions.h"
+#include "data/sect_name_generator.h"
+#include "data/tag_table.h"
+#include "data/talent_definitions.h"
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/road/first_whispers.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr std::string_view SECT_SANXIU_TAG = "散修";
+constexpr std::string_view SECT_INNER_NAME_TAG = "内门留名";
+
+void add_unique_text(Json& list, const std::string& text) {
+  if (!list.is_array()) list = Json::array();
+  for (const Json& v : list)
+    if (v.is_string() && v.get_ref<const std::string&>() == text) return;
+  list.push_back(text);
+}
+
+std::string sect_tag_rarity(const Json& qi) {
+  const std::string tier = json::get_string(qi, "sect_tier");
+  return tier.empty() ? "purple" : tier;
+}
+
+}  // namespace
+
+int EventSettlement::_sect_trio_choice_index(std::string_view choice_id) {
+  if (choice_id == "join_a") return 0;
+  if (choice_id == "join_b") return 1;
+  if (choice_id == "join_c") return 2;
+  return -1;
+}
+
+void EventSettlement::_sect_join(EventState& state, SectLaneNote& note) {
+  Json& qi = state.qi_state;
+  qi["sect_joined"] = true;
+  const std::string entry = EventScheduler::resolve_sect_entry_event_id(_game.get_talent_id(), _game.get_origin_id());
+  qi["chain_event_id"] = entry;
+  for (std::string_view id : EventScheduler::SECT_ENTRY_GENERIC_IDS) state.played_ids.add(std::string(id));
+  const std::string name = json::get_string(qi, "sect_name");
+  if (!name.empty()) {
+    _game.add_tag(name, "ming", sect_tag_rarity(qi));
+    TagTable::set_tag_description(name, "你拜入的一方山门，自此写在命数里。");
+    _game.set_sect_affiliation_display(name, json::get_string(qi, "sect_tier"));
+    note.sect_tag_changes = _game.sync_demonic_sect_tag(name);
+    note.joined_name = name;
+  }
+  if (_game.has_tag(SECT_SANXIU_TAG)) {
+    _game.remove_tag(SECT_SANXIU_TAG);
+    note.sanxiu_removed = true;
+  }
+  if (_game.has_tag(SECT_INNER_NAME_TAG)) {
+    _game.remove_tag(SECT_INNER_NAME_TAG);
+    note.inner_name_redeemed = true;
+  }
+  qi["sect_declined"] = false;
+}
+
+void EventSettlement::_sect_refuse(EventState& state, bool trio, SectLaneNote& note) {
+  Json& qi = state.qi_state;
+  qi["chain_event_id"] = "";
+  if (!json::get_bool(qi, "sect_declined")) {
+    qi["sect_declined"] = true;
+    qi["sect_second_offer_done"] = false;
+    if (!_game.has_tag(SECT_SANXIU_TAG)) {
+      _game.add_tag(SECT_SANXIU_TAG, "ming", "green");
+      note.sanxiu_added = true;
+    }
+    FirstWhispers::on_kind("sanxiu_refuse");
+    return;
+  }
+  qi["sect_name"] = "";
+  qi["skill_name"] = "";
+  qi["skill_rarity"] = "";
+  if (trio) {
+    qi.erase("sect_trio_candidates");
+    qi.erase("offered_sect_names");
+  }
+  note.sect_tag_changes = _game.sync_demonic_sect_tag("");
+}
+
+void EventSettlement::_qi_sect_lane_step(const Json& card, const Json& option, bool passed, EventState& state,
+                                         SectLaneNote& note) {
+  Json& qi = state.qi_state;
+  const std::string lane = json::get_string(card, "lane");
+  const std::string choice_id = json::get_string(option, "id");
+  if (lane == "sect_open") {
+    // A failed gate changes what the option costs, not whether one joins.
+    if (choice_id == "join")
+      _sect_join(state, note);
+    else
+      _sect_refuse(state, false, note);
+    return;
+  }
+  if (lane == "sect_trio") {
+    const int index = _sect_trio_choice_index(choice_id);
+    if (index < 0) {
+      _sect_refuse(state, true, note);
+      return;
+    }
+    const Json& candidates = json::array_ref(qi, "sect_trio_candidates");
+    if (index < static_cast<int>(candidates.size()) && candidates[static_cast<std::size_t>(index)].is_object()) {
+      const Json& c = candidates[static_cast<std::size_t>(index)];
+      qi["sect_name"] = json::get_string(c, "sect_name");
+      qi["skill_name"] = json::get_string(c, "skill_name");
+      qi["skill_rarity"] = json::get_string(c, "skill_rarity", "white");
+      qi["sect_tier"] = json::get_string(c, "sect_tier");
+    }
+    _sect_join(state, note);
+    qi.erase("sect_trio_candidates");
+    qi.erase("offered_sect_names");
+    return;
+  }
+  const std::string next = passed ? _resolve_chain_next(option) : "";
+  if (lane == "sect" || lane == "sanxiu") {
+    if (!next.empty()) {
+      qi["chain_event_id"] = next;
+      state.played_ids.add(next);
+      return;
+    }
+    qi["chain_event_id"] = "";
+    // The sect's own pool cards follow the line that introduced it.
+    if (lane == "sect") qi["sect_first_pending"] = 2;
+    return;
+  }
+  qi["chain_event_id"] = "";
+}
+
+void EventSettlement::_settle_sect_direct_affiliation(EventState& state, Json& outcome, std::string& result_text,
+                                                      SectLaneNote& note) {
+  Json& qi = state.qi_state;
+  if (!json::get_bool(qi, "sect_direct_affiliated")) return;
+  qi["sect_direct_affiliated"] = false;
+  const std::string name = json::get_string(qi, "sect_name");
+  if (!name.empty()) {
+    _game.add_tag(name, "ming", sect_tag_rarity(qi));
+    TagTable::set_tag_description(name, "你自幼修行的一方山门，师门即命数。");
+    _game.set_sect_affiliation_display(name, json::get_string(qi, "sect_tier"));
+    note.sect_tag_changes = _game.sync_demonic_sect_tag(name);
+    note.joined_name = name;
+  }
+  if (_game.has_tag(SECT_SANXIU_TAG)) {
+    _game.remove_tag(SECT_SANXIU_TAG);
+    note.sanxiu_removed = true;
+  }
+  if (_game.has_tag(SECT_INNER_NAME_TAG)) {
+    _game.remove_tag(SECT_INNER_NAME_TAG);
+    note.inner_name_redeemed = true;
+  }
+  const Json policy = OriginDefinitions::get_initial_skill_policy(_game.get_origin_id());
+  if (!json::get_string(policy, "source").empty()) {
+    if (_game.has_tag("外门弟子")) _game.remove_tag("外门弟子");
+    _game.add_tag("内门弟子", "ming");
+    const std::string bypass = json::get_string(policy, "qi_gate_bypass_tag");
+    if (!bypass.empty()) _game.add_tag(bypass, "ming");
+    _game.add_tag("真传弟子", "ming");
+  }
+  if (_game.is_tianjiao_hidden_root()) {
+    const std::string root = _game.get_talent_root_tag();
+    if (!root.empty()) _game.add_tag(root, "ming");
+    const std::vector<std::string> visible = TalentDefinitions::get_visible_tags(_game.get_talent_tag());
+    const std::string lost = visible.empty() ? "" : visible.front();
+    _game.arm_linggen_reveal_entry(lost);
+    if (!lost.empty() && _game.has_tag(lost)) {
+      _game.remove_tag(lost);
+      add_unique_text(outcome["tags_removed"], lost);
+    }
+    std::string element = root;
+    constexpr std::string_view suffix = "灵根";
+    if (element.size() >= suffix.size() && element.compare(element.size() - suffix.size(), suffix.size(), suffix) == 0)
+      element.erase(element.size() - suffix.size());
+    const auto line = HIDDEN_ROOT_REVEAL_LINES[static_cast<std::size_t>(
+        TextVariantRng::roll_index(static_cast<int>(HIDDEN_ROOT_REVEAL_LINES.size())))];
+    std::string reveal(line);
+    if (const auto at = reveal.find("%s"); at != std::string::npos) reveal.replace(at, 2, element);
+    if (!result_text.empty()) result_text += "\n";
+    result_text += reveal;
+  }
+}
+
+void EventSettlement::_complete_sect_tag_lists(const SectLaneNote& note, const GameState& game, Json& outcome) {
+  if (!note.joined_name.empty()) add_unique_text(outcome["tags_added"], note.joined_name);
+  if (note.sanxiu_added) add_unique_text(outcome["tags_added"], std::string(SECT_SANXIU_TAG));
+  if (note.sanxiu_removed) add_unique_text(outcome["tags_removed"], std::string(SECT_SANXIU_TAG));
+  if (note.inner_name_redeemed) add_unique_text(outcome["tags_removed"], std::string(SECT_INNER_NAME_TAG));
+  for (const std::string& tag : note.sect_tag_changes)
+    add_unique_text(outcome[game.has_tag(tag) ? "tags_added" : "tags_removed"], tag);
+}
+
+// --- sect drift
+
+std::int64_t EventSettlement::_sect_drift_slot_for_hash(std::uint32_t name_hash, std::int64_t salt, std::int64_t age,
+                                                        std::int64_t unit) {
+  // Wrapping arithmetic on unsigned words; the shifts keep the sign as on signed words.
+  auto sar = [](std::uint64_t v, int n) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(v) >> n); };
+  std::uint64_t h = static_cast<std::uint64_t>(name_hash) ^ static_cast<std::uint64_t>(salt) ^
+                    (static_cast<std::uint64_t>(age) * 2654435761ULL);
+  h ^= sar(h, 13);
+  h *= static_cast<std::uint64_t>(static_cast<std::int64_t>(-1640531527));
+  h ^= sar(h, 15);
+  const std::uint64_t magnitude = static_cast<std::int64_t>(h) < 0 ? std::uint64_t{0} - h : h;
+  const auto m = static_cast<std::uint64_t>(std::max<std::int64_t>(1, unit));
+  return static_cast<std::int64_t>(magnitude % m);
+}
+
+std::int64_t EventSettlement::_sect_drift_slot(std::string_view sect_name, std::int64_t salt, std::int64_t age,
+                                               std::int64_t unit) {
+  return _sect_drift_slot_for_hash(stable_hash(sect_name), salt, age, unit);
+}
+
+std::string EventSettlement::_sect_drift_next(std::string_view tier, std::string_view direction) {
+  if (direction == "up") {
+    if (tier == "blue") return "purple";
+    if (tier == "purple" || tier == "orange") return "orange";
+  } else if (direction == "down") {
+    if (tier == "orange") return "purple";
+    if (tier == "purple" || tier == "blue") return "blue";
+  }
+  return std::string(tier);
+}
+
+std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::string_view sect_name,
+                                                  std::int64_t salt, std::int64_t age, std::int64_t last_drift_age,
+                                                  const Json& params, std::string_view floor_tier) {
+  const std::int64_t unit = json::get_int(params, "unit", 10000);
+  const std::int64_t cooldown = json::get_int(params, "cooldown_years", 8);
+  if (age - last_drift_age < cooldown) return "";
+  auto parts = [&](std::string_view key) {
+    const Json& table = json::object_ref(params, key);
+    const Json* v = json::find(table, tier);
+    return v && json::is_number(*v) ? json::to_int(*v) : std::int64_t{0};
+  };
+  const std::int64_t p_up = parts("p_up");
+  const std::int64_t p_down = parts("p_down");
+  if (p_up <= 0 && p_down <= 0) return "";
+  const std::int64_t slot = _sect_drift_slot(sect_name, salt, age, unit);
+  if (slot < p_up) return "up";
+  if (slot >= unit - p_down) {
+    if (EventPool::sect_tier_rank(_sect_drift_next(tier, "down")) < EventPool::sect_tier_rank(floor_tier)) return "";
+    return "down";
+  }
+  return "";
+}
+
+void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
+  Json& qi = state.qi_state;
+  const std::string tier = json::get_string(qi, "sect_tier");
+  if (!json::get_bool(qi, "sect_joined") || tier.empty() || _game.get_realm_index() < 1 || !_life_running()) return;
+  const Json params = NumericModel::get_sect_drift_params();
+  const std::int64_t age = _game.get_age();
+  const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
+  if (last < 0) {
+    qi["drift_last_age"] = age;
+    return;
+  }
+  if (age - last < json::get_int(params, "cooldown_years", 8)) return;
+  const std::string name = json::get_string(qi, "sect_name");
+  std::int64_t salt = json::get_int(qi, "drift_salt");
+  if (salt == 0) {
+    salt = static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(stable_hash(name + "|" + json::get_string(qi, "skill_name"))) ^
+        static_cast<std::uint64_t>(age * 40503));
+    if (salt == 0) salt = 19088743;
+    qi["drift_salt"] = salt;
+  }
+  const std::string floor = SectNameGenerator::get_sect_tier(name);
+  const std::string direction = _sect_drift_decision(tier, name, salt, age, last, params, floor);
+  if (direction.empty()) return;
+  const std::string next = _sect_drift_next(tier, direction);
+  if (next == tier) return;
+  qi["sect_tier"] = next;
+  qi["drift_last_age"] = age;
+  qi["drift_notify"] = Json{{"dir", direction}, {"to", next}};
+}
+
+}  // namespace xianlu
