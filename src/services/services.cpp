@@ -91,11 +91,15 @@ Services::~Services() {
   _achievements.reset();
   _leaderboards.reset();
   _taptap.reset();
-  if (RunNameSampler::run_view() == _game_state.get()) RunNameSampler::set_run_view(nullptr);
-  if (NumericModel::tuning_run_view() == _game_state.get()) NumericModel::set_tuning_run_view(nullptr);
-  if (NumericModel::skill_passive_view() == _game_state.get()) NumericModel::set_skill_passive_view(nullptr);
-  if (NumericModel::breakthrough_run_view() == _game_state.get()) NumericModel::set_breakthrough_run_view(nullptr);
-  if (GameState::current() == _game_state.get()) GameState::set_current(nullptr);
+  // Services made inside others (a batch simulation) hand the outer life back
+  // to every view, so the game goes on with its own run state and content.
+  GameState* outer = _previous ? _previous->_game_state.get() : nullptr;
+  if (RunNameSampler::run_view() == _game_state.get()) RunNameSampler::set_run_view(outer);
+  if (NumericModel::tuning_run_view() == _game_state.get()) NumericModel::set_tuning_run_view(outer);
+  if (NumericModel::skill_passive_view() == _game_state.get()) NumericModel::set_skill_passive_view(outer);
+  if (NumericModel::breakthrough_run_view() == _game_state.get()) NumericModel::set_breakthrough_run_view(outer);
+  if (GameState::current() == _game_state.get()) GameState::set_current(outer);
+  if (_previous) ContentDir::set_root(_previous->_config.content_root);
   if (log_file() == _config.data_dir / LOG_FILE_PATH) set_log_file(_previous_log_file, false);
 }
 
