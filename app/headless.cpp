@@ -1,5 +1,6 @@
 #include "headless.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,8 +8,12 @@
 #include <string>
 
 #include "core/json.h"
+#include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "data/realm_table.h"
+#include "debug/simulation_runner.h"
+#include "event/text_variant.h"
 #include "services/flow/game_flow_controller.h"
 #include "services/flow/start_run_coordinator.h"
 #include "services/game_state.h"
@@ -181,6 +186,68 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
   return true;
 }
 
+// --- batches of simulated lives
+
+// The batch's summary as the runner logs it, then what the terminal adds.
+void print_batch(const SimulationRunner& runner, std::int64_t lives, double seconds) {
+  const std::vector<Json>& records = runner.records();
+  std::printf("\n══════ V19 自动模拟开始：%lld 局 ══════\n", static_cast<long long>(lives));
+  for (const std::string& line : SimulationRunner::summary_lines(records)) std::printf("%s\n", line.c_str());
+  std::printf("── 境界分布 ──\n");
+  for (std::int64_t realm = 0; realm <= 5; ++realm) {
+    long long count = 0;
+    for (const Json& r : records) count += json::get_int(r, "realm") == realm;
+    if (count > 0) std::printf("  %s: %lld\n", RealmTable::get_display_name(realm).c_str(), count);
+  }
+  long long cards = 0;
+  for (const Json& r : records) cards += json::get_int(r, "events");
+  std::printf("平均卡数: %.1f\n", records.empty() ? 0.0 : static_cast<double>(cards) / records.size());
+  std::printf("用时: %.2f 秒 · 每秒 %.1f 局\n", seconds, seconds > 0 ? records.size() / seconds : 0.0);
+}
+
+int run_batch(std::int64_t lives) {
+  SimulationRunner runner;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    // The lives' own log lines stay in the log file; the summary is printed below.
+    LogCapture quiet;
+    runner.run(lives);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  print_batch(runner, lives, seconds);
+  return 0;
+}
+
+// One simulated life told as text: each card, the option drawn and its outcome,
+// then the history and the ending record.
+int run_one_told_life(bool print_json) {
+  SimulationRunner runner;
+  LogCapture quiet;
+  auto on_card = [](const Json& card, std::int64_t choice, const Json& outcome) {
+    const GameState* state = GameState::current();
+    const std::string kind = json::get_string(card, "_v19_kind");
+    const std::int64_t age = kind == "opening" && json::has(card, "age") ? json::get_int(card, "age")
+                             : state                                   ? state->get_age()
+                                                                       : 0;
+    print_card(card, 0, age);
+    const Json& choices = json::array_ref(card, "choices");
+    for (std::size_t i = 0; i < choices.size(); ++i)
+      std::printf("  %zu. %s\n", i + 1, text::trim(json::get_string(choices[i], "text")).c_str());
+    if (!choices.empty()) std::printf("（择 %lld）\n", static_cast<long long>(choice + 1));
+    print_outcome(outcome);
+  };
+  auto on_life = [print_json](GameState& state, const Json& record) {
+    print_history(state);
+    const Json ending = state.get_last_ending();
+    if (ending.empty()) std::printf("\n（%lld 张卡后仍在世，未得结局）\n", static_cast<long long>(json::get_int(record, "events")));
+    else print_ending(ending);
+    if (print_json) std::printf("\n结局记录:\n%s\n", ending.dump(2).c_str());
+    std::printf("\n模拟记录: %s\n", record.dump().c_str());
+  };
+  runner.run(1, on_card, on_life);
+  return 0;
+}
+
 void print_usage(const char* program) {
   std::printf(
       "用法: %s [选项]\n"
@@ -188,6 +255,8 @@ void print_usage(const char* program) {
       "  --play            在终端里走完这一生（每张卡列出选项，从标准输入读选择）\n"
       "  --auto            由种子代为选择（随 --play）\n"
       "  --continue        接续上次存档的人生\n"
+      "  --lives N         无界面自动模拟 N 局（随机选择），打印结局分布与统计\n"
+      "  --life            自动模拟一局，逐卡打印卡面、选择、历史与结局\n"
       "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
       "  --json            以 JSON 打印角色记录\n"
       "  --content 目录    内容目录（含 assets/ 的文件夹）\n"
@@ -207,6 +276,8 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   bool resume = false;
   bool seeded = false;
   std::uint64_t seed = 0;
+  std::int64_t batch_lives = -1;
+  bool told_life = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool has_value = i + 1 < argc;
@@ -221,6 +292,18 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     else if (a == "--auto") play = auto_choose = true;
     else if (a == "--continue") play = resume = true;
     else if (a == "--json") options.print_json = true;
+    else if (a == "--life") told_life = true;
+    else if (a == "--lives" && has_value) {
+      std::string text = argv[++i];
+      try {
+        std::size_t used = 0;
+        batch_lives = std::stoll(text, &used);
+        if (used != text.size() || batch_lives < 0) throw std::invalid_argument(text);
+      } catch (const std::exception&) {
+        std::fprintf(stderr, "--lives 需要一个非负整数: %s\n", text.c_str());
+        return 2;
+      }
+    }
     else if (a == "--seed" && has_value) {
       std::string text = argv[++i];
       try {
@@ -234,7 +317,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       }
     } else {
       std::fprintf(stderr,
-                   "未知参数: %s\n可用: --new-life --play --auto --continue --seed N --json --content 目录 --data 目录 "
+                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --seed N --json --content 目录 --data 目录 "
                    "--help\n",
                    a.c_str());
       return 2;
@@ -244,10 +327,17 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   Services services(config);
   std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n",
               services.content_root().string().c_str(), services.data_dir().string().c_str());
-  if (!new_life && !play) return 0;
+  if (!new_life && !play && batch_lives < 0 && !told_life) return 0;
 
-  if (seeded) seed_global_rng(seed);
-  else global_rng().randomize();
+  if (seeded) {
+    seed_global_rng(seed);
+    // Text-variant picks draw from their own stream: the same seed, the same lives.
+    TextVariantRng::reseed(seed);
+  } else {
+    global_rng().randomize();
+  }
+  if (batch_lives >= 0) return run_batch(batch_lives);
+  if (told_life) return run_one_told_life(options.print_json);
   if (!seeded) seed = (static_cast<std::uint64_t>(global_rng().next_u32()) << 32) | global_rng().next_u32();
   GameState& state = services.game_state();
   if (play) {

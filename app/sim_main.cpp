@@ -1,5 +1,6 @@
-// Headless simulator: the core without a screen; --new-life starts a
-// generated life and prints its record.
+// Headless simulator: the core without a screen. --new-life starts a
+// generated life and prints its record; --lives N plays a batch of lives with
+// random choices and prints how they ended; --life tells one such life.
 #include "headless.h"
 
 int main(int argc, char** argv) {
