@@ -191,6 +191,8 @@ TEST(AssistChains, ACompletedChainQueuesItsCeremonyButRegistersNothingTwice) {
   life.events.qi_state["chain_event_id"] = "event:v19.qi.found_open.ruined_furnace";
   const Json shown = life.next();
   ASSERT_EQ(kind_of(shown), "qi_chain");
+  EXPECT_EQ(test::card_of(shown)["id"], "event:v19.qi.found_open.ruined_furnace");
+  EXPECT_EQ(test::card_of(shown)["choices"].size(), 2u) << "the card itself, not a result wrapped twice";
   life.answer(0);
   const char* final_id = "event:v19.qi.found_assist.ruined_furnace";
   EXPECT_EQ(life.events.qi_state["pending_foundation_finals"], Json::array({final_id}));
