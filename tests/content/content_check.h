@@ -241,7 +241,7 @@ inline const KeyKinds& option_keys() {
     for (const char* s : {"id", "text", "fail_text", "result_text", "fail_result_text", "crush_text",
                           "require_possession", "tree_outcome", "quality_tier", "confirm_text", "result_success",
                           "result_failure", "herb_recipe", "ordination_change", "fellow_flag", "fellow_tag",
-                          "root_tag", "finale", "homeland_stay", "homeland_visit", "pin"})
+                          "root_tag", "finale", "homeland_stay", "homeland_visit", "pin", "rate_extra"})
       m[s] = Kind::string;
     for (const char* s : {"choice_text_variants", "result_texts", "fail_result_texts", "crush_texts",
                           "require_tags", "any_tags", "requires_tags_visible"})
@@ -373,7 +373,10 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
     out.add(file, label, "id names realm " + q(segs[0]) + " but the stage " + q(stage) + " is " + q(want_realm));
   std::string lane = json::get_string(event, "lane");
   if (lane.empty()) lane = "regular";
-  if (segs[1] != lane) out.add(file, label, "id names lane " + q(segs[1]) + " but the event's lane is " + q(lane));
+  // A last-stand prompt keeps the fixed id its realm's line arms ("event:v19.qi.last.prompt").
+  const bool armed_prompt = segs[1] == "last" && segs[2] == "prompt" && text::ends_with(lane, "last_stand_prompt");
+  if (segs[1] != lane && !armed_prompt)
+    out.add(file, label, "id names lane " + q(segs[1]) + " but the event's lane is " + q(lane));
 }
 
 inline void check_effect(const Json& effect, std::string_view where, const std::string& file,
