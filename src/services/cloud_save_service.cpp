@@ -379,6 +379,11 @@ void CloudSaveService::on_local_data_wiped() {
   // back, or asks the player when new progress came first, but never uploads
   // the emptied stores over it.
   _cloud_revision = 0;
+  // A question about progress that is gone: the next listing asks anew.
+  _pending_conflict = false;
+  _conflict_info = CloudConflictInfo{};
+  _awaiting_older_confirm = false;
+  _older_restore_confirmed = false;
   _take_current_baseline();
   _save_state();
   _refresh_state();

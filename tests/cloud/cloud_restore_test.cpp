@@ -182,6 +182,27 @@ TEST(CloudWipe, NewProgressAfterAWipeMeetsAConflict) {
   EXPECT_EQ(cloud.creates + cloud.updates, 1);
 }
 
+TEST(CloudWipe, AConflictPendingAtTheWipeIsAskedAnewAndNeverUploadsTheWipedStores) {
+  FakeCloud cloud;
+  cloud.seed(other_device_pack(2, 500));
+  CloudRig rig(cloud);
+  rig.set_sand(260);
+  CloudSaveService& cs = rig.started();
+  rig.ready();
+  cs.set_enabled(true);
+  cloud.deliver();
+  ASSERT_EQ(cs.get_state(), "conflict");
+  ASSERT_TRUE(rig.saves->delete_all_data());
+  cs.on_local_data_wiped();
+  EXPECT_FALSE(cs.has_pending_conflict());
+  EXPECT_EQ(cs.resolve_conflict_keep_local()["code"], "no_conflict");
+  cs.upload_now();
+  cloud.deliver();
+  EXPECT_EQ(cloud.creates + cloud.updates, 0);
+  EXPECT_EQ(cloud.downloads, 1);
+  EXPECT_EQ(json::get_int(rig.saves->get_user_profile()["meta_progression"], "reincarnation_sand"), 500);
+}
+
 TEST(CloudWipe, AnArchiveWhoseDeletionWasAskedIsNeverDownloaded) {
   FakeCloud cloud;
   CloudRig rig(cloud);
