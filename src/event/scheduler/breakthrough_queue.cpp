@@ -109,7 +109,8 @@ Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) 
   Json* record = state.realm_state(realm);
   if (!record || json::get_bool(*record, "breakthrough_gap")) return Json::object();
   (*record)["breakthrough_gap"] = true;
-  Json answer = _present_regular_lane(realm, state, pools);
+  // The realm's own pool presenter where it has one, else its regular lane.
+  Json answer = realm == 2 ? _present_fd_pool_event(state, pools) : _present_regular_lane(realm, state, pools);
   // A quiet year is no card between the due moment and the gate.
   if (json::get_bool(answer, "_v19_fallback")) return Json::object();
   return answer;
