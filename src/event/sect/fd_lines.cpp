@@ -132,9 +132,10 @@ Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools
   if (json::get_string(event, "lane") == "core_assist") return _present_assist_ceremony(event, "fd_chain");
   current_kind = "fd_chain";
   if (id == FD_TIANJIAO_FAME_OPEN_ID && !_game.has_tag("盛名")) _game.add_tag("盛名", "ming");
-  Json card = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
-  card["_v19_kind"] = "fd_chain";
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  // The builder answers the whole presentation; the card is its `event`.
+  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  result["event"]["_v19_kind"] = "fd_chain";
+  return result;
 }
 
 // --- phase checks

@@ -326,8 +326,7 @@ Json EventScheduler::_inj_gc_sect_poach_pending(EventState& state, EventPool& po
   const std::string mode = json::get_string(event, "mode", "choice");
   current_kind = mode;
   current_event = event;
-  Json card = _build_presentation(event, mode, true, state);
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return _build_presentation(event, mode, true, state);
 }
 
 Json EventScheduler::_inj_gc_sect_ceremony_pending(EventState& state, EventPool& pools) {
