@@ -321,3 +321,53 @@ TEST(BreakthroughLife, AHeavenChosenLifeReachesTheFoundationCardAndItsCeremonies
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(BreakthroughQueue, OnePoolCardComesBetweenTheDueMomentAndTheCardOncePerCycle) {
+  test::GateLife life(1);
+  life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
+  life.events.breakthrough_pending = true;
+  const Json gap = life.next();
+  EXPECT_NE(test::kind_of(gap), "breakthrough");
+  EXPECT_EQ(life.events.qi_state["breakthrough_gap"], true);
+  EXPECT_TRUE(life.events.breakthrough_pending) << "the card still waits";
+  const Json card = life.next();
+  EXPECT_EQ(test::kind_of(card), "breakthrough");
+}
+
+TEST(BreakthroughSettlement, AFailureThatTakesTheLastYearsEndsTheLifeAtTheGate) {
+  test::GateTuning tuning(R"({"breakthrough": {"target_failure_params": {"foundation": {"steady":
+      {"failure_lifespan": 8, "failure_inner_demon": 1, "failure_cultivation_retention": 0.5}}}}})");
+  bool died = false;
+  for (std::uint64_t seed = 1; seed <= 40 && !died; ++seed) {
+    test::GateLife life(1, Json{{"lifespan", 5}, {"inner_demon", 400}});
+    life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
+    life.events.pending_breakthrough_roll = Json{{"target", "foundation"}, {"option_id", "steady"}};
+    seed_global_rng(seed);
+    const Json outcome = life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
+    if (outcome["success"] == true) continue;
+    died = true;
+    EXPECT_FALSE(life.state.is_game_active());
+    EXPECT_EQ(outcome["result_text"], EventSettlement::BREAKTHROUGH_DEATH_TEXTS[0].second);
+    EXPECT_TRUE(outcome.contains("ending"));
+    EXPECT_EQ(life.events.recovery_pending, "") << "no recovery is owed to the dead";
+    EXPECT_EQ(life.state.peek_breakthrough_reveal()["outcome"], "death");
+  }
+  EXPECT_TRUE(died);
+}
+
+TEST(BreakthroughSettlement, ALastStandThatWinsLeavesItsMark) {
+  test::GateLife life(1, Json{{"lifespan", 100}});
+  life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
+  ASSERT_TRUE(life.state.add_possession("破境护符", "relics", "purple", PossessionDefinitions::BREAKTHROUGH_TALISMAN));
+  life.events.pending_breakthrough_roll = Json{{"target", "foundation"}, {"option_id", "burn_life"}};
+  const Json outcome = life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
+  ASSERT_EQ(outcome["success"], true);
+  EXPECT_TRUE(life.state.has_tag("燃寿破境"));
+  EXPECT_EQ(life.state.get_realm_index(), 2);
+}
+
+}  // namespace
+}  // namespace xianlu
