@@ -375,7 +375,9 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
   if (lane.empty()) lane = "regular";
   // A last-stand prompt keeps the fixed id its realm's line arms ("event:v19.qi.last.prompt").
   const bool armed_prompt = segs[1] == "last" && segs[2] == "prompt" && text::ends_with(lane, "last_stand_prompt");
-  if (segs[1] != lane && !armed_prompt)
+  // The sect line's cards keep the fixed "sect" ids the code arms them by ("event:v19.qi.sect.trio.01").
+  const bool sect_family = segs[1] == "sect" && text::starts_with(lane, "sect_");
+  if (segs[1] != lane && !armed_prompt && !sect_family)
     out.add(file, label, "id names lane " + q(segs[1]) + " but the event's lane is " + q(lane));
 }
 
