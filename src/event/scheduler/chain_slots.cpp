@@ -93,6 +93,26 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
   return Json::object();
 }
 
+Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
+  if (_game.is_demon_path_active()) return Json::object();
+  const int realm = _game.get_realm_index();
+  auto armed = [&](const Json& record) { return !json::get_string(record, "chain_event_id").empty(); };
+  if (realm == 1) {
+    _run_qi_sect_steps(state, pools);
+    if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
+    return Json::object();
+  }
+  if (realm == 2) {
+    if (json::get_bool(state.fd_state, "entered_fd") && armed(state.fd_state)) return _present_fd_chain_event(state, pools);
+    _run_fd_phase_checks(state, pools);
+    if (armed(state.fd_state)) return _present_fd_chain_event(state, pools);
+    return Json::object();
+  }
+  if (realm >= 3 && realm <= 5 && armed(*state.realm_state(realm)))
+    return _present_realm_ceremony_slot(state, pools, realm);
+  return Json::object();
+}
+
 bool EventScheduler::_tick_chain_cooldown(Json& realm_state, std::string_view realm_key) {
   if (!json::get_bool(realm_state, "chain_cooldown")) return false;
   if (realm_key != "qi" && realm_key != "fd") return true;

@@ -238,6 +238,10 @@ class EventScheduler {
   Json _inj_ys_chain(EventState& state, EventPool& pools);
   Json _inj_st_chain(EventState& state, EventPool& pools);
   Json _present_qi_chain_event(EventState& state, EventPool& pools);
+  // Row 23: the current realm's phase checks, then whatever they armed. The
+  // checks of realms still without theirs, the gearing and beast rolls and the
+  // demon path's arm join as they land.
+  Json _inj_realm_phase_arm(EventState& state, EventPool& pools);
   Json _present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index);
   // True: skip the rest of the realm's phase checks this beat.
   static bool _tick_chain_cooldown(Json& realm_state, std::string_view realm_key = "");

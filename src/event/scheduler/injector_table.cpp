@@ -60,7 +60,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       waiting("sequence_container", BOTH),  // no sequence container is ever armed
       row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
       waiting("tribulation_card", STATE),
-      waiting("realm_phase_arm", BOTH),
+      row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
       waiting("breakthrough_ripples", BOTH),
       row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),
       row("fd_sect_ceremony_pending", &EventScheduler::_inj_fd_sect_ceremony_pending),
