@@ -1,5 +1,7 @@
 #include "services/services.h"
 
+#include <vector>
+
 #include "core/content.h"
 #include "core/files.h"
 #include "core/log.h"
@@ -23,6 +25,8 @@ namespace xianlu {
 
 namespace {
 Services* g_current_services = nullptr;
+// Services alive, oldest first; they need not close in the reverse order they opened.
+std::vector<Services*> g_services_alive;
 }
 
 Services::Services(ServicesConfig config) : _config(std::move(config)) {
@@ -73,13 +77,18 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   };
   _previous = g_current_services;
   g_current_services = this;
+  g_services_alive.push_back(this);
 }
 
 Services::~Services() {
-  g_current_services = _previous;
+  std::erase(g_services_alive, this);
+  // The newest services still open take over, which is the one opened before
+  // this whenever they close in reverse order.
+  Services* const outer_services = g_services_alive.empty() ? nullptr : g_services_alive.back();
+  g_current_services = outer_services;
   _save_manager->set_analytics(nullptr);
-  if (_previous)
-    PlatformSink::set_track_event_handler([tap = &_previous->taptap_service()](const std::string& name,
+  if (outer_services)
+    PlatformSink::set_track_event_handler([tap = &outer_services->taptap_service()](const std::string& name,
                                                                               const Json& properties) {
       return tap->track_event(name, properties);
     });
@@ -93,13 +102,13 @@ Services::~Services() {
   _taptap.reset();
   // Services made inside others (a batch simulation) hand the outer life back
   // to every view, so the game goes on with its own run state and content.
-  GameState* outer = _previous ? _previous->_game_state.get() : nullptr;
+  GameState* outer = outer_services ? outer_services->_game_state.get() : nullptr;
   if (RunNameSampler::run_view() == _game_state.get()) RunNameSampler::set_run_view(outer);
   if (NumericModel::tuning_run_view() == _game_state.get()) NumericModel::set_tuning_run_view(outer);
   if (NumericModel::skill_passive_view() == _game_state.get()) NumericModel::set_skill_passive_view(outer);
   if (NumericModel::breakthrough_run_view() == _game_state.get()) NumericModel::set_breakthrough_run_view(outer);
   if (GameState::current() == _game_state.get()) GameState::set_current(outer);
-  if (_previous) ContentDir::set_root(_previous->_config.content_root);
+  if (outer_services) ContentDir::set_root(outer_services->_config.content_root);
   if (log_file() == _config.data_dir / LOG_FILE_PATH) set_log_file(_previous_log_file, false);
 }
 
