@@ -226,6 +226,23 @@ TEST_F(SimulationRunnerTest, ABatchLeavesThePlayersFilesAndLifeAsTheyWere) {
   EXPECT_TRUE(batch_folders().empty()) << "the batch's folder is removed";
 }
 
+TEST(NestedServices, TheNewestStillOpenIsCurrentWhateverTheOrderTheyClose) {
+  test::TempDir a_dir, b_dir, c_dir;
+  auto a = std::make_unique<Services>(ServicesConfig{a_dir.path(), test::repo_root()});
+  auto b = std::make_unique<Services>(ServicesConfig{b_dir.path(), test::repo_root()});
+  auto c = std::make_unique<Services>(ServicesConfig{c_dir.path(), test::repo_root()});
+  b.reset();  // out of order: the newest stays current
+  EXPECT_EQ(Services::current(), c.get());
+  EXPECT_EQ(GameState::current(), &c->game_state());
+  c.reset();  // its predecessor is gone: the next one still open takes over
+  EXPECT_EQ(Services::current(), a.get());
+  EXPECT_EQ(GameState::current(), &a->game_state());
+  EXPECT_EQ(RunNameSampler::run_view(), &a->game_state());
+  a.reset();
+  EXPECT_EQ(Services::current(), nullptr);
+  EXPECT_EQ(GameState::current(), nullptr);
+}
+
 TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
   auto batch = [&] {
     seed_global_rng(7);
