@@ -27,7 +27,8 @@
 namespace xianlu {
 namespace {
 
-constexpr int E2E_SHARDS = 4;
+// Shards run side by side under CTest; each still plays past the archive's cap.
+constexpr int E2E_SHARDS = 6;
 constexpr std::size_t ARCHIVE_CAP = 30;
 
 int total_lives() {
