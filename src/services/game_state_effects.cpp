@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "data/rarity_table.h"
 #include "data/stat_table.h"
+#include "event/road/first_whispers.h"
 #include "services/content_loader.h"
 #include "services/game_state.h"
 #include "services/services.h"
@@ -193,6 +194,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
       break;
     }
   }
+  FirstWhispers::on_stats_touched(result["stat_changes"]);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "data/run_name_sampler.h"
 #include "meta/dao_mark_evaluator_judge.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
+#include "event/road/first_whispers.h"
 #include "services/achievement_service.h"
 #include "services/cloud_save_service.h"
 #include "services/content_loader.h"
@@ -46,6 +47,8 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   // The catalogue is constant, so one shared door serves every Services.
   static const DaoMarkCatalogSource dao_mark_catalog;
   _save_manager->set_dao_mark_catalog(&dao_mark_catalog);
+  // The profile drops shown-whisper ids the whisper table no longer has.
+  _save_manager->set_first_whispers(&FirstWhispers::shared());
   _game_state->set_origin_mark_count_view(&dao_mark_catalog);
   // The judge keeps nothing between calls either.
   static const DaoMarkEvaluatorJudge dao_mark_judge;

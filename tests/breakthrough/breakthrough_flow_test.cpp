@@ -25,6 +25,8 @@ void set_two_assists(EventState& events) {
   events.qi_state["assist_names"] = Json{{"foundation_pill", "宗门赐丹"}, {"spirit_vein", "租借灵穴"}};
   events.qi_state["assist_variants"] = Json{{"foundation_pill", "sect_bestowal"}, {"spirit_vein", "rented_cave"}};
   events.qi_state["pending_foundation_finals"] = Json::array({PILL_FINAL, CAVE_FINAL});
+  // Every milestone already rolled: no further assist opens on the way to the gate.
+  for (const char* m : {"0.2", "0.35", "0.5", "0.65"}) events.qi_state["foundation_milestones_checked"][m] = true;
 }
 
 void hold_talisman(GameState& state) {

@@ -458,11 +458,11 @@ TEST(RunCounters, LifeCountersLiveInTheRecordAndCrossLifeOnesInTheProfile) {
   EXPECT_EQ(s.get_meta_counter("fellow.interest"), 5);
   EXPECT_EQ(json::get_int(services.save_manager().get_user_profile()["meta_counters"], "fellow.interest"), 5);
 
-  EXPECT_FALSE(s.is_first_whisper_shown("whisper_a"));
-  EXPECT_TRUE(s.mark_first_whisper_shown("whisper_a"));
-  EXPECT_TRUE(s.mark_first_whisper_shown("whisper_a")) << "already shown";
-  EXPECT_TRUE(s.is_first_whisper_shown("whisper_a"));
-  EXPECT_EQ(services.save_manager().get_user_profile()["first_whispers_shown"], Json::array({"whisper_a"}));
+  EXPECT_FALSE(s.is_first_whisper_shown("whisper:demon_mood"));
+  EXPECT_TRUE(s.mark_first_whisper_shown("whisper:demon_mood"));
+  EXPECT_TRUE(s.mark_first_whisper_shown("whisper:demon_mood")) << "already shown";
+  EXPECT_TRUE(s.is_first_whisper_shown("whisper:demon_mood"));
+  EXPECT_EQ(services.save_manager().get_user_profile()["first_whispers_shown"], Json::array({"whisper:demon_mood"}));
 
   EXPECT_FALSE(s.is_bell_muted_noticed());
   s.mark_bell_muted_notice();

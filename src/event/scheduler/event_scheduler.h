@@ -304,6 +304,26 @@ class EventScheduler {
   // The four sect steps of the qi phase checks, in their order, while the qi slot is free.
   void _run_qi_sect_steps(EventState& state, EventPool& pools);
 
+  // --- the mortal road and the qi realm's checks (src/event/road/)
+  static constexpr const char* LAST_STAND_PROMPT_EVENT_ID = "event:v19.qi.last.prompt";
+  static constexpr std::string_view SANXIU_TAG = "散修";
+  // Once per fate stage of a mortal life: the roll that may open the fate chain.
+  void _run_fate_stage_check(EventState& state);
+  // The chain variant the opening roll picks; lucky variants only for the fortunate.
+  std::int64_t _derive_chain_variant(double roll, std::string_view origin_id, std::string_view stage_id) const;
+  // Per beat in the qi realm: the loose-cultivator grant, the last stand, the
+  // sect steps and the foundation assist milestones, while the qi slot is free.
+  void _run_qi_phase_checks(EventState& state, EventPool& pools);
+  void _grant_de_facto_sanxiu(EventState& state);
+  // In the foundation realm: one who failed the first sect roll and was never offered one.
+  void _grant_de_facto_sanxiu_on_exit(EventState& state);
+  bool _sanxiu_fallback_eligible(const EventState& state) const;
+  void _grant_sanxiu_fallback_tag(EventState& state);
+  void _roll_foundation_milestones(EventState& state, EventPool& pools);
+  void _check_last_stand(EventState& state);
+  // An assist opening toward foundation, or {}.
+  Json _pick_found_open(EventState& state, EventPool& pools);
+
   // --- the foundation realm: pool draw, chain presenter and phase checks (src/event/sect/fd_lines.cpp)
   static constexpr const char* FD_LAST_STAND_PROMPT_ID = "event:v19.fd.last.prompt";
   static constexpr const char* FD_TIANJIAO_FAME_OPEN_ID = "event:v19.fd.tianjiao.fame.open";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "services/game_state.h"
 
@@ -141,7 +142,8 @@ Json EventScheduler::_inj_opening(EventState& state, EventPool&) {
   if (opening_events.is_array() && opening_index >= 0 &&
       opening_index < static_cast<std::int64_t>(opening_events.size()))
     return _present_opening_event();
-  // Past the openings the whisper block is lifted; that comes with the first whispers.
+  // Past the openings the stat and mood whispers may speak.
+  FirstWhispers::set_opening_done();
   return Json::object();
 }
 

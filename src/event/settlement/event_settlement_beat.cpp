@@ -12,6 +12,7 @@
 #include "data/fortune_table.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
+#include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
 #include "event/text_variant.h"
@@ -353,7 +354,14 @@ std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t 
 Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::string text, EventState& state,
                                     EventPool& pools, EventScheduler& scheduler, std::int64_t cultivation_gain) {
   if (!result.is_object()) result = base_result();
-  // Whispers (FirstWhispers) and the sect drift join here with their modules.
+  if (_life_running()) {
+    const int realm_now = _game.get_realm_index();
+    const auto used = state.demon_trials_used.find(realm_now);
+    FirstWhispers::maybe_enqueue_mood(_game.get_stat("inner_demon"),
+                                      used != state.demon_trials_used.end() && used->second > 0);
+    FirstWhispers::drain_into(state.first_whisper_queue);
+  }
+  // The sect drift joins here with its module.
   if (years > 0) {
     _maybe_apply_sect_drift(state);
     _maybe_roll_gc_poach(state);
@@ -418,8 +426,14 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     result["result_text"] = text;
     return result;
   }
-  // The sect steps of the qi realm and the foundation checks may arm their slots.
-  scheduler._run_qi_sect_steps(state, pools);
+  scheduler._run_fate_stage_check(state);
+  if (!_life_running()) {
+    result["ending"] = _ended_life_record();
+    result["result_text"] = text;
+    return result;
+  }
+  // The qi checks (sect steps included) and the foundation checks may arm their slots.
+  scheduler._run_qi_phase_checks(state, pools);
   scheduler._run_fd_phase_checks(state, pools);
 
   const std::int64_t growth = NumericModel::get_demon_stain_growth_per_beat();

@@ -1,5 +1,6 @@
 #include "services/flow/event_runtime.h"
 
+#include "event/road/first_whispers.h"
 #include "services/flow/opening_sequence.h"
 #include "services/game_state.h"
 
@@ -18,7 +19,7 @@ void EventRuntime::begin_run() {
   initialize();
   _state.reset();
   _pools.begin_run(_game.get_talent_rank(), _game.get_talent_type());
-  // The first whispers join here with their queue.
+  FirstWhispers::on_begin_run();
   _scheduler.begin_run(OpeningSequence::get_resolved_events(_game));
 }
 
