@@ -18,10 +18,11 @@ seeds() {
     realm_events) echo "$fx/event_pool/assets/data/v19" ;;
     names) echo "$src/assets/data/generated/names.json" ;;
     tuning_contract) echo "$fx/tuning_contract" ;;
+    cloud_pack) echo "$fx/cloud" ;;
   esac
 }
 
-targets=${*:-"profile run_save ending_archive identity_lock realm_events names tuning_contract"}
+targets=${*:-"profile run_save ending_archive identity_lock realm_events names tuning_contract cloud_pack"}
 for t in $targets; do
   corpus=$build/fuzz/corpus/$t
   mkdir -p "$corpus" "$build/fuzz/crashes"
