@@ -119,7 +119,9 @@ class LifeE2E : public ::testing::TestWithParam<int> {
     _flow->begin_run_only();
 
     Rng chooser(seed * 31 + 5);
-    const int reopen_at = 2 + static_cast<int>(chooser.below(40));
+    // Early enough that even the shortest mortal life reaches it.
+    const int reopen_at = 2 + static_cast<int>(chooser.below(12));
+    bool reopened = false;
     std::int64_t age = _services->game_state().get_age();
     std::size_t history = history_size(_services->game_state());
     const std::size_t history_at_start = history;
@@ -170,10 +172,12 @@ class LifeE2E : public ::testing::TestWithParam<int> {
       if (cards == reopen_at) {
         save_and_reopen();
         if (HasFatalFailure()) return;
+        reopened = true;
       }
     }
     GameState& state = _services->game_state();
     ASSERT_EQ(status, "game_ended") << cards << " cards";
+    EXPECT_TRUE(reopened) << "the life ended before its reopening card " << reopen_at;
     ASSERT_FALSE(state.is_game_active());
     EXPECT_GT(history_size(state), history_at_start) << "the life left its history";
     const Json ending = state.get_last_ending();
