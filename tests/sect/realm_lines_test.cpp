@@ -1,0 +1,264 @@
+// The foundation checks, the companion's doom and echo rolls, the Dao titles
+// and the realm chain cards from foundation to spirit transformation.
+
+#include <gtest/gtest.h>
+
+#include "event/settlement/event_settlement.h"
+#include "scheduler/scheduler_support.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+struct RealmLife : test::SchedulerLife {
+  EventSettlement settle{state};
+  RealmLife(std::int64_t realm, const std::string& origin, const std::string& talent, std::uint64_t seed = 7)
+      : SchedulerLife(realm, 30, Json{{"origin_id", origin}}, seed) {
+    pools.initialize();
+    state.get_character_ref()["talent_id"] = talent;
+    set_stat("lifespan", 500);
+    set_stat("cultivation", 0);
+  }
+  void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
+  std::int64_t fd_threshold() const { return NumericModel::get_transition_cultivation_threshold(2, state.is_dao_initiated()); }
+  void join(const char* tier) {
+    events.qi_state["sect_joined"] = true;
+    events.qi_state["sect_name"] = "青云门";
+    events.qi_state["sect_tier"] = tier;
+  }
+};
+
+TEST(FoundationChecks, AStuckFirstCheckArmsTheLastStandAndPostponesTheAppointment) {
+  RealmLife life(2, "hanmen", "danlinggen");
+  life.join("purple");
+  life.set_stat("lifespan", 1);
+  Json& fd = life.events.fd_state;
+  life.sched._run_fd_phase_checks(life.events, life.pools);
+  EXPECT_EQ(fd["chain_event_id"], EventScheduler::FD_LAST_STAND_PROMPT_ID);
+  EXPECT_FALSE(json::get_bool(fd, "entered_fd"));
+  fd["chain_event_id"] = "";
+  life.sched._run_fd_phase_checks(life.events, life.pools);
+  EXPECT_TRUE(json::get_bool(fd, "entered_fd"));
+  EXPECT_EQ(fd["chain_event_id"], "event:v19.fd.sect.appointment");
+  EXPECT_EQ(json::get_int(fd, "sect_role_pending"), 2);
+  EXPECT_EQ(json::get_int(fd, "sect_ceremony_pending"), 1);
+  for (std::string_view id : EventScheduler::FD_SECT_APPOINTMENT_HEAD_IDS) EXPECT_TRUE(life.events.played_ids.has(id));
+  EXPECT_FALSE(json::get_bool(fd, "spouse_roll_done")) << "the spouse roll waits while the head holds the slot";
+  fd["chain_event_id"] = "";
+  life.sched._run_fd_phase_checks(life.events, life.pools);
+  EXPECT_TRUE(json::get_bool(fd, "spouse_roll_done"));
+}
+
+TEST(FoundationChecks, TheFameOpeningWaitsForTheExpectationAndThenGivesFame) {
+  RealmLife life(2, "sect_heaven_chosen", "danlinggen");
+  life.join("orange");
+  Json& fd = life.events.fd_state;
+  fd["entered_fd"] = true;
+  fd["spouse_roll_done"] = true;
+  fd["spouse_second_roll_done"] = true;
+  fd["fd_last_stand_prompted"] = true;
+  life.events.played_ids.add("event:v19.fd.tianjiao.master.open");
+  life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * 0.2) + 1);
+  std::int64_t expectation = 2;
+  life.sched.origin_ledger_reader = [&](std::string_view key) {
+    return key == "cangzhuo_ledger" ? Json{{"expectation", expectation}} : Json::object();
+  };
+  life.sched._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
+  EXPECT_EQ(fd["chain_event_id"], "");
+  EXPECT_FALSE(json::get_bool(json::object_ref(fd, "tianjiao_rolls"), "0.2")) << "the milestone is rolled again later";
+  expectation = 3;
+  life.sched._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
+  ASSERT_EQ(fd["chain_event_id"], EventScheduler::FD_TIANJIAO_FAME_OPEN_ID);
+  EXPECT_FALSE(life.state.has_tag("盛名"));
+  const Json card = life.sched._present_fd_chain_event(life.events, life.pools);
+  EXPECT_EQ(card["status"], "event_ready");
+  EXPECT_TRUE(life.state.has_tag("盛名"));
+  EXPECT_EQ(life.sched.current_kind, "fd_chain");
+}
+
+TEST(FoundationChecks, TheVoidRootRollsNoAssistMilestone) {
+  for (const char* talent : {"xulinggen", "danlinggen"}) {
+    RealmLife life(2, "hanmen", talent);
+    life.set_stat("cultivation", life.fd_threshold());
+    life.set_stat("fortune", 0);
+    life.sched._roll_core_milestones(life.events, life.pools);
+    const bool rolled = !json::object_ref(life.events.fd_state, "core_milestones_checked").empty() ||
+                        !json::get_string(life.events.fd_state, "chain_event_id").empty();
+    EXPECT_EQ(rolled, std::string(talent) != "xulinggen") << talent;
+  }
+}
+
+TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
+  RealmLife life(5, "hanmen", "danlinggen");
+  test::ScopedTuning tuning(R"({"theme_tree": {"spouse_doom": {
+      "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
+      "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
+                              "haunt": 1, "aid": 0, "dao_trial": 0}}}})");
+  life.state.add_tag("道侣同修", "ming", "purple");
+  Json& st = life.events.st_state;
+  life.events.realm_turn_count = 1;
+  life.sched._roll_st_doom(life.events, life.pools);
+  EXPECT_FALSE(json::get_bool(st, "doom_done")) << "no doom roll before realm turn 2";
+  life.events.realm_turn_count = 2;
+  life.sched._roll_st_doom(life.events, life.pools);
+  EXPECT_TRUE(json::get_bool(st, "doom_done"));
+  EXPECT_EQ(st["spouse_line"], "trial");
+  EXPECT_EQ(st["doom_cause"], "haunt");
+  EXPECT_EQ(st["doom_sub"], "grudge");
+  // No shipped card carries the id yet, so the line is spent with the slot empty.
+  if (EventScheduler::_find_doom_event(life.pools, "event:v19.st.doom.haunt.grudge.overture").empty() &&
+      EventScheduler::_find_doom_event(life.pools, "event:v19.st.doom.haunt.grudge.crisis").empty())
+    EXPECT_EQ(json::get_string(st, "chain_event_id"), "");
+}
+
+TEST(DoomLines, CausesAvoidTheirKinBelowAndTheDrawFallsBackWhenAllAreTaken) {
+  EventState state;
+  state.gc_state["doom_cause"] = "battle";
+  state.ys_state["doom_cause"] = "illness";
+  EXPECT_EQ(EventScheduler::_prior_doom_causes(state, "st"), (std::vector<std::string>{"battle", "illness"}));
+  EXPECT_EQ(EventScheduler::_expand_doom_families({"battle", "illness"}),
+            (std::vector<std::string>{"battle", "bottleneck", "illness", "lifespan"}));
+  const std::vector<std::string> tragedies{"missing", "abandon", "illness"};
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_NE(EventScheduler::_pick_doom_cause(tragedies, Json::object(), {"illness", "lifespan"}), "illness");
+    EXPECT_EQ(EventScheduler::_pick_doom_cause({"illness"}, Json::object(), {"illness"}), "illness");
+    EXPECT_EQ(EventScheduler::_pick_doom_cause(tragedies, Json{{"missing", 0}, {"abandon", 0}, {"illness", 2}}), "illness");
+  }
+}
+
+TEST(DoomLines, EchoesWaitThreePassesAndNeverPassThree) {
+  RealmLife life(3, "hanmen", "danlinggen");
+  life.state.add_tag("永失道侣", "ming");
+  Json& fd = life.events.fd_state;
+  life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+  life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "") << "no echo before the third pass";
+  EXPECT_GE(json::get_int(fd, "echo_threshold"), 3);
+  fd["spouse_echo_used"] = Json::array({"a", "b", "c"});
+  fd["echo_counter"] = 0;
+  for (int i = 0; i < 30; ++i) life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+  EXPECT_EQ(json::get_int(fd, "echo_counter"), 0) << "a fourth echo is never counted towards";
+  EXPECT_EQ(fd["spouse_echo_used"].size(), 3u);
+}
+
+TEST(DaoTitles, LadderTitlesRiseRungByRungAndOthersStand) {
+  const Json weiming{{"name", "镇岳真人"}, {"category", "weiming"}, {"stem", "镇岳"}, {"suffix", "真人"}};
+  const Json xuanming{{"name", "玄机道人"}, {"category", "xuanming"}, {"stem", "玄机"}, {"suffix", "道人"}};
+  struct Case {
+    const Json* title;
+    const char* gender;
+    std::int64_t realm;
+    const char* name;
+  };
+  const Case cases[] = {{&weiming, "female", 4, "镇岳元君"}, {&weiming, "female", 5, "镇岳仙尊"},
+                        {&weiming, "male", 4, "镇岳真君"},   {&xuanming, "male", 4, "玄机道君"},
+                        {&xuanming, "female", 5, "玄机真仙"}, {&weiming, "male", 3, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(json::get_string(EventScheduler::dao_title_upgrade_target(*c.title, c.realm, c.gender), "new_name"), c.name)
+        << c.gender << c.realm;
+
+  RealmLife life(4, "hanmen", "danlinggen");
+  life.state.set_dao_title("青霜剑主", "jianxin", "青霜", "剑主");
+  life.sched._maybe_dao_title_upgrade(life.events, "ys");
+  EXPECT_TRUE(json::get_bool(life.events.ys_state, "daohao_up_done"));
+  EXPECT_EQ(json::get_string(life.events.ys_state, "chain_event_id"), "");
+  EXPECT_EQ(life.state.get_dao_title_name(), "青霜剑主");
+
+  RealmLife ladder(4, "hanmen", "danlinggen");
+  ladder.state.set_dao_title("镇岳真人", "weiming", "镇岳", "真人");
+  ladder.sched._maybe_dao_title_upgrade(ladder.events, "ys");
+  EXPECT_EQ(ladder.events.ys_state["chain_event_id"], EventScheduler::YS_DAOHAO_UP_EVENT_ID);
+  const Json card = ladder.sched._present_dao_title_upgrade(ladder.events, "ys");
+  EXPECT_EQ(card["event"]["title"], "新号告天");
+  EXPECT_EQ(ladder.sched.current_event["result_text"],
+            "自此，世间称你" + json::get_string(ladder.events.ys_state["daohao_up"], "new_name") + "。");
+}
+
+TEST(DaoTitles, ASwordCultivatorsOfferHoldsOneSwordPick) {
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    RealmLife life(3, "hanmen", "danlinggen", seed);
+    const Json plain = life.sched._roll_dao_hao_choices();
+    ASSERT_GE(plain.size(), 4u);
+    life.state.add_tag("剑修");
+    const Json offer = life.sched._roll_dao_hao_choices();
+    EXPECT_EQ(offer.size(), plain.size());
+    int swords = 0;
+    for (const Json& c : offer)
+      if (c["category"] == "jianxin") {
+        ++swords;
+        EXPECT_EQ(c["tag"], "剑仙");
+        EXPECT_EQ(c["delta"], 7);
+      }
+    EXPECT_EQ(swords, 1) << seed;
+  }
+}
+
+TEST(DaoTitles, RefusingTheDemonTitleKeepsTheOldOne) {
+  RealmLife life(5, "hanmen", "danlinggen");
+  life.state.set_dao_title("镇岳真人", "weiming", "镇岳", "真人");
+  const Json card = life.sched._maybe_present_demon_title_switch(life.events);
+  ASSERT_EQ(card["status"], "event_ready");
+  EXPECT_TRUE(json::get_bool(life.events.st_state, "demon_title_pending"));
+  const Json shown = life.sched.current_event;
+  std::int64_t refuse = -1;
+  for (std::size_t i = 0; i < shown["choices"].size(); ++i)
+    if (shown["choices"][i]["id"] == "demon_title_refuse") refuse = static_cast<std::int64_t>(i);
+  ASSERT_GE(refuse, 0);
+  EXPECT_EQ(shown["choices"][static_cast<std::size_t>(refuse)]["text"], "不换旧号");
+  life.settle._resolve_st_chain(shown, refuse, life.events, life.pools, life.sched);
+  EXPECT_FALSE(json::get_bool(life.events.st_state, "demon_title_pending"));
+  EXPECT_EQ(life.state.get_dao_title_name(), "镇岳真人");
+  EXPECT_EQ(life.state.get_character().dump().find("魔号告天"), std::string::npos);
+}
+
+TEST(RealmChains, LanesDecideWhetherTheChainGoesOnOrRests) {
+  const Json failing{{"text", "试一试"}, {"require_tags", Json::array({"无此标签"})}, {"chain_next", "event:v19.fd.next"}};
+  const Json passing{{"text", "走下去"}, {"chain_next", "event:v19.gc.regular.next"}};
+  auto card = [](const char* stage, const Json* lane, const Json& option) {
+    Json c{{"id", "event:v19.x.y.z"}, {"stage", stage}, {"mode", "choice"}, {"title", "t"}, {"text", "t"},
+           {"choices", Json::array({option})}};
+    if (lane) c["lane"] = *lane;
+    return c;
+  };
+  {
+    RealmLife life(2, "hanmen", "xulinggen");
+    Json& fd = life.events.fd_state;
+    for (const char* k : {"entered_fd", "spouse_roll_done", "spouse_second_roll_done", "fd_last_stand_prompted"}) fd[k] = true;
+    fd["mystic_line_open"] = false;
+    const Json spouse = "spouse";
+    fd["chain_event_id"] = "event:v19.fd.spouse.rescue.open";
+    life.settle._resolve_fd_chain(card("foundation", &spouse, failing), 0, life.events, life.pools, life.sched);
+    EXPECT_EQ(json::get_int(fd, "spouse_state"), 1) << "a spouse card counts even when its gate fails";
+    EXPECT_EQ(fd["chain_event_id"], "");
+    EXPECT_TRUE(json::get_bool(fd, "chain_cooldown"));
+    fd["chain_cooldown"] = false;
+    const Json odd = "odd_lane";
+    fd["chain_event_id"] = "event:v19.fd.odd";
+    life.settle._resolve_fd_chain(card("foundation", &odd, passing), 0, life.events, life.pools, life.sched);
+    EXPECT_EQ(fd["chain_event_id"], "");
+    EXPECT_FALSE(json::get_bool(fd, "chain_cooldown")) << "an fd card of an unlisted lane rests no chain";
+  }
+  RealmLife life(3, "hanmen", "danlinggen");
+  Json& gc = life.events.gc_state;
+  const Json odd = "odd_lane";
+  life.settle._resolve_gc_chain(card("golden_core", &odd, passing), 0, life.events, life.pools, life.sched);
+  EXPECT_EQ(gc["chain_event_id"], "");
+  EXPECT_TRUE(json::get_bool(gc, "chain_cooldown")) << "a gc card of an unlisted lane ends with the cooldown";
+  gc["chain_cooldown"] = false;
+  life.settle._resolve_gc_chain(card("golden_core", nullptr, passing), 0, life.events, life.pools, life.sched);
+  EXPECT_EQ(gc["chain_event_id"], "event:v19.gc.regular.next") << "a gc card without a lane follows its next card";
+  EXPECT_TRUE(life.events.played_ids.has("event:v19.gc.regular.next"));
+}
+
+TEST(RealmChains, TribulationDeltaStaysWithinItsBand) {
+  RealmLife life(5, "hanmen", "danlinggen");
+  const Json option{{"text", "迎劫"}, {"tribulation_delta", 0.08}};
+  const Json card{{"id", "event:v19.st.x.y"}, {"stage", "spirit_transformation"}, {"lane", "omen"}, {"mode", "choice"},
+                  {"title", "t"}, {"text", "t"}, {"choices", Json::array({option})}};
+  life.settle._resolve_st_chain(card, 0, life.events, life.pools, life.sched);
+  life.settle._resolve_st_chain(card, 0, life.events, life.pools, life.sched);
+  EXPECT_DOUBLE_EQ(json::get_real(life.events.st_state, "tribulation_chance_delta"), 0.1);
+}
+
+}  // namespace
+}  // namespace xianlu
