@@ -223,13 +223,10 @@ int run_batch(std::int64_t lives) {
 int run_one_told_life(bool print_json) {
   SimulationRunner runner;
   LogCapture quiet;
-  auto on_card = [](const Json& card, std::int64_t choice, const Json& outcome) {
-    const GameState* state = GameState::current();
-    const std::string kind = json::get_string(card, "_v19_kind");
-    const std::int64_t age = kind == "opening" && json::has(card, "age") ? json::get_int(card, "age")
-                             : state                                   ? state->get_age()
-                                                                       : 0;
-    print_card(card, 0, age);
+  auto on_card = [](const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome) {
+    // An opening card tells of childhood and carries its own age.
+    const bool opening = json::get_string(card, "_v19_kind") == "opening" && json::has(card, "age");
+    print_card(card, 0, opening ? json::get_int(card, "age") : age_shown);
     const Json& choices = json::array_ref(card, "choices");
     for (std::size_t i = 0; i < choices.size(); ++i)
       std::printf("  %zu. %s\n", i + 1, text::trim(json::get_string(choices[i], "text")).c_str());

@@ -118,11 +118,12 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     if (!event || !event->is_object() || event->empty()) break;
     ++events;
     const Json* choices = json::find(*event, "choices");
+    const std::int64_t age_shown = state.get_age();
     std::int64_t choice = 0;
     if (choices && choices->is_array() && !choices->empty())
       choice = global_rng().below(static_cast<std::uint32_t>(choices->size()));
     const Json outcome = _driver->resolve_choice(choice);
-    if (on_card) on_card(*event, choice, outcome);
+    if (on_card) on_card(*event, age_shown, choice, outcome);
   }
   const std::string type = json::get_string(state.get_last_ending(), "type");
   return Json{{"ending_type", type.empty() ? std::string("no_ending") : type},

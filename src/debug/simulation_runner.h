@@ -33,8 +33,10 @@ class SimulationRunner {
     virtual Json resolve_choice(std::int64_t choice_index) = 0;
   };
   using DriverFactory = std::function<std::unique_ptr<LifeDriver>(GameState&)>;
-  // Each card presented, the option drawn for it and the outcome.
-  using CardObserver = std::function<void(const Json& card, std::int64_t choice, const Json& outcome)>;
+  // Each card presented, the character's age when it was shown, the option
+  // drawn for it and the outcome.
+  using CardObserver =
+      std::function<void(const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome)>;
   // The finished life's run state and its record, before the next life replaces it.
   using LifeObserver = std::function<void(GameState& state, const Json& record)>;
 
