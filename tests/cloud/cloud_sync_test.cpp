@@ -95,6 +95,15 @@ TEST(CloudSyncListing, UploadsCreateOnceThenUpdateOnDrift) {
   EXPECT_EQ(cs.get_cloud_summary_line(), "道痕点 0 · 轮回沙 300 · 前世 0 段");
   EXPECT_EQ(rig.state_file()["revision"], 1);
   EXPECT_TRUE(cs.get_state_line().starts_with("已同步 · "));
+  const Json local = cs.get_local_summary();
+  EXPECT_EQ(local["sand"], 300);
+  EXPECT_EQ(local["last_played_unix"], 1767160000) << "the profile's last save";
+  EXPECT_EQ(cs.get_local_summary_line(), "道痕点 0 · 轮回沙 300 · 前世 0 段");
+
+  // A status failure only leaves its text.
+  rig.singleton.emit("cloud_save_result", Json{{"op", "status"}, {"ok", false}, {"code", "CLOUD_SAVE_NEED_LOGIN"}});
+  EXPECT_EQ(cs.get_last_error(), "需登录 TapTap");
+  EXPECT_EQ(cs.get_state(), "idle");
 
   // Nothing changed: a listing ends idle without an upload.
   EXPECT_EQ(cs.upload_now()["code"], "queued");
