@@ -44,7 +44,8 @@ TEST_F(ContentSect, EveryArmedIdExistsInItsFindersPoolAndNoRegularOne) {
     EXPECT_FALSE(in_pool("qi_regular", id)) << id;
     // Each entry card opens a short line of its own.
     bool opens_line = false;
-    for (const Json& c : json::array_ref(pool().find_qi_event_by_id(id), "choices")) {
+    const Json entry = pool().find_qi_event_by_id(id);
+    for (const Json& c : json::array_ref(entry, "choices")) {
       const std::string next = json::get_string(c, "chain_next");
       opens_line = opens_line || (!next.empty() && !pool().find_qi_event_by_id(next).empty());
     }
