@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/json.h"
 #include "core/log.h"
@@ -123,12 +125,22 @@ std::int64_t read_choice(std::size_t count) {
   }
 }
 
+// The tier as the player reads it; the record keeps the id.
+const char* tier_label(std::string_view tier) {
+  static constexpr std::pair<std::string_view, const char*> LABELS[] = {
+      {"ascended_dao", "证道飞升"}, {"sect_founder", "开宗立派"}, {"lineage", "道统有传"},
+      {"renown", "声名留世"},       {"content", "知足一生"}};
+  for (const auto& [id, label] : LABELS)
+    if (id == tier) return label;
+  return "知足一生";
+}
+
 void print_ending(const Json& ending) {
   std::printf("\n════ %s ════\n", json::get_string(ending, "title", "未知结局").c_str());
   const std::string text = json::get_string(ending, "text");
   if (!text.empty()) std::printf("%s\n", text.c_str());
   std::printf("享年 %lld 岁 · 境界：%s · 圆满：%s\n", static_cast<long long>(json::get_int(ending, "age")),
-              json::get_string(ending, "realm").c_str(), json::get_string(ending, "fulfillment_tier").c_str());
+              json::get_string(ending, "realm").c_str(), tier_label(json::get_string(ending, "fulfillment_tier")));
 }
 
 // Plays the life in `flow` to its end; answers false when the input ended
