@@ -123,7 +123,9 @@ TEST(FlowLife, SeededLivesSavedAfterEveryChoiceAndContinuedOnceEndWithTheirRecor
         EXPECT_EQ(selected["state"], GameFlowController::GAME_ENDED);
         EXPECT_EQ(selected["ending"], state.get_last_ending());
       }
-      profile_reads += watch.take();
+      // A first whisper is recorded in the profile the moment it is shown.
+      const int reads = watch.take();
+      if (json::get_string(card, "_v19_kind") != "first_whisper") profile_reads += reads;
 
       if (!continued && choices == life.continue_after && state.is_game_active()) {
         // The app closes and opens again: the life comes back from the run save.

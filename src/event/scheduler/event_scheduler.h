@@ -307,6 +307,15 @@ class EventScheduler {
   // --- the mortal road and the qi realm's checks (src/event/road/)
   static constexpr const char* LAST_STAND_PROMPT_EVENT_ID = "event:v19.qi.last.prompt";
   static constexpr std::string_view SANXIU_TAG = "散修";
+  // History entries between two whisper cards.
+  static constexpr std::int64_t FIRST_WHISPER_MIN_SPACING_EVENTS = 3;
+  // Row 2: the invitation's quiz, only its right answer after two misses.
+  Json _inj_dao_invitation(EventState& state, EventPool& pools);
+  // Row 14: the fate chain's card while a chain runs.
+  Json _inj_active_chain(EventState& state, EventPool& pools);
+  Json _present_chain_event(EventState& state, EventPool& pools);
+  // Row 73: the next queued first whisper, spaced by history entries.
+  Json _inj_first_whisper(EventState& state, EventPool& pools);
   // Once per fate stage of a mortal life: the roll that may open the fate chain.
   void _run_fate_stage_check(EventState& state);
   // The chain variant the opening roll picks; lucky variants only for the fortunate.

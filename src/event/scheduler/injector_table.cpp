@@ -40,7 +40,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
   // and last the realm pools.
   _inj_table_cache = {
       row("opening", &EventScheduler::_inj_opening),
-      waiting("dao_invitation", BOTH),
+      row("dao_invitation", &EventScheduler::_inj_dao_invitation),
       waiting("sutra_choice", STATE),
       waiting("injury_recovery", STATE),
       waiting("demon_path_choice", STATE),
@@ -52,7 +52,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       waiting("exile_doom", BOTH),
       waiting("xu_zhuangding", BOTH),
       waiting("fellow", BOTH),
-      waiting("active_chain", BOTH),
+      row("active_chain", &EventScheduler::_inj_active_chain),
       row("qi_chain", &EventScheduler::_inj_qi_chain),
       row("fd_chain", &EventScheduler::_inj_fd_chain),
       row("gc_chain", &EventScheduler::_inj_gc_chain),
@@ -111,7 +111,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       waiting("cangzhuo", BOTH),
       waiting("echo", BOTH),
       waiting("white_payoff", BOTH),
-      waiting("first_whisper", BOTH),
+      row("first_whisper", &EventScheduler::_inj_first_whisper),
       row("realm_pool", &EventScheduler::_inj_realm_pool),
       row("mortal_flow", &EventScheduler::_inj_mortal_flow),
   };

@@ -309,6 +309,21 @@ class EventSettlement {
                          EventScheduler& scheduler);
   Json _resolve_st_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                          EventScheduler& scheduler);
+  // --- the mortal road's cards (src/event/road/road_settlement.cpp)
+  // Consolation after a missed fate riddle, when the contract compensates the miss.
+  static constexpr std::array<std::string_view, 3> FATE_MISS_LINES = {
+      "仙缘断在这里，你却没有断。", "这一回没接住的机缘，天地替你记着，留给后面的路。",
+      "门在眼前合上了。你站了一会儿，拍拍衣上的尘土，照旧往前走。"};
+  Json _resolve_fate_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                           EventScheduler& scheduler);
+  Json _resolve_dao_invitation(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                               EventScheduler& scheduler);
+  Json _resolve_first_whisper(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                              EventScheduler& scheduler);
+  // Adds the contract's fortune for a missed step; answers the consolation line, or "".
+  std::string _apply_fate_miss_compensation(Json& outcome, std::string_view step);
+  // Entering the Dao joins the outcome: stats added, tags and names appended.
+  static void _merge_initiation(Json& outcome, const Json& initiation);
   Json _resolve_fd_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
   Json _resolve_gc_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
   Json _resolve_ys_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);

@@ -1,0 +1,125 @@
+// EventScheduler: the mortal road's cards. The invitation quiz right after
+// the openings, the fate chain's riddles, and the first whispers.
+
+#include <functional>
+
+#include "core/format.h"
+#include "event/road/dao_initiation.h"
+#include "event/road/fate_chain.h"
+#include "event/road/first_whispers.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+// A quiz-like choice card: titled, texts resolved, no preview chips, not counted.
+Json road_choice_card(const Json& event, std::string_view kind,
+                      const std::function<std::string(const std::string&)>& resolve) {
+  Json card = Json::object();
+  card["id"] = json::get_string(event, "id");
+  card["event_mode"] = "choice";
+  card["silent"] = false;
+  card["title"] = resolve(json::get_string(event, "title", FateChain::DEFAULT_TITLE));
+  card["description_template"] = resolve(json::get_string(event, "text"));
+  Json choices = Json::array();
+  for (const Json& choice : json::array_ref(event, "choices")) {
+    Json copy = choice;
+    if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(json::get_string(copy, "text"));
+    choices.push_back(std::move(copy));
+  }
+  card["choices"] = std::move(choices);
+  card["show_result_chips"] = true;
+  card["_v19_kind"] = std::string(kind);
+  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+}
+
+}  // namespace
+
+Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
+  if (!_game.is_dao_invitation_pending()) return Json::object();
+  // Entered the Dao some other way: the invitation is spent without a card.
+  if (_game.is_dao_initiated()) {
+    _game.mark_dao_invitation_used();
+    _game.clear_dao_invitation();
+    return Json::object();
+  }
+  const Json invitation = _game.get_dao_invitation_state();
+  const std::string id = json::get_string(invitation, "event_id");
+  Json event = DaoInitiation::get_event(id);
+  if (event.empty()) {
+    _game.clear_dao_invitation();
+    return Json::object();
+  }
+  event = _roll_text_variants(event);
+  const std::int64_t right = DaoInitiation::get_correct_index(id);
+  const Json& options = json::array_ref(event, "choices");
+  if (json::get_int(invitation, "misses") >= GameState::DAO_INVITATION_MISS_PITY && right >= 0 &&
+      right < static_cast<std::int64_t>(options.size())) {
+    event["choices"] = Json::array({options[static_cast<std::size_t>(right)]});
+    event["dao_pity_single"] = true;
+  }
+  current_kind = "dao_invitation";
+  current_event = event;
+  return road_choice_card(event, "dao_invitation", [&](const std::string& s) {
+    return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
+  });
+}
+
+Json EventScheduler::_inj_active_chain(EventState& state, EventPool& pools) {
+  if (!_is_chain_active(state)) return Json::object();
+  return _present_chain_event(state, pools);
+}
+
+Json EventScheduler::_present_chain_event(EventState& state, EventPool&) {
+  Json& fate = state.fate_state;
+  Json event = FateChain::get_chain_event(_game.get_origin_id(), json::get_string(fate, "chain_stage"),
+                                          json::get_string(fate, "chain_step", "a1"),
+                                          json::get_int(fate, "chain_variant"));
+  if (event.empty()) {
+    // Content without this card ends the chain; the later sources answer.
+    fate["chain_active"] = false;
+    return Json::object();
+  }
+  current_kind = "fate_chain";
+  current_event = _roll_text_variants(event);
+  return road_choice_card(current_event, "fate_chain", [&](const std::string& s) {
+    return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
+  });
+}
+
+Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
+  Json& queue = state.first_whisper_queue;
+  if (!queue.is_array()) queue = Json::array();
+  while (!queue.empty() && _game.is_first_whisper_shown(json::to_string(queue.front()))) queue.erase(queue.begin());
+  if (queue.empty()) return Json::object();
+  if (!_life_active()) {
+    queue = Json::array();
+    return Json::object();
+  }
+  const std::int64_t count = _game.get_event_count();
+  if (state.first_whisper_last_count >= 0 &&
+      count - state.first_whisper_last_count < FIRST_WHISPER_MIN_SPACING_EVENTS)
+    return Json::object();
+  const std::string id = json::to_string(queue.front());
+  queue.erase(queue.begin());
+  state.first_whisper_last_count = count;
+  // Counted as shown before the card is built: an unknown id is spent all the same.
+  _game.mark_first_whisper_shown(id);
+  const Json event = FirstWhispers::build_event(id);
+  if (event.empty()) return Json::object();
+  current_kind = "first_whisper";
+  Json result = _build_presentation(event, "silent", true, state);
+  Json& card = result["event"];
+  const std::string button = "倾耳静听";
+  card["_v19_kind"] = "first_whisper";
+  card["continue_button_text"] = button;
+  card["choices"] = Json::array({Json{{"text", button}}});
+  card["description_template"] =
+      tfmt("「%s」\n%s", json::get_string(event, "title", "低语"), json::get_string(event, "text"));
+  card["_v19_note"] = json::get_string(event, "_v19_note");
+  return result;
+}
+
+}  // namespace xianlu

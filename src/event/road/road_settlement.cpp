@@ -1,0 +1,116 @@
+// EventSettlement: the answers of the mortal road's cards. The fate chain's
+// two riddles, the invitation quiz and the first whisper.
+
+#include <array>
+
+#include "event/event_state.h"
+#include "event/road/dao_initiation.h"
+#include "event/road/fate_chain.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// The option at the index, or nullptr outside the card's options.
+const Json* road_option_at(const Json& card, std::int64_t index) {
+  const Json& options = json::array_ref(card, "choices");
+  if (index < 0 || index >= static_cast<std::int64_t>(options.size())) return nullptr;
+  return &options[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void EventSettlement::_merge_initiation(Json& outcome, const Json& initiation) {
+  outcome["stat_changes"] = _merge_stat_changes(json::object_ref(outcome, "stat_changes"),
+                                                json::object_ref(initiation, "stat_changes"));
+  outcome["tags_added"] =
+      _merge_string_arrays(json::array_ref(outcome, "tags_added"), json::array_ref(initiation, "tags_added"));
+  outcome["gained_names"] =
+      _merge_string_arrays(json::array_ref(outcome, "gained_names"), json::array_ref(initiation, "gained_names"));
+  if (const Json* chips = json::find(initiation, "chips"); chips && chips->is_array()) outcome["chips"] = *chips;
+}
+
+std::string EventSettlement::_apply_fate_miss_compensation(Json& outcome, std::string_view step) {
+  const std::int64_t comp = NumericModel::get_fate_miss_compensation(step);
+  if (comp <= 0) return "";
+  _game.add_stat("fortune", comp);
+  Json& changes = outcome["stat_changes"];
+  if (!changes.is_object()) changes = Json::object();
+  changes["fortune"] = json::get_int(changes, "fortune") + comp;
+  return std::string(FATE_MISS_LINES[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(FATE_MISS_LINES.size())))]);
+}
+
+Json EventSettlement::_resolve_fate_chain(const Json& card, std::int64_t choice_index, EventState& state,
+                                          EventPool& pools, EventScheduler& scheduler) {
+  Json& fate = state.fate_state;
+  const std::string stage = json::get_string(fate, "chain_stage");
+  const std::string step = json::get_string(fate, "chain_step", "a1");
+  const Json* option = road_option_at(card, choice_index);
+  if (!option) return invalid_option_outcome();
+  const std::int64_t variant = json::get_int(fate, "chain_variant");
+  const std::string origin = _game.get_origin_id();
+  const bool right = FateChain::is_correct_choice(origin, stage, step, variant, choice_index) ||
+                     FateChain::is_lucky_pass(origin, stage, step, variant);
+  const std::int64_t years = json::has(card, "advance_override") ? json::get_int(card, "advance_override")
+                                                                 : FateChain::get_step_advance_years();
+  Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
+  std::string text = json::get_string(*option, "result_text");
+  if (step == "a1") {
+    if (right)
+      fate["chain_step"] = "a2";
+    else {
+      fate["chain_active"] = false;
+      text += _apply_fate_miss_compensation(outcome, "a1");
+    }
+  } else if (step == "a2") {
+    fate["chain_active"] = false;
+    if (right) {
+      _merge_initiation(outcome, _game.initiate_dao());
+      fate["fail_streak"] = 0;
+    } else {
+      text += _apply_fate_miss_compensation(outcome, "a2");
+    }
+  }
+  outcome["success"] = right;
+  const std::int64_t gain = _apply_cultivation_gain(years);
+  _finish_step(years, outcome, text, state, pools, scheduler, gain);
+  return outcome;
+}
+
+Json EventSettlement::_resolve_dao_invitation(const Json& card, std::int64_t choice_index, EventState& state,
+                                              EventPool& pools, EventScheduler& scheduler) {
+  const Json* option = road_option_at(card, choice_index);
+  if (!option) return invalid_option_outcome();
+  const bool right = json::get_bool(card, "dao_pity_single") ||
+                     DaoInitiation::is_correct_choice(json::get_string(card, "id"), choice_index);
+  std::int64_t years = json::get_int(card, "advance_override");
+  Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
+  if (right) {
+    _game.mark_dao_invitation_used();
+    _game.clear_dao_invitation();
+    _merge_initiation(outcome, _game.initiate_dao());
+    state.fate_state["fail_streak"] = 0;
+  } else {
+    _game.dao_invitation_register_miss();
+    years = GameState::DAO_INVITATION_MISS_YEARS;
+  }
+  outcome["success"] = right;
+  const std::int64_t gain = _apply_cultivation_gain(years);
+  _finish_step(years, outcome, json::get_string(*option, "result_text"), state, pools, scheduler, gain);
+  return outcome;
+}
+
+Json EventSettlement::_resolve_first_whisper(const Json& card, std::int64_t, EventState& state, EventPool& pools,
+                                             EventScheduler& scheduler) {
+  (void)card;
+  Json outcome = base_result();
+  _finish_step(0, outcome, "", state, pools, scheduler, 0);
+  return outcome;
+}
+
+}  // namespace xianlu
