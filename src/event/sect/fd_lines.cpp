@@ -144,6 +144,7 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 2) return;
   Json& fd = state.fd_state;
   if (_tick_chain_cooldown(fd, "fd")) return;
+  _grant_de_facto_sanxiu_on_exit(state);
   auto armed = [&fd] { return !json::get_string(fd, "chain_event_id").empty(); };
   // An appointment waiting in the slot holds the spouse roll back to a later check.
   if (armed()) return;
