@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "data/reveal_definitions.h"
 #include "data/run_name_sampler.h"
 #include "meta/dao_mark_evaluator_judge.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
@@ -20,6 +21,11 @@
 #include "services/save_manager.h"
 #include "services/save_platform_link.h"
 #include "services/taptap_service.h"
+#include "systems/biography_builder.h"
+#include "systems/ending_judge.h"
+#include "systems/ending_judge_identity.h"
+#include "systems/ending_judge_legacy.h"
+#include "systems/late_game_trigger_endings.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -57,6 +63,17 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   // The reveal and setback tables are constant too.
   static BreakthroughLineTables breakthrough_lines;
   _game_state->set_breakthrough_line_view(&breakthrough_lines);
+  // The ending catalogues are constant and keep nothing between calls.
+  EndingJudge::set_legacy_selector(EndingJudge::origin_legacy_ending);
+  EndingJudge::set_trigger_ending_builder([](std::string_view type, const Json& character) {
+    return LateGameDefinitions::build_trigger_ending(character, type);
+  });
+  static const EndingJudge::IdentityEndings identity_endings;
+  _game_state->set_identity_ending_view(&identity_endings);
+  static const RevealDefinitions::Catalog reveal_catalog;
+  _game_state->set_reveal_catalog(&reveal_catalog);
+  static const BiographyArchiveWriter biography_writer;
+  _save_manager->set_biography_writer(&biography_writer);
   // The run save writes and restores the life through it.
   _save_manager->set_run_state(_game_state.get());
   _taptap = std::make_unique<TapTapService>(_config.data_dir, _config.platform_host, _config.platform_clock);

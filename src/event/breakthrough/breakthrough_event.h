@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/json.h"
+#include "data/xu_commentary.h"
 
 namespace xianlu {
 
@@ -18,7 +19,7 @@ class GameState;
 
 // What the gate reads of the origin ledgers and talent charges that other
 // modules keep. Until one registers, the default answers "nothing": no stains,
-// no resolve, no resonance, no refund, no commentary.
+// no resolve, no resonance, no refund; the remarks come from XuCommentary.
 class BreakthroughOriginView {
  public:
   virtual ~BreakthroughOriginView() = default;
@@ -34,7 +35,7 @@ class BreakthroughOriginView {
   // Lifespan handed back after a failure that cost `failure_lifespan` years.
   virtual std::int64_t apply_xuan_jiehui_refund(std::int64_t /*failure_lifespan*/) { return 0; }
   // The wanderer's remark on passing the gate.
-  virtual std::string xu_commentary_for(std::string_view /*target*/) const { return ""; }
+  virtual std::string xu_commentary_for(std::string_view target) const { return XuCommentary::note_for(target); }
 };
 
 // Registers the view (null: the default). It must outlive its registration.

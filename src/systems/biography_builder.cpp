@@ -1,0 +1,462 @@
+#include "systems/biography_builder.h"
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "core/lookup.h"
+#include "core/text.h"
+#include "data/origin_definitions.h"
+#include "data/rarity_table.h"
+#include "data/realm_table.h"
+#include "data/tag_table.h"
+#include "services/game_state.h"
+#include "systems/ending_text_variants.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr const char* BIO_LIFE_EMPTY_LINE = "这一生没有什么值得记下的事，岁月只是静静流过。";
+constexpr const char* BIO_NO_DAO_LINE = "此生未得仙缘，一辈子都在凡尘中度过。";
+constexpr const char* BIO_CHRONICLE_TRAILER = "此后年月，另见于族谱的脚注之中。";
+constexpr const char* BIO_PLAIN_LIFE_LINE = "此生平淡，并无可细说之事。";
+constexpr const char* BIO_NOTABLE_TAG_LINE = "此生留下了「%s」之名。";
+constexpr const char* BIO_ITEMS_LEAD_IN = "途中所得，一直伴其左右：";
+constexpr const char* BIO_VERDICT_FIRST = "%s，出身%s。";
+constexpr const char* BIO_VERDICT_TALENT = "身具%s，享年%s岁，终至%s。";
+constexpr const char* BIO_VERDICT_PLAIN = "享年%s岁，终至%s。";
+constexpr const char* BIO_DEFAULT_ORIGIN = "世家旁支";
+constexpr const char* BIO_CLOSING_BY_TITLE = "最终，%s。";
+constexpr const char* BIO_DEFAULT_TITLE = "人生落幕";
+constexpr const char* BIO_CHRONICLE_HEADING = "《%s · 生平行略》";
+constexpr const char* BIO_CHRONICLE_SUBTITLE = "— 享年%s岁 · 终至%s";
+constexpr const char* BIO_STOPPED_AT = "止步于%s";
+constexpr std::array<std::string_view, 7> BIO_RARITY_LABELS = {"古宝", "灵宝", "秘宝", "极品", "上品", "良品", "凡品"};
+
+std::string bio_trimmed(const Json& entry, std::string_view key) { return text::trim(json::get_string(entry, key)); }
+
+bool bio_notable(const std::string& rarity) { return listed(BiographyBuilder::NOTABLE_RARITIES, std::string_view(rarity)); }
+
+std::string strip_prefix(std::string s, std::string_view prefix) {
+  return text::starts_with(s, prefix) ? s.substr(prefix.size()) : s;
+}
+
+// The text before and after the first "——" that follows the first character.
+bool split_dash(const std::string& content, std::string& head, std::string& tail) {
+  const auto chars = text::chars(content);
+  if (chars.empty()) return false;
+  const std::size_t first = chars[0].size();
+  const std::size_t at = content.find("——", first);
+  if (at == std::string::npos) return false;
+  head = text::trim(content.substr(0, at));
+  tail = text::trim(content.substr(at + std::string("——").size()));
+  return true;
+}
+
+struct TimelineItem {
+  std::int64_t age;
+  std::string text;
+  std::string tier;
+};
+
+}  // namespace
+
+const std::array<std::pair<std::string_view, std::int64_t>, 15>& BiographyBuilder::MILESTONE_IMPORTANCE() {
+  static const std::array<std::pair<std::string_view, std::int64_t>, 15> table = {{
+      {"tribulation", 95}, {"finale", 92}, {"dao", 88},  {"shentong", 86}, {"daoze", 84},
+      {"last_stand", 80},  {"refine", 76}, {"battle", 70}, {"fame", 68},   {"turning", 66},
+      {"bond", 64},        {"mentor", 62}, {"escape", 56}, {"fortune", 54}, {"choice", 50},
+  }};
+  return table;
+}
+
+const std::vector<BiographyBuilder::ClosingFamily>& BiographyBuilder::CLOSING_FAMILIES() {
+  static const std::vector<ClosingFamily> families = {
+      {"ascend", {"ascended", "heart_demon_ascension"}, "一步登天，从此人间只剩传说。",
+       {"云开天门，尘世再无此人踪迹。", "仙途走尽，回首处万家灯火。"}},
+      {"demonic", {"demonic_ascension", "demon_death", "demonic_path_bound", "inner_demon_death"},
+       "魔心既定，此身不复回头路。", {"一念入魔，千古留下骂名。", "黑焰散尽，只余魔门一段旧说。"}},
+      {"violent", {"heng_death", "killed_by_enemy", "battle_death", "breakthrough_death", "sanxian_slaughter"},
+       "血染长路，一生止于刀锋之下。", {"命断途中，未竟之事随风散去。", "剑落之时，恩怨一并了结。"}},
+      {"half_step", {"half_ascended", "ascension_unresolved"}, "半步仙门，终究差了这一步。",
+       {"天门半开，人却停在了门外。", "一步之遥，成了千古遗憾。"}},
+      {"legacy", {"legacy_chosen", "legacy_seated"}, "坐化传法，薪火落在后人手中。",
+       {"道统有继，此身便算圆满。", "一生所学，尽付来者。"}},
+      {"tribulation", {"karma_tribulation_failed", "heart_tribulation_failed", "tribulation_failed"},
+       "雷劫之下，一身道行化作飞灰。", {"天雷不容，此生止于劫云之中。", "劫云散时，台上已空无一人。"}},
+      {"unfinished", {"run_cap", "dao_stagnation", "dao_faded", "core_failure_stop", "late_path_unfinished"},
+       "此卷未完，余下的路无人再走。", {"路还很长，人已停下了脚步。", "笔墨未干，故事就此搁下。"}},
+      {"natural",
+       {"mortal_old_age", "qi_lifespan_end", "foundation_lifespan_end", "golden_core_lifespan_end",
+        "nascent_lifespan_end", "spirit_lifespan_end", "lifespan_exhausted", "old_age"},
+       "寿元燃尽，一生归于平静。", {"灯油耗尽，安然合上了双眼。", "岁月走完，尘归尘土归土。"}},
+      {"sanxian_dominion", {"sanxian_dominion"}, "孤身压服万宗，散仙之名长存。",
+       {"一人独断，诸宗再不敢言收编。", "峰顶独立，天下无人再敢相逼。"}},
+      {"sanxian_hermit", {"sanxian_hermit"}, "剑已入鞘，人已不知所踪。",
+       {"空山无人，只有松风依旧。", "遁入云海，从此再无音讯。"}},
+      {"sanxian_truce", {"sanxian_truce"}, "界碑之约，守住了千年太平。",
+       {"罢兵立约，山河各安其位。", "一纸盟约，换来千年无战。"}},
+  };
+  return families;
+}
+
+const std::vector<std::pair<std::string_view, std::string_view>>& BiographyBuilder::REALM_KEYWORDS() {
+  static const std::vector<std::pair<std::string_view, std::string_view>> table = {
+      {"凡人", "终是凡人一生"}, {"炼气", "曾引气入体"}, {"筑基", "筑下道基"}, {"金丹", "凝成金丹"},
+      {"元婴", "元婴出窍"},     {"化神", "神游化境"},   {"天魔", "堕为天魔"},
+  };
+  return table;
+}
+
+std::string BiographyBuilder::_realm_text(std::int64_t realm_index) {
+  const std::int64_t i = std::clamp<std::int64_t>(realm_index, 0, static_cast<std::int64_t>(REALM_ORDER.size()) - 1);
+  const std::string name(REALM_ORDER[static_cast<std::size_t>(i)]);
+  const std::string phrase = pair_text(REALM_KEYWORDS(), name);
+  return phrase.empty() ? tfmt(BIO_STOPPED_AT, name) : phrase;
+}
+
+std::string BiographyBuilder::_clean(std::string_view in) {
+  std::string s(in);
+  for (std::string_view label : BIO_RARITY_LABELS) s = text::replace_all(s, "（" + std::string(label) + "）", "");
+  s = text::replace_all(s, "…。", "。");
+  s = text::replace_all(s, "…", "");
+  for (std::string_view p : {"，。", "、。", "；。"}) s = text::replace_all(s, p, "。");
+  return text::trim(s);
+}
+
+std::string BiographyBuilder::_ensure_period(std::string_view in) {
+  std::string s = text::trim(in);
+  if (s.empty()) return s;
+  for (std::string_view tail : {"，", "、", "；", "：", "—", "·"}) {
+    if (text::ends_with(s, tail)) {
+      s = text::trim(s.substr(0, s.size() - tail.size()));
+      break;
+    }
+  }
+  if (s.empty()) return s;
+  for (std::string_view end : {"。", "！", "？", "；", "—", "·"})
+    if (text::ends_with(s, end)) return s;
+  return s + "。";
+}
+
+std::string BiographyBuilder::_age_prefixed(std::int64_t age, const std::string& t) {
+  return age > 0 ? RarityTable::age_to_chinese(age) + "岁，" + t : t;
+}
+
+std::string BiographyBuilder::_entry_key(const Json& entry) {
+  return std::to_string(json::get_int(entry, "age")) + "|" + bio_trimmed(entry, "content");
+}
+
+int BiographyBuilder::_entry_realm_index(const Json& entry) {
+  for (const Json& chip : json::array_ref(entry, "chips")) {
+    if (!chip.is_object() || json::get_string(chip, "kind") != "realm") continue;
+    const std::string t = strip_prefix(strip_prefix(json::get_string(chip, "text"), "突破："), "跃升：");
+    if (t == "天魔") return 5;
+    for (std::size_t i = 0; i < REALM_ORDER.size(); ++i)
+      if (t == REALM_ORDER[i]) return static_cast<int>(i);
+  }
+  const std::string content = bio_trimmed(entry, "content");
+  for (std::string_view lead : {"突破至", "成功突破"}) {
+    if (!text::starts_with(content, lead)) continue;
+    const std::string rest = content.substr(lead.size());
+    for (std::size_t i = 0; i < REALM_ORDER.size(); ++i)
+      if (text::starts_with(rest, REALM_ORDER[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool BiographyBuilder::_is_dao_anchor(const Json& entry) {
+  for (const Json& chip : json::array_ref(entry, "chips"))
+    if (chip.is_object() && json::get_string(chip, "text") == DAO_ANCHOR_CHIP) return true;
+  return text::starts_with(json::get_string(entry, "content"), DAO_ANCHOR_CHIP);
+}
+
+int BiographyBuilder::_find_dao_anchor(const Json& history) const {
+  if (!history.is_array()) return -1;
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const Json& e = history[i];
+    if (!e.is_object() || bio_trimmed(e, "content").empty()) continue;
+    if (_is_dao_anchor(e) && _entry_realm_index(e) < 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<int> BiographyBuilder::_ordered_breakpoints(const Json& history) const {
+  std::array<int, 6> last{};
+  last.fill(-1);
+  if (history.is_array()) {
+    for (std::size_t i = 0; i < history.size(); ++i) {
+      const Json& e = history[i];
+      if (!e.is_object() || bio_trimmed(e, "content").empty()) continue;
+      const int r = _entry_realm_index(e);
+      if (r >= 0) last[static_cast<std::size_t>(r)] = static_cast<int>(i);
+    }
+  }
+  std::vector<int> out;
+  for (int i : last)
+    if (i >= 0) out.push_back(i);
+  return out;
+}
+
+std::vector<int> BiographyBuilder::_highlight_entries(const Json& history, int anchor,
+                                                      const std::vector<int>& breakpoints) const {
+  if (!history.is_array()) return {};
+  std::vector<std::string> taken;
+  if (anchor >= 0) taken.push_back(_entry_key(history[static_cast<std::size_t>(anchor)]));
+  for (int b : breakpoints) taken.push_back(_entry_key(history[static_cast<std::size_t>(b)]));
+  struct Candidate {
+    int index;
+    std::int64_t importance;
+    std::int64_t age;
+  };
+  std::vector<Candidate> cands;
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const Json& e = history[i];
+    if (!e.is_object() || bio_trimmed(e, "content").empty()) continue;
+    const std::string milestone = text::trim(json::get_string(e, "milestone"));
+    const std::int64_t weight = json::get_int(e, "weight");
+    if (milestone.empty() && weight < REGULAR_WEIGHT_FLOOR) continue;
+    if (listed(taken, _entry_key(e))) continue;
+    const std::int64_t importance = milestone.empty()
+                                        ? REGULAR_WEIGHT_IMPORTANCE * weight
+                                        : pair_value(MILESTONE_IMPORTANCE(), milestone, DEFAULT_MILESTONE_IMPORTANCE);
+    cands.push_back({static_cast<int>(i), importance, json::get_int(e, "age")});
+  }
+  // Equal importance and age: the earlier entry keeps its place.
+  std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.importance != b.importance) return a.importance > b.importance;
+    return a.age > b.age;
+  });
+  if (cands.size() > HIGHLIGHT_MAX) cands.resize(HIGHLIGHT_MAX);
+  std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) { return a.age < b.age; });
+  std::vector<int> out;
+  for (const Candidate& c : cands) out.push_back(c.index);
+  return out;
+}
+
+std::string BiographyBuilder::_life_line_text(const Json& entry) const {
+  const std::string content = _clean(bio_trimmed(entry, "content"));
+  const std::string title = _clean(bio_trimmed(entry, "title"));
+  const std::string result = _clean(bio_trimmed(entry, "result"));
+  std::string line;
+  if (_entry_realm_index(entry) >= 0 || _is_dao_anchor(entry)) {
+    line = content;
+  } else if (!title.empty() && !result.empty()) {
+    line = text::starts_with(result, title) ? result : title + "，" + result;
+  } else if (!result.empty()) {
+    line = result;
+  } else if (!title.empty()) {
+    line = title;
+  } else {
+    std::string head, tail;
+    if (split_dash(content, head, tail)) {
+      line = tail.empty() ? head : head + "，" + (text::starts_with(tail, "你") ? "" : "你") + tail;
+    } else {
+      line = content;
+    }
+  }
+  return _ensure_period(line);
+}
+
+std::string BiographyBuilder::_realm_display_name(const Json& character, std::string_view ending_type) const {
+  const std::int64_t count = std::max<std::int64_t>(1, NumericModel::get_realm_count());
+  const std::int64_t realm = std::clamp<std::int64_t>(json::get_int(character, "realm"), 0, count - 1);
+  const Json* tags = json::find(character, "tags");
+  const std::vector<std::string> list = tags && tags->is_array() ? json::string_list(*tags) : std::vector<std::string>{};
+  return RealmTable::get_display_name(realm, list, ending_type);
+}
+
+std::string BiographyBuilder::_verdict_text(const Json& character, const Json& ending) const {
+  std::string origin = text::trim(json::get_string(character, "origin_tag"));
+  if (origin.empty()) origin = BIO_DEFAULT_ORIGIN;
+  const std::string talent = text::trim(json::get_string(character, "talent_tag"));
+  const std::string age = RarityTable::age_to_chinese(json::get_int(character, "age"));
+  const std::string realm = _realm_display_name(character, json::get_string(ending, "type"));
+  std::string out = tfmt(BIO_VERDICT_FIRST, GameState::resolve_display_name(character), origin);
+  out += talent.empty() ? tfmt(BIO_VERDICT_PLAIN, age, realm) : tfmt(BIO_VERDICT_TALENT, talent, age, realm);
+  return out;
+}
+
+std::string BiographyBuilder::_origin_flavor(const Json& character) const {
+  std::string id = json::get_string(character, "origin_id");
+  if (id.empty()) id = OriginDefinitions::get_origin_id(json::get_string(character, "origin_tag"));
+  if (id.empty()) return "";
+  const Json def = OriginDefinitions::get_definition(id);
+  return _clean(text::trim(json::get_string(def, "setup_flavor")));
+}
+
+std::vector<std::string> BiographyBuilder::_notable_paragraphs(const Json& character) const {
+  std::vector<std::string> out;
+  const std::string talent = json::get_string(character, "talent_tag");
+  std::size_t tags_taken = 0;
+  for (const Json& t : json::array_ref(character, "tags")) {
+    if (tags_taken >= NOTABLE_TAG_MAX) break;
+    if (!t.is_string()) continue;
+    const std::string tag = t.get<std::string>();
+    if (tag.empty() || tag == talent || !bio_notable(TagTable::get_tag_rarity(tag))) continue;
+    const std::string desc = _clean(TagTable::get_tag_description(tag));
+    if (desc.empty()) out.push_back(tfmt(BIO_NOTABLE_TAG_LINE, tag));
+    else if (text::starts_with(desc, tag)) out.push_back(desc);
+    else out.push_back(tag + "——" + desc);
+    ++tags_taken;
+  }
+  std::vector<std::string> items;
+  for (const Json& p : json::array_ref(character, "possessions")) {
+    if (items.size() >= NOTABLE_ITEM_MAX) break;
+    if (!p.is_object()) continue;
+    const std::string name = text::trim(json::get_string(p, "name"));
+    if (name.empty() || !bio_notable(json::get_string(p, "rarity"))) continue;
+    items.push_back(json::get_string(p, "content_type") == "skills" ? "《" + name + "》" : name);
+  }
+  if (!items.empty()) out.push_back(BIO_ITEMS_LEAD_IN + text::join(items, "、") + "。");
+  return out;
+}
+
+std::string BiographyBuilder::_closing_line(std::string_view ending_type, const std::string& seed_text) const {
+  for (const ClosingFamily& f : CLOSING_FAMILIES()) {
+    if (!listed(f.types, ending_type)) continue;
+    if (!EndingTextVariants::variants_enabled() || seed_text.empty()) return std::string(f.base);
+    const std::array<std::string_view, 3> pool = {f.base, f.extra[0], f.extra[1]};
+    return std::string(pool[EndingTextVariants::hash_index(EndingTextVariants::SALT_CLOSING, {seed_text}) % 3]);
+  }
+  return "";
+}
+
+Json BiographyBuilder::build_narrative_blocks(const Json& character, const Json& ending) const {
+  const Json& history = json::array_ref(character, "history");
+  Json blocks = Json::array();
+  blocks.push_back({{"kind", "verdict"}, {"text", _verdict_text(character, ending)}});
+
+  blocks.push_back({{"kind", "section"}, {"text", SECTION_ORIGIN}});
+  const int anchor = _find_dao_anchor(history);
+  std::string opening = _origin_flavor(character);
+  if (anchor < 0) opening = opening.empty() ? BIO_NO_DAO_LINE : _ensure_period(opening) + BIO_NO_DAO_LINE;
+  if (!opening.empty()) blocks.push_back({{"kind", "prose"}, {"text", opening}});
+
+  blocks.push_back({{"kind", "section"}, {"text", SECTION_LIFE}});
+  const std::vector<int> breakpoints = _ordered_breakpoints(history);
+  std::vector<TimelineItem> items;
+  auto realm_item = [&](int i) {
+    const Json& e = history[static_cast<std::size_t>(i)];
+    items.push_back({json::get_int(e, "age"), _ensure_period(_clean(bio_trimmed(e, "content"))), "realm"});
+  };
+  if (anchor >= 0) realm_item(anchor);
+  for (int b : breakpoints) realm_item(b);
+  for (int h : _highlight_entries(history, anchor, breakpoints)) {
+    const Json& e = history[static_cast<std::size_t>(h)];
+    items.push_back({json::get_int(e, "age"), _life_line_text(e), "highlight"});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const TimelineItem& a, const TimelineItem& b) { return a.age < b.age; });
+  if (items.empty()) blocks.push_back({{"kind", "prose"}, {"text", BIO_LIFE_EMPTY_LINE}});
+  for (const TimelineItem& it : items)
+    blocks.push_back({{"kind", "line"}, {"text", it.text}, {"age", it.age}, {"tier", it.tier}});
+
+  const std::vector<std::string> notable = _notable_paragraphs(character);
+  if (!notable.empty()) {
+    blocks.push_back({{"kind", "section"}, {"text", SECTION_LEGACY}});
+    for (const std::string& p : notable) blocks.push_back({{"kind", "prose"}, {"text", p}});
+  }
+
+  const std::string type = json::get_string(ending, "type");
+  std::string closing = _closing_line(type, type + "|" + std::to_string(json::get_int(character, "age")));
+  if (closing.empty()) {
+    std::string title = json::get_string(ending, "title");
+    if (title.empty()) title = BIO_DEFAULT_TITLE;
+    closing = tfmt(BIO_CLOSING_BY_TITLE, title);
+  }
+  blocks.push_back({{"kind", "closing"}, {"text", closing}});
+  return blocks;
+}
+
+std::string BiographyBuilder::build_narrative(const Json& character, const Json& ending) const {
+  std::vector<std::string> lines;
+  for (const Json& b : build_narrative_blocks(character, ending)) {
+    const std::string kind = json::get_string(b, "kind");
+    const std::string t = text::trim(json::get_string(b, "text"));
+    if (kind == "section" || t.empty()) continue;
+    lines.push_back(kind == "line" ? _age_prefixed(json::get_int(b, "age"), t) : t);
+  }
+  return text::join(lines, "\n");
+}
+
+std::string BiographyBuilder::build(const Json& character, const Json& ending) const {
+  return build_narrative(character, ending);
+}
+
+Json BiographyBuilder::build_chronicle_rows(const Json& character, const Json&) const {
+  Json rows = Json::array();
+  for (const Json& e : json::array_ref(character, "history")) {
+    if (rows.size() >= CHRONICLE_MAX_ROWS) break;
+    if (!e.is_object()) continue;
+    const std::string content = _clean(bio_trimmed(e, "content"));
+    std::string title = _clean(bio_trimmed(e, "title"));
+    std::string detail = _clean(bio_trimmed(e, "result"));
+    if (title.empty()) {
+      std::string head, tail;
+      if (split_dash(content, head, tail)) {
+        title = head;
+        if (detail.empty()) detail = tail;
+      } else {
+        title = content;
+      }
+    }
+    if (title.empty() && detail.empty()) continue;
+    if (title.empty()) {
+      title = detail;
+      detail.clear();
+    }
+    if (detail == title) {
+      detail.clear();
+    } else if (text::starts_with(detail, title)) {
+      detail = detail.substr(title.size());
+      if (text::starts_with(detail, "，")) detail = detail.substr(std::string("，").size());
+      detail = text::trim(detail);
+    }
+    const Json* chips = json::find(e, "chips");
+    rows.push_back({{"age", json::get_int(e, "age")},
+                    {"title", title},
+                    {"detail", detail},
+                    {"chips", chips && chips->is_array() ? *chips : Json::array()}});
+  }
+  return rows;
+}
+
+std::string BiographyBuilder::chronicle_subtitle(const Json& character, std::string_view ending_type) const {
+  return tfmt(BIO_CHRONICLE_SUBTITLE, RarityTable::age_to_chinese(json::get_int(character, "age")),
+              _realm_display_name(character, ending_type));
+}
+
+std::string BiographyBuilder::build_chronicle(const Json& character, const Json& ending) const {
+  std::vector<std::string> lines = {tfmt(BIO_CHRONICLE_HEADING, GameState::resolve_display_name(character)),
+                                    chronicle_subtitle(character, json::get_string(ending, "type"))};
+  const Json rows = build_chronicle_rows(character, ending);
+  if (rows.empty()) {
+    lines.push_back(BIO_PLAIN_LIFE_LINE);
+    return text::join(lines, "\n");
+  }
+  for (const Json& r : rows) {
+    std::string title = json::get_string(r, "title");
+    const std::string detail = json::get_string(r, "detail");
+    std::string line = RarityTable::age_to_chinese(json::get_int(r, "age")) + "岁 · ";
+    if (detail.empty()) {
+      line += title;
+    } else {
+      while (text::ends_with(title, "。")) title = title.substr(0, title.size() - std::string("。").size());
+      line += title + "。" + detail;
+    }
+    lines.push_back(line);
+  }
+  if (rows.size() >= CHRONICLE_MAX_ROWS) lines.push_back(BIO_CHRONICLE_TRAILER);
+  return text::join(lines, "\n");
+}
+
+std::string BiographyArchiveWriter::build(const Json& c, const Json& e) const { return BiographyBuilder().build(c, e); }
+std::string BiographyArchiveWriter::build_narrative(const Json& c, const Json& e) const {
+  return BiographyBuilder().build_narrative(c, e);
+}
+std::string BiographyArchiveWriter::build_chronicle(const Json& c, const Json& e) const {
+  return BiographyBuilder().build_chronicle(c, e);
+}
+
+}  // namespace xianlu
