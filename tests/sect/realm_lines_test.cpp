@@ -260,5 +260,41 @@ TEST(RealmChains, TribulationDeltaStaysWithinItsBand) {
   EXPECT_DOUBLE_EQ(json::get_real(life.events.st_state, "tribulation_chance_delta"), 0.1);
 }
 
+TEST(PendingSectCards, TheRowsShowWhatIsOwedAndCountOnlyWhatTheyShow) {
+  {
+    RealmLife life(2, "hanmen", "danlinggen");
+    life.join("purple");
+    life.state.add_tag("清修弟子", "ming");
+    life.events.fd_state["sect_ceremony_pending"] = 1;
+    EXPECT_TRUE(life.sched._inj_fd_sect_ceremony_pending(life.events, life.pools).empty());
+    EXPECT_EQ(json::get_int(life.events.fd_state, "sect_ceremony_pending"), 0);
+    EXPECT_EQ(json::get_int(life.events.fd_state, "sect_refuse_pending"), 2) << "the quiet disciple declines instead";
+  }
+  {
+    RealmLife life(2, "hanmen", "danlinggen");
+    life.join("purple");
+    life.events.fd_state["sect_ceremony_pending"] = 1;
+    const Json card = life.sched._inj_fd_sect_ceremony_pending(life.events, life.pools);
+    ASSERT_EQ(card["status"], "event_ready");
+    EXPECT_EQ(json::get_string(life.sched.current_event, "lane"), "sect_ceremony");
+    EXPECT_EQ(json::get_int(life.events.fd_state, "sect_ceremony_pending"), 0);
+  }
+  {
+    RealmLife life(1, "hanmen", "danlinggen");
+    life.events.qi_state["sect_first_pending"] = 2;
+    EXPECT_TRUE(life.sched._inj_sect_first_pending(life.events, life.pools).empty()) << "only a member is owed them";
+    EXPECT_EQ(json::get_int(life.events.qi_state, "sect_first_pending"), 2);
+  }
+  RealmLife life(4, "hanmen", "danlinggen");
+  life.join("purple");
+  life.events.gc_state["poach_pending"] = 1;
+  const Json card = life.sched._inj_gc_sect_poach_pending(life.events, life.pools);
+  ASSERT_EQ(card["status"], "event_ready") << "a poach set in realm 3 still shows in realm 4";
+  EXPECT_TRUE(life.events.played_ids.has(EventScheduler::GC_SECT_POACH_OPEN_ID));
+  life.events.gc_state["poach_pending"] = 1;
+  EXPECT_TRUE(life.sched._inj_gc_sect_poach_pending(life.events, life.pools).empty()) << "once a life";
+  EXPECT_EQ(json::get_int(life.events.gc_state, "poach_pending"), 0);
+}
+
 }  // namespace
 }  // namespace xianlu
