@@ -36,8 +36,8 @@ constexpr std::array<std::string_view, 26> REVIEW_ANCHORS = {
     "被救过的人点起一盏不灭的灯。",
     "故国的影子翻过一页，那方印不再讨命。",
     "故乡的灵脉在脚下轻轻一动。",
-    "白手起家的族人与拳馆，还记得来时的路。",
     "前人的遗言与无名老者的一点火，照亮了雷路。",
+    "白手起家的族人与拳馆，还记得来时的路。",
     "故人与旧乡的名字，在雷纹里重新写正。",
     "干净的因果收成一线，不欠天，也不欠人。",
     "曾经守过的长明灯，在天门外依旧亮着。",
@@ -117,9 +117,9 @@ const std::vector<EchoSkin>& ECHO_SKINS() {
       {REVIEW_ANCHORS[19],
        {REVIEW_ANCHORS[19], "脚下故土的灵脉，像认出了归人一般微微发热。", "远方的故乡灵脉，在雷声里轻轻应了一声。"}},
       {REVIEW_ANCHORS[20],
-       {REVIEW_ANCHORS[20], "一穷二白撑起的族人与拳馆，都没忘来路。", "从泥里立起来的家族和武馆，还记着当初那条路。"}},
+       {REVIEW_ANCHORS[20], "前辈的遗言和老者留下的火种，一同照着雷路。", "无名老者当年那一点火，今天照亮了整条雷路。"}},
       {REVIEW_ANCHORS[21],
-       {REVIEW_ANCHORS[21], "前辈的遗言和老者留下的火种，一同照着雷路。", "无名老者当年那一点火，今天照亮了整条雷路。"}},
+       {REVIEW_ANCHORS[21], "一穷二白撑起的族人与拳馆，都没忘来路。", "从泥里立起来的家族和武馆，还记着当初那条路。"}},
       {REVIEW_ANCHORS[22],
        {REVIEW_ANCHORS[22], "雷纹里，故人和旧乡的名字被一笔一笔写正。", "那些旧名字在雷光中重新端正起来。"}},
       {REVIEW_ANCHORS[23],
@@ -132,7 +132,7 @@ const std::vector<EchoSkin>& ECHO_SKINS() {
 
 const std::array<std::string_view, 3>& ECHO_SKIN_GROUPS() {
   static const std::array<std::string_view, 3> groups = {REVIEW_ANCHORS[17], REVIEW_ANCHORS[19],
-                                                         REVIEW_ANCHORS[20]};
+                                                         REVIEW_ANCHORS[21]};
   return groups;
 }
 
