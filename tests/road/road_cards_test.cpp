@@ -176,3 +176,44 @@ TEST(FirstWhisperCards, AQueuedWhisperWaitsThreeEntriesAfterTheLast) {
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(EggOfferCards, TheFirstOfferTellsWhatTheEggIsAndEatingItArmsTheBonus) {
+  SettlementScene scene(1, 40);
+  ASSERT_TRUE(scene.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
+  EXPECT_TRUE(scene.scheduler._inj_egg_offer(scene.events, scene.pools).empty()) << "no breakthrough due";
+  scene.events.breakthrough_pending = true;
+  const Json first = scene.scheduler._inj_egg_offer(scene.events, scene.pools);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first["event"]["_v19_kind"], "egg_offer");
+  EXPECT_EQ(first["event"]["description_template"], EventScheduler::EGG_OFFER_TEXT_FULL);
+  // Kept: the next due gate asks again with the short text.
+  scene.settle("egg_offer", scene.scheduler.current_event, 1);
+  EXPECT_FALSE(scene.state.is_egg_bonus_armed());
+  EXPECT_TRUE(scene.scheduler._inj_egg_offer(scene.events, scene.pools).empty()) << "shown for this gate";
+  scene.state.reset_egg_offer_shown();
+  const Json again = scene.scheduler._inj_egg_offer(scene.events, scene.pools);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again["event"]["description_template"], EventScheduler::EGG_OFFER_TEXT_REPEAT);
+  const Json eaten = scene.settle("egg_offer", scene.scheduler.current_event, 0);
+  EXPECT_TRUE(scene.state.is_egg_bonus_armed());
+  EXPECT_FALSE(scene.state.has_relic(PossessionDefinitions::SUPREME_BOILED_EGG));
+  EXPECT_EQ(eaten["result_text"], EventScheduler::EGG_OFFER_RESULT_USE_REPEAT);
+}
+
+TEST(EggOfferCards, AVoidRootOrAnotherGateIsNeverOffered) {
+  SettlementScene scene(2, 80);
+  ASSERT_TRUE(scene.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
+  scene.events.breakthrough_pending = true;
+  EXPECT_TRUE(scene.scheduler._inj_egg_offer(scene.events, scene.pools).empty());
+  SettlementScene xu(1, 40);
+  xu.state.get_character_ref()["talent_id"] = "xulinggen";
+  ASSERT_TRUE(xu.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
+  xu.events.breakthrough_pending = true;
+  EXPECT_TRUE(xu.scheduler._inj_egg_offer(xu.events, xu.pools).empty());
+}
+
+}  // namespace
+}  // namespace xianlu

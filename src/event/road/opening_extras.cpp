@@ -1,5 +1,6 @@
 // EventScheduler: the mortal road's cards. The invitation quiz right after
-// the openings, the fate chain's riddles, and the first whispers.
+// the openings, the fate chain's riddles, the first whispers, and the boiled
+// egg offered before the foundation gate.
 
 #include <functional>
 
@@ -119,6 +120,38 @@ Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
   card["description_template"] =
       tfmt("「%s」\n%s", json::get_string(event, "title", "低语"), json::get_string(event, "text"));
   card["_v19_note"] = json::get_string(event, "_v19_note");
+  return result;
+}
+
+}  // namespace xianlu
+
+namespace xianlu {
+
+Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
+  // A breakthrough is due and not yet rolled.
+  if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty())
+    return Json::object();
+  if (!_game.can_offer_egg(_breakthrough_target(_game.get_realm_index()))) return Json::object();
+  const bool first = json::get_int(_game.get_character_ref(), "egg_offer_count") == 0;
+  Json event = Json{{"id", EGG_OFFER_EVENT_ID},
+                    {"mode", "egg_offer"},
+                    {"title", "极品煮鸡蛋"},
+                    {"text", first ? EGG_OFFER_TEXT_FULL : EGG_OFFER_TEXT_REPEAT},
+                    {"advance_override", 0},
+                    {"choices", Json::array({Json{{"id", "use"},
+                                                  {"text", "剥壳吃下"},
+                                                  {"egg_use", true},
+                                                  {"effects", Json::array()},
+                                                  {"result_text", first ? EGG_OFFER_RESULT_USE_FULL
+                                                                        : EGG_OFFER_RESULT_USE_REPEAT}},
+                                             Json{{"id", "keep"},
+                                                  {"text", "先留着"},
+                                                  {"effects", Json::array()},
+                                                  {"result_text", first ? EGG_OFFER_RESULT_KEEP_FULL
+                                                                        : EGG_OFFER_RESULT_KEEP_REPEAT}}})}};
+  current_kind = "egg_offer";
+  Json result = _build_presentation(event, "choice", true, state);
+  result["event"]["_v19_kind"] = "egg_offer";
   return result;
 }
 

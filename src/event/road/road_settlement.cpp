@@ -1,8 +1,9 @@
 // EventSettlement: the answers of the mortal road's cards. The fate chain's
-// two riddles, the invitation quiz and the first whisper.
+// two riddles, the invitation quiz, the boiled egg and the first whisper.
 
 #include <array>
 
+#include "data/possession_definitions.h"
 #include "event/event_state.h"
 #include "event/road/dao_initiation.h"
 #include "event/road/fate_chain.h"
@@ -100,6 +101,22 @@ Json EventSettlement::_resolve_dao_invitation(const Json& card, std::int64_t cho
     years = GameState::DAO_INVITATION_MISS_YEARS;
   }
   outcome["success"] = right;
+  const std::int64_t gain = _apply_cultivation_gain(years);
+  _finish_step(years, outcome, json::get_string(*option, "result_text"), state, pools, scheduler, gain);
+  return outcome;
+}
+
+Json EventSettlement::_resolve_egg_offer(const Json& card, std::int64_t choice_index, EventState& state,
+                                         EventPool& pools, EventScheduler& scheduler) {
+  const Json* option = road_option_at(card, choice_index);
+  if (!option) return invalid_option_outcome();
+  const std::int64_t years = json::get_int(card, "advance_override");
+  Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
+  // The bonus waits only when the egg was really eaten.
+  if (json::get_bool(*option, "egg_use") &&
+      _game.try_consume_relic(PossessionDefinitions::SUPREME_BOILED_EGG, "冲关择用"))
+    _game.arm_egg_bonus();
+  _game.mark_egg_offer_shown();
   const std::int64_t gain = _apply_cultivation_gain(years);
   _finish_step(years, outcome, json::get_string(*option, "result_text"), state, pools, scheduler, gain);
   return outcome;

@@ -316,6 +316,19 @@ class EventScheduler {
   Json _present_chain_event(EventState& state, EventPool& pools);
   // Row 73: the next queued first whisper, spaced by history entries.
   Json _inj_first_whisper(EventState& state, EventPool& pools);
+  // Row 36: the boiled egg before a due foundation roll; the first offer tells what it is.
+  Json _inj_egg_offer(EventState& state, EventPool& pools);
+  static constexpr const char* EGG_OFFER_EVENT_ID = "event:v19.relic.egg_offer";
+  static constexpr const char* EGG_OFFER_TEXT_FULL =
+      "冲关在即，你摸出包袱里那枚揣了多年的煮鸡蛋——当年路边那位老丈硬塞给你的。蛋壳底下隐隐透出一层温润的光，"
+      "你这才看明白：这哪里是什么鸡蛋，分明是一枚上品筑基丹，只是裹了层蛋壳的模样。现在吃，还是留着？";
+  static constexpr const char* EGG_OFFER_TEXT_REPEAT = "那枚煮鸡蛋还在包袱里，温温的。这一回冲关，吃不吃？";
+  static constexpr const char* EGG_OFFER_RESULT_USE_FULL =
+      "蛋壳一剥开，一股温厚的药力直沉丹田，把经脉里的躁气压得服服帖帖。这一回冲关，你心里多了几分底。";
+  static constexpr const char* EGG_OFFER_RESULT_KEEP_FULL =
+      "你把它重新包好，贴身收着。这样的好东西，留到最难的那一关再用也不迟。";
+  static constexpr const char* EGG_OFFER_RESULT_USE_REPEAT = "你剥开蛋壳吃了下去，药力缓缓化开，冲关的把握又添了几分。";
+  static constexpr const char* EGG_OFFER_RESULT_KEEP_REPEAT = "你又把它收了回去。还不到时候。";
   // Once per fate stage of a mortal life: the roll that may open the fate chain.
   void _run_fate_stage_check(EventState& state);
   // The chain variant the opening roll picks; lucky variants only for the fortunate.

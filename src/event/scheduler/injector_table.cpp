@@ -74,7 +74,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       waiting("sanxiu_arc", BOTH),
       waiting("sect_war_arc", BOTH),
       row("breakthrough_gap", &EventScheduler::_inj_breakthrough_gap),
-      waiting("egg_offer", BOTH),
+      row("egg_offer", &EventScheduler::_inj_egg_offer),
       row("breakthrough_card", &EventScheduler::_inj_breakthrough_card),
       waiting("demon_final_card", STATE),
       row("lifespan_stage", &EventScheduler::_inj_lifespan_stage),    // lifespan stage cards

@@ -24,7 +24,7 @@ struct KindRow {
 
 // The kinds whose resolver is built; every other kind of CARD_KINDS settles
 // as a flow error until its resolver joins this table.
-constexpr std::array<KindRow, 12> RESOLVERS = {{
+constexpr std::array<KindRow, 13> RESOLVERS = {{
     {"silent", &EventSettlement::_resolve_silent},
     {"choice", &EventSettlement::_resolve_choice},
     {"breakthrough", &EventSettlement::_resolve_breakthrough},
@@ -37,6 +37,7 @@ constexpr std::array<KindRow, 12> RESOLVERS = {{
     {"fate_chain", &EventSettlement::_resolve_fate_chain},
     {"dao_invitation", &EventSettlement::_resolve_dao_invitation},
     {"first_whisper", &EventSettlement::_resolve_first_whisper},
+    {"egg_offer", &EventSettlement::_resolve_egg_offer},
 }};
 
 Json empty_lists_outcome(std::string_view text, std::string_view mode) {

@@ -318,6 +318,8 @@ class EventSettlement {
                            EventScheduler& scheduler);
   Json _resolve_dao_invitation(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                                EventScheduler& scheduler);
+  Json _resolve_egg_offer(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                          EventScheduler& scheduler);
   Json _resolve_first_whisper(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                               EventScheduler& scheduler);
   // Adds the contract's fortune for a missed step; answers the consolation line, or "".
