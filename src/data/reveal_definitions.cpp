@@ -21,7 +21,10 @@ Json reveal_chip(std::string_view text, std::string_view tone) {
 const Json& reveal_catalogue() {
   static const Json cards = [] {
     Json c = Json::object();
-    auto add = [&c](Json card) { c[card["id"].get<std::string>()] = std::move(card); };
+    auto add = [&c](Json card) {
+      const std::string id = card["id"];
+      c[id] = std::move(card);
+    };
     add(reveal_card(DEMON_PATH, "identity", "demonic", "一念成魔", "心魔吞尽道基——从此再无回头之路。",
                     "relics/ui_relic_demon_seal.png",
                     Json::array({reveal_chip("心魔定格", "gain"), reveal_chip("斩尽尘缘", "lost")})));
