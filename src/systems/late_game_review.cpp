@@ -153,6 +153,14 @@ std::string _echo_skin(std::string_view anchor, int group_index) {
   return std::string(skin->wordings[static_cast<std::size_t>(index % n)]);
 }
 
+std::vector<std::string_view> late_review_tested_tags() {
+  std::vector<std::string_view> out;
+  for (const ReviewRow& row : review_rows())
+    for (std::string_view t : row.tags)
+      if (!listed(out, t)) out.push_back(t);
+  return out;
+}
+
 std::string late_tree_ending_review(const Json& character, int group_index) {
   if (json::get_int(character, "realm") < LATE_REVIEW_MIN_REALM) return "";
   std::vector<std::string> lines;

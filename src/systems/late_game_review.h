@@ -24,6 +24,9 @@ const std::vector<EchoSkin>& ECHO_SKINS();
 // Group g holds the one line that reads plainly for echo group g.
 const std::array<std::string_view, 3>& ECHO_SKIN_GROUPS();
 
+// Every tag the review table tests, in table order, for the content check.
+std::vector<std::string_view> late_review_tested_tags();
+
 // The review of the character for an echo group; "" below the top realm.
 std::string late_tree_ending_review(const Json& character, int group_index = 0);
 // The wording of one echo line for an echo group.
