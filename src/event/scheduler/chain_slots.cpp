@@ -94,7 +94,7 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
 }
 
 Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
-  if (_game.is_demon_path_active()) return Json::object();
+  if (_game.is_demon_path_active()) return _inj_demon_gearing_arm(state, pools);
   const int realm = _game.get_realm_index();
   auto armed = [&](const Json& record) { return !json::get_string(record, "chain_event_id").empty(); };
   if (realm == 1) {

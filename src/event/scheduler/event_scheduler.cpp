@@ -89,9 +89,10 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
   // 1. Active gate.
   if (!_life_active()) return ended_result();
 
-  // 2. Deferred demon death. The demon death card is not offered yet, so the
-  // death is closed at once.
+  // 2. Deferred demon death: its closing card, else the death is closed at once.
   if (_game.is_demon_death_deferred()) {
+    Json card = _maybe_present_demon_death_card(state);
+    if (!card.empty()) return card;
     _game.finalize_deferred_demon_death();
     return ended_result();
   }

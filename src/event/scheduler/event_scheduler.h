@@ -421,6 +421,74 @@ class EventScheduler {
   Json _build_demon_title_event(const EventState& state) const;
   Json demon_title_switch_chips(const Json& choice, std::string_view old_name) const;
 
+  // --- the demon path (src/event/demon/demon_cards.cpp)
+  static constexpr const char* DEMON_FILLER_PATH = "assets/data/v19/demon_filler.json";
+  static constexpr std::int64_t DEMON_FILLER_PER_RUN_CAP = 1;
+  static constexpr std::size_t DEMON_FILLER_DEDUP_WINDOW = 3;
+  static constexpr int DEMON_ADVANCE_MIN_REALM_INDEX = 4;
+  static constexpr const char* DEMON_FINAL_CARD_EVENT_ID = "event:v19.demon.final_card";
+  static constexpr const char* DEMON_ASCEND_FALLBACK_EVENT_ID = "event:v19.demon.ascend_fallback";
+  static constexpr const char* DEMON_PATH_CHOICE_EVENT_ID = "event:v19.demon_path.choice";
+  static constexpr std::string_view DEMON_ASK_HEAVEN_TAG = "魔心问天";
+  static constexpr std::string_view YS_SHENTONG_CHAIN_ID = "event:v19.ys.shentong";
+  static constexpr std::string_view YS_SHENTONG_ECHO_CHAIN_ID = "event:v19.ys.shentong.echo";
+  // Rows 5, 6, 38 and 42.
+  Json _inj_demon_path_choice(EventState& state);
+  Json _maybe_present_demon_path_choice(EventState& state);
+  Json _inj_demon_advance(EventState& state);
+  Json _inj_demon_final_card(EventState& state);
+  Json _inj_demon_path(EventState& state, EventPool& pools);
+  // What the run flow asks for when the life would end without its final card.
+  Json present_demon_final_card_forced(EventState& state);
+  // Row 23's work on the demon path.
+  Json _inj_demon_gearing_arm(EventState& state, EventPool& pools);
+  static bool _demon_chain_presentable(const EventPool& pools, std::string_view chain_id);
+  Json _inj_demon_final_card_st(EventState& state, bool force = false);
+  Json _inj_demon_ascend_fallback_card(EventState& state);
+  static Json demon_ascend_fallback_event();
+  static std::string _demon_attain_result_text(const Json& tags);
+  void _append_demon_tribulation_review(Json& event) const;
+  Json _maybe_present_demon_filler(EventState& state);
+  static const Json& _load_demon_filler();
+  // The demon tree's phase in the current realm; "none" while no tree runs.
+  std::string _demon_tree_phase(const EventState& state) const;
+
+  // --- demon lure, warning and death card (src/event/demon/demon_lure.cpp)
+  static constexpr const char* DEMON_WARNINGS_PATH = "assets/data/v19/demon_warnings.json";
+  static constexpr const char* DEMON_DEATH_CARDS_PATH = "assets/data/v19/demon_death_cards.json";
+  static constexpr std::array<std::string_view, 6> DEMON_LURE_KEY_TAGS = {"逆天而行", "焚炎噬根", "幽澜溃钰",
+                                                                         "凡骨生光", "血祭",     "黑市污点"};
+  static constexpr double DEMON_LURE_VARIANT_BAND = 0.09;
+  static constexpr double DEMON_LURE_DIRE_BAND = 0.35;
+  static constexpr const char* DEMON_LURE_FD_EVENT_ID = "event:v19.demon.fd.lure";
+  static constexpr const char* DEMON_LURE_GC_EVENT_ID = "event:v19.demon.gc.lure";
+  static constexpr const char* DEMONIC_SECT_LURE_FD_EVENT_ID = "event:v19.fd.sect.masters";
+  static constexpr const char* DEMONIC_SECT_LURE_GC_EVENT_ID = "event:v19.gc.sect.masters";
+  static constexpr const char* HANMEN_DEMON_EVENT_ID = "event:v19.fd.hanmen.mosound";
+  static constexpr const char* RURAL_KNIFE_EVENT_ID = "event:v19.fd.rural.knife";
+  static constexpr const char* MEDICINE_TOXIC_EVENT_ID = "event:v19.fd.medicine.toxic";
+  static constexpr const char* DEMON_LURE_MILD_FD_TITLE = "夜半魔音";
+  static constexpr const char* DEMON_LURE_MILD_GC_TITLE = "夜半魔约";
+  static constexpr const char* DEMON_LURE_MILD_FD_TEXT =
+      "这一夜吐纳格外滞涩。洞府石壁里渗出一缕黑雾，有个声音贴着你耳根问：规矩之外那条路，你要不要看一眼？"
+      "黑暗里，有什么东西在等你点头。";
+  static constexpr const char* DEMON_LURE_MILD_GC_TEXT =
+      "炉中丹火忽然弱了下去，地火深处爬上来一缕墨色的火苗。那声音说：规矩之外的路，一直都在。"
+      "黑暗里，有什么东西在等你点头。";
+  static constexpr const char* DEMON_WARNING_EVENT_ID = "event:v19.demon_warning";
+  static constexpr const char* DEMON_DEATH_CARD_EVENT_ID = "event:v19.demon.death_card";
+  static constexpr const char* DEMON_WARNING_RESULT_TEXT = "那声音再响起时，你已没法装作听不见。";
+  static constexpr const char* DEMON_DEATH_RESULT_TEXT = "心魔决堤而出，一身修为一日之间尽数崩塌。";
+  Json _inj_demon_lure(EventState& state, EventPool& pools);
+  Json _maybe_present_demon_lure(EventState& state, EventPool& pools);
+  Json _inj_demon_warning(EventState& state);
+  Json _maybe_present_demon_warning(EventState& state);
+  bool _demon_warning_slot_free(EventState& state);
+  // Asked by the turn entry while a demon death is deferred.
+  Json _maybe_present_demon_death_card(EventState& state);
+  static const Json& _load_demon_warnings();
+  static const Json& _load_demon_death_cards();
+
   // --- doom lines and spouse echoes (src/event/sect/doom_lines.cpp)
   static constexpr std::array<std::string_view, 3> DOOM_LINES = {"tragedy", "trial", "joy"};
   static constexpr std::array<std::string_view, 3> TRAGEDY_CAUSES = {"missing", "abandon", "illness"};

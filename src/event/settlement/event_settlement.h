@@ -344,6 +344,9 @@ class EventSettlement {
   // The one-time reveals a choice earns: the demon path whatever came of it,
   // the rest only on a beat that did not fail.
   void _queue_choice_reveals(const Json& card, const Json& option, const Json& outcome, bool failed);
+  // The demon path's own answers: the final card's ask of heaven and the
+  // seized gate of the ascend fallback (src/event/demon/demon_settlement.cpp).
+  void _settle_demon_card_choice(const Json& card, const Json& option, Json& outcome, EventState& state);
   // The line flag of a card lane ("clan_line" …), "" for other lanes.
   static std::string line_flag_for_lane(std::string_view lane);
 

@@ -152,6 +152,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
+  if (!failed) _settle_demon_card_choice(card, option, outcome, state);
 
   if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
 

@@ -32,7 +32,7 @@ Json EventRuntime::resolve_choice(std::int64_t choice_index) {
 
 std::int64_t EventRuntime::roll_silent_year() { return _scheduler.roll_silent_display_year(); }
 
-Json EventRuntime::present_demon_final_card_forced() { return Json::object(); }
+Json EventRuntime::present_demon_final_card_forced() { return _scheduler.present_demon_final_card_forced(_state); }
 
 bool EventRuntime::is_tribulation_endgame_active() const {
   return json::get_bool(_state.st_state, "tribulation_pending");

@@ -31,8 +31,8 @@ class EventRuntime {
   // Settles the card now shown with the given option.
   Json resolve_choice(std::int64_t choice_index);
   std::int64_t roll_silent_year();
-  // The once-per-life demon final card; {} while its scheduler source is not
-  // built, so a capped life ends with the run-cap ending.
+  // The once-per-life demon final card; {} off the demon path or once shown,
+  // so a capped life ends with the run-cap ending.
   Json present_demon_final_card_forced();
   bool is_tribulation_endgame_active() const;
   Json get_save_data() const;

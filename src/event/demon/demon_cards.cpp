@@ -1,0 +1,272 @@
+// The demon path's cards as members of EventScheduler: the choice at the
+// death line, the seed's advance offer, the gearing arm, the final card and
+// the ascend fallback, and the demon path source with its filler.
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "event/demon/demon_path_event.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/late_game_ascension.h"
+#include "systems/late_game_tribulation.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+Json demon_card_ready(Json result, std::string_view display_kind) {
+  if (result.is_object() && result.contains("event")) result["event"]["_v19_kind"] = std::string(display_kind);
+  return result;
+}
+
+bool demon_filler_fits(const Json& entry, const std::string& stage, const std::string& origin, const GameState& game) {
+  if (!entry.is_object() || json::get_string(entry, "stage") != stage) return false;
+  const std::string want = json::get_string(entry, "origin");
+  if (!want.empty() && want != origin) return false;
+  for (const std::string& tag : json::string_list(json::array_ref(entry, "requires_tags")))
+    if (!game.has_tag(tag)) return false;
+  return true;
+}
+
+}  // namespace
+
+// --- choice and advance
+
+Json EventScheduler::_inj_demon_path_choice(EventState& state) { return _maybe_present_demon_path_choice(state); }
+
+Json EventScheduler::_maybe_present_demon_path_choice(EventState& state) {
+  if (!_life_active() || !_game.is_demon_choice_pending() || _game.is_demon_path_active()) return Json::object();
+  std::string variant = "none";
+  if (_game.has_tag("道侣同修"))
+    variant = "spouse";
+  else if (_game.has_tag(GameState::DEMONIC_SECT_TAG))
+    variant = "demonic_sect";
+  else if (json::get_bool(state.qi_state, "sect_joined"))
+    variant = "sect";
+  else if (_game.has_tag("断籍之人"))
+    variant = "clan";
+  current_kind = "choice";
+  return demon_card_ready(_build_presentation(DemonPathEvent::build_choice_event(variant), "choice", true, state),
+                          "demon_path_choice");
+}
+
+Json EventScheduler::_inj_demon_advance(EventState& state) {
+  if (!_life_active() || _game.is_demon_path_active() || _game.is_demon_choice_pending()) return Json::object();
+  if (_game.get_realm_index() < DEMON_ADVANCE_MIN_REALM_INDEX) return Json::object();
+  const bool stage3 = _game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
+  const bool stage2 = _game.has_tag(GameState::DEMON_STAIN_TAGS[1]);
+  const bool sect_case = _game.has_tag(GameState::DEMON_STAIN_TAGS[0]) && _game.has_tag(GameState::DEMONIC_SECT_TAG) &&
+                         !stage2 && !stage3;
+  if (!stage3 && !stage2 && !sect_case) return Json::object();
+  if (state.demon_advance_asked) return Json::object();
+  state.demon_advance_asked = true;
+  const char* variant = stage2 ? "stage2" : stage3 ? "stage3" : "stage1_sect";
+  current_kind = "choice";
+  return demon_card_ready(_build_presentation(DemonPathEvent::build_advance_event(variant), "choice", true, state),
+                          "demon_advance");
+}
+
+// --- gearing arm
+
+bool EventScheduler::_demon_chain_presentable(const EventPool& pools, std::string_view chain_id) {
+  if (chain_id == YS_SHENTONG_CHAIN_ID || chain_id == YS_SHENTONG_ECHO_CHAIN_ID) return true;
+  return pools.chain_event_is_demon_gearing(chain_id);
+}
+
+Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (realm < 2 || realm > 5) return Json::object();
+  if (!state.ripple_pending.empty() || (state.ripple_queue.is_array() && !state.ripple_queue.empty()))
+    return Json::object();
+  if (demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return Json::object();
+  Json& slot = *state.realm_state(realm);
+  std::string id = json::get_string(slot, "chain_event_id");
+  // A nascent-soul or spirit-transformation chain the demon path can never show
+  // would hold the slot for the rest of the life.
+  if (!id.empty() && realm >= 4 && !_demon_chain_presentable(pools, id)) {
+    slot["chain_event_id"] = "";
+    id.clear();
+  }
+  if (id.empty() || !_demon_chain_presentable(pools, id)) return Json::object();
+  if (realm == 2) return _present_fd_chain_event(state, pools);
+  return _present_realm_ceremony_slot(state, pools, realm);
+}
+
+// --- final card and ascend fallback
+
+Json EventScheduler::_inj_demon_final_card(EventState& state) {
+  if (!_game.is_demon_path_active()) return Json::object();
+  const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
+  const int realm = _game.get_realm_index();
+  if (realm == top) return _inj_demon_final_card_st(state);
+  if (realm == top - 1) return _inj_demon_ascend_fallback_card(state);
+  return Json::object();
+}
+
+Json EventScheduler::present_demon_final_card_forced(EventState& state) {
+  if (!_life_active() || !_game.is_demon_path_active()) return Json::object();
+  return _inj_demon_final_card_st(state, true);
+}
+
+std::string EventScheduler::_demon_tree_phase(const EventState&) const {
+  // No theme tree runs yet, so no realm has a demon tree.
+  return "none";
+}
+
+Json EventScheduler::_inj_demon_final_card_st(EventState& state, bool force) {
+  const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
+  if (_game.get_realm_index() != top || json::get_bool(state.st_state, "demon_final_card_done")) return Json::object();
+  if (!force) {
+    if (_game.get_stat("cultivation") < NumericModel::get_st_terminal_cap()) return Json::object();
+    const std::string phase = _demon_tree_phase(state);
+    if (phase != "declined" && phase != "cooled" && phase != "failed") return Json::object();
+  }
+  state.st_state["demon_final_card_done"] = true;
+
+  const std::string route = LateGameDefinitions::demon_attain_route(Json(_game.get_tags()));
+  Json event = {{"id", DEMON_FINAL_CARD_EVENT_ID},
+                {"mode", "choice"},
+                {"stage", "spirit_transformation"},
+                {"title", "天魔终局"},
+                {"tribulation_review", true},
+                {"advance_override", 0},
+                {"text", "寿数已到尽头，魔运却仍悬在头顶不肯散去。你不再等了，就在此地，向天讨一个最后的答复。"}};
+  Json ming = Json{{"type", "tag_add"}, {"tag", DEMON_ASK_HEAVEN_TAG}, {"category", "ming"}};
+  event["choices"] = Json::array(
+      {Json{{"id", "ask_heaven"},
+            {"text", "登台问天"},
+            {"effects", Json::array()},
+            {"result_text", "你一步步登上劫台。成了，这片天便要换个主人；败了，身与道一并烟消云散。"}},
+       Json{{"id", "found_throne"},
+            {"text", "立道成统"},
+            {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", route}}})},
+            {"result_text", _demon_attain_result_text(Json(_game.get_tags()))}},
+       Json{{"id", "hold_domain"},
+            {"text", "割据苟存"},
+            {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}}})},
+            {"result_text", "你只占下魔域一隅，关起门来苟延残喘，直到灯油熬干的那一日。"}}});
+  _append_demon_tribulation_review(event);
+  current_kind = "choice";
+  return demon_card_ready(_build_presentation(event, "choice", true, state), "choice");
+}
+
+std::string EventScheduler::_demon_attain_result_text(const Json& tags) {
+  const std::string route = LateGameDefinitions::demon_attain_route(tags);
+  if (route == "demon_death") return "立统的大典行到一半，心底那点旧我忽地烧了起来，整座法坛随之轰然崩塌。";
+  if (route == "demonic_path_bound") return "你开宗立派，传下一脉魔道，从此不再向天问什么。天道只收走了你这副身子。";
+  return "你自立的宝座下无人俯首。你默然起身，退进了魔域深处。";
+}
+
+void EventScheduler::_append_demon_tribulation_review(Json& event) const {
+  if (!json::get_bool(event, "tribulation_review")) return;
+  const Json character = _game.get_character_with_live_stats();
+  std::string text = json::get_string(event, "text");
+  for (const std::string& line : {LateGameDefinitions::tribulation_review_block(character),
+                                  LateGameDefinitions::tribulation_guarantee_line(character),
+                                  LateGameDefinitions::tribulation_guarantee_gap_line(character)})
+    if (!line.empty()) text += "\n\n" + line;
+  event["text"] = text;
+}
+
+Json EventScheduler::_inj_demon_ascend_fallback_card(EventState& state) {
+  const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
+  const int realm = _game.get_realm_index();
+  if (realm != top - 1 || json::get_bool(state.st_state, "demon_ascend_fallback_done")) return Json::object();
+  if (_game.get_stat("cultivation") < NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated()))
+    return Json::object();
+  const std::string phase = _demon_tree_phase(state);
+  if (phase != "declined" && phase != "cooled" && phase != "failed") return Json::object();
+  state.st_state["demon_ascend_fallback_done"] = true;
+  current_kind = "choice";
+  return demon_card_ready(_build_presentation(demon_ascend_fallback_event(), "choice", true, state), "choice");
+}
+
+Json EventScheduler::demon_ascend_fallback_event() {
+  return Json{{"id", DEMON_ASCEND_FALLBACK_EVENT_ID},
+              {"mode", "choice"},
+              {"stage", "nascent_soul"},
+              {"title", "魔途临门"},
+              {"advance_override", 0},
+              {"text", "问天的古阵已塌了一半，天门之下，魔焰早已烧了起来。"},
+              {"choices", Json::array({Json{{"id", "seize_gate"},
+                                            {"text", "借势破界"},
+                                            {"effects", Json::array()},
+                                            {"result_text", "你倾尽满身魔运，一头撞开天门，落进了新的境界。"}},
+                                       Json{{"id", "keep_self"},
+                                            {"text", "守身不跃"},
+                                            {"effects", Json::array()},
+                                            {"result_text", "你收住了脚。此后的年岁，只剩一把余烬。"}}})}};
+}
+
+// --- demon path source
+
+Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
+  if (!_game.is_demon_path_active()) return Json::object();
+  const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
+  if (_game.get_realm_index() == top) {
+    Json title = _maybe_present_demon_title_switch(state);
+    if (!title.empty()) return title;
+  }
+  // Demon-tree and closing cards, tag follow-ups, echoes and the homeland
+  // join as their sources land; the first whispers already speak.
+  Json whisper = _inj_first_whisper(state, pools);
+  if (!whisper.empty()) return whisper;
+  return _maybe_present_demon_filler(state);
+}
+
+const Json& EventScheduler::_load_demon_filler() {
+  const Json& events = json::object_ref(load_content_file(DEMON_FILLER_PATH), "events");
+  return events.is_array() ? events : json::empty_array();
+}
+
+Json EventScheduler::_maybe_present_demon_filler(EventState& state) {
+  const Json& all = _load_demon_filler();
+  if (all.empty()) return Json::object();
+  const std::string stage = NumericModel::get_realm_id(_game.get_realm_index());
+  const std::string origin = _game.get_origin_id();
+  std::vector<const Json*> pool;
+  std::vector<const Json*> gated;
+  for (const Json& entry : all) {
+    if (!demon_filler_fits(entry, stage, origin, _game)) continue;
+    pool.push_back(&entry);
+    if (!json::array_ref(entry, "requires_tags").empty()) gated.push_back(&entry);
+  }
+  if (pool.empty())
+    for (const Json& entry : all)
+      if (entry.is_object()) pool.push_back(&entry);
+  if (pool.empty()) return Json::object();
+
+  auto in_window = [&](const Json* e) {
+    return std::find(_demon_filler_window.begin(), _demon_filler_window.end(), json::get_string(*e, "id")) !=
+           _demon_filler_window.end();
+  };
+  auto unseen = [&](const Json* e) {
+    return json::get_int(state.demon_filler_counts, json::get_string(*e, "id")) < DEMON_FILLER_PER_RUN_CAP;
+  };
+  auto pick = [&](const std::vector<const Json*>& from, bool need_unseen) {
+    std::vector<const Json*> out;
+    for (const Json* e : from)
+      if (!in_window(e) && (!need_unseen || unseen(e))) out.push_back(e);
+    return out;
+  };
+  std::vector<const Json*> candidates = pick(pool, true);
+  if (candidates.empty()) candidates = pick(pool, false);
+  if (candidates.empty()) candidates = pool;
+  if (std::vector<const Json*> fresh_gated = pick(gated, true); !fresh_gated.empty()) candidates = fresh_gated;
+
+  const Json event = *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
+  const std::string id = json::get_string(event, "id");
+  state.demon_filler_counts[id] = json::get_int(state.demon_filler_counts, id) + 1;
+  _demon_filler_window.push_back(id);
+  while (_demon_filler_window.size() > DEMON_FILLER_DEDUP_WINDOW)
+    _demon_filler_window.erase(_demon_filler_window.begin());
+
+  std::string mode = json::get_string(event, "mode");
+  if (mode != "choice") mode = "silent";
+  current_kind = mode;
+  return demon_card_ready(_build_presentation(event, mode, true, state), mode);
+}
+
+}  // namespace xianlu

@@ -1,0 +1,42 @@
+// The demon path's answers that do more than their effects: asking heaven on
+// the final card and seizing the gate of the ascend fallback.
+
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "services/game_state.h"
+#include "systems/late_game_tribulation.h"
+
+namespace xianlu {
+
+void EventSettlement::_settle_demon_card_choice(const Json& card, const Json& option, Json& outcome,
+                                                EventState& state) {
+  const std::string id = json::get_string(card, "id");
+  const std::string answer = json::get_string(option, "id");
+  if (!_life_running()) return;
+  if (id == EventScheduler::DEMON_FINAL_CARD_EVENT_ID && answer == "ask_heaven") {
+    if (!_game.has_tag(EventScheduler::DEMON_ASK_HEAVEN_TAG)) {
+      _game.add_tag(EventScheduler::DEMON_ASK_HEAVEN_TAG, "ming");
+      outcome["tags_added"].push_back(std::string(EventScheduler::DEMON_ASK_HEAVEN_TAG));
+    }
+    const Json trial = LateGameDefinitions::get_tribulation_outcome(
+        _game.get_character_with_live_stats(), "demonic", json::get_real(state.st_state, "tribulation_chance_delta"),
+        false);
+    const bool success = json::get_bool(trial, "success");
+    state.st_state["tribulation_method"] = "demonic";
+    _game.stage_tribulation_ceremony(success);
+    Json ending = _game.build_ending_with_variants(json::get_string(trial, "ending_type", "tribulation_failed"));
+    _game.end_game(ending);
+    outcome["ending"] = std::move(ending);
+    outcome["tribulation"] = trial;
+    return;
+  }
+  if (id == EventScheduler::DEMON_ASCEND_FALLBACK_EVENT_ID && answer == "seize_gate") {
+    Json rise = _game.apply_demon_realm_ascend("spirit_transformation");
+    if (rise.empty()) return;
+    for (auto& [stat, delta] : json::object_ref(rise, "stat_changes").items())
+      outcome["stat_changes"][stat] = json::get_int(outcome["stat_changes"], stat) + delta.get<std::int64_t>();
+    for (const Json& chip : json::array_ref(rise, "chips")) outcome["chips"].push_back(chip);
+  }
+}
+
+}  // namespace xianlu
