@@ -26,6 +26,7 @@
 #include "systems/ending_judge_identity.h"
 #include "systems/ending_judge_legacy.h"
 #include "systems/late_game_trigger_endings.h"
+#include "systems/late_game_tribulation_endings.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -68,6 +69,7 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   EndingJudge::set_trigger_ending_builder([](std::string_view type, const Json& character) {
     return LateGameDefinitions::build_trigger_ending(character, type);
   });
+  LateGameDefinitions::set_tribulation_route(LateGameDefinitions::tribulation_trigger_route);
   static const EndingJudge::IdentityEndings identity_endings;
   _game_state->set_identity_ending_view(&identity_endings);
   static const RevealDefinitions::Catalog reveal_catalog;

@@ -3,3 +3,6 @@
 // file pair each.
 
 #include "systems/late_game_inner_demon.h"
+#include "systems/late_game_ascension.h"
+#include "systems/late_game_tribulation.h"
+#include "systems/late_game_tribulation_endings.h"
