@@ -54,7 +54,10 @@ void GameState::end_game(const Json& ending) {
   if (!_game_active) return;
   EndingTextVariants::clear_variant_cursor();
   const std::string type = json::get_string(ending, "type");
-  if (_try_death_saves(type)) return;
+  // The relic saves first, then the mystic charges, then the exile's last stand.
+  if (_try_death_saves(type) || _try_mystic_shengxi(ending) || _try_mystic_huamo(ending) ||
+      _try_mystic_huisheng(ending) || _try_exile_last_stand(ending))
+    return;
 
   _game_active = false;
   Json view = _character;
@@ -125,8 +128,7 @@ bool GameState::record_ending_text_count(std::string_view ending_type) {
 // The death saves
 
 bool GameState::_try_death_saves(const std::string& type) {
-  // Saves 5 to 8 (the three mystic charges and the exile's last stand) join
-  // the chain at their places with their ledgers.
+  // The four relic and keepsake saves; end_game tries the origin saves after them.
   if (type == "heng_death") {
     if (try_consume_relic(JADE, "横死挡劫")) {
       _finish_death_save(2, "杀劫临身之际，双鱼玉佩自行碎裂，替你挡下这致命一击。你死里逃生，心有余悸。",

@@ -261,9 +261,10 @@ std::int64_t GameState::get_effective_demon_death_threshold() const {
 bool GameState::_has_any_demon_stain_tag() const { return demon_stain_stage() > 0; }
 
 bool GameState::_has_demon_death_save_available() const {
-  // Only a save the chain of end_game can spend counts: the twin-fish jade.
-  // The mystic huamo charge joins here when its save joins the chain.
-  return has_relic("twin_fish_jade");
+  // Only a save the chain of end_game can spend counts: the twin-fish jade
+  // or a mystic root's huamo charge.
+  if (has_relic("twin_fish_jade")) return true;
+  return get_talent_id() == "xuanlinggen" && json::get_int(get_mystic_ledger(), "huamo") > 0;
 }
 
 void GameState::check_v19_aftermath() {

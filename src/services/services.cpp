@@ -49,6 +49,7 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   NumericModel::set_tuning_run_view(_game_state.get());
   NumericModel::set_skill_passive_view(_game_state.get());
   NumericModel::set_breakthrough_run_view(_game_state.get());
+  set_breakthrough_origin_view(_game_state.get());
   _content_loader = std::make_unique<ContentLoader>();
   _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless);
   // The catalogue is constant, so one shared door serves every Services.
@@ -129,6 +130,8 @@ Services::~Services() {
   if (NumericModel::tuning_run_view() == _game_state.get()) NumericModel::set_tuning_run_view(outer);
   if (NumericModel::skill_passive_view() == _game_state.get()) NumericModel::set_skill_passive_view(outer);
   if (NumericModel::breakthrough_run_view() == _game_state.get()) NumericModel::set_breakthrough_run_view(outer);
+  if (&breakthrough_origin_view() == static_cast<BreakthroughOriginView*>(_game_state.get()))
+    set_breakthrough_origin_view(outer);
   if (GameState::current() == _game_state.get()) GameState::set_current(outer);
   if (outer_services) ContentDir::set_root(outer_services->_config.content_root);
   if (log_file() == _config.data_dir / LOG_FILE_PATH) set_log_file(_previous_log_file, false);

@@ -31,6 +31,8 @@ TEST(GameStateEnding, AForcedEndingIsTheJudgesRecord) {
   EXPECT_TRUE(d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}}}))["ending"].empty());
   EXPECT_TRUE(d.state.is_game_active());
   EXPECT_EQ(d.state.take_relic_save_notice(), "千钧一发之际，怀中锈铁号牌碎裂——你死里逃生。");
+  // The realm's last stand is already spent, so the next blow is the end.
+  d.state.get_character_ref()["black_market_ledger"]["realm_struggles"] = 1;
   const Json expected = d.judged("heng_death");
   const Json r = d.state.apply_v19_effects(Json::array({Json{{"type", "forced_ending"}}}));
   EXPECT_EQ(r["ending"], expected);

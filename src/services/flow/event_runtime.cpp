@@ -7,7 +7,9 @@
 namespace xianlu {
 
 EventRuntime::EventRuntime(GameState& game)
-    : _game(game), _pools(&game), _scheduler(game), _settlement(game) {}
+    : _game(game), _pools(&game), _scheduler(game), _settlement(game) {
+  _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.get_origin_ledger(key); };
+}
 
 void EventRuntime::initialize() {
   if (_initialized) return;
