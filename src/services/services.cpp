@@ -5,6 +5,7 @@
 #include "core/content.h"
 #include "core/files.h"
 #include "core/log.h"
+#include "core/lookup.h"
 #include "core/paths.h"
 #include "data/reveal_definitions.h"
 #include "data/run_name_sampler.h"
@@ -68,6 +69,10 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   // The ending catalogues are constant and keep nothing between calls.
   EndingJudge::set_legacy_selector(EndingJudge::origin_legacy_ending);
   EndingJudge::set_trigger_ending_builder([](std::string_view type, const Json& character) {
+    // Until the tribulation wordings register, the judge keeps its own row for them.
+    if (listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, type) &&
+        !LateGameDefinitions::has_tribulation_route())
+      return Json::object();
     return LateGameDefinitions::build_trigger_ending(character, type);
   });
   LateGameDefinitions::set_tribulation_route(LateGameDefinitions::tribulation_trigger_route);

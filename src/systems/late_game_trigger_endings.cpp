@@ -49,6 +49,7 @@ std::string_view lineage_wording(const Json& character) {
 }  // namespace
 
 void set_tribulation_route(TribulationRoute route) { g_tribulation_route = std::move(route); }
+bool has_tribulation_route() { return static_cast<bool>(g_tribulation_route); }
 
 Json build_trigger_ending(const Json& character, std::string_view ending_type) {
   const std::string name = json::find(character, "name") ? json::get_string(character, "name") : TRIGGER_DEFAULT_NAME;

@@ -49,5 +49,6 @@ Json build_trigger_ending(const Json& character, std::string_view ending_type);
 // registers itself. Unset, those types get the fallback record.
 using TribulationRoute = std::function<Json(const Json& character, std::string_view ending_type)>;
 void set_tribulation_route(TribulationRoute route);
+bool has_tribulation_route();
 
 }  // namespace xianlu::LateGameDefinitions
