@@ -217,8 +217,7 @@ Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
 }
 
 const Json& EventScheduler::_load_demon_filler() {
-  const Json& events = json::object_ref(load_content_file(DEMON_FILLER_PATH), "events");
-  return events.is_array() ? events : json::empty_array();
+  return json::array_ref(load_content_file(DEMON_FILLER_PATH), "events");
 }
 
 Json EventScheduler::_maybe_present_demon_filler(EventState& state) {

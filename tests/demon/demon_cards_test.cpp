@@ -1,0 +1,273 @@
+// The demon path's cards: the choice and the advance offer, the final card
+// and its forced form, the filler's draw, and the gearing arm's slot.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "event/demon/demon_path_event.h"
+#include "event/settlement/event_settlement.h"
+#include "scheduler/scheduler_support.h"
+#include "state/game_state_support.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+using test::ShippedContentWith;
+
+struct DemonLife : test::SchedulerLife {
+  EventSettlement settle{state};
+  explicit DemonLife(std::int64_t realm = 4, const std::string& origin = "hanmen")
+      : SchedulerLife(realm, 300, Json{{"origin_id", origin}, {"talent_id", "danlinggen"}}) {
+    pools.initialize();
+    set_stat("lifespan", 400);
+    set_stat("cultivation", 0);
+  }
+  void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
+  void pend_choice() { state.get_character_ref()["demon_choice_pending"] = true; }
+  Json answer(std::int64_t index) {
+    return settle.resolve_choice(sched.current_kind, sched.current_event, index, events, pools, sched);
+  }
+};
+
+const std::string& embrace_text(const Json& card) {
+  return card.at("choices").at(1).at("result_text").get_ref<const std::string&>();
+}
+
+TEST(DemonPathEvent, EveryChoiceVariantHasItsEmbraceLineAndAnUnknownOneReadsAsNone) {
+  const std::set<std::string> variants = {"spouse", "demonic_sect", "sect", "clan", "none"};
+  std::set<std::string> lines;
+  for (const std::string& v : variants) lines.insert(embrace_text(DemonPathEvent::build_choice_event(v)));
+  EXPECT_EQ(lines.size(), variants.size());
+  EXPECT_EQ(embrace_text(DemonPathEvent::build_choice_event("no_such")),
+            embrace_text(DemonPathEvent::build_choice_event("none")));
+  const Json card = DemonPathEvent::build_choice_event();
+  EXPECT_EQ(card["id"], DemonPathEvent::EVENT_ID);
+  EXPECT_EQ(card["choices"][0]["effects"][0]["ending"], "demon_death");
+  EXPECT_EQ(card["choices"][1]["effects"][0]["tag"], "魔道中人");
+  EXPECT_EQ(card["advance_override"], 0);
+}
+
+TEST(DemonPathEvent, TheSectSeedAdvanceSpeaksForTheDemonicSectAndTheStainsForNone) {
+  const std::string none = DemonPathEvent::embrace_result_text("none");
+  const Json sect = DemonPathEvent::build_advance_event("stage1_sect");
+  EXPECT_EQ(sect["choices"][0]["result_text"], DemonPathEvent::embrace_result_text("demonic_sect"));
+  for (const char* v : {"stage2", "stage3", "odd"})
+    EXPECT_EQ(DemonPathEvent::build_advance_event(v)["choices"][0]["result_text"], none) << v;
+  EXPECT_NE(DemonPathEvent::build_advance_event("stage2")["text"], DemonPathEvent::build_advance_event("stage3")["text"]);
+  EXPECT_EQ(DemonPathEvent::build_advance_event("odd")["text"], DemonPathEvent::build_advance_event("stage3")["text"]);
+}
+
+TEST(DemonPathChoice, TheVariantIsTheFirstTieThatMatches) {
+  struct Case {
+    std::vector<std::string> tags;
+    bool sect_joined;
+    std::string variant;
+  };
+  const std::vector<Case> cases = {
+      {{"道侣同修", "魔门弟子", "断籍之人"}, true, "spouse"},
+      {{"魔门弟子", "断籍之人"}, true, "demonic_sect"},
+      {{"断籍之人"}, true, "sect"},
+      {{"断籍之人"}, false, "clan"},
+      {{}, false, "none"},
+  };
+  for (const Case& c : cases) {
+    DemonLife life;
+    for (const std::string& t : c.tags) life.state.add_tag(t);
+    life.events.qi_state["sect_joined"] = c.sect_joined;
+    EXPECT_TRUE(life.sched._maybe_present_demon_path_choice(life.events).empty()) << "nothing while not pending";
+    life.pend_choice();
+    const Json card = test::card_of(life.sched._maybe_present_demon_path_choice(life.events));
+    EXPECT_EQ(card["_v19_kind"], "demon_path_choice");
+    EXPECT_EQ(card["choices"][1]["result_text"], DemonPathEvent::embrace_result_text(c.variant)) << c.variant;
+  }
+}
+
+TEST(DemonPathChoice, EmbracingTakesThePathAndClearsThePendingChoice) {
+  DemonLife life;
+  life.state.add_tag("魔染道基");
+  life.pend_choice();
+  ASSERT_FALSE(life.next().empty());
+  EXPECT_EQ(life.sched.current_event["id"], DemonPathEvent::EVENT_ID);
+  life.answer(1);
+  EXPECT_TRUE(life.state.is_demon_path_active());
+  EXPECT_FALSE(life.state.is_demon_choice_pending());
+  EXPECT_TRUE(life.sched._maybe_present_demon_path_choice(life.events).empty());
+}
+
+TEST(DemonAdvance, ComesOnceFromRealmFourAndNeverWhileTheChoicePends) {
+  {
+    DemonLife life(3);
+    life.state.add_tag("魔染道基");
+    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "below realm 4";
+  }
+  {
+    DemonLife life;
+    life.state.add_tag("魔染道基");
+    life.pend_choice();
+    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "the choice pends";
+    EXPECT_FALSE(life.events.demon_advance_asked);
+  }
+  {
+    DemonLife life;
+    life.state.add_tag("心生魔种");
+    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "a first seed without a demonic sect";
+    life.state.add_tag("魔门弟子");
+    const Json card = test::card_of(life.sched._inj_demon_advance(life.events));
+    EXPECT_EQ(card["_v19_kind"], "demon_advance");
+    EXPECT_EQ(card["choices"][0]["result_text"], DemonPathEvent::embrace_result_text("demonic_sect"));
+  }
+  {
+    DemonLife life;
+    life.state.add_tag("魔染道基");
+    life.state.add_tag("半魔之躯");
+    life.set_stat("inner_demon", 20);
+    ASSERT_FALSE(life.sched._inj_demon_advance(life.events).empty());
+    EXPECT_EQ(life.sched.current_event["text"], DemonPathEvent::build_advance_event("stage2")["text"]);
+    const std::int64_t age = life.state.get_age();
+    life.answer(1);
+    EXPECT_EQ(life.state.get_stat("inner_demon"), 17);
+    EXPECT_EQ(life.state.get_age(), age) << "refusing passes no years";
+    EXPECT_FALSE(life.state.is_demon_path_active());
+    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "never a second time";
+  }
+}
+
+TEST(DemonFinalCard, BelowTheCapOnlyTheForcedCardComesAndOnlyOnce) {
+  DemonLife life(5);
+  life.set_stat("cultivation", NumericModel::get_st_terminal_cap() - 1);
+  EXPECT_TRUE(life.sched.present_demon_final_card_forced(life.events).empty()) << "off the demon path";
+  life.state.add_tag("魔道中人");
+  EXPECT_TRUE(life.sched._inj_demon_final_card(life.events).empty());
+  const Json card = test::card_of(life.sched.present_demon_final_card_forced(life.events));
+  EXPECT_EQ(card["id"], EventScheduler::DEMON_FINAL_CARD_EVENT_ID);
+  EXPECT_EQ(card["title"], "天魔终局");
+  ASSERT_EQ(card["choices"].size(), 3u);
+  EXPECT_EQ(card["choices"][0]["id"], "ask_heaven");
+  EXPECT_TRUE(json::get_bool(life.events.st_state, "demon_final_card_done"));
+  EXPECT_TRUE(life.sched.present_demon_final_card_forced(life.events).empty());
+  life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
+  EXPECT_TRUE(life.sched._inj_demon_final_card(life.events).empty());
+}
+
+TEST(DemonFinalCard, TheThroneEndsAsTheTagsRouteIt) {
+  struct Case {
+    std::vector<std::string> tags;
+    std::string ending;
+  };
+  for (const Case& c : std::vector<Case>{{{"道心未泯", "魔宗开派"}, "demon_death"},
+                                         {{"万魂之主"}, "demonic_path_bound"},
+                                         {{}, "spirit_lifespan_end"}}) {
+    DemonLife life(5);
+    life.state.add_tag("魔道中人");
+    for (const std::string& t : c.tags) life.state.add_tag(t);
+    ASSERT_FALSE(life.sched.present_demon_final_card_forced(life.events).empty());
+    const Json& throne = life.sched.current_event["choices"][1];
+    EXPECT_EQ(throne["effects"][1]["ending"], c.ending);
+    EXPECT_EQ(throne["result_text"], EventScheduler::_demon_attain_result_text(Json(life.state.get_tags())));
+    life.answer(1);
+    EXPECT_FALSE(life.state.is_game_active()) << c.ending;
+    EXPECT_TRUE(life.state.has_tag("魔心问天"));
+  }
+}
+
+TEST(DemonFinalCard, AskingHeavenEndsTheLifeOnTheDemonicTribulation) {
+  DemonLife life(5);
+  life.state.add_tag("魔道中人");
+  ASSERT_FALSE(life.sched.present_demon_final_card_forced(life.events).empty());
+  const Json outcome = life.answer(0);
+  EXPECT_FALSE(life.state.is_game_active());
+  EXPECT_TRUE(life.state.has_tag("魔心问天"));
+  EXPECT_EQ(life.events.st_state["tribulation_method"], "demonic");
+  EXPECT_FALSE(outcome["ending"].empty());
+}
+
+TEST(DemonAscendFallback, SeizingTheGateRaisesTheLifeToTheTopRealm) {
+  DemonLife life(4);
+  life.state.add_tag("魔道中人");
+  const Json event = EventScheduler::demon_ascend_fallback_event();
+  life.sched._build_presentation(event, "choice", true, life.events);
+  life.sched.current_kind = "choice";
+  const std::int64_t age = life.state.get_age();
+  const Json outcome = life.answer(0);
+  EXPECT_EQ(life.state.get_realm_index(), 5);
+  EXPECT_EQ(life.state.get_age(), age);
+  EXPECT_FALSE(outcome["chips"].empty());
+  EXPECT_TRUE(life.state.is_demon_path_active());
+}
+
+Json filler_file(const std::vector<Json>& entries) { return Json{{"events", entries}}; }
+Json filler(const std::string& id, const std::string& stage = "nascent_soul", Json extra = Json::object()) {
+  Json e = {{"id", id}, {"stage", stage}, {"title", "魔途"}, {"text", "魔火照着空洞的殿宇。"}, {"effects", Json::array()}};
+  for (auto& [k, v] : extra.items()) e[k] = v;
+  return e;
+}
+
+TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree) {
+  const ShippedContentWith content(EventScheduler::DEMON_FILLER_PATH,
+                                   filler_file({filler("A"), filler("B"), filler("C"), filler("D"),
+                                                filler("Z", "spirit_transformation")})
+                                       .dump(),
+                                   EventScheduler::reset_for_tests);
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    DemonLife life;
+    seed_global_rng(seed);
+    life.state.add_tag("魔道中人");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty());
+      shown.push_back(json::get_string(life.sched.current_event, "id"));
+    }
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 4), (std::set<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(shown[4], shown[0]) << "the only one outside the window";
+    EXPECT_EQ(json::get_int(life.events.demon_filler_counts, shown[0]), 2);
+  }
+}
+
+TEST(DemonFiller, AnUnseenGatedFillerWinsAndAnEmptyStageDrawsFromAll) {
+  const ShippedContentWith content(
+      EventScheduler::DEMON_FILLER_PATH,
+      filler_file({filler("open"), filler("gated", "nascent_soul", Json{{"requires_tags", {"血祭"}}}),
+                   filler("other_origin", "nascent_soul", Json{{"origin", "rural"}}), filler("st", "spirit_transformation")})
+          .dump(),
+      EventScheduler::reset_for_tests);
+  DemonLife life;
+  life.state.add_tag("魔道中人");
+  life.state.add_tag("血祭");
+  ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty());
+  EXPECT_EQ(life.sched.current_event["id"], "gated");
+  ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty());
+  EXPECT_EQ(life.sched.current_event["id"], "open") << "the rural filler is not for this origin";
+  DemonLife low(3);
+  low.state.add_tag("魔道中人");
+  ASSERT_FALSE(low.sched._maybe_present_demon_filler(low.events).empty());
+  EXPECT_FALSE(json::get_string(low.sched.current_event, "id").empty());
+}
+
+TEST(DemonPathSource, SilentWithoutThePathAndTheFillerSpeaksOnIt) {
+  DemonLife life;
+  EXPECT_TRUE(life.sched._inj_demon_path(life.events, life.pools).empty());
+  life.state.add_tag("魔道中人");
+  const Json card = life.sched._inj_demon_path(life.events, life.pools);
+  ASSERT_FALSE(card.empty());
+  EXPECT_EQ(life.events.demon_filler_counts.size(), 1u);
+}
+
+TEST(DemonGearingArm, AChainTheDemonPathCannotShowIsEmptiedFromTheLateSlots) {
+  DemonLife life;
+  life.state.add_tag("魔道中人");
+  life.events.ys_state["chain_event_id"] = "event:v19.ys.regular.never_demon";
+  EXPECT_TRUE(life.sched._inj_realm_phase_arm(life.events, life.pools).empty());
+  EXPECT_EQ(life.events.ys_state["chain_event_id"], "");
+  DemonLife fd(2);
+  fd.state.add_tag("魔道中人");
+  fd.events.fd_state["chain_event_id"] = "event:v19.fd.regular.first_flight";
+  EXPECT_TRUE(fd.sched._inj_realm_phase_arm(fd.events, fd.pools).empty());
+  EXPECT_EQ(fd.events.fd_state["chain_event_id"], "event:v19.fd.regular.first_flight") << "kept below realm 4";
+  EXPECT_TRUE(EventScheduler::_demon_chain_presentable(life.pools, "event:v19.ys.shentong"));
+  EXPECT_TRUE(EventScheduler::_demon_chain_presentable(life.pools, "event:v19.ys.shentong.echo"));
+}
+
+}  // namespace
+}  // namespace xianlu
