@@ -8,6 +8,10 @@
 #include <set>
 
 #include "content/content_check.h"
+#include "content/near_duplicates.h"
+#include "data/reveal_definitions.h"
+#include "systems/biography_builder.h"
+#include "systems/late_game_trigger_endings.h"
 #include "core/content.h"
 #include "data/sect_definitions.h"
 #include "data/taxonomy_resolver.h"
@@ -90,6 +94,35 @@ TEST(ContentEndings2, ListsTestedTagsNoEventGrants) {
   std::cout << "[ending tags no event grants] " << missing.size() << " of " << tested.size() << ": "
             << text::join(missing, "、") << "\n";
   SUCCEED();
+}
+
+TEST(ContentEndings2, NoTwoEndingTextsReadAlike) {
+  std::vector<Json> units;
+  const auto unit = [&](std::string label, std::string_view text) {
+    units.push_back(Json{{"id", std::move(label)}, {"text", std::string(text)}});
+  };
+  for (const auto& e : LateGameDefinitions::trigger_catalogue())
+    for (std::size_t i = 0; i < e.wordings.size(); ++i) unit(std::string(e.type) + " " + std::to_string(i), e.wordings[i]);
+  for (std::size_t i = 0; i < 2; ++i)
+    unit("sect_heaven_lineage " + std::to_string(i), LateGameDefinitions::SECT_HEAVEN_LINEAGE_TEXTS()[i]);
+  for (const auto& s : LateGameDefinitions::ECHO_SKINS())
+    for (std::size_t i = 0; i < s.wordings.size(); ++i) unit("echo " + std::string(s.anchor) + std::to_string(i), s.wordings[i]);
+  for (const Json& e : LateGameDefinitions::IDENTITY_ENDING_REGISTRY()) {
+    const Json* texts = json::non_empty_array(e, "texts");
+    const Json list = texts ? *texts : Json::array({e["text"]});
+    for (std::size_t i = 0; i < list.size(); ++i) unit(json::get_string(e, "type") + " identity " + std::to_string(i), json::loose_text(list[i]));
+  }
+  for (std::string_view id : RevealDefinitions::ALL_IDS) unit("reveal " + std::string(id), json::get_string(RevealDefinitions::get_payload(id), "line"));
+  for (const auto& f : BiographyBuilder::CLOSING_FAMILIES()) {
+    unit("closing " + std::string(f.family), f.base);
+    unit("closing " + std::string(f.family) + " a", f.extra[0]);
+    unit("closing " + std::string(f.family) + " b", f.extra[1]);
+  }
+  std::vector<const Json*> refs;
+  for (const Json& u : units) refs.push_back(&u);
+  std::vector<std::string> alike;
+  for (const NearDuplicate& d : near_duplicates(refs)) alike.push_back(d.first + " reads like " + d.second);
+  EXPECT_TRUE(alike.empty()) << text::join(alike, "\n");
 }
 
 }  // namespace
