@@ -5,7 +5,9 @@
 
 #include <set>
 
+#include "core/log.h"
 #include "core/md5.h"
+#include "core/random.h"
 #include "data/origin_backgrounds.h"
 #include "data/peer_arc.h"
 #include "data/reveal_definitions.h"
@@ -122,6 +124,37 @@ TEST(SectModel, OfficesRanksAndRecords) {
   EXPECT_EQ(a["name"], b["name"]);
   EXPECT_EQ(json::get_string(a, "instance_id").size(), std::string("qingxiao_sword_").size() + 8);
   EXPECT_TRUE(SD::get_definition("").empty());
+}
+
+TEST(SectModel, ProfilesFileAndCandidates) {
+  namespace SD = SectDefinitions;
+  {
+    test::TempDir empty;
+    test::ScopedContentRoot root(empty.path());
+    SD::reset_for_tests();
+    LogCapture log;
+    EXPECT_TRUE(SD::select_candidate(Json::object()).empty());
+    EXPECT_TRUE(log.contains("SectDefinitions: missing assets/data/sects/sect_definitions.json"));
+  }
+  test::TempDir dir;
+  dir.write(SD::SECT_DEFINITIONS_PATH,
+            R"([{"id":"a","name":"甲宗"},{"id":"a","name":"重复"},7,{"id":"b","name":"乙门","entry_realms":[1]},)"
+            R"({"id":"c","name":"丙谷","entry_realms":[0]}])");
+  test::ScopedContentRoot root(dir.path());
+  SD::reset_for_tests();
+  EXPECT_EQ(SD::get_all_definitions().size(), 3u) << "a repeated id and a non-record are skipped";
+  seed_global_rng(11);
+  const Json mortal{{"name", "许青"}, {"realm", 0}};
+  std::string last;
+  for (int i = 0; i < 6; ++i) {
+    const std::string id = json::get_string(SD::select_candidate(mortal), "id");
+    EXPECT_NE(id, "b") << "a realm-1 sect does not take a mortal";
+    EXPECT_NE(id, last) << "the last choice is left out while another qualifies";
+    last = id;
+  }
+  const Json own{{"sect_affiliation", Json{{"sect_id", "a"}}}};
+  for (int i = 0; i < 5; ++i) EXPECT_NE(SD::select_external_candidate(own)["id"], "a");
+  SD::reset_for_tests();
 }
 
 TEST(PeerArc, SeededCastAndPivots) {
