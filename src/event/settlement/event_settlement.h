@@ -349,6 +349,21 @@ class EventSettlement {
   void _settle_demon_card_choice(const Json& card, const Json& option, Json& outcome, EventState& state);
   // The line flag of a card lane ("clan_line" …), "" for other lanes.
   static std::string line_flag_for_lane(std::string_view lane);
+  // --- origin-resource hooks (event_settlement_origin_hooks.cpp)
+  // Whether the card is one of the heaven-chosen disciple's rival cards.
+  static bool is_cangzhuo_rival_event(std::string_view card_id);
+  // Moves the origin ledgers from the option's keys and the hook tables,
+  // merging the ledger chips and tags into the outcome.
+  void _apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state, bool failed,
+                           std::int64_t years);
+  std::int64_t _origin_ledger_balance(std::string_view resource) const;
+  void _append_origin_chip(Json& chips, std::string_view resource, std::int64_t before) const;
+  void _result_origin_chip(Json& outcome, std::string_view resource, std::int64_t before) const;
+  static void _merge_result_chips(Json& outcome, const Json& chips);
+  Json _herb_cost_balances(std::string_view recipe_id) const;
+  Json _apply_herb_hook_ops(const Json& ops);
+  Json _apply_daoist_hook_ops(const Json& ops);
+  Json _apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed);
 
  private:
   GameState& _game;

@@ -153,6 +153,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
+  _apply_origin_hooks(card, option, outcome, state, failed, years);
 
   if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
 

@@ -1,0 +1,367 @@
+// EventSettlement: the origin-resource hooks of a choice — the option keys and
+// the fixed hook tables that move the origin ledgers, the per-realm caps the
+// settlement adds on top of the ledgers' own rules, the ledger chips and the
+// mechanism reveals.
+
+#include <algorithm>
+
+#include "core/lookup.h"
+#include "data/origin_ledger_display.h"
+#include "event/event_state.h"
+#include "event/settlement/event_settlement.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr std::int64_t ORIGIN_CANGZHUO_YIELD_PER_REALM = 1;
+
+// card id -> option id -> ops, in the option keys' vocabulary.
+const Json& herb_choice_hooks() {
+  static const Json table = Json{
+      {"event:v19.mortal.medicine.02", {{"taste", {{"toxin_gain", 1}}}}},
+      {"event:v19.mortal.medicine.05", {{"taste", {{"toxin_gain", 1}}}, {"tend", {{"herb_gain", {{"green", 1}}}}}}},
+      {"event:v19.mortal.medicine.07", {{"study", {{"toxin_gain", 1}}}}},
+      {"event:v19.mortal.medicine.10", {{"half", {{"toxin_gain", 1}}}}},
+      {"event:v19.mortal.medicine.hard.03", {{"take", {{"toxin_gain", 2}}}}},
+      {"event:v19.qi.medicine.04", {{"taste", {{"toxin_gain", 2}}}}},
+      {"event:v19.fd.medicine.05.open", {{"chase", {{"herb_gain", {{"black", 1}}}}}}},
+      {"event:v19.mortal.medicine.19", {{"push", {{"toxin_clear", true}}}, {"steady", {{"toxin_clear", true}}}}},
+      {"event:v19.qi.medicine.03", {{"refine", {{"toxin_clear", true}}}, {"cleanse", {{"toxin_clear", true}}}}},
+      {"event:v19.qi.medicine.08", {{"push", {{"toxin_clear", true}}}, {"simmer", {{"toxin_clear", true}}}}},
+  };
+  return table;
+}
+
+const Json& daoist_choice_hooks() {
+  static const Json table = Json{
+      {"event:v19.mortal.daoist.02", {{"rite", {{"incense_gain", 1}}}}},
+      {"event:v19.mortal.daoist.07", {{"go", {{"incense_gain", 1}}}}},
+      {"event:v19.mortal.daoist.09", {{"decline", {{"neglect_gain", 1}}}}},
+      {"event:v19.mortal.daoist.10", {{"refuse", {{"neglect_gain", 1}}}}},
+      {"event:v19.mortal.daoist.11", {{"pray", {{"incense_gain", 1}}}}},
+      {"event:v19.mortal.daoist.15", {{"appease", {{"incense_gain", 1}}}, {"side", {{"neglect_gain", 1}}}}},
+      {"event:v19.mortal.daoist.17", {{"grand", {{"incense_gain", 2}}}}},
+      {"event:v19.mortal.daoist.18", {{"accept", {{"neglect_gain", 1}}}}},
+      {"event:v19.qi.daoist.06", {{"continue", {{"incense_gain", 1}}}}},
+      {"event:v19.qi.daoist.07", {{"fulfill", {{"incense_gain", 1}}}, {"decline", {{"neglect_gain", 1}}}}},
+      {"event:v19.qi.daoist.10", {{"accept", {{"incense_gain", 1}}}}},
+      {"event:v19.fd.daoist.incense.open", {{"meet", {{"neglect_relieve", true}, {"incense_gain", 1}}}}},
+      {"event:v19.fd.daoist.incense.02", {{"full", {{"neglect_relieve", true}, {"incense_gain", 1}}}}},
+      {"event:v19.fd.daoist.incense.04", {{"burn", {{"neglect_relieve", true}}}}},
+  };
+  return table;
+}
+
+// card id -> the option that gains one resolve.
+constexpr std::pair<std::string_view, std::string_view> RESOLVE_CHOICE_HOOKS[] = {
+    {"event:v19.mortal.hanmen.06", "swallow"},   {"event:v19.mortal.hanmen.10", "swallow"},
+    {"event:v19.mortal.hanmen.12", "stall"},     {"event:v19.fd.hanmen.reg.02", "bow"},
+    {"event:v19.mortal.hanmen.shame", "swallow"}, {"event:v19.fd.hanmen.shame", "stand"},
+    {"event:v19.gc.hanmen.shame", "prove"},      {"event:v19.qi.hanmen.shame", "swallow"},
+    {"event:v19.qi.hanmen.01", "ignore"},        {"event:v19.fd.hanmen.reg.04", "write"},
+};
+
+const Json& cangzhuo_win_hooks() {
+  static const Json table = Json{
+      {"event:v19.qi.tianjiao.dabi.round", {{"swift", 1}, {"patient", 1}}},
+      {"event:v19.qi.tianjiao.dabi.final", {{"rival_clash", 2}, {"head_on_final", 2}}},
+      {"event:v19.qi.tianjiao.mentor.quiz", {{"steady_quiz", 1}, {"bold_quiz", 1}}},
+      {"event:v19.qi.tianjiao.hostile.duel", {{"accept_duel", 2}}},
+      {"event:v19.fd.tianjiao.rival.03", {{"accept_final", 2}}},
+  };
+  return table;
+}
+
+constexpr std::pair<std::string_view, std::string_view> CANGZHUO_HIDE_HOOKS[] = {
+    {"event:v19.qi.tianjiao.dabi.round", "concede_round"},
+    {"event:v19.qi.tianjiao.dabi.final", "concede_final"},
+    {"event:v19.qi.tianjiao.mentor.exam", "hide_strength"},
+};
+
+template <std::size_t N>
+bool hook_pair_listed(const std::pair<std::string_view, std::string_view> (&table)[N], std::string_view card,
+                      std::string_view option) {
+  for (const auto& [c, o] : table)
+    if (c == card && o == option) return true;
+  return false;
+}
+
+// The table's ops for the card's option, or nullptr.
+const Json* hook_table_entry(const Json& table, const std::string& card_id, const std::string& option_id) {
+  const Json* card = json::find(table, card_id);
+  if (!card || option_id.empty()) return nullptr;
+  const Json* ops = json::find(*card, option_id);
+  return ops && ops->is_object() ? ops : nullptr;
+}
+
+Json keys_of(const Json& option, std::initializer_list<const char*> keys) {
+  Json ops = Json::object();
+  for (const char* k : keys)
+    if (const Json* v = json::find(option, k)) ops[k] = *v;
+  return ops;
+}
+
+bool origin_hook_flag(const Json& record, std::string_view key) { return json::get_bool(record, key); }
+
+}  // namespace
+
+bool EventSettlement::is_cangzhuo_rival_event(std::string_view card_id) {
+  return json::has(cangzhuo_win_hooks(), card_id);
+}
+
+std::int64_t EventSettlement::_origin_ledger_balance(std::string_view resource) const {
+  for (const auto& row : OriginLedgerDisplay::RESOURCES)
+    if (row.key == resource) {
+      const Json bundle = _game.get_origin_ledger_bundle();
+      const Json* ledger = json::find(bundle, row.ledger);
+      return ledger ? OriginLedgerDisplay::balance_of(resource, *ledger) : 0;
+    }
+  return 0;
+}
+
+void EventSettlement::_append_origin_chip(Json& chips, std::string_view resource, std::int64_t before) const {
+  const Json bundle = _game.get_origin_ledger_bundle();
+  for (const auto& row : OriginLedgerDisplay::RESOURCES) {
+    if (row.key != resource) continue;
+    const Json* ledger = json::find(bundle, row.ledger);
+    if (!ledger) return;
+    Json chip = OriginLedgerDisplay::diff_chip(resource, before, *ledger, _game.get_origin_id(), bundle);
+    if (!chip.empty()) chips.push_back(std::move(chip));
+    return;
+  }
+}
+
+void EventSettlement::_result_origin_chip(Json& outcome, std::string_view resource, std::int64_t before) const {
+  Json chips = Json::array();
+  _append_origin_chip(chips, resource, before);
+  _merge_result_chips(outcome, chips);
+}
+
+void EventSettlement::_merge_result_chips(Json& outcome, const Json& chips) {
+  if (!chips.is_array() || chips.empty()) return;
+  Json& into = json::ensure_array(outcome, "chips");
+  for (const Json& c : chips) into.push_back(c);
+}
+
+Json EventSettlement::_herb_cost_balances(std::string_view recipe_id) const {
+  // The recipe's cost colours, read from what the ledger says the brew needs.
+  static const Json costs = Json{{"yangqi", {{"green", 2}}},           {"xuming", {{"green", 1}, {"red", 1}}},
+                                 {"zhuji", {{"green", 2}, {"red", 2}}}, {"hulang", {{"red", 3}}},
+                                 {"jindan", {{"black", 2}}},           {"huadu", {{"green", 1}, {"black", 1}}}};
+  Json out = Json::object();
+  const Json* cost = json::find(costs, recipe_id);
+  if (!cost) return out;
+  for (auto& [color, amount] : cost->items())
+    if (json::to_int(amount) > 0) out[color] = _origin_ledger_balance(color);
+  return out;
+}
+
+Json EventSettlement::_apply_herb_hook_ops(const Json& ops) {
+  Json chips = Json::array();
+  if (const Json* gains = json::find(ops, "herb_gain"); gains && gains->is_object()) {
+    for (auto& [color, amount] : gains->items()) {
+      const std::int64_t n = json::to_int(amount);
+      if (n <= 0 || !listed(GameState::HERB_COLORS, color)) continue;
+      const std::int64_t before = _origin_ledger_balance(color);
+      _game.add_herb(color, n);
+      _append_origin_chip(chips, color, before);
+    }
+  }
+  if (const Json* toxin = json::find(ops, "toxin_gain")) _game.add_toxin(json::to_int(*toxin));
+  if (origin_hook_flag(ops, "toxin_clear")) _game.clear_herb_toxin();
+  return chips;
+}
+
+Json EventSettlement::_apply_daoist_hook_ops(const Json& ops) {
+  Json chips = Json::array();
+  if (const Json* v = json::find(ops, "incense_gain")) {
+    const std::int64_t before = _origin_ledger_balance("incense");
+    _game.add_incense(json::to_int(*v));
+    _append_origin_chip(chips, "incense", before);
+  }
+  if (const Json* v = json::find(ops, "neglect_gain")) _game.add_neglect(json::to_int(*v));
+  if (origin_hook_flag(ops, "incense_clear")) _game.clear_incense_debt();
+  if (const Json* v = json::find(ops, "incense_spend")) {
+    const std::int64_t before = _origin_ledger_balance("incense");
+    _game.spend_incense(json::to_int(*v));
+    _append_origin_chip(chips, "incense", before);
+  }
+  if (origin_hook_flag(ops, "neglect_relieve")) _game.relieve_neglect();
+  if (const Json* v = json::find(ops, "talisman_draw"); v && v->is_string()) {
+    const std::string kind = v->get<std::string>();
+    const std::int64_t before = _origin_ledger_balance(kind);
+    _game.add_talisman(kind);
+    if (listed(GameState::DAOIST_TALISMAN_KINDS, kind)) _append_origin_chip(chips, kind, before);
+  }
+  if (const Json* v = json::find(ops, "ordination"); v && v->is_string()) _game.set_ordination_title(v->get<std::string>());
+  if (const Json* v = json::find(ops, "ordination_change"); v && v->is_string()) {
+    _game.change_ordination_title(v->get<std::string>());
+    _game.reset_name_breach();
+  }
+  return chips;
+}
+
+Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed) {
+  Json chips = Json::array();
+  if (failed) return chips;
+  Json ops = keys_of(option, {"ordination", "ordination_change", "talisman_draw", "incense_gain", "neglect_gain",
+                              "incense_clear", "incense_spend", "neglect_relieve"});
+  if (!ops.empty()) {
+    if (json::get_int(ops, "incense_gain") > 0) {
+      if (Json* realm = _origin_realm_state_for_stage(state, json::get_string(card, "stage"))) {
+        const std::int64_t used = json::get_int(*realm, "daoist_incense_gains");
+        if (used >= NumericModel::get_origin_incense_gain_per_realm())
+          ops.erase("incense_gain");
+        else
+          (*realm)["daoist_incense_gains"] = used + 1;
+      }
+    }
+    for (const Json& c : _apply_daoist_hook_ops(ops)) chips.push_back(c);
+    if (json::get_int(ops, "incense_gain") > 0) _game.queue_reveal_once("mech_daoist", GameState::REVEAL_TIER_MECHANISM);
+  }
+  if (const Json* row = hook_table_entry(daoist_choice_hooks(), json::get_string(card, "id"),
+                                         json::get_string(option, "id"))) {
+    for (const Json& c : _apply_daoist_hook_ops(*row)) chips.push_back(c);
+  }
+  return chips;
+}
+
+void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state,
+                                          bool failed, std::int64_t years) {
+  const std::string card_id = json::get_string(card, "id");
+  const std::string option_id = json::get_string(option, "id");
+  const std::string stage = json::get_string(card, "stage");
+  const std::string origin = _game.get_origin_id();
+  Json* realm = _origin_realm_state_for_stage(state, stage);
+
+  if (!failed) {
+    // The herb brew.
+    if (const std::string recipe = json::get_string(option, "herb_recipe"); !recipe.empty()) {
+      const Json before = _herb_cost_balances(recipe);
+      const GameState::BrewResult brew = _game.try_brew(recipe);
+      if (brew.ok)
+        for (auto& [color, balance] : before.items()) _result_origin_chip(outcome, color, json::to_int(balance));
+      if (brew.master_granted) json::ensure_array(outcome, "tags_added").push_back("药师之手");
+    }
+    // Herb hooks: the table's keys replace the option's own.
+    Json ops = keys_of(option, {"herb_gain", "toxin_gain", "toxin_clear"});
+    if (const Json* row = hook_table_entry(herb_choice_hooks(), card_id, option_id))
+      for (auto& [k, v] : row->items()) ops[k] = v;
+    if (!ops.empty()) {
+      const Json chips = _apply_herb_hook_ops(ops);
+      if (!chips.empty()) {
+        _merge_result_chips(outcome, chips);
+        _game.queue_reveal_once("mech_medicine", GameState::REVEAL_TIER_MECHANISM);
+      }
+    }
+  }
+  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, state, failed));
+
+  if (!failed) {
+    // Resolve gain, capped per realm.
+    std::int64_t amount = json::get_int(option, "resolve_gain");
+    if (amount <= 0) amount = json::get_int(card, "resolve_gain");
+    if (amount <= 0 && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
+    if (amount > 0 && origin == "hanmen") {
+      const bool open = !realm || json::get_int(*realm, "hanmen_resolve_gains") <
+                                      NumericModel::get_origin_resolve_income_cap_per_realm();
+      if (open) {
+        if (realm) (*realm)["hanmen_resolve_gains"] = json::get_int(*realm, "hanmen_resolve_gains") + 1;
+        const std::int64_t before = _origin_ledger_balance("resolve");
+        _game.add_resolve(amount);
+        _result_origin_chip(outcome, "resolve", before);
+        _game.queue_reveal_once("mech_hanmen", GameState::REVEAL_TIER_MECHANISM);
+      }
+    }
+    // Resolve spending, the desperation fuel and the clean-record mark.
+    if (origin_hook_flag(option, "resolve_fuel_demon")) _game.fuel_demon_desperation();
+    if (const std::int64_t spend = json::get_int(option, "resolve_spend"); spend > 0) {
+      const std::int64_t before = _origin_ledger_balance("resolve");
+      _game.try_consume_resolve(spend, "relieve");
+      _result_origin_chip(outcome, "resolve", before);
+    }
+    if (origin_hook_flag(option, "resolve_karma") && origin == "hanmen" && !_game.has_tag("清白自持")) {
+      _game.add_tag("清白自持", "suo");
+      const std::int64_t before = _origin_ledger_balance("resolve");
+      _game.add_resolve(1);
+      _result_origin_chip(outcome, "resolve", before);
+    }
+    // The black market.
+    if (const std::int64_t stain = json::get_int(option, "black_market_deal"); stain > 0) {
+      const std::int64_t before = _origin_ledger_balance("deal");
+      _game.add_black_market_deal(stain);
+      _result_origin_chip(outcome, "deal", before);
+      _game.queue_reveal_once("mech_exile", GameState::REVEAL_TIER_MECHANISM);
+    }
+    if (origin_hook_flag(option, "black_market_cleanse")) {
+      _game.record_cleanse();
+      _game.relieve_stains(2);
+    }
+    if (origin_hook_flag(option, "black_market_boost")) state.breakthrough_chance_delta += 0.05;
+    if (origin_hook_flag(option, "stain_clear")) _game.clear_black_market_stains();
+    // The clan.
+    if (const Json* v = json::find(option, "clan_favor")) {
+      const std::int64_t before = _origin_ledger_balance("favor");
+      _game.add_clan_favor(json::to_int(*v));
+      _result_origin_chip(outcome, "favor", before);
+      _game.queue_reveal_once("mech_clan", GameState::REVEAL_TIER_MECHANISM);
+    }
+    if (const Json* v = json::find(option, "clan_edict")) _game.do_clan_edict(json::to_int(*v));
+    if (const Json* v = json::find(option, "clan_ransom")) _game.ransom_clan_debt(json::to_int(*v));
+    if (origin_hook_flag(option, "clan_sever")) _game.sever_clan_ties();
+    if (origin_hook_flag(option, "clan_debt_halve")) {
+      const std::int64_t debt = json::get_int(_game.get_clan_ledger(), "debt");
+      if (debt > 0) _game.ransom_clan_debt(std::max<std::int64_t>(1, debt - debt / 2));
+    }
+    // The royal seal (its reveal is the seal card's own).
+    if (origin_hook_flag(option, "royal_retainer")) _game.try_call_retainer();
+    if (origin_hook_flag(option, "royal_retainer_betray") &&
+        json::get_int(_game.get_royal_seal_ledger(), "retainer_calls") >= 1 && !_game.has_tag("负义弃臣"))
+      _game.add_tag("负义弃臣", "suo");
+    if (origin_hook_flag(option, "royal_obligation_clear")) _game.clear_royal_obligation();
+    if (const Json* v = json::find(option, "royal_obligation_relief")) _game.relieve_royal_obligation(json::to_int(*v));
+    if (const Json* v = json::find(option, "royal_hunt_relief")) _game.add_royal_hunt_stage(-json::to_int(*v));
+    if (origin_hook_flag(option, "royal_hide")) _game.hide_royal_seal();
+    // A yield to a rival, once per realm.
+    if (origin_hook_flag(option, "cangzhuo_yield") && realm &&
+        json::get_int(*realm, "tianjiao_yield_used") < ORIGIN_CANGZHUO_YIELD_PER_REALM) {
+      _game.add_cangzhuo_expectation(-3);
+      (*realm)["tianjiao_yield_used"] = json::get_int(*realm, "tianjiao_yield_used") + 1;
+    }
+    if (const Json* v = json::find(option, "demon_desperation_boost"))
+      _game.add_demon_desperation_boost(json::to_real(*v));
+  }
+  // Years away from home count whether or not the beat failed.
+  if (years > 0 && origin == "rural" && _game.get_realm_index() >= 1) _game.add_homeland_years(years);
+
+  // The hidden talent.
+  if (!failed) {
+    if (origin_hook_flag(option, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
+    if (const Json* v = json::find(option, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
+    if (hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
+    if (const Json* wins = json::find(cangzhuo_win_hooks(), card_id))
+      if (const Json* v = json::find(*wins, option_id); v && v->is_number()) _game.add_cangzhuo_expectation(json::to_int(*v));
+  }
+  if (origin == "sect_heaven_chosen" && failed && is_cangzhuo_rival_event(card_id) &&
+      (json::has(option, "check") || json::has(option, "rate")) &&
+      json::get_int(_game.get_cangzhuo_ledger(), "expectation") >= NumericModel::get_origin_cangzhuo_expect_high()) {
+    const std::int64_t bonus = std::max<std::int64_t>(0, NumericModel::get_origin_cangzhuo_demon_bonus());
+    if (bonus > 0) _game.add_stat("inner_demon", bonus);
+  }
+  // Visits home.
+  if (!failed) {
+    if (const Json* stay = json::find(option, "homeland_stay")) {
+      _game.record_homeland_visit("stay");
+      _game.relieve_homeland_decay(1);
+      if (stay->is_string() && stay->get<std::string>() == "heal") _game.heal_homeland_injuries();
+    } else if (const Json* visit = json::find(option, "homeland_visit")) {
+      _game.record_homeland_visit(json::to_string(*visit));
+    }
+    if (const Json* v = json::find(option, "homeland_decay_relief")) _game.relieve_homeland_decay(json::to_int(*v));
+  }
+}
+
+}  // namespace xianlu

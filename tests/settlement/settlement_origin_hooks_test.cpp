@@ -1,0 +1,117 @@
+// The origin-resource hooks of a choice: option keys and hook tables move the
+// ledgers, with the per-realm caps, the ledger chips and the mechanism reveals.
+
+#include <gtest/gtest.h>
+
+#include "settlement_support.h"
+
+namespace xianlu::test {
+namespace {
+
+struct AnyRevealCatalog : RevealCatalogView {
+  Json get_payload(const std::string& reveal_id) const override {
+    return Json{{"id", reveal_id}, {"title", "揭示"}, {"icon_path", "res://reveal.png"}};
+  }
+};
+
+struct OriginScene : SettlementScene {
+  AnyRevealCatalog catalog;
+  OriginScene(const char* origin, std::int64_t realm) {
+    start(Json{{"origin_id", origin}, {"talent_id", "zalinggen"}, {"talent_tag", "杂灵根"}});
+    Json& c = state.get_character_ref();
+    c["realm"] = realm;
+    c["age"] = 20 + realm * 30;
+    c["stats"]["lifespan"] = 200;
+    c["stats"]["inner_demon"] = 0;
+    if (realm > 0) c["dao_initiated"] = true;
+    state.set_reveal_catalog(&catalog);
+  }
+  Json pick(const std::string& card_id, Json option, const char* stage = "qi") {
+    option["advance_override"] = 0;
+    if (!option.contains("text")) option["text"] = "就这样";
+    return settle("choice", choice_card(card_id, Json::array({option}), Json{{"stage", stage}}), 0);
+  }
+  std::vector<std::string> reveals() {
+    std::vector<std::string> ids;
+    for (const Json& p : state.take_possession_triggers()) ids.push_back(json::get_string(p, "id"));
+    return ids;
+  }
+};
+
+std::vector<std::string> chip_texts(const Json& outcome) {
+  std::vector<std::string> out;
+  for (const Json& c : json::array_ref(outcome, "chips"))
+    if (json::get_string(c, "kind") == "item" && c.contains("ledger")) out.push_back(json::get_string(c, "text"));
+  return out;
+}
+
+TEST(OriginHooks, TheHerbTableGrantsAGreenHerbWithItsChipAndReveal) {
+  OriginScene scene("medicine_child", 0);
+  const Json tended = scene.pick("event:v19.mortal.medicine.05", Json{{"id", "tend"}}, "youth");
+  EXPECT_EQ(chip_texts(tended), std::vector<std::string>{"青药 +1 · 积至 2"});
+  EXPECT_EQ(scene.reveals(), std::vector<std::string>{"mech_medicine"});
+  // The table's toxin replaces the option's own; toxin alone reveals nothing.
+  scene.pick("event:v19.mortal.medicine.05", Json{{"id", "taste"}, {"toxin_gain", 4}}, "youth");
+  EXPECT_EQ(scene.state.get_herb_ledger()["toxin"], 1);
+  EXPECT_TRUE(scene.reveals().empty());
+}
+
+TEST(OriginHooks, DaoistIncenseGainsAreCappedPerRealmButTableRowsAreNot) {
+  OriginScene scene("daoist_disciple", 1);
+  for (int i = 0; i < 4; ++i) scene.pick("event:v19.test.rite", Json{{"incense_gain", 1}});
+  EXPECT_EQ(scene.state.get_incense_ledger()["incense"], 5);
+  EXPECT_TRUE(chip_texts(scene.pick("event:v19.test.rite", Json{{"incense_gain", 1}})).empty());
+  EXPECT_EQ(scene.state.get_incense_ledger()["incense"], 5);
+  scene.pick("event:v19.qi.daoist.06", Json{{"id", "continue"}});
+  EXPECT_EQ(scene.state.get_incense_ledger()["incense"], 6);
+  scene.pick("event:v19.qi.daoist.06", Json{{"id", "continue"}});  // 7
+  EXPECT_EQ(chip_texts(scene.pick("event:v19.test.offer", Json{{"incense_spend", 6}})),
+            std::vector<std::string>{"香火 \u22126 · 余 1"});
+}
+
+TEST(OriginHooks, ResolveGainsStopAtTheCapWhileTheCleanRecordStillPays) {
+  OriginScene scene("hanmen", 1);
+  for (int i = 0; i < 4; ++i) scene.pick("event:v19.test.shame", Json{{"resolve_gain", 1}});
+  EXPECT_EQ(scene.state.get_resolve_ledger()["resolve"], 4);
+  EXPECT_TRUE(chip_texts(scene.pick("event:v19.test.shame", Json{{"resolve_gain", 1}})).empty());
+  EXPECT_EQ(chip_texts(scene.pick("event:v19.test.clean", Json{{"resolve_karma", true}})),
+            std::vector<std::string>{"志气 +1 · 积至 5"});
+  EXPECT_TRUE(scene.state.has_tag("清白自持"));
+}
+
+TEST(OriginHooks, HalvingTheClanDebtPaysTheLargerHalf) {
+  const struct {
+    std::int64_t debt, left;
+  } cases[] = {{5, 2}, {1, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    OriginScene scene("clan_branch", 1);
+    scene.state.get_character_ref()["clan_ledger"]["debt"] = c.debt;
+    scene.pick("event:v19.test.clan", Json{{"clan_debt_halve", true}});
+    EXPECT_EQ(scene.state.get_clan_ledger()["debt"], c.left) << c.debt;
+  }
+}
+
+TEST(OriginHooks, AFailedRivalCheckUnderHighExpectationFeedsTheDemon) {
+  const Json unmet{{"stat", "fortune"}, {"gte", 999}};
+  for (std::int64_t expectation : {8, 7}) {
+    OriginScene scene("sect_heaven_chosen", 1);
+    scene.state.get_character_ref()["cangzhuo_ledger"]["expectation"] = expectation;
+    scene.pick("event:v19.qi.tianjiao.dabi.round", Json{{"id", "swift"}, {"check", unmet}, {"require", unmet}});
+    EXPECT_EQ(scene.stat("inner_demon"), expectation >= 8 ? 1 : 0) << expectation;
+  }
+  OriginScene scene("sect_heaven_chosen", 1);
+  scene.pick("event:v19.qi.tianjiao.dabi.final", Json{{"id", "rival_clash"}});
+  EXPECT_EQ(scene.state.get_cangzhuo_ledger()["expectation"], 8);
+  scene.pick("event:v19.qi.tianjiao.mentor.exam", Json{{"id", "hide_strength"}});
+  EXPECT_EQ(scene.state.get_cangzhuo_ledger()["expectation"], 6);
+}
+
+TEST(OriginHooks, OtherOriginsKeysMoveNothingAndShowNoChip) {
+  OriginScene scene("rural", 1);
+  const Json out = scene.pick("event:v19.test.mixed", Json{{"incense_gain", 2}, {"resolve_gain", 2}, {"clan_favor", 2}});
+  EXPECT_TRUE(chip_texts(out).empty());
+  for (const char* key : {"incense_ledger", "resolve_ledger", "clan_ledger"}) EXPECT_FALSE(scene.record().contains(key));
+}
+
+}  // namespace
+}  // namespace xianlu::test
