@@ -53,7 +53,11 @@ Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
-  if (json::get_string(state.st_state, "chain_event_id").empty()) return Json::object();
+  const std::string id = json::get_string(state.st_state, "chain_event_id");
+  if (id.empty()) return Json::object();
+  if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
+  if (const Json wave = pools.find_st_event_by_id(id); json::get_string(wave, "lane") == "tribulation_wave")
+    return _present_tribulation_wave(wave, state);
   return _present_realm_ceremony_slot(state, pools, 5);
 }
 
@@ -108,6 +112,7 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
     if (armed(state.fd_state)) return _present_fd_chain_event(state, pools);
     return Json::object();
   }
+  if (realm == 5) _check_st_terminal_cap(state);
   if (realm >= 3 && realm <= 5 && armed(*state.realm_state(realm)))
     return _present_realm_ceremony_slot(state, pools, realm);
   return Json::object();

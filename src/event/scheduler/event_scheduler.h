@@ -254,6 +254,17 @@ class EventScheduler {
   Json _present_xu_terminal_card();
   Json _present_tribulation_roll_event();
   Json _present_tribulation_wave(const Json& wave, EventState& state);
+
+  // --- the top realm's tribulation (upper/tribulation_cards.cpp)
+  static constexpr const char* TRIBULATION_ROLL_EVENT_ID = "event:v19.tribulation.roll";
+  // The terminal cap makes the tribulation pending; "天劫将至" comes on the first pass.
+  void _check_st_terminal_cap(EventState& state);
+  // Row 22: the tribulation card, or the void root's stay-or-go card.
+  Json _inj_tribulation_card(EventState& state);
+  Json _present_tribulation_card(EventState& state);
+  Json _present_xu_terminal_card();
+  Json _present_tribulation_roll_event();
+  Json _present_tribulation_wave(const Json& wave, EventState& state);
   // True: skip the rest of the realm's phase checks this beat.
   static bool _tick_chain_cooldown(Json& realm_state, std::string_view realm_key = "");
   // The live record of realms 1 .. 5; any other index gives a scratch record.

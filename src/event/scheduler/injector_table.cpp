@@ -60,7 +60,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       row("st_chain", &EventScheduler::_inj_st_chain),
       waiting("sequence_container", BOTH),  // no sequence container is ever armed
       row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
-      waiting("tribulation_card", STATE),
+      row("tribulation_card", &EventScheduler::_inj_tribulation_card),
       row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
       waiting("breakthrough_ripples", BOTH),
       row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),

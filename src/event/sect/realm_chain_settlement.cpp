@@ -203,8 +203,7 @@ Json EventSettlement::_resolve_ys_chain(const Json& card, std::int64_t choice_in
 Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_index, EventState& state,
                                         EventPool& pools, EventScheduler& scheduler) {
   const std::string lane = json::get_string(card, "lane");
-  // The tribulation waves settle with the tribulation, not built yet.
-  if (lane == "tribulation_wave") return flow_error_outcome();
+  if (lane == "tribulation_wave") return _resolve_tribulation_wave(card, choice_index, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_st_silent_chain(card, state, pools, scheduler);
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();

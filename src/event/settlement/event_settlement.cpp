@@ -24,7 +24,7 @@ struct KindRow {
 
 // The kinds whose resolver is built; every other kind of CARD_KINDS settles
 // as a flow error until its resolver joins this table.
-constexpr std::array<KindRow, 13> RESOLVERS = {{
+constexpr std::array<KindRow, 15> RESOLVERS = {{
     {"silent", &EventSettlement::_resolve_silent},
     {"choice", &EventSettlement::_resolve_choice},
     {"breakthrough", &EventSettlement::_resolve_breakthrough},
@@ -34,6 +34,8 @@ constexpr std::array<KindRow, 13> RESOLVERS = {{
     {"gc_chain", &EventSettlement::_resolve_gc_chain},
     {"ys_chain", &EventSettlement::_resolve_ys_chain},
     {"st_chain", &EventSettlement::_resolve_st_chain},
+    {"tribulation", &EventSettlement::_resolve_tribulation_card},
+    {"tribulation_roll", &EventSettlement::_resolve_tribulation_roll},
     {"fate_chain", &EventSettlement::_resolve_fate_chain},
     {"dao_invitation", &EventSettlement::_resolve_dao_invitation},
     {"first_whisper", &EventSettlement::_resolve_first_whisper},

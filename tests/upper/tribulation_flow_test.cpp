@@ -1,0 +1,148 @@
+// The tribulation through the scheduler and the settlement: the cap, the card
+// and its delays, the waves, the final roll and the ending of the life.
+
+#include <gtest/gtest.h>
+
+#include "core/lookup.h"
+#include "core/random.h"
+#include "event/upper/tribulation_event.h"
+#include "event/settlement/event_settlement.h"
+#include "scheduler/scheduler_support.h"
+#include "systems/late_game_definitions.h"
+#include "systems/late_game_trigger_endings.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+struct TopLife : test::SchedulerLife {
+  EventSettlement settle{state};
+  explicit TopLife(std::uint64_t seed = 11)
+      : SchedulerLife(5, 320, Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, seed) {
+    pools.initialize();
+    set_stat("lifespan", 400);
+    set_stat("cultivation", NumericModel::get_st_terminal_cap());
+  }
+  void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
+  Json answer(const std::string& kind, const Json& card, const std::string& option_id) {
+    const Json& options = card.at("choices");
+    for (std::size_t i = 0; i < options.size(); ++i)
+      if (json::get_string(options[i], "id") == option_id)
+        return settle.resolve_choice(kind, card, static_cast<std::int64_t>(i), events, pools, sched);
+    ADD_FAILURE() << "no option " << option_id;
+    return Json::object();
+  }
+  bool is_tribulation_ending() const {
+    const std::string type = json::get_string(state.get_last_ending(), "type");
+    return listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, std::string_view(type));
+  }
+};
+
+TEST(TribulationFlow, TheCapMakesItPendingAndTheCardComes) {
+  TopLife life;
+  life.set_stat("cultivation", NumericModel::get_st_terminal_cap() - 1);
+  life.sched._check_st_terminal_cap(life.events);
+  EXPECT_FALSE(json::get_bool(life.events.st_state, "tribulation_pending"));
+  EXPECT_TRUE(life.state.has_tag("天劫将至"));  // long before the cap
+  EXPECT_TRUE(life.sched._inj_tribulation_card(life.events).empty());
+
+  life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
+  life.sched._check_st_terminal_cap(life.events);
+  EXPECT_TRUE(json::get_bool(life.events.st_state, "tribulation_pending"));
+  EXPECT_EQ(life.state.get_terminal_state(), "pending");
+  const Json shown = life.sched._inj_tribulation_card(life.events);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(test::card_of(shown)["id"], TribulationEvent::TRIBULATION_CARD_ID);
+  EXPECT_EQ(life.sched.current_kind, "tribulation");
+  EXPECT_EQ(test::card_of(shown)["choices"].size(), 6u);
+
+  life.state.add_tag("墟灵根");
+  EXPECT_EQ(test::card_of(life.sched._inj_tribulation_card(life.events))["id"], TribulationEvent::XU_CARD_ID);
+}
+
+TEST(TribulationFlow, DelaysHoldTheCardAndRaiseTheDeltaToItsCap) {
+  TopLife life;
+  life.sched._check_st_terminal_cap(life.events);
+  const Json card = test::card_of(life.sched._inj_tribulation_card(life.events));
+  const std::int64_t demon = life.state.get_stat("inner_demon");
+  life.answer("tribulation", card, "delay");
+  EXPECT_TRUE(life.sched._inj_tribulation_card(life.events).empty());  // held back
+  const std::int64_t next = json::get_int(life.events.st_state, "tribulation_card_next");
+  EXPECT_GE(next - life.events.post_dao_event_count, 3);
+  life.answer("tribulation", card, "delay");
+  EXPECT_DOUBLE_EQ(json::get_real(life.events.st_state, "tribulation_chance_delta"), 0.1);
+  life.answer("tribulation", card, "delay");  // a third, where a card still offers one
+  EXPECT_DOUBLE_EQ(json::get_real(life.events.st_state, "tribulation_chance_delta"), 0.1);
+  EXPECT_EQ(life.state.get_stat("inner_demon"), demon + 15);
+  EXPECT_EQ(json::get_int(life.events.st_state, "tribulation_delay_count"), 3);
+  EXPECT_TRUE(life.state.is_game_active());
+
+  // Delay count 2 of 2: the card has no delay left.
+  life.events.post_dao_event_count = json::get_int(life.events.st_state, "tribulation_card_next");
+  life.events.st_state["tribulation_delay_count"] = 2;
+  const Json late = test::card_of(life.sched._inj_tribulation_card(life.events));
+  EXPECT_EQ(late["choices"].size(), 5u);
+}
+
+TEST(TribulationFlow, TheFinalDeltaAloneGainsTheThunderBreaker) {
+  Json st = {{"tribulation_chance_delta", 0.1}};
+  EXPECT_NEAR(EventSettlement::_tribulation_final_delta(st, {"雷破万障"}), 0.15, 1e-9);
+  EXPECT_NEAR(EventSettlement::_tribulation_final_delta(st, {}), 0.1, 1e-9);
+  EXPECT_DOUBLE_EQ(json::get_real(st, "tribulation_chance_delta"), 0.1);
+}
+
+TEST(TribulationFlow, AMethodRunsTheWavesThenTheRollEndsTheLife) {
+  TopLife life;
+  life.sched._check_st_terminal_cap(life.events);
+  const Json card = test::card_of(life.sched._inj_tribulation_card(life.events));
+  life.answer("tribulation", card, "steady");
+  EXPECT_EQ(life.events.st_state["tribulation_method"], "steady");
+  std::int64_t order = 0;
+  for (int guard = 0; guard < 10; ++guard) {
+    const std::string slot = json::get_string(life.events.st_state, "chain_event_id");
+    if (slot == EventScheduler::TRIBULATION_ROLL_EVENT_ID) break;
+    const Json wave = life.pools.find_st_event_by_id(slot);
+    ASSERT_EQ(wave["lane"], "tribulation_wave") << slot;
+    EXPECT_EQ(json::get_int(wave, "wave_order"), order++);
+    const Json shown = life.sched._inj_st_chain(life.events, life.pools);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(life.sched.current_kind, "st_chain");
+    life.settle.resolve_choice("st_chain", life.sched.current_event, 0, life.events, life.pools, life.sched);
+    const double delta = json::get_real(life.events.st_state, "tribulation_chance_delta");
+    EXPECT_LE(std::abs(delta), 0.1 + 1e-9);
+  }
+  EXPECT_EQ(order, 3);
+  const Json roll = test::card_of(life.sched._inj_st_chain(life.events, life.pools));
+  EXPECT_EQ(roll["continue_button_text"], "白日飞升");
+  EXPECT_EQ(life.sched.current_kind, "tribulation_roll");
+  const Json out = life.settle.resolve_choice("tribulation_roll", life.sched.current_event, 0, life.events,
+                                              life.pools, life.sched);
+  EXPECT_FALSE(out.contains("ending"));
+  EXPECT_FALSE(life.state.is_game_active());
+  EXPECT_TRUE(life.is_tribulation_ending());
+  EXPECT_EQ(life.state.get_terminal_state(), "resolved");
+  EXPECT_EQ(json::get_string(life.events.st_state, "chain_event_id"), "");
+  const Json ending = life.state.get_last_ending();
+  EXPECT_EQ(out["result_text"].get<std::string>().substr(0, 10), ending["text"].get<std::string>().substr(0, 10));
+}
+
+TEST(TribulationFlow, StayAndTheVoidRootEndAtOnce) {
+  struct Case {
+    const char* option;
+    const char* type;
+  };
+  for (const Case& c : {Case{"stay", "legacy_chosen"}, Case{"xu_departure", "xu_departure"},
+                        Case{"xu_ascending", "xu_ascending"}}) {
+    SCOPED_TRACE(c.option);
+    TopLife life;
+    if (std::string_view(c.option) != "stay") life.state.add_tag("墟灵根");
+    life.sched._check_st_terminal_cap(life.events);
+    const Json card = test::card_of(life.sched._inj_tribulation_card(life.events));
+    life.answer("tribulation", card, c.option);
+    EXPECT_FALSE(life.state.is_game_active());
+    EXPECT_EQ(life.state.get_last_ending()["type"], c.type);
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
