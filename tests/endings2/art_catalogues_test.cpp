@@ -14,6 +14,7 @@
 #include "data/sect_definitions.h"
 #include "data/taxonomy_resolver.h"
 #include "data/xu_commentary.h"
+#include "event/breakthrough/breakthrough_event.h"
 #include "meta/ending_art_resolver.h"
 #include "support/test_env.h"
 #include "systems/late_game_backgrounds.h"
@@ -218,6 +219,8 @@ TEST(XuCommentary, RemarkPerGateAndTheRoadHome) {
   EXPECT_EQ(XuCommentary::note_for("qi").rfind("论门：", 0), 0u);
   EXPECT_EQ(XuCommentary::note_for("").rfind("论归途：", 0), 0u);
   EXPECT_EQ(XuCommentary::note_for("tribulation"), XuCommentary::note_for(""));
+  EXPECT_EQ(breakthrough_origin_view().xu_commentary_for("golden_core"), XuCommentary::note_for("golden_core"))
+      << "the void-root return reads the remarks without an origin view of its own";
 }
 
 TEST(Taxonomy, OverridesRoleListsAndSwordIntent) {
