@@ -367,6 +367,8 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
     return;
   }
   if (kind != FileKind::realm) return;
+  // The demon lure and its variants keep the fixed ids the lure finds them by.
+  if (json::get_string(event, "lane") == "demon_lure") return;
   const std::string stage = json::get_string(event, "stage");
   const std::string want_realm = realm_segment(stage);
   if (!want_realm.empty() && segs[0] != want_realm)

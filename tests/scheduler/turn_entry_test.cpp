@@ -59,13 +59,14 @@ TEST(SchedulerTurnEntry, RequestAfterTheLifeEndedAnswersEndedAndChangesNothing) 
   EXPECT_EQ(sched.get_next_presentation(events, pools), ENDED);
 }
 
-TEST(SchedulerTurnEntry, DeferredDemonDeathIsFinalisedInTheSameRequest) {
+TEST(SchedulerTurnEntry, DeferredDemonDeathShowsItsClosingCardFirst) {
   SchedulerLife life(1, 30);
   life.state.set_stat("inner_demon", 60);
   life.state.check_v19_aftermath();
   ASSERT_TRUE(life.state.is_demon_death_deferred());
-  EXPECT_EQ(life.next(), ENDED);
-  EXPECT_FALSE(life.state.is_demon_death_deferred());
+  EXPECT_EQ(life.next()["event"]["_v19_kind"], "demon_death_card");
+  EXPECT_TRUE(life.state.is_demon_death_deferred()) << "the card's answer closes the death";
+  EXPECT_FALSE(life.state.finalize_deferred_demon_death().empty());
   EXPECT_EQ(life.state.get_last_ending()["type"], "demon_death");
   // Nothing is left to finalise.
   EXPECT_TRUE(life.state.finalize_deferred_demon_death().empty());
