@@ -406,6 +406,28 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // sutra's skill already held (relay). A SkillGrantResult.
   Json initiate_dao(const Json& override_skill = Json::object(), const Json& relay_skill = Json::object());
   static std::string _roll_dao_skill_rarity(std::string_view talent_rank);
+
+  // The one-time skill offers (game_state_skill_offers.cpp). An offer is open
+  // while its field holds a non-empty record; an index outside it changes
+  // nothing and answers {}.
+  // Draws the four candidates, then spends the nameless sutra; false when an
+  // offer is open, none was found or the relic is not held.
+  bool arm_nameless_sutra_choice();
+  // {name, rarity, dao}: the skill learnt one stage up; `dao` is {} when
+  // the character was already in the Dao.
+  Json resolve_sutra_choice(std::int64_t index);
+  Json get_pending_sutra_skills() const;
+  bool arm_xu_awakening_choice();
+  bool arm_tian_awakening_choice();
+  // False unless three sword names were found.
+  bool arm_sword_awakening_choice();
+  // Enters the Dao with the skill, or grants it to one already in the Dao.
+  Json resolve_xu_awakening(std::int64_t index);
+  Json resolve_tian_awakening(std::int64_t index);
+  Json resolve_sword_awakening(std::int64_t index);
+  Json get_pending_xu_awakening_skills() const;
+  Json get_pending_tian_awakening_skills() const;
+  Json get_pending_sword_awakening_skills() const;
   // A quiz id not in `leave_out`, thinned by the recent lives; "" when none.
   std::string _draw_dao_quiz_event(const std::vector<std::string>& leave_out = {}) const;
 
@@ -702,6 +724,17 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // --- private: skill names and the last years of a life
   // One draw of a skill name of the rarity; never "".
   std::string _pick_skill_name(std::string_view rarity, const std::vector<std::string>& preferred_traits = {}) const;
+
+  // --- private: the skill offers
+  Json _pending_skill_offer(std::string_view field) const;
+  Json _pending_offer_skills(std::string_view field) const;
+  // Clears the offer and answers its candidate ({} for a non-record); null outside the list.
+  Json _take_offer_candidate(std::string_view field, std::int64_t index);
+  Json _draw_sutra_candidates() const;
+  bool _arm_root_awakening(std::string_view field, std::string_view rarity, std::int64_t combat);
+  std::string _pick_sword_awakening_name(const std::vector<std::string>& exclude) const;
+  Json _resolve_root_awakening(std::string_view field, std::int64_t index, std::string_view item_id,
+                               std::string_view history_text);
 
   // --- private: starting a life
   Json _normalize_v19_character(const Json& raw) const;

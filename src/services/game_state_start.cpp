@@ -136,8 +136,7 @@ void GameState::start_new_game(const Json& character_data) {
   _apply_origin_starting_possession();
   _apply_candidate_possessions(raw);
   arm_dao_invitation();
-  // The nameless sutra's offer is armed here once its skill offers exist;
-  // until then that relic does not act at the start.
+  arm_nameless_sutra_choice();
 
   _opening_grace = false;
 

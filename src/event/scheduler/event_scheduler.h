@@ -333,6 +333,9 @@ class EventScheduler {
   static constexpr std::int64_t FIRST_WHISPER_MIN_SPACING_EVENTS = 3;
   // Row 2: the invitation's quiz, only its right answer after two misses.
   Json _inj_dao_invitation(EventState& state, EventPool& pools);
+  // Row 3: the nameless sutra's pick while its offer is open.
+  Json _inj_sutra_choice(EventState& state);
+  static constexpr const char* SUTRA_CHOICE_EVENT_ID = "event:v19.relic.nameless_sutra_choice";
   // Row 14: the fate chain's card while a chain runs.
   Json _inj_active_chain(EventState& state, EventPool& pools);
   Json _present_chain_event(EventState& state, EventPool& pools);

@@ -41,7 +41,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
   _inj_table_cache = {
       row("opening", &EventScheduler::_inj_opening),
       row("dao_invitation", &EventScheduler::_inj_dao_invitation),
-      waiting("sutra_choice", STATE),
+      row("sutra_choice", &EventScheduler::_inj_sutra_choice),
       waiting("injury_recovery", STATE),
       row("demon_path_choice", &EventScheduler::_inj_demon_path_choice),
       row("demon_advance", &EventScheduler::_inj_demon_advance),

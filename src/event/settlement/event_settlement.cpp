@@ -40,6 +40,11 @@ constexpr std::array<KindRow, 15> RESOLVERS = {{
     {"dao_invitation", &EventSettlement::_resolve_dao_invitation},
     {"first_whisper", &EventSettlement::_resolve_first_whisper},
     {"egg_offer", &EventSettlement::_resolve_egg_offer},
+    {"lifespan_stage", &EventSettlement::_resolve_lifespan_stage},
+    {"sutra_choice", &EventSettlement::_resolve_sutra_choice},
+    {"xu_awakening", &EventSettlement::_resolve_xu_awakening},
+    {"tian_awakening", &EventSettlement::_resolve_tian_awakening},
+    {"sword_awakening", &EventSettlement::_resolve_sword_awakening},
 }};
 
 Json empty_lists_outcome(std::string_view text, std::string_view mode) {

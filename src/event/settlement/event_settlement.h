@@ -356,6 +356,26 @@ class EventSettlement {
   std::string _apply_fate_miss_compensation(Json& outcome, std::string_view step);
   // Entering the Dao joins the outcome: stats added, tags and names appended.
   static void _merge_initiation(Json& outcome, const Json& initiation);
+  // --- the last years, the sutra and the awakenings (src/event/road/stage_cards_settlement.cpp)
+  static constexpr std::string_view LIFESPAN_RETIRED_REST_TEXT =
+      "你想到这里，不由失笑：修为早已散尽，哪里还有关可冲？不如安安稳稳，把剩下的日子过完。";
+  static constexpr std::string_view LIFESPAN_DEMON_REST_TEXT =
+      "你刚要闭关，心魔已先一步叩响了门。这条路早就走偏了，剩下的年岁，还是留给自己吧。";
+  Json _resolve_lifespan_stage(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                               EventScheduler& scheduler);
+  Json _resolve_sutra_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                             EventScheduler& scheduler);
+  Json _resolve_xu_awakening(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                             EventScheduler& scheduler);
+  Json _resolve_tian_awakening(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                               EventScheduler& scheduler);
+  Json _resolve_sword_awakening(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                                EventScheduler& scheduler);
+  // An awakening's grant as the card's outcome; {} is the invalid option.
+  Json _settle_awakening(const Json& card, std::int64_t choice_index, const Json& granted, EventState& state,
+                         EventPool& pools, EventScheduler& scheduler);
+  // Whether a demon-path tree is due for its finale.
+  bool _demon_tree_finale_due(const EventState& state) const;
   Json _resolve_fd_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
   Json _resolve_gc_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
   Json _resolve_ys_silent_chain(const Json& card, EventState& state, EventPool& pools, EventScheduler& scheduler);
