@@ -110,9 +110,8 @@ Json EventScheduler::present_demon_final_card_forced(EventState& state) {
   return _inj_demon_final_card_st(state, true);
 }
 
-std::string EventScheduler::_demon_tree_phase(const EventState&) const {
-  // No theme tree runs yet, so no realm has a demon tree.
-  return "none";
+std::string EventScheduler::_demon_tree_phase(const EventState& state) const {
+  return demon_tree_phase_source ? demon_tree_phase_source(state) : std::string("none");
 }
 
 Json EventScheduler::_inj_demon_final_card_st(EventState& state, bool force) {

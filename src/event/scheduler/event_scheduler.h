@@ -475,8 +475,10 @@ class EventScheduler {
   void _append_demon_tribulation_review(Json& event) const;
   Json _maybe_present_demon_filler(EventState& state);
   static const Json& _load_demon_filler();
-  // The demon tree's phase in the current realm; "none" while no tree runs.
+  // The demon tree's phase in the current realm, from `demon_tree_phase_source`;
+  // "none" (no demon tree) until the theme trees register one.
   std::string _demon_tree_phase(const EventState& state) const;
+  std::function<std::string(const EventState& state)> demon_tree_phase_source;
 
   // --- demon lure, warning and death card (src/event/demon/demon_lure.cpp)
   static constexpr const char* DEMON_WARNINGS_PATH = "assets/data/v19/demon_warnings.json";

@@ -315,10 +315,10 @@ Json EventScheduler::_build_demon_title_event(const EventState& state) const {
 
 Json EventScheduler::_present_demon_title_card(EventState& state) {
   const Json event = _build_demon_title_event(state);
-  Json card = _build_presentation(event, "choice", true, state);
+  Json result = _build_presentation(event, "choice", true, state);
   current_kind = "st_chain";
-  card["_v19_kind"] = "st_chain";
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  result["event"]["_v19_kind"] = "st_chain";
+  return result;
 }
 
 Json EventScheduler::demon_title_switch_chips(const Json& choice, std::string_view old_name) const {
