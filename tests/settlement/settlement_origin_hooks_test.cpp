@@ -113,5 +113,29 @@ TEST(OriginHooks, OtherOriginsKeysMoveNothingAndShowNoChip) {
   for (const char* key : {"incense_ledger", "resolve_ledger", "clan_ledger"}) EXPECT_FALSE(scene.record().contains(key));
 }
 
+TEST(OriginHooks, TheSealShowsOncePerRealmAndRaisesTheHunt) {
+  OriginScene scene("royal_orphan", 1);
+  ASSERT_TRUE(scene.state.has_royal_seal());
+  const Json shown = scene.pick("event:v19.test.seal", Json{{"royal_reveal", true}});
+  EXPECT_EQ(chip_texts(shown), std::vector<std::string>{"亮印 +1 · 积至 1"});
+  EXPECT_TRUE(scene.state.has_tag("印迹在外"));
+  EXPECT_EQ(scene.state.get_royal_seal_ledger()["hunt_stage"], 1);
+  EXPECT_EQ(scene.reveals(), std::vector<std::string>{"mech_royal"});
+  EXPECT_TRUE(chip_texts(scene.pick("event:v19.test.seal", Json{{"royal_reveal", true}})).empty());
+  EXPECT_EQ(scene.state.get_royal_seal_ledger()["seal_used_total"], 1);
+}
+
+TEST(OriginHooks, ADemonStainedSealCallsTheHordes) {
+  OriginScene scene("royal_orphan", 1);
+  scene.state.add_tag("魔道中人", "suo");
+  scene.state.add_tag("心生魔种", "suo");
+  const std::int64_t combat = scene.stat("combat_power");
+  scene.pick("event:v19.test.seal", Json{{"royal_reveal", true}});
+  EXPECT_EQ(scene.stat("combat_power"), combat + 2);
+  EXPECT_TRUE(scene.state.has_tag("魔印号令"));
+  EXPECT_FALSE(scene.state.has_tag("心生魔种"));
+  EXPECT_TRUE(scene.state.has_tag("魔染道基"));
+}
+
 }  // namespace
 }  // namespace xianlu::test

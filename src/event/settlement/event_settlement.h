@@ -404,8 +404,12 @@ class EventSettlement {
   static bool is_cangzhuo_rival_event(std::string_view card_id);
   // Moves the origin ledgers from the option's keys and the hook tables,
   // merging the ledger chips and tags into the outcome.
+  // A seal reveal may replace the beat's result text.
   void _apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state, bool failed,
-                           std::int64_t years);
+                           std::int64_t years, double combat_scale, std::string& result_text);
+  // The royal orphan shows the broken seal; answers the result text to use.
+  std::string _apply_royal_reveal_settlement(const Json& card, const Json& option, EventState& state, Json& outcome,
+                                             const std::string& result_text, bool failed, double combat_scale);
   std::int64_t _origin_ledger_balance(std::string_view resource) const;
   void _append_origin_chip(Json& chips, std::string_view resource, std::int64_t before) const;
   void _result_origin_chip(Json& outcome, std::string_view resource, std::int64_t before) const;

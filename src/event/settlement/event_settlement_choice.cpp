@@ -153,7 +153,8 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
-  _apply_origin_hooks(card, option, outcome, state, failed, years);
+  std::string result_text = gate.result_text;
+  _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
 
   if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
 
@@ -168,7 +169,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   }
 
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  _finish_step(years, outcome, result_text, state, pools, scheduler, gain);
   return outcome;
 }
 

@@ -229,8 +229,41 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
   return chips;
 }
 
+std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, const Json& option, EventState& state,
+                                                           Json& outcome, const std::string& result_text, bool failed,
+                                                           double combat_scale) {
+  if (failed || !origin_hook_flag(option, "royal_reveal")) return result_text;
+  Json* realm = _origin_realm_state_for_stage(state, json::get_string(card, "stage"));
+  const bool allowed =
+      !realm || json::get_int(*realm, "royal_reveal_used") < NumericModel::get_origin_royal_seal_reveal_per_realm();
+  const std::int64_t before = _origin_ledger_balance("seal");
+  if (!allowed || !_game.try_reveal_royal_seal()) return result_text;
+  _result_origin_chip(outcome, "seal", before);
+  _game.queue_reveal_once("mech_royal", GameState::REVEAL_TIER_MECHANISM);
+  if (realm) {
+    (*realm)["royal_reveal_used"] = json::get_int(*realm, "royal_reveal_used") + 1;
+    const std::int64_t hunts = json::get_int(*realm, "royal_hunt_gains");
+    if (hunts < NumericModel::get_origin_royal_hunt_gain_per_realm()) {
+      (*realm)["royal_hunt_gains"] = hunts + 1;
+      _game.add_royal_hunt_stage(1);
+    }
+  }
+  const std::int64_t stain = _game.demon_stain_stage();
+  if (_game.get_origin_id() != "royal_orphan" || !(_game.has_tag(GameState::DEMON_PATH_TAG) || stain >= 3))
+    return result_text;
+  _game.add_stat("combat_power", round_half_away(2.0 * combat_scale));
+  if (!_game.has_tag("魔印号令")) _game.add_tag("魔印号令", "suo");
+  if (stain >= 1 && stain < 3) {
+    _game.remove_tag(GameState::DEMON_STAIN_TAGS[static_cast<std::size_t>(stain - 1)]);
+    _game.add_tag(GameState::DEMON_STAIN_TAGS[static_cast<std::size_t>(stain)], "suo");
+  }
+  return "残印在掌心里烧成了血色。你以旧朝之名一声号令，四野的魔众应印而来，不问是非，只认这方印。追你的人没有散去，"
+         "而你身后，一座魔窟正缓缓张开了口。";
+}
+
 void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state,
-                                          bool failed, std::int64_t years) {
+                                          bool failed, std::int64_t years, double combat_scale,
+                                          std::string& result_text) {
   const std::string card_id = json::get_string(card, "id");
   const std::string option_id = json::get_string(option, "id");
   const std::string stage = json::get_string(card, "stage");
@@ -316,7 +349,8 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       const std::int64_t debt = json::get_int(_game.get_clan_ledger(), "debt");
       if (debt > 0) _game.ransom_clan_debt(std::max<std::int64_t>(1, debt - debt / 2));
     }
-    // The royal seal (its reveal is the seal card's own).
+    // The royal seal.
+    result_text = _apply_royal_reveal_settlement(card, option, state, outcome, result_text, failed, combat_scale);
     if (origin_hook_flag(option, "royal_retainer")) _game.try_call_retainer();
     if (origin_hook_flag(option, "royal_retainer_betray") &&
         json::get_int(_game.get_royal_seal_ledger(), "retainer_calls") >= 1 && !_game.has_tag("负义弃臣"))
