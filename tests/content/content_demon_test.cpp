@@ -81,6 +81,18 @@ TEST(ContentDemon, WarningsAndDeathCardsAreWhole) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+TEST(ContentDemon, TheSectDriftNoticeHasTextsAndAResultEachWay) {
+  Faults faults;
+  const Json root = read_demon_file(EventScheduler::SECT_DRIFT_PATH);
+  for (const char* dir : {"up", "down"}) {
+    const Json& g = json::object_ref(root, dir);
+    if (!nonblank_list(g, "texts") || json::array_ref(g, "texts").size() < 3)
+      faults.add("sect_drift.json", dir, "needs three texts, none blank");
+    if (blank(g, "result_text")) faults.add("sect_drift.json", dir, "has no result text");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 TEST(ContentDemon, EveryFixedLureIdIsFoundByItsFinderAndInNoRegularPool) {
   EventPool::reset_for_tests();
   EventPool pools;

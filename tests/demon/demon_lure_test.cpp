@@ -180,3 +180,30 @@ TEST(DemonDeathCard, WithoutTextTheDeathIsFinalisedAndTheTurnEnds) {
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(SectDriftNotice, ADownNoticeToBlueTakesItsTextByTheHistoryCountAndIsConsumed) {
+  LureLife life(2);
+  life.events.qi_state["drift_notify"] = Json{{"dir", "down"}, {"to", "blue"}};
+  const Json& down = json::object_ref(EventScheduler::_load_sect_drift_notices(), "down");
+  const Json& texts = json::array_ref(down, "texts");
+  ASSERT_EQ(texts.size(), 3u);
+  const Json card = test::card_of(life.sched._inj_sect_drift(life.events));
+  EXPECT_EQ(card["_v19_kind"], "sect_drift_notice");
+  EXPECT_EQ(card["title"], "山门气象");
+  EXPECT_EQ(card["description_template"], texts[static_cast<std::size_t>(life.state.get_event_count()) % 3]);
+  const std::string result = json::get_string(life.sched.current_event, "result_text");
+  EXPECT_EQ(result, json::get_string(down, "result_text") + "江湖重排名册，本门退居二流。");
+  EXPECT_FALSE(json::has(life.events.qi_state, "drift_notify"));
+  EXPECT_TRUE(life.sched._inj_sect_drift(life.events).empty());
+  life.events.qi_state["drift_notify"] = Json{{"dir", "up"}, {"to", "orange"}};
+  life.state.add_tag("魔道中人");
+  EXPECT_TRUE(life.sched._inj_sect_drift(life.events).empty());
+  EXPECT_TRUE(json::has(life.events.qi_state, "drift_notify")) << "kept while the demon path holds the life";
+  EXPECT_EQ(EventScheduler::_sect_tier_flavor("red"), "");
+}
+
+}  // namespace
+}  // namespace xianlu

@@ -516,6 +516,16 @@ class EventScheduler {
   static const Json& _load_demon_warnings();
   static const Json& _load_demon_death_cards();
 
+  // --- the sect drift notice (src/event/demon/sect_drift_notice.cpp)
+  static constexpr const char* SECT_DRIFT_PATH = "assets/data/v19/sect_drift.json";
+  static constexpr const char* SECT_DRIFT_NOTICE_EVENT_ID = "event:v19.sect.drift.notice";
+  // Row 9.
+  Json _inj_sect_drift(EventState& state);
+  Json _maybe_present_sect_drift_notice(EventState& state);
+  static const Json& _load_sect_drift_notices();
+  // The line the notice's result ends with for the sect's new tier; "" for another tier.
+  static std::string _sect_tier_flavor(std::string_view tier);
+
   // --- doom lines and spouse echoes (src/event/sect/doom_lines.cpp)
   static constexpr std::array<std::string_view, 3> DOOM_LINES = {"tragedy", "trial", "joy"};
   static constexpr std::array<std::string_view, 3> TRAGEDY_CAUSES = {"missing", "abandon", "illness"};

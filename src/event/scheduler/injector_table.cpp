@@ -47,7 +47,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       row("demon_advance", &EventScheduler::_inj_demon_advance),
       row("demon_warning", &EventScheduler::_inj_demon_warning),
       waiting("nameless_flavor", BOTH),
-      waiting("sect_drift_notice", STATE),
+      row("sect_drift_notice", &EventScheduler::_inj_sect_drift),
       waiting("tree_due", BOTH),
       waiting("exile_doom", BOTH),
       waiting("xu_zhuangding", BOTH),

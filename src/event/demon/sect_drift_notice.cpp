@@ -1,0 +1,45 @@
+// The sect drift notice as a member of EventScheduler: one silent card after
+// the joined sect's tier moved up or down.
+
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+Json EventScheduler::_inj_sect_drift(EventState& state) { return _maybe_present_sect_drift_notice(state); }
+
+const Json& EventScheduler::_load_sect_drift_notices() { return load_content_file(SECT_DRIFT_PATH); }
+
+std::string EventScheduler::_sect_tier_flavor(std::string_view tier) {
+  if (tier == "orange") return "江湖重排名册，本门跻身顶尖之列。";
+  if (tier == "purple") return "江湖重排名册，本门已列一流。";
+  if (tier == "blue") return "江湖重排名册，本门退居二流。";
+  return "";
+}
+
+Json EventScheduler::_maybe_present_sect_drift_notice(EventState& state) {
+  // Kept for later while the demon path holds the life.
+  if (_game.is_demon_path_active()) return Json::object();
+  const Json* notify = json::find(state.qi_state, "drift_notify");
+  if (!notify || !notify->is_object() || notify->empty()) return Json::object();
+  const std::string dir = json::get_string(*notify, "dir");
+  const std::string to = json::get_string(*notify, "to");
+  state.qi_state.erase("drift_notify");
+  const Json& group = json::object_ref(_load_sect_drift_notices(), dir);
+  const Json& texts = json::array_ref(group, "texts");
+  if (texts.empty()) return Json::object();
+  const Json& picked = texts[static_cast<std::size_t>(_game.get_event_count()) % texts.size()];
+  Json event = {{"id", SECT_DRIFT_NOTICE_EVENT_ID},
+                {"mode", "silent"},
+                {"title", "山门气象"},
+                {"text", picked.is_string() ? picked.get<std::string>() : std::string()},
+                {"result_text", json::get_string(group, "result_text") + _sect_tier_flavor(to)},
+                {"advance_override", 0},
+                {"effects", Json::array()}};
+  current_kind = "silent";
+  Json result = _build_presentation(event, "silent", true, state);
+  result["event"]["_v19_kind"] = "sect_drift_notice";
+  return result;
+}
+
+}  // namespace xianlu
