@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/lookup.h"
 #include "settlement_support.h"
 
 namespace xianlu::test {
@@ -135,6 +136,25 @@ TEST(OriginHooks, ADemonStainedSealCallsTheHordes) {
   EXPECT_TRUE(scene.state.has_tag("魔印号令"));
   EXPECT_FALSE(scene.state.has_tag("心生魔种"));
   EXPECT_TRUE(scene.state.has_tag("魔染道基"));
+}
+
+TEST(OriginHooks, APoachToADemonicSectReportsOnlyTheDemonicTag) {
+  OriginScene scene("clan_branch", 3);
+  scene.state.add_tag("青云门", "ming");
+  scene.state.add_tag("内门弟子", "ming");
+  scene.events.qi_state["sect_name"] = "青云门";
+  scene.events.gc_state["poach_sect_name"] = "九幽魔宗";
+  const Json out = scene.pick("event:v19.gc.sect.poach", Json{{"transfer_sect", true}}, "golden_core");
+  EXPECT_EQ(out["tags_added"], Json::array({"九幽魔宗", "魔门弟子"}));
+  EXPECT_EQ(out["tags_removed"], Json::array({"青云门", "内门弟子"}));
+  EXPECT_TRUE(out["removed_tag_rarities"].contains("青云门"));
+  EXPECT_EQ(scene.events.qi_state["sect_name"], "九幽魔宗");
+  EXPECT_EQ(scene.events.qi_state["sect_tier"], "orange");
+  EXPECT_TRUE(scene.state.has_tag("魔门弟子"));
+  EXPECT_FALSE(scene.state.has_tag("青云门"));
+  // Toward its own sect nothing moves.
+  const Json again = scene.pick("event:v19.gc.sect.poach", Json{{"transfer_sect", true}}, "golden_core");
+  EXPECT_FALSE(listed(json::string_list(json::array_ref(again, "tags_added")), std::string("九幽魔宗")));
 }
 
 }  // namespace

@@ -407,6 +407,8 @@ class EventSettlement {
   // A seal reveal may replace the beat's result text.
   void _apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state, bool failed,
                            std::int64_t years, double combat_scale, std::string& result_text);
+  // Moves the character from its sect to the poaching sect, reporting the tags in the outcome.
+  void _apply_poach_transfer(Json& outcome, EventState& state);
   // The royal orphan shows the broken seal; answers the result text to use.
   std::string _apply_royal_reveal_settlement(const Json& card, const Json& option, EventState& state, Json& outcome,
                                              const std::string& result_text, bool failed, double combat_scale);

@@ -157,6 +157,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
 
   if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
+  if (!failed && json::get_bool(option, "transfer_sect")) _apply_poach_transfer(outcome, state);
 
   if (!failed) {
     const std::string next = _resolve_chain_next(option);

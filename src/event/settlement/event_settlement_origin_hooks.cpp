@@ -7,6 +7,7 @@
 
 #include "core/lookup.h"
 #include "data/origin_ledger_display.h"
+#include "data/sect_name_generator.h"
 #include "event/event_state.h"
 #include "event/settlement/event_settlement.h"
 #include "services/game_state.h"
@@ -227,6 +228,44 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
     for (const Json& c : _apply_daoist_hook_ops(*row)) chips.push_back(c);
   }
   return chips;
+}
+
+namespace {
+
+void poach_merge_tag(Json& outcome, const char* key, const std::string& tag) {
+  Json& list = json::ensure_array(outcome, key);
+  for (const Json& v : list)
+    if (v.is_string() && v.get<std::string>() == tag) return;
+  list.push_back(tag);
+}
+
+}  // namespace
+
+void EventSettlement::_apply_poach_transfer(Json& outcome, EventState& state) {
+  const std::string new_name = json::get_string(state.gc_state, "poach_sect_name");
+  const std::string old_name = json::get_string(state.qi_state, "sect_name");
+  if (new_name.empty() || old_name.empty() || new_name == old_name) return;
+  const std::vector<std::string> synced = _game.sync_demonic_sect_tag(new_name);
+  std::string tier = SectNameGenerator::get_sect_tier(new_name);
+  if (tier.empty()) tier = "orange";
+  Json removed_rarities = json::get_object(outcome, "removed_tag_rarities");
+  std::vector<std::string> removed;
+  for (const std::string& tag : {old_name, std::string("内门候选"), std::string("内门弟子")}) {
+    if (!_game.has_tag(tag)) continue;
+    removed.push_back(tag);
+    removed_rarities[tag] = _game.get_tag_rarity(tag);
+  }
+  _game.transfer_sect(old_name, new_name, tier);
+  state.qi_state["sect_name"] = new_name;
+  state.qi_state["sect_tier"] = tier;
+  poach_merge_tag(outcome, "tags_added", new_name);
+  for (const std::string& tag : removed) poach_merge_tag(outcome, "tags_removed", tag);
+  outcome["removed_tag_rarities"] = removed_rarities;
+  for (std::string_view tag : {GameState::DEMONIC_SECT_TAG, GameState::SWORD_SECT_TAG}) {
+    const std::string name(tag);
+    if (!listed(synced, name)) continue;
+    poach_merge_tag(outcome, _game.has_tag(name) ? "tags_added" : "tags_removed", name);
+  }
 }
 
 std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, const Json& option, EventState& state,
