@@ -39,8 +39,14 @@ Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
 }
 
 Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
-  if (json::get_string(state.gc_state, "chain_event_id").empty()) return Json::object();
-  return _present_realm_ceremony_slot(state, pools, 3);
+  const std::string id = json::get_string(state.gc_state, "chain_event_id");
+  if (id.empty()) return Json::object();
+  if (id != GC_DAOHAO_EVENT_ID) {
+    const Json event = pools.find_gc_event_by_id(id);
+    if (event.empty() || lane_is_assist(json::get_string(event, "lane")))
+      return _present_realm_ceremony_slot(state, pools, 3);
+  }
+  return _present_gc_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
@@ -110,6 +116,11 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
     if (json::get_bool(state.fd_state, "entered_fd") && armed(state.fd_state)) return _present_fd_chain_event(state, pools);
     _run_fd_phase_checks(state, pools);
     if (armed(state.fd_state)) return _present_fd_chain_event(state, pools);
+    return Json::object();
+  }
+  if (realm == 3) {
+    _run_gc_phase_checks(state, pools);
+    if (armed(state.gc_state)) return _inj_gc_chain(state, pools);
     return Json::object();
   }
   if (realm == 5) _check_st_terminal_cap(state);

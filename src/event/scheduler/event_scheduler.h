@@ -244,16 +244,18 @@ class EventScheduler {
   Json _inj_realm_phase_arm(EventState& state, EventPool& pools);
   Json _present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index);
 
-  // --- the top realm's tribulation (upper/tribulation_cards.cpp)
-  static constexpr const char* TRIBULATION_ROLL_EVENT_ID = "event:v19.tribulation.roll";
-  // The terminal cap makes the tribulation pending; "天劫将至" comes on the first pass.
-  void _check_st_terminal_cap(EventState& state);
-  // Row 22: the tribulation card, or the void root's stay-or-go card.
-  Json _inj_tribulation_card(EventState& state);
-  Json _present_tribulation_card(EventState& state);
-  Json _present_xu_terminal_card();
-  Json _present_tribulation_roll_event();
-  Json _present_tribulation_wave(const Json& wave, EventState& state);
+  // --- the golden-core realm's lines (upper/gc_lines.cpp)
+  static constexpr const char* GC_LAST_STAND_PROMPT_ID = "event:v19.gc.last.prompt";
+  std::int64_t _gc_threshold() const;
+  // One settled beat in realm 3 moves the karma echo clock.
+  void _advance_gc_echo_counter(EventState& state);
+  // Arms at most one line into the golden-core slot; never from the demon path.
+  void _run_gc_phase_checks(EventState& state, EventPool& pools);
+  void _roll_gc_line_milestones(EventState& state, EventPool& pools, std::string_view line);
+  void _check_gc_echo(EventState& state, EventPool& pools);
+  void _check_gc_reshape(EventState& state, EventPool& pools);
+  void _check_gc_last_stand(EventState& state);
+  Json _present_gc_chain_event(EventState& state, EventPool& pools);
 
   // --- the top realm's tribulation (upper/tribulation_cards.cpp)
   static constexpr const char* TRIBULATION_ROLL_EVENT_ID = "event:v19.tribulation.roll";

@@ -156,6 +156,8 @@ Json EventSettlement::_resolve_gc_chain(const Json& card, std::int64_t choice_in
   const Json option = picked.is_object() ? picked : Json::object();
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  if (json::get_string(card, "id") == EventScheduler::GC_DAOHAO_EVENT_ID && !gate.fail_mode)
+    _apply_first_dao_title(choice_index, state);
   if (lane == "nascent_open" || lane == "nascent_mid") {
     _assist_chain_step(card, option, !gate.fail_mode, state, pools);
   } else if (realm_lane_in(GC_LINE_LANES, lane) || lane == "sect_poach") {

@@ -24,7 +24,7 @@ struct KindRow {
 
 // The kinds whose resolver is built; every other kind of CARD_KINDS settles
 // as a flow error until its resolver joins this table.
-constexpr std::array<KindRow, 15> RESOLVERS = {{
+constexpr std::array<KindRow, 20> RESOLVERS = {{
     {"silent", &EventSettlement::_resolve_silent},
     {"choice", &EventSettlement::_resolve_choice},
     {"breakthrough", &EventSettlement::_resolve_breakthrough},

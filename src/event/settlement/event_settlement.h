@@ -324,21 +324,8 @@ class EventSettlement {
                                        EventScheduler& scheduler);
   // The stored delta, the quality tiers and "雷破万障": the final step's extra delta.
   static double _tribulation_final_delta(const Json& st_state, const std::vector<std::string>& tags);
-  // --- the tribulation (src/event/upper/tribulation_settlement.cpp)
-  Json _resolve_tribulation_card(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
-                                 EventScheduler& scheduler);
-  Json _resolve_tribulation_wave(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
-                                 EventScheduler& scheduler);
-  Json _resolve_tribulation_roll(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
-                                 EventScheduler& scheduler);
-  // The unplayed wave of the wanted order whose tag gates hold, or {}.
-  Json _pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler);
-  Json _finish_tribulation_roll(EventState& state, EventPool& pools, EventScheduler& scheduler);
-  // Rolls the outcome, words the ending and ends the life; "demonic" on the demon path.
-  Json _finish_tribulation_with_method(std::string method, EventState& state, EventPool& pools,
-                                       EventScheduler& scheduler);
-  // The stored delta, the quality tiers and "雷破万障": the final step's extra delta.
-  static double _tribulation_final_delta(const Json& st_state, const std::vector<std::string>& tags);
+  // The golden-core title card's pick becomes the Dao title; a missing entry changes nothing.
+  void _apply_first_dao_title(std::int64_t choice_index, const EventState& state);
   // --- the mortal road's cards (src/event/road/road_settlement.cpp)
   // Consolation after a missed fate riddle, when the contract compensates the miss.
   static constexpr std::array<std::string_view, 3> FATE_MISS_LINES = {

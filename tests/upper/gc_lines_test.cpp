@@ -1,0 +1,96 @@
+// The golden-core phase checks: the title card on entry behind the cooldown,
+// the line milestones, the echo clock and the last stand.
+
+#include <gtest/gtest.h>
+
+#include "event/settlement/event_settlement.h"
+#include "scheduler/scheduler_support.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+struct CoreLife : test::SchedulerLife {
+  CoreLife() : SchedulerLife(3, 120, Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, 5) {
+    pools.initialize();
+    set_stat("lifespan", 400);
+    set_stat("cultivation", 0);
+  }
+  void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
+};
+
+TEST(GoldenCoreChecks, TheCooldownHoldsTheTitleCardThenTheEntryArmsIt) {
+  CoreLife life;
+  life.events.gc_state["chain_cooldown"] = true;
+  life.sched._run_gc_phase_checks(life.events, life.pools);
+  EXPECT_FALSE(json::get_bool(life.events.gc_state, "entered_gc"));
+  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
+
+  life.events.gc_state["chain_cooldown"] = false;  // a golden-core pool card clears it
+  const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
+  EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
+  EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_DAOHAO_EVENT_ID);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(life.sched.current_kind, "gc_chain");
+  EXPECT_GE(test::card_of(shown)["choices"].size(), 1u);
+  EXPECT_TRUE(life.events.played_ids.has(EventScheduler::GC_DAOHAO_EVENT_ID));
+}
+
+TEST(GoldenCoreChecks, TheFounderSkipsTheElderLineWhileTheDomainLineConsumesItsMilestones) {
+  CoreLife life;
+  life.events.gc_state["entered_gc"] = true;
+  life.events.qi_state["sect_joined"] = true;
+  life.state.add_tag("开宗立派");
+  life.set_stat("cultivation", life.sched._gc_threshold());
+  life.sched._roll_gc_line_milestones(life.events, life.pools, "elder");
+  EXPECT_TRUE(json::object_ref(life.events.gc_state, "elder_rolls").empty());
+  life.sched._roll_gc_line_milestones(life.events, life.pools, "domain");
+  EXPECT_FALSE(json::object_ref(life.events.gc_state, "domain_rolls").empty());
+  EXPECT_LE(json::object_ref(life.events.gc_state, "domain_rolls").size(), 3u);
+}
+
+TEST(GoldenCoreChecks, TheEchoClockRollsItsThresholdAndResetsWhenDue) {
+  CoreLife life;
+  Json& gc = life.events.gc_state;
+  life.sched._check_gc_echo(life.events, life.pools);
+  const std::int64_t threshold = json::get_int(gc, "echo_threshold");
+  EXPECT_GE(threshold, 3);
+  EXPECT_LE(threshold, 5);
+  for (int i = 0; i < threshold; ++i) life.sched._advance_gc_echo_counter(life.events);
+  life.sched._check_gc_echo(life.events, life.pools);
+  EXPECT_EQ(json::get_int(gc, "echo_counter"), 0);
+  EXPECT_EQ(json::get_int(gc, "echo_threshold"), 0);
+}
+
+TEST(GoldenCoreChecks, ALifeOutOfYearsArmsTheLastStandOnce) {
+  CoreLife life;
+  life.set_stat("lifespan", 0);
+  life.sched._check_gc_last_stand(life.events);
+  EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_LAST_STAND_PROMPT_ID);
+  EXPECT_TRUE(json::get_bool(life.events.gc_state, "last_stand_prompted"));
+  life.events.gc_state["chain_event_id"] = "";
+  life.sched._check_gc_last_stand(life.events);
+  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(GoldenCoreChecks, TheTitleCardsPickBecomesTheDaoTitle) {
+  CoreLife life;
+  EventSettlement settle{life.state};
+  life.sched._inj_realm_phase_arm(life.events, life.pools);
+  const Json& choices = life.events.gc_state["dao_hao_choices"];
+  ASSERT_FALSE(choices.empty());
+  const std::string name = choices[0]["name"];
+  settle.resolve_choice("gc_chain", life.sched.current_event, 0, life.events, life.pools, life.sched);
+  EXPECT_EQ(life.state.get_dao_title_name(), name);
+  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
+  EXPECT_TRUE(json::get_bool(life.events.gc_state, "chain_cooldown"));
+}
+
+}  // namespace
+}  // namespace xianlu
