@@ -1,14 +1,21 @@
 #include "services/flow/event_runtime.h"
 
 #include "event/road/first_whispers.h"
+#include "services/content_loader.h"
 #include "services/flow/opening_sequence.h"
 #include "services/game_state.h"
+#include "services/services.h"
 
 namespace xianlu {
 
 EventRuntime::EventRuntime(GameState& game)
     : _game(game), _pools(&game), _scheduler(game), _settlement(game) {
   _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.get_origin_ledger(key); };
+  // The companion of the foundation's spouse line takes a name from the names file.
+  _scheduler.spouse_name_source = [](std::string_view gender) {
+    Services* services = Services::current();
+    return services ? services->content_loader().get_random_name_string_by_gender(gender) : std::string();
+  };
 }
 
 void EventRuntime::initialize() {
