@@ -157,5 +157,24 @@ TEST(OriginHooks, APoachToADemonicSectReportsOnlyTheDemonicTag) {
   EXPECT_FALSE(listed(json::string_list(json::array_ref(again, "tags_added")), std::string("九幽魔宗")));
 }
 
+TEST(OriginHooks, AWardTrialNeedsAWardAndTheRealmsTrialAndAYieldComesOnceARealm) {
+  OriginScene scene("daoist_disciple", 1);
+  const Json trial = Json{{"talisman_ward_trial", true}, {"fail_text", "符纸不在手。"},
+                          {"effects", Json::array({stat_effect("fortune", 1)})}};
+  EXPECT_EQ(scene.pick("event:v19.test.trial", trial)["success"], true);
+  EXPECT_EQ(scene.state.get_talisman_ledger()["ward"], 0);
+  scene.state.add_talisman("ward");
+  const Json refused = scene.pick("event:v19.test.trial", trial);  // one trial a realm
+  EXPECT_EQ(refused["success"], false);
+  EXPECT_EQ(scene.state.get_talisman_ledger()["ward"], 1);
+
+  OriginScene chosen("sect_heaven_chosen", 1);
+  const Json yield = Json{{"cangzhuo_yield", true}, {"fail_text", "这一回让不得。"}};
+  EXPECT_EQ(chosen.pick("event:v19.test.yield", yield)["success"], true);
+  EXPECT_EQ(chosen.state.get_cangzhuo_ledger()["expectation"], 3);
+  EXPECT_EQ(chosen.pick("event:v19.test.yield", yield)["success"], false);
+  EXPECT_EQ(chosen.state.get_cangzhuo_ledger()["expectation"], 3);
+}
+
 }  // namespace
 }  // namespace xianlu::test

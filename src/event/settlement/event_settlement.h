@@ -394,6 +394,10 @@ class EventSettlement {
   // A seal reveal may replace the beat's result text.
   void _apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state, bool failed,
                            std::int64_t years, double combat_scale, std::string& result_text);
+  // Spends the realm's ward trial of a Daoist disciple; false when none can be spent.
+  bool _consume_ward_trial(EventState& state, std::string_view stage);
+  // Whether a passed gate still fails: an unpaid ward trial or a yield beyond the realm's one.
+  bool _origin_gate_refuses(const Json& card, const Json& option, EventState& state);
   // Moves the character from its sect to the poaching sect, reporting the tags in the outcome.
   void _apply_poach_transfer(Json& outcome, EventState& state);
   // The royal orphan shows the broken seal; answers the result text to use.

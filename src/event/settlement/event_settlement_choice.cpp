@@ -144,7 +144,12 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   }
 
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  if (!gate.fail_mode && _origin_gate_refuses(card, option, state)) {
+    gate.fail_mode = true;
+    gate.effects = Json::array();
+    gate.result_text = json::get_string(option, "fail_text");
+  }
   const bool failed = gate.fail_mode;
 
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);

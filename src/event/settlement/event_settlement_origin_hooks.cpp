@@ -241,6 +241,28 @@ void poach_merge_tag(Json& outcome, const char* key, const std::string& tag) {
 
 }  // namespace
 
+bool EventSettlement::_consume_ward_trial(EventState& state, std::string_view stage) {
+  if (_game.get_origin_id() != "daoist_disciple" || !_life_running()) return false;
+  if (json::get_int(_game.get_talisman_ledger(), "ward") < 1) return false;
+  Json* realm = _origin_realm_state_for_stage(state, stage);
+  if (!realm) return false;
+  const std::int64_t used = json::get_int(*realm, "daoist_ward_trial_used");
+  if (used >= NumericModel::get_origin_talisman_trial_per_realm()) return false;
+  if (!_game.try_consume_talisman("ward")) return false;
+  (*realm)["daoist_ward_trial_used"] = used + 1;
+  return true;
+}
+
+bool EventSettlement::_origin_gate_refuses(const Json& card, const Json& option, EventState& state) {
+  const std::string stage = json::get_string(card, "stage");
+  if (origin_hook_flag(option, "talisman_ward_trial") && !_consume_ward_trial(state, stage)) return true;
+  if (origin_hook_flag(option, "cangzhuo_yield")) {
+    const Json* realm = _origin_realm_state_for_stage(state, stage);
+    if (!realm || json::get_int(*realm, "tianjiao_yield_used") >= ORIGIN_CANGZHUO_YIELD_PER_REALM) return true;
+  }
+  return false;
+}
+
 void EventSettlement::_apply_poach_transfer(Json& outcome, EventState& state) {
   const std::string new_name = json::get_string(state.gc_state, "poach_sect_name");
   const std::string old_name = json::get_string(state.qi_state, "sect_name");
