@@ -403,7 +403,10 @@ bool ProfileStore::_write(const Json& clean) {
 
 bool ProfileStore::save_user_profile(const Json& profile) {
   Json clean = normalize_profile(profile);
-  if (!_may_replace_stored_file()) return false;
+  // A copy in memory means the file holds what was read or last written; a
+  // file changed by other means drops the copy first. Only without one must
+  // the stored file prove it may be replaced.
+  if (!_loaded && !_may_replace_stored_file()) return false;
   return _write(clean);
 }
 
