@@ -93,6 +93,21 @@ TEST_F(ProfileMemoryTest, ReadsAfterTheFirstLoadNeverTouchTheFile) {
   }
 }
 
+// A save with the profile in memory writes it without reading the stored file
+// again: what the file held was read or written by this store.
+TEST_F(ProfileMemoryTest, ASaveAfterTheFirstLoadDoesNotReadTheStoredFile) {
+  load_with_counter(3);
+  std::ofstream(sm._user_profile_path()) << "{\"meta_counters\": ";  // damaged behind the store's back
+  const int files_before = files_in(dir.path());
+  LogCapture cap;
+  Json p = sm.get_user_profile();
+  p["meta_counters"]["fellow.lore"] = 4;
+  ASSERT_TRUE(sm.save_user_profile(p));
+  EXPECT_EQ(files_in(dir.path()), files_before) << "no backup of a file the store never read";
+  sm.drop_profile_copy();
+  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 4);
+}
+
 TEST_F(ProfileMemoryTest, AFailedWriteLeavesMemoryAndFileAsTheyWere) {
   const std::string before = load_with_counter(1);
   fs::create_directories(tmp_path() / "x");  // the temporary file cannot be opened
