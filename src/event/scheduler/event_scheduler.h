@@ -89,6 +89,9 @@ class EventScheduler {
   // Row 75. Until the mortal flow's own beats exist, realm 0 draws only from
   // the mortal pool of its fate stage.
   Json _inj_mortal_flow(EventState& state, EventPool& pools);
+  // The qi realm's draw (src/event/road/qi_pool_draw.cpp): its talent beat,
+  // then the regular, sect and last-stand pools by weight.
+  Json _present_qi_pool_event(EventState& state, EventPool& pools);
   // The one pool draw over a lane pool (an array of events).
   Json _present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips,
                            EventState& state, EventPool& pools);

@@ -43,6 +43,7 @@ Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   // Realm 0 is the mortal flow's; each upper realm draws from its pools.
   if (realm < 1 || realm > 5) return Json::object();
+  if (realm == 1) return _present_qi_pool_event(state, pools);
   if (realm == 2) return _present_fd_pool_event(state, pools);
   // Until a realm's own presenter weighs its pools, its regular lane serves it.
   return _present_regular_lane(realm, state, pools);

@@ -1,0 +1,66 @@
+// EventScheduler: the qi realm's pool draw. Its one talent beat first, then
+// the regular, sect and last-stand pools by weight.
+
+#include "core/random.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+Json qi_draw_array(const EventList& events) {
+  Json out = Json::array();
+  for (const Json* e : events) out.push_back(*e);
+  return out;
+}
+
+}  // namespace
+
+Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools) {
+  Json& qi = state.qi_state;
+  qi["chain_cooldown"] = false;
+  qi["chain_cooldown_beats"] = 0;
+  const std::string origin = _game.get_origin_id();
+  const bool joined = sect_truth(state);
+  const EventList talent = pools.talent_events_unplayed(state.played_ids, origin, joined);
+  Json& talent_state = json::ensure_object(qi, "talent_beat_state");
+  if (!talent.empty() && !json::get_bool(talent_state, "qi")) {
+    talent_state["qi"] = true;
+    return _present_pool_event(qi_draw_array(talent), "qi", true, state, pools);
+  }
+  const std::string tier = json::get_string(qi, "sect_tier");
+  Json regular = qi_draw_array(pools.unplayed_events(pools.pool("qi_regular"), state.played_ids, origin, tier, joined));
+  for (const Json* e : talent) regular.push_back(*e);
+  Json sect = json::get_bool(qi, "sect_joined")
+                  ? qi_draw_array(pools.unplayed_events(pools.pool("qi_sect"), state.played_ids, origin, tier, joined))
+                  : Json::array();
+  Json last = json::get_bool(qi, "last_stand_prompted")
+                  ? qi_draw_array(pools.unplayed_events(pools.pool("qi_last_stand"), state.played_ids, origin, tier, joined))
+                  : Json::array();
+  if (json::get_int(qi, "sect_first_pending") > 0 && !sect.empty()) {
+    qi["sect_first_pending"] = json::get_int(qi, "sect_first_pending") - 1;
+    return _present_pool_event(sect, "qi", true, state, pools);
+  }
+  std::vector<std::pair<const Json*, double>> entries;
+  if (!regular.empty()) entries.emplace_back(&regular, 1.0);
+  if (!sect.empty())
+    entries.emplace_back(&sect, NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier));
+  if (!last.empty()) entries.emplace_back(&last, NumericModel::get_last_stand_pool_weight());
+  if (entries.empty()) return _present_fallback(state);
+  double total = 0.0;
+  for (const auto& entry : entries) total += entry.second;
+  double roll = global_rng().real() * total;
+  const Json* chosen = entries.back().first;
+  for (const auto& [list, weight] : entries) {
+    roll -= weight;
+    if (roll <= 0.0) {
+      chosen = list;
+      break;
+    }
+  }
+  return _present_pool_event(*chosen, "qi", true, state, pools);
+}
+
+}  // namespace xianlu
