@@ -4,6 +4,7 @@
 
 #include "event/breakthrough/breakthrough_event.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -35,23 +36,6 @@ const GateInputs* gate_inputs_for(std::string_view target) {
   for (const GateInputs& g : GATE_INPUTS)
     if (g.target == target) return &g;
   return nullptr;
-}
-
-// Realm slots in the armed-ceremony order, with the lookup of each realm.
-Json find_in_realm(const EventPool& pools, int realm, std::string_view id) {
-  switch (realm) {
-    case 1: return pools.find_qi_event_by_id(id);
-    case 2: return pools.find_fd_event_by_id(id);
-    case 3: return pools.find_gc_event_by_id(id);
-    case 4: return pools.find_ys_event_by_id(id);
-    case 5: return pools.find_st_event_by_id(id);
-    default: return Json::object();
-  }
-}
-
-bool ends_with_assist(std::string_view lane) {
-  constexpr std::string_view suffix = "_assist";
-  return lane.size() >= suffix.size() && lane.substr(lane.size() - suffix.size()) == suffix;
 }
 
 }  // namespace
@@ -180,8 +164,8 @@ Json EventScheduler::_present_armed_ceremony(EventState& state, EventPool& pools
     if (!record) continue;
     const std::string id = json::get_string(*record, "chain_event_id");
     if (id.empty() || id.rfind("v19_", 0) == 0) continue;
-    const Json event = find_in_realm(pools, realm, id);
-    if (event.empty() || !ends_with_assist(json::get_string(event, "lane"))) continue;
+    const Json event = find_realm_event_by_id(pools, realm, id);
+    if (event.empty() || !is_assist_lane(json::get_string(event, "lane"))) continue;
     if (realm == 1) return _present_qi_chain_event(state, pools);
     return _present_realm_ceremony_slot(state, pools, realm);
   }

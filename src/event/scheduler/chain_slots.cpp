@@ -2,6 +2,7 @@
 // chain presenter, the cooldown tick and the small slot lookups.
 
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "services/game_state.h"
 
 namespace xianlu {
@@ -9,22 +10,6 @@ namespace xianlu {
 namespace {
 
 constexpr const char* CHAIN_KIND_BY_REALM[6] = {"", "qi_chain", "fd_chain", "gc_chain", "ys_chain", "st_chain"};
-
-Json find_chain_event(const EventPool& pools, int realm, std::string_view id) {
-  switch (realm) {
-    case 1: return pools.find_qi_event_by_id(id);
-    case 2: return pools.find_fd_event_by_id(id);
-    case 3: return pools.find_gc_event_by_id(id);
-    case 4: return pools.find_ys_event_by_id(id);
-    case 5: return pools.find_st_event_by_id(id);
-    default: return Json::object();
-  }
-}
-
-bool lane_is_assist(std::string_view lane) {
-  constexpr std::string_view suffix = "_assist";
-  return lane.size() >= suffix.size() && lane.substr(lane.size() - suffix.size()) == suffix;
-}
 
 }  // namespace
 
@@ -43,7 +28,7 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
   if (id.empty()) return Json::object();
   if (id != GC_DAOHAO_EVENT_ID) {
     const Json event = pools.find_gc_event_by_id(id);
-    if (event.empty() || lane_is_assist(json::get_string(event, "lane")))
+    if (event.empty() || is_assist_lane(json::get_string(event, "lane")))
       return _present_realm_ceremony_slot(state, pools, 3);
   }
   return _present_gc_chain_event(state, pools);
@@ -92,12 +77,12 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
   Json* record = state.realm_state(realm_index);
   if (!record) return Json::object();
   const std::string id = json::get_string(*record, "chain_event_id");
-  const Json event = find_chain_event(pools, realm_index, id);
+  const Json event = find_realm_event_by_id(pools, realm_index, id);
   if (event.empty()) {
     (*record)["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (lane_is_assist(json::get_string(event, "lane")))
+  if (is_assist_lane(json::get_string(event, "lane")))
     return _present_assist_ceremony(event, CHAIN_KIND_BY_REALM[realm_index]);
   // The realm's other line cards are shown by its own presenter, which is not here yet.
   return Json::object();
