@@ -379,7 +379,9 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
   const bool armed_prompt = segs[1] == "last" && segs[2] == "prompt" && text::ends_with(lane, "last_stand_prompt");
   // The sect line's cards keep the fixed "sect" ids the code arms them by ("event:v19.qi.sect.trio.01").
   const bool sect_family = segs[1] == "sect" && text::starts_with(lane, "sect_");
-  if (segs[1] != lane && !armed_prompt && !sect_family)
+  // Karma echoes keep the "echo" ids the echo clock prefers by ("event:v19.gc.echo.07").
+  const bool echo_family = segs[1] == "echo" && text::ends_with(lane, "karma_echo");
+  if (segs[1] != lane && !armed_prompt && !sect_family && !echo_family)
     out.add(file, label, "id names lane " + q(segs[1]) + " but the event's lane is " + q(lane));
 }
 
