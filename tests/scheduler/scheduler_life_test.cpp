@@ -65,7 +65,8 @@ TEST(SchedulerLife, ASeededLifeOnShippedContentGetsOpeningsPoolCardsAndQuietYear
         ++quiet_years;
       } else {
         ++pool_cards;
-        EXPECT_EQ(id.rfind("event:v19.mortal", 0), 0u) << id;
+        // The mortal flow shows the mortal pools and the talent beats of a mortal's stage.
+        EXPECT_TRUE(id.starts_with("event:v19.mortal") || id.starts_with("event:v19.talent.")) << id;
         events.played_ids.add(id);
       }
       if (card.value("event_mode", "") == "choice") {

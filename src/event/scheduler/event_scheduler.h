@@ -86,9 +86,14 @@ class EventScheduler {
 
   // --- realm pool draw and quiet years
   Json _inj_realm_pool(EventState& state, EventPool& pools);
-  // Row 75. Until the mortal flow's own beats exist, realm 0 draws only from
-  // the mortal pool of its fate stage.
+  // Row 75 (src/event/road/mortal_flow.cpp): growth milestones, late-life
+  // cards, talent, origin and exile-doom beats, then the stage's pool.
   Json _inj_mortal_flow(EventState& state, EventPool& pools);
+  Json _maybe_present_mortal_growth(EventState& state, EventPool& pools);
+  Json _maybe_present_late_life_dao(EventState& state, EventPool& pools);
+  Json _maybe_present_late_life_transition(EventState& state, EventPool& pools);
+  // Shows an event in its own mode (or the default) without the pool draw.
+  Json _show_own_mode(const Json& event, std::string_view default_mode, EventState& state);
   // The qi realm's draw (src/event/road/qi_pool_draw.cpp): its talent beat,
   // then the regular, sect and last-stand pools by weight.
   Json _present_qi_pool_event(EventState& state, EventPool& pools);

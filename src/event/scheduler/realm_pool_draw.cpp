@@ -49,11 +49,6 @@ Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
   return _present_regular_lane(realm, state, pools);
 }
 
-Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 0) return Json::object();
-  return _present_regular_lane(0, state, pools);
-}
-
 Json EventScheduler::_present_regular_lane(int realm, EventState& state, EventPool& pools) {
   if (realm == 0) {
     const Json* stage_pool = json::find(pools.mortal_by_stage(), mortal_stage_for_age(_game.get_age()));
