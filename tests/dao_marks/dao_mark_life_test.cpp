@@ -8,6 +8,7 @@
 
 #include "core/random.h"
 #include "dao_marks/dao_mark_support.h"
+#include "event/text_variant.h"
 #include "meta/dao_mark_definitions.h"
 #include "services/flow/game_flow_controller.h"
 #include "services/game_state.h"
@@ -61,6 +62,9 @@ JudgedLife play_and_judge(std::uint64_t seed) {
   Services services(ServicesConfig{data.path(), test::repo_root()});
   SaveManager& saves = services.save_manager();
   seed_global_rng(seed);
+  // Card texts and sampled choice options draw from their own process-wide
+  // generator; unseeded, the chooser's index would meet other options.
+  TextVariantRng::reseed(seed);
   GameState& state = services.game_state();
   GameFlowController flow(state);
   flow.initialize_lazy();
