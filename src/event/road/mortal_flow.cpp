@@ -2,6 +2,7 @@
 // milestones, the late-life cards, its talent, origin and exile-doom beats per
 // fate stage, and otherwise its stage's pool leaning toward its own origin.
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/hash.h"
@@ -129,16 +130,23 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
     return _present_pool_event(mortal_flow_array(doom), "mortal", true, state, pools);
   }
 
-  Json draw = Json::array();
-  if (const Json* stage_pool = json::find(pools.mortal_by_stage(), stage); stage_pool && stage_pool->is_array())
-    for (const Json& e : *stage_pool) {
-      const bool own = json::has(e, "origin") && EventPool::matches_origin(e, origin);
-      const int copies = own ? (stage == "old" ? 3 : 2) : 1;
-      for (int c = 0; c < copies; ++c) draw.push_back(e);
-    }
-  for (const Json* e : talent) draw.push_back(*e);
-  if (draw.empty()) return _present_fallback(state);
-  return _present_pool_event(draw, "mortal", true, state, pools);
+  const Json* stage_pool = json::find(pools.mortal_by_stage(), stage);
+  std::string key = stage + "|" + origin + "|" + std::to_string(reinterpret_cast<std::uintptr_t>(stage_pool));
+  for (const Json* e : talent) key += "|" + json::get_string(*e, "id");
+  if (key != _mortal_draw_key) {
+    Json draw = Json::array();
+    if (stage_pool && stage_pool->is_array())
+      for (const Json& e : *stage_pool) {
+        const bool own = json::has(e, "origin") && EventPool::matches_origin(e, origin);
+        const int copies = own ? (stage == "old" ? 3 : 2) : 1;
+        for (int c = 0; c < copies; ++c) draw.push_back(e);
+      }
+    for (const Json* e : talent) draw.push_back(*e);
+    _mortal_draw = std::move(draw);
+    _mortal_draw_key = std::move(key);
+  }
+  if (_mortal_draw.empty()) return _present_fallback(state);
+  return _present_pool_event(_mortal_draw, "mortal", true, state, pools);
 }
 
 }  // namespace xianlu

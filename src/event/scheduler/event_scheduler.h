@@ -634,6 +634,10 @@ class EventScheduler {
   std::vector<std::string> _practice_used_texts;
   std::vector<std::string> _demon_filler_window;
   std::int64_t _silent_streak = 0;
+  // The mortal stage's weighted draw, built again only when its stage, origin
+  // or open talent events change: copying the stage pool every card dominated a life.
+  std::string _mortal_draw_key;
+  Json _mortal_draw;
   Json FELLOW_MORTAL_POOL = Json::array();
   Json FELLOW_VISIT_POOL = Json::array();
 
