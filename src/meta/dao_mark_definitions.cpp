@@ -12,17 +12,17 @@ namespace {
 constexpr const char* SHENTONG_FILE = "assets/data/v19/shentong.json";
 
 Json progress_record(const tables::ProgressRow& p) {
-  Json spec = Json::object();
-  spec["kind"] = std::string(p.kind);
+  Json progress = Json::object();
+  progress["kind"] = std::string(p.kind);
   if (p.kind == "tag_count") {
-    spec["source"] = std::string(p.source);
+    progress["source"] = std::string(p.source);
   } else {
-    spec["scope"] = std::string(p.scope);
-    spec["name"] = std::string(p.name);
+    progress["scope"] = std::string(p.scope);
+    progress["name"] = std::string(p.name);
   }
-  spec["min"] = p.min;
-  spec["label"] = std::string(p.label);
-  return spec;
+  progress["min"] = p.min;
+  progress["label"] = std::string(p.label);
+  return progress;
 }
 
 Json build_nodes() {
@@ -32,7 +32,7 @@ Json build_nodes() {
     for (const auto& t : part) texts.emplace(t.id, &t);
 
   Json nodes = Json::array();
-  for (const auto& r : tables::row_specs()) {
+  for (const auto& r : tables::mark_row_entries()) {
     Json row = Json::object();
     row["id"] = std::string(r.id);
     row["axis"] = std::string(r.axis);

@@ -25,8 +25,8 @@ std::string counter_anchor_label(std::string_view counter) {
   return "";
 }
 
-const Json& counter_anchor_counters(const Json& spec, const DaoMarkContext& context) {
-  return json::get_string(spec, "scope") == "profile" ? *context.profile_counters : *context.dao_counters;
+const Json& counter_anchor_counters(const Json& record, const DaoMarkContext& context) {
+  return json::get_string(record, "scope") == "profile" ? *context.profile_counters : *context.dao_counters;
 }
 
 std::int64_t counter_whole_value(const Json& counters, const std::string& name) {
@@ -201,8 +201,8 @@ std::string _counter_anchor_evidence(const Json& anchor, const DaoMarkContext& c
 }
 
 Json _progress_spec_of(const Json& row) {
-  const Json* spec = json::find(row, "progress_spec");
-  if (spec && spec->is_object() && !spec->empty()) return *spec;
+  const Json* progress = json::find(row, "progress_spec");
+  if (progress && progress->is_object() && !progress->empty()) return *progress;
   const Json* anchor = json::find(row, "counter_anchor");
   if (!anchor || !anchor->is_object() || anchor->empty()) return Json::object();
   const std::string name = json::get_string(*anchor, "name");
@@ -213,20 +213,20 @@ Json _progress_spec_of(const Json& row) {
               {"label", counter_anchor_label(name)}};
 }
 
-Json _progress_entry(const Json& spec, const DaoMarkContext& context) {
-  if (!spec.is_object() || spec.empty()) return Json::object();
-  const std::int64_t target = counter_anchor_min(spec, 0);
+Json _progress_entry(const Json& progress, const DaoMarkContext& context) {
+  if (!progress.is_object() || progress.empty()) return Json::object();
+  const std::int64_t target = counter_anchor_min(progress, 0);
   if (target <= 0) return Json::object();
   std::int64_t current = 0;
-  if (json::get_string(spec, "kind") == "tag_count") {
-    const auto list = resolve_progress_tag_source(json::get_string(spec, "source"));
+  if (json::get_string(progress, "kind") == "tag_count") {
+    const auto list = resolve_progress_tag_source(json::get_string(progress, "source"));
     if (list.empty()) return Json::object();
     current = _count_tags(context, list);
   } else {
-    current = counter_whole_value(counter_anchor_counters(spec, context), json::get_string(spec, "name"));
+    current = counter_whole_value(counter_anchor_counters(progress, context), json::get_string(progress, "name"));
   }
   current = std::clamp<std::int64_t>(current, 0, target);
-  const std::string label = json::get_string(spec, "label");
+  const std::string label = json::get_string(progress, "label");
   const std::string shown = label.empty() ? tfmt("%d/%d", current, target) : tfmt("%s %d/%d", label, current, target);
   return Json{{"current", current}, {"target", target}, {"label", label}, {"text", shown}};
 }
@@ -267,7 +267,7 @@ std::span<const std::string_view> resolve_fail_tag_pool(std::string_view name) {
 
 Json _resolved_fail_specs() {
   // The rules are constants, so the expanded form is built once.
-  static const Json specs = [] {
+  static const Json rules = [] {
     Json out = Json::object();
     for (const DaoMarkReachGates::FailRule& rule : DaoMarkReachGates::NODE_FAIL_RULES) {
       Json tags = Json::array();
@@ -282,7 +282,7 @@ Json _resolved_fail_specs() {
     }
     return out;
   }();
-  return specs;
+  return rules;
 }
 
 Json build_mark_reach(const Json& character) {

@@ -102,8 +102,8 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 5> CO
 Json evaluate(const Json& character, const Json& ending);
 // The marks earned so far, judged without an ending and without END_RUN_ONLY_NODES.
 Json evaluate_mid_run(const Json& character);
-// Mark id -> {current, target, label, text} for every mark with a progress
-// spec or a counter anchor whose source resolves.
+// Mark id -> {current, target, label, text} for every mark with a
+// progress record or a counter anchor whose source resolves.
 Json build_mark_progress(const Json& character);
 // Mark id -> {state, reason[, rescued]}: the marks this life can still reach.
 Json build_mark_reach(const Json& character);
@@ -119,11 +119,11 @@ DaoMarkContext _build_context(const Json& character, const Json& ending);
 bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context);
 // "账目：<label> ×<value>（门槛 <min>）" with the counter's full value.
 std::string _counter_anchor_evidence(const Json& anchor, const DaoMarkContext& context);
-// The row's progress spec, or one made from its counter anchor; {} for none.
+// The row's progress record, or one made from its counter anchor; {} for none.
 Json _progress_spec_of(const Json& row);
-// The progress entry of a spec; {} when it gives none.
-Json _progress_entry(const Json& spec, const DaoMarkContext& context);
-// The tag list a progress spec's `source` names; empty for any other name.
+// The progress entry of a progress record; {} when it gives none.
+Json _progress_entry(const Json& progress, const DaoMarkContext& context);
+// The tag list a progress record's `source` names; empty for any other name.
 std::span<const std::string_view> resolve_progress_tag_source(std::string_view source);
 // Whether any prelude relic of the snapshot has triggered.
 bool _any_prelude_relic_triggered(const Json& character);

@@ -291,13 +291,13 @@ bool _triggered(std::string_view node_id, const DaoMarkContext& context) {
 }
 
 std::string _fail_reason(std::string_view node_id, const DaoMarkContext& context, const Json& fail_specs) {
-  const Json* spec = fail_specs.is_object() ? json::find(fail_specs, node_id) : nullptr;
-  if (!spec || !spec->is_object() || spec->empty()) return "";
-  for (const Json& tag : json::array_ref(*spec, "tags")) {
+  const Json* rule = fail_specs.is_object() ? json::find(fail_specs, node_id) : nullptr;
+  if (!rule || !rule->is_object() || rule->empty()) return "";
+  for (const Json& tag : json::array_ref(*rule, "tags")) {
     const std::string name = json::to_string(tag);
     if (!name.empty() && context.has_tag(name)) return tfmt("已持有「%s」", name);
   }
-  const std::int64_t ceiling = json::get_int(*spec, "inner_demon_above", 0);
+  const std::int64_t ceiling = json::get_int(*rule, "inner_demon_above", 0);
   if (ceiling > 0 && context.inner_demon > ceiling) return tfmt("心魔 %d 已过 %d", context.inner_demon, ceiling);
   return "";
 }

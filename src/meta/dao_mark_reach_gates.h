@@ -5,7 +5,7 @@
 // a composite root the life lacks is barred unless a trigger tag of the mark
 // is held. Constants and pure functions of a DaoMarkContext; nothing stored.
 // Reached through DaoMarkEvaluator::build_mark_reach and
-// build_mark_reach_revealed, which build the context and the fail specs.
+// build_mark_reach_revealed, which build the context and the fail rules.
 
 #include <array>
 #include <cstdint>
@@ -119,7 +119,7 @@ bool is_cross_run_node(const Json& row);
 
 // Whether the life holds a trigger tag of the mark.
 bool _triggered(std::string_view node_id, const DaoMarkContext& context);
-// "已持有「tag」", "心魔 n 已过 m" or "" under the mark's fail spec.
+// "已持有「tag」", "心魔 n 已过 m" or "" under the mark's fail rule.
 std::string _fail_reason(std::string_view node_id, const DaoMarkContext& context, const Json& fail_specs);
 // "name|origin|root display", the key of the per-life selection.
 std::string _run_key(const DaoMarkContext& context);

@@ -9,7 +9,7 @@ namespace xianlu::DaoMarkDefinitions::tables {
 
 namespace {
 
-constexpr std::array<RowSpec, 240> ROWS = {{
+constexpr std::array<MarkRowEntry, 240> ROWS = {{
     {"clan_branch_immortal_clan_risen", "karma", 20},
     {"clan_branch_ancestral_path_completed", "karma", 15},
     {"clan_branch_side_branch_to_canopy", "fate", 15},
@@ -287,7 +287,7 @@ constexpr std::array<AnchorRow, 8> ANCHORS = {{
 
 }  // namespace
 
-std::span<const RowSpec> row_specs() { return ROWS; }
+std::span<const MarkRowEntry> mark_row_entries() { return ROWS; }
 std::span<const ProgressRow> progress_rows() { return PROGRESS; }
 std::span<const AnchorRow> anchor_rows() { return ANCHORS; }
 

@@ -9,7 +9,7 @@
 
 namespace xianlu::DaoMarkDefinitions::tables {
 
-struct RowSpec {
+struct MarkRowEntry {
   std::string_view id;
   std::string_view axis;
   int points;
@@ -43,7 +43,7 @@ struct TextRow {
 };
 
 // The 240 rows in catalogue order.
-std::span<const RowSpec> row_specs();
+std::span<const MarkRowEntry> mark_row_entries();
 std::span<const ProgressRow> progress_rows();
 std::span<const AnchorRow> anchor_rows();
 // The texts, in four parts of about sixty rows each (catalogue order).

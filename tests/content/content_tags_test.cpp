@@ -190,8 +190,8 @@ TEST(ContentTags, DaoMarkTagsNothingGrantsAreListed) {
   for (const auto& row : DaoMarkReachGates::TRIGGER_TAGS)
     for (const std::string& tag : DaoMarkReachGates::get_trigger_tags(row.node_id))
       readers[tag].insert("trigger of " + std::string(row.node_id));
-  const Json specs = DaoMarkEvaluator::_resolved_fail_specs();
-  for (auto it = specs.begin(); it != specs.end(); ++it)
+  const Json fail_rules = DaoMarkEvaluator::_resolved_fail_specs();
+  for (auto it = fail_rules.begin(); it != fail_rules.end(); ++it)
     for (const std::string& tag : json::string_list(json::array_ref(it.value(), "tags")))
       readers[tag].insert("fail rule of " + it.key());
   ASSERT_FALSE(readers.empty());

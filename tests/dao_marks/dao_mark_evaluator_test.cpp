@@ -97,8 +97,8 @@ TEST(DaoMarkEvaluatorFrame, ProgressOfTagCountsAndCounters) {
   const Json empty = DME::build_mark_progress(Json::object());
   int expected = 0;
   for (const Json& row : DMD::NODES()) {
-    const Json spec = DME::_progress_spec_of(row);
-    if (spec.empty()) continue;
+    const Json progress = DME::_progress_spec_of(row);
+    if (progress.empty()) continue;
     ++expected;
     const std::string id = json::get_string(row, "id");
     ASSERT_TRUE(empty.contains(id)) << id;

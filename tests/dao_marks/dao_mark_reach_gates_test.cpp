@@ -39,11 +39,11 @@ TEST(DaoMarkReachGates, ConstantsMatchTheCatalogue) {
   EXPECT_EQ(Gates::get_trigger_tags("heaven_path_capstone"), (std::vector<std::string>{"不负众望", "双骄之上", "锋芒初露"}));
   EXPECT_TRUE(Gates::get_trigger_tags("hanmen_zalinggen_ascend").empty());
 
-  const Json specs = DME::_resolved_fail_specs();
-  EXPECT_EQ(specs["daoist_incense_debt_settled"]["tags"],
+  const Json rules = DME::_resolved_fail_specs();
+  EXPECT_EQ(rules["daoist_incense_debt_settled"]["tags"],
             (Json{"香火旧愿", "乡愿入簿", "未度之魂", "妖物记恨", "邪祟缠身"}));
-  EXPECT_EQ(specs["heart_undimmed_through_demon"], (Json{{"tags", Json::array()}, {"inner_demon_above", 12}}));
-  EXPECT_EQ(specs.size(), 23u);
+  EXPECT_EQ(rules["heart_undimmed_through_demon"], (Json{{"tags", Json::array()}, {"inner_demon_above", 12}}));
+  EXPECT_EQ(rules.size(), 23u);
 
   // Foreign sets: no origin list, no root list, not the composite root.
   EXPECT_EQ(Gates::foreign_origin_nodes("tomb_guardian").size(), 110u);
@@ -98,7 +98,7 @@ TEST(DaoMarkReachGates, FailReasonsTagFirstThenTheCeiling) {
   EXPECT_EQ(DME::build_mark_reach(life)["hanmen_nascent_soul"]["reason"], "已持有「魔道中人」");
   const DaoMarkContext context = DME::_build_context(life, {});
   EXPECT_EQ(Gates::_fail_reason("sanxiu_lone_path", context, DME::_resolved_fail_specs()), "");
-  EXPECT_EQ(Gates::_fail_reason("hanmen_nascent_soul", context, Json::array()), "") << "specs of the wrong shape";
+  EXPECT_EQ(Gates::_fail_reason("hanmen_nascent_soul", context, Json::array()), "") << "fail rules of the wrong shape";
 }
 
 TEST(DaoMarkReachGates, DualLinesKeepTheirOwnMarks) {

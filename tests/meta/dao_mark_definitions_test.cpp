@@ -135,16 +135,16 @@ TEST(DaoMarkCatalog, ProgressDisplaysAndCounterAnchorsOnTheirRows) {
     EXPECT_FALSE(has_progress && has_anchor) << "row " << n << " has both";
     EXPECT_EQ(has_progress, progress_rows.count(n) == 1) << "row " << n;
     if (has_progress) {
-      const Json& spec = row["progress_spec"];
-      std::string kind = json::get_string(spec, "kind");
-      EXPECT_GT(json::get_int(spec, "min"), 0) << n;
-      EXPECT_FALSE(json::get_string(spec, "label").empty()) << n;
+      const Json& progress = row["progress_spec"];
+      std::string kind = json::get_string(progress, "kind");
+      EXPECT_GT(json::get_int(progress, "min"), 0) << n;
+      EXPECT_FALSE(json::get_string(progress, "label").empty()) << n;
       if (kind == "counter") {
-        EXPECT_EQ(json::get_string(spec, "scope"), "run") << n;
-        EXPECT_FALSE(json::get_string(spec, "name").empty()) << n;
+        EXPECT_EQ(json::get_string(progress, "scope"), "run") << n;
+        EXPECT_FALSE(json::get_string(progress, "name").empty()) << n;
       } else {
         EXPECT_EQ(kind, "tag_count") << n;
-        EXPECT_FALSE(json::get_string(spec, "source").empty()) << n;
+        EXPECT_FALSE(json::get_string(progress, "source").empty()) << n;
       }
     }
   }
