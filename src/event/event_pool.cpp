@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/lookup.h"
 #include "core/random.h"
+#include "event/event_pool_readers.h"
 #include "data/talent_definitions.h"
 #include "systems/numeric_model.h"
 
@@ -247,12 +248,6 @@ std::shared_ptr<const void>& routed_slot() {
   return slot;
 }
 
-// Side files: content path -> object entries, read once per process.
-std::unordered_map<std::string, Json>& side_file_cache() {
-  static std::unordered_map<std::string, Json> cache;
-  return cache;
-}
-
 // The object entries of `top_key`, read once per process. A file that is
 // missing or bad is reported and not cached.
 const Json* get_cached_or_parse(const std::string& path, std::string_view top_key) {
@@ -286,37 +281,13 @@ const Json* get_cached_or_parse(const std::string& path, std::string_view top_ke
   return &(cache[path] = std::move(entries));
 }
 
-// The object entries under "events" of a file, or an empty array; silent.
-Json read_events_quietly(const std::string& path) {
-  Json out = Json::array();
-  JsonRead read = ContentDir::read_json(path);
-  if (!read.ok() || !read.value.is_object()) return out;
-  auto it = read.value.find("events");
-  if (it == read.value.end() || !it->is_array()) return out;
-  for (Json& entry : *it)
-    if (entry.is_object()) out.push_back(std::move(entry));
-  return out;
-}
-
 // --- Small readers ---
-
-// Whether a list value holds the text (non-text entries never match).
-bool list_holds(const Json& list, std::string_view text) {
-  if (!list.is_array()) return false;
-  for (const Json& e : list)
-    if (e.is_string() && e.get_ref<const std::string&>() == text) return true;
-  return false;
-}
-
-std::string id_of(const Json& event) { return json::get_string(event, "id"); }
 
 // The id without a copy; "" when it is missing or not a text.
 std::string_view id_view(const Json& event) {
   const Json* id = json::find(event, "id");
   return id && id->is_string() ? std::string_view(id->get_ref<const std::string&>()) : std::string_view();
 }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 const Json& empty_pool() { return json::empty_array(); }
 
@@ -358,40 +329,9 @@ std::uint16_t gate_bits(const Json& event) {
   return bits;
 }
 
-const char* opening_pool_for_target(std::string_view target) {
-  if (target == "foundation") return "qi_found_open";
-  if (target == "golden_core") return "fd_core_open";
-  if (target == "nascent_soul") return "gc_nascent_open";
-  if (target == "spirit_transformation") return "ys_spirit_open";
-  return nullptr;
-}
-
-// Side files.
-constexpr const char* DUAL_TRIAL_PATH = "assets/data/v19/events_dual_trial.json";
-constexpr const char* MUTANT_TRIAL_PATH = "assets/data/v19/events_mutant_trial.json";
-constexpr const char* SWORD_TRIAL_PATH = "assets/data/v19/events_sword_trial.json";
-constexpr const char* SWORD_FLAVOR_PATH = "assets/data/v19/events_sword_flavor.json";
-constexpr const char* NAMELESS_FLAVOR_PATH = "assets/data/v19/events_nameless_flavor.json";
-constexpr const char* VOID_FLAVOR_PATH = "assets/data/v19/events_void_flavor.json";
-constexpr const char* XU_FLAVOR_PATH = "assets/data/v19/events_xu_flavor.json";
-constexpr const char* MYSTIC_FLAVOR_PATH = "assets/data/v19/events_mystic_flavor.json";
-constexpr const char* HEAVEN_FLAVOR_PATH = "assets/data/v19/events_heaven_flavor.json";
-constexpr const char* SINGLE_FLAVOR_PATH = "assets/data/v19/events_single_flavor.json";
-constexpr const char* FELLOW_PATH = "assets/data/v19/events_fellow.json";
-constexpr const char* ECHO_PATH = "assets/data/v19/events_echo.json";
-
 }  // namespace
 
 // What the gates read of the character, once per list call.
-struct EventPool::CharacterFacts {
-  std::vector<std::string> tags;
-  std::string talent_id;
-  std::string gender;
-  std::string origin_id;
-  int realm = 0;
-  bool demon = false;
-};
-
 const std::vector<std::string>& EventPool::realm_files() {
   static const std::vector<std::string> files = {
       "assets/data/v19/events_mortal.json",      "assets/data/v19/events_qi.json",
@@ -462,7 +402,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
     if (!events) continue;
     for (const Json& event : *events) route(*content, event);
   }
-  content->talent_events = read_events_quietly(TALENT_EVENTS_PATH);
+  content->talent_events = pool_read_events_quietly(TALENT_EVENTS_PATH);
   build_assist_gating(*content);
   if (const Json* variants = get_cached_or_parse(SPOUSE_VARIANTS_PATH, "variants"))
     content->spouse_variants = *variants;
@@ -576,14 +516,14 @@ const Json& EventPool::incense_pool_for(int realm) const {
 bool EventPool::matches_origin(const Json& event, std::string_view origin_id) {
   const Json* origin = json::find(event, "origin");
   if (!origin) return true;
-  if (origin->is_array()) return list_holds(*origin, origin_id);
+  if (origin->is_array()) return pool_list_holds(*origin, origin_id);
   return origin->is_string() && origin->get_ref<const std::string&>() == origin_id;
 }
 
 bool EventPool::matches_talent_id(const Json& event, std::string_view talent_id) {
   const Json* req = json::find(event, "requires_talent_id");
   if (!req || req->is_null()) return true;
-  if (req->is_array()) return list_holds(*req, talent_id);
+  if (req->is_array()) return pool_list_holds(*req, talent_id);
   return req->is_string() && req->get_ref<const std::string&>() == talent_id;
 }
 
@@ -651,15 +591,15 @@ double EventPool::current_cultivation_ratio() const {
 
 bool EventPool::event_addressed_to_demon(const Json& event) {
   if (!event.is_object() || event.empty()) return false;
-  return list_holds(json::array_ref(event, "requires_tags"), DEMON_PATH_TAG) ||
-         list_holds(json::array_ref(event, "any_tags"), DEMON_PATH_TAG);
+  return pool_list_holds(json::array_ref(event, "requires_tags"), DEMON_PATH_TAG) ||
+         pool_list_holds(json::array_ref(event, "any_tags"), DEMON_PATH_TAG);
 }
 
 bool EventPool::chain_event_is_demon_gearing(std::string_view event_id) const {
   if (event_id.empty()) return false;
   for (const char* name : {"fd_gearing", "gc_gearing", "ys_gearing", "st_gearing"}) {
     for (const Json& event : pool(name))
-      if (event.is_object() && id_of(event) == event_id) return event_addressed_to_demon(event);
+      if (event.is_object() && pool_id_of(event) == event_id) return event_addressed_to_demon(event);
   }
   return false;
 }
@@ -683,7 +623,7 @@ bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) con
 bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
   const std::string gender = json::get_string(event, "gender");
   if (!gender.empty() && gender != f.gender) return false;
-  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && list_holds(*excluded, f.origin_id))
+  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id))
     return false;
   const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
   const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
@@ -745,7 +685,7 @@ EventList stage_list(const Json& pool, std::string_view stage, const PlayedIds& 
   EventList out;
   for (const Json& event : pool) {
     if (!event.is_object() || json::get_string(event, "stage") != stage) continue;
-    if (played.has(id_of(event)) || !keep(event)) continue;
+    if (played.has(pool_id_of(event)) || !keep(event)) continue;
     out.push_back(&event);
   }
   return out;
@@ -776,7 +716,7 @@ EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& pla
   if (!name) return out;
   const CharacterFacts f = facts();
   for (const Json& event : pool(name)) {
-    if (!event.is_object() || played.has(id_of(event))) continue;
+    if (!event.is_object() || played.has(pool_id_of(event))) continue;
     if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) || !passes_tag_gates(event, f))
       continue;
     out.push_back(&event);
@@ -794,7 +734,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
   const CharacterFacts f = facts();
   EventList out;
   for (const Json& event : gearing_pool_for(realm)) {
-    if (!event.is_object() || played.has(id_of(event))) continue;
+    if (!event.is_object() || played.has(pool_id_of(event))) continue;
     if (json::get_string(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;
     if (!passes_tag_gates(event, f)) continue;
@@ -802,548 +742,6 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
     out.push_back(&event);
   }
   return CrossRunFilter::apply(*_run, out);
-}
-
-// --- Pickers ---
-
-const Json* EventPool::uniform(const EventList& list) {
-  if (list.empty()) return nullptr;
-  return list[global_rng().below(static_cast<std::uint32_t>(list.size()))];
-}
-
-namespace {
-
-EventList openings(const EventList& list, std::string_view prefix = "") {
-  EventList out;
-  for (const Json* e : list) {
-    const std::string id = id_of(*e);
-    if (contains(id, ".open") && std::string_view(id).starts_with(prefix)) out.push_back(e);
-  }
-  return out;
-}
-
-}  // namespace
-
-const Json* EventPool::pick_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                     bool sect_joined) const {
-  return uniform(CrossRunFilter::apply(*_run, unplayed_events(pool, played, origin_id, "", sect_joined)));
-}
-
-const Json* EventPool::pick_fd_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                            bool sect_joined) const {
-  const EventList opens = openings(unplayed_events(pool, played, origin_id, "", sect_joined));
-  const bool ordered = std::any_of(opens.begin(), opens.end(), [](const Json* e) { return json::has(*e, "arc_order"); });
-  if (!ordered) return uniform(CrossRunFilter::apply(*_run, opens));
-  // Zero-padded so that order 10 sorts after 9; ties go by id text.
-  const Json* best = nullptr;
-  std::string best_key;
-  for (const Json* e : opens) {
-    const std::string key = tfmt("%010d|%s", json::get_int(*e, "arc_order", 999999999), id_of(*e));
-    if (!best || key < best_key) {
-      best = e;
-      best_key = key;
-    }
-  }
-  return best;
-}
-
-const Json* EventPool::pick_gc_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                            std::string_view sect_tier, bool sect_joined) const {
-  return uniform(CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, sect_tier, sect_joined))));
-}
-
-const Json* EventPool::pick_ys_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                            bool sect_joined) const {
-  return uniform(CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, "", sect_joined))));
-}
-
-const Json* EventPool::pick_spouse_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
-                                           std::string_view variant, bool sect_joined) const {
-  const std::string prefix = "event:v19.fd.spouse." + std::string(variant) + ".";
-  return uniform(
-      CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, "", sect_joined), prefix)));
-}
-
-std::string EventPool::pick_spouse_variant() const {
-  if (_content->spouse_variants.empty()) return "";
-  double sum = 0.0;
-  for (const Json& v : _content->spouse_variants) sum += json::get_real(v, "weight", 0.0);
-  if (sum <= 0.0) {
-    const auto index = global_rng().below(static_cast<std::uint32_t>(_content->spouse_variants.size()));
-    return id_of(_content->spouse_variants[index]);
-  }
-  double r = global_rng().real_range(0.0, sum);
-  for (const Json& v : _content->spouse_variants) {
-    r -= json::get_real(v, "weight", 0.0);
-    if (r <= 0.0) return id_of(v);
-  }
-  return id_of(_content->spouse_variants.back());
-}
-
-// --- Variant groups ---
-
-void EventPool::apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played) {
-  const std::string group = json::get_string(chosen, "variant_group");
-  if (group.empty()) return;
-  for (const Json* e : pool)
-    if (e && e->is_object() && json::get_string(*e, "variant_group") == group) played.add(id_of(*e));
-  played.add("@group:" + group);
-}
-
-bool EventPool::is_group_locked(const Json& event, const PlayedIds& played) {
-  const std::string group = json::get_string(event, "variant_group");
-  return !group.empty() && played.has("@group:" + group);
-}
-
-// --- Lookups ---
-
-Json EventPool::find_in(std::initializer_list<const char*> pools, std::string_view id) const {
-  for (const char* name : pools)
-    for (const Json& event : pool(name))
-      if (event.is_object() && id_of(event) == id) return event;
-  return Json::object();
-}
-
-Json EventPool::find_qi_event_by_id(std::string_view id) const {
-  return find_in({"qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid",
-                  "qi_found_assist", "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_beast",
-                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu"},
-                 id);
-}
-
-Json EventPool::find_fd_event_by_id(std::string_view id) const {
-  return find_in({"fd_regular", "fd_sect_role", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
-                  "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_rural", "fd_medicine", "fd_daoist",
-                  "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_core_open", "fd_core_mid", "fd_core_assist",
-                  "fd_last_stand", "fd_gearing", "fd_beast", "fd_demon_trial", "fd_demon_lure", "fd_herb",
-                  "fd_incense", "fd_calamity", "fd_mortal_heart"},
-                 id);
-}
-
-Json EventPool::find_gc_event_by_id(std::string_view id) const {
-  return find_in({"gc_regular", "gc_reg_chain", "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist",
-                  "gc_last_stand", "gc_gearing", "gc_beast", "gc_demon_trial", "gc_elder", "gc_domain",
-                  "gc_karma_echo", "gc_reshape", "gc_doom", "spouse_echo", "gc_sect_ceremony", "gc_sect_poach",
-                  "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity", "gc_mortal_heart", "gc_sanxiu", "gc_sect"},
-                 id);
-}
-
-Json EventPool::find_ys_event_by_id(std::string_view id) const {
-  return find_in({"ys_regular", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid", "ys_spirit_assist",
-                  "ys_last_stand", "ys_gearing", "ys_beast", "ys_demon_trial", "ys_boundary", "ys_mortal_return",
-                  "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "spouse_echo", "ys_calamity",
-                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect"},
-                 id);
-}
-
-Json EventPool::find_st_event_by_id(std::string_view id) const {
-  return find_in({"st_regular", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen",
-                  "st_tribulation_wave", "st_omen", "st_gearing", "st_beast", "st_demon_trial", "st_doom",
-                  "spouse_echo", "st_calamity", "st_mortal_heart", "st_herb", "st_sect"},
-                 id);
-}
-
-Json EventPool::find_herb_event_by_id(std::string_view id) const {
-  return find_in({"mortal_herb", "qi_herb", "fd_herb", "gc_herb", "ys_herb", "st_herb"}, id);
-}
-
-Json EventPool::find_incense_event_by_id(std::string_view id) const {
-  return find_in({"mortal_incense", "qi_incense", "fd_incense", "gc_incense"}, id);
-}
-
-Json EventPool::find_mortal_event_by_id(std::string_view id) const {
-  Json found = find_in({"mortal_growth", "mortal_late_dao"}, id);
-  if (!found.empty()) return found;
-  for (const auto& [stage, events] : _content->mortal_by_stage.items()) {
-    (void)stage;
-    for (const Json& event : events)
-      if (event.is_object() && id_of(event) == id) return event;
-  }
-  return Json::object();
-}
-
-Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
-                                           std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  for (const Json& event : pool("mortal_growth")) {
-    if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
-    if (played.has(id_of(event)) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
-      continue;
-    return event;
-  }
-  return Json::object();
-}
-
-Json EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  for (const Json& event : pool("mortal_late_dao")) {
-    if (!event.is_object() || played.has(id_of(event))) continue;
-    if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
-  }
-  return Json::object();
-}
-
-Json EventPool::find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
-                                                   std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  // Origin-specific steps first, so they win over the generic step of that order.
-  for (const bool with_origin : {true, false}) {
-    for (const Json& event : pool("mortal_late_transition")) {
-      if (!event.is_object() || json::has(event, "origin") != with_origin) continue;
-      if (json::get_int(event, "order", -1) != order || played.has(id_of(event))) continue;
-      if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
-    }
-  }
-  return Json::object();
-}
-
-// --- Side pools ---
-
-const Json& EventPool::side_cache(const std::string& path) {
-  auto& cache = side_file_cache();
-  auto it = cache.find(path);
-  if (it != cache.end()) return it->second;
-  // Marked before reading: a missing or bad file is not read again in this process.
-  Json& slot = cache[path] = Json::array();
-  slot = read_events_quietly(path);
-  return slot;
-}
-
-Json EventPool::pick_side(const std::string& path, const std::function<bool(const Json&)>& keep) {
-  EventList candidates;
-  for (const Json& event : side_cache(path))
-    if (keep(event)) candidates.push_back(&event);
-  const Json* chosen = uniform(candidates);
-  return chosen ? *chosen : Json::object();
-}
-
-std::string EventPool::dual_tag_combo(std::string_view tag) {
-  for (const auto& [t, combo] : DUAL_TAG_COMBO)
-    if (t == tag) return std::string(combo);
-  return "";
-}
-
-int EventPool::flavor_stage_realm(std::string_view stage) {
-  for (const auto& [s, realm] : FLAVOR_STAGE_REALM)
-    if (s == stage) return realm;
-  return -1;
-}
-
-namespace {
-
-// At least one of the event's "requires_tags" is held; an empty list never matches.
-bool holds_any_required(const Json& event, const std::vector<std::string>& tags) {
-  for (const Json& t : json::array_ref(event, "requires_tags"))
-    if (t.is_string() && listed(tags, t.get_ref<const std::string&>())) return true;
-  return false;
-}
-
-}  // namespace
-
-Json EventPool::pick_dual_trial(std::string_view pool_key, std::string_view current_tag, const PlayedIds& played) {
-  const std::string combo = dual_tag_combo(current_tag);
-  return pick_side(DUAL_TRIAL_PATH, [&](const Json& e) {
-    return json::get_string(e, "dual_pool") == pool_key && json::get_string(e, "dual_combo") == combo &&
-           !played.has(id_of(e));
-  });
-}
-
-Json EventPool::pick_dual_ke_hint() {
-  return pick_side(DUAL_TRIAL_PATH, [](const Json& e) { return json::get_string(e, "dual_pool") == "hint"; });
-}
-
-Json EventPool::pick_mutant_trial(std::string_view pool_key, std::string_view element_key, const PlayedIds& played) {
-  return pick_side(MUTANT_TRIAL_PATH, [&](const Json& e) {
-    return json::get_string(e, "mut_pool") == pool_key && json::get_string(e, "mut_element") == element_key &&
-           !played.has(id_of(e));
-  });
-}
-
-Json EventPool::pick_sword_trial(std::string_view pool_key, const PlayedIds& played, bool sect_joined) {
-  return pick_side(SWORD_TRIAL_PATH, [&](const Json& e) {
-    return json::get_string(e, "sword_pool") == pool_key && !played.has(id_of(e)) && matches_sect_only(e, sect_joined);
-  });
-}
-
-Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
-  side_cache(SWORD_FLAVOR_PATH);
-  const CharacterFacts f = facts();
-  if (!listed(f.tags, "剑修")) return Json::object();
-  return pick_side(SWORD_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
-           matches_sect_only(e, sect_joined);
-  });
-}
-
-Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) {
-  side_cache(NAMELESS_FLAVOR_PATH);
-  const CharacterFacts f = facts();
-  if (!listed(f.tags, "无名真解")) return Json::object();
-  return pick_side(NAMELESS_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
-           matches_sect_only(e, sect_joined);
-  });
-}
-
-namespace {
-
-// Unplayed, of the current realm, open to the sect state, and (when asked)
-// addressed to a tag the character holds.
-auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const std::vector<std::string>& tags) {
-  return [&played, realm, sect_joined, &tags](const Json& e) {
-    return !played.has(id_of(e)) && EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm &&
-           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, tags);
-  };
-}
-
-}  // namespace
-
-Json EventPool::pick_void_flavor(const PlayedIds& played, bool sect_joined) {
-  const CharacterFacts f = facts();
-  return pick_side(VOID_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
-}
-
-Json EventPool::pick_mystic_flavor(const PlayedIds& played, bool sect_joined) {
-  const CharacterFacts f = facts();
-  return pick_side(MYSTIC_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
-}
-
-Json EventPool::pick_single_flavor(const PlayedIds& played, bool sect_joined) {
-  const CharacterFacts f = facts();
-  return pick_side(SINGLE_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
-}
-
-Json EventPool::pick_heaven_flavor(const PlayedIds& played, bool sect_joined) {
-  const CharacterFacts f = facts();
-  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
-  return pick_side(HEAVEN_FLAVOR_PATH, [&](const Json& e) { return !contains(id_of(e), ".awaken.") && flavor(e); });
-}
-
-Json EventPool::pick_xu_flavor(const PlayedIds& played, bool sect_joined) {
-  const CharacterFacts f = facts();
-  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
-  return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
-    const std::string id = id_of(e);
-    return !contains(id, ".arc.") && !contains(id, ".awaken.") && flavor(e);
-  });
-}
-
-Json EventPool::pick_xu_arc(std::string_view arc, const PlayedIds& played) {
-  const std::string part = ".arc." + std::string(arc) + ".";
-  const int realm = _run->get_realm_index();
-  return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
-    const std::string id = id_of(e);
-    return contains(id, part) && !played.has(id) && flavor_stage_realm(json::get_string(e, "stage")) == realm;
-  });
-}
-
-namespace {
-
-auto awaken_observation(const PlayedIds& played, int realm) {
-  return [&played, realm](const Json& e) {
-    const std::string id = id_of(e);
-    return contains(id, ".awaken.obs.") && !played.has(id) &&
-           EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm;
-  };
-}
-
-}  // namespace
-
-Json EventPool::pick_xu_awaken_observation(const PlayedIds& played) {
-  return pick_side(XU_FLAVOR_PATH, awaken_observation(played, _run->get_realm_index()));
-}
-
-Json EventPool::pick_tian_awaken_observation(const PlayedIds& played) {
-  return pick_side(HEAVEN_FLAVOR_PATH, awaken_observation(played, _run->get_realm_index()));
-}
-
-Json EventPool::get_fellow_event(std::string_view event_id) {
-  for (const Json& event : side_cache(FELLOW_PATH))
-    if (id_of(event) == event_id) return event;
-  return Json::object();
-}
-
-Json EventPool::available_echo_events(std::string_view kind, int realm, const PlayedIds& played) {
-  Json out = Json::array();
-  for (const Json& event : side_cache(ECHO_PATH)) {
-    if (json::get_string(event, "echo_kind") != kind) continue;
-    if (realm < json::get_int(event, "echo_min_realm", 2) || played.has(id_of(event))) continue;
-    out.push_back(event);
-  }
-  return out;
-}
-
-// --- Talent events ---
-
-int EventPool::talent_stage_min_realm(std::string_view stage) {
-  for (const auto& [s, realm] : TALENT_STAGE_MIN_REALM)
-    if (s == stage) return realm;
-  return 0;
-}
-
-EventList EventPool::filter_talent_events(const std::string& rank, const std::string& talent_type) const {
-  EventList out;
-  for (const Json& event : _content->talent_events) {
-    bool keep = true;
-    if (const Json* r = json::find(event, "talent_rank")) {
-      keep = json::to_string(*r) == rank;
-    } else if (const Json* floor = json::find(event, "min_talent_rank")) {
-      keep = TalentDefinitions::compare_ranks(rank, json::to_string(*floor)) >= 0;
-    } else if (const Json* type = json::find(event, "talent_type")) {
-      keep = json::to_string(*type) == talent_type;
-    }
-    if (keep) out.push_back(&event);
-  }
-  return out;
-}
-
-void EventPool::begin_run(const std::string& rank, const std::string& talent_type) {
-  _active_talent_events = filter_talent_events(rank, talent_type);
-}
-
-namespace {
-
-template <typename Gates>
-EventList talent_list(const EventList& active, Gates gates) {
-  EventList out;
-  for (const Json* e : active)
-    if (gates(*e)) out.push_back(e);
-  return out;
-}
-
-}  // namespace
-
-EventList EventPool::talent_events_for_stage(std::string_view stage, const PlayedIds& played,
-                                             std::string_view origin_id, bool sect_joined) const {
-  const CharacterFacts f = facts();
-  double ratio = -1.0;
-  return talent_list(_active_talent_events, [&](const Json& e) {
-    return json::get_string(e, "stage") == stage && !played.has(id_of(e)) && !is_group_locked(e, played) &&
-           matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && matches_sect_only(e, sect_joined) &&
-           passes_tag_gates(e, f) && passes_progression(e, f, ratio);
-  });
-}
-
-EventList EventPool::talent_events_unplayed(const PlayedIds& played, std::string_view origin_id,
-                                            bool sect_joined) const {
-  const CharacterFacts f = facts();
-  double ratio = -1.0;
-  return talent_list(_active_talent_events, [&](const Json& e) {
-    const std::string stage = json::get_string(e, "stage");
-    return stage != "youth" && talent_stage_min_realm(stage) <= f.realm && !played.has(id_of(e)) &&
-           !is_group_locked(e, played) && matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) &&
-           matches_sect_only(e, sect_joined) && passes_tag_gates(e, f) && passes_progression(e, f, ratio);
-  });
-}
-
-// --- Assist-chain gating ---
-
-void EventPool::build_assist_gating(Content& content) {
-  const std::pair<const char*, Json (*)()> targets[] = {
-      {"foundation", &NumericModel::get_assist_categories},
-      {"golden_core", &NumericModel::get_core_assist_categories},
-      {"nascent_soul", &NumericModel::get_nascent_assist_categories},
-      {"spirit_transformation", &NumericModel::get_spirit_assist_categories},
-  };
-  for (const auto& [target, categories_of] : targets) {
-    Json gates = Json::object();
-    Json finals = Json::object();
-    const Json categories = categories_of();
-    for (const Json& category : categories) {
-      if (!category.is_object()) continue;
-      const std::string category_id = json::get_string(category, "id");
-      for (const Json& variant : json::array_ref(category, "variants")) {
-        if (!variant.is_object()) continue;
-        const Json& chain = json::array_ref(variant, "chain");
-        if (chain.size() < 2) continue;
-        // A later variant naming the same opening or final replaces the row in place.
-        gates[json::to_string(chain.front())] = Json{
-            {"min_fortune", json::get_int(variant, "min_fortune", 0)},
-            {"min_cultivation_ratio", json::get_real(variant, "min_cultivation_ratio", 0.0)},
-            {"difficulty", json::get_string(variant, "difficulty", "easy")},
-            {"min_sect_tier", json::get_string(variant, "min_sect_tier", "")},
-        };
-        finals[json::to_string(chain.back())] = Json{
-            {"category", category_id},
-            {"variant_id", json::get_string(variant, "id")},
-            {"name", json::get_string(variant, "name")},
-        };
-      }
-    }
-    content.gating[target] = std::move(gates);
-    content.final_info[target] = std::move(finals);
-  }
-}
-
-const Json& EventPool::assist_gating(std::string_view target) const {
-  auto it = _content->gating.find(target);
-  return it == _content->gating.end() ? json::empty_object() : it->second;
-}
-
-const Json& EventPool::assist_final_info(std::string_view target) const {
-  auto it = _content->final_info.find(target);
-  return it == _content->final_info.end() ? json::empty_object() : it->second;
-}
-
-EventList EventPool::available_opens(std::string_view target, const Json& assists, std::int64_t fortune,
-                                     double cultivation_ratio, std::string_view origin_id, const PlayedIds& played,
-                                     std::string_view sect_tier) const {
-  EventList out;
-  const char* pool_name = opening_pool_for_target(target);
-  if (!pool_name) return out;
-  const Json& gates = assist_gating(target);
-  const CharacterFacts f = facts();
-  for (const Json& event : pool(pool_name)) {
-    if (!event.is_object()) continue;
-    const std::string id = id_of(event);
-    if (played.has(id) || !matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) ||
-        !passes_tag_gates(event, f))
-      continue;
-    if (list_holds(assists, json::get_string(event, "assist_category"))) continue;
-    // An opening without a gate row is open to everyone.
-    const Json& gate = json::object_ref(gates, id);
-    if (fortune < json::get_int(gate, "min_fortune", 0)) continue;
-    if (cultivation_ratio < json::get_real(gate, "min_cultivation_ratio", 0.0)) continue;
-    const std::string min_tier = json::get_string(gate, "min_sect_tier");
-    if (!min_tier.empty() && sect_tier_rank(sect_tier) < sect_tier_rank(min_tier)) continue;
-    out.push_back(&event);
-  }
-  return out;
-}
-
-const Json* EventPool::pick_open(std::string_view target, const Json& assists, std::int64_t fortune,
-                                 double cultivation_ratio, std::string_view origin_id, const PlayedIds& played,
-                                 std::string_view sect_tier) const {
-  const EventList candidates = CrossRunFilter::apply(
-      *_run, available_opens(target, assists, fortune, cultivation_ratio, origin_id, played, sect_tier));
-  if (candidates.empty()) return nullptr;
-  const Json& gates = assist_gating(target);
-  std::vector<double> weights;
-  weights.reserve(candidates.size());
-  double sum = 0.0;
-  for (const Json* e : candidates) {
-    const Json& gate = json::object_ref(gates, id_of(*e));
-    weights.push_back(NumericModel::get_assist_difficulty_weight(json::get_string(gate, "difficulty", "easy"), fortune));
-    sum += weights.back();
-  }
-  if (sum <= 0.0) return uniform(candidates);
-  double r = global_rng().real_range(0.0, sum);
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    r -= weights[i];
-    if (r <= 0.0) return candidates[i];
-  }
-  return candidates.back();
-}
-
-Json EventPool::pick_ganying_assist(std::string_view target, const Json& held_categories) const {
-  std::vector<const Json*> rows;
-  for (const auto& [final_id, row] : assist_final_info(target).items()) {
-    (void)final_id;
-    const std::string category = json::get_string(row, "category");
-    if (!category.empty() && !list_holds(held_categories, category)) rows.push_back(&row);
-  }
-  if (rows.empty()) return Json::object();
-  return *rows[global_rng().below(static_cast<std::uint32_t>(rows.size()))];
 }
 
 }  // namespace xianlu

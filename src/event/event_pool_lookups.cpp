@@ -1,0 +1,210 @@
+// The event pool's pickers and look-ups: weighted picks, variant groups and
+// the finders of single events by id, step or lane.
+
+#include "event/event_pool.h"
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "core/lookup.h"
+#include "core/random.h"
+#include "data/talent_definitions.h"
+#include "event/event_pool_readers.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+// --- Pickers ---
+
+const Json* EventPool::uniform(const EventList& list) {
+  if (list.empty()) return nullptr;
+  return list[global_rng().below(static_cast<std::uint32_t>(list.size()))];
+}
+
+namespace {
+
+EventList openings(const EventList& list, std::string_view prefix = "") {
+  EventList out;
+  for (const Json* e : list) {
+    const std::string id = pool_id_of(*e);
+    if (pool_text_contains(id, ".open") && std::string_view(id).starts_with(prefix)) out.push_back(e);
+  }
+  return out;
+}
+
+}  // namespace
+
+const Json* EventPool::pick_unplayed(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                     bool sect_joined) const {
+  return uniform(CrossRunFilter::apply(*_run, unplayed_events(pool, played, origin_id, "", sect_joined)));
+}
+
+const Json* EventPool::pick_fd_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                            bool sect_joined) const {
+  const EventList opens = openings(unplayed_events(pool, played, origin_id, "", sect_joined));
+  const bool ordered = std::any_of(opens.begin(), opens.end(), [](const Json* e) { return json::has(*e, "arc_order"); });
+  if (!ordered) return uniform(CrossRunFilter::apply(*_run, opens));
+  // Zero-padded so that order 10 sorts after 9; ties go by id text.
+  const Json* best = nullptr;
+  std::string best_key;
+  for (const Json* e : opens) {
+    const std::string key = tfmt("%010d|%s", json::get_int(*e, "arc_order", 999999999), pool_id_of(*e));
+    if (!best || key < best_key) {
+      best = e;
+      best_key = key;
+    }
+  }
+  return best;
+}
+
+const Json* EventPool::pick_gc_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                            std::string_view sect_tier, bool sect_joined) const {
+  return uniform(CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, sect_tier, sect_joined))));
+}
+
+const Json* EventPool::pick_ys_line_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                            bool sect_joined) const {
+  return uniform(CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, "", sect_joined))));
+}
+
+const Json* EventPool::pick_spouse_opening(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                           std::string_view variant, bool sect_joined) const {
+  const std::string prefix = "event:v19.fd.spouse." + std::string(variant) + ".";
+  return uniform(
+      CrossRunFilter::apply(*_run, openings(unplayed_events(pool, played, origin_id, "", sect_joined), prefix)));
+}
+
+std::string EventPool::pick_spouse_variant() const {
+  if (_content->spouse_variants.empty()) return "";
+  double sum = 0.0;
+  for (const Json& v : _content->spouse_variants) sum += json::get_real(v, "weight", 0.0);
+  if (sum <= 0.0) {
+    const auto index = global_rng().below(static_cast<std::uint32_t>(_content->spouse_variants.size()));
+    return pool_id_of(_content->spouse_variants[index]);
+  }
+  double r = global_rng().real_range(0.0, sum);
+  for (const Json& v : _content->spouse_variants) {
+    r -= json::get_real(v, "weight", 0.0);
+    if (r <= 0.0) return pool_id_of(v);
+  }
+  return pool_id_of(_content->spouse_variants.back());
+}
+
+// --- Variant groups ---
+
+void EventPool::apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played) {
+  const std::string group = json::get_string(chosen, "variant_group");
+  if (group.empty()) return;
+  for (const Json* e : pool)
+    if (e && e->is_object() && json::get_string(*e, "variant_group") == group) played.add(pool_id_of(*e));
+  played.add("@group:" + group);
+}
+
+bool EventPool::is_group_locked(const Json& event, const PlayedIds& played) {
+  const std::string group = json::get_string(event, "variant_group");
+  return !group.empty() && played.has("@group:" + group);
+}
+
+// --- Lookups ---
+
+Json EventPool::find_in(std::initializer_list<const char*> pools, std::string_view id) const {
+  for (const char* name : pools)
+    for (const Json& event : pool(name))
+      if (event.is_object() && pool_id_of(event) == id) return event;
+  return Json::object();
+}
+
+Json EventPool::find_qi_event_by_id(std::string_view id) const {
+  return find_in({"qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid",
+                  "qi_found_assist", "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_beast",
+                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu"},
+                 id);
+}
+
+Json EventPool::find_fd_event_by_id(std::string_view id) const {
+  return find_in({"fd_regular", "fd_sect_role", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
+                  "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_rural", "fd_medicine", "fd_daoist",
+                  "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_core_open", "fd_core_mid", "fd_core_assist",
+                  "fd_last_stand", "fd_gearing", "fd_beast", "fd_demon_trial", "fd_demon_lure", "fd_herb",
+                  "fd_incense", "fd_calamity", "fd_mortal_heart"},
+                 id);
+}
+
+Json EventPool::find_gc_event_by_id(std::string_view id) const {
+  return find_in({"gc_regular", "gc_reg_chain", "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist",
+                  "gc_last_stand", "gc_gearing", "gc_beast", "gc_demon_trial", "gc_elder", "gc_domain",
+                  "gc_karma_echo", "gc_reshape", "gc_doom", "spouse_echo", "gc_sect_ceremony", "gc_sect_poach",
+                  "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity", "gc_mortal_heart", "gc_sanxiu", "gc_sect"},
+                 id);
+}
+
+Json EventPool::find_ys_event_by_id(std::string_view id) const {
+  return find_in({"ys_regular", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid", "ys_spirit_assist",
+                  "ys_last_stand", "ys_gearing", "ys_beast", "ys_demon_trial", "ys_boundary", "ys_mortal_return",
+                  "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "spouse_echo", "ys_calamity",
+                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect"},
+                 id);
+}
+
+Json EventPool::find_st_event_by_id(std::string_view id) const {
+  return find_in({"st_regular", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen",
+                  "st_tribulation_wave", "st_omen", "st_gearing", "st_beast", "st_demon_trial", "st_doom",
+                  "spouse_echo", "st_calamity", "st_mortal_heart", "st_herb", "st_sect"},
+                 id);
+}
+
+Json EventPool::find_herb_event_by_id(std::string_view id) const {
+  return find_in({"mortal_herb", "qi_herb", "fd_herb", "gc_herb", "ys_herb", "st_herb"}, id);
+}
+
+Json EventPool::find_incense_event_by_id(std::string_view id) const {
+  return find_in({"mortal_incense", "qi_incense", "fd_incense", "gc_incense"}, id);
+}
+
+Json EventPool::find_mortal_event_by_id(std::string_view id) const {
+  Json found = find_in({"mortal_growth", "mortal_late_dao"}, id);
+  if (!found.empty()) return found;
+  for (const auto& [stage, events] : _content->mortal_by_stage.items()) {
+    (void)stage;
+    for (const Json& event : events)
+      if (event.is_object() && pool_id_of(event) == id) return event;
+  }
+  return Json::object();
+}
+
+Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
+                                           std::string_view origin_id) const {
+  const std::string talent_id = _run->get_talent_id();
+  for (const Json& event : pool("mortal_growth")) {
+    if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
+    if (played.has(pool_id_of(event)) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
+      continue;
+    return event;
+  }
+  return Json::object();
+}
+
+Json EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
+  const std::string talent_id = _run->get_talent_id();
+  for (const Json& event : pool("mortal_late_dao")) {
+    if (!event.is_object() || played.has(pool_id_of(event))) continue;
+    if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
+  }
+  return Json::object();
+}
+
+Json EventPool::find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
+                                                   std::string_view origin_id) const {
+  const std::string talent_id = _run->get_talent_id();
+  // Origin-specific steps first, so they win over the generic step of that order.
+  for (const bool with_origin : {true, false}) {
+    for (const Json& event : pool("mortal_late_transition")) {
+      if (!event.is_object() || json::has(event, "origin") != with_origin) continue;
+      if (json::get_int(event, "order", -1) != order || played.has(pool_id_of(event))) continue;
+      if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
+    }
+  }
+  return Json::object();
+}
+
+}  // namespace xianlu

@@ -1,0 +1,56 @@
+#pragma once
+// Small readers the event pool's files share: ids, list membership, the
+// quiet read of a side file and the process's cache of side files.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/content.h"
+#include "core/json.h"
+#include "event/event_pool.h"
+
+namespace xianlu {
+
+// What the gates read of the character, found once per filter.
+struct EventPool::CharacterFacts {
+  std::vector<std::string> tags;
+  std::string talent_id;
+  std::string gender;
+  std::string origin_id;
+  int realm = 0;
+  bool demon = false;
+};
+
+inline std::string pool_id_of(const Json& event) { return json::get_string(event, "id"); }
+
+inline bool pool_text_contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Whether a list value holds the text (non-text entries never match).
+inline bool pool_list_holds(const Json& list, std::string_view text) {
+  if (!list.is_array()) return false;
+  for (const Json& e : list)
+    if (e.is_string() && e.get_ref<const std::string&>() == text) return true;
+  return false;
+}
+
+// Side files: content path -> object entries, read once per process.
+inline std::unordered_map<std::string, Json>& side_file_cache() {
+  static std::unordered_map<std::string, Json> cache;
+  return cache;
+}
+
+// The object entries under "events" of a file, or an empty array; silent.
+inline Json pool_read_events_quietly(const std::string& path) {
+  Json out = Json::array();
+  JsonRead read = ContentDir::read_json(path);
+  if (!read.ok() || !read.value.is_object()) return out;
+  auto it = read.value.find("events");
+  if (it == read.value.end() || !it->is_array()) return out;
+  for (Json& entry : *it)
+    if (entry.is_object()) out.push_back(std::move(entry));
+  return out;
+}
+
+}  // namespace xianlu
