@@ -115,34 +115,45 @@ bool realm_chain_is_silent(const Json& card) { return json::get_string(card, "mo
 
 }  // namespace
 
-Json EventSettlement::_resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state,
-                                        EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
-  if (lane == "core_assist") return _resolve_core_ceremony(card, state, pools, scheduler);
-  if (realm_chain_is_silent(card)) return _resolve_fd_silent_chain(card, state, pools, scheduler);
+// The choice of a realm chain card: the option picked and gated, the lane's
+// own step, then the years, effects, cultivation and the beat.
+Json EventSettlement::_settle_realm_chain_choice(
+    const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools, EventScheduler& scheduler,
+    const std::function<void(const Json& option, const GateResult& gate)>& lane_step) {
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
   const Json option = picked.is_object() ? picked : Json::object();
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
-  if (lane == "core_open" || lane == "core_mid") {
-    _assist_chain_step(card, option, !gate.fail_mode, state, pools);
-  } else if (lane == "spouse") {
-    // The spouse line counts every answered card, a failed one too.
-    state.fd_state["spouse_state"] = json::get_int(state.fd_state, "spouse_state") + 1;
-    _fd_line_chain_continue_or_end(option, gate.fail_mode, state);
-  } else if (realm_lane_in(FD_LINE_LANES, lane)) {
-    _fd_line_chain_continue_or_end(option, gate.fail_mode, state);
-  } else {
-    state.fd_state["chain_event_id"] = "";
-  }
+  lane_step(option, gate);
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
   Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
   _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
   return outcome;
+}
+
+Json EventSettlement::_resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state,
+                                        EventPool& pools, EventScheduler& scheduler) {
+  const std::string lane = json::get_string(card, "lane");
+  if (lane == "core_assist") return _resolve_core_ceremony(card, state, pools, scheduler);
+  if (realm_chain_is_silent(card)) return _resolve_fd_silent_chain(card, state, pools, scheduler);
+  const auto lane_step = [&](const Json& option, const GateResult& gate) {
+    if (lane == "core_open" || lane == "core_mid") {
+      _assist_chain_step(card, option, !gate.fail_mode, state, pools);
+    } else if (lane == "spouse") {
+      // The spouse line counts every answered card, a failed one too.
+      state.fd_state["spouse_state"] = json::get_int(state.fd_state, "spouse_state") + 1;
+      _fd_line_chain_continue_or_end(option, gate.fail_mode, state);
+    } else if (realm_lane_in(FD_LINE_LANES, lane)) {
+      _fd_line_chain_continue_or_end(option, gate.fail_mode, state);
+    } else {
+      state.fd_state["chain_event_id"] = "";
+    }
+  };
+  return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
 }
 
 Json EventSettlement::_resolve_gc_chain(const Json& card, std::int64_t choice_index, EventState& state,
@@ -150,31 +161,22 @@ Json EventSettlement::_resolve_gc_chain(const Json& card, std::int64_t choice_in
   const std::string lane = json::get_string(card, "lane");
   if (lane == "nascent_assist") return _resolve_nascent_ceremony(card, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_gc_silent_chain(card, state, pools, scheduler);
-  const Json& options = json::array_ref(card, "choices");
-  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
-  const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
-  const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
-  if (json::get_string(card, "id") == EventScheduler::GC_DAOHAO_EVENT_ID && !gate.fail_mode)
-    _apply_first_dao_title(choice_index, state);
-  if (lane == "nascent_open" || lane == "nascent_mid") {
-    _assist_chain_step(card, option, !gate.fail_mode, state, pools);
-  } else if (realm_lane_in(GC_LINE_LANES, lane) || lane == "sect_poach") {
-    _gc_line_chain_continue_or_end(option, gate.fail_mode, state);
-  } else {
-    const std::string next = _resolve_chain_next(option);
-    if (!gate.fail_mode && !json::has(card, "lane") && !next.empty())
-      realm_chain_move(state.gc_state, state, next);
-    else
-      realm_chain_end(state.gc_state);
-  }
-  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
-  outcome["success"] = !gate.fail_mode;
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
-  return outcome;
+  const auto lane_step = [&](const Json& option, const GateResult& gate) {
+    if (json::get_string(card, "id") == EventScheduler::GC_DAOHAO_EVENT_ID && !gate.fail_mode)
+      _apply_first_dao_title(choice_index, state);
+    if (lane == "nascent_open" || lane == "nascent_mid") {
+      _assist_chain_step(card, option, !gate.fail_mode, state, pools);
+    } else if (realm_lane_in(GC_LINE_LANES, lane) || lane == "sect_poach") {
+      _gc_line_chain_continue_or_end(option, gate.fail_mode, state);
+    } else {
+      const std::string next = _resolve_chain_next(option);
+      if (!gate.fail_mode && !json::has(card, "lane") && !next.empty())
+        realm_chain_move(state.gc_state, state, next);
+      else
+        realm_chain_end(state.gc_state);
+    }
+  };
+  return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
 }
 
 Json EventSettlement::_resolve_ys_chain(const Json& card, std::int64_t choice_index, EventState& state,
@@ -182,24 +184,15 @@ Json EventSettlement::_resolve_ys_chain(const Json& card, std::int64_t choice_in
   const std::string lane = json::get_string(card, "lane");
   if (lane == "spirit_assist") return _resolve_spirit_ceremony(card, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_ys_silent_chain(card, state, pools, scheduler);
-  const Json& options = json::array_ref(card, "choices");
-  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
-  const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
-  const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
-  if (lane == "spirit_open" || lane == "spirit_mid")
-    _assist_chain_step(card, option, !gate.fail_mode, state, pools);
-  else if (realm_lane_in(YS_LINE_LANES, lane))
-    _ys_line_chain_continue_or_end(option, gate.fail_mode, state);
-  else
-    realm_chain_end(state.ys_state);
-  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
-  outcome["success"] = !gate.fail_mode;
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
-  return outcome;
+  const auto lane_step = [&](const Json& option, const GateResult& gate) {
+    if (lane == "spirit_open" || lane == "spirit_mid")
+      _assist_chain_step(card, option, !gate.fail_mode, state, pools);
+    else if (realm_lane_in(YS_LINE_LANES, lane))
+      _ys_line_chain_continue_or_end(option, gate.fail_mode, state);
+    else
+      realm_chain_end(state.ys_state);
+  };
+  return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
 }
 
 Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_index, EventState& state,
@@ -207,30 +200,21 @@ Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_in
   const std::string lane = json::get_string(card, "lane");
   if (lane == "tribulation_wave") return _resolve_tribulation_wave(card, choice_index, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_st_silent_chain(card, state, pools, scheduler);
-  const Json& options = json::array_ref(card, "choices");
-  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
-  const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
-  const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
-  if (json::get_string(card, "id") == "event:v19.st.demon_title") state.st_state["demon_title_pending"] = false;
-  if (const Json* delta = json::find(option, "tribulation_delta"); delta && json::is_number(*delta)) {
-    const double d = json::to_real(*delta);
-    if (d != 0.0)
-      state.st_state["tribulation_chance_delta"] =
-          std::clamp(json::get_real(state.st_state, "tribulation_chance_delta") + d, -0.1, 0.1);
-  }
-  const std::string next = _resolve_chain_next(option);
-  if (!gate.fail_mode && !next.empty())
-    realm_chain_move(state.st_state, state, next);
-  else
-    realm_chain_end(state.st_state);
-  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
-  outcome["success"] = !gate.fail_mode;
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
-  return outcome;
+  const auto lane_step = [&](const Json& option, const GateResult& gate) {
+    if (json::get_string(card, "id") == "event:v19.st.demon_title") state.st_state["demon_title_pending"] = false;
+    if (const Json* delta = json::find(option, "tribulation_delta"); delta && json::is_number(*delta)) {
+      const double d = json::to_real(*delta);
+      if (d != 0.0)
+        state.st_state["tribulation_chance_delta"] =
+            std::clamp(json::get_real(state.st_state, "tribulation_chance_delta") + d, -0.1, 0.1);
+    }
+    const std::string next = _resolve_chain_next(option);
+    if (!gate.fail_mode && !next.empty())
+      realm_chain_move(state.st_state, state, next);
+    else
+      realm_chain_end(state.st_state);
+  };
+  return _settle_realm_chain_choice(card, choice_index, state, pools, scheduler, lane_step);
 }
 
 }  // namespace xianlu

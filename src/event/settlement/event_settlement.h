@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -301,6 +302,9 @@ class EventSettlement {
   static std::string _sect_drift_next(std::string_view tier, std::string_view direction);
 
   // --- realm chains from foundation to spirit transformation (src/event/sect/realm_chain_settlement.cpp)
+  Json _settle_realm_chain_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                                  EventScheduler& scheduler,
+                                  const std::function<void(const Json& option, const GateResult& gate)>& lane_step);
   Json _resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                          EventScheduler& scheduler);
   Json _resolve_gc_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
