@@ -39,6 +39,25 @@ std::string sect_tag_rarity(const Json& qi) {
 
 }  // namespace
 
+void EventSettlement::_take_sect_standing(const Json& qi, const char* description, SectLaneNote& note) {
+  const std::string name = json::get_string(qi, "sect_name");
+  if (!name.empty()) {
+    _game.add_tag(name, "ming", sect_tag_rarity(qi));
+    TagTable::set_tag_description(name, description);
+    _game.set_sect_affiliation_display(name, json::get_string(qi, "sect_tier"));
+    note.sect_tag_changes = _game.sync_demonic_sect_tag(name);
+    note.joined_name = name;
+  }
+  if (_game.has_tag(SECT_SANXIU_TAG)) {
+    _game.remove_tag(SECT_SANXIU_TAG);
+    note.sanxiu_removed = true;
+  }
+  if (_game.has_tag(SECT_INNER_NAME_TAG)) {
+    _game.remove_tag(SECT_INNER_NAME_TAG);
+    note.inner_name_redeemed = true;
+  }
+}
+
 int EventSettlement::_sect_trio_choice_index(std::string_view choice_id) {
   if (choice_id == "join_a") return 0;
   if (choice_id == "join_b") return 1;
@@ -52,22 +71,7 @@ void EventSettlement::_sect_join(EventState& state, SectLaneNote& note) {
   const std::string entry = EventScheduler::resolve_sect_entry_event_id(_game.get_talent_id(), _game.get_origin_id());
   qi["chain_event_id"] = entry;
   for (std::string_view id : EventScheduler::SECT_ENTRY_GENERIC_IDS) state.played_ids.add(std::string(id));
-  const std::string name = json::get_string(qi, "sect_name");
-  if (!name.empty()) {
-    _game.add_tag(name, "ming", sect_tag_rarity(qi));
-    TagTable::set_tag_description(name, "你拜入的一方山门，自此写在命数里。");
-    _game.set_sect_affiliation_display(name, json::get_string(qi, "sect_tier"));
-    note.sect_tag_changes = _game.sync_demonic_sect_tag(name);
-    note.joined_name = name;
-  }
-  if (_game.has_tag(SECT_SANXIU_TAG)) {
-    _game.remove_tag(SECT_SANXIU_TAG);
-    note.sanxiu_removed = true;
-  }
-  if (_game.has_tag(SECT_INNER_NAME_TAG)) {
-    _game.remove_tag(SECT_INNER_NAME_TAG);
-    note.inner_name_redeemed = true;
-  }
+  _take_sect_standing(qi, "你拜入的一方山门，自此写在命数里。", note);
   qi["sect_declined"] = false;
 }
 
@@ -146,22 +150,7 @@ void EventSettlement::_settle_sect_direct_affiliation(EventState& state, Json& o
   Json& qi = state.qi_state;
   if (!json::get_bool(qi, "sect_direct_affiliated")) return;
   qi["sect_direct_affiliated"] = false;
-  const std::string name = json::get_string(qi, "sect_name");
-  if (!name.empty()) {
-    _game.add_tag(name, "ming", sect_tag_rarity(qi));
-    TagTable::set_tag_description(name, "你自幼修行的一方山门，师门即命数。");
-    _game.set_sect_affiliation_display(name, json::get_string(qi, "sect_tier"));
-    note.sect_tag_changes = _game.sync_demonic_sect_tag(name);
-    note.joined_name = name;
-  }
-  if (_game.has_tag(SECT_SANXIU_TAG)) {
-    _game.remove_tag(SECT_SANXIU_TAG);
-    note.sanxiu_removed = true;
-  }
-  if (_game.has_tag(SECT_INNER_NAME_TAG)) {
-    _game.remove_tag(SECT_INNER_NAME_TAG);
-    note.inner_name_redeemed = true;
-  }
+  _take_sect_standing(qi, "你自幼修行的一方山门，师门即命数。", note);
   const Json policy = OriginDefinitions::get_initial_skill_policy(_game.get_origin_id());
   if (!json::get_string(policy, "source").empty()) {
     if (_game.has_tag("外门弟子")) _game.remove_tag("外门弟子");

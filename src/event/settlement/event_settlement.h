@@ -285,6 +285,9 @@ class EventSettlement {
   void _qi_sect_lane_step(const Json& card, const Json& option, bool passed, EventState& state,
                           SectLaneNote& note);
   void _sect_join(EventState& state, SectLaneNote& note);
+  // The sect's name as a tag and the display; the loose cultivator's and the
+  // inner-door hopeful's tags dropped, each noted for the result chips.
+  void _take_sect_standing(const Json& qi, const char* description, SectLaneNote& note);
   void _sect_refuse(EventState& state, bool trio, SectLaneNote& note);
   // The entry card of an origin that starts inside a sect gives the standing.
   void _settle_sect_direct_affiliation(EventState& state, Json& outcome, std::string& result_text,
