@@ -36,10 +36,12 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG)) return Json::object();
-  // On the demon path only its own gearing and ability cards would show; those come with the demon path.
-  if (_game.is_demon_path_active()) return Json::object();
-  if (json::get_string(state.ys_state, "chain_event_id").empty()) return Json::object();
-  return _present_realm_ceremony_slot(state, pools, 4);
+  const std::string id = json::get_string(state.ys_state, "chain_event_id");
+  if (id.empty()) return Json::object();
+  // The demon path shows only the awakening cards and its own gearing cards here.
+  const bool awakening = id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID;
+  if (_game.is_demon_path_active() && !awakening && !pools.chain_event_is_demon_gearing(id)) return Json::object();
+  return _present_ys_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
@@ -106,6 +108,11 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   if (realm == 3) {
     _run_gc_phase_checks(state, pools);
     if (armed(state.gc_state)) return _inj_gc_chain(state, pools);
+    return Json::object();
+  }
+  if (realm == 4) {
+    _run_ys_phase_checks(state, pools);
+    if (armed(state.ys_state)) return _inj_ys_chain(state, pools);
     return Json::object();
   }
   if (realm == 5) _check_st_terminal_cap(state);

@@ -264,6 +264,76 @@ class EventScheduler {
   void _check_gc_reshape(EventState& state, EventPool& pools);
   void _check_gc_last_stand(EventState& state);
   Json _present_gc_chain_event(EventState& state, EventPool& pools);
+  // The golden-core draw: regular, sect (by the sect's tier) and, after the prompt, last-stand pools.
+  Json _present_gc_pool_event(EventState& state, EventPool& pools);
+  // The assist openings toward the nascent soul, rolled at fractions of T.
+  void _roll_gc_milestones(EventState& state, EventPool& pools);
+  const Json* _pick_nascent_open(EventState& state, EventPool& pools) const;
+  // Whether the character is a sword cultivator ("剑修").
+  bool _has_sword_tag() const;
+  // One uniformly drawn entry of `result` becomes `sword_pick`; unchanged when either is empty.
+  static Json _inject_sword_pick(Json result, const Json& sword_pick);
+
+  // --- steps the golden-core and nascent-soul checks share (upper/upper_line_steps.cpp)
+  // The realm's transition threshold: T at realm 3, T4 at realm 4.
+  std::int64_t _upper_threshold(int realm) const;
+  // Assist-opening milestones of realm 3 or 4; each reached milestone is spent by its roll.
+  void _roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm);
+  // One line's milestones ("elder", "domain"; "boundary", "mortal_return"); true when it armed.
+  bool _roll_upper_line_milestones(EventState& state, EventPool& pools, int realm, std::string_view line);
+  // The karma echo clock over `pool`; `preferred` is taken first while it stays eligible.
+  void _check_upper_echo(EventState& state, EventPool& pools, int realm, std::int64_t interval_min,
+                         std::int64_t interval_max, std::int64_t max_echoes, std::string_view preferred = "");
+  // The once-per-life last-stand prompt of realm 3 or 4.
+  void _check_upper_last_stand(EventState& state, int realm);
+  // The weighted walk over non-empty lists, then the pool presenter; the quiet year without any.
+  Json _present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists, std::string_view prefix,
+                               EventState& state, EventPool& pools);
+  // A line card in its own mode (default "choice") with result chips, shown as `kind`.
+  Json _present_upper_chain_card(const Json& event, std::string_view kind, EventState& state);
+
+  // --- the nascent-soul realm's lines and abilities (upper/ys_lines.cpp, upper/ys_shentong.cpp)
+  static constexpr const char* YS_LAST_STAND_PROMPT_ID = "event:v19.ys.last.prompt";
+  static constexpr double SHENTONG_ECHO_RATIO = 0.62;
+  static constexpr std::size_t SHENTONG_PRESENT_COUNT = 3;
+  static constexpr std::array<std::string_view, 6> SWORD_SHENTONG_NAMES = {"剑破万法", "斩念灭魂", "心剑合一",
+                                                                           "一剑开天", "断岳听雷", "万剑归宗"};
+  // The realm tribulations in the order they are tested.
+  static constexpr std::array<std::string_view, 4> YS_KALPA_KINDS = {"demon", "decay", "challenge", "heaven"};
+  static constexpr const char* SHENTONG_DEFAULT_TEXT = "神念与天地相接的一刹，识海深处，有什么睁开了眼。";
+  static constexpr const char* SHENTONG_DEFAULT_RESULT_TEXT = "这门神通从此归你所有，斗法时又多了一手。";
+  static constexpr std::array<std::string_view, 3> SHENTONG_ECHO_TEXTS = {
+      "识海里那几点当年错过的微光，今日又亮了起来，静静悬着，等你伸手。",
+      "闭关第七日，识海深处忽有旧光复燃——都是上回觉醒时擦肩而过的，如今一一停在你掌边。",
+      "元婴睁眼，望见识海边缘几点熟悉的光。当年未及握住的，此刻重又亮起，等你去取。"};
+  // The parsed ability file, read once per process; empty when missing or damaged.
+  static const Json& _load_shentong();
+  // Three distinct abilities of this life's share (demon list on the demon path), a sword
+  // cultivator's sword ability among them; empty when no offer can be made.
+  Json _roll_shentong_choices() const;
+  // A sword ability of the full list not among `exclude`, or {}.
+  Json _pick_sword_shentong(const std::vector<std::string>& exclude) const;
+  // The first awakening card's opening text.
+  std::string _pick_shentong_text() const;
+  // The second awakening, tried once at SHENTONG_ECHO_RATIO of T4.
+  void _maybe_shentong_echo(EventState& state);
+  // Up to three abilities of the life's share whose tag the character does not hold.
+  Json _roll_shentong_echo_choices() const;
+  // The awakening card of the id in the slot (first or second).
+  Json _build_shentong_event(const EventState& state) const;
+  // One settled beat in realm 4 moves the karma echo clock.
+  void _advance_ys_echo_counter(EventState& state);
+  // Arms at most one line into the nascent-soul slot; never from the demon path.
+  void _run_ys_phase_checks(EventState& state, EventPool& pools);
+  void _roll_ys_milestones(EventState& state, EventPool& pools);
+  const Json* _pick_spirit_open(EventState& state, EventPool& pools) const;
+  void _roll_ys_line_milestones(EventState& state, EventPool& pools, std::string_view line);
+  void _check_ys_echo(EventState& state, EventPool& pools);
+  void _check_ys_wenyang(EventState& state, EventPool& pools);
+  void _check_ys_tribulations(EventState& state, EventPool& pools);
+  void _check_ys_last_stand(EventState& state);
+  Json _present_ys_pool_event(EventState& state, EventPool& pools);
+  Json _present_ys_chain_event(EventState& state, EventPool& pools);
 
   // --- the top realm's tribulation (upper/tribulation_cards.cpp)
   static constexpr const char* TRIBULATION_ROLL_EVENT_ID = "event:v19.tribulation.roll";

@@ -45,7 +45,8 @@ Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
   if (realm < 1 || realm > 5) return Json::object();
   if (realm == 1) return _present_qi_pool_event(state, pools);
   if (realm == 2) return _present_fd_pool_event(state, pools);
-  // Until a realm's own presenter weighs its pools, its regular lane serves it.
+  if (realm == 3) return _present_gc_pool_event(state, pools);
+  if (realm == 4) return _present_ys_pool_event(state, pools);
   return _present_regular_lane(realm, state, pools);
 }
 

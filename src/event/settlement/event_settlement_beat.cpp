@@ -443,9 +443,12 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     _game.check_v19_aftermath();
   }
   _game.clear_demon_check_grace();
-  // A beat that let years pass may bring the gate due. Skill practice,
-  // theme-tree and echo counters of the scheduler join here.
+  // A beat that let years pass may bring the gate due. Skill practice and
+  // theme-tree counters of the scheduler join here.
   if (years > 0) scheduler._refresh_breakthrough_queue(state);
+  // The karma echo clocks count every settled beat, years or not.
+  scheduler._advance_gc_echo_counter(state);
+  scheduler._advance_ys_echo_counter(state);
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
   if (years > 0 && cultivation_gain > 0) {

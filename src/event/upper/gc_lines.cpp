@@ -1,7 +1,9 @@
 // The golden-core realm's phase checks: the Dao-title card on entry, the
-// companion's doom line and echo, the elder and domain lines, the karma echo
-// clock, the false-core reshape and the last stand; and the chain presenter.
+// companion's doom line and echo, the assist openings, the elder and domain
+// lines, the karma echo clock, the false-core reshape and the last stand; the
+// pool draw, the chain presenter and the sword cultivator's pick.
 
+#include <algorithm>
 #include <string>
 
 #include "core/random.h"
@@ -20,13 +22,6 @@ constexpr const char* GC_FALSE_CORE_TAG = "假丹之瑕";
 constexpr const char* GC_BLOOD_OATH_TAG = "血脉旧誓";
 constexpr const char* GC_BLOOD_OATH_ECHO_ID = "event:v19.gc.echo.07";
 
-std::string gc_milestone_key(double fraction) {
-  std::string s = std::to_string(fraction);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
-
 void gc_arm(Json& gc, EventState& state, const std::string& id) {
   gc["chain_event_id"] = id;
   state.played_ids.add(id);
@@ -34,9 +29,7 @@ void gc_arm(Json& gc, EventState& state, const std::string& id) {
 
 }  // namespace
 
-std::int64_t EventScheduler::_gc_threshold() const {
-  return NumericModel::get_transition_cultivation_threshold(3, _game.is_dao_initiated());
-}
+std::int64_t EventScheduler::_gc_threshold() const { return _upper_threshold(3); }
 
 void EventScheduler::_advance_gc_echo_counter(EventState& state) {
   if (_game.get_realm_index() != 3) return;
@@ -64,7 +57,8 @@ void EventScheduler::_run_gc_phase_checks(EventState& state, EventPool& pools) {
   if (armed()) return;
   _maybe_present_spouse_echo(state, pools, gc);
   if (armed()) return;
-  // The assist openings toward the nascent soul join here once their picker lands.
+  _roll_gc_milestones(state, pools);
+  if (armed()) return;
   _roll_gc_line_milestones(state, pools, "elder");
   if (armed()) return;
   _roll_gc_line_milestones(state, pools, "domain");
@@ -76,58 +70,28 @@ void EventScheduler::_run_gc_phase_checks(EventState& state, EventPool& pools) {
   _check_gc_last_stand(state);
 }
 
+void EventScheduler::_roll_gc_milestones(EventState& state, EventPool& pools) {
+  _roll_upper_assist_milestones(state, pools, 3);
+}
+
+const Json* EventScheduler::_pick_nascent_open(EventState& state, EventPool& pools) const {
+  const double ratio = static_cast<double>(_game.get_stat("cultivation")) /
+                       static_cast<double>(std::max<std::int64_t>(1, _gc_threshold()));
+  return pools.pick_nascent_open(json::array_ref(state.gc_state, "assists"), _game.get_stat("fortune"), ratio,
+                                 _game.get_origin_id(), state.played_ids,
+                                 json::get_string(state.qi_state, "sect_tier"));
+}
+
 void EventScheduler::_roll_gc_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
-  const bool member = json::get_bool(state.qi_state, "sect_joined");
-  if (line == "elder" && (!member || _game.has_tag(GC_FOUNDER_TAG))) return;
-  const Json params = NumericModel::get_gc_line_params(line);
-  const std::int64_t max_openings = json::get_int(params, "max_openings", 3);
-  const std::int64_t t = _gc_threshold();
-  if (t <= 0) return;
-  Json& gc = state.gc_state;
-  Json& record = json::ensure_object(gc, line == "elder" ? "elder_rolls" : "domain_rolls");
-  const std::int64_t cultivation = _game.get_stat("cultivation");
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  for (const Json& m : json::array_ref(params, "milestones")) {
-    const double fraction = json::to_real(m);
-    const std::string key = gc_milestone_key(fraction);
-    if (record.contains(key)) continue;
-    if (static_cast<std::int64_t>(static_cast<double>(t) * fraction) > cultivation) continue;
-    if (static_cast<std::int64_t>(record.size()) >= max_openings) return;
-    record[key] = true;
-    if (global_rng().real() >= NumericModel::get_gc_chain_probability(_game.get_stat("fortune"))) continue;
-    const Json* pick = pools.pick_gc_line_opening(pools.pool(line == "elder" ? "gc_elder" : "gc_domain"),
-                                                  state.played_ids, _game.get_origin_id(), tier, member);
-    if (!pick) continue;
-    gc_arm(gc, state, json::get_string(*pick, "id"));
-    gc["sect_ceremony_pending"] = 1;
-    return;
-  }
+  if (line == "elder" && (!sect_truth(state) || _game.has_tag(GC_FOUNDER_TAG))) return;
+  if (_roll_upper_line_milestones(state, pools, 3, line)) state.gc_state["sect_ceremony_pending"] = 1;
 }
 
 void EventScheduler::_check_gc_echo(EventState& state, EventPool& pools) {
-  Json& gc = state.gc_state;
   const Json params = NumericModel::get_gc_echo_params();
-  Json& used = json::ensure_array(gc, "echo_used");
-  if (static_cast<std::int64_t>(used.size()) >= json::get_int(params, "max_echoes", 3)) return;
-  if (json::get_int(gc, "echo_threshold") <= 0)
-    gc["echo_threshold"] =
-        global_rng().range(json::get_int(params, "interval_min", 3), json::get_int(params, "interval_max", 5));
-  if (json::get_int(gc, "echo_counter") < json::get_int(gc, "echo_threshold")) return;
-  const Json& pool = pools.pool("gc_karma_echo");
-  const bool member = json::get_bool(state.qi_state, "sect_joined");
-  std::string chosen;
-  if (_game.has_tag(GC_BLOOD_OATH_TAG)) {
-    for (const Json* e : pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(), "", member))
-      if (json::get_string(*e, "id") == GC_BLOOD_OATH_ECHO_ID) chosen = GC_BLOOD_OATH_ECHO_ID;
-  }
-  if (chosen.empty())
-    if (const Json* pick = pools.pick_unplayed(pool, state.played_ids, _game.get_origin_id(), member))
-      chosen = json::get_string(*pick, "id");
-  gc["echo_counter"] = 0;
-  gc["echo_threshold"] = 0;
-  if (chosen.empty()) return;
-  used.push_back(chosen);
-  gc_arm(gc, state, chosen);
+  _check_upper_echo(state, pools, 3, json::get_int(params, "interval_min", 3), json::get_int(params, "interval_max", 5),
+                    json::get_int(params, "max_echoes", 3),
+                    _game.has_tag(GC_BLOOD_OATH_TAG) ? GC_BLOOD_OATH_ECHO_ID : "");
 }
 
 void EventScheduler::_check_gc_reshape(EventState& state, EventPool& pools) {
@@ -136,28 +100,38 @@ void EventScheduler::_check_gc_reshape(EventState& state, EventPool& pools) {
   const std::int64_t t = _gc_threshold();
   if (t <= 0 || _game.get_stat("cultivation") < static_cast<std::int64_t>(static_cast<double>(t) * 0.3)) return;
   const Json* pick = pools.pick_gc_line_opening(pools.pool("gc_reshape"), state.played_ids, _game.get_origin_id(), "",
-                                                json::get_bool(state.qi_state, "sect_joined"));
+                                                sect_truth(state));
   if (!pick) return;
   gc["reshape_started"] = true;
   gc_arm(gc, state, json::get_string(*pick, "id"));
 }
 
-void EventScheduler::_check_gc_last_stand(EventState& state) {
+void EventScheduler::_check_gc_last_stand(EventState& state) { _check_upper_last_stand(state, 3); }
+
+bool EventScheduler::_has_sword_tag() const { return _game.has_tag("剑修"); }
+
+Json EventScheduler::_inject_sword_pick(Json result, const Json& sword_pick) {
+  if (!result.is_array() || result.empty() || !sword_pick.is_object() || sword_pick.empty()) return result;
+  result[global_rng().below(static_cast<std::uint32_t>(result.size()))] = sword_pick;
+  return result;
+}
+
+Json EventScheduler::_present_gc_pool_event(EventState& state, EventPool& pools) {
   Json& gc = state.gc_state;
-  if (json::get_bool(gc, "last_stand_prompted")) return;
-  const std::int64_t t = _gc_threshold();
-  const std::int64_t cultivation = _game.get_stat("cultivation");
-  if (t > 0 && cultivation >= t) return;
-  const NumericModel::RealmLastStandParams p = NumericModel::get_gc_last_stand_params();
-  const bool stuck_by_life =
-      NumericModel::is_last_stand_stuck(3, cultivation, _remaining_lifespan(3), _game.get_table_rank(),
-                                        _game.get_primary_skill_rarity(), p.reachability_margin,
-                                        p.floor_progress_ratio, p.floor_lifespan_ratio);
-  const bool stuck_by_failures = static_cast<double>(_game.get_breakthrough_failures_by_target("nascent_soul")) >=
-                                 p.breakthrough_failure_floor;
-  if (!stuck_by_life && !stuck_by_failures) return;
-  gc["last_stand_prompted"] = true;
-  gc_arm(gc, state, GC_LAST_STAND_PROMPT_ID);
+  gc["chain_cooldown"] = false;
+  gc["chain_cooldown_beats"] = 0;
+  const std::string origin = _game.get_origin_id();
+  const bool member = sect_truth(state);
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  std::vector<std::pair<EventList, double>> lists;
+  lists.emplace_back(pools.unplayed_events(pools.pool("gc_regular"), state.played_ids, origin, "", member), 1.0);
+  if (member)
+    lists.emplace_back(pools.unplayed_events(pools.pool("gc_sect"), state.played_ids, origin, tier, member),
+                       NumericModel::get_gc_pool_weight("gc_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
+  if (json::get_bool(gc, "last_stand_prompted"))
+    lists.emplace_back(pools.unplayed_events(pools.pool("gc_last_stand"), state.played_ids, origin, "", member),
+                       NumericModel::get_gc_pool_weight("gc_last_stand"));
+  return _present_weighted_lists(lists, "gc", state, pools);
 }
 
 Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools) {
@@ -167,10 +141,8 @@ Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools
     state.gc_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
-  current_kind = "gc_chain";
-  if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = "gc_chain";
-  return result;
+  if (json::get_string(event, "lane") == "nascent_assist") return _present_assist_ceremony(event, "gc_chain");
+  return _present_upper_chain_card(event, "gc_chain", state);
 }
 
 }  // namespace xianlu

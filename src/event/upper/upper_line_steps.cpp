@@ -1,0 +1,178 @@
+// Steps the golden-core and nascent-soul phase checks share: the assist and
+// line milestones walked at fractions of the realm's threshold, the karma
+// echo clock, the last-stand prompt and the weighted walk of the pool draw.
+
+#include <charconv>
+
+#include "core/random.h"
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// A milestone's key as the number prints ("0.25", "0.8").
+std::string upper_milestone_key(double fraction) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, fraction);
+  return std::string(buf, res.ptr);
+}
+
+std::int64_t upper_mark(std::int64_t threshold, double fraction) {
+  return static_cast<std::int64_t>(static_cast<double>(threshold) * fraction);
+}
+
+double upper_chain_probability(int realm, std::int64_t fortune, double bonus) {
+  return realm == 3 ? NumericModel::get_gc_chain_probability(fortune, bonus)
+                    : NumericModel::get_ys_chain_probability(fortune, bonus);
+}
+
+void upper_arm(Json& record, EventState& state, const std::string& id) {
+  record["chain_event_id"] = id;
+  state.played_ids.add(id);
+}
+
+Json upper_list_as_pool(const EventList& list) {
+  Json out = Json::array();
+  for (const Json* e : list) out.push_back(*e);
+  return out;
+}
+
+}  // namespace
+
+std::int64_t EventScheduler::_upper_threshold(int realm) const {
+  return NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated());
+}
+
+void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm) {
+  // A void root wins no assists toward the next gate.
+  if (_game.get_talent_id() == "xulinggen") return;
+  const std::int64_t t = _upper_threshold(realm);
+  if (t <= 0) return;
+  Json& record = _realm_state_for(state, realm);
+  Json& checked = json::ensure_object(record, "milestones_checked");
+  const std::vector<double> milestones =
+      realm == 3 ? NumericModel::get_gc_chain_milestones() : NumericModel::get_ys_chain_milestones();
+  for (double m : milestones) {
+    const std::string key = upper_milestone_key(m);
+    if (checked.contains(key) || upper_mark(t, m) > _game.get_stat("cultivation")) continue;
+    checked[key] = true;
+    const double p = upper_chain_probability(realm, _game.get_stat("fortune"),
+                                             NumericModel::get_assist_milestone_fortune_bonus());
+    if (global_rng().real() >= p) continue;
+    const Json* open = realm == 3 ? _pick_nascent_open(state, pools) : _pick_spirit_open(state, pools);
+    if (!open) continue;
+    upper_arm(record, state, json::get_string(*open, "id"));
+    return;
+  }
+}
+
+bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& pools, int realm,
+                                                 std::string_view line) {
+  const Json params = realm == 3 ? NumericModel::get_gc_line_params(line) : NumericModel::get_ys_line_params(line);
+  const std::int64_t max_openings = json::get_int(params, "max_openings", 3);
+  const std::int64_t t = _upper_threshold(realm);
+  if (t <= 0) return false;
+  Json& record = _realm_state_for(state, realm);
+  Json& rolls = json::ensure_object(record, std::string(line) + "_rolls");
+  const std::string pool_name = std::string(realm == 3 ? "gc_" : "ys_") + std::string(line);
+  const bool member = sect_truth(state);
+  const std::int64_t cultivation = _game.get_stat("cultivation");
+  for (const Json& m : json::array_ref(params, "milestones")) {
+    const double fraction = json::to_real(m);
+    const std::string key = upper_milestone_key(fraction);
+    if (rolls.contains(key) || upper_mark(t, fraction) > cultivation) continue;
+    if (static_cast<std::int64_t>(rolls.size()) >= max_openings) return false;
+    rolls[key] = true;
+    if (global_rng().real() >= upper_chain_probability(realm, _game.get_stat("fortune"), 0.0)) continue;
+    // The golden-core lines weigh the sect's tier; the nascent-soul lines do not.
+    const Json* pick =
+        realm == 3 ? pools.pick_gc_line_opening(pools.pool(pool_name), state.played_ids, _game.get_origin_id(),
+                                                json::get_string(state.qi_state, "sect_tier"), member)
+                   : pools.pick_ys_line_opening(pools.pool(pool_name), state.played_ids, _game.get_origin_id(), member);
+    if (!pick) continue;
+    upper_arm(record, state, json::get_string(*pick, "id"));
+    return true;
+  }
+  return false;
+}
+
+void EventScheduler::_check_upper_echo(EventState& state, EventPool& pools, int realm, std::int64_t interval_min,
+                                       std::int64_t interval_max, std::int64_t max_echoes,
+                                       std::string_view preferred) {
+  Json& record = _realm_state_for(state, realm);
+  Json& used = json::ensure_array(record, "echo_used");
+  if (static_cast<std::int64_t>(used.size()) >= max_echoes) return;
+  if (json::get_int(record, "echo_threshold") <= 0) record["echo_threshold"] = global_rng().range(interval_min, interval_max);
+  if (json::get_int(record, "echo_counter") < json::get_int(record, "echo_threshold")) return;
+  const Json& pool = pools.pool(realm == 3 ? "gc_karma_echo" : "ys_karma_echo");
+  const bool member = sect_truth(state);
+  std::string chosen;
+  if (!preferred.empty())
+    for (const Json* e : pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(), "", member))
+      if (json::get_string(*e, "id") == preferred) chosen = std::string(preferred);
+  if (chosen.empty())
+    if (const Json* pick = pools.pick_unplayed(pool, state.played_ids, _game.get_origin_id(), member))
+      chosen = json::get_string(*pick, "id");
+  // An empty pick costs a whole new interval.
+  record["echo_counter"] = 0;
+  record["echo_threshold"] = 0;
+  if (chosen.empty()) return;
+  used.push_back(chosen);
+  upper_arm(record, state, chosen);
+}
+
+void EventScheduler::_check_upper_last_stand(EventState& state, int realm) {
+  Json& record = _realm_state_for(state, realm);
+  if (json::get_bool(record, "last_stand_prompted")) return;
+  const std::int64_t t = _upper_threshold(realm);
+  const std::int64_t cultivation = _game.get_stat("cultivation");
+  if (t > 0 && cultivation >= t) return;
+  const NumericModel::RealmLastStandParams p =
+      realm == 3 ? NumericModel::get_gc_last_stand_params() : NumericModel::get_ys_last_stand_params();
+  const bool stuck_by_life =
+      NumericModel::is_last_stand_stuck(realm, cultivation, _remaining_lifespan(realm), _game.get_table_rank(),
+                                        _game.get_primary_skill_rarity(), p.reachability_margin,
+                                        p.floor_progress_ratio, p.floor_lifespan_ratio);
+  const std::string target = _breakthrough_target(realm);
+  const bool stuck_by_failures =
+      static_cast<double>(_game.get_breakthrough_failures_by_target(target)) >= p.breakthrough_failure_floor;
+  if (!stuck_by_life && !stuck_by_failures) return;
+  record["last_stand_prompted"] = true;
+  upper_arm(record, state, realm == 3 ? GC_LAST_STAND_PROMPT_ID : YS_LAST_STAND_PROMPT_ID);
+}
+
+Json EventScheduler::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
+                                             std::string_view prefix, EventState& state, EventPool& pools) {
+  double total = 0.0;
+  const EventList* chosen = nullptr;
+  for (const auto& [list, weight] : lists)
+    if (!list.empty()) {
+      total += weight;
+      chosen = &list;  // the last entry when the walk never reaches 0
+    }
+  if (!chosen) return _present_fallback(state);
+  double r = global_rng().real() * total;
+  for (const auto& [list, weight] : lists) {
+    if (list.empty()) continue;
+    r -= weight;
+    if (r <= 0.0) {
+      chosen = &list;
+      break;
+    }
+  }
+  return _present_pool_event(upper_list_as_pool(*chosen), prefix, true, state, pools);
+}
+
+Json EventScheduler::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {
+  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  current_kind = std::string(kind);
+  if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = std::string(kind);
+  return result;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,151 @@
+// Divine abilities of the nascent soul: the ability file, the offer of the
+// first awakening (a sword cultivator's sword ability among it), the second
+// awakening at 62% of the realm's threshold and the two awakening cards.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/format.h"
+#include "core/random.h"
+#include "data/run_name_sampler.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+// One offered ability, copied from its file entry; missing fields "" or 0.
+Json shentong_awakening_pick(const Json& entry) {
+  return Json{{"name", json::get_string(entry, "name")},     {"tag", json::get_string(entry, "tag")},
+              {"stat", json::get_string(entry, "stat")},     {"delta", json::get_int(entry, "delta")},
+              {"rarity", json::get_string(entry, "rarity")}, {"result_text", json::get_string(entry, "result_text")}};
+}
+
+// Up to `count` distinct entries drawn uniformly without replacement.
+Json shentong_draw_distinct(std::vector<const Json*> entries, std::size_t count) {
+  Json out = Json::array();
+  Rng& rng = global_rng();
+  while (out.size() < count && !entries.empty()) {
+    const std::size_t i = rng.below(static_cast<std::uint32_t>(entries.size()));
+    out.push_back(shentong_awakening_pick(*entries[i]));
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return out;
+}
+
+}  // namespace
+
+const Json& EventScheduler::_load_shentong() { return load_content_file(GameState::SHENTONG_PATH); }
+
+namespace {
+
+// This life's share of the ability list the demon path flag names, objects only.
+std::vector<const Json*> shentong_life_share(const Json& file, bool demon, Json& holder) {
+  const Json& list = json::array_ref(file, demon ? "demon_shentong" : "shentong");
+  holder = RunNameSampler::subpool(list, demon ? "shentong_demon" : "shentong");
+  std::vector<const Json*> out;
+  for (const Json& e : holder)
+    if (e.is_object()) out.push_back(&e);
+  return out;
+}
+
+}  // namespace
+
+Json EventScheduler::_roll_shentong_choices() const {
+  const bool demon = _game.is_demon_path_active();
+  Json share;
+  const std::vector<const Json*> entries = shentong_life_share(_load_shentong(), demon, share);
+  if (share.size() < SHENTONG_PRESENT_COUNT || entries.size() < SHENTONG_PRESENT_COUNT) return Json::array();
+  Json offer = shentong_draw_distinct(entries, SHENTONG_PRESENT_COUNT);
+  if (!demon && _has_sword_tag()) {
+    std::vector<std::string> drawn;
+    for (const Json& pick : offer) drawn.push_back(json::get_string(pick, "name"));
+    offer = _inject_sword_pick(std::move(offer), _pick_sword_shentong(drawn));
+  }
+  return offer;
+}
+
+Json EventScheduler::_pick_sword_shentong(const std::vector<std::string>& exclude) const {
+  std::vector<const Json*> swords;
+  for (const Json& e : json::array_ref(_load_shentong(), "shentong"))
+    if (e.is_object() && std::find(SWORD_SHENTONG_NAMES.begin(), SWORD_SHENTONG_NAMES.end(),
+                                   json::get_string(e, "name")) != SWORD_SHENTONG_NAMES.end())
+      swords.push_back(&e);
+  if (swords.empty()) return Json::object();
+  const std::size_t start = global_rng().below(static_cast<std::uint32_t>(swords.size()));
+  for (std::size_t step = 0; step < swords.size(); ++step) {
+    const Json& e = *swords[(start + step) % swords.size()];
+    if (std::find(exclude.begin(), exclude.end(), json::get_string(e, "name")) == exclude.end())
+      return shentong_awakening_pick(e);
+  }
+  return Json::object();
+}
+
+std::string EventScheduler::_pick_shentong_text() const {
+  const Json& texts = json::array_ref(_load_shentong(), _game.is_demon_path_active() ? "demon_texts" : "texts");
+  if (texts.empty()) return SHENTONG_DEFAULT_TEXT;
+  const Json& pick = texts[global_rng().below(static_cast<std::uint32_t>(texts.size()))];
+  const std::string text = pick.is_string() ? pick.get<std::string>() : "";
+  return text.empty() ? std::string(SHENTONG_DEFAULT_TEXT) : text;
+}
+
+void EventScheduler::_maybe_shentong_echo(EventState& state) {
+  Json& ys = state.ys_state;
+  // Only a character who had the first card gets the second, and only once.
+  if (json::get_bool(ys, "shentong_echo_done") || !json::get_bool(ys, "shentong_done")) return;
+  const std::int64_t t4 = _upper_threshold(4);
+  if (t4 <= 0 || static_cast<double>(_game.get_stat("cultivation")) < static_cast<double>(t4) * SHENTONG_ECHO_RATIO)
+    return;
+  ys["shentong_echo_done"] = true;
+  Json offer = _roll_shentong_echo_choices();
+  if (offer.empty()) return;
+  ys["shentong_echo_choices"] = std::move(offer);
+  ys["chain_event_id"] = std::string(YS_SHENTONG_ECHO_CHAIN_ID);
+  state.played_ids.add(std::string(YS_SHENTONG_ECHO_CHAIN_ID));
+}
+
+Json EventScheduler::_roll_shentong_echo_choices() const {
+  Json share;
+  std::vector<const Json*> entries = shentong_life_share(_load_shentong(), _game.is_demon_path_active(), share);
+  std::erase_if(entries, [this](const Json* e) { return _game.has_tag(json::get_string(*e, "tag")); });
+  return shentong_draw_distinct(std::move(entries), SHENTONG_PRESENT_COUNT);
+}
+
+Json EventScheduler::_build_shentong_event(const EventState& state) const {
+  const Json& ys = state.ys_state;
+  const bool echo = json::get_string(ys, "chain_event_id") == YS_SHENTONG_ECHO_CHAIN_ID;
+  std::string text;
+  if (echo) {
+    text = std::string(SHENTONG_ECHO_TEXTS[static_cast<std::size_t>(
+        TextVariantRng::roll_index(static_cast<int>(SHENTONG_ECHO_TEXTS.size())))]);
+  } else {
+    text = json::get_string(ys, "shentong_text");
+    if (text.empty()) text = SHENTONG_DEFAULT_TEXT;
+  }
+  Json choices = Json::array();
+  for (const Json& pick : json::array_ref(ys, echo ? "shentong_echo_choices" : "shentong_choices")) {
+    if (!pick.is_object()) continue;
+    std::string result_text = json::get_string(pick, "result_text");
+    if (result_text.empty()) result_text = SHENTONG_DEFAULT_RESULT_TEXT;
+    choices.push_back(Json{{"id", tfmt("shentong_%d", static_cast<std::int64_t>(choices.size()))},
+                           {"text", json::get_string(pick, "name")},
+                           {"result_text", std::move(result_text)},
+                           {"effects", Json::array({Json{{"type", "tag_add"},
+                                                         {"tag", json::get_string(pick, "tag")},
+                                                         {"category", "ming"},
+                                                         {"rarity", json::get_string(pick, "rarity")}}})}});
+  }
+  return Json{{"id", std::string(echo ? YS_SHENTONG_ECHO_CHAIN_ID : YS_SHENTONG_CHAIN_ID)},
+              {"mode", "choice"},
+              {"stage", "nascent_soul"},
+              {"title", echo ? "神通再觉" : "神通觉醒"},
+              {"text", std::move(text)},
+              {"choices", std::move(choices)},
+              {"advance_override", 1}};
+}
+
+}  // namespace xianlu
