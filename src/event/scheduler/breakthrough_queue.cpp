@@ -93,10 +93,11 @@ Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) 
   Json* record = state.realm_state(realm);
   if (!record || json::get_bool(*record, "breakthrough_gap")) return Json::object();
   (*record)["breakthrough_gap"] = true;
-  // The realm's own pool presenter where it has one, else its regular lane.
+  // The realm's own pool presenter.
   Json answer = realm == 1   ? _present_qi_pool_event(state, pools)
                 : realm == 2 ? _present_fd_pool_event(state, pools)
-                             : _present_regular_lane(realm, state, pools);
+                : realm == 3 ? _present_gc_pool_event(state, pools)
+                             : _present_ys_pool_event(state, pools);
   // A quiet year is no card between the due moment and the gate.
   if (json::get_bool(answer, "_v19_fallback")) return Json::object();
   return answer;
