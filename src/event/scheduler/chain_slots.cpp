@@ -48,10 +48,9 @@ Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
   const std::string id = json::get_string(state.st_state, "chain_event_id");
   if (id.empty()) return Json::object();
-  if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
-  if (const Json wave = pools.find_st_event_by_id(id); json::get_string(wave, "lane") == "tribulation_wave")
-    return _present_tribulation_wave(wave, state);
-  return _present_realm_ceremony_slot(state, pools, 5);
+  // The demon path shows only its own gearing cards here; the slot waits otherwise.
+  if (_game.is_demon_path_active() && !pools.chain_event_is_demon_gearing(id)) return Json::object();
+  return _present_st_chain_event(state, pools);
 }
 
 Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools) {

@@ -344,7 +344,36 @@ class EventScheduler {
   Json _present_tribulation_card(EventState& state);
   Json _present_xu_terminal_card();
   Json _present_tribulation_roll_event();
-  Json _present_tribulation_wave(const Json& wave, EventState& state);
+
+  // --- the spirit-transformation realm's lines (upper/st_lines.cpp, upper/st_daoze.cpp)
+  static constexpr const char* DAOZE_PATH = "assets/data/v19/daoze.json";
+  static constexpr const char* ST_DAOZE_EVENT_ID = "event:v19.st.daoze";
+  static constexpr std::array<std::string_view, 3> ST_FAREWELL_OPEN_IDS = {
+      "event:v19.st.farewell.1.open", "event:v19.st.farewell.2.open", "event:v19.st.farewell.3.open"};
+  static constexpr const char* ST_NINGSHEN_OPEN_ID = "event:v19.st.ningshen.open";
+  static constexpr const char* ST_NINGSHEN_FINAL_ID = "event:v19.st.ningshen.final";
+  static constexpr std::array<std::string_view, 5> SWORD_DAOZE_NAMES = {"一剑证道", "剑照九霄", "剑合太一",
+                                                                       "剑不空出", "斩因断果"};
+  static constexpr std::int64_t DAOZE_PRESENT_COUNT = 3;
+  // Window lines start at this counted pass and come 3 to 5 passes apart; at most two are karma echoes.
+  static constexpr std::int64_t ST_WINDOW_FIRST_PASS = 3;
+  static constexpr std::int64_t ST_WINDOW_SPACING_MIN = 3;
+  static constexpr std::int64_t ST_WINDOW_SPACING_MAX = 5;
+  static constexpr std::size_t ST_WINDOW_MAX_KARMA = 2;
+  static constexpr const char* DAOZE_DEFAULT_RESULT_TEXT = "这一条道则刻进了心里。从今往后，天地在你眼中又多了一重意思。";
+  // Arms at most one line into the spirit-transformation slot; never from the demon path.
+  void _run_st_phase_checks(EventState& state, EventPool& pools);
+  void _check_st_window_lines(EventState& state, EventPool& pools);
+  // The parsed Dao-rule file, read once per process.
+  static const Json& _load_daoze();
+  // Three Dao rules as AwakeningPick records; empty when the life's list is too short.
+  Json _roll_daoze_choices() const;
+  Json _pick_sword_daoze(const std::vector<std::string>& exclude) const;
+  std::string _pick_daoze_text() const;
+  Json _build_daoze_event(const EventState& state) const;
+  bool _st_chain_tag_gates_met(const Json& event, const EventPool& pools) const;
+  Json _present_st_chain_event(EventState& state, EventPool& pools);
+  Json _present_st_pool_event(EventState& state, EventPool& pools);
   // True: skip the rest of the realm's phase checks this beat.
   static bool _tick_chain_cooldown(Json& realm_state, std::string_view realm_key = "");
   // The live record of realms 1 .. 5; any other index gives a scratch record.
@@ -595,6 +624,24 @@ class EventScheduler {
   Json _maybe_present_demon_death_card(EventState& state);
   static const Json& _load_demon_warnings();
   static const Json& _load_demon_death_cards();
+
+  // --- gearing, beasts and the stat-threshold chains (src/event/demon/gearing_rolls.cpp)
+  // Each arms at most one realm chain slot and marks the id played; none presents a card.
+  static constexpr std::int64_t DEMON_TRIAL_REPEAT_THRESHOLD = 30;
+  static constexpr std::int64_t BEAST_MIN_REALM_TURNS = 2;
+  static constexpr const char* BELL_TRIGGER_REASON = "心魔入危险区";
+  void _maybe_roll_gearing(EventState& state, EventPool& pools);
+  void _maybe_roll_beast(EventState& state, EventPool& pools);
+  // Writes the slot of realms 2 to 5; any other realm is ignored.
+  static void _set_gearing_chain(EventState& state, int realm_index, std::string_view event_id);
+  void _run_demon_trial_check(EventState& state, EventPool& pools);
+  void _run_calamity_check(EventState& state, EventPool& pools);
+  void _run_mortal_heart_check(EventState& state, EventPool& pools);
+  // A trial, calamity or heart card goes to the deepest realm whose lists hold
+  // it (spirit transformation down to foundation), else to the qi slot.
+  static void _place_stat_chain_event(EventState& state, const EventPool& pools, const std::string& id);
+  // Realm 4's awakenings on the demon path: the first on entry, the second later.
+  void _run_demon_shentong_gate(EventState& state);
 
   // --- the sect drift notice (src/event/demon/sect_drift_notice.cpp)
   static constexpr const char* SECT_DRIFT_PATH = "assets/data/v19/sect_drift.json";

@@ -47,6 +47,7 @@ Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
   if (realm == 2) return _present_fd_pool_event(state, pools);
   if (realm == 3) return _present_gc_pool_event(state, pools);
   if (realm == 4) return _present_ys_pool_event(state, pools);
+  if (realm == 5) return _present_st_pool_event(state, pools);
   return _present_regular_lane(realm, state, pools);
 }
 

@@ -75,10 +75,6 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
       if (json::get_string(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
     return _present_pool_event(fd_list_as_pool(grit.empty() ? talents : grit), "fd", true, state, pools);
   }
-  struct SubPool {
-    Json events;
-    double weight;
-  };
   const bool quiet_disciple = _game.has_tag("清修弟子");
   auto unplayed = [&](std::string_view name) {
     return pools.unplayed_events(pools.pool(name), state.played_ids, origin, tier, member);
@@ -94,29 +90,14 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
     fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
     return _present_pool_event(fd_list_as_pool(role), "fd", true, state, pools);
   }
-  std::vector<SubPool> subs;
-  auto keep = [&subs](const EventList& list, double weight) {
-    if (!list.empty()) subs.push_back({fd_list_as_pool(list), weight});
-  };
-  keep(regular, 1.0);
-  keep(role, NumericModel::get_fd_pool_weight("sect_role"));
-  keep(sect, NumericModel::get_fd_pool_weight("fd_sect"));
-  keep(unplayed("fd_abode"), NumericModel::get_fd_pool_weight(member ? "abode" : "abode_sanxiu"));
+  std::vector<std::pair<EventList, double>> lists = {
+      {regular, 1.0},
+      {role, NumericModel::get_fd_pool_weight("sect_role")},
+      {sect, NumericModel::get_fd_pool_weight("fd_sect")},
+      {unplayed("fd_abode"), NumericModel::get_fd_pool_weight(member ? "abode" : "abode_sanxiu")}};
   if (json::get_bool(fd, "fd_last_stand_prompted"))
-    keep(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
-  if (subs.empty()) return _present_fallback(state);
-  double total = 0.0;
-  for (const SubPool& s : subs) total += s.weight;
-  double r = global_rng().real() * total;
-  const SubPool* chosen = &subs.back();
-  for (const SubPool& s : subs) {
-    r -= s.weight;
-    if (r <= 0.0) {
-      chosen = &s;
-      break;
-    }
-  }
-  return _present_pool_event(chosen->events, "fd", true, state, pools);
+    lists.emplace_back(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
+  return _present_weighted_lists(lists, "fd", state, pools);
 }
 
 // --- chain presenter

@@ -385,7 +385,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 
   if (years > 0 && _life_running()) {
     _game.advance_years(years);
-    // The scheduler's demon-trial check joins here, after aging.
+    if (_life_running()) scheduler._run_demon_trial_check(state, pools);
     if (_life_running()) _game.check_v19_aftermath();
     const Json pressure = _game.take_demon_pressure_notice();
     const std::int64_t age_part = json::get_int(pressure, "age");
@@ -418,23 +418,24 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   }
 
   // The life ended inside the beat: the outcome carries the ending and the
-  // later steps do not run. The scheduler's per-beat checks (fate stage, qi
-  // and foundation phases, gearing, the second demon-trial check, calamity,
-  // mortal heart) join after this checkpoint, each followed by another.
-  if (!_life_running()) {
+  // later steps do not run; the same after each of the scheduler's checks below.
+  auto ended_here = [&]() -> Json& {
     result["ending"] = _ended_life_record();
     result["result_text"] = text;
     return result;
-  }
+  };
+  if (!_life_running()) return ended_here();
   scheduler._run_fate_stage_check(state);
-  if (!_life_running()) {
-    result["ending"] = _ended_life_record();
-    result["result_text"] = text;
-    return result;
-  }
+  if (!_life_running()) return ended_here();
   // The qi checks (sect steps included) and the foundation checks may arm their slots.
   scheduler._run_qi_phase_checks(state, pools);
+  if (!_life_running()) return ended_here();
   scheduler._run_fd_phase_checks(state, pools);
+  scheduler._maybe_roll_gearing(state, pools);
+  scheduler._run_demon_trial_check(state, pools);
+  if (!_life_running()) return ended_here();
+  scheduler._run_calamity_check(state, pools);
+  scheduler._run_mortal_heart_check(state, pools);
 
   const std::int64_t growth = NumericModel::get_demon_stain_growth_per_beat();
   if (growth > 0 && _life_running() && !_game.has_tag(GameState::DEMON_STAIN_TAGS.back()) &&

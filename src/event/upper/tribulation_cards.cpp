@@ -99,11 +99,4 @@ Json EventScheduler::_present_tribulation_roll_event() {
   return Json{{"status", "event_ready"}, {"event", std::move(card)}};
 }
 
-Json EventScheduler::_present_tribulation_wave(const Json& wave, EventState& state) {
-  Json result = _build_presentation(wave, json::get_string(wave, "mode", "choice"), true, state);
-  current_kind = "st_chain";
-  if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = "st_chain";
-  return result;
-}
-
 }  // namespace xianlu

@@ -1,0 +1,206 @@
+// The small checks that arm a realm's chain slot with a one-off card, as
+// members of EventScheduler: the gearing and beast rolls, the demon trial with
+// the pure-heart bell, the calamity and the mortal heart. None presents a card;
+// the realm's chain source shows what they armed.
+
+#include <array>
+#include <string>
+
+#include "core/log.h"
+#include "core/random.h"
+#include "data/possession_definitions.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// Stat-chain lists of realms 0 to 5; the mortal realm has only its trials.
+constexpr std::array<const char*, 6> DEMON_TRIAL_LISTS = {"mortal_demon_trial", "qi_demon_trial", "fd_demon_trial",
+                                                          "gc_demon_trial",     "ys_demon_trial", "st_demon_trial"};
+constexpr std::array<const char*, 6> CALAMITY_LISTS = {"qi_calamity", "qi_calamity", "fd_calamity",
+                                                       "gc_calamity", "ys_calamity", "st_calamity"};
+// The mortal realm shares the qi realm's heart pool and key.
+constexpr std::array<const char*, 6> MORTAL_HEART_KEYS = {"qi", "qi", "fd", "gc", "ys", "st"};
+
+constexpr const char* BELL_MUTED_HISTORY_TEXT = "怀中的清心铃轻轻一颤，响了。可那一声清音才出铃口，就沉进了体内早已盘踞的魔气里，连个回响也没留下。";
+constexpr const char* BELL_RANG_HISTORY_TEXT = "怀中的清心铃无风自鸣，一声清越直透心底，将翻涌上来的心火生生压了下去。";
+constexpr const char* BELL_CHIP_TEMPLATE = "心魔 −%d";
+
+}  // namespace
+
+void EventScheduler::_set_gearing_chain(EventState& state, int realm_index, std::string_view event_id) {
+  if (realm_index < 2 || realm_index > 5) return;
+  (*state.realm_state(realm_index))["chain_event_id"] = std::string(event_id);
+}
+
+void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (realm < 2 || realm > 5 || !_realm_chain_event_id(state, realm).empty()) return;
+  std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated());
+  const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
+  if (realm == top && threshold <= 0) threshold = NumericModel::get_st_terminal_cap();
+  if (threshold <= 0) return;
+  const double ratio = static_cast<double>(_game.get_stat("cultivation")) / static_cast<double>(threshold);
+
+  const std::string key = std::to_string(realm);
+  Json record = json::object_ref(state.gearing_state, key);
+  if (!record.is_object()) record = Json::object();
+  const bool sect_joined = sect_truth(state);
+  struct Step {
+    const char* role;
+    const char* flag;
+    double ratio;
+  };
+  const Step steps[] = {{"skill", "skill_done", NumericModel::get_gearing_params().skill_trigger_ratio},
+                        {"choice", "choice_done", NumericModel::get_gearing_choice_ratio(realm)}};
+  for (const Step& step : steps) {
+    if (json::get_bool(record, step.flag) || ratio < step.ratio) continue;
+    const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_joined);
+    // A role with nothing to offer keeps its flag and tries again on a later beat.
+    if (candidates.empty()) continue;
+    record[step.flag] = true;
+    state.gearing_state[key] = record;
+    const Json* picked = candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
+    const std::string id = json::get_string(*picked, "id");
+    state.played_ids.add(id);
+    _set_gearing_chain(state, realm, id);
+    return;
+  }
+}
+
+void EventScheduler::_maybe_roll_beast(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (realm < 1 || realm > 5) return;
+  Json& record = _realm_state_for(state, realm);
+  if (json::get_bool(record, "beast_rolled") || !json::get_string(record, "chain_event_id").empty()) return;
+  if (state.realm_turn_count < BEAST_MIN_REALM_TURNS) return;
+  const EventList candidates = pools.available_beast(realm, state.played_ids, _game.get_origin_id(), sect_truth(state));
+  if (candidates.empty()) return;
+  // The realm's one roll is spent whether or not a beast comes.
+  record["beast_rolled"] = true;
+  if (global_rng().real() >= NumericModel::get_beast_appearance_rate()) return;
+  const Json* picked = candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
+  const std::string id = json::get_string(*picked, "id");
+  state.played_ids.add(id);
+  record["chain_event_id"] = id;
+}
+
+void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool& pools, const std::string& id) {
+  int slot = 1;
+  for (int realm = 5; realm >= 2; --realm)
+    if (!find_realm_event_by_id(pools, realm, id).empty()) {
+      slot = realm;
+      break;
+    }
+  (*state.realm_state(slot))["chain_event_id"] = id;
+  state.played_ids.add(id);
+}
+
+void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools) {
+  if (_any_realm_chain_occupied(state)) return;
+  const int realm = std::clamp(_game.get_realm_index(), 0, 5);
+  const Json& primary = pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(realm)]);
+  // Lower realms' trials, deepest first; the qi realm and below have none.
+  std::vector<const Json*> secondary;
+  for (int lower = realm - 1; lower >= 1 && realm >= 2; --lower)
+    secondary.push_back(&pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(lower)]));
+
+  std::size_t total = primary.size();
+  std::size_t played = 0;
+  auto count_played = [&](const Json& list) {
+    for (const Json& e : list)
+      if (state.played_ids.has(json::get_string(e, "id"))) ++played;
+  };
+  count_played(primary);
+  for (const Json* list : secondary) {
+    total += list->size();
+    count_played(*list);
+  }
+  if (played >= total) return;
+
+  const auto used_at = state.demon_trials_used.find(realm);
+  const std::int64_t used = used_at == state.demon_trials_used.end() ? 0 : used_at->second;
+  std::int64_t threshold = used == 0 ? NumericModel::get_demon_trial_threshold() : DEMON_TRIAL_REPEAT_THRESHOLD;
+  if (played == 0) {
+    if (realm >= 3 && _game.has_tag("假丹之瑕"))
+      threshold = std::min(threshold, NumericModel::get_false_core_demon_trial_threshold());
+    if (realm >= 4 && _game.has_tag("虚影婴成"))
+      threshold = std::min(threshold, NumericModel::get_faint_infant_demon_trial_threshold());
+  }
+
+  const std::int64_t bell_line =
+      NumericModel::get_demon_trial_threshold() + NumericModel::get_pure_heart_bell_threshold_offset();
+  const bool deaf = _game.has_tag(GameState::DEMON_STAIN_TAGS[1]) || _game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
+  const bool on_path = _game.is_demon_path_active();
+  const std::int64_t demon = _game.get_stat("inner_demon");
+  if (deaf && !on_path && demon >= bell_line && !_game.is_bell_muted_noticed() &&
+      _game.has_relic(PossessionDefinitions::PURE_HEART_BELL)) {
+    _game.mark_bell_muted_notice();
+    _game.add_history_entry(Json{{"age", _game.get_age()},
+                                 {"content", BELL_MUTED_HISTORY_TEXT},
+                                 {"chips", Json::array()},
+                                 {"hide_year", false}});
+  }
+  if (!on_path && !deaf && demon >= bell_line &&
+      _game.try_consume_relic(PossessionDefinitions::PURE_HEART_BELL, BELL_TRIGGER_REASON)) {
+    const std::int64_t reduction = NumericModel::get_pure_heart_bell_reduction();
+    const std::int64_t lowered = std::min(demon - reduction, threshold - 1);
+    _game.add_stat("inner_demon", lowered - demon);
+    logf("EventScheduler: [bell_trigger] demon_at_trigger=%d threshold=%d reduction=%d", demon, bell_line, reduction);
+    // The chip names the bell's own strength, also when the cap took more.
+    _game.add_history_entry(Json{{"age", _game.get_age()},
+                                 {"content", BELL_RANG_HISTORY_TEXT},
+                                 {"chips", Json::array({Json{{"kind", "stat"},
+                                                             {"text", tfmt(BELL_CHIP_TEMPLATE, reduction)},
+                                                             {"stat", "inner_demon"},
+                                                             {"delta", -reduction}}})},
+                                 {"hide_year", false}});
+  }
+
+  if (_game.get_stat("inner_demon") < threshold) return;
+  if (used >= NumericModel::get_demon_trial_max_per_realm_for(realm)) return;
+  const std::string origin = _game.get_origin_id();
+  const bool sect_joined = sect_truth(state);
+  std::string id;
+  if (const Json* picked = pools.pick_unplayed(primary, state.played_ids, origin, sect_joined))
+    id = json::get_string(*picked, "id");
+  if (id.empty() && !secondary.empty()) {
+    Json joined = Json::array();
+    for (const Json* list : secondary)
+      for (const Json& e : *list) joined.push_back(e);
+    if (const Json* picked = pools.pick_unplayed(joined, state.played_ids, origin, sect_joined))
+      id = json::get_string(*picked, "id");
+  }
+  if (id.empty()) return;
+  _place_stat_chain_event(state, pools, id);
+  state.demon_trials_used[realm] = used + 1;
+}
+
+void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
+  if (_any_realm_chain_occupied(state)) return;
+  if (_game.get_stat("calamity") < NumericModel::get_calamity_threshold()) return;
+  const int realm = std::clamp(_game.get_realm_index(), 0, 5);
+  const Json* picked = pools.pick_unplayed(pools.pool(CALAMITY_LISTS[static_cast<std::size_t>(realm)]),
+                                           state.played_ids, _game.get_origin_id(), sect_truth(state));
+  if (!picked) return;
+  _place_stat_chain_event(state, pools, json::get_string(*picked, "id"));
+}
+
+void EventScheduler::_run_mortal_heart_check(EventState& state, EventPool& pools) {
+  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘") || !_game.is_dao_initiated()) return;
+  if (_any_realm_chain_occupied(state)) return;
+  if (_game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
+  const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_game.get_realm_index(), 0, 5))];
+  if (json::get_bool(state.mortal_heart_fired, key)) return;
+  const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,
+                                           _game.get_origin_id(), sect_truth(state));
+  if (!picked) return;
+  _place_stat_chain_event(state, pools, json::get_string(*picked, "id"));
+  state.mortal_heart_fired[key] = true;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,154 @@
+// The spirit-transformation realm's phase checks: the Dao-rule card on entry,
+// the title upgrade, the companion's doom and echo, the window lines before
+// the tribulation (karma echoes, farewells, omens and the condensing of the
+// spirit) and the terminal cap; the realm's chain presenter and pool draw.
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "core/text.h"
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+bool st_window_fired(const Json& fired, std::string_view id) {
+  return std::any_of(fired.begin(), fired.end(), [&](const Json& f) { return f.is_string() && f == id; });
+}
+
+}  // namespace
+
+void EventScheduler::_run_st_phase_checks(EventState& state, EventPool& pools) {
+  if (_game.get_realm_index() != 5 || _game.is_demon_path_active()) return;
+  Json& st = state.st_state;
+  auto armed = [&st] { return !json::get_string(st, "chain_event_id").empty(); };
+  if (!json::get_bool(st, "entered_st")) {
+    st["entered_st"] = true;
+    Json offer = _roll_daoze_choices();
+    if (!offer.empty()) {
+      st["daoze_done"] = true;
+      st["daoze_choices"] = std::move(offer);
+      st["daoze_text"] = _pick_daoze_text();
+      st["chain_event_id"] = ST_DAOZE_EVENT_ID;
+      return;
+    }
+  }
+  _maybe_dao_title_upgrade(state, "st");
+  if (armed()) return;
+  if (_tick_chain_cooldown(st, "st")) return;
+  _roll_st_doom(state, pools);
+  if (armed()) return;
+  _maybe_present_spouse_echo(state, pools, st);
+  if (armed()) return;
+  // A window line armed here still lets the cap make the tribulation pending in the same pass.
+  _check_st_window_lines(state, pools);
+  _check_st_terminal_cap(state);
+}
+
+void EventScheduler::_check_st_window_lines(EventState& state, EventPool& pools) {
+  Json& st = state.st_state;
+  if (!json::get_string(st, "tribulation_method").empty()) return;
+  const std::int64_t counter = json::get_int(st, "window_counter") + 1;
+  st["window_counter"] = counter;
+  if (counter < ST_WINDOW_FIRST_PASS) return;
+  if (json::get_int(st, "window_next") <= 0)
+    st["window_next"] = global_rng().range(ST_WINDOW_SPACING_MIN, ST_WINDOW_SPACING_MAX);
+  if (counter - json::get_int(st, "window_last_fired") < json::get_int(st, "window_next")) return;
+
+  // Both lists exist before either is held: adding a key moves the record's members.
+  json::ensure_array(st, "window_fired");
+  json::ensure_array(st, "window_karma_used");
+  Json& fired = st["window_fired"];
+  Json& karma_used = st["window_karma_used"];
+  Rng& rng = global_rng();
+  const std::string origin = _game.get_origin_id();
+  const bool member = sect_truth(state);
+  auto draw = [&rng](const EventList& list) {
+    return json::get_string(*list[rng.below(static_cast<std::uint32_t>(list.size()))], "id");
+  };
+  auto eligible = [&](std::string_view pool, bool openings_only) {
+    EventList out;
+    for (const Json* e : pools.unplayed_events(pools.pool(pool), state.played_ids, origin, "", member)) {
+      const std::string id = json::get_string(*e, "id");
+      if (st_window_fired(fired, id) || (openings_only && !text::ends_with(id, ".open"))) continue;
+      out.push_back(e);
+    }
+    return out;
+  };
+
+  std::string chosen;
+  if (karma_used.size() < ST_WINDOW_MAX_KARMA) {
+    const EventList echoes = eligible("st_karma_echo", false);
+    if (!echoes.empty()) {
+      chosen = draw(echoes);
+      karma_used.push_back(chosen);
+    }
+  }
+  if (chosen.empty()) {
+    std::vector<std::string_view> farewells;
+    for (std::string_view id : ST_FAREWELL_OPEN_IDS)
+      if (!st_window_fired(fired, id)) farewells.push_back(id);
+    if (!farewells.empty()) chosen = farewells[rng.below(static_cast<std::uint32_t>(farewells.size()))];
+  }
+  if (chosen.empty()) {
+    const EventList omens = eligible("st_omen", true);
+    if (!omens.empty()) chosen = draw(omens);
+  }
+  for (const char* id : {ST_NINGSHEN_OPEN_ID, ST_NINGSHEN_FINAL_ID})
+    if (chosen.empty() && !st_window_fired(fired, id)) chosen = id;
+  if (chosen.empty()) return;
+  // Kept out of played_ids: window_fired alone keeps a line from coming back.
+  fired.push_back(chosen);
+  st["window_last_fired"] = counter;
+  st["window_next"] = 0;
+  st["chain_event_id"] = chosen;
+}
+
+bool EventScheduler::_st_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
+  (void)pools;
+  const std::vector<std::string> tags = _game.get_tags();
+  return EventPool::matches_requires_tags(event, tags) && EventPool::matches_any_tags(event, tags) &&
+         EventPool::matches_exclude_tags(event, tags);
+}
+
+Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools) {
+  Json& st = state.st_state;
+  const std::string id = json::get_string(st, "chain_event_id");
+  if (id == ST_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "st");
+  if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
+  const Json event = id == ST_DAOZE_EVENT_ID ? _build_daoze_event(state) : pools.find_st_event_by_id(id);
+  // A vanished card, a choice with nothing to choose or failed tag gates free the
+  // slot; a dropped window line stays spent.
+  const bool no_option =
+      json::get_string(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
+  if (event.empty() || no_option || !_st_chain_tag_gates_met(event, pools)) {
+    st["chain_event_id"] = "";
+    return _restart_request(state, pools);
+  }
+  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  current_kind = "st_chain";
+  if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = "st_chain";
+  return result;
+}
+
+Json EventScheduler::_present_st_pool_event(EventState& state, EventPool& pools) {
+  Json& st = state.st_state;
+  st["chain_cooldown"] = false;
+  st["chain_cooldown_beats"] = 0;
+  const std::string origin = _game.get_origin_id();
+  const bool member = sect_truth(state);
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  std::vector<std::pair<EventList, double>> lists;
+  lists.emplace_back(pools.unplayed_events(pools.pool("st_regular"), state.played_ids, origin, "", member), 1.0);
+  if (member)
+    lists.emplace_back(pools.unplayed_events(pools.pool("st_sect"), state.played_ids, origin, tier, member),
+                       NumericModel::get_st_pool_weight("st_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
+  return _present_weighted_lists(lists, "st", state, pools);
+}
+
+}  // namespace xianlu
