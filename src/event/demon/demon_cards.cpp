@@ -208,10 +208,13 @@ Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
     Json title = _maybe_present_demon_title_switch(state);
     if (!title.empty()) return title;
   }
-  // Demon-tree and closing cards, tag follow-ups, echoes and the homeland
-  // join as their sources land; the first whispers already speak.
-  Json whisper = _inj_first_whisper(state, pools);
-  if (!whisper.empty()) return whisper;
+  // Demon-tree and closing cards and the homeland join as their sources
+  // land; the tag follow-ups, echoes and first whispers already speak.
+  for (Json (EventScheduler::*source)(EventState&, EventPool&) :
+       {&EventScheduler::_inj_tag_followup, &EventScheduler::_inj_echo, &EventScheduler::_inj_first_whisper}) {
+    Json answer = (this->*source)(state, pools);
+    if (!answer.empty()) return answer;
+  }
   return _maybe_present_demon_filler(state);
 }
 

@@ -671,6 +671,114 @@ class EventScheduler {
   static Json _find_doom_event(const EventPool& pools, std::string_view event_id);
   void _maybe_present_spouse_echo(EventState& state, EventPool& pools, Json& realm_state);
 
+  // --- origin beats (src/event/origin/)
+  // How an origin registers its beats: each family is one injector
+  // `Json _inj_<family>(EventState&, EventPool&)`, declared here and written in
+  // its own file under src/event/origin/; its row in injector_table.cpp then
+  // names it instead of `waiting(...)`. A family injector keeps one shape:
+  // run active and its origin, its realm window, the realm dictionary
+  // (`_herb_realm_state_for`), its asks, the minimum turn (2 or
+  // `_origin_beat_min_turn`), the spacing against its clock
+  // (`_origin_beat_spaced`), its sub-beats in order, and the card out through
+  // `_present_herb_event` with the family's kind. Variant families ("id",
+  // "id.v2" .. "id.v6") are picked with `_pick_beat_variant`; per-run orders
+  // use `_origin_beat_hash_index`. Clocks and counters live in the realm
+  // dictionaries, so they are saved with the run and start afresh each realm.
+  static constexpr std::int64_t DAOIST_MIN_REALM_TURNS = 2;
+  static constexpr std::int64_t HERB_MIN_REALM_TURNS = 2;
+  static constexpr std::int64_t HERB_FAMILY_SPACING_TURNS = 4;
+  static constexpr std::int64_t DAOIST_FAMILY_SPACING_TURNS = 4;
+  static constexpr std::int64_t TAG_FOLLOWUP_SPACING_TURNS = 4;
+  static constexpr std::int64_t ECHO_MIN_REALM_TURNS = 2;
+  static constexpr std::int64_t ECHO_SPACING_TURNS = 4;
+  static constexpr int BEAT_VARIANT_FAMILY_MAX = 6;
+  static constexpr std::string_view BEAT_SKIN_COUNTER_PREFIX = "beat_skin_last|";
+  // Realm keys inside event ids, realms 0 to 5.
+  static constexpr std::array<std::string_view, 6> ORIGIN_BEAT_REALM_KEYS = {"mortal", "qi", "fd", "gc", "ys", "st"};
+  // One row of the tag follow-ups: a held tag brings its card once per run.
+  struct TagFollowupRow {
+    std::string_view tag;
+    std::string_view event_id;
+    int min_realm;
+    int max_realm;
+    std::string_view pool;  // "qi", "fd", "gc", "ys" or "st": the finder
+    std::string_view kind;
+  };
+  static const std::array<TagFollowupRow, 34>& TAG_FOLLOWUP_TABLE();
+  static constexpr std::array<std::string_view, 20> BEAST_COMPANION_TAGS = {
+      "雪狐", "灵鹤", "纹蛋幼兽", "萤光虫", "玄龟", "赤目灵猿", "通灵玉龟", "墨蛟", "青鸾", "衔环小兽",
+      "玉角灵犀", "玄冥老龟", "真龙残魂", "九尾天狐", "墨臂灵猴", "引径灵鹿", "衔珠玄蛇", "御风灵蜥", "听雨灵蟹", "赤鳞灵鲤"};
+  // A lookup from event id to a copy of the event, or an empty record.
+  using BeatFinder = std::function<Json(std::string_view id)>;
+  // The finder of a pool name ("qi" .. "st", "herb", "incense").
+  static BeatFinder beat_finder(const EventPool& pools, std::string_view pool);
+  // The live realm dictionary of realms 0 to 5; null for any other index.
+  static Json* _herb_realm_state_for(EventState& state, int realm);
+  // "mortal", "qi", "fd" or "gc" for realms 0 to 3 ("" otherwise).
+  static std::string realm_key_of(int realm);
+  // The first turn of the Daoist, poor-family, exile-market and clan beats.
+  std::int64_t _origin_beat_min_turn(EventState& state, int realm);
+  // Whether `turn` is `spacing` past the clock `clock_key` (an absent clock never holds back).
+  static bool _origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
+                                  std::int64_t spacing);
+  // The per-run order: |stable hash of the key text| modulo `count`, or 0 without a salt or choice.
+  std::int64_t _origin_beat_hash_index(std::string_view key_text, std::int64_t count) const;
+  // The beat presenter: the event in its own mode, the card's kind set to `mech_kind`.
+  Json _present_herb_event(const Json& event, EventState& state, std::string_view mech_kind = "herb");
+  // The base event and its skins "%s.v2" .. "%s.v6", up to the first missing one.
+  static Json _beat_family_candidates(std::string_view base_id, const BeatFinder& finder);
+  // One fresh member of the family avoiding the skin shown last, or {}.
+  Json _pick_beat_variant(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
+                          bool allow_partial_replay = false);
+  void _record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one);
+  // Rows 59 and 71: tag follow-ups and the companion echo, for every origin.
+  Json _inj_tag_followup(EventState& state, EventPool& pools);
+  Json _inj_echo(EventState& state, EventPool& pools);
+  bool _has_beast_companion() const;
+
+  // --- medicine child and Daoist disciple beats (origin/herb_beats.cpp, origin/daoist_beats.cpp)
+  static constexpr std::array<std::string_view, 4> HERB_BREW_EVENT_IDS = {
+      "event:v19.mortal.medicine.herb.brew", "event:v19.qi.medicine.herb.brew", "event:v19.fd.medicine.herb.brew",
+      "event:v19.gc.medicine.herb.brew"};
+  static constexpr const char* HERB_TOXIN_CHAIN_EVENT_ID = "event:v19.fd.medicine.herb.toxin01";
+  static constexpr std::array<std::string_view, 2> HERB_TOXIN_CHAIN_HIGH_EVENT_IDS = {
+      "event:v19.ys.medicine.herb.toxin01", "event:v19.st.medicine.herb.toxin01"};
+  static constexpr std::int64_t HERB_BREW_PASS_CAP = 2;
+  static constexpr std::int64_t HERB_HEAL_TOXIN_LINE = 3;
+  static constexpr std::int64_t HERB_BLACK_MIN_GATHERS = 1;
+  static constexpr std::array<std::string_view, 6> HERB_RECIPE_PRIORITY = {"huadu",  "zhuji",  "jindan",
+                                                                           "hulang", "xuming", "yangqi"};
+  static constexpr const char* HERB_TOXIN_DEMON_TEXT =
+      "当初劝你解毒的那些声音还在耳边，可走上魔道以后，这一脉丹毒早不是病，是柴。"
+      "它在经脉里烧得正旺——是把这把火抽出来，从此干干净净；还是由它烧下去，烧得更烈？";
+  static constexpr const char* DAOIST_INTERCEPT_EVENT_ID = "event:v19.daoist.intercept";
+  static constexpr const char* DAOIST_ORDINATION_EVENT_ID = "event:v19.qi.daoist.ordination";
+  static constexpr std::int64_t DAOIST_ORDINATION_TURN = 6;
+  static constexpr const char* DAOIST_BREACH_EVENT_ID = "event:v19.fd.daoist.breach";
+  static constexpr const char* DAOIST_FAME_EVENT_ID = "event:v19.fd.daoist.fame";
+  static constexpr std::int64_t DAOIST_FAME_INCENSE_COST = 10;
+  static constexpr const char* DAOIST_DEBT_CHAIN_EVENT_ID = "event:v19.fd.daoist.debt.01";
+  static constexpr std::int64_t DAOIST_DEBT_BACKLASH_NEGLECT = 5;
+  static constexpr const char* DAOIST_INTERCEPT_TITLE = "未到绝途";
+  static constexpr const char* DAOIST_INTERCEPT_TEXT =
+      "败局落定的那一刻，袖中的符纸忽然发起烫来——道门弟子走到绝处，手里总还剩一炷香、一道符。";
+  Json _inj_herb(EventState& state, EventPool& pools);
+  Json _inj_incense(EventState& state, EventPool& pools);
+  Json _maybe_present_herb_toxin_chain(EventState& state, EventPool& pools, int realm, Json& realm_state,
+                                       std::int64_t turn);
+  Json _maybe_present_herb_brew(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
+  Json _maybe_present_herb_heal(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
+  Json _maybe_present_herb_gather(EventState& state, EventPool& pools, int realm, Json& realm_state,
+                                  std::int64_t turn);
+  Json _maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state,
+                                  std::int64_t turn);
+  // The brew card cut to the recipes that may be offered; {} when none may.
+  Json _assemble_herb_brew_choices(const Json& event, EventState& state, int realm) const;
+  Json _assemble_daoist_breach_choices(const Json& event) const;
+  Json _assemble_daoist_debt_choices(const Json& event) const;
+  // The intercept card over the stashed failure.
+  Json _present_daoist_intercept(EventState& state);
+
   // --- lifespan stages and the ending epilogue
   static constexpr const char* LIFESPAN_STAGES_PATH = "assets/data/v19/lifespan_stages.json";
   static constexpr const char* ENDING_EPILOGUES_PATH = "assets/data/v19/ending_epilogues.json";

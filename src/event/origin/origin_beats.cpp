@@ -1,0 +1,215 @@
+// What every origin's beats share: the realm dictionaries and keys, the
+// minimum turn and spacing clocks, the beat presenter, variant families with
+// their cross-life skin memory and the per-run hash order; and the two rows
+// that serve every origin, the tag follow-ups and the companion echo.
+
+#include <algorithm>
+
+#include "core/hash.h"
+#include "core/lookup.h"
+#include "event/event_pool.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+const std::array<EventScheduler::TagFollowupRow, 34>& EventScheduler::TAG_FOLLOWUP_TABLE() {
+  static const std::array<TagFollowupRow, 34> table = {{
+      {"心生魔种", "event:v19.demon.fd.stage2", 2, 2, "fd", "demon_seed"},
+      {"魔染道基", "event:v19.demon.fd.stage3", 2, 2, "fd", "demon_seed"},
+      {"魔气侵体", "event:v19.demon.fd.trap.blood", 2, 2, "fd", "demon_collect"},
+      {"心生魔种", "event:v19.demon.gc.stage2", 3, 3, "gc", "demon_seed"},
+      {"魔染道基", "event:v19.demon.gc.stage3", 3, 3, "gc", "demon_seed"},
+      {"魔气侵体", "event:v19.demon.gc.trap.pill", 3, 3, "gc", "demon_collect"},
+      {"魔气侵体", "event:v19.demon.gc.trap.blood", 3, 3, "gc", "demon_collect"},
+      {"捷径功法", "event:v19.qi.shortcut.backlash", 1, 2, "qi", "shortcut"},
+      {"雪狐", "event:v19.fd.beast_evolve.01", 2, 2, "fd", "beast_evolve"},
+      {"灵鹤", "event:v19.fd.beast_evolve.02", 2, 2, "fd", "beast_evolve"},
+      {"纹蛋幼兽", "event:v19.fd.beast_evolve.03", 2, 2, "fd", "beast_evolve"},
+      {"萤光虫", "event:v19.fd.beast_evolve.04", 2, 2, "fd", "beast_evolve"},
+      {"玄龟", "event:v19.gc.beast_evolve.01", 3, 3, "gc", "beast_evolve"},
+      {"赤目灵猿", "event:v19.gc.beast_evolve.02", 3, 3, "gc", "beast_evolve"},
+      {"通灵玉龟", "event:v19.gc.beast_evolve.03", 3, 3, "gc", "beast_evolve"},
+      {"墨蛟", "event:v19.ys.beast_evolve.01", 4, 4, "ys", "beast_evolve"},
+      {"青鸾", "event:v19.ys.beast_evolve.02", 4, 4, "ys", "beast_evolve"},
+      {"衔环小兽", "event:v19.ys.beast_evolve.03", 4, 4, "ys", "beast_evolve"},
+      {"玉角灵犀", "event:v19.ys.beast_evolve.04", 4, 4, "ys", "beast_evolve"},
+      {"玄冥老龟", "event:v19.st.beast_evolve.01", 5, 5, "st", "beast_evolve"},
+      {"真龙残魂", "event:v19.st.beast_evolve.02", 5, 5, "st", "beast_evolve"},
+      {"九尾天狐", "event:v19.st.beast_evolve.03", 5, 5, "st", "beast_evolve"},
+      {"衔果之约", "event:v19.fd.beast_bond.01", 2, 2, "fd", "beast_bond"},
+      {"白絮之赠", "event:v19.fd.beast_bond.02", 2, 2, "fd", "beast_bond"},
+      {"不夺之诺", "event:v19.fd.beast_bond.03", 2, 2, "fd", "beast_bond"},
+      {"还羽之礼", "event:v19.gc.beast_bond.01", 3, 3, "gc", "beast_bond"},
+      {"听雨之信", "event:v19.gc.beast_bond.02", 3, 3, "gc", "beast_bond"},
+      {"一跃之契", "event:v19.gc.beast_bond.03", 3, 3, "gc", "beast_bond"},
+      {"墨臂灵猴", "event:v19.gc.beast_evolve.04", 3, 3, "gc", "beast_evolve"},
+      {"引径灵鹿", "event:v19.gc.beast_evolve.05", 3, 3, "gc", "beast_evolve"},
+      {"衔珠玄蛇", "event:v19.gc.beast_evolve.06", 3, 3, "gc", "beast_evolve"},
+      {"御风灵蜥", "event:v19.ys.beast_evolve.05", 4, 4, "ys", "beast_evolve"},
+      {"听雨灵蟹", "event:v19.ys.beast_evolve.06", 4, 4, "ys", "beast_evolve"},
+      {"赤鳞灵鲤", "event:v19.ys.beast_evolve.07", 4, 4, "ys", "beast_evolve"},
+  }};
+  return table;
+}
+
+EventScheduler::BeatFinder EventScheduler::beat_finder(const EventPool& pools, std::string_view pool) {
+  using Lookup = Json (EventPool::*)(std::string_view) const;
+  static constexpr std::array<std::pair<std::string_view, Lookup>, 7> finders = {{
+      {"qi", &EventPool::find_qi_event_by_id},
+      {"fd", &EventPool::find_fd_event_by_id},
+      {"gc", &EventPool::find_gc_event_by_id},
+      {"ys", &EventPool::find_ys_event_by_id},
+      {"st", &EventPool::find_st_event_by_id},
+      {"herb", &EventPool::find_herb_event_by_id},
+      {"incense", &EventPool::find_incense_event_by_id},
+  }};
+  const Lookup lookup = pair_value(finders, pool, Lookup{nullptr});
+  if (!lookup) return [](std::string_view) { return Json::object(); };
+  return [&pools, lookup](std::string_view id) { return (pools.*lookup)(id); };
+}
+
+Json* EventScheduler::_herb_realm_state_for(EventState& state, int realm) {
+  return realm >= 0 && realm <= 5 ? state.realm_state(realm) : nullptr;
+}
+
+std::string EventScheduler::realm_key_of(int realm) {
+  return realm >= 0 && realm <= 3 ? std::string(ORIGIN_BEAT_REALM_KEYS[static_cast<std::size_t>(realm)]) : "";
+}
+
+std::int64_t EventScheduler::_origin_beat_min_turn(EventState& state, int realm) {
+  if (realm != 0) return 2;
+  // Drawn once per run, so a mortal's beats start at the same turn all realm long.
+  if (!json::has(state.mortal_state, "beat_start_offset"))
+    state.mortal_state["beat_start_offset"] = TextVariantRng::roll_index(2);
+  return 2 + json::get_int(state.mortal_state, "beat_start_offset");
+}
+
+bool EventScheduler::_origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
+                                         std::int64_t spacing) {
+  const std::string key(clock_key);
+  const std::int64_t last = json::has(realm_state, key) ? json::get_int(realm_state, key) : -(spacing + 1);
+  return turn - last >= spacing;
+}
+
+std::int64_t EventScheduler::_origin_beat_hash_index(std::string_view key_text, std::int64_t count) const {
+  if (count < 2 || _game.get_run_name_salt() == 0) return 0;
+  return static_cast<std::int64_t>(stable_hash(key_text) % static_cast<std::uint32_t>(count));
+}
+
+Json EventScheduler::_present_herb_event(const Json& event, EventState& state, std::string_view mech_kind) {
+  const std::string own_mode = json::get_string(event, "mode");
+  const std::string mode = own_mode.empty() ? "choice" : own_mode;
+  current_kind = mode;
+  Json answer = _build_presentation(event, mode, true, state);
+  // The kind goes on the card only: the combat scale follows the event record.
+  answer["event"]["_v19_kind"] = std::string(mech_kind);
+  return answer;
+}
+
+// --- variant families
+
+Json EventScheduler::_beat_family_candidates(std::string_view base_id, const BeatFinder& finder) {
+  Json family = Json::array();
+  Json base = finder(base_id);
+  if (base.empty()) return family;
+  family.push_back(std::move(base));
+  for (int n = 2; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
+    Json skin = finder(std::string(base_id) + ".v" + std::to_string(n));
+    if (skin.empty()) break;
+    family.push_back(std::move(skin));
+  }
+  return family;
+}
+
+Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,
+                                        const PlayedIds& played_ids, bool allow_partial_replay) {
+  Json family = _beat_family_candidates(base_id, finder);
+  if (family.empty()) return Json::object();
+  std::vector<Json*> candidates;
+  for (Json& member : family)
+    if (!played_ids.has(json::get_string(member, "id"))) candidates.push_back(&member);
+  if (candidates.empty()) return Json::object();
+  // A strict family gives one card: once any skin was shown it is spent.
+  if (!allow_partial_replay && candidates.size() < family.size()) return Json::object();
+
+  int removed = -1;
+  if (candidates.size() >= 3) {
+    const std::int64_t memory = _game.get_meta_counter(std::string(BEAT_SKIN_COUNTER_PREFIX) + std::string(base_id));
+    if (memory >= 1 && memory <= static_cast<std::int64_t>(candidates.size())) {
+      removed = static_cast<int>(memory - 1);
+      candidates.erase(candidates.begin() + removed);
+    }
+  }
+  if (candidates.size() == 1) return std::move(*candidates.front());
+  const int i = TextVariantRng::roll_index(static_cast<int>(candidates.size()));
+  const int position = removed >= 0 && removed <= i ? i + 1 : i;
+  _record_beat_skin_last(base_id, position + 1);
+  return std::move(*candidates[static_cast<std::size_t>(i)]);
+}
+
+void EventScheduler::_record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one) {
+  const std::string name = std::string(BEAT_SKIN_COUNTER_PREFIX) + std::string(base_id);
+  const std::int64_t stored = _game.get_meta_counter(name);
+  if (idx_plus_one != stored) _game.record_meta_counter(name, idx_plus_one - stored);
+}
+
+// --- tag follow-ups and the companion echo
+
+Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || realm < 1 || realm > 5) return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  const std::int64_t turn = state.realm_turn_count;
+  if (!realm_state || turn < DAOIST_MIN_REALM_TURNS ||
+      !_origin_beat_spaced(*realm_state, "tag_followup_last_turn", turn, TAG_FOLLOWUP_SPACING_TURNS))
+    return Json::object();
+  for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
+    if (realm < row.min_realm || realm > row.max_realm) continue;
+    if (state.played_ids.has(row.event_id) || !_game.has_tag(row.tag)) continue;
+    Json event = beat_finder(pools, row.pool)(row.event_id);
+    if (event.empty()) continue;
+    state.played_ids.add(std::string(row.event_id));
+    (*realm_state)["tag_followup_last_turn"] = turn;
+    return _present_herb_event(event, state, row.kind);
+  }
+  return Json::object();
+}
+
+bool EventScheduler::_has_beast_companion() const {
+  const Json possessions = _game.get_possessions();
+  if (possessions.is_array())
+    for (const Json& possession : possessions)
+      if (json::get_string(possession, "content_type") == "creatures") return true;
+  return std::any_of(BEAST_COMPANION_TAGS.begin(), BEAST_COMPANION_TAGS.end(),
+                     [this](std::string_view tag) { return _game.has_tag(tag); });
+}
+
+Json EventScheduler::_inj_echo(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || realm < 1) return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  const std::int64_t turn = state.realm_turn_count;
+  if (!realm_state || json::get_int(*realm_state, "echo_shown") >= 1 || turn < ECHO_MIN_REALM_TURNS ||
+      !_origin_beat_spaced(*realm_state, "echo_last_turn", turn, ECHO_SPACING_TURNS))
+    return Json::object();
+  std::string kind;
+  if (_game.has_tag("道侣同修") && !_game.has_tag("永失道侣"))
+    kind = "spouse";
+  else if (_game.has_tag("血祭古宝"))
+    kind = "qiling";
+  else if (_has_beast_companion())
+    kind = "beast";
+  else
+    return Json::object();
+  const Json echoes = pools.available_echo_events(kind, realm, state.played_ids);
+  if (!echoes.is_array() || echoes.empty()) return Json::object();
+  const Json& echo = echoes.front();
+  state.played_ids.add(json::get_string(echo, "id"));
+  (*realm_state)["echo_shown"] = 1;
+  (*realm_state)["echo_last_turn"] = turn;
+  return _present_herb_event(echo, state, "echo");
+}
+
+}  // namespace xianlu
