@@ -339,6 +339,17 @@ bool any_effect(const Json& record, std::string_view key, Pred pred) {
 
 // --- Checks on one event ---
 
+// Lane and id family of the origin-resource cards, as "lane.family": the
+// beats find them by their family's ids, while the lane keeps them out of
+// the regular pools (the nascent-soul and spirit-transformation homeland
+// cards ride lanes whose pools are drawn only by other ids).
+inline const std::vector<std::string>& origin_resource_families() {
+  static const std::vector<std::string> v = {"incense.daoist",    "resolve.hanmen",      "market.exile",
+                                             "clan_ledger.clan_branch", "royal_hunt.royal", "homeland.rural",
+                                             "mortal_return.rural", "omen.rural"};
+  return v;
+}
+
 // The id scheme "event:v19.<realm>.<lane>.<name>", lower-case segments.
 inline void check_id(const Json& event, FileKind kind, const std::string& file, const std::string& label,
                      Faults& out) {
@@ -370,18 +381,22 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
   // The demon lure and its variants keep the fixed ids the lure finds them by.
   if (json::get_string(event, "lane") == "demon_lure") return;
   const std::string stage = json::get_string(event, "stage");
-  const std::string want_realm = realm_segment(stage);
-  if (!want_realm.empty() && segs[0] != want_realm)
-    out.add(file, label, "id names realm " + q(segs[0]) + " but the stage " + q(stage) + " is " + q(want_realm));
   std::string lane = json::get_string(event, "lane");
   if (lane.empty()) lane = "regular";
+  const std::string want_realm = realm_segment(stage);
+  // The poor family's closing cards keep the "ns" ids the resolve beat names them by.
+  const bool ns_closing = segs[0] == "ns" && stage == "nascent_soul" && lane == "resolve";
+  if (!want_realm.empty() && segs[0] != want_realm && !ns_closing)
+    out.add(file, label, "id names realm " + q(segs[0]) + " but the stage " + q(stage) + " is " + q(want_realm));
   // A last-stand prompt keeps the fixed id its realm's line arms ("event:v19.qi.last.prompt").
   const bool armed_prompt = segs[1] == "last" && segs[2] == "prompt" && text::ends_with(lane, "last_stand_prompt");
   // The sect line's cards keep the fixed "sect" ids the code arms them by ("event:v19.qi.sect.trio.01").
   const bool sect_family = segs[1] == "sect" && text::starts_with(lane, "sect_");
   // Karma echoes keep the "echo" ids the echo clock prefers by ("event:v19.gc.echo.07").
   const bool echo_family = segs[1] == "echo" && text::ends_with(lane, "karma_echo");
-  if (segs[1] != lane && !armed_prompt && !sect_family && !echo_family)
+  // Origin-resource cards keep their family's name ("event:v19.fd.hanmen.yuju" on lane "resolve").
+  const bool origin_family = in(origin_resource_families(), lane + "." + segs[1]);
+  if (segs[1] != lane && !armed_prompt && !sect_family && !echo_family && !origin_family)
     out.add(file, label, "id names lane " + q(segs[1]) + " but the event's lane is " + q(lane));
 }
 
