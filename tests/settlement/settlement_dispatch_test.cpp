@@ -18,7 +18,7 @@ Json without_log_and_history(Json record) {
 }
 
 TEST(SettlementDispatch, KindsWithoutResolverGiveTheFlowErrorAndChangeNothing) {
-  for (const char* kind : {"", "mystery", "injury_recovery", "breakthrough_ripple"}) {
+  for (const char* kind : {"", "mystery"}) {
     SettlementScene scene;
     const Json before = scene.record();
     const Json events_before = scene.events.get_save_data();

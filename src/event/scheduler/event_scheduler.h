@@ -104,6 +104,10 @@ class EventScheduler {
   Json _present_fallback(EventState& state);
   // One candidate by the fortune weighting; the list must not be empty.
   const Json* _pick_weighted_by_fortune(const EventList& candidates) const;
+  // Copies of each candidate in a fortune-weighted draw: the forest `scale`
+  // (at least `min_scale`) without a `fortune_weight`, else the weight's share.
+  std::vector<std::int64_t> _fortune_draw_copies(const EventList& candidates, std::int64_t min_scale) const;
+  static bool _any_fortune_weighted(const EventList& candidates);
   // The graduated cross-life filter over the candidates.
   EventList apply_cross_run_filter_graduated(const EventList& candidates) const;
 
@@ -652,6 +656,21 @@ class EventScheduler {
   static const Json& _load_sect_drift_notices();
   // The line the notice's result ends with for the sect's new tier; "" for another tier.
   static std::string _sect_tier_flavor(std::string_view tier);
+
+  // --- injury recovery and breakthrough ripples (src/event/road/follow_up_cards.cpp)
+  // Row 4: the recovery card a failed breakthrough owes; recovery groups are
+  // the realms of MECH_REALM_STAGES, whose index is the realm index.
+  Json _inj_recovery(EventState& state);
+  Json _maybe_present_injury_recovery(EventState& state);
+  // Row 24: queued branch cards, then the budgeted cards of the ripple group.
+  Json _inj_breakthrough_ripples(EventState& state, EventPool& pools);
+  Json _maybe_present_breakthrough_ripples(EventState& state);
+  // A ripple group is being played or branch cards wait.
+  static bool _ripple_budget_active(const EventState& state);
+  // The next ripple entry, spending the budget for a group card; {} when none.
+  Json _pop_next_ripple_entry(EventState& state);
+  // One candidate by fortune weight, drawn on the text-variant stream; the list must not be empty.
+  const Json* _pick_ripple_weighted(const EventList& candidates) const;
 
   // --- doom lines and spouse echoes (src/event/sect/doom_lines.cpp)
   static constexpr std::array<std::string_view, 3> DOOM_LINES = {"tragedy", "trial", "joy"};

@@ -42,7 +42,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       row("opening", &EventScheduler::_inj_opening),
       row("dao_invitation", &EventScheduler::_inj_dao_invitation),
       row("sutra_choice", &EventScheduler::_inj_sutra_choice),
-      waiting("injury_recovery", STATE),
+      row("injury_recovery", &EventScheduler::_inj_recovery),
       row("demon_path_choice", &EventScheduler::_inj_demon_path_choice),
       row("demon_advance", &EventScheduler::_inj_demon_advance),
       row("demon_warning", &EventScheduler::_inj_demon_warning),
@@ -62,7 +62,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
       row("tribulation_card", &EventScheduler::_inj_tribulation_card),
       row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
-      waiting("breakthrough_ripples", BOTH),
+      row("breakthrough_ripples", &EventScheduler::_inj_breakthrough_ripples),
       row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),
       row("fd_sect_ceremony_pending", &EventScheduler::_inj_fd_sect_ceremony_pending),
       row("fd_sect_refuse_pending", &EventScheduler::_inj_fd_sect_refuse_pending),
@@ -136,9 +136,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_opening(EventState& state, EventPool&) {
   // A recovery or ripple card owed is shown before the next opening card.
-  if (!state.recovery_pending.empty() || !state.ripple_pending.empty() ||
-      (state.ripple_queue.is_array() && !state.ripple_queue.empty()))
-    return Json::object();
+  if (!state.recovery_pending.empty() || _ripple_budget_active(state)) return Json::object();
   if (opening_events.is_array() && opening_index >= 0 &&
       opening_index < static_cast<std::int64_t>(opening_events.size()))
     return _present_opening_event();

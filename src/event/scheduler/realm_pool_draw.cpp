@@ -107,25 +107,17 @@ Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind
   return _build_presentation(pick, mode, show_result_chips, state);
 }
 
-const Json* EventScheduler::_pick_weighted_by_fortune(const EventList& candidates) const {
-  if (candidates.empty()) return nullptr;
-  const bool any_weighted = std::any_of(candidates.begin(), candidates.end(), [](const Json* e) {
-    const Json* w = json::find(*e, "fortune_weight");
-    return w && w->is_object();
-  });
-  Rng& rng = global_rng();
-  if (!any_weighted) return candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))];
-
+std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& candidates,
+                                                               std::int64_t min_scale) const {
   const Json params = NumericModel::get_event_forest_params();
   const double min_w = json::get_real(params, "min", 0.1);
   const double max_w = json::get_real(params, "max", 5.0);
-  const std::int64_t scale = json::get_int(params, "scale", 10);
+  const std::int64_t scale = std::max(min_scale, json::get_int(params, "scale", 10));
   const double per_fortune_default = json::get_real(params, "per_fortune_default", 0.02);
   const double fortune = static_cast<double>(_game.get_stat("fortune"));
 
   std::vector<std::int64_t> copies;
   copies.reserve(candidates.size());
-  std::int64_t total = 0;
   for (const Json* e : candidates) {
     const Json* w = json::find(*e, "fortune_weight");
     std::int64_t n = scale;
@@ -135,10 +127,26 @@ const Json* EventScheduler::_pick_weighted_by_fortune(const EventList& candidate
           max_w);
       n = std::max<std::int64_t>(1, round_half_away(weight * static_cast<double>(scale)));
     }
-    n = std::max<std::int64_t>(0, n);
-    copies.push_back(n);
-    total += n;
+    copies.push_back(std::max<std::int64_t>(0, n));
   }
+  return copies;
+}
+
+bool EventScheduler::_any_fortune_weighted(const EventList& candidates) {
+  return std::any_of(candidates.begin(), candidates.end(), [](const Json* e) {
+    const Json* w = json::find(*e, "fortune_weight");
+    return w && w->is_object();
+  });
+}
+
+const Json* EventScheduler::_pick_weighted_by_fortune(const EventList& candidates) const {
+  if (candidates.empty()) return nullptr;
+  Rng& rng = global_rng();
+  if (!_any_fortune_weighted(candidates)) return candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))];
+
+  const std::vector<std::int64_t> copies = _fortune_draw_copies(candidates, 0);
+  std::int64_t total = 0;
+  for (std::int64_t n : copies) total += n;
   // A contract scale of 0 leaves the unweighted ones without copies; never nothing at all.
   if (total <= 0) return candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))];
   std::int64_t r = rng.below(static_cast<std::uint32_t>(std::min<std::int64_t>(total, UINT32_MAX)));

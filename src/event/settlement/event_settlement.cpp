@@ -24,7 +24,7 @@ struct KindRow {
 
 // The kinds whose resolver is built; every other kind of CARD_KINDS settles
 // as a flow error until its resolver joins this table.
-constexpr std::array<KindRow, 20> RESOLVERS = {{
+constexpr std::array<KindRow, 22> RESOLVERS = {{
     {"silent", &EventSettlement::_resolve_silent},
     {"choice", &EventSettlement::_resolve_choice},
     {"breakthrough", &EventSettlement::_resolve_breakthrough},
@@ -39,6 +39,8 @@ constexpr std::array<KindRow, 20> RESOLVERS = {{
     {"fate_chain", &EventSettlement::_resolve_fate_chain},
     {"dao_invitation", &EventSettlement::_resolve_dao_invitation},
     {"first_whisper", &EventSettlement::_resolve_first_whisper},
+    {"injury_recovery", &EventSettlement::_resolve_injury_recovery},
+    {"breakthrough_ripple", &EventSettlement::_resolve_breakthrough_ripple},
     {"egg_offer", &EventSettlement::_resolve_egg_offer},
     {"lifespan_stage", &EventSettlement::_resolve_lifespan_stage},
     {"sutra_choice", &EventSettlement::_resolve_sutra_choice},

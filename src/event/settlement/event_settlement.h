@@ -346,6 +346,21 @@ class EventSettlement {
                           EventScheduler& scheduler);
   Json _resolve_first_whisper(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                               EventScheduler& scheduler);
+  // --- the cards after a breakthrough (src/event/road/follow_up_settlement.cpp)
+  // A recovery card pays the owed group and remembers its kind and id.
+  Json _resolve_injury_recovery(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                                EventScheduler& scheduler);
+  // A ripple card is marked seen; its option may queue branch cards.
+  Json _resolve_breakthrough_ripple(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                                    EventScheduler& scheduler);
+  // A follow-up card without options: the pre-rolled years and the card's effects.
+  Json _apply_follow_up_silent(const Json& card, EventScheduler& scheduler, std::int64_t& years);
+  // A follow-up card's option through the gate: its years and the gate's effects.
+  Json _apply_follow_up_option(const Json& card, const Json& option, std::int64_t choice_index,
+                               EventScheduler& scheduler, std::int64_t& years, std::string& result_text);
+  // Ends a follow-up beat; a quiet card without its own words gets a line for its years.
+  void _finish_follow_up(std::int64_t years, Json& outcome, const std::string& text, bool quiet, EventState& state,
+                         EventPool& pools, EventScheduler& scheduler);
   // Adds the contract's fortune for a missed step; answers the consolation line, or "".
   std::string _apply_fate_miss_compensation(Json& outcome, std::string_view step);
   // Entering the Dao joins the outcome: stats added, tags and names appended.

@@ -1,0 +1,163 @@
+// EventScheduler: the cards that follow a breakthrough. A failure owes one
+// recovery card of the realm the character failed to leave, alternating
+// quiet and optioned cards; a success plays a budgeted run of ripple cards
+// of the gate, after any branch cards earlier ripples queued.
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "event/breakthrough/breakthrough_aftermath.h"
+#include "event/road/injury_recovery_event.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+// The variants of a list that are cards; the last card of the kind is left
+// out while another remains, so the same card never comes twice in a row.
+EventList recovery_candidates(const Json& list, std::string_view last_id) {
+  EventList all;
+  for (const Json& v : list)
+    if (v.is_object()) all.push_back(&v);
+  EventList fresh;
+  for (const Json* v : all)
+    if (json::get_string(*v, "id") != last_id) fresh.push_back(v);
+  return fresh.empty() ? all : fresh;
+}
+
+bool ripple_seen(const EventState& state, std::string_view id) { return json::get_bool(state.ripple_seen_ids, id); }
+
+void drop_ripple_run(EventState& state) {
+  state.ripple_pending.clear();
+  state.ripple_remaining = 0;
+  state.ripple_queue = Json::array();
+}
+
+}  // namespace
+
+// --- injury recovery
+
+Json EventScheduler::_inj_recovery(EventState& state) { return _maybe_present_injury_recovery(state); }
+
+Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
+  if (state.recovery_pending.empty()) return Json::object();
+  const std::string group = state.recovery_pending;
+  const auto drop = [&state] {
+    state.recovery_pending.clear();
+    return Json::object();
+  };
+  if (!_life_active() || _game.get_stat("lifespan") <= 0) return drop();
+  // A realm the character has since left owes nothing any more.
+  const auto at = std::find(MECH_REALM_STAGES.begin(), MECH_REALM_STAGES.end(), group);
+  const auto group_index = static_cast<int>(at - MECH_REALM_STAGES.begin());
+  if (at != MECH_REALM_STAGES.end() && group_index > 0 && group_index < _game.get_realm_index()) return drop();
+
+  const Json data = InjuryRecoveryEvent::get_group(group);
+  if (data.empty()) return drop();
+  std::string kind = json::get_string(state.recovery_last_kind, group) == "silent" ? "choice" : "silent";
+  EventList candidates;
+  for (int attempt = 0; attempt < 2 && candidates.empty(); ++attempt) {
+    if (attempt == 1) kind = kind == "silent" ? "choice" : "silent";
+    const Json& last_ids = kind == "silent" ? state.recovery_last_silent : state.recovery_last_choice;
+    candidates = recovery_candidates(json::array_ref(data, kind), json::get_string(last_ids, group));
+  }
+  if (candidates.empty()) return drop();
+
+  const Json& variant = *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
+  const Json event = InjuryRecoveryEvent::build_event(group, kind, variant);
+  current_kind = "injury_recovery";
+  Json result = _build_presentation(event, kind, true, state);
+  result["event"]["_v19_kind"] = "injury_recovery";
+  result["event"]["_v19_recovery_group"] = group;
+  result["event"]["_v19_recovery_mode"] = kind;
+  return result;
+}
+
+// --- breakthrough ripples
+
+bool EventScheduler::_ripple_budget_active(const EventState& state) {
+  return !state.ripple_pending.empty() || (state.ripple_queue.is_array() && !state.ripple_queue.empty());
+}
+
+Json EventScheduler::_inj_breakthrough_ripples(EventState& state, EventPool&) {
+  return _maybe_present_breakthrough_ripples(state);
+}
+
+Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
+  if (_game.is_demon_path_active()) {
+    if (_ripple_budget_active(state)) drop_ripple_run(state);
+    return Json::object();
+  }
+  if (!_ripple_budget_active(state)) return Json::object();
+  if (!_life_active() || _game.get_stat("lifespan") <= 0) {
+    drop_ripple_run(state);
+    return Json::object();
+  }
+  const Json entry = _pop_next_ripple_entry(state);
+  if (entry.empty()) return Json::object();
+
+  const Json event = BreakthroughRippleEvent::build_event(entry);
+  state.ripple_seen_ids[json::get_string(entry, "id")] = true;
+  const std::string mode = json::get_string(entry, "mode") == "choice" ? "choice" : "silent";
+  current_kind = "breakthrough_ripple";
+  Json result = _build_presentation(event, mode, true, state);
+  result["event"]["_v19_kind"] = "breakthrough_ripple";
+  result["event"]["_v19_ripple_group"] = json::get_string(entry, "stage");
+  result["event"]["_v19_ripple_mode"] = mode;
+  return result;
+}
+
+Json EventScheduler::_pop_next_ripple_entry(EventState& state) {
+  // Branch cards first; they cost no budget.
+  if (!state.ripple_queue.is_array()) state.ripple_queue = Json::array();
+  Json& queue = state.ripple_queue;
+  while (!queue.empty()) {
+    const std::string id = json::loose_text(queue.front());
+    queue.erase(queue.begin());
+    if (id.empty() || ripple_seen(state, id)) continue;
+    Json entry = BreakthroughRippleEvent::find_entry(id);
+    if (!entry.empty()) return entry;
+  }
+
+  if (state.ripple_pending.empty()) return Json::object();
+  if (state.ripple_remaining <= 0) {
+    state.ripple_pending.clear();
+    return Json::object();
+  }
+  const Json group = BreakthroughRippleEvent::get_group(state.ripple_pending);
+  EventList candidates;
+  for (const Json& e : group) {
+    if (!e.is_object()) continue;
+    const std::string id = json::get_string(e, "id");
+    if (id.empty() || ripple_seen(state, id) || json::get_bool(e, "queue_only")) continue;
+    if (BreakthroughRippleEvent::passes_gates(_game, e, state.breakthrough_tiers)) candidates.push_back(&e);
+  }
+  // Nothing left to show: the rest of the budget lapses.
+  if (candidates.empty()) {
+    state.ripple_pending.clear();
+    return Json::object();
+  }
+  state.ripple_remaining -= 1;
+  if (state.ripple_remaining <= 0) state.ripple_pending.clear();
+  return *_pick_ripple_weighted(candidates);
+}
+
+const Json* EventScheduler::_pick_ripple_weighted(const EventList& candidates) const {
+  if (candidates.empty()) return nullptr;
+  if (!_any_fortune_weighted(candidates))
+    return candidates[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(candidates.size())))];
+  const std::vector<std::int64_t> copies = _fortune_draw_copies(candidates, 1);
+  std::int64_t total = 0;
+  for (std::int64_t n : copies) total += n;
+  std::int64_t r = TextVariantRng::roll_index(static_cast<int>(std::min<std::int64_t>(total, INT32_MAX)));
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (r < copies[i]) return candidates[i];
+    r -= copies[i];
+  }
+  return candidates.back();
+}
+
+}  // namespace xianlu
