@@ -798,6 +798,59 @@ class EventScheduler {
   // The intercept card over the stashed failure.
   Json _present_daoist_intercept(EventState& state);
 
+  // --- poor family, exile, clan, royal, rural and heaven-chosen beats
+  //     (origin/poor_exile_beats.cpp, origin/clan_royal_beats.cpp, origin/homeland_beats.cpp)
+  static constexpr std::int64_t ORIGIN_LEDGER_MIN_TURN = 2;
+  static constexpr std::int64_t ORIGIN_LEDGER_SPACING_TURNS = 4;
+  static constexpr const char* HANMEN_YUJU_EVENT_ID = "event:v19.fd.hanmen.yuju";
+  static constexpr const char* HANMEN_CLOSE_HIGH_EVENT_ID = "event:v19.ns.hanmen.yuju.close.high";
+  static constexpr const char* HANMEN_CLOSE_LOW_EVENT_ID = "event:v19.ns.hanmen.yuju.close.low";
+  static constexpr std::int64_t HANMEN_CLOSE_HIGH_RESOLVE = 10;
+  static constexpr const char* HANMEN_COLLECT_EVENT_ID = "event:v19.fd.exile.collect";
+  static constexpr std::array<std::string_view, 3> EXILE_DOOM_CAUSE_TAGS = {"黑市污点", "血债缠身", "荒边立寨"};
+  static constexpr std::int64_t EXILE_DOOM_INJECT_PER_REALM = 1;
+  static constexpr std::int64_t EXILE_MARKET_PER_REALM = 2;
+  static constexpr const char* CLAN_PRESSURE_EVENT_ID = "event:v19.fd.clan_branch.pressure";
+  static constexpr const char* ROYAL_OBLIGATION_EVENT_ID = "event:v19.fd.royal.obligation";
+  // Hunt families of stages 1 and 2; stage 3 is the settlement's press card.
+  static constexpr const char* ROYAL_HUNT_SPY_EVENT_ID = "event:v19.qi.royal.hunt.spy";
+  static constexpr const char* ROYAL_HUNT_BLADE_EVENT_ID = "event:v19.fd.royal.hunt.blade";
+  static constexpr const char* ROYAL_HUNT_TAG = "追杀在身";
+  static constexpr std::array<std::string_view, 2> HUNT_AMBIENT_IDS = {"event:v19.fd.royal.hunt.warrant",
+                                                                       "event:v19.fd.royal.hunt.poster"};
+  static constexpr std::int64_t HUNT_AMBIENT_SPACING_TURNS = 8;
+  static constexpr std::int64_t HUNT_AMBIENT_PER_RUN_CAP = 2;
+  static constexpr const char* ROYAL_BLOOD_EVENT_ID = "event:v19.qi.royal.02";
+  static constexpr const char* ROYAL_MARCH_EVENT_ID = "event:v19.gc.royal.march.01";
+  static constexpr const char* ROYAL_OPEN_EVENT_ID = "event:v19.fd.royal.restoration.open";
+  // Omens by realm: foundation (also the qi realm's), golden core, nascent soul, spirit transformation.
+  static constexpr std::array<std::string_view, 4> RURAL_OMEN_EVENT_IDS = {
+      "event:v19.fd.rural.omen", "event:v19.gc.rural.omen", "event:v19.ys.rural.omen", "event:v19.st.rural.omen"};
+  static constexpr const char* RURAL_KNIFE_ECHO_EVENT_ID = "event:v19.fd.rural.knife_echo";
+  static constexpr double RURAL_KNIFE_ECHO_CHANCE = 0.1;
+  // The single homeland echoes of realms 4 and 5; realms 1 to 3 pick a "%s.rural.echo" skin.
+  static constexpr std::array<std::string_view, 2> RURAL_HIGH_ECHO_EVENT_IDS = {"event:v19.ys.rural.echo",
+                                                                                "event:v19.st.rural.echo"};
+  static constexpr const char* CANGZHUO_DOUBT_EVENT_ID = "event:v19.fd.tianjiao.doubt";
+  // Rows 11 and 62 to 70, 72: each a `PresentationResult` or an empty record.
+  Json _inj_resolve(EventState& state, EventPool& pools);
+  Json _inj_market(EventState& state, EventPool& pools);
+  Json _inj_exile_doom(EventState& state, EventPool& pools);
+  Json _inj_clan(EventState& state, EventPool& pools);
+  Json _inj_hunt(EventState& state, EventPool& pools);
+  Json _inj_royal_blood(EventState& state, EventPool& pools);
+  Json _inj_royal_march(EventState& state, EventPool& pools);
+  Json _inj_royal_open(EventState& state, EventPool& pools);
+  Json _inj_homeland(EventState& state, EventPool& pools);
+  Json _inj_cangzhuo(EventState& state, EventPool& pools);
+  Json _inj_white_payoff(EventState& state, EventPool& pools);
+  // Black-market stains, or a tag of `EXILE_DOOM_CAUSE_TAGS`.
+  bool _exile_has_doom_cause() const;
+  // The warrant, then the poster: at most two a run, 8 turns after the last royal card.
+  Json _maybe_hunt_ambient(EventState& state, EventPool& pools, Json& realm_state, std::int64_t turn);
+  // The royal turn gate (turn 2) and the 4-turn spacing against the royal clock.
+  static bool _royal_beat_due(const Json& realm_state, std::int64_t turn);
+
   // --- lifespan stages and the ending epilogue
   static constexpr const char* LIFESPAN_STAGES_PATH = "assets/data/v19/lifespan_stages.json";
   static constexpr const char* ENDING_EPILOGUES_PATH = "assets/data/v19/ending_epilogues.json";

@@ -1,0 +1,197 @@
+// The clan branch's pressure, account and favour cards, and the royal
+// orphan's beats: the retainers' obligation, the hunt lit once the seal is
+// held with its notices, the royal blood, the march and the restoration.
+
+#include "core/format.h"
+#include "event/event_pool.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || _game.get_origin_id() != "clan_branch" || realm < 0 || realm > 2)
+    return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  if (!realm_state) return Json::object();
+  const Json ledger = _game.get_clan_ledger();
+  if (json::get_int(ledger, "severed") > 0 || _game.has_tag("族祚已斩")) return Json::object();
+  const std::int64_t turn = state.realm_turn_count;
+  if (turn < _origin_beat_min_turn(state, realm) ||
+      !_origin_beat_spaced(*realm_state, "clan_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
+    return Json::object();
+  const BeatFinder find = beat_finder(pools, "incense");
+  auto shown = [&](const Json& event, const char* counter) {
+    if (counter) (*realm_state)[counter] = json::get_int(*realm_state, counter) + 1;
+    (*realm_state)["clan_last_any_turn"] = turn;
+    return _present_herb_event(event, state, "clan");
+  };
+
+  if (_game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
+    const Json event = find(CLAN_PRESSURE_EVENT_ID);
+    if (!event.empty()) {
+      (*realm_state)["clan_pressure_asked"] = true;
+      return shown(event, nullptr);
+    }
+  }
+
+  const bool account_open = json::get_int(ledger, "debt") >= 1 &&
+                            json::get_int(*realm_state, "clan_account_shown") < NumericModel::get_origin_clan_account_per_realm();
+  const bool favor_open = json::get_int(*realm_state, "clan_favor_shown") < NumericModel::get_origin_clan_favor_per_realm();
+  const bool favor_first = account_open && favor_open && TextVariantRng::roll_index(2) == 1;
+  const std::string key = realm_key_of(realm);
+  auto account = [&]() -> Json {
+    if (!account_open) return Json::object();
+    // Looked up without regard to played ids: only the realm's count limits it.
+    const Json event = find(tfmt("event:v19.%s.clan_branch.account", key));
+    if (event.empty()) return Json::object();
+    state.played_ids.add(json::get_string(event, "id"));
+    return shown(event, "clan_account_shown");
+  };
+  auto favor = [&]() -> Json {
+    if (!favor_open) return Json::object();
+    const Json event = _pick_beat_variant(tfmt("event:v19.%s.clan_branch.favor", key), find, state.played_ids);
+    if (event.empty()) return Json::object();
+    state.played_ids.add(json::get_string(event, "id"));
+    return shown(event, "clan_favor_shown");
+  };
+  Json answer = favor_first ? favor() : account();
+  if (answer.empty()) answer = favor_first ? account() : favor();
+  return answer;
+}
+
+Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
+    return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  if (!realm_state) return Json::object();
+  const Json ledger = _game.get_royal_seal_ledger();
+  const BeatFinder find = beat_finder(pools, "incense");
+  const std::int64_t turn = state.realm_turn_count;
+
+  // The retainers ask ahead of the clock, once a realm.
+  if (json::get_int(ledger, "obligation_debt") >= NumericModel::get_origin_royal_obligation_threshold() &&
+      !json::get_bool(*realm_state, "royal_obligation_asked")) {
+    const Json event = find(ROYAL_OBLIGATION_EVENT_ID);
+    if (!event.empty()) {
+      (*realm_state)["royal_obligation_asked"] = true;
+      return _present_herb_event(event, state, "hunt");
+    }
+  }
+
+  std::int64_t stage = json::get_int(ledger, "hunt_stage");
+  bool lit_now = false;
+  if (stage == 0) {
+    if (json::get_bool(*realm_state, "royal_hunt_ignited") || turn < ORIGIN_LEDGER_MIN_TURN ||
+        !_game.has_royal_seal() || _game.has_tag("藏印"))
+      return Json::object();
+    // The hunt is lit whether or not a card follows this turn.
+    _game.add_royal_hunt_stage(1);
+    if (!_game.has_tag(ROYAL_HUNT_TAG)) _game.add_tag(ROYAL_HUNT_TAG, "suo");
+    (*realm_state)["royal_hunt_ignited"] = true;
+    stage = 1;
+    lit_now = true;
+  }
+
+  const std::int64_t cap = NumericModel::get_origin_royal_hunt_inject_per_realm() + (stage >= 3 ? 1 : 0);
+  if (json::get_int(*realm_state, "royal_hunt_injected") >= cap)
+    return _maybe_hunt_ambient(state, pools, *realm_state, turn);
+  if (turn < ORIGIN_LEDGER_MIN_TURN ||
+      !_origin_beat_spaced(*realm_state, "royal_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
+    return Json::object();
+  const std::string_view family = stage >= 3   ? EventSettlement::ROYAL_PRESS_EVENT_ID
+                                  : stage == 2 ? std::string_view(ROYAL_HUNT_BLADE_EVENT_ID)
+                                               : std::string_view(ROYAL_HUNT_SPY_EVENT_ID);
+  const Json event = _pick_beat_variant(family, find, state.played_ids);
+  if (event.empty()) return Json::object();
+  state.played_ids.add(json::get_string(event, "id"));
+  (*realm_state)["royal_hunt_injected"] = json::get_int(*realm_state, "royal_hunt_injected") + 1;
+  (*realm_state)["royal_last_any_turn"] = turn;
+  Json answer = _present_herb_event(event, state, "hunt");
+  if (lit_now)
+    json::ensure_array(answer["event"], "preview_chips")
+        .push_back(Json{{"kind", "tag_added"}, {"text", ROYAL_HUNT_TAG}, {"tag", ROYAL_HUNT_TAG}});
+  return answer;
+}
+
+Json EventScheduler::_maybe_hunt_ambient(EventState& state, EventPool& pools, Json& realm_state, std::int64_t turn) {
+  if (!_game.is_game_active() || json::get_int(_game.get_royal_seal_ledger(), "hunt_stage") < 1) return Json::object();
+  std::int64_t played = 0;
+  std::string_view next;
+  for (std::string_view id : HUNT_AMBIENT_IDS) {
+    if (state.played_ids.has(id))
+      ++played;
+    else if (next.empty())
+      next = id;
+  }
+  if (played >= HUNT_AMBIENT_PER_RUN_CAP || next.empty()) return Json::object();
+  if (!_origin_beat_spaced(realm_state, "royal_last_any_turn", turn, HUNT_AMBIENT_SPACING_TURNS))
+    return Json::object();
+  const Json event = pools.find_incense_event_by_id(next);
+  if (event.empty()) return Json::object();
+  state.played_ids.add(std::string(next));
+  realm_state["royal_last_any_turn"] = turn;
+  return _present_herb_event(event, state, "hunt");
+}
+
+// The blood, the march and the opening share the royal turn gate and clock test.
+bool EventScheduler::_royal_beat_due(const Json& realm_state, std::int64_t turn) {
+  return turn >= ORIGIN_LEDGER_MIN_TURN &&
+         _origin_beat_spaced(realm_state, "royal_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS);
+}
+
+Json EventScheduler::_inj_royal_blood(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
+    return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  if (!realm_state || !_game.has_tag("王血初醒") || state.played_ids.has(ROYAL_BLOOD_EVENT_ID) ||
+      json::get_bool(*realm_state, "royal_blood_presented") || !_royal_beat_due(*realm_state, state.realm_turn_count))
+    return Json::object();
+  const Json event = pools.find_qi_event_by_id(ROYAL_BLOOD_EVENT_ID);
+  if (event.empty()) return Json::object();
+  state.played_ids.add(ROYAL_BLOOD_EVENT_ID);
+  // The blood answers the hunt's clock but does not restart it.
+  (*realm_state)["royal_blood_presented"] = true;
+  return _present_herb_event(event, state, "royal_blood");
+}
+
+Json EventScheduler::_inj_royal_march(EventState& state, EventPool& pools) {
+  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 3)
+    return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, 3);
+  const std::int64_t turn = state.realm_turn_count;
+  if (!realm_state || !_game.has_tag("复国征程") || state.played_ids.has(ROYAL_MARCH_EVENT_ID) ||
+      !_royal_beat_due(*realm_state, turn))
+    return Json::object();
+  const Json event = pools.find_gc_event_by_id(ROYAL_MARCH_EVENT_ID);
+  if (event.empty()) return Json::object();
+  state.played_ids.add(ROYAL_MARCH_EVENT_ID);
+  (*realm_state)["royal_march_presented"] = true;
+  (*realm_state)["royal_last_any_turn"] = turn;
+  return _present_herb_event(event, state, "royal_march");
+}
+
+Json EventScheduler::_inj_royal_open(EventState& state, EventPool& pools) {
+  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 2)
+    return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, 2);
+  const std::int64_t turn = state.realm_turn_count;
+  if (!realm_state || _game.has_tag("复国诱惑") || state.played_ids.has(ROYAL_OPEN_EVENT_ID) ||
+      !_royal_beat_due(*realm_state, turn) ||
+      !NumericModel::is_realm_late_or_near_end(2, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
+    return Json::object();
+  const Json event = pools.find_fd_event_by_id(ROYAL_OPEN_EVENT_ID);
+  if (event.empty()) return Json::object();
+  state.played_ids.add(ROYAL_OPEN_EVENT_ID);
+  (*realm_state)["royal_open_presented"] = true;
+  (*realm_state)["royal_last_any_turn"] = turn;
+  return _present_herb_event(event, state, "royal_open");
+}
+
+}  // namespace xianlu

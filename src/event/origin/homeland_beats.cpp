@@ -1,0 +1,91 @@
+// The rural origin's homeland beats (the omen of a ruined home, the knife
+// echo, the homeland echoes), the heaven-chosen disciple's doubt card, and
+// the white-root payoff that serves a talent rank rather than an origin.
+
+#include "core/format.h"
+#include "core/random.h"
+#include "data/reveal_definitions.h"
+#include "data/talent_definitions.h"
+#include "event/event_pool.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || _game.get_origin_id() != "rural" || realm < 1 || realm > 5) return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  const std::int64_t turn = state.realm_turn_count;
+  if (!realm_state || turn < ORIGIN_LEDGER_MIN_TURN ||
+      !_origin_beat_spaced(*realm_state, "rural_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
+    return Json::object();
+  const BeatFinder incense = beat_finder(pools, "incense");
+  auto shown = [&](const Json& event) {
+    (*realm_state)["rural_last_any_turn"] = turn;
+    return _present_herb_event(event, state, "homeland");
+  };
+
+  // The omen is not marked played: a home in ashes may speak again next realm.
+  if (_game.has_tag("故土成灰") && !json::get_bool(*realm_state, "rural_omen_asked")) {
+    Json omen;
+    if (realm == 4) omen = pools.find_ys_event_by_id(RURAL_OMEN_EVENT_IDS[2]);
+    else if (realm == 5) omen = pools.find_st_event_by_id(RURAL_OMEN_EVENT_IDS[3]);
+    else if (realm == 3) omen = incense(RURAL_OMEN_EVENT_IDS[1]);
+    if (omen.empty()) omen = incense(RURAL_OMEN_EVENT_IDS[0]);
+    if (!omen.empty()) {
+      (*realm_state)["rural_omen_asked"] = true;
+      _game.queue_reveal_once(RevealDefinitions::MECH_RURAL, GameState::REVEAL_TIER_MECHANISM);
+      return shown(omen);
+    }
+  }
+
+  if (json::get_int(*realm_state, "rural_return_shown") >= NumericModel::get_origin_rural_return_per_realm())
+    return Json::object();
+
+  // The knife echo is no homeland echo: it leaves the realm's return open.
+  if (json::get_int(_game.get_homeland_ledger(), "informed_fail_count") >= 1 &&
+      !json::get_bool(*realm_state, "rural_knife_echo_asked") && global_rng().real() < RURAL_KNIFE_ECHO_CHANCE) {
+    const Json knife = incense(RURAL_KNIFE_ECHO_EVENT_ID);
+    if (!knife.empty()) {
+      (*realm_state)["rural_knife_echo_asked"] = true;
+      return shown(knife);
+    }
+  }
+
+  Json echo;
+  if (realm == 4) echo = pools.find_ys_event_by_id(RURAL_HIGH_ECHO_EVENT_IDS[0]);
+  else if (realm == 5) echo = pools.find_st_event_by_id(RURAL_HIGH_ECHO_EVENT_IDS[1]);
+  else echo = _pick_beat_variant(tfmt("event:v19.%s.rural.echo", realm_key_of(realm)), incense, state.played_ids);
+  if (echo.empty()) return Json::object();
+  state.played_ids.add(json::get_string(echo, "id"));
+  (*realm_state)["rural_return_shown"] = json::get_int(*realm_state, "rural_return_shown") + 1;
+  return shown(echo);
+}
+
+Json EventScheduler::_inj_cangzhuo(EventState& state, EventPool& pools) {
+  if (!_game.is_game_active() || _game.get_origin_id() != "sect_heaven_chosen" || _game.get_realm_index() != 2)
+    return Json::object();
+  if (json::get_bool(state.fd_state, "cangzhuo_doubt_asked") ||
+      json::get_int(_game.get_cangzhuo_ledger(), "streak") < NumericModel::get_origin_cangzhuo_streak_max())
+    return Json::object();
+  const Json event = pools.find_fd_event_by_id(CANGZHUO_DOUBT_EVENT_ID);
+  if (event.empty()) return Json::object();
+  state.fd_state["cangzhuo_doubt_asked"] = true;
+  return _present_herb_event(event, state, "cangzhuo");
+}
+
+Json EventScheduler::_inj_white_payoff(EventState& state, EventPool& pools) {
+  if (!_game.is_game_active() || _game.get_realm_index() < 2) return Json::object();
+  if (TalentDefinitions::get_table_rank(_game.get_talent_id()) != "white" || _game.has_tag("凡骨生光"))
+    return Json::object();
+  const EventList old_age = pools.talent_events_for_stage("old", state.played_ids, _game.get_origin_id(), sect_truth(state));
+  if (old_age.empty()) return Json::object();
+  // The realm-pool presentation filters again, picks by fortune and marks the pick.
+  Json candidates = Json::array();
+  for (const Json* event : old_age) candidates.push_back(*event);
+  return _present_pool_event(candidates, "talent", true, state, pools);
+}
+
+}  // namespace xianlu

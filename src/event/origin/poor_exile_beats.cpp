@@ -1,0 +1,142 @@
+// The poor family's resolve beats (shame and offer cards, the yuju question,
+// the nascent-soul closing card) and the exile's black market (the debt
+// collector, market cards) and its doom card late in a realm.
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "event/event_pool.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/text_variant.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// The realm's foundation gate blocks the offer for anyone outside a sect or
+// already inside its inner ranks.
+bool resolve_offer_blocked(const GameState& game, int realm, bool sect_joined) {
+  return realm == 2 && (!sect_joined || game.has_tag("内门弟子") || game.has_tag("真传弟子"));
+}
+
+}  // namespace
+
+Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
+  if (!_game.is_game_active() || _game.get_origin_id() != "hanmen") return Json::object();
+  const int realm = _game.get_realm_index();
+  const Json ledger = _game.get_resolve_ledger();
+  const std::int64_t resolve = json::get_int(ledger, "resolve");
+  if (realm == 4) {
+    // The closing card: which of the two depends on the resolve held now.
+    if (json::get_int(ledger, "earned_total") < 1) return Json::object();
+    const char* id = resolve >= HANMEN_CLOSE_HIGH_RESOLVE ? HANMEN_CLOSE_HIGH_EVENT_ID : HANMEN_CLOSE_LOW_EVENT_ID;
+    if (state.played_ids.has(id)) return Json::object();
+    const Json event = pools.find_ys_event_by_id(id);
+    if (event.empty()) return Json::object();
+    state.played_ids.add(id);
+    return _present_herb_event(event, state, "resolve");
+  }
+  if (realm < 0 || realm > 3) return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  if (!realm_state) return Json::object();
+  const BeatFinder find = beat_finder(pools, "incense");
+
+  if (!json::get_bool(*realm_state, "hanmen_yuju_asked") &&
+      resolve >= NumericModel::get_origin_resolve_ledger_threshold() && json::get_int(ledger, "idle_realms") >= 1) {
+    const Json event = find(HANMEN_YUJU_EVENT_ID);
+    if (!event.empty()) {
+      (*realm_state)["hanmen_yuju_asked"] = true;
+      return _present_herb_event(event, state, "resolve");
+    }
+  }
+
+  const std::int64_t turn = state.realm_turn_count;
+  if (turn < _origin_beat_min_turn(state, realm) ||
+      !_origin_beat_spaced(*realm_state, "hanmen_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
+    return Json::object();
+
+  const std::int64_t draws = json::get_int(*realm_state, "hanmen_draws");
+  const bool arrogance = _game.has_tag("傲骨");
+  bool flipped = false;
+  if (draws == 0 && !arrogance) flipped = TextVariantRng::roll_index(2) == 1;
+  const bool blocked = resolve_offer_blocked(_game, realm, sect_truth(state));
+  const bool shame = (draws + (flipped ? 1 : 0)) % 2 == 0 || arrogance || blocked;
+  const std::string key = realm_key_of(realm);
+  const std::string shame_id = tfmt("event:v19.%s.hanmen.shame", key);
+  const std::string offer_id = tfmt("event:v19.%s.hanmen.offer", key);
+  const std::string& primary = shame ? shame_id : offer_id;
+  const std::string& alternative = shame && !blocked ? offer_id : shame_id;
+
+  Json event = _pick_beat_variant(primary, find, state.played_ids);
+  if (event.empty() && !arrogance) event = _pick_beat_variant(alternative, find, state.played_ids);
+  if (event.empty()) return Json::object();
+  state.played_ids.add(json::get_string(event, "id"));
+  (*realm_state)["hanmen_draws"] = draws + 1;
+  (*realm_state)["hanmen_last_any_turn"] = turn;
+  return _present_herb_event(event, state, "resolve");
+}
+
+Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || _game.get_origin_id() != "exile_people" || realm < 0 || realm > 3)
+    return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  if (!realm_state) return Json::object();
+  const BeatFinder find = beat_finder(pools, "incense");
+
+  // The collector comes ahead of the clock, once a realm.
+  if (_game.has_tag("黑市污点") && !json::get_bool(*realm_state, "exile_collect_asked")) {
+    const Json event = find(HANMEN_COLLECT_EVENT_ID);
+    if (!event.empty()) {
+      (*realm_state)["exile_collect_asked"] = true;
+      return _present_herb_event(event, state, "market");
+    }
+  }
+
+  const std::int64_t turn = state.realm_turn_count;
+  if (turn < _origin_beat_min_turn(state, realm) ||
+      !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS) ||
+      json::get_int(*realm_state, "exile_market_shown") >= EXILE_MARKET_PER_REALM)
+    return Json::object();
+  const Json event =
+      _pick_beat_variant(tfmt("event:v19.%s.exile.market", realm_key_of(realm)), find, state.played_ids, true);
+  if (event.empty()) return Json::object();
+  state.played_ids.add(json::get_string(event, "id"));
+  (*realm_state)["exile_market_shown"] = json::get_int(*realm_state, "exile_market_shown") + 1;
+  (*realm_state)["exile_last_any_turn"] = turn;
+  return _present_herb_event(event, state, "market");
+}
+
+bool EventScheduler::_exile_has_doom_cause() const {
+  if (json::get_int(_game.get_black_market_ledger(), "stains") > 0) return true;
+  return std::any_of(EXILE_DOOM_CAUSE_TAGS.begin(), EXILE_DOOM_CAUSE_TAGS.end(),
+                     [this](std::string_view tag) { return _game.has_tag(tag); });
+}
+
+Json EventScheduler::_inj_exile_doom(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_game.is_game_active() || _game.get_origin_id() != "exile_people" || realm < 1 || realm > 3)
+    return Json::object();
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  if (!realm_state || !_exile_has_doom_cause() ||
+      json::get_int(*realm_state, "exile_doom_injected") >= EXILE_DOOM_INJECT_PER_REALM)
+    return Json::object();
+  const std::int64_t turn = state.realm_turn_count;
+  if (turn < ORIGIN_LEDGER_MIN_TURN ||
+      !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
+    return Json::object();
+  // Only late in the realm, or near the end of the life.
+  if (!NumericModel::is_realm_late_or_near_end(realm, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
+    return Json::object();
+  const EventList doom = pools.exile_doom_events_for_realm(realm, state.played_ids, _game.get_origin_id());
+  if (doom.empty()) return Json::object();
+  const Json event = *doom.front();
+  state.played_ids.add(json::get_string(event, "id"));
+  (*realm_state)["exile_doom_injected"] = json::get_int(*realm_state, "exile_doom_injected") + 1;
+  (*realm_state)["exile_last_any_turn"] = turn;
+  return _present_herb_event(event, state, "exile_doom");
+}
+
+}  // namespace xianlu
