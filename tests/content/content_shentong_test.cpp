@@ -85,7 +85,25 @@ TEST(ContentShentong, ContractHoldsOnlyModestRelicRates) {
   Faults faults;
   const std::set<std::string> sections = {"possession_talisman_rate_bonus", "shentong_rate_bonus", "ming_rate_bonus"};
   for (const auto& [key, value] : root.items())
-    if (!sections.count(key)) faults.add(file, key, "is not one of the relic-rate sections");
+    if (!sections.count(key) && key != "breakthrough") faults.add(file, key, "is not one of the relic-rate sections");
+  // Besides the relic rates, only the quality tiers whose tags a breakthrough grants.
+  const Json& breakthrough = json::object_ref(root, "breakthrough");
+  for (const auto& [key, value] : breakthrough.items())
+    if (key != "quality_tiers_by_target") faults.add(file, "breakthrough." + key, "only quality tiers are shipped");
+  for (const auto& [target, tiers] : json::object_ref(breakthrough, "quality_tiers_by_target").items()) {
+    const auto& all = ProfileStore::YIZE_TARGETS;
+    if (std::find(all.begin(), all.end(), target) == all.end()) faults.add(file, target, "is no breakthrough target");
+    bool floor = false;
+    for (const Json& tier : tiers.is_array() ? tiers : json::empty_array()) {
+      const double min_rate = json::get_real(tier, "min_rate", -1.0);
+      if (min_rate < 0.0 || min_rate > 1.0) faults.add(file, target, "a tier's min_rate should be a rate in 0..1");
+      floor = floor || min_rate == 0.0;
+      for (const char* k : {"id", "name", "tag"})
+        if (text::trim(json::get_string(tier, k)).empty()) faults.add(file, target, std::string("a tier needs ") + q(k));
+    }
+    // Without a tier at 0 a low score falls to the built-in tier, which grants no tag.
+    if (!floor) faults.add(file, target, "needs a tier at min_rate 0");
+  }
   for (const std::string& key : sections) {
     const Json& section = json::object_ref(root, key);
     if (section.empty()) {

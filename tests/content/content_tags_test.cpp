@@ -18,6 +18,7 @@
 #include "systems/late_game_definitions.h"
 #include "systems/character_generator.h"
 #include "systems/numeric_model_assists.h"
+#include "systems/numeric_model_quality.h"
 
 namespace xianlu {
 namespace {
@@ -59,6 +60,10 @@ std::map<std::string, std::string> granted_tags() {
         add(json::get_string(variant, "name"), std::string(path) + " variant " + json::get_string(variant, "id"));
     }
   }
+  // A successful breakthrough grants its quality tier's tag.
+  for (std::string_view target : {"foundation", "golden_core", "nascent_soul", "spirit_transformation"})
+    for (const Json& tier : NumericModel::get_quality_tiers_for(target))
+      add(json::get_string(tier, "tag"), "quality tier " + json::get_string(tier, "id") + " of " + std::string(target));
   for (std::string_view t : GameState::REPEAT_STACK_TAGS) add(t, "GameState::REPEAT_STACK_TAGS");
   for (std::string_view t : {GameState::DEMON_PATH_TAG, GameState::DEMONIC_SECT_TAG, GameState::SWORD_SECT_TAG,
                              GameState::HARD_LIMIT_DEFYING_TAG})
