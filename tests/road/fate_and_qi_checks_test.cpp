@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/random.h"
 #include "event/road/fate_chain.h"
 #include "scheduler/scheduler_support.h"
 
@@ -120,20 +121,35 @@ TEST(QiPhaseChecks, LowYearsArmTheLastStandPromptOnce) {
 }
 
 TEST(QiPhaseChecks, PassedMilestonesRollInOrderAndStopAtTheFirstOpening) {
-  SchedulerLife life(1, 30);
-  const std::int64_t t = NumericModel::get_transition_cultivation_threshold(1, false);
-  Json& c = life.state.get_character_ref();
-  c["stats"]["fortune"] = 5;  // below the guarantee: the first milestone opens for sure
-  c["stats"]["cultivation"] = t * 55 / 100;
-  life.pools.initialize();
-  life.sched._roll_foundation_milestones(life.events, life.pools);
-  const Json& checked = json::object_ref(life.events.qi_state, "foundation_milestones_checked");
-  EXPECT_TRUE(json::get_bool(checked, "0.2"));
-  EXPECT_FALSE(checked.contains("0.35"));
-  EXPECT_FALSE(checked.contains("0.5"));
-  const std::string id = json::get_string(life.events.qi_state, "chain_event_id");
-  EXPECT_NE(id.find(".found_open."), std::string::npos) << id;
-  EXPECT_TRUE(life.events.played_ids.has(id));
+  // Cultivation jumped from 0.1 to 0.55 of the gate: the milestones passed
+  // are tried from the lowest one not yet rolled.
+  struct Case {
+    std::vector<const char*> rolled_before;
+    const char* opens;
+  };
+  for (const Case& c : {Case{{}, "0.2"}, Case{{"0.2"}, "0.35"}, Case{{"0.2", "0.35"}, "0.5"}}) {
+    SCOPED_TRACE(c.opens);
+    SchedulerLife life(1, 30);
+    const std::int64_t t = NumericModel::get_transition_cultivation_threshold(1, false);
+    Json& ch = life.state.get_character_ref();
+    ch["stats"]["fortune"] = 5;
+    ch["stats"]["cultivation"] = t * 55 / 100;
+    for (const char* m : c.rolled_before) life.events.qi_state["foundation_milestones_checked"][m] = true;
+    life.pools.initialize();
+    // A later milestone opens by its odds: a first draw below them.
+    const double p = NumericModel::get_foundation_chain_probability(
+        5, NumericModel::get_assist_milestone_fortune_bonus());
+    std::uint64_t seed = 1;
+    while (Rng(seed).real() >= p) ++seed;
+    seed_global_rng(seed);
+    life.sched._roll_foundation_milestones(life.events, life.pools);
+    const Json& checked = json::object_ref(life.events.qi_state, "foundation_milestones_checked");
+    EXPECT_EQ(checked.size(), c.rolled_before.size() + 1) << checked.dump();
+    EXPECT_TRUE(json::get_bool(checked, c.opens));
+    const std::string id = json::get_string(life.events.qi_state, "chain_event_id");
+    EXPECT_NE(id.find(".found_open."), std::string::npos) << id;
+    EXPECT_TRUE(life.events.played_ids.has(id));
+  }
 }
 
 TEST(QiPhaseChecks, ALoneCultivatorIsNamedOnlyWithYearsToSpare) {
