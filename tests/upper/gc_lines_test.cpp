@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
@@ -26,7 +28,8 @@ TEST(GoldenCoreChecks, TheCooldownHoldsTheTitleCardThenTheEntryArmsIt) {
   EXPECT_FALSE(json::get_bool(life.events.gc_state, "entered_gc"));
   EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
 
-  life.events.gc_state["chain_cooldown"] = false;  // a golden-core pool card clears it
+  EXPECT_FALSE(life.sched._present_gc_pool_event(life.events, life.pools).empty());  // a golden-core pool card
+  EXPECT_FALSE(json::get_bool(life.events.gc_state, "chain_cooldown"));
   const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
   EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_DAOHAO_EVENT_ID);
@@ -44,9 +47,75 @@ TEST(GoldenCoreChecks, TheFounderSkipsTheElderLineWhileTheDomainLineConsumesItsM
   life.set_stat("cultivation", life.sched._gc_threshold());
   life.sched._roll_gc_line_milestones(life.events, life.pools, "elder");
   EXPECT_TRUE(json::object_ref(life.events.gc_state, "elder_rolls").empty());
+  life.set_stat("fortune", 200);  // every roll all but certain
   life.sched._roll_gc_line_milestones(life.events, life.pools, "domain");
   EXPECT_FALSE(json::object_ref(life.events.gc_state, "domain_rolls").empty());
   EXPECT_LE(json::object_ref(life.events.gc_state, "domain_rolls").size(), 3u);
+  EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(json::get_string(life.events.gc_state, "chain_event_id")),
+                             "lane"),
+            "domain");
+  EXPECT_EQ(json::get_int(life.events.gc_state, "sect_ceremony_pending"), 1);
+}
+
+TEST(GoldenCoreChecks, AnEmptyTitleListGoesOnToTheLaterChecksInTheSamePass) {
+  CoreLife life;
+  life.set_stat("lifespan", 0);
+  {
+    // No title file: the offer is empty.
+    test::TempDir empty;
+    test::ScopedContentRoot root(empty.path());
+    EventScheduler::reset_for_tests();
+    life.sched._run_gc_phase_checks(life.events, life.pools);
+  }
+  EventScheduler::reset_for_tests();
+  EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
+  EXPECT_FALSE(json::get_bool(life.events.gc_state, "dao_hao_done"));
+  EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_LAST_STAND_PROMPT_ID);
+}
+
+TEST(GoldenCoreChecks, AVoidRootWinsNoAssistOpeningsWhileOthersRollEachReachedMilestone) {
+  const struct {
+    const char* talent;
+    bool opens;
+  } cases[] = {{"xulinggen", false}, {"danlinggen", true}};
+  for (const auto& c : cases) {
+    CoreLife life;
+    life.state.get_character_ref()["talent_id"] = c.talent;
+    life.set_stat("fortune", 200);
+    life.set_stat("cultivation", life.sched._gc_threshold() * 9 / 10);
+    life.sched._roll_gc_milestones(life.events, life.pools);
+    const std::string id = json::get_string(life.events.gc_state, "chain_event_id");
+    EXPECT_EQ(!json::object_ref(life.events.gc_state, "milestones_checked").empty(), c.opens) << c.talent;
+    EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(id), "lane") == "nascent_open", c.opens) << c.talent;
+  }
+}
+
+TEST(GoldenCoreChecks, TheSwordPickReplacesExactlyOneEntry) {
+  const Json three = Json::array({Json{{"name", "甲"}}, Json{{"name", "乙"}}, Json{{"name", "丙"}}});
+  const Json sword{{"name", "剑"}};
+  const Json out = EventScheduler::_inject_sword_pick(three, sword);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(std::count(out.begin(), out.end(), sword), 1);
+  EXPECT_EQ(EventScheduler::_inject_sword_pick(three, Json::object()), three);
+  EXPECT_EQ(EventScheduler::_inject_sword_pick(Json::array(), sword), Json::array());
+}
+
+TEST(GoldenCoreChecks, APoorCoreCarriesTheFlawThatOpensTheReshapeLine) {
+  const struct {
+    double build_score;
+    const char* tag;
+  } cases[] = {{0.1, "假丹之瑕"}, {0.5, "三转丹成"}, {0.9, "九转丹成"}};
+  for (const auto& c : cases) {
+    test::SchedulerLife life(2, 90);
+    life.state.apply_breakthrough_success("golden_core", c.build_score, false, c.build_score);
+    EXPECT_TRUE(life.state.has_tag(c.tag)) << c.build_score;
+  }
+  CoreLife life;
+  life.state.add_tag("假丹之瑕", "suo");
+  life.set_stat("cultivation", life.sched._gc_threshold() * 3 / 10);
+  life.sched._check_gc_reshape(life.events, life.pools);
+  EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "event:v19.gc.reshape.open");
+  EXPECT_TRUE(json::get_bool(life.events.gc_state, "reshape_started"));
 }
 
 TEST(GoldenCoreChecks, TheEchoClockRollsItsThresholdAndResetsWhenDue) {
