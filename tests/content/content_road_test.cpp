@@ -76,6 +76,25 @@ TEST(ContentRoad, FateChainStagesHoldPairedVariantsWithOneRightAnswer) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+// No riddle of the fate chain or the invitation is another in other words.
+TEST(ContentRoad, NoTwoRiddleCardsReadAlike) {
+  const Json chain = read_shipped("assets/data/v19/fate_chain.json");
+  const Json quizzes = read_shipped("assets/data/v19/dao_initiation.json");
+  std::vector<const Json*> cards;
+  auto add_set = [&](const Json& set) {
+    for (const auto& [stage, steps] : json::object_ref(set, "stages").items())
+      for (const char* step : {"a1", "a2"})
+        for (const Json& card : json::array_ref(steps, step)) cards.push_back(&card);
+  };
+  add_set(json::object_ref(chain, "default"));
+  for (const auto& [origin, set] : json::object_ref(chain, "origins").items()) add_set(set);
+  for (const Json& card : json::array_ref(quizzes, "events")) cards.push_back(&card);
+  Faults faults;
+  for (const NearDuplicate& d : near_duplicates(cards))
+    faults.add("fate_chain.json, dao_initiation.json", d.first, "reads like " + d.second);
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 TEST(ContentRoad, InvitationQuizzesEachMarkOneRightAnswer) {
   const char* file = "dao_initiation.json";
   const Json root = read_shipped("assets/data/v19/dao_initiation.json");
