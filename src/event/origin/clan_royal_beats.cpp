@@ -145,6 +145,15 @@ bool EventScheduler::_royal_beat_due(const Json& realm_state, std::int64_t turn)
          _origin_beat_spaced(realm_state, "royal_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS);
 }
 
+Json EventScheduler::_present_royal_once(EventState& state, Json& realm_state, const Json& event,
+                                         std::string_view shown_flag, std::string_view kind, bool restart_clock) {
+  if (event.empty()) return Json::object();
+  state.played_ids.add(json::get_string(event, "id"));
+  realm_state[std::string(shown_flag)] = true;
+  if (restart_clock) realm_state["royal_last_any_turn"] = state.realm_turn_count;
+  return _present_herb_event(event, state, kind);
+}
+
 Json EventScheduler::_inj_royal_blood(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
@@ -153,45 +162,32 @@ Json EventScheduler::_inj_royal_blood(EventState& state, EventPool& pools) {
   if (!realm_state || !_game.has_tag("王血初醒") || state.played_ids.has(ROYAL_BLOOD_EVENT_ID) ||
       json::get_bool(*realm_state, "royal_blood_presented") || !_royal_beat_due(*realm_state, state.realm_turn_count))
     return Json::object();
-  const Json event = pools.find_qi_event_by_id(ROYAL_BLOOD_EVENT_ID);
-  if (event.empty()) return Json::object();
-  state.played_ids.add(ROYAL_BLOOD_EVENT_ID);
   // The blood answers the hunt's clock but does not restart it.
-  (*realm_state)["royal_blood_presented"] = true;
-  return _present_herb_event(event, state, "royal_blood");
+  return _present_royal_once(state, *realm_state, pools.find_qi_event_by_id(ROYAL_BLOOD_EVENT_ID),
+                             "royal_blood_presented", "royal_blood", false);
 }
 
 Json EventScheduler::_inj_royal_march(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 3)
     return Json::object();
   Json* realm_state = _herb_realm_state_for(state, 3);
-  const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || !_game.has_tag("复国征程") || state.played_ids.has(ROYAL_MARCH_EVENT_ID) ||
-      !_royal_beat_due(*realm_state, turn))
+      !_royal_beat_due(*realm_state, state.realm_turn_count))
     return Json::object();
-  const Json event = pools.find_gc_event_by_id(ROYAL_MARCH_EVENT_ID);
-  if (event.empty()) return Json::object();
-  state.played_ids.add(ROYAL_MARCH_EVENT_ID);
-  (*realm_state)["royal_march_presented"] = true;
-  (*realm_state)["royal_last_any_turn"] = turn;
-  return _present_herb_event(event, state, "royal_march");
+  return _present_royal_once(state, *realm_state, pools.find_gc_event_by_id(ROYAL_MARCH_EVENT_ID),
+                             "royal_march_presented", "royal_march", true);
 }
 
 Json EventScheduler::_inj_royal_open(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 2)
     return Json::object();
   Json* realm_state = _herb_realm_state_for(state, 2);
-  const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || _game.has_tag("复国诱惑") || state.played_ids.has(ROYAL_OPEN_EVENT_ID) ||
-      !_royal_beat_due(*realm_state, turn) ||
+      !_royal_beat_due(*realm_state, state.realm_turn_count) ||
       !NumericModel::is_realm_late_or_near_end(2, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
     return Json::object();
-  const Json event = pools.find_fd_event_by_id(ROYAL_OPEN_EVENT_ID);
-  if (event.empty()) return Json::object();
-  state.played_ids.add(ROYAL_OPEN_EVENT_ID);
-  (*realm_state)["royal_open_presented"] = true;
-  (*realm_state)["royal_last_any_turn"] = turn;
-  return _present_herb_event(event, state, "royal_open");
+  return _present_royal_once(state, *realm_state, pools.find_fd_event_by_id(ROYAL_OPEN_EVENT_ID),
+                             "royal_open_presented", "royal_open", true);
 }
 
 }  // namespace xianlu

@@ -850,6 +850,9 @@ class EventScheduler {
   Json _maybe_hunt_ambient(EventState& state, EventPool& pools, Json& realm_state, std::int64_t turn);
   // The royal turn gate (turn 2) and the 4-turn spacing against the royal clock.
   static bool _royal_beat_due(const Json& realm_state, std::int64_t turn);
+  // A royal card once a run: marked played, its realm flag set, the royal clock restarted or not.
+  Json _present_royal_once(EventState& state, Json& realm_state, const Json& event, std::string_view shown_flag,
+                           std::string_view kind, bool restart_clock);
 
   // --- lifespan stages and the ending epilogue
   static constexpr const char* LIFESPAN_STAGES_PATH = "assets/data/v19/lifespan_stages.json";
