@@ -96,6 +96,7 @@ const StageRoute& qi_route() {
                                 {{"exile_doom"}, "qi_exile_doom", MAX_QI_EXILE_DOOM_EVENTS},
                                 {{"sanxiu"}, "qi_sanxiu", MAX_QI_SANXIU_EVENTS},
                                 {INCENSE_LANES, "qi_incense", MAX_INCENSE_EVENTS},
+                                {{"tag_followup"}, "qi_tag_followup", MAX_TAG_FOLLOWUP_EVENTS},
                             },
                             "qi_regular",
                             MAX_QI_REGULAR_EVENTS};
@@ -133,6 +134,7 @@ const StageRoute& fd_route() {
                                 {{"demon_lure"}, "fd_demon_lure", MAX_FD_DEMON_LURE_EVENTS},
                                 {{"herb"}, "fd_herb", MAX_HERB_EVENTS},
                                 {INCENSE_LANES, "fd_incense", MAX_INCENSE_EVENTS},
+                                {{"tag_followup"}, "fd_tag_followup", MAX_TAG_FOLLOWUP_EVENTS},
                             },
                             "fd_regular",
                             MAX_FD_REGULAR_EVENTS};
@@ -162,6 +164,7 @@ const StageRoute& gc_route() {
                                 {{"herb"}, "gc_herb", MAX_HERB_EVENTS},
                                 {{"exile_doom"}, "gc_exile_doom", MAX_GC_EXILE_DOOM_EVENTS},
                                 {INCENSE_LANES, "gc_incense", MAX_INCENSE_EVENTS},
+                                {{"tag_followup"}, "gc_tag_followup", MAX_TAG_FOLLOWUP_EVENTS},
                                 {{"spouse_echo"}, "spouse_echo", MAX_SPOUSE_ECHO_EVENTS},
                                 {{"sanxiu"}, "gc_sanxiu", MAX_GC_SANXIU_EVENTS},
                                 {{"sect"}, "gc_sect", MAX_GC_SECT_EVENTS},
@@ -192,6 +195,7 @@ const StageRoute& ys_route() {
                                 {{"spouse_echo"}, "spouse_echo", MAX_SPOUSE_ECHO_EVENTS},
                                 {{"incense", "resolve"}, "ys_incense", MAX_INCENSE_EVENTS},
                                 {{"herb"}, "ys_herb", MAX_HERB_EVENTS},
+                                {{"tag_followup"}, "ys_tag_followup", MAX_TAG_FOLLOWUP_EVENTS},
                                 {{"sanxiu"}, "ys_sanxiu", MAX_YS_SANXIU_EVENTS},
                                 {{"sect_war"}, "ys_sect_war", MAX_YS_SECT_WAR_EVENTS},
                                 {{"sect"}, "ys_sect", MAX_YS_SECT_EVENTS},
@@ -217,6 +221,7 @@ const StageRoute& st_route() {
                                 {{"reg_chain"}, "st_reg_chain", MAX_ST_REG_CHAIN_EVENTS},
                                 {{"spouse_echo"}, "spouse_echo", MAX_SPOUSE_ECHO_EVENTS},
                                 {{"herb"}, "st_herb", MAX_HERB_EVENTS},
+                                {{"tag_followup"}, "st_tag_followup", MAX_TAG_FOLLOWUP_EVENTS},
                                 {{"sect"}, "st_sect", MAX_ST_SECT_EVENTS},
                             },
                             "st_regular",
@@ -349,26 +354,26 @@ const std::vector<std::string>& EventPool::pool_names() {
       // qi
       "qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid", "qi_found_assist",
       "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_exile_doom", "qi_sanxiu", "qi_beast",
-      "qi_herb", "qi_incense",
+      "qi_herb", "qi_incense", "qi_tag_followup",
       // foundation
       "fd_regular", "fd_sect_role", "fd_sect", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
       "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_exile_doom", "fd_rural", "fd_medicine", "fd_daoist",
       "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_demon_lure", "fd_core_open", "fd_core_mid", "fd_core_assist",
       "fd_last_stand", "fd_demon_trial", "fd_calamity", "fd_mortal_heart", "fd_gearing", "fd_beast", "fd_herb",
-      "fd_incense",
+      "fd_incense", "fd_tag_followup",
       // golden core
       "gc_regular", "gc_sect", "gc_sect_poach", "gc_sect_ceremony", "gc_demon_lure", "gc_reg_chain",
       "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist", "gc_last_stand", "gc_demon_trial", "gc_calamity",
       "gc_mortal_heart", "gc_elder", "gc_domain", "gc_karma_echo", "gc_reshape", "gc_exile_doom", "gc_doom",
-      "gc_sanxiu", "gc_gearing", "gc_beast", "gc_herb", "gc_incense",
+      "gc_sanxiu", "gc_gearing", "gc_beast", "gc_herb", "gc_incense", "gc_tag_followup",
       // nascent soul
       "ys_regular", "ys_sect", "ys_sect_war", "ys_sanxiu", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid",
       "ys_spirit_assist", "ys_last_stand", "ys_demon_trial", "ys_calamity", "ys_mortal_heart", "ys_boundary",
       "ys_mortal_return", "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "ys_incense", "ys_gearing",
-      "ys_beast", "ys_herb",
+      "ys_beast", "ys_herb", "ys_tag_followup",
       // spirit transformation
       "st_regular", "st_sect", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen", "st_tribulation_wave",
-      "st_omen", "st_demon_trial", "st_calamity", "st_mortal_heart", "st_doom", "st_gearing", "st_beast", "st_herb",
+      "st_omen", "st_demon_trial", "st_calamity", "st_mortal_heart", "st_doom", "st_gearing", "st_beast", "st_herb", "st_tag_followup",
       // shared by the three late realms
       "spouse_echo"};
   return names;
@@ -666,16 +671,29 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
     }
     return out;
   }
-  for (const Json& event : pool) {
-    if (!event.is_object() || played.has(id_view(event))) continue;
-    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id)) continue;
-    if (!passes_tag_gates(event, f)) continue;
-    if (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)) continue;
-    if (!matches_sect_only(event, sect_joined)) continue;
-    if (!passes_progression(event, f, ratio)) continue;
-    out.push_back(&event);
-  }
+  for (const Json& event : pool)
+    if (passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
   return out;
+}
+
+EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
+                                     std::string_view sect_tier, bool sect_joined) const {
+  EventList out;
+  const CharacterFacts f = facts();
+  double ratio = -1.0;
+  for (const Json* event : events)
+    if (passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(event);
+  return out;
+}
+
+bool EventPool::passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
+                                  std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
+                                  double& ratio) const {
+  if (!event.is_object() || played.has(id_view(event))) return false;
+  if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id)) return false;
+  if (!passes_tag_gates(event, f)) return false;
+  if (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)) return false;
+  return matches_sect_only(event, sect_joined) && passes_progression(event, f, ratio);
 }
 
 namespace {

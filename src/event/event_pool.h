@@ -42,6 +42,8 @@ inline constexpr int MAX_INCENSE_EVENTS = 40;
 inline constexpr int MAX_BEAST_EVENTS = 32;
 inline constexpr int MAX_GEARING_EVENTS = 12;
 inline constexpr int MAX_SPOUSE_ECHO_EVENTS = 8;
+// Cards a held tag brings once, found only by their ids.
+inline constexpr int MAX_TAG_FOLLOWUP_EVENTS = 16;
 
 inline constexpr int MAX_QI_SECT_OPEN_EVENTS = 10;
 inline constexpr int MAX_QI_SECT_EVENTS = 72;
@@ -165,7 +167,7 @@ class EventPool {
  public:
   // The realm files in load order.
   static const std::vector<std::string>& realm_files();
-  // Every lane pool name (116).
+  // Every lane pool name (121).
   static const std::vector<std::string>& pool_names();
   static constexpr const char* TALENT_EVENTS_PATH = "assets/data/v19/events_talent.json";
   static constexpr const char* SPOUSE_VARIANTS_PATH = "assets/data/v19/daolv_variants.json";
@@ -214,6 +216,9 @@ class EventPool {
 
   // Lists of the pool's own records, in pool order.
   EventList unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                            std::string_view sect_tier = "", bool sect_joined = true) const;
+  // The same filter over records already picked out of the pools, in list order.
+  EventList unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
                             std::string_view sect_tier = "", bool sect_joined = true) const;
   EventList origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
                                          std::string_view origin_id) const;
@@ -368,6 +373,10 @@ class EventPool {
   CharacterFacts facts() const;
   bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
   bool passes_tag_gates(const Json& event, const CharacterFacts& f) const;
+  // Every gate of unplayed_events, read key by key from the record.
+  bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
+                         std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
+                         double& ratio) const;
   Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
   Json find_in(std::initializer_list<const char*> pools, std::string_view id) const;
   static const Json* uniform(const EventList& list);

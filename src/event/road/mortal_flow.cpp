@@ -32,12 +32,6 @@ std::string mortal_flow_stage(std::int64_t age) {
   return age < youth_min ? "youth" : "old";
 }
 
-Json mortal_flow_array(const EventList& events) {
-  Json out = Json::array();
-  for (const Json* e : events) out.push_back(*e);
-  return out;
-}
-
 bool mortal_flow_high_rank(std::string_view rank) { return rank == "orange" || rank == "red" || rank == "pink"; }
 
 }  // namespace
@@ -105,7 +99,7 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   Json& talent_state = json::ensure_object(state.qi_state, "talent_beat_state");
   if (!talent.empty() && mortal_flow_count(talent_state, stage) < limit) {
     talent_state[stage] = mortal_flow_count(talent_state, stage) + 1;
-    return _present_pool_event(mortal_flow_array(talent), "mortal", true, state, pools);
+    return _present_pool_event(talent, "mortal", true, state, pools);
   }
 
   const EventList beats = pools.origin_beat_events_for_stage(stage, state.played_ids, origin);
@@ -127,26 +121,23 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   Json& doom_state = json::ensure_object(mortal, "exile_doom_state");
   if (mortal_flow_count(doom_state, stage) < 1 && !doom.empty()) {
     doom_state[stage] = 1;
-    return _present_pool_event(mortal_flow_array(doom), "mortal", true, state, pools);
+    return _present_pool_event(doom, "mortal", true, state, pools);
   }
 
   const Json* stage_pool = json::find(pools.mortal_by_stage(), stage);
-  std::string key = stage + "|" + origin + "|" + std::to_string(reinterpret_cast<std::uintptr_t>(stage_pool));
-  for (const Json* e : talent) key += "|" + json::get_string(*e, "id");
-  if (key != _mortal_draw_key) {
-    Json draw = Json::array();
-    if (stage_pool && stage_pool->is_array())
-      for (const Json& e : *stage_pool) {
-        const bool own = json::has(e, "origin") && EventPool::matches_origin(e, origin);
-        const int copies = own ? (stage == "old" ? 3 : 2) : 1;
-        for (int c = 0; c < copies; ++c) draw.push_back(e);
-      }
-    for (const Json* e : talent) draw.push_back(*e);
-    _mortal_draw = std::move(draw);
-    _mortal_draw_key = std::move(key);
-  }
-  if (_mortal_draw.empty()) return _present_fallback(state);
-  return _present_pool_event(_mortal_draw, "mortal", true, state, pools);
+  if ((!stage_pool || !stage_pool->is_array() || stage_pool->empty()) && talent.empty()) return _present_fallback(state);
+  // The stage's draw leans toward the life's own origin: its events count two
+  // or three times. Filtered over the shared pool, nothing is copied.
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
+  const bool joined = sect_truth(state);
+  EventList draw;
+  if (stage_pool)
+    for (const Json* e : pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined)) {
+      const bool own = json::has(*e, "origin") && EventPool::matches_origin(*e, origin);
+      draw.insert(draw.end(), own ? (stage == "old" ? 3 : 2) : 1, e);
+    }
+  for (const Json* e : pools.unplayed_events(talent, state.played_ids, origin, tier, joined)) draw.push_back(e);
+  return _present_candidates(std::move(draw), "mortal", true, state);
 }
 
 }  // namespace xianlu

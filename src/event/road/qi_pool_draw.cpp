@@ -8,16 +8,6 @@
 
 namespace xianlu {
 
-namespace {
-
-Json qi_draw_array(const EventList& events) {
-  Json out = Json::array();
-  for (const Json* e : events) out.push_back(*e);
-  return out;
-}
-
-}  // namespace
-
 Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools) {
   Json& qi = state.qi_state;
   qi["chain_cooldown"] = false;
@@ -28,22 +18,22 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
   Json& talent_state = json::ensure_object(qi, "talent_beat_state");
   if (!talent.empty() && !json::get_bool(talent_state, "qi")) {
     talent_state["qi"] = true;
-    return _present_pool_event(qi_draw_array(talent), "qi", true, state, pools);
+    return _present_pool_event(talent, "qi", true, state, pools);
   }
   const std::string tier = json::get_string(qi, "sect_tier");
-  Json regular = qi_draw_array(pools.unplayed_events(pools.pool("qi_regular"), state.played_ids, origin, tier, joined));
-  for (const Json* e : talent) regular.push_back(*e);
-  Json sect = json::get_bool(qi, "sect_joined")
-                  ? qi_draw_array(pools.unplayed_events(pools.pool("qi_sect"), state.played_ids, origin, tier, joined))
-                  : Json::array();
-  Json last = json::get_bool(qi, "last_stand_prompted")
-                  ? qi_draw_array(pools.unplayed_events(pools.pool("qi_last_stand"), state.played_ids, origin, tier, joined))
-                  : Json::array();
+  EventList regular = pools.unplayed_events(pools.pool("qi_regular"), state.played_ids, origin, tier, joined);
+  regular.insert(regular.end(), talent.begin(), talent.end());
+  const EventList sect = json::get_bool(qi, "sect_joined")
+                             ? pools.unplayed_events(pools.pool("qi_sect"), state.played_ids, origin, tier, joined)
+                             : EventList{};
+  const EventList last = json::get_bool(qi, "last_stand_prompted")
+                             ? pools.unplayed_events(pools.pool("qi_last_stand"), state.played_ids, origin, tier, joined)
+                             : EventList{};
   if (json::get_int(qi, "sect_first_pending") > 0 && !sect.empty()) {
     qi["sect_first_pending"] = json::get_int(qi, "sect_first_pending") - 1;
     return _present_pool_event(sect, "qi", true, state, pools);
   }
-  std::vector<std::pair<const Json*, double>> entries;
+  std::vector<std::pair<const EventList*, double>> entries;
   if (!regular.empty()) entries.emplace_back(&regular, 1.0);
   if (!sect.empty())
     entries.emplace_back(&sect, NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier));
@@ -52,7 +42,7 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
   double total = 0.0;
   for (const auto& entry : entries) total += entry.second;
   double roll = global_rng().real() * total;
-  const Json* chosen = entries.back().first;
+  const EventList* chosen = entries.back().first;
   for (const auto& [list, weight] : entries) {
     roll -= weight;
     if (roll <= 0.0) {

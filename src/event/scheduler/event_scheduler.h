@@ -100,6 +100,12 @@ class EventScheduler {
   // The one pool draw over a lane pool (an array of events).
   Json _present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips,
                            EventState& state, EventPool& pools);
+  // The same draw over events already picked out of the pools, in list order.
+  Json _present_pool_event(const EventList& events, std::string_view kind_prefix, bool show_result_chips,
+                           EventState& state, EventPool& pools);
+  // The draw's steps after the unplayed filter, over what passed it.
+  Json _present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
+                           EventState& state);
   // The quiet-year card, marked `_v19_fallback`.
   Json _present_fallback(EventState& state);
   // One candidate by the fortune weighting; the list must not be empty.
@@ -934,10 +940,6 @@ class EventScheduler {
   std::vector<std::string> _practice_used_texts;
   std::vector<std::string> _demon_filler_window;
   std::int64_t _silent_streak = 0;
-  // The mortal stage's weighted draw, built again only when its stage, origin
-  // or open talent events change: copying the stage pool every card dominated a life.
-  std::string _mortal_draw_key;
-  Json _mortal_draw;
   Json FELLOW_MORTAL_POOL = Json::array();
   Json FELLOW_VISIT_POOL = Json::array();
 

@@ -63,8 +63,20 @@ Json EventScheduler::_present_regular_lane(int realm, EventState& state, EventPo
 Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind_prefix, bool show_result_chips,
                                          EventState& state, EventPool& pools) {
   // 1. Played events and events whose gates fail drop out.
-  EventList candidates = pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
-                                               json::get_string(state.qi_state, "sect_tier"), sect_truth(state));
+  return _present_candidates(pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
+                                                   json::get_string(state.qi_state, "sect_tier"), sect_truth(state)),
+                             kind_prefix, show_result_chips, state);
+}
+
+Json EventScheduler::_present_pool_event(const EventList& events, std::string_view kind_prefix,
+                                         bool show_result_chips, EventState& state, EventPool& pools) {
+  return _present_candidates(pools.unplayed_events(events, state.played_ids, _game.get_origin_id(),
+                                                   json::get_string(state.qi_state, "sect_tier"), sect_truth(state)),
+                             kind_prefix, show_result_chips, state);
+}
+
+Json EventScheduler::_present_candidates(EventList candidates, std::string_view kind_prefix, bool show_result_chips,
+                                         EventState& state) {
   // 2. A life hears its own name echoed only so often.
   if (state.name_echo_count >= NAME_ECHO_CAP)
     std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });

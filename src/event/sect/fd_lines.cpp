@@ -4,29 +4,16 @@
 // milestones and the nine story lines). Also the sect steps of the qi checks.
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 
 namespace {
-
-// A milestone's key as the number prints ("0.2", "0.65").
-std::string fd_milestone_key(double m) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, m);
-  return std::string(buf, res.ptr);
-}
-
-Json fd_list_as_pool(const EventList& list) {
-  Json out = Json::array();
-  for (const Json* e : list) out.push_back(*e);
-  return out;
-}
 
 std::int64_t fd_core_threshold(const GameState& game) {
   return NumericModel::get_transition_cultivation_threshold(2, game.is_dao_initiated());
@@ -73,7 +60,7 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
     EventList grit;
     for (const Json* e : talents)
       if (json::get_string(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
-    return _present_pool_event(fd_list_as_pool(grit.empty() ? talents : grit), "fd", true, state, pools);
+    return _present_pool_event(grit.empty() ? talents : grit, "fd", true, state, pools);
   }
   const bool quiet_disciple = _game.has_tag("清修弟子");
   auto unplayed = [&](std::string_view name) {
@@ -88,7 +75,7 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
   }
   if (json::get_int(fd, "sect_role_pending") > 0 && !role.empty()) {
     fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
-    return _present_pool_event(fd_list_as_pool(role), "fd", true, state, pools);
+    return _present_pool_event(role, "fd", true, state, pools);
   }
   std::vector<std::pair<EventList, double>> lists = {
       {regular, 1.0},
@@ -242,7 +229,7 @@ void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) 
   Json& fd = state.fd_state;
   Json& checked = json::ensure_object(fd, "core_milestones_checked");
   for (double m : NumericModel::get_core_chain_milestones()) {
-    const std::string key = fd_milestone_key(m);
+    const std::string key = milestone_key(m);
     if (json::get_bool(checked, key) || _game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
     const double p = NumericModel::get_core_chain_probability(_game.get_stat("fortune"),
                                                               NumericModel::get_assist_milestone_fortune_bonus());
@@ -283,7 +270,7 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
   Json& progress = json::ensure_object(fd, progress_key);
   bool first = true;
   for (double m : milestones) {
-    const std::string key = fd_milestone_key(m);
+    const std::string key = milestone_key(m);
     if (json::get_bool(progress, key)) {
       first = false;
       continue;
