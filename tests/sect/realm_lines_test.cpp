@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
@@ -88,27 +91,44 @@ TEST(FoundationChecks, TheVoidRootRollsNoAssistMilestone) {
   }
 }
 
+// The shipped spirit-transformation file with the grudge line given an overture card.
+std::string st_events_with_grudge_overture() {
+  Json file = Json::parse(std::ifstream(test::repo_root() / "assets/data/v19/events_spirit_transformation.json"));
+  for (const Json& e : Json(file["events"]))
+    if (e["id"] == "event:v19.st.doom.haunt.grudge.crisis") {
+      Json overture = e;
+      overture["id"] = "event:v19.st.doom.haunt.grudge.overture";
+      file["events"].push_back(overture);
+    }
+  return file.dump();
+}
+
 TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
-  RealmLife life(5, "hanmen", "danlinggen");
-  test::ScopedTuning tuning(R"({"theme_tree": {"spouse_doom": {
-      "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
-      "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
-                              "haunt": 1, "aid": 0, "dao_trial": 0}}}})");
-  life.state.add_tag("道侣同修", "ming", "purple");
-  Json& st = life.events.st_state;
-  life.events.realm_turn_count = 1;
-  life.sched._roll_st_doom(life.events, life.pools);
-  EXPECT_FALSE(json::get_bool(st, "doom_done")) << "no doom roll before realm turn 2";
-  life.events.realm_turn_count = 2;
-  life.sched._roll_st_doom(life.events, life.pools);
-  EXPECT_TRUE(json::get_bool(st, "doom_done"));
-  EXPECT_EQ(st["spouse_line"], "trial");
-  EXPECT_EQ(st["doom_cause"], "haunt");
-  EXPECT_EQ(st["doom_sub"], "grudge");
-  // No shipped card carries the id yet, so the line is spent with the slot empty.
-  if (EventScheduler::_find_doom_event(life.pools, "event:v19.st.doom.haunt.grudge.overture").empty() &&
-      EventScheduler::_find_doom_event(life.pools, "event:v19.st.doom.haunt.grudge.crisis").empty())
-    EXPECT_EQ(json::get_string(st, "chain_event_id"), "");
+  for (const bool overture : {false, true}) {
+    SCOPED_TRACE(overture);
+    std::optional<test::ShippedContentWith> content;
+    if (overture)
+      content.emplace("assets/data/v19/events_spirit_transformation.json", st_events_with_grudge_overture(),
+                      EventPool::reset_for_tests);
+    RealmLife life(5, "hanmen", "danlinggen");
+    test::ScopedTuning tuning(R"({"theme_tree": {"spouse_doom": {
+        "line_weights": {"tragedy": 0, "trial": 1, "joy": 0},
+        "trial_cause_weights": {"battle": 0, "lifespan": 0, "bottleneck": 0, "zhoumo": 0, "family": 0,
+                                "haunt": 1, "aid": 0, "dao_trial": 0}}}})");
+    life.state.add_tag("道侣同修", "ming", "purple");
+    Json& st = life.events.st_state;
+    life.events.realm_turn_count = 1;
+    life.sched._roll_st_doom(life.events, life.pools);
+    EXPECT_FALSE(json::get_bool(st, "doom_done")) << "no doom roll before realm turn 2";
+    life.events.realm_turn_count = 2;
+    life.sched._roll_st_doom(life.events, life.pools);
+    EXPECT_TRUE(json::get_bool(st, "doom_done"));
+    EXPECT_EQ(st["spouse_line"], "trial");
+    EXPECT_EQ(st["doom_cause"], "haunt");
+    EXPECT_EQ(st["doom_sub"], "grudge");
+    EXPECT_EQ(json::get_string(st, "chain_event_id"),
+              overture ? "event:v19.st.doom.haunt.grudge.overture" : "event:v19.st.doom.haunt.grudge.crisis");
+  }
 }
 
 TEST(DoomLines, CausesAvoidTheirKinBelowAndTheDrawFallsBackWhenAllAreTaken) {

@@ -94,14 +94,18 @@ Json EventSettlement::_resolve_gc_silent_chain(const Json& card, EventState& sta
   XIANLU_SILENT_CHAIN_BODY(state.gc_state)
 }
 
-// The title-upgrade cards settle with the Dao titles; until then they pass like any silent card.
+// The title-upgrade card raises the title before it passes its year.
 Json EventSettlement::_resolve_ys_silent_chain(const Json& card, EventState& state, EventPool& pools,
                                                EventScheduler& scheduler) {
+  if (json::get_string(card, "id") == EventScheduler::YS_DAOHAO_UP_EVENT_ID)
+    _apply_dao_title_upgrade(state.ys_state, scheduler);
   XIANLU_SILENT_CHAIN_BODY(state.ys_state)
 }
 
 Json EventSettlement::_resolve_st_silent_chain(const Json& card, EventState& state, EventPool& pools,
                                                EventScheduler& scheduler) {
+  if (json::get_string(card, "id") == EventScheduler::ST_DAOHAO_UP_EVENT_ID)
+    _apply_dao_title_upgrade(state.st_state, scheduler);
   XIANLU_SILENT_CHAIN_BODY(state.st_state)
 }
 
@@ -201,7 +205,8 @@ Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_in
   if (lane == "tribulation_wave") return _resolve_tribulation_wave(card, choice_index, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_st_silent_chain(card, state, pools, scheduler);
   const auto lane_step = [&](const Json& option, const GateResult& gate) {
-    if (json::get_string(card, "id") == "event:v19.st.demon_title") state.st_state["demon_title_pending"] = false;
+    if (json::get_string(card, "id") == EventScheduler::ST_DEMON_TITLE_EVENT_ID)
+      _apply_demon_title(choice_index, !gate.fail_mode, state, scheduler);
     if (const Json* delta = json::find(option, "tribulation_delta"); delta && json::is_number(*delta)) {
       const double d = json::to_real(*delta);
       if (d != 0.0)

@@ -331,8 +331,17 @@ class EventSettlement {
                                        EventScheduler& scheduler);
   // The stored delta, the quality tiers and "雷破万障": the final step's extra delta.
   static double _tribulation_final_delta(const Json& st_state, const std::vector<std::string>& tags);
+  // --- Dao-title changes of the chain cards (src/event/sect/dao_title_settlement.cpp)
+  static constexpr const char* DEMON_TITLE_HISTORY_TEXT = "魔号告天";
+  static constexpr const char* DAO_TITLE_UPGRADE_HISTORY_TEXT = "新号告天";
   // The golden-core title card's pick becomes the Dao title; a missing entry changes nothing.
   void _apply_first_dao_title(std::int64_t choice_index, const EventState& state);
+  // The demon-title card stops waiting; a passed pick replaces the title and is
+  // told in the history, a refusal keeps the old name.
+  void _apply_demon_title(std::int64_t choice_index, bool passed, EventState& state,
+                          const EventScheduler& scheduler);
+  // The prepared `daohao_up` of the realm becomes the title, told in the history.
+  void _apply_dao_title_upgrade(const Json& realm_state, const EventScheduler& scheduler);
   // --- the mortal road's cards (src/event/road/road_settlement.cpp)
   // Consolation after a missed fate riddle, when the contract compensates the miss.
   static constexpr std::array<std::string_view, 3> FATE_MISS_LINES = {

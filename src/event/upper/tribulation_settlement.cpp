@@ -165,17 +165,3 @@ double EventSettlement::_tribulation_final_delta(const Json& st_state, const std
 
 }  // namespace xianlu
 
-namespace xianlu {
-
-void EventSettlement::_apply_first_dao_title(std::int64_t choice_index, const EventState& state) {
-  const Json& choices = json::array_ref(state.gc_state, "dao_hao_choices");
-  if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(choices.size())) return;
-  const Json& entry = choices[static_cast<std::size_t>(choice_index)];
-  if (!entry.is_object()) return;
-  std::string category = json::get_string(entry, "category");
-  if (category.empty()) category = json::get_string(entry, "tag");
-  _game.set_dao_title(json::get_string(entry, "name"), category, json::get_string(entry, "stem"),
-                      json::get_string(entry, "suffix"));
-}
-
-}  // namespace xianlu
