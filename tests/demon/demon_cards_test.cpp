@@ -257,6 +257,7 @@ TEST(DemonPathSource, SilentWithoutThePathAndTheFillerSpeaksOnIt) {
 TEST(DemonGearingArm, AChainTheDemonPathCannotShowIsEmptiedFromTheLateSlots) {
   DemonLife life;
   life.state.add_tag("魔道中人");
+  life.events.ys_state["entered_ys"] = true;  // the first awakening is behind
   life.events.ys_state["chain_event_id"] = "event:v19.ys.regular.never_demon";
   EXPECT_TRUE(life.sched._inj_realm_phase_arm(life.events, life.pools).empty());
   EXPECT_EQ(life.events.ys_state["chain_event_id"], "");

@@ -78,20 +78,40 @@ bool EventScheduler::_demon_chain_presentable(const EventPool& pools, std::strin
 Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (realm < 2 || realm > 5) return Json::object();
-  if (!state.ripple_pending.empty() || (state.ripple_queue.is_array() && !state.ripple_queue.empty()))
-    return Json::object();
+  if (_ripple_budget_active(state)) return Json::object();
   if (demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return Json::object();
   Json& slot = *state.realm_state(realm);
-  std::string id = json::get_string(slot, "chain_event_id");
   // A nascent-soul or spirit-transformation chain the demon path can never show
   // would hold the slot for the rest of the life.
-  if (!id.empty() && realm >= 4 && !_demon_chain_presentable(pools, id)) {
-    slot["chain_event_id"] = "";
-    id.clear();
+  if (realm >= 4) {
+    const std::string held = json::get_string(slot, "chain_event_id");
+    if (!held.empty() && !_demon_chain_presentable(pools, held)) slot["chain_event_id"] = "";
   }
+  if (realm == 4) _run_demon_shentong_gate(state);
+  if (json::get_string(slot, "chain_event_id").empty()) _maybe_roll_gearing(state, pools);
+  const std::string id = json::get_string(slot, "chain_event_id");
   if (id.empty() || !_demon_chain_presentable(pools, id)) return Json::object();
   if (realm == 2) return _present_fd_chain_event(state, pools);
-  return _present_realm_ceremony_slot(state, pools, realm);
+  if (realm == 3) return _present_gc_chain_event(state, pools);
+  if (realm == 4) return _present_ys_chain_event(state, pools);
+  return _present_st_chain_event(state, pools);
+}
+
+void EventScheduler::_run_demon_shentong_gate(EventState& state) {
+  Json& ys = state.ys_state;
+  if (json::get_bool(ys, "entered_ys")) {
+    if (json::get_string(ys, "chain_event_id").empty()) _maybe_shentong_echo(state);
+    return;
+  }
+  ys["entered_ys"] = true;
+  // On the demon path the offer comes from the demon abilities.
+  Json offer = _roll_shentong_choices();
+  if (offer.empty()) return;
+  ys["shentong_done"] = true;
+  ys["shentong_choices"] = std::move(offer);
+  ys["shentong_text"] = _pick_shentong_text();
+  ys["chain_event_id"] = std::string(YS_SHENTONG_CHAIN_ID);
+  state.played_ids.add(std::string(YS_SHENTONG_CHAIN_ID));
 }
 
 // --- final card and ascend fallback

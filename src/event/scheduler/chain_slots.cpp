@@ -93,30 +93,36 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   if (_game.is_demon_path_active()) return _inj_demon_gearing_arm(state, pools);
   const int realm = _game.get_realm_index();
   auto armed = [&](const Json& record) { return !json::get_string(record, "chain_event_id").empty(); };
+  // While breakthrough ripples play, no gearing or beast card pushes in.
+  const bool ripples = _ripple_budget_active(state);
   if (realm == 1) {
     _run_qi_sect_steps(state, pools);
     if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
+    if (!ripples) _maybe_roll_beast(state, pools);
+    if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
     return Json::object();
   }
-  if (realm == 2) {
-    if (json::get_bool(state.fd_state, "entered_fd") && armed(state.fd_state)) return _present_fd_chain_event(state, pools);
-    _run_fd_phase_checks(state, pools);
-    if (armed(state.fd_state)) return _present_fd_chain_event(state, pools);
-    return Json::object();
+  if (realm < 2 || realm > 5) return Json::object();
+  struct RealmArm {
+    const char* entered;
+    void (EventScheduler::*checks)(EventState&, EventPool&);
+    Json (EventScheduler::*show)(EventState&, EventPool&);
+  };
+  static constexpr RealmArm REALM_ARMS[4] = {
+      {"entered_fd", &EventScheduler::_run_fd_phase_checks, &EventScheduler::_present_fd_chain_event},
+      {"entered_gc", &EventScheduler::_run_gc_phase_checks, &EventScheduler::_inj_gc_chain},
+      {"entered_ys", &EventScheduler::_run_ys_phase_checks, &EventScheduler::_inj_ys_chain},
+      {"entered_st", &EventScheduler::_run_st_phase_checks, &EventScheduler::_present_st_chain_event}};
+  const RealmArm& arm = REALM_ARMS[realm - 2];
+  const Json& record = *state.realm_state(realm);
+  if (json::get_bool(record, arm.entered)) {
+    if (!ripples) _maybe_roll_gearing(state, pools);
+    if (armed(record)) return (this->*arm.show)(state, pools);
   }
-  if (realm == 3) {
-    _run_gc_phase_checks(state, pools);
-    if (armed(state.gc_state)) return _inj_gc_chain(state, pools);
-    return Json::object();
-  }
-  if (realm == 4) {
-    _run_ys_phase_checks(state, pools);
-    if (armed(state.ys_state)) return _inj_ys_chain(state, pools);
-    return Json::object();
-  }
-  if (realm == 5) _check_st_terminal_cap(state);
-  if (realm >= 3 && realm <= 5 && armed(*state.realm_state(realm)))
-    return _present_realm_ceremony_slot(state, pools, realm);
+  (this->*arm.checks)(state, pools);
+  if (armed(record)) return (this->*arm.show)(state, pools);
+  if (!ripples) _maybe_roll_beast(state, pools);
+  if (armed(record)) return (this->*arm.show)(state, pools);
   return Json::object();
 }
 
