@@ -121,5 +121,54 @@ TEST(ContentDemon, EveryFixedLureIdIsFoundByItsFinderAndInNoRegularPool) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+// What each realm's one-off chain lanes must offer, by the pools the rolls read.
+TEST(ContentDemon, EveryRealmHasTheChainCardsItsRollsLookFor) {
+  EventPool::reset_for_tests();
+  EventPool pools;
+  pools.initialize();
+  Faults faults;
+  const char* keys[] = {"mortal", "qi", "fd", "gc", "ys", "st"};
+  for (int realm = 0; realm <= 5; ++realm) {
+    const std::string key = keys[realm];
+    auto at_least = [&](const std::string& name, std::size_t n) {
+      if (pools.pool(name).size() < n) faults.add(name, "-", "fewer than " + std::to_string(n) + " cards");
+    };
+    at_least(key + "_demon_trial", 3);
+    if (realm == 0) continue;
+    for (const char* lane : {"_calamity", "_mortal_heart"}) at_least(key + lane, 2);
+    at_least(key + "_beast", 4);
+    // A beast always leaves one of the companions the follow-ups and echoes know.
+    for (const Json& e : pools.beast_pool_for(realm)) {
+      bool companion = false;
+      for (const Json& c : json::array_ref(e, "choices"))
+        for (const Json& fx : json::array_ref(c, "effects"))
+          companion = companion || (json::get_string(fx, "type") == "tag_add" &&
+                                    in(EventScheduler::BEAST_COMPANION_TAGS, json::get_string(fx, "tag")));
+      if (!companion) faults.add(key + "_beast", json::get_string(e, "id"), "leaves no companion");
+    }
+    if (realm < 2) continue;
+    // Both roles off the demon path in every realm, and the path's own from the nascent soul.
+    std::map<std::pair<std::string, bool>, int> roles;
+    for (const Json& e : pools.gearing_pool_for(realm))
+      ++roles[{json::get_string(e, "gearing_role"), EventPool::event_addressed_to_demon(e)}];
+    for (const char* role : {"skill", "choice"}) {
+      if (roles[{role, false}] < 2) faults.add(key + "_gearing", role, "fewer than 2 cards off the demon path");
+      if (realm >= 4 && roles[{role, true}] < 2) faults.add(key + "_gearing", role, "fewer than 2 demon-path cards");
+    }
+  }
+  // The rolls arm ids from their lanes only; none may also stand in a pool drawn as a regular card.
+  std::set<std::string> chain_ids;
+  for (const auto& [name, events] : all_pools(pools))
+    for (const char* lane : {"_demon_trial", "_calamity", "_mortal_heart", "_beast", "_gearing"})
+      if (text::ends_with(name, lane))
+        for (const Json& e : *events) chain_ids.insert(json::get_string(e, "id"));
+  for (const auto& [name, events] : all_pools(pools)) {
+    if (name.find("regular") == std::string::npos && !text::starts_with(name, "mortal_by_stage")) continue;
+    for (const Json& e : *events)
+      if (chain_ids.count(json::get_string(e, "id"))) faults.add(name, json::get_string(e, "id"), "stands in a regular pool");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 }  // namespace
 }  // namespace xianlu
