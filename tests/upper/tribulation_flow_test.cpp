@@ -22,6 +22,9 @@ struct TopLife : test::SchedulerLife {
     pools.initialize();
     set_stat("lifespan", 400);
     set_stat("cultivation", NumericModel::get_st_terminal_cap());
+    // Its gearing cards and beast are spent: nothing else takes the slot between the tribulation's cards.
+    events.gearing_state["5"] = Json{{"skill_done", true}, {"choice_done", true}};
+    events.st_state["beast_rolled"] = true;
   }
   void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
   Json answer(const std::string& kind, const Json& card, const std::string& option_id) {

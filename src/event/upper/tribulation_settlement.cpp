@@ -151,6 +151,8 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   _game.set_terminal_state("resolved");
   state.st_state["chain_event_id"] = "";
   Json result = base_result();
+  // Cleared after the beat's own checks, which could arm a card for a life that ends here.
+  state.st_state["chain_event_id"] = "";
   _finish_step(0, result, json::get_string(ending, "text"), state, pools, scheduler);
   _game.end_game(ending);
   return result;
