@@ -149,11 +149,10 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   if (method == "demonic") _game.stage_tribulation_ceremony(json::get_bool(outcome, "success"));
   const Json ending = LateGameDefinitions::build_tribulation_ending(live, outcome);
   _game.set_terminal_state("resolved");
-  state.st_state["chain_event_id"] = "";
   Json result = base_result();
+  _finish_step(0, result, json::get_string(ending, "text"), state, pools, scheduler);
   // Cleared after the beat's own checks, which could arm a card for a life that ends here.
   state.st_state["chain_event_id"] = "";
-  _finish_step(0, result, json::get_string(ending, "text"), state, pools, scheduler);
   _game.end_game(ending);
   return result;
 }
