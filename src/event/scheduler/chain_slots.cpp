@@ -45,7 +45,7 @@ Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
 }
 
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
-  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
+  if (_game.has_tag(RETIREE_TAG)) return Json::object();
   const std::string id = json::get_string(state.st_state, "chain_event_id");
   if (id.empty()) return Json::object();
   // The demon path shows only its own gearing cards here; the slot waits otherwise.
