@@ -1,0 +1,162 @@
+// End to end through the real services: seeded lives set into the top realm
+// play card by card the way the run screen plays them, choose a Dao rule,
+// meet the tribulation card, its waves and the last thunder, and end with
+// the tribulation ending the flow reads back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/log.h"
+#include "core/lookup.h"
+#include "core/random.h"
+#include "event/event_pool.h"
+#include "event/text_variant.h"
+#include "event/upper/tribulation_event.h"
+#include "services/flow/game_flow_controller.h"
+#include "services/flow/start_run_coordinator.h"
+#include "services/game_state.h"
+#include "services/services.h"
+#include "support/test_env.h"
+#include "systems/late_game_trigger_endings.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+namespace {
+
+bool st_life_settles_alone(const Json& card) {
+  const std::string kind = json::get_string(card, "_v19_kind");
+  return kind == "opening" || kind == "assist_ceremony" || kind == "breakthrough_roll" ||
+         json::array_ref(card, "choices").size() <= 1;
+}
+
+// A seeded option, never the one that turns to the demon path: this life goes to heaven's gate.
+std::int64_t st_life_pick(const Json& card, Rng& chooser) {
+  const Json& options = json::array_ref(card, "choices");
+  if (st_life_settles_alone(card)) return 0;
+  if (json::get_string(card, "id") == TribulationEvent::TRIBULATION_CARD_ID)
+    for (std::size_t i = 0; i < options.size(); ++i)
+      if (json::get_string(options[i], "id") == "steady") return static_cast<std::int64_t>(i);
+  for (int tries = 0; tries < 8; ++tries) {
+    const auto i = chooser.below(static_cast<std::uint32_t>(options.size()));
+    if (json::get_string(options[i], "id") != "embrace") return i;
+  }
+  return 0;
+}
+
+TEST(SpiritLife, SeededLivesInTheTopRealmChooseARuleFaceTheTribulationAndEndByIt) {
+  for (std::uint64_t seed : {3u, 19u, 41u}) {
+    SCOPED_TRACE(seed);
+    test::TempDir data;
+    LogCapture quiet;
+    EventPool::reset_for_tests();
+    Services services(ServicesConfig{data.path(), test::repo_root(), true});
+    GameState& state = services.game_state();
+    seed_global_rng(seed);
+    TextVariantRng::reseed(seed);
+    const Json request = StartRunCoordinator::build_request(Json{{"origin_tag", "寒门"}});
+    ASSERT_TRUE(json::get_bool(request, "ok"));
+    ASSERT_TRUE(json::get_bool(state.start_new_game_from_request(request), "ok"));
+    auto flow = std::make_unique<GameFlowController>(state);
+    flow->initialize_lazy();
+    flow->begin_run_only();
+
+    Rng chooser(seed);
+    bool placed = false;
+    std::vector<std::string> seen;  // the milestones of the realm, in the order met
+    std::string rule, status;
+    Json last_selected;
+    for (int turn = 0; turn < 600; ++turn) {
+      const Json next = flow->advance_event_result();
+      status = json::get_string(next, "status");
+      if (status != "event_ready") break;
+      const Json& card = next["event"];
+      const std::string id = json::get_string(card, "id");
+      const std::string kind = json::get_string(card, "_v19_kind");
+      if (id == "event:v19.st.daoze") seen.push_back("rule");
+      if (id == TribulationEvent::TRIBULATION_CARD_ID) seen.push_back("card");
+      if (id.rfind("event:v19.st.tribulation_wave.", 0) == 0 && (seen.empty() || seen.back() != "wave"))
+        seen.push_back("wave");
+      if (kind == "tribulation_roll") seen.push_back("roll");
+      const std::int64_t index = st_life_pick(card, chooser);
+      if (id == "event:v19.st.daoze") rule = json::get_string(card["choices"][static_cast<std::size_t>(index)], "text");
+      last_selected = flow->select_choice(index);
+      ASSERT_FALSE(last_selected.empty()) << id;
+      // After the openings the life is set into the top realm, just short of the cap.
+      if (!placed && kind != "opening" && state.is_game_active()) {
+        placed = true;
+        Json& c = state.get_character_ref();
+        c["realm"] = 5;
+        c["age"] = 320;
+        c["dao_initiated"] = true;
+        c["stats"]["lifespan"] = 2000;
+        c["stats"]["cultivation"] = NumericModel::get_st_terminal_cap() - 120;
+      }
+    }
+    EXPECT_EQ(status, "game_ended");
+    EXPECT_EQ(seen, (std::vector<std::string>{"rule", "card", "wave", "roll"}));
+    EXPECT_TRUE(state.has_tag(rule)) << rule;
+    const Json ending = state.get_last_ending();
+    const std::string type = json::get_string(ending, "type");
+    EXPECT_TRUE(listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, std::string_view(type))) << type;
+    EXPECT_FALSE(json::get_string(ending, "title").empty());
+    EXPECT_FALSE(json::get_string(ending, "text").empty());
+    EXPECT_EQ(last_selected["ending"], ending);
+    EXPECT_EQ(state.get_terminal_state(), "resolved");
+  }
+  EventPool::reset_for_tests();
+}
+
+
+// From the golden core up: the title on entry, the awakening in the nascent
+// soul, the Dao rule at the top, then the tribulation ends the life. A life
+// could fall at a gate on the way; these seeds climb all the way up.
+TEST(SpiritLife, LivesSetIntoTheGoldenCoreClimbThroughTheirEntryCardsToTheTribulation) {
+  for (std::uint64_t seed : {5u, 8u, 13u, 21u}) {
+    SCOPED_TRACE(seed);
+    test::TempDir data;
+    LogCapture quiet;
+    EventPool::reset_for_tests();
+    Services services(ServicesConfig{data.path(), test::repo_root(), true});
+    GameState& state = services.game_state();
+    seed_global_rng(seed);
+    TextVariantRng::reseed(seed);
+    const Json request = StartRunCoordinator::build_request(Json{{"origin_tag", "世家旁支"}});
+    ASSERT_TRUE(json::get_bool(state.start_new_game_from_request(request), "ok"));
+    auto flow = std::make_unique<GameFlowController>(state);
+    flow->initialize_lazy();
+    flow->begin_run_only();
+    Rng chooser(seed);
+    bool placed = false;
+    std::vector<std::string> seen;
+    std::string status;
+    for (int turn = 0; turn < 4000; ++turn) {
+      const Json next = flow->advance_event_result();
+      status = json::get_string(next, "status");
+      if (status != "event_ready") break;
+      const Json& card = next["event"];
+      const std::string id = json::get_string(card, "id");
+      for (const auto& [card_id, name] : {std::pair{"event:v19.gc.daohao", "title"}, {"event:v19.ys.shentong", "awaken"},
+                                          {"event:v19.st.daoze", "rule"}, {TribulationEvent::TRIBULATION_CARD_ID, "card"}})
+        if (id == card_id) seen.push_back(name);
+      ASSERT_FALSE(flow->select_choice(st_life_pick(card, chooser)).empty()) << id;
+      if (!placed && json::get_string(card, "_v19_kind") != "opening" && state.is_game_active()) {
+        placed = true;
+        Json& c = state.get_character_ref();
+        c["realm"] = 3;
+        c["age"] = 150;
+        c["dao_initiated"] = true;
+        c["stats"]["lifespan"] = 3000;
+        c["stats"]["cultivation"] = 0;
+      }
+    }
+    EXPECT_EQ(status, "game_ended");
+    EXPECT_EQ(seen, (std::vector<std::string>{"title", "awaken", "rule", "card"}));
+    const std::string type = json::get_string(state.get_last_ending(), "type");
+    EXPECT_TRUE(listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, std::string_view(type))) << type;
+  }
+  EventPool::reset_for_tests();
+}
+
+}  // namespace
+}  // namespace xianlu
