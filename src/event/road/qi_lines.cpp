@@ -3,24 +3,17 @@
 // openings, and make a lone cultivator of one no sect ever took.
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/random.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 
 namespace {
-
-// A milestone's key is its fraction in text form ("0.35").
-std::string qi_milestone_key(double m) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, m);
-  return std::string(buf, res.ptr);
-}
 
 std::int64_t qi_foundation_threshold(const GameState& game) {
   return NumericModel::get_transition_cultivation_threshold(1, game.is_dao_initiated());
@@ -92,7 +85,7 @@ void EventScheduler::_roll_foundation_milestones(EventState& state, EventPool& p
   const std::vector<double> milestones = json::real_list(NumericModel::get_foundation_chain_milestones());
   for (std::size_t i = 0; i < milestones.size(); ++i) {
     const double m = milestones[i];
-    const std::string key = qi_milestone_key(m);
+    const std::string key = milestone_key(m);
     if (json::get_bool(json::object_ref(qi, "foundation_milestones_checked"), key)) continue;
     if (_game.get_stat("cultivation") < static_cast<std::int64_t>(static_cast<double>(threshold) * m)) continue;
     json::ensure_object(qi, "foundation_milestones_checked")[key] = true;

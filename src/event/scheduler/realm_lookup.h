@@ -1,7 +1,9 @@
 #pragma once
-// Lookups the scheduler's card sources share: one realm's event by id, and
-// whether a lane holds a gate's assist ceremonies.
+// Lookups the scheduler's card sources share: one realm's event by id,
+// whether a lane holds a gate's assist ceremonies, and a milestone's key.
 
+#include <charconv>
+#include <string>
 #include <string_view>
 
 #include "core/json.h"
@@ -23,5 +25,12 @@ inline Json find_realm_event_by_id(const EventPool& pools, int realm, std::strin
 }
 
 inline bool is_assist_lane(std::string_view lane) { return text::ends_with(lane, "_assist"); }
+
+// A milestone's key in a realm's record: its fraction as the number prints ("0.25", "0.8").
+inline std::string milestone_key(double fraction) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, fraction);
+  return std::string(buf, res.ptr);
+}
 
 }  // namespace xianlu

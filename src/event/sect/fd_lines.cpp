@@ -4,23 +4,16 @@
 // milestones and the nine story lines). Also the sect steps of the qi checks.
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 
 namespace {
-
-// A milestone's key as the number prints ("0.2", "0.65").
-std::string fd_milestone_key(double m) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, m);
-  return std::string(buf, res.ptr);
-}
 
 std::int64_t fd_core_threshold(const GameState& game) {
   return NumericModel::get_transition_cultivation_threshold(2, game.is_dao_initiated());
@@ -236,7 +229,7 @@ void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) 
   Json& fd = state.fd_state;
   Json& checked = json::ensure_object(fd, "core_milestones_checked");
   for (double m : NumericModel::get_core_chain_milestones()) {
-    const std::string key = fd_milestone_key(m);
+    const std::string key = milestone_key(m);
     if (json::get_bool(checked, key) || _game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
     const double p = NumericModel::get_core_chain_probability(_game.get_stat("fortune"),
                                                               NumericModel::get_assist_milestone_fortune_bonus());
@@ -277,7 +270,7 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
   Json& progress = json::ensure_object(fd, progress_key);
   bool first = true;
   for (double m : milestones) {
-    const std::string key = fd_milestone_key(m);
+    const std::string key = milestone_key(m);
     if (json::get_bool(progress, key)) {
       first = false;
       continue;

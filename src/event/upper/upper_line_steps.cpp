@@ -2,25 +2,17 @@
 // line milestones walked at fractions of the realm's threshold, the karma
 // echo clock, the last-stand prompt and the weighted walk of the pool draw.
 
-#include <charconv>
-
 #include "core/random.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 
 namespace {
-
-// A milestone's key as the number prints ("0.25", "0.8").
-std::string upper_milestone_key(double fraction) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, fraction);
-  return std::string(buf, res.ptr);
-}
 
 std::int64_t upper_mark(std::int64_t threshold, double fraction) {
   return static_cast<std::int64_t>(static_cast<double>(threshold) * fraction);
@@ -52,7 +44,7 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
   const std::vector<double> milestones =
       realm == 3 ? NumericModel::get_gc_chain_milestones() : NumericModel::get_ys_chain_milestones();
   for (double m : milestones) {
-    const std::string key = upper_milestone_key(m);
+    const std::string key = milestone_key(m);
     if (checked.contains(key) || upper_mark(t, m) > _game.get_stat("cultivation")) continue;
     checked[key] = true;
     const double p = upper_chain_probability(realm, _game.get_stat("fortune"),
@@ -78,7 +70,7 @@ bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& p
   const std::int64_t cultivation = _game.get_stat("cultivation");
   for (const Json& m : json::array_ref(params, "milestones")) {
     const double fraction = json::to_real(m);
-    const std::string key = upper_milestone_key(fraction);
+    const std::string key = milestone_key(fraction);
     if (rolls.contains(key) || upper_mark(t, fraction) > cultivation) continue;
     if (static_cast<std::int64_t>(rolls.size()) >= max_openings) return false;
     rolls[key] = true;
