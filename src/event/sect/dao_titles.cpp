@@ -83,10 +83,7 @@ Json EventScheduler::_roll_dao_hao_choices() const {
                        {"stat", json::get_string(category, "stat")},
                        {"delta", json::get_int(category, "delta")}});
   }
-  if (_game.has_tag("剑修") && !out.empty()) {
-    const Json sword = _pick_sword_dao_hao();
-    if (!sword.empty()) out[rng.below(static_cast<std::uint32_t>(out.size()))] = sword;
-  }
+  if (_has_sword_tag() && !out.empty()) out = _inject_sword_pick(std::move(out), _pick_sword_dao_hao());
   return out;
 }
 
