@@ -131,16 +131,22 @@ TEST_F(ClimbTest, MortalToSpiritTransformation) {
   EXPECT_EQ(gs().get_breakthrough_failures_by_target("foundation"), 0);
   EXPECT_FALSE(gs().has_tag("根基受损"));
 
-  // The upper realms, each at once.
+  // The upper realms, each at once. A low score reaches the shipped poor
+  // tier of the golden core and of the nascent soul, with its flaw tag and
+  // inner-demon cost; the harness takes that inner demon back so every gate
+  // is priced alike.
   struct Step {
     const char* target;
     std::int64_t age, lifespan, lifespan_gain, combat_gain, fortune_gain;
     std::vector<std::string> chips;
+    const char* quality;
+    const char* flaw_tag;
+    std::int64_t demon_cost;
   };
   const Step steps[] = {
-      {"golden_core", 100, 300, 110, 18, 6, {"修为尽归丹海", "更上一层", "突破：金丹"}},
-      {"nascent_soul", 200, 385, 85, 37, 8, {"修为尽归元婴", "丹碎婴成", "突破：元婴"}},
-      {"spirit_transformation", 300, 546, 161, 68, 10, {"修为尽归元神", "元婴化神", "突破：化神"}},
+      {"golden_core", 100, 300, 110, 18, 6, {"修为尽归丹海", "更上一层", "突破：金丹", "心魔 +8"}, "false_core", "假丹之瑕", 8},
+      {"nascent_soul", 200, 385, 85, 37, 8, {"修为尽归元婴", "丹碎婴成", "突破：元婴", "心魔 +10"}, "faint", "虚影婴成", 10},
+      {"spirit_transformation", 300, 546, 161, 68, 10, {"修为尽归元神", "元婴化神", "突破：化神"}, "", "", 0},
   };
   int realm = 2;
   for (const Step& s : steps) {
@@ -153,11 +159,16 @@ TEST_F(ClimbTest, MortalToSpiritTransformation) {
     EXPECT_EQ(gs().get_realm_index(), ++realm);
     EXPECT_EQ(stored("cultivation"), 0);
     EXPECT_EQ(stored("lifespan"), s.lifespan);
-    EXPECT_EQ(r["stat_changes"],
-              (Json{{"lifespan", s.lifespan_gain}, {"combat_power", s.combat_gain}, {"fortune", s.fortune_gain}}));
-    EXPECT_EQ(r["quality_id"], "");
+    Json gains{{"lifespan", s.lifespan_gain}, {"combat_power", s.combat_gain}, {"fortune", s.fortune_gain}};
+    if (s.demon_cost > 0) gains["inner_demon"] = s.demon_cost;
+    EXPECT_EQ(r["stat_changes"], gains);
+    EXPECT_EQ(r["quality_id"], s.quality);
+    if (*s.flaw_tag) {
+      EXPECT_TRUE(gs().has_tag(s.flaw_tag));
+    }
     EXPECT_EQ(texts(r["chips"]), s.chips);
-    EXPECT_EQ(gs().consume_breakthrough_reveal(), ceremony("success", realm, "default"));
+    EXPECT_EQ(gs().consume_breakthrough_reveal(), ceremony("success", realm, *s.quality ? s.quality : "default"));
+    gs().set_stat("inner_demon", gs().get_stat("inner_demon") - s.demon_cost);
   }
   EXPECT_EQ(gs().get_realm_name(), "化神");
   EXPECT_EQ(stored("combat_power"), 136);
