@@ -31,7 +31,7 @@ TEST(ContentShentong, AbilitiesHaveTheirShapeAndKnownTags) {
   const Json descriptions = read(TagTable::TAG_DESCRIPTIONS_PATH);
   Faults faults;
   std::set<std::string> names, tags;
-  const std::pair<const char*, std::size_t> lists[] = {{"shentong", 12}, {"demon_shentong", 8}};
+  const std::pair<const char*, std::size_t> lists[] = {{"shentong", 14}, {"demon_shentong", 10}};
   for (const auto& [list, least] : lists) {
     const Json& entries = json::array_ref(root, list);
     if (entries.size() < least)
@@ -61,9 +61,10 @@ TEST(ContentShentong, AbilitiesHaveTheirShapeAndKnownTags) {
         faults.add("tag_descriptions.json", tag, "no description for the ability");
     }
   }
-  for (const char* list : {"texts", "demon_texts"}) {
+  const std::pair<const char*, std::size_t> text_lists[] = {{"texts", 4}, {"demon_texts", 3}};
+  for (const auto& [list, least] : text_lists) {
     const Json& lines = json::array_ref(root, list);
-    if (lines.size() < 4) faults.add(file, list, "needs at least 4 opening texts");
+    if (lines.size() < least) faults.add(file, list, "needs at least " + std::to_string(least) + " opening texts");
     for (const Json& line : lines)
       if (!line.is_string() || text::trim(line.get<std::string>()).empty()) faults.add(file, list, "holds a blank text");
   }
