@@ -4,16 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/log.h"
-#include "core/random.h"
 #include "event/demon/demon_path_event.h"
-#include "event/event_pool.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/flow/opening_sequence.h"
-#include "services/flow/start_run_coordinator.h"
-#include "services/services.h"
+#include "support/services_life.h"
 
 namespace xianlu {
 namespace {
@@ -40,15 +34,10 @@ TEST(DaoTitleLife, TheDemonTitleIsTakenWithItsHistoryLineOrRefusedWithout) {
   };
   for (const Case& c : {Case{"demon_title_0", true}, Case{"demon_title_refuse", false}}) {
     SCOPED_TRACE(c.option);
-    test::TempDir data;
-    LogCapture quiet;
-    EventPool::reset_for_tests();
-    OpeningSequence::reset_for_tests();
-    Services services(ServicesConfig{data.path(), test::repo_root(), true});
-    GameState& state = services.game_state();
-    seed_global_rng(29);
-    ASSERT_TRUE(json::get_bool(
-        state.start_new_game_from_request(StartRunCoordinator::build_request(Json{{"origin_tag", "寒门"}})), "ok"));
+    test::ServicesLife life("寒门", 29);
+    ASSERT_TRUE(life.started);
+    GameState& state = life.state;
+    GameFlowController& flow = life.flow;
     state.initiate_dao();
     state.set_realm(5);
     state.set_stat("lifespan", 3000);
@@ -58,10 +47,7 @@ TEST(DaoTitleLife, TheDemonTitleIsTakenWithItsHistoryLineOrRefusedWithout) {
     state.set_stat("inner_demon", state.get_effective_demon_death_threshold());
     state.check_v19_aftermath();
     ASSERT_TRUE(state.is_demon_choice_pending());
-
-    GameFlowController flow(state);
-    flow.initialize_lazy();
-    flow.begin_run_only();
+    life.begin();
     Json offer;
     for (int turn = 0; turn < 40 && offer.is_null(); ++turn) {
       const Json next = flow.advance_event_result();

@@ -5,20 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
-#include "core/log.h"
-#include "core/random.h"
-#include "event/event_pool.h"
-#include "event/text_variant.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/flow/opening_sequence.h"
-#include "services/flow/start_run_coordinator.h"
-#include "services/game_state.h"
-#include "services/services.h"
-#include "support/test_env.h"
+#include "support/services_life.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -53,19 +45,11 @@ std::int64_t sect_life_choice(const Json& card, GameState& state) {
 // stat calls so the qi and foundation realms last long enough to show their
 // lines, the foundation kept below its gate.
 LifeSeen drive_life(const char* origin_tag, std::uint64_t seed, int max_cards = 320) {
-  test::TempDir data;
-  LogCapture quiet;
-  EventPool::reset_for_tests();
-  OpeningSequence::reset_for_tests();
-  Services services(ServicesConfig{data.path(), test::repo_root(), true});
-  GameState& state = services.game_state();
-  seed_global_rng(seed);
-  TextVariantRng::reseed(seed);
-  const Json request = StartRunCoordinator::build_request(Json{{"origin_tag", origin_tag}});
-  EXPECT_TRUE(json::get_bool(state.start_new_game_from_request(request), "ok"));
-  GameFlowController flow(state);
-  flow.initialize_lazy();
-  flow.begin_run_only();
+  test::ServicesLife life(origin_tag, seed);
+  EXPECT_TRUE(life.started);
+  GameState& state = life.state;
+  GameFlowController& flow = life.flow;
+  life.begin();
   if (!state.is_dao_initiated()) state.initiate_dao();
   state.set_stat("fortune", std::max<std::int64_t>(state.get_stat("fortune"), 35));
 
