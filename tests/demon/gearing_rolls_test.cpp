@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
+#include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
 
@@ -302,6 +303,21 @@ TEST(DemonShentongGate, TheFirstAwakeningOffersDemonAbilitiesAndTheSecondWaitsFo
   life.events.ys_state["chain_event_id"] = "";
   life.sched._run_demon_shentong_gate(life.events);
   EXPECT_EQ(life.slot(4), EventScheduler::YS_SHENTONG_ECHO_CHAIN_ID);
+}
+
+TEST(StatChains, AnArmedCardIsShownByItsRealmsChainAndItsAnswerFreesTheSlot) {
+  for (int realm = 1; realm <= 5; ++realm) {
+    ChainLife life(realm);
+    EventSettlement settle{life.state};
+    life.set_stat("calamity", NumericModel::get_calamity_threshold());
+    life.sched._run_calamity_check(life.events, life.pools);
+    ASSERT_FALSE(life.slot(realm).empty()) << realm;
+    const std::string id = life.slot(realm);
+    ASSERT_FALSE(life.next().empty()) << realm;
+    EXPECT_EQ(life.sched.current_event["id"], id) << realm;
+    settle.resolve_choice(life.sched.current_kind, life.sched.current_event, 0, life.events, life.pools, life.sched);
+    EXPECT_NE(life.slot(realm), id) << realm << " " << life.sched.current_kind;
+  }
 }
 
 }  // namespace
