@@ -306,17 +306,29 @@ TEST(DemonShentongGate, TheFirstAwakeningOffersDemonAbilitiesAndTheSecondWaitsFo
 }
 
 TEST(StatChains, AnArmedCardIsShownByItsRealmsChainAndItsAnswerFreesTheSlot) {
-  for (int realm = 1; realm <= 5; ++realm) {
-    ChainLife life(realm);
+  using Check = void (EventScheduler::*)(EventState&, EventPool&);
+  struct Case {
+    int realm;
+    const char* stat;
+    Check check;
+  };
+  const Check calamity = &EventScheduler::_run_calamity_check;
+  const std::vector<Case> cases = {{0, "inner_demon", &EventScheduler::_run_demon_trial_check},
+                                   {1, "calamity", calamity}, {2, "calamity", calamity}, {3, "calamity", calamity},
+                                   {4, "calamity", calamity}, {5, "calamity", calamity}};
+  for (const Case& c : cases) {
+    ChainLife life(c.realm);
     EventSettlement settle{life.state};
-    life.set_stat("calamity", NumericModel::get_calamity_threshold());
-    life.sched._run_calamity_check(life.events, life.pools);
-    ASSERT_FALSE(life.slot(realm).empty()) << realm;
-    const std::string id = life.slot(realm);
-    ASSERT_FALSE(life.next().empty()) << realm;
-    EXPECT_EQ(life.sched.current_event["id"], id) << realm;
+    if (c.realm == 0) life.state.get_character_ref()["dao_initiated"] = false;
+    life.set_stat(c.stat, 30);
+    (life.sched.*c.check)(life.events, life.pools);
+    const int slot = std::max(1, c.realm);  // a mortal's trial waits in the qi slot
+    const std::string id = life.slot(slot);
+    ASSERT_FALSE(id.empty()) << c.realm;
+    ASSERT_FALSE(life.next().empty()) << c.realm;
+    EXPECT_EQ(life.sched.current_event["id"], id) << c.realm;
     settle.resolve_choice(life.sched.current_kind, life.sched.current_event, 0, life.events, life.pools, life.sched);
-    EXPECT_NE(life.slot(realm), id) << realm << " " << life.sched.current_kind;
+    EXPECT_NE(life.slot(slot), id) << c.realm << " " << life.sched.current_kind;
   }
 }
 
