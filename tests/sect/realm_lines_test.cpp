@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "core/random.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
@@ -89,6 +90,93 @@ TEST(FoundationChecks, TheVoidRootRollsNoAssistMilestone) {
                         !json::get_string(life.events.fd_state, "chain_event_id").empty();
     EXPECT_EQ(rolled, std::string(talent) != "xulinggen") << talent;
   }
+}
+
+TEST(SpouseLine, AClosedLineRollsNeitherChanceAndAnOpenOneGetsOneMoreAtItsShare) {
+  {
+    RealmLife life(2, "hanmen", "danlinggen");
+    test::ScopedTuning closed(R"({"fd_mechanics": {"spouse_line_open_rate": 0}})");
+    Json& fd = life.events.fd_state;
+    life.sched._roll_spouse_entry(life.events, life.pools);
+    EXPECT_FALSE(json::get_bool(fd, "spouse_line_open"));
+    EXPECT_TRUE(json::get_bool(fd, "spouse_roll_done"));
+    life.set_stat("cultivation", life.fd_threshold());
+    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    EXPECT_TRUE(json::get_bool(fd, "spouse_second_roll_done"));
+    EXPECT_EQ(json::get_string(fd, "chain_event_id"), "");
+  }
+  int armed = 0;
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    RealmLife life(2, "hanmen", "danlinggen", seed);
+    life.set_stat("fortune", 30);
+    Json& fd = life.events.fd_state;
+    fd["spouse_line_open"] = true;
+    fd["spouse_roll_done"] = true;  // the entry roll missed
+    const std::int64_t share =
+        static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * NumericModel::get_fd_spouse_second_roll_ratio());
+    life.set_stat("cultivation", share - 1);
+    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    EXPECT_FALSE(json::get_bool(fd, "spouse_second_roll_done")) << "below its share the chance waits";
+    life.set_stat("cultivation", share);
+    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    EXPECT_TRUE(json::get_bool(fd, "spouse_second_roll_done"));
+    const std::string slot = json::get_string(fd, "chain_event_id");
+    if (!slot.empty()) {
+      ++armed;
+      EXPECT_EQ(slot.rfind("event:v19.fd.spouse.", 0), 0u) << slot;
+      EXPECT_NE(slot.find(".open"), std::string::npos) << slot;
+      EXPECT_NE(slot.find(json::get_string(fd, "spouse_variant")), std::string::npos) << "the variant's own opening";
+      EXPECT_EQ(fd["spouse_gender"], life.state.get_gender() == "male" ? "female" : "male");
+    }
+    fd["chain_event_id"] = "";
+    const double next_draw = Rng(global_rng()).real();
+    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    EXPECT_EQ(json::get_string(fd, "chain_event_id"), "") << "the second chance is spent";
+    EXPECT_DOUBLE_EQ(global_rng().real(), next_draw) << "and draws nothing";
+  }
+  EXPECT_GT(armed, 0);
+  EXPECT_LT(armed, 30);
+}
+
+TEST(FoundationPool, OwedRoleCardsComeFirstAndAQuietDiscipleGetsNoSectCards) {
+  RealmLife life(2, "hanmen", "danlinggen");
+  life.join("purple");
+  Json& fd = life.events.fd_state;
+  fd["talent_beat_state"] = Json{{"foundation", true}};
+  fd["sect_role_pending"] = 2;
+  life.sched._present_fd_pool_event(life.events, life.pools);
+  EXPECT_EQ(json::get_string(life.sched.current_event, "lane"), "sect_role");
+  EXPECT_EQ(json::get_int(fd, "sect_role_pending"), 1);
+
+  RealmLife quiet(2, "hanmen", "danlinggen");
+  quiet.join("purple");
+  quiet.state.add_tag("清修弟子", "ming");
+  quiet.events.fd_state["talent_beat_state"] = Json{{"foundation", true}};
+  quiet.events.fd_state["sect_role_pending"] = 2;
+  for (int i = 0; i < 40; ++i) {
+    quiet.sched._present_fd_pool_event(quiet.events, quiet.pools);
+    const std::string lane = json::get_string(quiet.sched.current_event, "lane");
+    EXPECT_NE(lane, "sect_role") << i;
+    EXPECT_NE(lane, "sect") << i;
+  }
+}
+
+TEST(FoundationChecks, AnAssistMilestoneWonWithoutAnOpeningIsRolledAgain) {
+  bool kept_open = false;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    RealmLife life(2, "hanmen", "danlinggen", seed);
+    life.set_stat("fortune", 40);
+    for (const Json& e : life.pools.pool("fd_core_open")) life.events.played_ids.add(json::get_string(e, "id"));
+    const double first = NumericModel::get_core_chain_milestones().front();
+    life.set_stat("cultivation",
+                  static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * first));
+    life.sched._roll_core_milestones(life.events, life.pools);
+    EXPECT_EQ(json::get_string(life.events.fd_state, "chain_event_id"), "") << seed;
+    // Only the first milestone is reached, so an empty record means it was won and kept.
+    kept_open = kept_open || json::object_ref(life.events.fd_state, "core_milestones_checked").empty();
+  }
+  EXPECT_TRUE(kept_open) << "a won roll without an opening leaves its milestone for the next check";
 }
 
 // The shipped spirit-transformation file with the grudge line given an overture card.
