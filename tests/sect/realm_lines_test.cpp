@@ -358,6 +358,38 @@ TEST(RealmChains, LanesDecideWhetherTheChainGoesOnOrRests) {
   EXPECT_TRUE(life.events.played_ids.has("event:v19.gc.regular.next"));
 }
 
+TEST(RealmChains, AFailedLineCardEndsWithItsFailureAndAQuietSilentCardTellsItsYears) {
+  {
+    RealmLife life(3, "hanmen", "danlinggen");
+    const Json option{{"text", "强闯"},
+                      {"require_tags", Json::array({"无此标签"})},
+                      {"chain_next", "event:v19.gc.elder.next"},
+                      {"fail_result_text", "你被挡了回来。"},
+                      {"fail_effects", Json::array({Json{{"type", "stat_delta"}, {"stat", "inner_demon"}, {"delta", 2}}})}};
+    const Json card{{"id", "event:v19.gc.elder.x"}, {"stage", "golden_core"}, {"lane", "elder"}, {"mode", "choice"},
+                    {"title", "t"}, {"text", "t"}, {"choices", Json::array({option})}};
+    const std::int64_t demon = life.state.get_stat("inner_demon");
+    const Json out = life.settle._resolve_gc_chain(card, 0, life.events, life.pools, life.sched);
+    EXPECT_FALSE(json::get_bool(out, "success"));
+    EXPECT_EQ(json::get_string(out, "result_text"), "你被挡了回来。");
+    EXPECT_EQ(life.state.get_stat("inner_demon"), demon + 2);
+    EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "") << "a failed gate ends the line";
+    EXPECT_TRUE(json::get_bool(life.events.gc_state, "chain_cooldown"));
+  }
+  for (const std::int64_t years : {2, 0}) {
+    SCOPED_TRACE(years);
+    RealmLife life(3, "hanmen", "danlinggen");
+    life.events.realm_turn_count = 20;
+    const Json card{{"id", "event:v19.gc.elder.quiet"}, {"stage", "golden_core"}, {"lane", "elder"},
+                    {"mode", "silent"}, {"title", "t"}, {"text", "t"}, {"advance_override", years}};
+    life.sched.pending_rolled_years = years;
+    const Json out = life.settle._resolve_gc_chain(card, 0, life.events, life.pools, life.sched);
+    EXPECT_EQ(json::get_string(out, "result_text").empty(), years == 0) << "only passed years are told";
+    EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
+    EXPECT_TRUE(json::get_bool(life.events.gc_state, "chain_cooldown"));
+  }
+}
+
 TEST(RealmChains, TribulationDeltaStaysWithinItsBand) {
   RealmLife life(5, "hanmen", "danlinggen");
   const Json option{{"text", "迎劫"}, {"tribulation_delta", 0.08}};
