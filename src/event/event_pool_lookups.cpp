@@ -117,7 +117,7 @@ Json EventPool::find_in(std::initializer_list<const char*> pools, std::string_vi
 Json EventPool::find_qi_event_by_id(std::string_view id) const {
   return find_in({"qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid",
                   "qi_found_assist", "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_beast",
-                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu"},
+                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu", "qi_tag_followup"},
                  id);
 }
 
@@ -126,7 +126,7 @@ Json EventPool::find_fd_event_by_id(std::string_view id) const {
                   "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_rural", "fd_medicine", "fd_daoist",
                   "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_core_open", "fd_core_mid", "fd_core_assist",
                   "fd_last_stand", "fd_gearing", "fd_beast", "fd_demon_trial", "fd_demon_lure", "fd_herb",
-                  "fd_incense", "fd_calamity", "fd_mortal_heart"},
+                  "fd_incense", "fd_calamity", "fd_mortal_heart", "fd_tag_followup"},
                  id);
 }
 
@@ -134,7 +134,8 @@ Json EventPool::find_gc_event_by_id(std::string_view id) const {
   return find_in({"gc_regular", "gc_reg_chain", "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist",
                   "gc_last_stand", "gc_gearing", "gc_beast", "gc_demon_trial", "gc_elder", "gc_domain",
                   "gc_karma_echo", "gc_reshape", "gc_doom", "spouse_echo", "gc_sect_ceremony", "gc_sect_poach",
-                  "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity", "gc_mortal_heart", "gc_sanxiu", "gc_sect"},
+                  "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity", "gc_mortal_heart", "gc_sanxiu", "gc_sect",
+                  "gc_tag_followup"},
                  id);
 }
 
@@ -142,14 +143,14 @@ Json EventPool::find_ys_event_by_id(std::string_view id) const {
   return find_in({"ys_regular", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid", "ys_spirit_assist",
                   "ys_last_stand", "ys_gearing", "ys_beast", "ys_demon_trial", "ys_boundary", "ys_mortal_return",
                   "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "spouse_echo", "ys_calamity",
-                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect"},
+                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect", "ys_tag_followup"},
                  id);
 }
 
 Json EventPool::find_st_event_by_id(std::string_view id) const {
   return find_in({"st_regular", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen",
                   "st_tribulation_wave", "st_omen", "st_gearing", "st_beast", "st_demon_trial", "st_doom",
-                  "spouse_echo", "st_calamity", "st_mortal_heart", "st_herb", "st_sect"},
+                  "spouse_echo", "st_calamity", "st_mortal_heart", "st_herb", "st_sect", "st_tag_followup"},
                  id);
 }
 

@@ -19,7 +19,9 @@
 #include "data/stat_table.h"
 #include "data/talent_definitions.h"
 #include "data/origin_definitions.h"
+#include "core/lookup.h"
 #include "event/event_pool.h"
+#include "event/scheduler/event_scheduler.h"
 #include "systems/numeric_model_checks.h"
 
 namespace xianlu::content_check {
@@ -241,7 +243,8 @@ inline const KeyKinds& option_keys() {
     for (const char* s : {"id", "text", "fail_text", "result_text", "fail_result_text", "crush_text",
                           "require_possession", "tree_outcome", "quality_tier", "confirm_text", "result_success",
                           "result_failure", "herb_recipe", "ordination_change", "fellow_flag", "fellow_tag",
-                          "root_tag", "finale", "homeland_stay", "homeland_visit", "pin", "rate_extra"})
+                          "root_tag", "finale", "homeland_stay", "homeland_visit", "pin", "rate_extra", "ordination",
+                          "talisman_draw"})
       m[s] = Kind::string;
     for (const char* s : {"choice_text_variants", "result_texts", "fail_result_texts", "crush_texts",
                           "require_tags", "any_tags", "requires_tags_visible"})
@@ -250,17 +253,19 @@ inline const KeyKinds& option_keys() {
                           "egg_use", "stain_clear", "demon_sever_bonds", "resolve_fuel_demon", "resolve_karma",
                           "black_market_boost", "black_market_cleanse", "cangzhuo_clear", "cangzhuo_yield",
                           "clan_debt_halve", "clan_sever", "royal_hide", "royal_obligation_clear",
-                          "royal_retainer", "royal_retainer_betray", "royal_reveal"})
+                          "royal_retainer", "royal_retainer_betray", "royal_reveal", "toxin_clear", "incense_clear",
+                          "neglect_relieve"})
       m[s] = Kind::boolean;
     for (const char* s : {"advance_override", "min_advance", "failure_lifespan", "failure_inner_demon",
                           "fellow_care", "fellow_interest", "fellow_talk", "resolve_gain", "resolve_spend",
                           "black_market_deal", "cangzhuo_win", "clan_edict", "clan_favor", "clan_ransom",
-                          "homeland_decay_relief", "royal_hunt_relief", "royal_obligation_relief"})
+                          "homeland_decay_relief", "royal_hunt_relief", "royal_obligation_relief", "toxin_gain",
+                          "incense_gain", "neglect_gain", "incense_spend"})
       m[s] = Kind::integer;
     for (const char* s : {"rate", "tribulation_delta", "fail_tribulation_delta", "failure_cultivation_retention",
                           "demon_desperation_boost"})
       m[s] = Kind::number;
-    for (const char* s : {"require", "check"}) m[s] = Kind::object;
+    for (const char* s : {"require", "check", "herb_gain"}) m[s] = Kind::object;
     for (const char* s : {"effects", "fail_effects"}) m[s] = Kind::object_array;
     m["branch_next"] = Kind::array;
     // A chain card's next card: an id, or weighted branches.
@@ -346,8 +351,14 @@ bool any_effect(const Json& record, std::string_view key, Pred pred) {
 inline const std::vector<std::string>& origin_resource_families() {
   static const std::vector<std::string> v = {"incense.daoist",    "resolve.hanmen",      "market.exile",
                                              "clan_ledger.clan_branch", "royal_hunt.royal", "homeland.rural",
-                                             "mortal_return.rural", "omen.rural"};
+                                             "mortal_return.rural", "omen.rural", "herb.medicine"};
   return v;
+}
+
+// Whether the scheduler's tag follow-up table names the id.
+inline bool is_tag_followup_id(std::string_view id) {
+  const auto& table = EventScheduler::TAG_FOLLOWUP_TABLE();
+  return std::any_of(table.begin(), table.end(), [&](const auto& row) { return row.event_id == id; });
 }
 
 // The id scheme "event:v19.<realm>.<lane>.<name>", lower-case segments.
@@ -378,6 +389,8 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
     return;
   }
   if (kind != FileKind::realm) return;
+  // The tag follow-ups keep the ids the scheduler's table names them by ("event:v19.demon.fd.stage2").
+  if (json::get_string(event, "lane") == "tag_followup" && is_tag_followup_id(id)) return;
   // The demon lure and its variants keep the fixed ids the lure finds them by.
   if (json::get_string(event, "lane") == "demon_lure") return;
   const std::string stage = json::get_string(event, "stage");
@@ -575,7 +588,9 @@ inline void check_event_shape(const Json& event, const std::string& file, const 
   if (mode == "choice") {
     const std::int64_t sample = json::get_int(event, "choice_count");
     if (choices.size() < 2) out.add(file, id, "a choice event needs at least two options");
-    if (sample <= 0 && choices.size() > 4) out.add(file, id, "shows more than four options (no choice_count)");
+    // A brew card is cut to three recipes and the pass before it is shown.
+    if (sample <= 0 && choices.size() > 4 && !listed(EventScheduler::HERB_BREW_EVENT_IDS, id))
+      out.add(file, id, "shows more than four options (no choice_count)");
     for (std::size_t i = 0; i < choices.size(); ++i)
       if (choices[i].is_object()) check_option(choices[i], i, file, id, out);
   } else if (mode == "silent") {

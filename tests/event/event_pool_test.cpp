@@ -168,8 +168,8 @@ TEST_F(EventPoolTest, EveryEventLandsInTheLaneOfItsStage) {
 
 TEST_F(EventPoolTest, PoolNamesAndRealmAccessors) {
   const auto& names = EventPool::pool_names();
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 116u);
-  EXPECT_EQ(names.size(), 116u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 121u);
+  EXPECT_EQ(names.size(), 121u);
 
   EventPool pool(&run);
   pool.initialize();

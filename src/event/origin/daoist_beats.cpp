@@ -1,0 +1,163 @@
+// The Daoist disciple's beats: the ordination, the name breach, fame, the
+// incense debt, the realm's ritual, the vow and the talisman draw; and the
+// intercept card that a held-back failure brings up first.
+
+#include <algorithm>
+
+#include "event/event_pool.h"
+#include "event/scheduler/event_scheduler.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr const char* DAOIST_CLOCK = "daoist_last_any_turn";
+
+// The card unchanged when the filter drops nothing or everything, else a copy with the rest.
+Json daoist_filtered_choices(const Json& event, const std::function<bool(const Json&)>& drop) {
+  const Json& choices = json::array_ref(event, "choices");
+  Json kept = Json::array();
+  for (const Json& choice : choices)
+    if (!drop(choice)) kept.push_back(choice);
+  if (kept.empty() || kept.size() == choices.size()) return event;
+  Json shown = event;
+  shown["choices"] = std::move(kept);
+  return shown;
+}
+
+Json daoist_intercept_choice(const char* id, const char* text, const char* result_text) {
+  return Json{{"id", id},
+              {"text", text},
+              {"result_text", result_text},
+              {"effects", Json::array()},
+              {"fail_effects", Json::array()}};
+}
+
+}  // namespace
+
+Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
+  if (!_game.is_game_active() || _game.get_origin_id() != "daoist_disciple") return Json::object();
+  const int realm = _game.get_realm_index();
+  if (realm < 0 || realm > 3) return Json::object();
+  // A held-back failure comes before any clock.
+  if (!state.daoist_intercept.empty()) return _present_daoist_intercept(state);
+  Json* realm_state = _herb_realm_state_for(state, realm);
+  const std::int64_t turn = state.realm_turn_count;
+  if (!realm_state || turn < _origin_beat_min_turn(state, realm) ||
+      !_origin_beat_spaced(*realm_state, DAOIST_CLOCK, turn, DAOIST_FAMILY_SPACING_TURNS))
+    return Json::object();
+  Json& rs = *realm_state;
+  const Json talismans = _game.get_talisman_ledger();
+  const Json incense = _game.get_incense_ledger();
+  const auto shown = [&](const Json& event, bool restart_clock, bool mark_played) {
+    if (restart_clock) rs[DAOIST_CLOCK] = turn;
+    if (mark_played) state.played_ids.add(json::get_string(event, "id"));
+    return _present_herb_event(event, state, "incense");
+  };
+
+  // The ordination returns at each spacing of the qi realm until a title is set.
+  if (realm == 1 && turn >= DAOIST_ORDINATION_TURN && json::get_string(talismans, "dao_title").empty()) {
+    const Json event = pools.find_incense_event_by_id(DAOIST_ORDINATION_EVENT_ID);
+    if (!event.empty()) return shown(event, true, false);
+  }
+  if (json::get_int(talismans, "name_breach") >= 2 && !json::get_bool(talismans, "breach_asked")) {
+    const Json event = pools.find_incense_event_by_id(DAOIST_BREACH_EVENT_ID);
+    if (!event.empty()) {
+      _game.mark_daoist_breach_asked();
+      return shown(_assemble_daoist_breach_choices(event), true, true);
+    }
+  }
+  if ((realm == 2 || realm == 3) && json::get_int(incense, "incense") >= DAOIST_FAME_INCENSE_COST &&
+      !_game.has_tag("清名远播") && !json::get_bool(rs, "daoist_fame_asked")) {
+    const Json event = pools.find_incense_event_by_id(DAOIST_FAME_EVENT_ID);
+    if (!event.empty()) {
+      rs["daoist_fame_asked"] = true;
+      return shown(event, false, false);
+    }
+  }
+  if (_game.has_tag("香火失信") && !json::get_bool(rs, "daoist_debt_asked")) {
+    const Json event = pools.find_incense_event_by_id(DAOIST_DEBT_CHAIN_EVENT_ID);
+    if (!event.empty()) {
+      rs["daoist_debt_asked"] = true;
+      return shown(_assemble_daoist_debt_choices(event), true, false);
+    }
+  }
+  const std::string key = realm_key_of(realm);
+  if (json::get_int(rs, "daoist_incense_gains") < NumericModel::get_origin_incense_gain_per_realm()) {
+    const Json ritual = _pick_beat_variant("event:v19." + key + ".daoist.ritual", beat_finder(pools, "incense"),
+                                           state.played_ids);
+    if (!ritual.empty()) {
+      rs["daoist_incense_gains"] = json::get_int(rs, "daoist_incense_gains") + 1;
+      return shown(ritual, true, true);
+    }
+  }
+  if (json::get_int(incense, "neglect") > 0) {
+    const Json vow = pools.find_incense_event_by_id("event:v19." + key + ".daoist.vow");
+    if (!vow.empty() && !state.played_ids.has(json::get_string(vow, "id"))) return shown(vow, true, true);
+  }
+  return _maybe_present_daoist_draw(state, pools, realm, rs, turn);
+}
+
+Json EventScheduler::_maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state,
+                                                std::int64_t turn) {
+  if (realm < 1 || realm > 3) return Json::object();
+  const Json talismans = _game.get_talisman_ledger();
+  std::int64_t stock = 0;
+  for (std::string_view kind : GameState::DAOIST_TALISMAN_KINDS) stock += json::get_int(talismans, kind);
+  if (json::get_int(realm_state, "daoist_draws") >= NumericModel::get_origin_talisman_draw_per_realm() ||
+      stock >= NumericModel::get_origin_talisman_stock_cap())
+    return Json::object();
+  const Json event = pools.find_incense_event_by_id("event:v19." + realm_key_of(realm) + ".daoist.draw");
+  if (event.empty()) return Json::object();
+  realm_state["daoist_draws"] = json::get_int(realm_state, "daoist_draws") + 1;
+  realm_state[DAOIST_CLOCK] = turn;
+  return _present_herb_event(event, state, "incense");
+}
+
+Json EventScheduler::_assemble_daoist_breach_choices(const Json& event) const {
+  const std::string title = json::get_string(_game.get_talisman_ledger(), "dao_title");
+  return daoist_filtered_choices(event, [&](const Json& choice) {
+    return json::get_string(choice, "id") == "change_title" && json::get_string(choice, "ordination_change") == title;
+  });
+}
+
+Json EventScheduler::_assemble_daoist_debt_choices(const Json& event) const {
+  const bool backlash_open = json::get_int(_game.get_incense_ledger(), "neglect") >= DAOIST_DEBT_BACKLASH_NEGLECT;
+  return daoist_filtered_choices(
+      event, [&](const Json& choice) { return !backlash_open && json::get_string(choice, "id") == "backlash"; });
+}
+
+Json EventScheduler::_present_daoist_intercept(EventState& state) {
+  const Json& stash = state.daoist_intercept;
+  const Json& choices = json::array_ref(json::object_ref(stash, "event"), "choices");
+  const std::int64_t index = json::get_int(stash, "choice_index", -1);
+  const Json& held =
+      index >= 0 && index < static_cast<std::int64_t>(choices.size()) ? choices[static_cast<std::size_t>(index)]
+                                                                      : json::empty_object();
+  const Json& check = json::object_ref(held, "check");
+  const bool has_check = !json::get_string(check, "stat").empty();
+  const Json talismans = _game.get_talisman_ledger();
+
+  Json options = Json::array();
+  if (_game.get_realm_index() >= 1 && json::get_int(talismans, "substitute") >= 1)
+    options.push_back(daoist_intercept_choice("use_substitute", "焚替身符",
+                                              "替身符化作一缕青烟，纸人替你挨下了这一劫。"));
+  if (json::get_int(talismans, "ward") >= 1 && has_check && json::get_string(check, "difficulty") == "hard")
+    options.push_back(daoist_intercept_choice("use_ward", "焚镇符，稳住心神", "镇符贴上眉心，乱了的心神一点点收拢。"));
+  if (json::get_int(talismans, "thunder") >= 1 && has_check && json::get_string(check, "stat") == "combat_power")
+    options.push_back(daoist_intercept_choice("use_thunder", "焚雷符，拼一把", "雷符在掌心炸开，你借着那股声势再扑上去。"));
+  if (_game.can_consume_miracle())
+    options.push_back(daoist_intercept_choice("burn_incense", "烧一炷香，求一次转机", "一炷香点起，青烟直上，你再试一回。"));
+  options.push_back(daoist_intercept_choice("accept_defeat", "认了这一败", "你松开了手。败了便是败了。"));
+
+  const Json event = Json{{"id", DAOIST_INTERCEPT_EVENT_ID}, {"mode", "choice"},       {"title", DAOIST_INTERCEPT_TITLE},
+                          {"advance_override", 0},           {"text", DAOIST_INTERCEPT_TEXT}, {"choices", options}};
+  current_kind = "choice";
+  Json answer = _build_presentation(event, "choice", true, state);
+  answer["event"]["_v19_kind"] = "incense";
+  return answer;
+}
+
+}  // namespace xianlu
