@@ -61,6 +61,7 @@ TEST(NascentSoulAwakening, EntryOffersThreeAbilitiesAndTheCardGrantsOneInAYear) 
   life.settle.resolve_choice("ys_chain", card, 1, life.events, life.pools, life.sched);
   EXPECT_TRUE(life.state.has_tag(tag));
   EXPECT_EQ(life.state.get_age(), age + 1);
+  EXPECT_EQ(json::get_string(life.state.get_history_snapshot().back(), "milestone"), "shentong");
   EXPECT_EQ(life.slot(), "");
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "chain_cooldown"));
   // The settled beat moved the realm's echo clock.
