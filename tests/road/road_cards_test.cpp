@@ -174,6 +174,23 @@ TEST(FirstWhisperCards, AQueuedWhisperWaitsThreeEntriesAfterTheLast) {
   EXPECT_TRUE(events.first_whisper_queue.empty());
 }
 
+TEST(FirstWhisperCards, AWhisperPassesNoYearsAndAddsNothingToItsOutcome) {
+  SettlementScene scene(1, 30);
+  FirstWhispers::reset_for_tests();
+  scene.events.first_whisper_queue = Json::array({"whisper:fortune_up"});
+  ASSERT_FALSE(scene.scheduler._inj_first_whisper(scene.events, scene.pools).empty());
+  ASSERT_EQ(scene.scheduler.current_kind, "first_whisper");
+  const std::int64_t age = scene.state.get_age();
+  const std::int64_t cultivation = scene.state.get_stat("cultivation");
+  const Json outcome = scene.settle(scene.scheduler.current_kind, scene.scheduler.current_event, 0);
+  EXPECT_EQ(scene.state.get_age(), age);
+  EXPECT_EQ(scene.state.get_stat("cultivation"), cultivation);
+  EXPECT_EQ(outcome["success"], true);
+  EXPECT_EQ(outcome["result_text"], "");
+  EXPECT_EQ(outcome["chips"], Json::array());
+  EXPECT_EQ(outcome["stat_changes"], Json::object());
+}
+
 }  // namespace
 }  // namespace xianlu
 

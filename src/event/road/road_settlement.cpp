@@ -122,11 +122,16 @@ Json EventSettlement::_resolve_egg_offer(const Json& card, std::int64_t choice_i
   return outcome;
 }
 
-Json EventSettlement::_resolve_first_whisper(const Json& card, std::int64_t, EventState& state, EventPool& pools,
-                                             EventScheduler& scheduler) {
-  (void)card;
+Json EventSettlement::_resolve_first_whisper(const Json& card, std::int64_t choice_index, EventState& state,
+                                             EventPool& pools, EventScheduler& scheduler) {
+  // The whisper's card passes no years: its override is 0.
+  const std::int64_t years =
+      _resolve_advance_years(card, Json::object(), choice_index, scheduler, scheduler.pending_rolled_years);
   Json outcome = base_result();
-  _finish_step(0, outcome, "", state, pools, scheduler, 0);
+  outcome["removed_names"] = Json::array();
+  outcome["success"] = true;
+  const std::int64_t gain = _apply_cultivation_gain(years);
+  _finish_step(years, outcome, "", state, pools, scheduler, gain);
   return outcome;
 }
 
