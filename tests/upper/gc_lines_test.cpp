@@ -131,6 +131,61 @@ TEST(GoldenCoreChecks, TheEchoClockRollsItsThresholdAndResetsWhenDue) {
   EXPECT_EQ(json::get_int(gc, "echo_threshold"), 0);
 }
 
+TEST(GoldenCoreChecks, TheBloodOathPrefersItsEchoWhileItCanStillBeDrawn) {
+  const struct {
+    bool oath, echo07_played;
+    std::size_t used_before;
+    const char* expect;  // "07", "other" or "" (nothing armed)
+  } cases[] = {{true, false, 0, "07"}, {true, true, 0, "other"}, {false, false, 0, "other"}, {true, false, 3, ""}};
+  for (const auto& c : cases) {
+    CoreLife life;
+    Json& gc = life.events.gc_state;
+    if (c.oath) life.state.add_tag("血脉旧誓");
+    if (c.echo07_played) life.events.played_ids.add("event:v19.gc.echo.07");
+    for (std::size_t i = 0; i < c.used_before; ++i) gc["echo_used"].push_back("event:v19.gc.echo.used" + std::to_string(i));
+    gc["echo_threshold"] = 3;
+    gc["echo_counter"] = 3;
+    life.sched._check_gc_echo(life.events, life.pools);
+    const std::string armed = json::get_string(gc, "chain_event_id");
+    const std::string expect = c.expect;
+    SCOPED_TRACE(testing::Message() << c.oath << c.echo07_played << c.used_before);
+    if (expect.empty()) {
+      EXPECT_EQ(armed, "");
+      EXPECT_EQ(json::get_int(gc, "echo_counter"), 3);  // a full clock waits untouched
+    } else {
+      EXPECT_EQ(armed == "event:v19.gc.echo.07", expect == "07") << armed;
+      EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(armed), "lane"), "karma_echo");
+      EXPECT_EQ(json::get_int(gc, "echo_counter"), 0);
+    }
+  }
+}
+
+TEST(GoldenCoreChecks, ReachingTheThresholdLeavesNoLastStandEvenAfterTwoFailures) {
+  const struct {
+    double ratio;
+    bool prompted;
+  } cases[] = {{1.0, false}, {0.5, true}};
+  for (const auto& c : cases) {
+    CoreLife life;
+    life.state.record_breakthrough_failure("nascent_soul");
+    life.state.record_breakthrough_failure("nascent_soul");
+    life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.sched._gc_threshold()) * c.ratio));
+    life.sched._check_gc_last_stand(life.events);
+    EXPECT_EQ(json::get_bool(life.events.gc_state, "last_stand_prompted"), c.prompted) << c.ratio;
+  }
+}
+
+TEST(GoldenCoreChecks, ALonerWithoutThePromptDrawsTheRegularPool) {
+  CoreLife life;
+  for (int i = 0; i < 10; ++i) {
+    const Json drawn = life.sched._present_gc_pool_event(life.events, life.pools);
+    const std::string id = json::get_string(test::card_of(drawn), "id");
+    bool regular = false;
+    for (const Json& e : life.pools.pool("gc_regular")) regular = regular || json::get_string(e, "id") == id;
+    EXPECT_TRUE(regular) << id;
+  }
+}
+
 TEST(GoldenCoreChecks, ALifeOutOfYearsArmsTheLastStandOnce) {
   CoreLife life;
   life.set_stat("lifespan", 0);

@@ -83,6 +83,39 @@ TEST(NascentSoulAwakening, ASwordCultivatorAlwaysFindsASwordAbilityOffTheDemonPa
   EXPECT_TRUE(life.sched._pick_sword_shentong(all).empty());
 }
 
+TEST(NascentSoulAwakening, OnTheDemonPathTheOfferComesFromTheDemonListWithoutASwordAbility) {
+  NascentLife life;
+  life.state.add_tag("剑修");
+  life.state.add_tag(std::string(GameState::DEMON_PATH_TAG));
+  std::set<std::string> demon;
+  for (const Json& e : json::array_ref(EventScheduler::_load_shentong(), "demon_shentong"))
+    demon.insert(json::get_string(e, "name"));
+  for (int i = 0; i < 20; ++i)
+    for (const Json& pick : life.sched._roll_shentong_choices()) EXPECT_TRUE(demon.count(json::get_string(pick, "name")));
+}
+
+TEST(NascentSoulAwakening, AShortAbilityListGivesNoAwakeningAndThePassGoesOn) {
+  NascentLife life;
+  life.events.ys_state["daohao_up_done"] = true;
+  life.set_stat("lifespan", 0);  // the decay tribulation is due
+  {
+    test::TempDir root;
+    const Json two = Json::array({Json{{"name", "甲"}, {"tag", "甲"}}, Json{{"name", "乙"}, {"tag", "乙"}}});
+    root.write(GameState::SHENTONG_PATH, Json{{"shentong", two}}.dump());
+    test::ScopedContentRoot scoped(root.path());
+    EventScheduler::reset_for_tests();
+    life.sched._run_ys_phase_checks(life.events, life.pools);
+    EXPECT_FALSE(json::get_bool(life.events.ys_state, "shentong_done"));
+    EXPECT_EQ(json::get_string(life.pools.find_ys_event_by_id(life.slot()), "kalpa"), "decay");
+    // Without the first card the second never comes.
+    life.events.ys_state["chain_event_id"] = "";
+    life.set_stat("cultivation", life.t4());
+    life.sched._maybe_shentong_echo(life.events);
+    EXPECT_FALSE(json::get_bool(life.events.ys_state, "shentong_echo_done"));
+  }
+  EventScheduler::reset_for_tests();
+}
+
 TEST(NascentSoulAwakening, TheSecondAwakeningIsTriedOnceFromSixtyTwoPercent) {
   const struct {
     double ratio;
