@@ -1,6 +1,7 @@
 #include "event/event_state.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -72,7 +73,7 @@ struct KeyRow {
 
 const Json ABSENT = nullptr;
 
-std::vector<KeyRow> rows_for(int realm) {
+std::vector<KeyRow> build_realm_key_rows(int realm) {
   const Json F = false, Z = 0, S = "", A = Json::array(), O = Json::object();
   // Keys common to the assist-bearing realm records after qi.
   switch (realm) {
@@ -231,6 +232,17 @@ std::vector<KeyRow> rows_for(int realm) {
       };
   }
   return {};
+}
+
+// The rows never change: built once per realm, not for every life.
+const std::vector<KeyRow>& rows_for(int realm) {
+  static const std::array<std::vector<KeyRow>, 6> ROWS = [] {
+    std::array<std::vector<KeyRow>, 6> rows;
+    for (int r = 0; r < 6; ++r) rows[static_cast<std::size_t>(r)] = build_realm_key_rows(r);
+    return rows;
+  }();
+  static const std::vector<KeyRow> NONE;
+  return realm >= 0 && realm < 6 ? ROWS[static_cast<std::size_t>(realm)] : NONE;
 }
 
 // What a restore starts from when the saved record is not a dictionary.

@@ -309,14 +309,15 @@ Json ContentLoader::get_random_by_min_rarity(std::string_view type, std::string_
 Json ContentLoader::get_random_name_by_gender(std::string_view gender) {
   List names = get_all("names");
   const std::string wanted = text::trim(gender);
-  Json matching = Json::array();
+  // Every life draws a name: only the one drawn is copied.
+  std::vector<const Json*> matching;
   for (const auto& item : *names) {
     if (!item.is_object()) continue;
     const Json* g = json::find(item, "gender");
-    if (g && g->is_string() && g->get<std::string>() == wanted) matching.push_back(item);
+    if (g && g->is_string() && g->get_ref<const std::string&>() == wanted) matching.push_back(&item);
   }
   if (matching.empty()) return get_random("names");
-  return random_item(matching);
+  return *matching[global_rng().below(static_cast<std::uint32_t>(matching.size()))];
 }
 
 Json ContentLoader::get_random_name() {
