@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/content.h"
+#include "content/shipped_pool.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
@@ -18,38 +19,7 @@
 namespace xianlu {
 namespace {
 
-class ContentGoldenCore : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    EventPool::reset_for_tests();
-    pool().initialize();
-  }
-  static void TearDownTestSuite() { EventPool::reset_for_tests(); }
-  static EventPool& pool() {
-    static EventPool p;
-    return p;
-  }
-  static bool in_pool(std::string_view name, std::string_view id) {
-    for (const Json& e : pool().pool(name))
-      if (json::get_string(e, "id") == id) return true;
-    return false;
-  }
-  // Longest walk from `id` along chain_next; -1 when a link is missing or loops.
-  static int line_length(int realm, const std::string& id, std::set<std::string>& seen) {
-    const Json card = find_realm_event_by_id(pool(), realm, id);
-    if (card.empty() || !seen.insert(id).second) return -1;
-    int longest = 0;
-    for (const Json& c : json::array_ref(card, "choices")) {
-      const std::string next = json::get_string(c, "chain_next");
-      if (next.empty()) continue;
-      std::set<std::string> branch = seen;
-      const int n = line_length(realm, next, branch);
-      if (n < 0) return -1;
-      longest = std::max(longest, n);
-    }
-    return longest + 1;
-  }
-};
+class ContentGoldenCore : public content_check::ShippedPoolTest {};
 
 TEST_F(ContentGoldenCore, ArmedIdsAreFoundAndNeverDrawnAsRegularCards) {
   const struct {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/content.h"
+#include "content/shipped_pool.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "support/test_env.h"
@@ -16,23 +17,7 @@
 namespace xianlu {
 namespace {
 
-class ContentSect : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    EventPool::reset_for_tests();
-    pool().initialize();
-  }
-  static void TearDownTestSuite() { EventPool::reset_for_tests(); }
-  static EventPool& pool() {
-    static EventPool p;
-    return p;
-  }
-  static bool in_pool(std::string_view name, std::string_view id) {
-    for (const Json& e : pool().pool(name))
-      if (json::get_string(e, "id") == id) return true;
-    return false;
-  }
-};
+class ContentSect : public content_check::ShippedPoolTest {};
 
 TEST_F(ContentSect, EveryArmedIdExistsInItsFindersPoolAndNoRegularOne) {
   std::vector<std::string> qi_ids(EventScheduler::SECT_ENTRY_GENERIC_IDS.begin(),

@@ -11,6 +11,7 @@
 
 #include "content/content_check.h"
 #include "data/tag_table.h"
+#include "content/shipped_pool.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "support/test_env.h"
@@ -20,37 +21,7 @@ namespace {
 
 using namespace content_check;
 
-class ContentSpiritTransformation : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    EventPool::reset_for_tests();
-    pool().initialize();
-  }
-  static void TearDownTestSuite() { EventPool::reset_for_tests(); }
-  static EventPool& pool() {
-    static EventPool p;
-    return p;
-  }
-  static bool in_pool(std::string_view name, std::string_view id) {
-    for (const Json& e : pool().pool(name))
-      if (json::get_string(e, "id") == id) return true;
-    return false;
-  }
-  // Longest walk from `id` along chain_next; -1 when a link is missing or loops.
-  static int line_length(const std::string& id, std::set<std::string> seen) {
-    const Json card = pool().find_st_event_by_id(id);
-    if (card.empty() || !seen.insert(id).second) return -1;
-    int longest = 0;
-    for (const Json& c : json::array_ref(card, "choices")) {
-      const std::string next = json::get_string(c, "chain_next");
-      if (next.empty()) continue;
-      const int n = line_length(next, seen);
-      if (n < 0) return -1;
-      longest = std::max(longest, n);
-    }
-    return longest + 1;
-  }
-};
+class ContentSpiritTransformation : public content_check::ShippedPoolTest {};
 
 TEST_F(ContentSpiritTransformation, DaoRulesHaveTheirShapeKnownTagsAndTheFiveSwordRules) {
   const char* file = "daoze.json";
@@ -122,7 +93,7 @@ TEST_F(ContentSpiritTransformation, WindowIdsAreFoundNeverDrawnAndEndWithinFourC
     EXPECT_TRUE(in_pool(f.lane_pool, f.id));
     EXPECT_FALSE(pool().find_st_event_by_id(f.id).empty());
     for (const char* regular : {"st_regular", "st_sect"}) EXPECT_FALSE(in_pool(regular, f.id)) << regular;
-    const int n = line_length(f.id, {});
+    const int n = line_length(5, f.id);
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 4);
     // The farewells are lines, not single cards.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/log.h"
@@ -44,69 +45,97 @@ std::int64_t st_life_pick(const Json& card, Rng& chooser) {
   return 0;
 }
 
-TEST(SpiritLife, SeededLivesInTheTopRealmChooseARuleFaceTheTribulationAndEndByIt) {
-  for (std::uint64_t seed : {3u, 19u, 41u}) {
-    SCOPED_TRACE(seed);
-    test::TempDir data;
-    LogCapture quiet;
+// One seeded life on the shipped content, played card by card through the
+// flow controller; after the openings it is set into `realm` with the years
+// and cultivation given.
+struct SeededClimb {
+  test::TempDir data;
+  LogCapture quiet;
+  std::unique_ptr<Services> services;
+  std::unique_ptr<GameFlowController> flow;
+  std::string status;
+  Json last_selected;
+
+  SeededClimb(std::uint64_t seed, const char* origin_tag) : _chooser(seed) {
     EventPool::reset_for_tests();
-    Services services(ServicesConfig{data.path(), test::repo_root(), true});
-    GameState& state = services.game_state();
+    services = std::make_unique<Services>(ServicesConfig{data.path(), test::repo_root(), true});
     seed_global_rng(seed);
     TextVariantRng::reseed(seed);
-    const Json request = StartRunCoordinator::build_request(Json{{"origin_tag", "寒门"}});
-    ASSERT_TRUE(json::get_bool(request, "ok"));
-    ASSERT_TRUE(json::get_bool(state.start_new_game_from_request(request), "ok"));
-    auto flow = std::make_unique<GameFlowController>(state);
+    const Json request = StartRunCoordinator::build_request(Json{{"origin_tag", origin_tag}});
+    EXPECT_TRUE(json::get_bool(state().start_new_game_from_request(request), "ok"));
+    flow = std::make_unique<GameFlowController>(state());
     flow->initialize_lazy();
     flow->begin_run_only();
+  }
+  ~SeededClimb() {
+    flow.reset();
+    services.reset();
+    EventPool::reset_for_tests();
+  }
+  GameState& state() { return services->game_state(); }
 
-    Rng chooser(seed);
+  // Plays until the life ends or `turns` cards; `seen` hears each card and the option taken.
+  void play(int realm, std::int64_t age, std::int64_t cultivation, int turns,
+            const std::function<void(const Json& card, std::int64_t index)>& seen) {
     bool placed = false;
-    std::vector<std::string> seen;  // the milestones of the realm, in the order met
-    std::string rule, status;
-    Json last_selected;
-    for (int turn = 0; turn < 600; ++turn) {
+    for (int turn = 0; turn < turns; ++turn) {
       const Json next = flow->advance_event_result();
       status = json::get_string(next, "status");
-      if (status != "event_ready") break;
+      if (status != "event_ready") return;
       const Json& card = next["event"];
-      const std::string id = json::get_string(card, "id");
-      const std::string kind = json::get_string(card, "_v19_kind");
-      if (id == "event:v19.st.daoze") seen.push_back("rule");
-      if (id == TribulationEvent::TRIBULATION_CARD_ID) seen.push_back("card");
-      if (id.rfind("event:v19.st.tribulation_wave.", 0) == 0 && (seen.empty() || seen.back() != "wave"))
-        seen.push_back("wave");
-      if (kind == "tribulation_roll") seen.push_back("roll");
-      const std::int64_t index = st_life_pick(card, chooser);
-      if (id == "event:v19.st.daoze") rule = json::get_string(card["choices"][static_cast<std::size_t>(index)], "text");
+      const std::int64_t index = st_life_pick(card, _chooser);
+      seen(card, index);
       last_selected = flow->select_choice(index);
-      ASSERT_FALSE(last_selected.empty()) << id;
-      // After the openings the life is set into the top realm, just short of the cap.
-      if (!placed && kind != "opening" && state.is_game_active()) {
+      ASSERT_FALSE(last_selected.empty()) << json::get_string(card, "id");
+      if (!placed && json::get_string(card, "_v19_kind") != "opening" && state().is_game_active()) {
         placed = true;
-        Json& c = state.get_character_ref();
-        c["realm"] = 5;
-        c["age"] = 320;
+        Json& c = state().get_character_ref();
+        c["realm"] = realm;
+        c["age"] = age;
         c["dao_initiated"] = true;
-        c["stats"]["lifespan"] = 2000;
-        c["stats"]["cultivation"] = NumericModel::get_st_terminal_cap() - 120;
+        c["stats"]["lifespan"] = 3000;
+        c["stats"]["cultivation"] = cultivation;
       }
     }
+  }
+  // The life ended by the tribulation, read back as the flow reads it.
+  void expect_tribulation_ending() {
     EXPECT_EQ(status, "game_ended");
-    EXPECT_EQ(seen, (std::vector<std::string>{"rule", "card", "wave", "roll"}));
-    EXPECT_TRUE(state.has_tag(rule)) << rule;
-    const Json ending = state.get_last_ending();
+    const Json ending = state().get_last_ending();
     const std::string type = json::get_string(ending, "type");
     EXPECT_TRUE(listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, std::string_view(type))) << type;
     EXPECT_FALSE(json::get_string(ending, "title").empty());
     EXPECT_FALSE(json::get_string(ending, "text").empty());
     EXPECT_EQ(last_selected["ending"], ending);
-    EXPECT_EQ(state.get_terminal_state(), "resolved");
+    EXPECT_EQ(state().get_terminal_state(), "resolved");
   }
-  EventPool::reset_for_tests();
-}
 
+ private:
+  Rng _chooser;
+};
+
+TEST(SpiritLife, SeededLivesInTheTopRealmChooseARuleFaceTheTribulationAndEndByIt) {
+  for (std::uint64_t seed : {3u, 19u, 41u}) {
+    SCOPED_TRACE(seed);
+    SeededClimb life(seed, "寒门");
+    std::vector<std::string> seen;  // the realm's milestones, in the order met
+    std::string rule;
+    life.play(5, 320, NumericModel::get_st_terminal_cap() - 120, 600, [&](const Json& card, std::int64_t index) {
+      const std::string id = json::get_string(card, "id");
+      if (id == "event:v19.st.daoze") {
+        seen.push_back("rule");
+        rule = json::get_string(card["choices"][static_cast<std::size_t>(index)], "text");
+      }
+      if (id == TribulationEvent::TRIBULATION_CARD_ID) seen.push_back("card");
+      if (id.rfind("event:v19.st.tribulation_wave.", 0) == 0 && (seen.empty() || seen.back() != "wave"))
+        seen.push_back("wave");
+      if (json::get_string(card, "_v19_kind") == "tribulation_roll") seen.push_back("roll");
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"rule", "card", "wave", "roll"}));
+    EXPECT_TRUE(life.state().has_tag(rule)) << rule;
+    life.expect_tribulation_ending();
+  }
+}
 
 // From the golden core up: the title on entry, the awakening in the nascent
 // soul, the Dao rule at the top, then the tribulation ends the life. A life
@@ -114,48 +143,17 @@ TEST(SpiritLife, SeededLivesInTheTopRealmChooseARuleFaceTheTribulationAndEndByIt
 TEST(SpiritLife, LivesSetIntoTheGoldenCoreClimbThroughTheirEntryCardsToTheTribulation) {
   for (std::uint64_t seed : {5u, 8u, 13u, 21u}) {
     SCOPED_TRACE(seed);
-    test::TempDir data;
-    LogCapture quiet;
-    EventPool::reset_for_tests();
-    Services services(ServicesConfig{data.path(), test::repo_root(), true});
-    GameState& state = services.game_state();
-    seed_global_rng(seed);
-    TextVariantRng::reseed(seed);
-    const Json request = StartRunCoordinator::build_request(Json{{"origin_tag", "世家旁支"}});
-    ASSERT_TRUE(json::get_bool(state.start_new_game_from_request(request), "ok"));
-    auto flow = std::make_unique<GameFlowController>(state);
-    flow->initialize_lazy();
-    flow->begin_run_only();
-    Rng chooser(seed);
-    bool placed = false;
+    SeededClimb life(seed, "世家旁支");
     std::vector<std::string> seen;
-    std::string status;
-    for (int turn = 0; turn < 4000; ++turn) {
-      const Json next = flow->advance_event_result();
-      status = json::get_string(next, "status");
-      if (status != "event_ready") break;
-      const Json& card = next["event"];
+    life.play(3, 150, 0, 4000, [&](const Json& card, std::int64_t) {
       const std::string id = json::get_string(card, "id");
       for (const auto& [card_id, name] : {std::pair{"event:v19.gc.daohao", "title"}, {"event:v19.ys.shentong", "awaken"},
                                           {"event:v19.st.daoze", "rule"}, {TribulationEvent::TRIBULATION_CARD_ID, "card"}})
         if (id == card_id) seen.push_back(name);
-      ASSERT_FALSE(flow->select_choice(st_life_pick(card, chooser)).empty()) << id;
-      if (!placed && json::get_string(card, "_v19_kind") != "opening" && state.is_game_active()) {
-        placed = true;
-        Json& c = state.get_character_ref();
-        c["realm"] = 3;
-        c["age"] = 150;
-        c["dao_initiated"] = true;
-        c["stats"]["lifespan"] = 3000;
-        c["stats"]["cultivation"] = 0;
-      }
-    }
-    EXPECT_EQ(status, "game_ended");
+    });
     EXPECT_EQ(seen, (std::vector<std::string>{"title", "awaken", "rule", "card"}));
-    const std::string type = json::get_string(state.get_last_ending(), "type");
-    EXPECT_TRUE(listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, std::string_view(type))) << type;
+    life.expect_tribulation_ending();
   }
-  EventPool::reset_for_tests();
 }
 
 }  // namespace

@@ -12,32 +12,10 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/text_variant.h"
+#include "event/upper/awakening_pick.h"
 #include "services/game_state.h"
 
 namespace xianlu {
-
-namespace {
-
-// One offered ability, copied from its file entry; missing fields "" or 0.
-Json shentong_awakening_pick(const Json& entry) {
-  return Json{{"name", json::get_string(entry, "name")},     {"tag", json::get_string(entry, "tag")},
-              {"stat", json::get_string(entry, "stat")},     {"delta", json::get_int(entry, "delta")},
-              {"rarity", json::get_string(entry, "rarity")}, {"result_text", json::get_string(entry, "result_text")}};
-}
-
-// Up to `count` distinct entries drawn uniformly without replacement.
-Json shentong_draw_distinct(std::vector<const Json*> entries, std::size_t count) {
-  Json out = Json::array();
-  Rng& rng = global_rng();
-  while (out.size() < count && !entries.empty()) {
-    const std::size_t i = rng.below(static_cast<std::uint32_t>(entries.size()));
-    out.push_back(shentong_awakening_pick(*entries[i]));
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-  return out;
-}
-
-}  // namespace
 
 const Json& EventScheduler::_load_shentong() { return load_content_file(GameState::SHENTONG_PATH); }
 
@@ -60,7 +38,7 @@ Json EventScheduler::_roll_shentong_choices() const {
   Json share;
   const std::vector<const Json*> entries = shentong_life_share(_load_shentong(), demon, share);
   if (share.size() < SHENTONG_PRESENT_COUNT || entries.size() < SHENTONG_PRESENT_COUNT) return Json::array();
-  Json offer = shentong_draw_distinct(entries, SHENTONG_PRESENT_COUNT);
+  Json offer = awakening::draw_distinct(entries, SHENTONG_PRESENT_COUNT);
   if (!demon && _has_sword_tag()) {
     std::vector<std::string> drawn;
     for (const Json& pick : offer) drawn.push_back(json::get_string(pick, "name"));
@@ -70,19 +48,7 @@ Json EventScheduler::_roll_shentong_choices() const {
 }
 
 Json EventScheduler::_pick_sword_shentong(const std::vector<std::string>& exclude) const {
-  std::vector<const Json*> swords;
-  for (const Json& e : json::array_ref(_load_shentong(), "shentong"))
-    if (e.is_object() && std::find(SWORD_SHENTONG_NAMES.begin(), SWORD_SHENTONG_NAMES.end(),
-                                   json::get_string(e, "name")) != SWORD_SHENTONG_NAMES.end())
-      swords.push_back(&e);
-  if (swords.empty()) return Json::object();
-  const std::size_t start = global_rng().below(static_cast<std::uint32_t>(swords.size()));
-  for (std::size_t step = 0; step < swords.size(); ++step) {
-    const Json& e = *swords[(start + step) % swords.size()];
-    if (std::find(exclude.begin(), exclude.end(), json::get_string(e, "name")) == exclude.end())
-      return shentong_awakening_pick(e);
-  }
-  return Json::object();
+  return awakening::pick_sword(json::array_ref(_load_shentong(), "shentong"), SWORD_SHENTONG_NAMES, exclude);
 }
 
 std::string EventScheduler::_pick_shentong_text() const {
@@ -112,7 +78,7 @@ Json EventScheduler::_roll_shentong_echo_choices() const {
   Json share;
   std::vector<const Json*> entries = shentong_life_share(_load_shentong(), _game.is_demon_path_active(), share);
   std::erase_if(entries, [this](const Json* e) { return _game.has_tag(json::get_string(*e, "tag")); });
-  return shentong_draw_distinct(std::move(entries), SHENTONG_PRESENT_COUNT);
+  return awakening::draw_distinct(std::move(entries), SHENTONG_PRESENT_COUNT);
 }
 
 Json EventScheduler::_build_shentong_event(const EventState& state) const {
