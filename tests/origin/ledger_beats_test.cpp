@@ -189,6 +189,17 @@ TEST(RoyalBeats, TheSealLightsTheHuntWhoseFirstCardCarriesItsTagThenTheNoticesFo
   EXPECT_TRUE(ask_over_turns(hidden, &EventScheduler::_inj_hunt, 20).empty()) << "a hidden seal lights no hunt";
 }
 
+TEST(RoyalBeats, AtTheThirdStageThePressComesOnceARunAndNoNoticeFollowsIt) {
+  OriginLife life("royal_orphan", 2);
+  if (!life.state.has_royal_seal()) life.state.add_possession("残缺王印", "relics");
+  life.state.add_royal_hunt_stage(3);
+  const auto shown = ask_over_turns(life, &EventScheduler::_inj_hunt, 40);
+  ASSERT_EQ(shown.size(), 1u) << "a cap of two, but the press family is spent by its one card";
+  EXPECT_NE(shown[0].find("fd.royal.hunt.press"), std::string::npos);
+  life.events.fd_state = EventState::reset_realm_state(2);
+  EXPECT_TRUE(ask_over_turns(life, &EventScheduler::_inj_hunt, 40).empty()) << "once a run";
+}
+
 TEST(RoyalBeats, TheBloodMarchAndRestorationWaitForTheirTagsRealmsAndTheRoyalClock) {
   OriginLife qi("royal_orphan", 1);
   EXPECT_TRUE(ask_over_turns(qi, &EventScheduler::_inj_royal_blood, 10).empty()) << "no awakened blood";
