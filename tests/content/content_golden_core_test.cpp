@@ -78,7 +78,9 @@ TEST_F(ContentGoldenCore, EveryLineOpensAndEndsWithinFourCards) {
       EXPECT_GE(n, 2) << id;
       EXPECT_LE(n, 4) << id;
       // The elder line only runs for sect members; its cards say so.
-      if (std::string_view(line.pool) == "gc_elder") EXPECT_TRUE(json::get_bool(e, "sect_only")) << id;
+      if (std::string_view(line.pool) == "gc_elder") {
+        EXPECT_TRUE(json::get_bool(e, "sect_only")) << id;
+      }
     }
     EXPECT_GE(openings, line.openings) << line.pool;
   }
