@@ -1,10 +1,14 @@
 #include "core/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <mutex>
+#include <vector>
 
 namespace xianlu::files {
 
@@ -16,7 +20,43 @@ void set_error(std::string* error, const std::string& what) {
   if (error) *error = what;
 }
 
+struct ScratchRoots {
+  std::mutex lock;
+  std::vector<fs::path> roots;
+};
+
+ScratchRoots& scratch_roots() {
+  static ScratchRoots r;
+  return r;
+}
+
 }  // namespace
+
+ScratchFolder::ScratchFolder(fs::path root) : _root(fs::absolute(std::move(root)).lexically_normal()) {
+  ScratchRoots& r = scratch_roots();
+  std::lock_guard<std::mutex> hold(r.lock);
+  r.roots.push_back(_root);
+}
+
+ScratchFolder::~ScratchFolder() {
+  ScratchRoots& r = scratch_roots();
+  std::lock_guard<std::mutex> hold(r.lock);
+  if (auto it = std::find(r.roots.begin(), r.roots.end(), _root); it != r.roots.end()) r.roots.erase(it);
+}
+
+bool flushes_to_disk(const fs::path& path) {
+  ScratchRoots& r = scratch_roots();
+  std::lock_guard<std::mutex> hold(r.lock);
+  if (r.roots.empty()) return true;
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec).lexically_normal();
+  for (const fs::path& root : r.roots) {
+    // Whole components only: "/tmp/a" holds "/tmp/a/b", never "/tmp/ab".
+    auto [end_root, end_p] = std::mismatch(root.begin(), root.end(), p.begin(), p.end());
+    if (end_root == root.end() || (std::next(end_root) == root.end() && end_root->empty())) return false;
+  }
+  return true;
+}
 
 bool write_checked(const fs::path& path, std::string_view text, std::string* error) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -38,7 +78,7 @@ bool write_checked(const fs::path& path, std::string_view text, std::string* err
   }
   bool ok = done == text.size();
   if (!ok) set_error(error, "short write " + path.string());
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && flushes_to_disk(path) && ::fsync(fd) != 0) {
     set_error(error, "fsync " + path.string() + ": " + std::strerror(errno));
     ok = false;
   }

@@ -23,4 +23,20 @@ bool path_present(const std::filesystem::path& p);
 // The temporary file an atomic write of `target` goes through.
 std::filesystem::path tmp_path_of(const std::filesystem::path& target);
 
+// While one lives, writes under `root` are not flushed to disk: the folder is
+// thrown away afterwards (a batch of simulated lives), and a flush per save
+// costs more than the lives themselves. Writes elsewhere are flushed as ever.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::filesystem::path root);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path _root;
+};
+// Whether a write to `path` is flushed to disk (not under a scratch folder).
+bool flushes_to_disk(const std::filesystem::path& path);
+
 }  // namespace xianlu::files

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/content.h"
+#include "core/files.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "services/flow/event_runtime.h"
@@ -88,6 +89,8 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   {
     const std::filesystem::path content = _content_root.empty() ? ContentDir::root() : _content_root;
     SimBatchFolder folder;
+    // The folder goes when the batch ends: its saves need not reach the disk.
+    files::ScratchFolder scratch(folder.path());
     SimTextVariantsOff variants_off;
     // Services of the batch's own: the lives, their signals and their files
     // never reach the game's; its destructor hands the game's services back.

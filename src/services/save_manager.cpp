@@ -50,7 +50,7 @@ bool write_whole_file(const fs::path& path, std::string_view text, int* open_err
     return false;
   }
   bool ok = write_all(fd, text);
-  if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
+  if (ok && files::flushes_to_disk(path) && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
   if (::close(fd) != 0) ok = false;
   return ok;
 }

@@ -194,5 +194,22 @@ TEST(Files, AtomicWriteReplacesWholeFile) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "blocked"));
 }
 
+TEST(Files, OnlyWritesUnderALiveScratchFolderSkipTheFlush) {
+  const std::filesystem::path root = "/tmp/xianlu_scratch_case/batch";
+  {
+    files::ScratchFolder scratch(root / "");
+    const std::pair<std::filesystem::path, bool> cases[] = {
+        {root, false},
+        {root / "profile.json", false},
+        {root / "saves/../profile.json", false},
+        {"/tmp/xianlu_scratch_case/batch2/profile.json", true},  // a sibling sharing the prefix
+        {"/tmp/xianlu_scratch_case/profile.json", true},
+        {"/home/player/.local/share/xianlu/profile.json", true},
+    };
+    for (const auto& [path, flushed] : cases) EXPECT_EQ(files::flushes_to_disk(path), flushed) << path;
+  }
+  EXPECT_TRUE(files::flushes_to_disk(root / "profile.json"));
+}
+
 }  // namespace
 }  // namespace xianlu
