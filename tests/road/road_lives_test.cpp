@@ -120,5 +120,28 @@ TEST(RoadLives, AFoundationMilestoneOfTheQiRealmArmsAnAssistOpeningThatSettles) 
   EXPECT_FALSE(life.next().empty());
 }
 
+// A failed foundation gate owes the qi group's card; the run shows it next,
+// ahead of the realm's own cards, and it settles through the run.
+TEST(RoadLives, AnOwedRecoveryCardComesNextAndSettlesThroughTheRun) {
+  RoadLife life(Json{{"origin_id", "rural"}, {"talent_id", "danlinggen"}, {"talent_tag", "单灵根"}}, 23);
+  life.runtime.begin_run();
+  life.runtime.scheduler().opening_index = 3;
+  Json& c = life.state.get_character_ref();
+  c["realm"] = 1;
+  c["age"] = 40;
+  c["dao_initiated"] = true;
+  c["stats"]["lifespan"] = 120;
+  for (const char* mode : {"silent", "choice"}) {
+    SCOPED_TRACE(mode);
+    life.runtime.event_state().recovery_pending = "qi";
+    const Json card = life.next();
+    ASSERT_EQ(json::get_string(card, "_v19_kind"), "injury_recovery");
+    EXPECT_EQ(json::get_string(card, "_v19_recovery_mode"), mode);
+    EXPECT_TRUE(no_flow_error(life.answer_first(card)));
+    EXPECT_TRUE(life.runtime.event_state().recovery_pending.empty());
+    EXPECT_NE(json::get_string(life.next(), "_v19_kind"), "injury_recovery");
+  }
+}
+
 }  // namespace
 }  // namespace xianlu
