@@ -134,8 +134,17 @@ Json EventSettlement::_settle_realm_chain_choice(
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
   Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
+  // The foundation's and golden core's chain cards may show the royal seal;
+  // a golden-core poach card moves the character to the poaching sect.
+  std::string result_text = gate.result_text;
+  const std::string stage = json::get_string(card, "stage");
+  if (stage == "foundation" || stage == "golden_core")
+    result_text = _apply_royal_reveal_settlement(card, option, state, outcome, result_text, gate.fail_mode, combat_scale);
+  if (stage == "golden_core" && json::get_string(card, "lane") == "sect_poach" && !gate.fail_mode &&
+      json::get_bool(option, "transfer_sect"))
+    _apply_poach_transfer(outcome, state);
   const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  _finish_step(years, outcome, result_text, state, pools, scheduler, gain);
   return outcome;
 }
 

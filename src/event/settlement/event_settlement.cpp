@@ -78,6 +78,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
   else
     outcome = flow_error_outcome();
   if (!outcome.is_object() || outcome.empty()) outcome = flow_error_outcome();
+  _commit_fellow_pending(event, state);
 
   apply_assist_marker_chip(event, outcome);
   _record_milestone_entries(kind, event, choice_index, outcome, state, scheduler);

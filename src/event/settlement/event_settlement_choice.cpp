@@ -130,6 +130,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   const std::string id = json::get_string(card, "id");
   const std::string stage = json::get_string(card, "stage");
+  if (id == DAOIST_INTERCEPT_EVENT_ID) return _resolve_daoist_intercept(option, state, pools, scheduler);
 
   if (id == DEMON_PATH_CHOICE_EVENT_ID) _game.clear_demon_choice_pending();
   if (id == DEMON_LURE_FD_EVENT_ID) state.fd_state["demon_lure_done"] = true;
@@ -145,6 +146,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  const bool gate_failed = gate.fail_mode;
   if (!gate.fail_mode && _origin_gate_refuses(card, option, state)) {
     gate.fail_mode = true;
     gate.effects = Json::array();
@@ -154,12 +156,20 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
 
+  // A Daoist disciple's failure may wait for the intercept card: no effect, no years yet.
+  if (gate_failed && state.daoist_intercept.empty() &&
+      _daoist_intercept_offer(state, card, option, choice_index, gate, years)) {
+    Json deferred = intercept_deferred_outcome();
+    return _finish_step(0, deferred, gate.result_text, state, pools, scheduler, 0);
+  }
+
   Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
   std::string result_text = gate.result_text;
   _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
+  _apply_fellow_talk(card, option, state, failed);
 
   if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
   if (!failed && json::get_bool(option, "transfer_sect")) _apply_poach_transfer(outcome, state);

@@ -431,6 +431,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
   }
   // Years away from home count whether or not the beat failed.
   if (years > 0 && origin == "rural" && _game.get_realm_index() >= 1) _game.add_homeland_years(years);
+  if (failed && json::has(option, "check")) _apply_informed_failure(card, option);
 
   // The hidden talent.
   if (!failed) {

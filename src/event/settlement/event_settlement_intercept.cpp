@@ -1,0 +1,196 @@
+// EventSettlement: the Daoist intercept (a failed check held back, then
+// answered on its own card) and the fellow villager's talk with its deferred
+// marks.
+
+#include <algorithm>
+
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/settlement/event_settlement.h"
+#include "services/game_state.h"
+#include "systems/choice_hint_formatter.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+bool intercept_option_has_check(const Json& option) {
+  return !json::get_string(json::object_ref(option, "check"), "stat").empty();
+}
+
+}  // namespace
+
+Json EventSettlement::intercept_deferred_outcome() {
+  return Json{{"success", false},
+              {"stat_changes", Json::object()},
+              {"tags_added", Json::array()},
+              {"tags_removed", Json::array()},
+              {"gained_names", Json::array()},
+              {"chips", Json::array()},
+              {"event_mode", "choice"}};
+}
+
+bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& card, const Json& option,
+                                              std::int64_t choice_index, const GateResult& gate, std::int64_t years) {
+  if (_game.get_origin_id() != "daoist_disciple" || !_life_running()) return false;
+  const int realm = _game.get_realm_index();
+  if (realm > 3) return false;
+  const bool check = intercept_option_has_check(option);
+  if (!check && !json::has(option, "rate")) return false;
+
+  const Json talismans = _game.get_talisman_ledger();
+  const Json* realm_state = _origin_realm_state_for_stage(state, json::get_string(card, "stage"));
+  const Json& check_record = json::object_ref(option, "check");
+  const bool substitute = realm >= 1 && !(realm_state && json::get_bool(*realm_state, "daoist_substitute_used")) &&
+                          json::get_int(talismans, "substitute") >= 1 && _has_forced_ending(gate.effects);
+  const bool thunder =
+      json::get_int(talismans, "thunder") >= 1 && check && json::get_string(check_record, "stat") == "combat_power";
+  const bool ward =
+      json::get_int(talismans, "ward") >= 1 && check && json::get_string(check_record, "difficulty") == "hard";
+  if (!substitute && !thunder && !ward && !_game.can_consume_miracle()) return false;
+
+  // The first gate's loss halving stays with the stash, so a spent scarecrow
+  // charge still halves the loss when the failure lands later.
+  state.daoist_intercept = Json{{"event", card},
+                                {"choice_index", choice_index},
+                                {"years", years},
+                                {"fail_effects", gate.effects},
+                                {"fail_text", gate.result_text},
+                                {"mitigate_losses", gate.mitigate_losses}};
+  return true;
+}
+
+Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& state, EventPool& pools,
+                                                EventScheduler& scheduler) {
+  const Json stash = state.daoist_intercept;
+  state.daoist_intercept = Json::object();
+  if (stash.empty()) {
+    Json outcome = intercept_deferred_outcome();
+    return _finish_step(0, outcome, std::string(DAOIST_INTERCEPT_LATE_TEXT), state, pools, scheduler, 0);
+  }
+  const Json& card = json::object_ref(stash, "event");
+  const Json& choices = json::array_ref(card, "choices");
+  const std::int64_t index = json::get_int(stash, "choice_index", -1);
+  const Json held = index >= 0 && index < static_cast<std::int64_t>(choices.size()) &&
+                            choices[static_cast<std::size_t>(index)].is_object()
+                        ? choices[static_cast<std::size_t>(index)]
+                        : Json::object();
+  const std::int64_t years = json::get_int(stash, "years");
+  const double combat_scale = _combat_scale_for_event(card, scheduler);
+  const double fortune_scale = _fortune_scale_for_event(card);
+
+  // Landing the held-back failure: its effects, its text, its loss halving.
+  Json effects = json::get_array(stash, "fail_effects");
+  std::string text = json::get_string(stash, "fail_text");
+  bool mitigate = json::get_bool(stash, "mitigate_losses");
+  bool success = false;
+  const auto reroll = [&](const Json& held_option, std::string_view fail_lead, std::string_view pass_lead) {
+    const GateResult again = _chain_gate_choice(held_option, combat_scale, fortune_scale);
+    effects = again.effects;
+    success = !again.fail_mode;
+    mitigate = again.mitigate_losses;
+    text = std::string(success ? pass_lead : fail_lead) + again.result_text;
+  };
+
+  const std::string id = json::get_string(option, "id");
+  if (id == "burn_incense" && _game.try_consume_miracle()) {
+    reroll(held, "香灰落尽，转机没有来——", "");
+  } else if (id == "use_thunder" && _game.try_consume_talisman("thunder")) {
+    std::int64_t bonus = round_half_away(2.0 * combat_scale);
+    if (json::get_string(_game.get_talisman_ledger(), "dao_title") == "lingyan")
+      bonus = round_half_away(static_cast<double>(bonus) *
+                              std::max(1.0, NumericModel::get_origin_daotitle_lingyan_talisman_scale()));
+    _game.add_stat("combat_power", bonus);
+    reroll(held, "雷符炸响，仍未能翻盘——", "雷符炸响，气势陡涨——");
+    _game.add_stat("combat_power", -bonus);
+  } else if (id == "use_ward" && _game.try_consume_talisman("ward")) {
+    Json eased = held;
+    if (eased.contains("check") && eased["check"].is_object()) {
+      const std::string difficulty = json::get_string(eased["check"], "difficulty", "hard");
+      eased["check"]["difficulty"] = difficulty == "hard" ? "normal" : "easy";
+    }
+    reroll(eased, "镇符护住了心神，仍差半分——", "镇符护住心神，这一关险险稳住——");
+  } else if (id == "use_substitute" && _game.try_consume_talisman("substitute")) {
+    if (Json* realm_state = _origin_realm_state_for_stage(state, json::get_string(card, "stage")))
+      (*realm_state)["daoist_substitute_used"] = true;
+    Json kept = Json::array();
+    for (const Json& e : effects)
+      if (json::get_string(e, "type") != "forced_ending") kept.push_back(e);
+    kept.push_back(Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -3}});
+    kept.push_back(Json{{"type", "stat_delta"}, {"stat", "inner_demon"}, {"delta", 1}});
+    effects = std::move(kept);
+    mitigate = false;
+    text = std::string(DAOIST_SUBSTITUTE_TEXT);
+  }
+  // Any other answer, or an aid that can no longer be paid, lands the failure as it was.
+
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, held));
+  Json outcome = _game.apply_v19_effects(effects, combat_scale, mitigate);
+  outcome["success"] = success;
+  return _finish_step(years, outcome, text, state, pools, scheduler, gain);
+}
+
+// --- the rural origin's informed failure
+
+void EventSettlement::_apply_informed_failure(const Json& card, const Json& option) {
+  const Json character = _game.get_character();
+  if (json::get_string(character, "origin_id") != "rural") return;
+  if (ChoiceHintFormatter::choice_danger_level_base(option, character, card) < 1) return;
+  _game.add_informed_fail();
+  const std::int64_t demon = std::max<std::int64_t>(0, NumericModel::get_origin_rural_informed_fail_demon());
+  if (demon > 0) _game.add_stat("inner_demon", demon);
+}
+
+// --- the fellow villager
+
+namespace {
+
+std::int64_t fellow_amount(const Json& card, const Json& option, std::string_view key) {
+  if (json::has(option, key)) return json::get_int(option, key);
+  return json::get_int(card, key);
+}
+
+}  // namespace
+
+void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed) {
+  if (failed) return;
+  Json& fellow = state.fellow_state;
+  if (const std::int64_t talk = fellow_amount(card, option, "fellow_talk"); talk != 0)
+    fellow["score"] = json::get_int(fellow, "score") + talk;
+  if (const std::int64_t care = fellow_amount(card, option, "fellow_care"); care != 0)
+    fellow["care"] = json::get_int(fellow, "care") + care;
+  const std::string flag = json::get_string(option, "fellow_flag");
+  if (flag == "met" || flag == "glimpsed" || flag == "missed") fellow[flag] = true;
+  if (flag == "stop_coming") {
+    fellow["closed"] = true;
+    fellow["early_closed"] = true;
+  }
+  if (const std::string finale = json::get_string(option, "finale"); !finale.empty()) fellow["finale"] = finale;
+  if (const std::string root = json::get_string(option, "root_tag"); !root.empty() && !_game.has_tag(root)) {
+    _game.add_tag("同乡来客", "ming");
+    _game.add_tag(root, "ming");
+  }
+  if (json::get_bool(option, "fellow_cold")) fellow["cold"] = true;
+  if (const std::string tag = json::get_string(option, "fellow_tag"); !tag.empty() && !_game.has_tag(tag))
+    _game.add_tag(tag, "ming");
+  if (const std::int64_t interest = fellow_amount(card, option, "fellow_interest"); interest != 0)
+    _game.record_meta_counter("fellow.interest", interest);
+}
+
+void EventSettlement::_commit_fellow_pending(const Json& card, EventState& state) {
+  Json& fellow = state.fellow_state;
+  const Json& pending = json::object_ref(fellow, "pending_evt");
+  if (pending.empty() || json::get_string(pending, "id") != json::get_string(card, "id")) return;
+  const Json marks = json::get_object(fellow, "pending_marks");
+  for (const auto& [key, value] : json::object_ref(marks, "state").items()) fellow[key] = value;
+  for (const Json& tag : json::array_ref(marks, "tags"))
+    if (tag.is_string() && !tag.get<std::string>().empty()) _game.add_tag(tag.get<std::string>(), "ming");
+  for (const auto& [name, amount] : json::object_ref(marks, "meta").items())
+    _game.record_meta_counter(name, json::to_int(amount));
+  fellow.erase("pending_evt");
+  fellow.erase("pending_marks");
+}
+
+}  // namespace xianlu
