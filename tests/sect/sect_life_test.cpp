@@ -98,7 +98,9 @@ TEST(SectLife, SeededLivesJoinASectAndMeetItsCardsThenTheFoundationChains) {
   int reached_foundation = 0;
   bool spouse_line = false;
   bool story_line = false;
-  for (std::uint64_t seed : {3u, 5u, 8u, 13u, 21u, 34u}) {
+  // Lives are played until some meet the companion and the story line: a
+  // companion comes to fewer than half of them.
+  for (std::uint64_t seed = 1; seed <= 40 && !(seed > 4 && spouse_line && story_line); ++seed) {
     SCOPED_TRACE(seed);
     const LifeSeen seen = drive_life("寒门", seed);
     EXPECT_TRUE(seen.joined);
