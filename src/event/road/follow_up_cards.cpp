@@ -87,12 +87,9 @@ Json EventScheduler::_inj_breakthrough_ripples(EventState& state, EventPool&) {
 }
 
 Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
-  if (_game.is_demon_path_active()) {
-    if (_ripple_budget_active(state)) drop_ripple_run(state);
-    return Json::object();
-  }
   if (!_ripple_budget_active(state)) return Json::object();
-  if (!_life_active() || _game.get_stat("lifespan") <= 0) {
+  // The demon path, death or an empty lifespan drop the whole run.
+  if (_game.is_demon_path_active() || !_life_active() || _game.get_stat("lifespan") <= 0) {
     drop_ripple_run(state);
     return Json::object();
   }
