@@ -9,28 +9,16 @@
 #include "core/log.h"
 #include "core/lookup.h"
 #include "core/random.h"
-#include "event/settlement/event_settlement.h"
 #include "event/upper/tribulation_event.h"
-#include "scheduler/scheduler_support.h"
+#include "upper/top_realm_life.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
 
-struct SpiritLife : test::SchedulerLife {
-  EventSettlement settle{state};
-  explicit SpiritLife(std::uint64_t seed = 13)
-      : SchedulerLife(5, 320, Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, seed) {
-    pools.initialize();
-    set_stat("lifespan", 400);
-    set_stat("cultivation", 0);
-    // Its gearing cards and beast are spent: only this realm's own lines arm the slot.
-    events.gearing_state["5"] = Json{{"skill_done", true}, {"choice_done", true}};
-    events.st_state["beast_rolled"] = true;
-  }
-  void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
-  std::string slot() const { return json::get_string(events.st_state, "chain_event_id"); }
+struct SpiritLife : test::TopRealmLife {
+  explicit SpiritLife(std::uint64_t seed = 13) : TopRealmLife(seed, 0) {}
   // Past the entry card and the title upgrade: the window lines are next.
   void skip_entry() {
     events.st_state["entered_st"] = true;

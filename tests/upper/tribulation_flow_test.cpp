@@ -7,7 +7,7 @@
 #include "core/random.h"
 #include "event/upper/tribulation_event.h"
 #include "event/settlement/event_settlement.h"
-#include "scheduler/scheduler_support.h"
+#include "upper/top_realm_life.h"
 #include "systems/late_game_definitions.h"
 #include "systems/late_game_trigger_endings.h"
 #include "systems/numeric_model.h"
@@ -15,18 +15,8 @@
 namespace xianlu {
 namespace {
 
-struct TopLife : test::SchedulerLife {
-  EventSettlement settle{state};
-  explicit TopLife(std::uint64_t seed = 11)
-      : SchedulerLife(5, 320, Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, seed) {
-    pools.initialize();
-    set_stat("lifespan", 400);
-    set_stat("cultivation", NumericModel::get_st_terminal_cap());
-    // Its gearing cards and beast are spent: nothing else takes the slot between the tribulation's cards.
-    events.gearing_state["5"] = Json{{"skill_done", true}, {"choice_done", true}};
-    events.st_state["beast_rolled"] = true;
-  }
-  void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
+struct TopLife : test::TopRealmLife {
+  explicit TopLife(std::uint64_t seed = 11) : TopRealmLife(seed, NumericModel::get_st_terminal_cap()) {}
   Json answer(const std::string& kind, const Json& card, const std::string& option_id) {
     const Json& options = card.at("choices");
     for (std::size_t i = 0; i < options.size(); ++i)
