@@ -216,12 +216,8 @@ Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_in
   const auto lane_step = [&](const Json& option, const GateResult& gate) {
     if (json::get_string(card, "id") == EventScheduler::ST_DEMON_TITLE_EVENT_ID)
       _apply_demon_title(choice_index, !gate.fail_mode, state, scheduler);
-    if (const Json* delta = json::find(option, "tribulation_delta"); delta && json::is_number(*delta)) {
-      const double d = json::to_real(*delta);
-      if (d != 0.0)
-        state.st_state["tribulation_chance_delta"] =
-            std::clamp(json::get_real(state.st_state, "tribulation_chance_delta") + d, -0.1, 0.1);
-    }
+    if (const double delta = json::get_real(option, "tribulation_delta"); delta != 0.0)
+      _add_tribulation_delta(state.st_state, delta);
     const std::string next = _resolve_chain_next(option);
     if (!gate.fail_mode && !next.empty())
       realm_chain_move(state.st_state, state, next);

@@ -329,6 +329,8 @@ class EventSettlement {
   // Rolls the outcome, words the ending and ends the life; "demonic" on the demon path.
   Json _finish_tribulation_with_method(std::string method, EventState& state, EventPool& pools,
                                        EventScheduler& scheduler);
+  // Moves the stored chance delta, kept within its band of -0.1 to 0.1.
+  static void _add_tribulation_delta(Json& st_state, double delta);
   // The stored delta, the quality tiers and "雷破万障": the final step's extra delta.
   static double _tribulation_final_delta(const Json& st_state, const std::vector<std::string>& tags);
   // --- Dao-title changes of the chain cards (src/event/sect/dao_title_settlement.cpp)

@@ -21,11 +21,6 @@ constexpr const char* TRIB_DELAY_DEFAULT_TEXT = "你按住神念，静待劫期�
 constexpr const char* TRIB_FIRST_WAVE_TEXT = "你踏上劫台，天地骤然无声。第一波劫雷已在云中成形。";
 constexpr double TRIB_DELAY_DELTA = 0.05;
 
-void trib_add_delta(Json& st_state, double d) {
-  st_state["tribulation_chance_delta"] =
-      std::clamp(json::get_real(st_state, "tribulation_chance_delta") + d, -0.1, 0.1);
-}
-
 bool trib_tags_hold(const Json& tags, const Json& wanted, bool all) {
   if (!wanted.is_array() || wanted.empty()) return all;
   for (const auto& w : wanted) {
@@ -51,7 +46,7 @@ Json EventSettlement::_resolve_tribulation_card(const Json& card, std::int64_t c
     const std::int64_t hi = std::max(lo, params.represent_gap_max);
     state.st_state["tribulation_card_next"] = state.post_dao_event_count + global_rng().range(lo, hi);
     _game.add_stat("inner_demon", params.delay_inner_demon);
-    trib_add_delta(state.st_state, TRIB_DELAY_DELTA);
+    _add_tribulation_delta(state.st_state, TRIB_DELAY_DELTA);
     Json outcome = base_result();
     outcome["stat_changes"] = Json{{"inner_demon", params.delay_inner_demon}};
     const std::string text = json::get_string(option, "result_text");
@@ -102,7 +97,7 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
     double delta = json::get_real(option, "tribulation_delta");
     if (gate.fail_mode && json::has(option, "fail_tribulation_delta"))
       delta = json::get_real(option, "fail_tribulation_delta");
-    if (delta != 0.0) trib_add_delta(state.st_state, delta);
+    if (delta != 0.0) _add_tribulation_delta(state.st_state, delta);
   }
   Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
@@ -155,6 +150,11 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   state.st_state["chain_event_id"] = "";
   _game.end_game(ending);
   return result;
+}
+
+void EventSettlement::_add_tribulation_delta(Json& st_state, double delta) {
+  st_state["tribulation_chance_delta"] =
+      std::clamp(json::get_real(st_state, "tribulation_chance_delta") + delta, -0.1, 0.1);
 }
 
 double EventSettlement::_tribulation_final_delta(const Json& st_state, const std::vector<std::string>& tags) {
