@@ -249,6 +249,16 @@ TEST(DoomLines, EchoesWaitThreePassesAndNeverPassThree) {
   EXPECT_EQ(fd["spouse_echo_used"].size(), 3u);
 }
 
+TEST(DoomLines, AnExhaustedEchoPoolArmsNothingAndCountsNoEcho) {
+  RealmLife life(4, "hanmen", "danlinggen");
+  life.state.add_tag("永失道侣", "ming");
+  ASSERT_FALSE(life.pools.pool("spouse_echo").empty());
+  for (const Json& e : life.pools.pool("spouse_echo")) life.events.played_ids.add(json::get_string(e, "id"));
+  for (int i = 0; i < 80; ++i) life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.ys_state);
+  EXPECT_EQ(json::get_string(life.events.ys_state, "chain_event_id"), "");
+  EXPECT_TRUE(json::array_ref(life.events.fd_state, "spouse_echo_used").empty());
+}
+
 TEST(DaoTitles, LadderTitlesRiseRungByRungAndOthersStand) {
   const Json weiming{{"name", "镇岳真人"}, {"category", "weiming"}, {"stem", "镇岳"}, {"suffix", "真人"}};
   const Json xuanming{{"name", "玄机道人"}, {"category", "xuanming"}, {"stem", "玄机"}, {"suffix", "道人"}};
