@@ -1,5 +1,6 @@
 #include "headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -8,12 +9,15 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/json.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "data/origin_definitions.h"
 #include "data/realm_table.h"
+#include "data/talent_definitions.h"
 #include "debug/simulation_runner.h"
 #include "event/text_variant.h"
 #include "services/flow/game_flow_controller.h"
@@ -217,8 +221,22 @@ void print_batch(const SimulationRunner& runner, std::int64_t lives, double seco
   std::printf("用时: %.2f 秒 · 每秒 %.1f 局\n", seconds, seconds > 0 ? records.size() / seconds : 0.0);
 }
 
-int run_batch(std::int64_t lives) {
+// Who the simulated lives are and whether they remember each other.
+struct BatchLives {
+  std::vector<std::string> origins;  // taken in turn
+  std::string talent;
+  bool carry = false;
+  bool chosen() const { return !origins.empty() || !talent.empty() || carry; }
+  void apply(SimulationRunner& runner) const {
+    runner.set_origins(origins);
+    runner.set_talent(talent);
+    runner.set_carry_memory(carry);
+  }
+};
+
+int run_batch(std::int64_t lives, const BatchLives& who) {
   SimulationRunner runner;
+  who.apply(runner);
   const auto start = std::chrono::steady_clock::now();
   {
     // The lives' own log lines stay in the log file; the summary is printed below.
@@ -227,13 +245,16 @@ int run_batch(std::int64_t lives) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   print_batch(runner, lives, seconds);
+  if (who.chosen())
+    for (const std::string& line : ReplayVariety::report_lines(runner.life_cards())) std::printf("%s\n", line.c_str());
   return 0;
 }
 
 // One simulated life told as text: each card, the option drawn and its outcome,
 // then the history and the ending record.
-int run_one_told_life(bool print_json) {
+int run_one_told_life(bool print_json, const BatchLives& who) {
   SimulationRunner runner;
+  who.apply(runner);
   LogCapture quiet;
   auto on_card = [](const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome) {
     // An opening card tells of childhood and carries its own age.
@@ -266,6 +287,10 @@ void print_usage(const char* program) {
       "  --continue        接续上次存档的人生\n"
       "  --lives N         无界面自动模拟 N 局（随机选择），打印结局分布与统计\n"
       "  --life            自动模拟一局，逐卡打印卡面、选择、历史与结局\n"
+      "  --origin 出身     模拟的人生取此出身（id 或名称；以逗号分隔多个则轮流取用）\n"
+      "  --talent 天赋     模拟的人生取此天赋（id 或名称）\n"
+      "  --carry           每局结束即载入轮回档案，下一局带着前几世的记忆；\n"
+      "                    取 --origin/--talent/--carry 时另打印各境界前两世未见之卡与不同出身的共见之卡\n"
       "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
       "  --json            以 JSON 打印角色记录\n"
       "  --content 目录    内容目录（含 assets/ 的文件夹）\n"
@@ -287,6 +312,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   std::uint64_t seed = 0;
   std::int64_t batch_lives = -1;
   bool told_life = false;
+  BatchLives who;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool has_value = i + 1 < argc;
@@ -302,6 +328,27 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     else if (a == "--continue") play = resume = true;
     else if (a == "--json") options.print_json = true;
     else if (a == "--life") told_life = true;
+    else if (a == "--carry") who.carry = true;
+    else if (a == "--origin" && has_value) {
+      const std::string list = argv[++i];
+      std::size_t from = 0;
+      while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string origin = text::trim(list.substr(from, comma - from));
+        if (!OriginDefinitions::is_known_origin(origin)) {
+          std::fprintf(stderr, "--origin 不认得这个出身: %s\n", origin.c_str());
+          return 2;
+        }
+        who.origins.push_back(origin);
+        from = comma + 1;
+      }
+    } else if (a == "--talent" && has_value) {
+      who.talent = text::trim(argv[++i]);
+      if (!TalentDefinitions::is_known_talent(who.talent)) {
+        std::fprintf(stderr, "--talent 不认得这个天赋: %s\n", who.talent.c_str());
+        return 2;
+      }
+    }
     else if (a == "--lives" && has_value) {
       std::string text = argv[++i];
       try {
@@ -326,8 +373,8 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       }
     } else {
       std::fprintf(stderr,
-                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --seed N --json --content 目录 --data 目录 "
-                   "--help\n",
+                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --origin 出身 --talent 天赋 --carry "
+                   "--seed N --json --content 目录 --data 目录 --help\n",
                    a.c_str());
       return 2;
     }
@@ -345,8 +392,8 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   } else {
     global_rng().randomize();
   }
-  if (batch_lives >= 0) return run_batch(batch_lives);
-  if (told_life) return run_one_told_life(options.print_json);
+  if (batch_lives >= 0) return run_batch(batch_lives, who);
+  if (told_life) return run_one_told_life(options.print_json, who);
   if (!seeded) seed = (static_cast<std::uint64_t>(global_rng().next_u32()) << 32) | global_rng().next_u32();
   GameState& state = services.game_state();
   if (play) {

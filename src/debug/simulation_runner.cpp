@@ -12,7 +12,9 @@
 #include "core/random.h"
 #include "services/flow/event_runtime.h"
 #include "services/game_state.h"
+#include "services/save_manager.h"
 #include "services/services.h"
+#include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
 
 namespace xianlu {
@@ -27,6 +29,7 @@ class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
   void begin_run() override { _runtime.begin_run(); }
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
   Json resolve_choice(std::int64_t choice_index) override { return _runtime.resolve_choice(choice_index); }
+  std::vector<std::string> played_event_ids() const override { return _runtime.get_played_event_ids(); }
 
  private:
   EventRuntime _runtime;
@@ -86,6 +89,8 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   logf("══════ V19 自动模拟开始：%d 局 ══════", lives);
   _records.clear();
   _records.reserve(static_cast<std::size_t>(lives));
+  _life_cards.clear();
+  _life_cards.reserve(static_cast<std::size_t>(lives));
   {
     const std::filesystem::path content = _content_root.empty() ? ContentDir::root() : _content_root;
     SimBatchFolder folder;
@@ -97,10 +102,12 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     Services services(ServicesConfig{folder.path(), content});
     GameState& state = services.game_state();
     for (std::int64_t i = 0; i < lives; ++i) {
-      state.start_new_game();
+      _start_life(state, i);
       Json record = play_life(state, on_card);
       if (on_life) on_life(state, record);
+      if (_carry_memory) _archive_life(services, state);
       _records.push_back(std::move(record));
+      _life_cards.push_back(std::move(_cards_of_life));
     }
     // The runtime reads the batch's run state, which goes with the services.
     _driver.reset();
@@ -108,7 +115,30 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   for (const std::string& line : summary_lines(_records)) log_line(line);
 }
 
+void SimulationRunner::_start_life(GameState& state, std::int64_t index) const {
+  if (_origins.empty() && _talent.empty()) {
+    state.start_new_game();
+    return;
+  }
+  Json options = Json::object();
+  if (!_origins.empty())
+    options["origin_tags"] = Json::array({_origins[static_cast<std::size_t>(index) % _origins.size()]});
+  if (!_talent.empty()) options["talent_tags"] = Json::array({_talent});
+  state.start_new_game(CharacterGenerator().generate(options));
+}
+
+void SimulationRunner::_archive_life(Services& services, GameState& state) const {
+  // A life cut off at the card cap ends as the run cap ends it in play.
+  if (state.is_game_active()) state.force_run_cap_ending();
+  const std::vector<std::string> played = _driver ? _driver->played_event_ids() : std::vector<std::string>{};
+  SaveManager& saves = services.save_manager();
+  if (!saves.archive_finished_life(state.get_character(), state.get_last_ending(), state.get_run_event_count(), played))
+    logf("SimulationRunner: 第 %d 世未能归档：%s", static_cast<std::int64_t>(_life_cards.size()) + 1,
+         saves.get_last_error());
+}
+
 Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) {
+  _cards_of_life = ReplayVariety::LifeCards{state.get_origin_id(), {}};
   _driver.reset();
   _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state);
   _driver->initialize();
@@ -122,6 +152,9 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     ++events;
     const Json* choices = json::find(*event, "choices");
     const std::int64_t age_shown = state.get_age();
+    const int realm = std::clamp(state.get_realm_index(), 0, ReplayVariety::REALMS - 1);
+    if (std::string id = json::get_string(*event, "id"); !id.empty())
+      _cards_of_life.by_realm[static_cast<std::size_t>(realm)].push_back(std::move(id));
     std::int64_t choice = 0;
     if (choices && choices->is_array() && !choices->empty())
       choice = global_rng().below(static_cast<std::uint32_t>(choices->size()));

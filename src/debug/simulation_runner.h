@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "core/json.h"
+#include "debug/replay_variety.h"
 
 namespace xianlu {
 
 class GameState;
+class Services;
 
 class SimulationRunner {
  public:
@@ -31,6 +33,8 @@ class SimulationRunner {
     virtual void begin_run() = 0;
     virtual Json get_next_presentation() = 0;
     virtual Json resolve_choice(std::int64_t choice_index) = 0;
+    // The ids the life has played, for its archive entry (a scripted side keeps none).
+    virtual std::vector<std::string> played_event_ids() const { return {}; }
   };
   using DriverFactory = std::function<std::unique_ptr<LifeDriver>(GameState&)>;
   // Each card presented, the character's age when it was shown, the option
@@ -51,6 +55,8 @@ class SimulationRunner {
   // Records of the last batch, one per life in the order played:
   // {ending_type, events, age, dao_initiated, realm}.
   const std::vector<Json>& records() const { return _records; }
+  // The cards of each life of the last batch, by the realm they were shown in.
+  const std::vector<ReplayVariety::LifeCards>& life_cards() const { return _life_cards; }
   // The summary the batch logs, line by line.
   static std::vector<std::string> summary_lines(const std::vector<Json>& records);
 
@@ -62,12 +68,27 @@ class SimulationRunner {
   void set_driver_factory(DriverFactory factory) { _driver_factory = std::move(factory); }
   // The content the batch plays (default: the content root in use when it starts).
   void set_content_root(std::filesystem::path root) { _content_root = std::move(root); }
+  // Lives start as these origins in turn and with this talent (ids or names,
+  // checked by the caller); with neither, start_new_game makes the character.
+  void set_origins(std::vector<std::string> origins) { _origins = std::move(origins); }
+  void set_talent(std::string talent) { _talent = std::move(talent); }
+  // Each finished life goes into the batch's own archive, so the next life's
+  // cross-run filter reads the memory a player's next life would.
+  void set_carry_memory(bool carry) { _carry_memory = carry; }
 
  private:
   DriverFactory _driver_factory;
   std::unique_ptr<LifeDriver> _driver;  // the life being simulated
   std::filesystem::path _content_root;
   std::vector<Json> _records;
+  std::vector<ReplayVariety::LifeCards> _life_cards;
+  ReplayVariety::LifeCards _cards_of_life;  // the life being simulated
+  std::vector<std::string> _origins;
+  std::string _talent;
+  bool _carry_memory = false;
+
+  void _start_life(GameState& state, std::int64_t index) const;
+  void _archive_life(Services& services, GameState& state) const;
 };
 
 }  // namespace xianlu

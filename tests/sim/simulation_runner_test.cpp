@@ -202,16 +202,20 @@ TEST_F(SimulationRunnerTest, ABatchLeavesThePlayersFilesAndLifeAsTheyWere) {
   const std::filesystem::path content_before = ContentDir::root();
   EndingTextVariants::set_display_available(true);
 
-  SimulationRunner runner;
-  int lives_seen = 0;
-  runner.run(3, {}, [&](GameState& batch_state, const Json&) {
-    ++lives_seen;
-    EXPECT_NE(&batch_state, &state);
-    EXPECT_EQ(GameState::current(), &batch_state);
-    EXPECT_FALSE(EndingTextVariants::variants_enabled()) << "text variants are off in a batch";
-  });
-  EXPECT_EQ(lives_seen, 3);
-  EXPECT_TRUE(EndingTextVariants::display_available());
+  // A carried batch archives every life, in its own folder only.
+  for (const bool carry : {false, true}) {
+    SimulationRunner runner;
+    runner.set_carry_memory(carry);
+    int lives_seen = 0;
+    runner.run(3, {}, [&](GameState& batch_state, const Json&) {
+      ++lives_seen;
+      EXPECT_NE(&batch_state, &state);
+      EXPECT_EQ(GameState::current(), &batch_state);
+      EXPECT_FALSE(EndingTextVariants::variants_enabled()) << "text variants are off in a batch";
+    });
+    EXPECT_EQ(lives_seen, 3);
+    EXPECT_TRUE(EndingTextVariants::display_available());
+  }
   EndingTextVariants::set_display_available(false);
 
   EXPECT_EQ(files_under(data.path()), files_before) << "profile, run save and archive byte for byte";
@@ -241,6 +245,41 @@ TEST(NestedServices, TheNewestStillOpenIsCurrentWhateverTheOrderTheyClose) {
   a.reset();
   EXPECT_EQ(Services::current(), nullptr);
   EXPECT_EQ(GameState::current(), nullptr);
+}
+
+TEST_F(SimulationRunnerTest, ChosenLivesTakeTheirOriginsInTurnAndRememberEachOtherOnlyWhenCarried) {
+  for (const bool carry : {false, true}) {
+    SCOPED_TRACE(carry ? "carried" : "not carried");
+    seed_global_rng(5);
+    TextVariantRng::reseed(5);
+    SimulationRunner runner;
+    runner.set_origins({"hanmen", "乡野出身"});
+    runner.set_talent("danlinggen");
+    runner.set_carry_memory(carry);
+    std::vector<std::string> origins, talents;
+    std::vector<std::size_t> remembered;  // ids of the life before found in the memory a life starts with
+    runner.run(3, {}, [&](GameState& batch_state, const Json&) {
+      origins.push_back(batch_state.get_origin_id());
+      talents.push_back(batch_state.get_talent_id());
+      const IdSet& memory = batch_state.get_recent_run_event_ids();
+      std::size_t found = 0;
+      if (!runner.life_cards().empty())
+        for (const auto& ids : runner.life_cards().back().by_realm)
+          for (const std::string& id : ids) found += memory.contains(id);
+      remembered.push_back(found);
+    });
+    EXPECT_EQ(origins, (std::vector<std::string>{"hanmen", "rural", "hanmen"}));
+    EXPECT_EQ(talents, (std::vector<std::string>{"danlinggen", "danlinggen", "danlinggen"}));
+    ASSERT_EQ(runner.life_cards().size(), 3u);
+    EXPECT_EQ(runner.life_cards()[1].origin, "rural");
+    EXPECT_EQ(remembered[0], 0u);
+    for (std::size_t i = 1; i < remembered.size(); ++i) {
+      if (carry)
+        EXPECT_GT(remembered[i], 0u) << "life " << i + 1 << " remembers the cards of the life before";
+      else
+        EXPECT_EQ(remembered[i], 0u) << "life " << i + 1;
+    }
+  }
 }
 
 TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
