@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/random.h"
+
 #include "data/possession_definitions.h"
 #include "event/road/dao_initiation.h"
 #include "event/road/fate_chain.h"
@@ -142,6 +146,46 @@ TEST(InvitationLife, AfterTwoMissesOnlyTheRightAnswerIsOffered) {
   EXPECT_TRUE(json::get_bool(scene.scheduler.current_event, "dao_pity_single"));
   scene.settle("dao_invitation", scene.scheduler.current_event, 0);
   EXPECT_TRUE(scene.state.is_dao_initiated());
+}
+
+// --- the late-life Dao attempt
+
+TEST(LateLifeDaoAttempt, APassedAttemptEntersTheDaoOrMeetsAClosedGateAndNeverMovesThePity) {
+  const Json attempt{{"text", "上山叩门"},
+                     {"result_text", "你爬了一夜的山。"},
+                     {"dao_attempt", true},
+                     {"result_success", "门开了。"},
+                     {"result_failure", "门没有开。"},
+                     {"effects", Json::array({test::stat_effect("mortal_heart", -1)})}};
+  int opened = 0, closed = 0;
+  for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    SettlementScene scene(0, 62);
+    scene.events.fate_state["fail_streak"] = 2;
+    // Every fate stage already rolled, so the beat's own fate check leaves the pity alone.
+    scene.events.fate_state["stage_checked"] = Json{{"youth", true}, {"mid", true}, {"old", true}};
+    seed_global_rng(seed);
+    const Json outcome =
+        scene.settle("choice", test::choice_card("event:v19.test.late_dao", Json::array({attempt})), 0);
+    const bool entered = scene.state.is_dao_initiated();
+    (entered ? opened : closed) += 1;
+    EXPECT_EQ(outcome["result_text"], entered ? "门开了。\n（仙门竟为你开了一条缝。）"
+                                              : "门没有开。\n（仙门紧闭，你叩到指节渗血，终究无应。）");
+    EXPECT_EQ(json::get_int(scene.events.fate_state, "fail_streak"), 2);
+    const Json& tags = outcome["tags_added"];
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), Json("仙缘入道")), entered ? 1 : 0);
+  }
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(closed, 0);
+
+  // A refused option makes no attempt.
+  SettlementScene scene(0, 62);
+  Json gated = attempt;
+  gated["require_tags"] = Json::array({"无此签"});
+  gated["fail_result_text"] = "山门在云里，你找不到路。";
+  const Json outcome = scene.settle("choice", test::choice_card("event:v19.test.late_dao", Json::array({gated})), 0);
+  EXPECT_FALSE(scene.state.is_dao_initiated());
+  EXPECT_EQ(outcome["result_text"], "山门在云里，你找不到路。");
 }
 
 // --- first whispers

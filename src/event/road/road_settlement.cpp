@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/random.h"
 #include "data/possession_definitions.h"
 #include "event/event_state.h"
 #include "event/road/dao_initiation.h"
@@ -44,6 +45,19 @@ std::string EventSettlement::_apply_fate_miss_compensation(Json& outcome, std::s
   if (!changes.is_object()) changes = Json::object();
   changes["fortune"] = json::get_int(changes, "fortune") + comp;
   return std::string(FATE_MISS_LINES[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(FATE_MISS_LINES.size())))]);
+}
+
+void EventSettlement::_attempt_late_life_dao(const Json& option, Json& outcome, std::string& result_text,
+                                            const EventState& state) {
+  // The fate chain's pity counts here too, but the attempt never moves it.
+  const double rate = NumericModel::get_late_life_dao_probability(
+      _game.get_stat("fortune"), NumericModel::get_fate_pity_bonus(json::get_int(state.fate_state, "fail_streak")));
+  const bool opened = global_rng().real() < rate;
+  if (opened) _merge_initiation(outcome, _game.initiate_dao());
+  const Json* own = json::find(option, opened ? "result_success" : "result_failure");
+  if (own) result_text = json::loose_text(*own);
+  result_text += "\n";
+  result_text += opened ? LATE_DAO_OPENED_NOTE : LATE_DAO_CLOSED_NOTE;
 }
 
 Json EventSettlement::_resolve_fate_chain(const Json& card, std::int64_t choice_index, EventState& state,

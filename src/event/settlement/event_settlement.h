@@ -376,6 +376,11 @@ class EventSettlement {
   std::string _apply_fate_miss_compensation(Json& outcome, std::string_view step);
   // Entering the Dao joins the outcome: stats added, tags and names appended.
   static void _merge_initiation(Json& outcome, const Json& initiation);
+  // The late-life Dao attempt of a passed option: entering the Dao at the
+  // late-life odds, or a closed gate; only the result text and the Dao change.
+  static constexpr std::string_view LATE_DAO_OPENED_NOTE = "（仙门竟为你开了一条缝。）";
+  static constexpr std::string_view LATE_DAO_CLOSED_NOTE = "（仙门紧闭，你叩到指节渗血，终究无应。）";
+  void _attempt_late_life_dao(const Json& option, Json& outcome, std::string& result_text, const EventState& state);
   // --- the last years, the sutra and the awakenings (src/event/road/stage_cards_settlement.cpp)
   static constexpr std::string_view LIFESPAN_RETIRED_REST_TEXT =
       "你想到这里，不由失笑：修为早已散尽，哪里还有关可冲？不如安安稳稳，把剩下的日子过完。";

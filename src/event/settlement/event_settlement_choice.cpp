@@ -172,6 +172,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   _apply_fellow_talk(card, option, state, failed);
 
   if (id == ROYAL_PRESS_EVENT_ID && _life_running()) _game.record_dao_counter("royal.press");
+  if (!failed && json::get_bool(option, "dao_attempt")) _attempt_late_life_dao(option, outcome, result_text, state);
   if (!failed && json::get_bool(option, "transfer_sect")) _apply_poach_transfer(outcome, state);
 
   if (!failed) {
