@@ -232,6 +232,10 @@ TEST(SpiritChecks, OnTheDemonPathNoDaoRuleNoWindowAndNoTribulationCard) {
   EXPECT_EQ(json::get_int(life.events.st_state, "window_counter"), 0);
   life.events.st_state["tribulation_pending"] = true;
   EXPECT_TRUE(life.sched._inj_tribulation_card(life.events).empty());
+  // A line of the realm's own waits in its slot: the demon path shows only its gearing there.
+  life.events.st_state["chain_event_id"] = "event:v19.st.farewell.1.open";
+  EXPECT_TRUE(life.sched._inj_st_chain(life.events, life.pools).empty());
+  EXPECT_EQ(life.slot(), "event:v19.st.farewell.1.open");
 }
 
 // The tribulation card keeps a delay while the count is below the maximum: one
