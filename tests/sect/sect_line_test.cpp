@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "data/rarity_table.h"
+#include "data/talent_definitions.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
@@ -106,6 +109,39 @@ TEST(SectEntry, TheFirstRollNeverDrawsTheSecondOffer) {
     life.sched._roll_sect_entry(life.events, life.pools);
     EXPECT_NE(life.events.qi_state["chain_event_id"], EventScheduler::SECT_SECOND_CHANCE_EVENT_ID) << seed;
   }
+}
+
+TEST(SectEntry, ARareOriginAndRootAreOfferedTheTrioAboutHalfTheTimeWithThreeSects) {
+  int trios = 0, openings = 0, single_tier = 0;
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    SectLife life(Json{{"origin_id", "clan_branch"}, {"talent_id", "yilinggen"}}, 1, seed);
+    life.state.get_character_ref()["talent_tag"] = json::get_string(TalentDefinitions::get_definition("yilinggen"), "name");
+    ASSERT_EQ(life.state.get_talent_rarity(), "purple");
+    life.set_stat("fortune", 35);
+    life.sched._roll_sect_entry(life.events, life.pools);
+    const Json& qi = life.events.qi_state;
+    const std::string slot = json::get_string(qi, "chain_event_id");
+    if (slot == EventScheduler::SECT_TRIO_EVENT_ID) {
+      ++trios;
+      const Json& candidates = qi["sect_trio_candidates"];
+      ASSERT_EQ(candidates.size(), 3u);
+      std::set<std::string> names, tiers;
+      for (const Json& c : candidates) {
+        names.insert(json::get_string(c, "sect_name"));
+        tiers.insert(json::get_string(c, "sect_tier"));
+      }
+      EXPECT_EQ(names.size(), 3u) << seed;
+      if (tiers.size() < 2) ++single_tier;
+      EXPECT_EQ(qi["offered_sect_names"].size(), 3u);
+      EXPECT_EQ(qi["sect_name"], candidates[0]["sect_name"]) << "the first candidate stands written";
+    } else if (!slot.empty()) {
+      ++openings;
+    }
+  }
+  // Fortune 35 meets the first roll's cap of 0.9; then the trio comes at 0.5.
+  EXPECT_GT(trios, 15);
+  EXPECT_GT(openings, 15);
+  EXPECT_LE(single_tier, 1) << "one-tier trios are drawn again";
 }
 
 TEST(SectEntry, TrioNamesFillTheirTokensByPosition) {
