@@ -56,6 +56,15 @@ const Json& daoist_choice_hooks() {
   return table;
 }
 
+}  // namespace
+
+const Json& EventSettlement::origin_hook_tables() {
+  static const Json tables = Json{{"herb", herb_choice_hooks()}, {"daoist", daoist_choice_hooks()}};
+  return tables;
+}
+
+namespace {
+
 // card id -> the option that gains one resolve.
 constexpr std::pair<std::string_view, std::string_view> RESOLVE_CHOICE_HOOKS[] = {
     {"event:v19.mortal.hanmen.06", "swallow"},   {"event:v19.mortal.hanmen.10", "swallow"},
