@@ -469,24 +469,6 @@ class EventSettlement {
   void _apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed);
   // After every beat: the marks of a deferred fellow visit, once its card was answered.
   void _commit_fellow_pending(const Json& card, EventState& state);
-  // A rural character who fails a check shown as risky took the risk knowingly.
-  void _apply_informed_failure(const Json& card, const Json& option);
-
-  // --- the Daoist intercept and the fellow villager (event_settlement_intercept.cpp)
-  static constexpr std::string_view DAOIST_INTERCEPT_EVENT_ID = "event:v19.daoist.intercept";
-  static constexpr std::string_view DAOIST_INTERCEPT_LATE_TEXT = "时机已过。";
-  static constexpr std::string_view DAOIST_SUBSTITUTE_TEXT =
-      "替身符烧成了灰，纸人替你挨下了这一劫。你踉跄几步，站住了——还活着。";
-  // The deferred outcome of a failure held back for the intercept.
-  static Json intercept_deferred_outcome();
-  // Holds a Daoist disciple's failed check back for the intercept card; true when stashed.
-  bool _daoist_intercept_offer(EventState& state, const Json& card, const Json& option, std::int64_t choice_index,
-                               const GateResult& gate, std::int64_t years);
-  // The intercept card's answer: a re-roll with help, a smaller loss, or the failure as it was.
-  Json _resolve_daoist_intercept(const Json& option, EventState& state, EventPool& pools, EventScheduler& scheduler);
-  void _apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed);
-  // After every beat: the marks of a deferred fellow visit, once its card was answered.
-  void _commit_fellow_pending(const Json& card, EventState& state);
 
  private:
   GameState& _game;
