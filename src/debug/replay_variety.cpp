@@ -28,6 +28,30 @@ void replay_add_figure(RealmFigure& f, double value, bool lowest) {
 
 std::string replay_percent(double share) { return tfmt("%.1f%%", 100.0 * share); }
 
+// The lives with only the cards of the realms' regular pools: openings,
+// milestones, beats and epilogues come to every life by design.
+std::vector<LifeCards> replay_regular_only(const std::vector<LifeCards>& lives) {
+  std::vector<LifeCards> out;
+  out.reserve(lives.size());
+  for (const LifeCards& life : lives) {
+    LifeCards& kept = out.emplace_back();
+    kept.origin = life.origin;
+    for (std::size_t r = 0; r < life.by_realm.size(); ++r)
+      for (const std::string& id : life.by_realm[r])
+        if (id.find(REGULAR_POOL_MARK) != std::string::npos) kept.by_realm[r].push_back(id);
+  }
+  return out;
+}
+
+// "平均 a% · 最低 b%", with the regular pools' figure after it when there is one.
+std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regular, const char* extreme_word) {
+  std::string text = tfmt("平均 %s · %s %s", replay_percent(all.mean), extreme_word, replay_percent(all.extreme));
+  if (regular.count > 0)
+    text += tfmt("（常规池 %d：平均 %s · %s %s）", regular.count, replay_percent(regular.mean), extreme_word,
+                 replay_percent(regular.extreme));
+  return text;
+}
+
 }  // namespace
 
 std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
@@ -68,15 +92,18 @@ std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards
 
 std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
   std::vector<std::string> lines{"── 前两世未见之卡（自第三世起，按境界） ──"};
+  const std::vector<LifeCards> regular = replay_regular_only(lives);
   const auto fresh = new_card_shares(lives);
+  const auto fresh_regular = new_card_shares(regular);
   const auto overlap = cross_origin_overlap(lives);
+  const auto overlap_regular = cross_origin_overlap(regular);
   bool any = false;
   for (int realm = 0; realm < REALMS; ++realm) {
     const RealmFigure& f = fresh[static_cast<std::size_t>(realm)];
     if (f.count == 0) continue;
     any = true;
-    lines.push_back(tfmt("  %s: %d 世 · 平均 %s · 最低 %s", RealmTable::get_display_name(realm), f.count,
-                         replay_percent(f.mean), replay_percent(f.extreme)));
+    lines.push_back(tfmt("  %s: %d 世 · %s", RealmTable::get_display_name(realm), f.count,
+                         replay_figure_text(f, fresh_regular[static_cast<std::size_t>(realm)], "最低")));
   }
   if (!any) lines.push_back("  （不足三世，无从比较）");
   lines.push_back("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──");
@@ -85,8 +112,8 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
     const RealmFigure& f = overlap[static_cast<std::size_t>(realm)];
     if (f.count == 0) continue;
     any = true;
-    lines.push_back(tfmt("  %s: %d 对 · 平均 %s · 最高 %s", RealmTable::get_display_name(realm), f.count,
-                         replay_percent(f.mean), replay_percent(f.extreme)));
+    lines.push_back(tfmt("  %s: %d 对 · %s", RealmTable::get_display_name(realm), f.count,
+                         replay_figure_text(f, overlap_regular[static_cast<std::size_t>(realm)], "最高")));
   }
   if (!any) lines.push_back("  （没有两世出身不同而同历一境）");
   return lines;

@@ -11,6 +11,8 @@
 namespace xianlu::ReplayVariety {
 
 constexpr int REALMS = 6;
+// What the id of a card drawn from a realm's regular pool holds.
+constexpr const char* REGULAR_POOL_MARK = ".regular.";
 
 // The ids of the cards one life was shown, by the realm it stood in when
 // shown, in order; `origin` is the life's origin id.
@@ -32,7 +34,8 @@ std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& li
 // For every pair of lives of different origins that both reached a realm, the
 // cards both met there over the cards either met there.
 std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives);
-// Both measures as the simulator prints them, realm names in Chinese.
+// Both measures as the simulator prints them, realm names in Chinese, each
+// also over the regular pools' cards alone where a realm had any.
 std::vector<std::string> report_lines(const std::vector<LifeCards>& lives);
 
 }  // namespace xianlu::ReplayVariety

@@ -19,13 +19,14 @@ LifeCards life(std::string origin, std::vector<std::string> mortal, std::vector<
 }
 
 // Four lives: the third and fourth have two lives before them; the third is
-// of another origin and meets a quiet year twice.
+// of another origin and meets a quiet year twice. The x and y cards are drawn
+// from regular pools, the o and q cards come to lives by design.
 const std::vector<LifeCards>& four_lives() {
   static const std::vector<LifeCards> lives = {
-      life("hanmen", {"o1", "x1", "x2", "q"}),
-      life("hanmen", {"o1", "x3", "x4", "q"}),
-      life("rural", {"o2", "x1", "x3", "x5", "q", "q"}, {"y1", "y2"}),
-      life("hanmen", {"o1", "x6", "x7", "x8"}, {"y1", "y3"}),
+      life("hanmen", {"o1", "m.regular.x1", "m.regular.x2", "q"}),
+      life("hanmen", {"o1", "m.regular.x3", "m.regular.x4", "q"}),
+      life("rural", {"o2", "m.regular.x1", "m.regular.x3", "m.regular.x5", "q", "q"}, {"q.regular.y1", "q.regular.y2"}),
+      life("hanmen", {"o1", "m.regular.x6", "m.regular.x7", "m.regular.x8"}, {"q.regular.y1", "q.regular.y3"}),
   };
   return lives;
 }
@@ -63,9 +64,14 @@ TEST(ReplayVariety, ReportNamesEveryRealmMeasuredAndSaysWhenNothingCould) {
   const Case cases[] = {
       {"four lives",
        four_lives(),
-       {"── 前两世未见之卡（自第三世起，按境界） ──", "  凡人: 2 世 · 平均 57.5% · 最低 40.0%",
-        "  炼气: 2 世 · 平均 75.0% · 最低 50.0%", "── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──",
-        "  凡人: 3 对 · 平均 19.0% · 最高 28.6%", "  炼气: 1 对 · 平均 33.3% · 最高 33.3%"}},
+       // Of the regular cards alone: x5 of {x1,x3,x5} and x6 x7 x8 new; pairs
+       // share {x1} of 4, {x3} of 4 and nothing of 6.
+       {"── 前两世未见之卡（自第三世起，按境界） ──",
+        "  凡人: 2 世 · 平均 57.5% · 最低 40.0%（常规池 2：平均 66.7% · 最低 33.3%）",
+        "  炼气: 2 世 · 平均 75.0% · 最低 50.0%（常规池 2：平均 75.0% · 最低 50.0%）",
+        "── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──",
+        "  凡人: 3 对 · 平均 19.0% · 最高 28.6%（常规池 3：平均 16.7% · 最高 25.0%）",
+        "  炼气: 1 对 · 平均 33.3% · 最高 33.3%（常规池 1：平均 33.3% · 最高 33.3%）"}},
       {"two lives of one origin",
        {four_lives()[0], four_lives()[1]},
        {"── 前两世未见之卡（自第三世起，按境界） ──", "  （不足三世，无从比较）",
