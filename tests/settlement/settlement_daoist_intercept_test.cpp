@@ -11,16 +11,8 @@
 namespace xianlu::test {
 namespace {
 
-struct OriginSettleScene : SettlementScene {
-  explicit OriginSettleScene(const char* origin, std::int64_t realm) : SettlementScene(realm, 20 + realm * 30) {
-    start(Json{{"origin_id", origin}, {"talent_id", "zalinggen"}, {"talent_tag", "杂灵根"}});
-    Json& c = state.get_character_ref();
-    c["realm"] = realm;
-    c["age"] = 20 + realm * 30;
-    c["stats"]["lifespan"] = 200;
-    c["stats"]["inner_demon"] = 0;
-    if (realm > 0) c["dao_initiated"] = true;
-  }
+struct OriginSettleScene : OriginLifeScene {
+  using OriginLifeScene::OriginLifeScene;
   Json pick(Json option, const char* stage = "qi", const std::string& id = "event:v19.qi.test.trial") {
     if (!option.contains("text")) option["text"] = "上前一试";
     return settle("choice", choice_card(id, Json::array({option}), Json{{"stage", stage}, {"advance_override", 0}}), 0);

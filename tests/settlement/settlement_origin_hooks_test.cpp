@@ -15,16 +15,9 @@ struct AnyRevealCatalog : RevealCatalogView {
   }
 };
 
-struct OriginScene : SettlementScene {
+struct OriginScene : OriginLifeScene {
   AnyRevealCatalog catalog;
-  OriginScene(const char* origin, std::int64_t realm) {
-    start(Json{{"origin_id", origin}, {"talent_id", "zalinggen"}, {"talent_tag", "杂灵根"}});
-    Json& c = state.get_character_ref();
-    c["realm"] = realm;
-    c["age"] = 20 + realm * 30;
-    c["stats"]["lifespan"] = 200;
-    c["stats"]["inner_demon"] = 0;
-    if (realm > 0) c["dao_initiated"] = true;
+  OriginScene(const char* origin, std::int64_t realm) : OriginLifeScene(origin, realm) {
     state.set_reveal_catalog(&catalog);
   }
   Json pick(const std::string& card_id, Json option, const char* stage = "qi") {

@@ -45,6 +45,19 @@ struct SettlementScene : StateFixture {
   }
 };
 
+// A life of the origin at the realm, with room in its lifespan and a calm mind.
+struct OriginLifeScene : SettlementScene {
+  OriginLifeScene(const char* origin, std::int64_t realm) {
+    start(Json{{"origin_id", origin}, {"talent_id", "zalinggen"}, {"talent_tag", "杂灵根"}});
+    Json& c = state.get_character_ref();
+    c["realm"] = realm;
+    c["age"] = 20 + realm * 30;
+    c["stats"]["lifespan"] = 200;
+    c["stats"]["inner_demon"] = 0;
+    if (realm > 0) c["dao_initiated"] = true;
+  }
+};
+
 // Whether the life has ended, and the record of its ending: the one place the
 // tests read how GameState keeps a death.
 inline bool life_over(const GameState& state) { return !state.is_game_active(); }
