@@ -71,7 +71,7 @@ TEST(TribulationWave, TheGateChoosesWhichDeltaMovesTheChance) {
   }
 }
 
-TEST(TribulationWave, ABadIndexIsNoOptionAndTheWavesGoOn) {
+TEST(TribulationWave, ABadIndexIsNoOptionOnAWaveAndRefusedOnTheCard) {
   WaveLife life;
   life.events.st_state["tribulation_chance_delta"] = 0.02;
   const Json out = life.settle_wave(Json{{"text", "x"}, {"tribulation_delta", 0.05},
@@ -82,6 +82,15 @@ TEST(TribulationWave, ABadIndexIsNoOptionAndTheWavesGoOn) {
   EXPECT_EQ(life.state.get_stat("inner_demon"), 0);
   EXPECT_EQ(life.events.st_state["chain_event_id"], EventScheduler::TRIBULATION_ROLL_EVENT_ID);
   EXPECT_TRUE(life.state.is_game_active());
+
+  // On the tribulation card itself a bad index is refused and nothing is chosen.
+  WaveLife fresh;
+  fresh.events.st_state["tribulation_method"] = "";
+  const Json card = test::card_of(fresh.sched._inj_tribulation_card(fresh.events));
+  const Json refused = fresh.settle.resolve_choice("tribulation", card, 99, fresh.events, fresh.pools, fresh.sched);
+  EXPECT_EQ(json::get_string(refused, "result_text"), EventSettlement::INVALID_OPTION_TEXT);
+  EXPECT_EQ(json::get_string(fresh.events.st_state, "tribulation_method"), "");
+  EXPECT_TRUE(fresh.state.is_game_active());
 }
 
 TEST(TribulationWave, TheStrawSubstituteHalvesAFailedWavesLosses) {
