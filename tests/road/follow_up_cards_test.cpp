@@ -126,6 +126,8 @@ TEST(InjuryRecoveryFlow, ASingleQuietVariantComesEveryTimeAndAnEmptyGroupOrFileS
   content.write(InjuryRecoveryEvent::INJURY_RECOVERY_PATH, R"({"groups": {
     "foundation": {"silent": [{"id": "event:v19.test.rest", "text": "闭门养伤。", "advance_override": 2,
                                "effects": [{"type": "stat_delta", "stat": "lifespan", "delta": -1}]}]},
+    "golden_core": {"choice": [{"id": "event:v19.test.ask", "text": "有人上门问伤。", "advance_override": 0,
+                                "choices": [{"text": "见", "result_text": "你见了来人。"}]}]},
     "qi": {"silent": [], "choice": []}
   }})");
   for (int failure = 0; failure < 3; ++failure) {
@@ -141,6 +143,11 @@ TEST(InjuryRecoveryFlow, ASingleQuietVariantComesEveryTimeAndAnEmptyGroupOrFileS
   scene.events.recovery_pending = "qi";
   EXPECT_TRUE(scene.recovery().empty());
   EXPECT_TRUE(scene.events.recovery_pending.empty());
+
+  // An optioned variant without a mode of its own settles with its options.
+  scene.events.recovery_pending = "golden_core";
+  ASSERT_EQ(scene.recovery()["event"]["event_mode"], "choice");
+  EXPECT_EQ(scene.answer(0)["result_text"].get<std::string>().rfind("你见了来人。", 0), 0u);
 
   content.remove(InjuryRecoveryEvent::INJURY_RECOVERY_PATH);
   scene.events.recovery_pending = "foundation";
@@ -236,7 +243,9 @@ TEST(BreakthroughRippleFlow, GatesQueueOnlyCardsAndBranchesOfAChoice) {
     {"id": "r.ask", "stage": "foundation", "mode": "choice", "text": "有人登门。", "any_tags": ["散修", "单灵根"],
      "choices": [{"text": "相见", "rate": 0, "fail_result_text": "来人拂袖而去。", "branch_next": ["r.later", "", "r.gone"]},
                  {"text": "闭门", "result_text": "你闭门不出。"}]},
-    {"id": "r.later", "stage": "foundation", "text": "那人又来了。", "queue_only": true}
+    {"id": "r.later", "stage": "foundation", "text": "那人又来了。", "queue_only": true},
+    {"id": "r.odd", "stage": "foundation", "mode": "event", "text": "山风过耳。", "queue_only": true,
+     "advance_override": 1}
   ]}})");
   scene.state.add_tag("散修");
   const auto open_run = [&](std::int64_t budget) {
@@ -264,6 +273,13 @@ TEST(BreakthroughRippleFlow, GatesQueueOnlyCardsAndBranchesOfAChoice) {
   EXPECT_EQ(json::get_string(scene.ripple()["event"], "id"), "r.later");
   EXPECT_TRUE(scene.ripple().empty());
   EXPECT_TRUE(scene.events.ripple_queue.empty());
+
+  // A card of another mode is shown quiet and settles quiet, its years passing.
+  scene.events.ripple_queue = Json::array({"r.odd"});
+  ASSERT_EQ(scene.ripple()["event"]["event_mode"], "silent");
+  const std::int64_t age = scene.state.get_age();
+  EXPECT_NE(scene.answer()["result_text"], EventSettlement::INVALID_OPTION_TEXT);
+  EXPECT_EQ(scene.state.get_age(), age + 1);
 
   // Every remaining card fails its gates: the rest of the budget lapses.
   open_run(3);

@@ -67,7 +67,9 @@ Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
   if (candidates.empty()) return drop();
 
   const Json& variant = *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
-  const Json event = InjuryRecoveryEvent::build_event(group, kind, variant);
+  Json event = InjuryRecoveryEvent::build_event(group, kind, variant);
+  // The card settles in the mode it is shown in, whatever its own `mode` says.
+  event["mode"] = kind;
   current_kind = "injury_recovery";
   Json result = _build_presentation(event, kind, true, state);
   result["event"]["_v19_kind"] = "injury_recovery";
@@ -96,9 +98,10 @@ Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
   const Json entry = _pop_next_ripple_entry(state);
   if (entry.empty()) return Json::object();
 
-  const Json event = BreakthroughRippleEvent::build_event(entry);
+  Json event = BreakthroughRippleEvent::build_event(entry);
   state.ripple_seen_ids[json::get_string(entry, "id")] = true;
   const std::string mode = json::get_string(entry, "mode") == "choice" ? "choice" : "silent";
+  event["mode"] = mode;
   current_kind = "breakthrough_ripple";
   Json result = _build_presentation(event, mode, true, state);
   result["event"]["_v19_kind"] = "breakthrough_ripple";
