@@ -416,6 +416,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
   auto note = [&](const Json& list) {
     if (!list.is_array()) return;
     std::vector<Content::RecordKeys>& keys = content->record_keys[&list];
+    auto& ids = content->record_ids[&list];
     keys.reserve(list.size());
     for (const Json& event : list) {
       Content::RecordKeys& k = keys.emplace_back();
@@ -424,6 +425,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.id = id_view(event);
       k.id_hash = std::hash<std::string_view>{}(k.id);
       k.gates = gate_bits(event);
+      ids.emplace(k.id, &event);
     }
   };
   for (const auto& [name, list] : content->pools) note(list);

@@ -362,6 +362,8 @@ class EventPool {
       bool object = false;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
+    // List -> the first record of each id, for the look-ups by id.
+    std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
   };
   static std::shared_ptr<const Content> empty_content();
   static std::shared_ptr<Content> build_content();

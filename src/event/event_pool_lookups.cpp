@@ -108,9 +108,16 @@ bool EventPool::is_group_locked(const Json& event, const PlayedIds& played) {
 // --- Lookups ---
 
 Json EventPool::find_in(std::initializer_list<const char*> pools, std::string_view id) const {
-  for (const char* name : pools)
-    for (const Json& event : pool(name))
+  for (const char* name : pools) {
+    const Json& list = pool(name);
+    // A routed lane knows its records by id; a scan stays for any other list.
+    if (const auto known = _content->record_ids.find(&list); known != _content->record_ids.end()) {
+      if (const auto hit = known->second.find(id); hit != known->second.end()) return *hit->second;
+      continue;
+    }
+    for (const Json& event : list)
       if (event.is_object() && pool_id_of(event) == id) return event;
+  }
   return Json::object();
 }
 
