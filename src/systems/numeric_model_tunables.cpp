@@ -83,6 +83,14 @@ double weight_of(const Json& record, std::string_view key) {
   return v ? json::to_real(*v) : 0.0;
 }
 
+// One number of the last-stand record as get_last_stand_params reads it,
+// without building the record: the demon-trial check asks every card.
+double last_stand_number(std::string_view key, double fallback) {
+  const Json* section = _contract_find({"qi_mechanics", "last_stand"});
+  const Json* v = section && section->is_object() ? json::find(*section, key) : nullptr;
+  return v ? json::to_real(*v, fallback) : fallback;
+}
+
 }  // namespace
 
 void set_tuning_run_view(const TuningRunView* view) { g_run_view = view; }
@@ -149,12 +157,12 @@ LastStandParams get_last_stand_params() {
   return out;
 }
 
-std::int64_t get_burn_lifespan() { return json::get_int(get_last_stand_params(), "burn_lifespan"); }
+std::int64_t get_burn_lifespan() { return trunc_to_int(last_stand_number("burn_lifespan", LAST_STAND_BURN_LIFESPAN)); }
 
-double get_burn_rate_bonus() { return json::get_real(get_last_stand_params(), "burn_rate_bonus"); }
+double get_burn_rate_bonus() { return last_stand_number("burn_rate_bonus", LAST_STAND_BURN_RATE_BONUS); }
 
 std::int64_t get_demon_trial_threshold() {
-  return json::get_int(get_last_stand_params(), "demon_trial_threshold");
+  return trunc_to_int(last_stand_number("demon_trial_threshold", LAST_STAND_DEMON_TRIAL_THRESHOLD));
 }
 
 std::int64_t get_qi_delay_max() { return row_whole(QI_DELAY_MAX); }
