@@ -59,6 +59,20 @@ TEST(DaoistIntercept, AFailureWithAnAidWaitsForTheCardAndLandsOnlyWhenAnswered) 
   EXPECT_EQ(late["result_text"], "时机已过。");
 }
 
+TEST(DaoistIntercept, AHeldFailureSurvivesASaveAndRestoreWithItsLossHalving) {
+  OriginSettleScene scene("daoist_disciple", 1);
+  scene.state.add_incense(6);
+  scene.pick(hopeless(Json::array({stat_effect("lifespan", -4)})));
+  ASSERT_FALSE(scene.events.daoist_intercept.empty());
+  scene.events.daoist_intercept["mitigate_losses"] = true;  // as a spent scarecrow leaves it
+  EventState restored;
+  restored.restore_from_save_data(scene.events.get_save_data());
+  scene.events = restored;
+  ASSERT_FALSE(scene.events.daoist_intercept.empty());
+  scene.answer_intercept("accept_defeat");
+  EXPECT_EQ(scene.stat("lifespan"), 198);
+}
+
 TEST(DaoistIntercept, NoInterceptAboveTheCoreNorForAFailedBareRequirement) {
   OriginSettleScene high("daoist_disciple", 4);
   high.state.add_incense(6);
