@@ -228,10 +228,12 @@ Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
     Json title = _maybe_present_demon_title_switch(state);
     if (!title.empty()) return title;
   }
-  // Demon-tree and closing cards and the homeland join as their sources
-  // land; the tag follow-ups, echoes and first whispers already speak.
+  Json tree = _inj_demon_tree(state);
+  if (!tree.empty()) return tree;
+  // Then the small sources: tag follow-ups, echoes, the homeland and first whispers.
   for (Json (EventScheduler::*source)(EventState&, EventPool&) :
-       {&EventScheduler::_inj_tag_followup, &EventScheduler::_inj_echo, &EventScheduler::_inj_first_whisper}) {
+       {&EventScheduler::_inj_tag_followup, &EventScheduler::_inj_echo, &EventScheduler::_inj_homeland,
+        &EventScheduler::_inj_first_whisper}) {
     Json answer = (this->*source)(state, pools);
     if (!answer.empty()) return answer;
   }

@@ -7,6 +7,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -27,8 +28,10 @@ std::string stage_card_result_text(const Json& card, std::int64_t index) {
 
 }  // namespace
 
-// The demon path's tree finales are not tracked yet, so none is ever due.
-bool EventSettlement::_demon_tree_finale_due(const EventState&) const { return false; }
+// Whether one of the demon path's trees waits for its finale.
+bool EventSettlement::_demon_tree_finale_due(const EventState& state) const {
+  return ThemeTreeRuntime::demon_tree_finale_due(state.tree_states);
+}
 
 Json EventSettlement::_resolve_lifespan_stage(const Json& card, std::int64_t choice_index, EventState& state,
                                               EventPool& pools, EventScheduler& scheduler) {

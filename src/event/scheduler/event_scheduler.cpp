@@ -23,7 +23,7 @@ std::unordered_map<std::string, ContentCacheEntry>& content_cache() {
 
 }  // namespace
 
-EventScheduler::EventScheduler(GameState& game) : _game(game) {}
+EventScheduler::EventScheduler(GameState& game) : _game(game) { _wire_theme_trees(); }
 
 Json EventScheduler::ended_result() { return Json{{"status", "ended"}, {"event", Json::object()}}; }
 

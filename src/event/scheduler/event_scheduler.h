@@ -219,7 +219,7 @@ class EventScheduler {
   // empty record ("no ledger") until they do; tests may set it.
   std::function<Json(std::string_view ledger_key)> origin_ledger_reader;
   // Whether a demon-path theme tree waits for its finale with the cultivation
-  // reached. Theme trees do not exist yet: it answers false until they do.
+  // reached; the theme-tree runtime answers it.
   std::function<bool(const Json& tree_states)> demon_finale_gate_open;
 
   // --- breakthrough queue, cards and the realm chain slots (breakthrough_queue.cpp, chain_slots.cpp)
@@ -595,9 +595,18 @@ class EventScheduler {
   Json _maybe_present_demon_filler(EventState& state);
   static const Json& _load_demon_filler();
   // The demon tree's phase in the current realm, from `demon_tree_phase_source`;
-  // "none" (no demon tree) until the theme trees register one.
+  // "none" when the realm has no demon tree.
   std::string _demon_tree_phase(const EventState& state) const;
   std::function<std::string(const EventState& state)> demon_tree_phase_source;
+
+  // --- theme-tree sources (src/event/tree/theme_tree_sources.cpp)
+  // Points the demon path's tree hooks at the theme-tree runtime.
+  void _wire_theme_trees();
+  Json _present_tree_card(const Json& card, std::string_view mode, EventState& state);
+  Json _inj_tree_due(EventState& state, EventPool& pools);
+  Json _inj_theme_tree(EventState& state, EventPool& pools);
+  // The demon path's own trees, or their closures.
+  Json _inj_demon_tree(EventState& state);
 
   // --- demon lure, warning and death card (src/event/demon/demon_lure.cpp)
   static constexpr const char* DEMON_WARNINGS_PATH = "assets/data/v19/demon_warnings.json";
@@ -897,6 +906,42 @@ class EventScheduler {
   // One of EPILOGUE_TONE_ORDER for the life as it stands.
   std::string _pick_epilogue_tone() const;
   // The tone's text, walking the tone order forward only; "" when none.
+  // --- spirit-root lines (src/event/root/): clocked flavour lines, the
+  // awakenings, the xu arcs (root_lines.cpp) and the root trials (root_trials.cpp)
+  // Cards built by the presentation builder in this life.
+  static std::int64_t _flavor_clock(const EventState& state);
+  // One clocked flavour line's constants, and one awakening's.
+  struct RootFlavorLine;
+  struct RootAwakening;
+  Json _inj_nameless_flavor(EventState& state, EventPool& pools);
+  Json _inj_sword_flavor(EventState& state, EventPool& pools);
+  Json _inj_single_flavor(EventState& state, EventPool& pools);
+  Json _inj_heaven_flavor(EventState& state, EventPool& pools);
+  Json _inj_mystic_flavor(EventState& state, EventPool& pools);
+  Json _inj_xu_flavor(EventState& state, EventPool& pools);
+  Json _inj_void_flavor(EventState& state, EventPool& pools);
+  Json _inj_xu_awaken(EventState& state, EventPool& pools);
+  Json _inj_tian_awaken(EventState& state, EventPool& pools);
+  Json _inj_sword_awaken(EventState& state, EventPool& pools);
+  Json _inj_xu_arc(EventState& state, EventPool& pools);
+  static constexpr std::array<std::pair<std::string_view, std::array<int, 4>>, 2> XU_ARC_REALMS = {{
+      {"offering", {1, 2, 3, 4}}, {"names", {2, 3, 4, 5}}}};
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 1> XU_ARC_STOP_TAGS = {{
+      {"names", "过门不入"}}};
+  Json _inj_dual_ke_hint(EventState& state, EventPool& pools);
+  Json _inj_dual_trial(EventState& state, EventPool& pools);
+  Json _inj_mutant_trial(EventState& state, EventPool& pools);
+  Json _inj_sword_trial(EventState& state, EventPool& pools);
+  Json _maybe_present_dual_ke_hint(EventState& state, EventPool& pools);
+  Json _maybe_present_dual_trial(EventState& state, EventPool& pools);
+  Json _maybe_present_mutant_trial(EventState& state, EventPool& pools);
+  Json _maybe_present_sword_trial(EventState& state, EventPool& pools);
+  static constexpr std::int64_t DUAL_TRIAL_MAX_ATTEMPTS = 2;
+  // The five dual lines in the order they are tried.
+  static Json _dual_trial_lines(const EventState& state);
+  static bool _dual_trial_line_blocked(const EventState& state, const Json& line);
+  Json _draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line);
+
   std::string _select_epilogue_variant(const Json& texts, std::string_view tone) const;
   static const Json& _load_lifespan_stages();
   static const Json& _load_ending_epilogues();
@@ -925,6 +970,15 @@ class EventScheduler {
   std::int64_t _remaining_lifespan(int realm) const;
   static std::int64_t _beat_length(int realm);
   Json _origin_ledger(std::string_view ledger_key) const;
+  // The steps every clocked flavour line shares (src/event/root/root_lines.cpp).
+  Json _present_clocked_flavor(EventState& state, EventPool& pools, const RootFlavorLine& line);
+  // The void and heavenly roots' awakening, and the awakening card of an offer.
+  Json _present_root_awakening(EventState& state, EventPool& pools, const RootAwakening& root);
+  Json _present_awakening_card(EventState& state, const RootAwakening& root, bool relay, const Json& skills);
+  // A trial drawn: marked played, its window closed, shown in its own mode.
+  Json _present_root_trial(EventState& state, const Json& event, std::string_view marker);
+  // Cultivation past 0.35 of the threshold of the window's first realm.
+  bool _root_trial_gate_open(int first_realm) const;
 
  public:
 

@@ -24,7 +24,7 @@ struct KindRow {
 
 // The kinds whose resolver is built; every other kind of CARD_KINDS settles
 // as a flow error until its resolver joins this table.
-constexpr std::array<KindRow, 22> RESOLVERS = {{
+constexpr std::array<KindRow, 23> RESOLVERS = {{
     {"silent", &EventSettlement::_resolve_silent},
     {"choice", &EventSettlement::_resolve_choice},
     {"breakthrough", &EventSettlement::_resolve_breakthrough},
@@ -47,6 +47,7 @@ constexpr std::array<KindRow, 22> RESOLVERS = {{
     {"xu_awakening", &EventSettlement::_resolve_xu_awakening},
     {"tian_awakening", &EventSettlement::_resolve_tian_awakening},
     {"sword_awakening", &EventSettlement::_resolve_sword_awakening},
+    {"theme_tree", &EventSettlement::_resolve_theme_tree},
 }};
 
 Json empty_lists_outcome(std::string_view text, std::string_view mode) {

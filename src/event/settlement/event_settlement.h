@@ -151,6 +151,12 @@ class EventSettlement {
                        EventScheduler& scheduler);
   Json _resolve_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                        EventScheduler& scheduler);
+  // A theme-tree card (src/event/tree/theme_tree_settlement.cpp): silent or
+  // with options; the tree is told how the stage went.
+  Json _resolve_theme_tree(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                           EventScheduler& scheduler);
+  Json _resolve_theme_tree_silent(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
+                                  EventScheduler& scheduler);
 
   // --- beat pipeline
   // Years the beat lasts: an override as given, else the pre-rolled or a
@@ -328,7 +334,7 @@ class EventSettlement {
   Json _finish_tribulation_roll(EventState& state, EventPool& pools, EventScheduler& scheduler);
   // Rolls the outcome, words the ending and ends the life; "demonic" on the demon path.
   Json _finish_tribulation_with_method(std::string method, EventState& state, EventPool& pools,
-                                       EventScheduler& scheduler);
+                                       EventScheduler& scheduler, bool finish_beat = true);
   // Moves the stored chance delta, kept within its band of -0.1 to 0.1.
   static void _add_tribulation_delta(Json& st_state, double delta);
   // The stored delta, the quality tiers and "雷破万障": the final step's extra delta.

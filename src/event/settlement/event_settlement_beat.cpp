@@ -15,6 +15,7 @@
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "event/text_variant.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
@@ -447,6 +448,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   // A beat that let years pass may bring the gate due. Skill practice and
   // theme-tree counters of the scheduler join here.
   if (years > 0) scheduler._refresh_breakthrough_queue(state);
+  ThemeTreeRuntime::advance_counters(state.tree_states);
   // The karma echo clocks count every settled beat, years or not.
   scheduler._advance_gc_echo_counter(state);
   scheduler._advance_ys_echo_counter(state);

@@ -12,6 +12,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "services/game_state.h"
 
 namespace xianlu {
@@ -167,6 +168,8 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
+  // Embracing the demon path breaks off every running theme tree.
+  if (!failed && json::get_bool(option, "demon_sever_bonds")) ThemeTreeRuntime::force_cool_active_trees(state.tree_states);
   std::string result_text = gate.result_text;
   _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
   _apply_fellow_talk(card, option, state, failed);

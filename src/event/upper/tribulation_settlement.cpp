@@ -127,7 +127,7 @@ Json EventSettlement::_finish_tribulation_roll(EventState& state, EventPool& poo
 }
 
 Json EventSettlement::_finish_tribulation_with_method(std::string method, EventState& state, EventPool& pools,
-                                                      EventScheduler& scheduler) {
+                                                      EventScheduler& scheduler, bool finish_beat) {
   if (_game.is_demon_path_active()) method = "demonic";
   const std::vector<std::string> tags = _game.get_tags();
   const double delta = _tribulation_final_delta(state.st_state, tags);
@@ -145,7 +145,11 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   const Json ending = LateGameDefinitions::build_tribulation_ending(live, outcome);
   _game.set_terminal_state("resolved");
   Json result = base_result();
-  _finish_step(0, result, json::get_string(ending, "text"), state, pools, scheduler);
+  // A beat that already ended (a tree finale) is not ended a second time.
+  if (finish_beat)
+    _finish_step(0, result, json::get_string(ending, "text"), state, pools, scheduler);
+  else
+    result["result_text"] = json::get_string(ending, "text");
   // Cleared after the beat's own checks, which could arm a card for a life that ends here.
   state.st_state["chain_event_id"] = "";
   _game.end_game(ending);

@@ -1,0 +1,67 @@
+// The scheduler's theme-tree sources: the due pass early in the table, the
+// regular pass late in it, and the demon path's own trees.
+
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/tree/theme_tree_runtime.h"
+#include "services/game_state.h"
+
+namespace xianlu {
+
+void EventScheduler::_wire_theme_trees() {
+  demon_tree_phase_source = [](const EventState& state) {
+    return ThemeTreeRuntime::peek_demon_tree_phase(state.tree_states);
+  };
+  demon_finale_gate_open = [](const Json& tree_states) { return ThemeTreeRuntime::demon_finale_gate_open(tree_states); };
+}
+
+Json EventScheduler::_present_tree_card(const Json& card, std::string_view mode, EventState& state) {
+  state.played_ids.add(json::get_string(card, "id"));
+  current_kind = "theme_tree";
+  return _build_presentation(card, mode, true, state);
+}
+
+Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
+  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
+  TreeGameScope scope(_game);
+  const bool window = _game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
+                      json::get_string(state.st_state, "chain_event_id").empty() &&
+                      json::get_string(state.st_state, "tribulation_method").empty();
+  const Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_string(state.qi_state, "sect_tier"), false,
+                                                 json::get_bool(state.qi_state, "sect_joined"), true, window);
+  if (card.empty()) return Json::object();
+  return _present_tree_card(card, json::get_string(card, "mode") == "silent" ? "silent" : "choice", state);
+}
+
+Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) {
+  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
+  TreeGameScope scope(_game);
+  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_string(state.qi_state, "sect_tier"), false,
+                                           json::get_bool(state.qi_state, "sect_joined"));
+  bool silent = false;
+  if (card.empty()) {
+    card = ThemeTreeRuntime::take_closure_event(state.tree_states);
+    if (card.empty()) return Json::object();
+    silent = json::get_string(card, "mode", "silent") == "silent";
+  } else if (json::get_string(card, "tree_stage") == "finale") {
+    silent = json::get_string(card, "finale_mode") != "choice";
+  }
+  // The settlement reads the card's own mode: a card shown silent settles silent.
+  if (json::get_string(card, "mode") == "silent" || json::array_ref(card, "choices").empty()) silent = true;
+  if (silent) card["mode"] = "silent";
+  return _present_tree_card(card, silent ? "silent" : "choice", state);
+}
+
+Json EventScheduler::_inj_demon_tree(EventState& state) {
+  if (!_game.is_demon_path_active()) return Json::object();
+  TreeGameScope scope(_game);
+  Json card = ThemeTreeRuntime::next_event(state.tree_states, "", true);
+  if (card.empty()) card = ThemeTreeRuntime::take_closure_event(state.tree_states);
+  if (card.empty()) return Json::object();
+  const bool silent = json::array_ref(card, "choices").empty();
+  if (silent) card["mode"] = "silent";
+  _append_demon_tribulation_review(card);
+  return _present_tree_card(card, silent ? "silent" : "choice", state);
+}
+
+}  // namespace xianlu
