@@ -91,31 +91,24 @@ std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards
 }
 
 std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
-  std::vector<std::string> lines{"── 前两世未见之卡（自第三世起，按境界） ──"};
   const std::vector<LifeCards> regular = replay_regular_only(lives);
-  const auto fresh = new_card_shares(lives);
-  const auto fresh_regular = new_card_shares(regular);
-  const auto overlap = cross_origin_overlap(lives);
-  const auto overlap_regular = cross_origin_overlap(regular);
-  bool any = false;
-  for (int realm = 0; realm < REALMS; ++realm) {
-    const RealmFigure& f = fresh[static_cast<std::size_t>(realm)];
-    if (f.count == 0) continue;
-    any = true;
-    lines.push_back(tfmt("  %s: %d 世 · %s", RealmTable::get_display_name(realm), f.count,
-                         replay_figure_text(f, fresh_regular[static_cast<std::size_t>(realm)], "最低")));
-  }
-  if (!any) lines.push_back("  （不足三世，无从比较）");
-  lines.push_back("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──");
-  any = false;
-  for (int realm = 0; realm < REALMS; ++realm) {
-    const RealmFigure& f = overlap[static_cast<std::size_t>(realm)];
-    if (f.count == 0) continue;
-    any = true;
-    lines.push_back(tfmt("  %s: %d 对 · %s", RealmTable::get_display_name(realm), f.count,
-                         replay_figure_text(f, overlap_regular[static_cast<std::size_t>(realm)], "最高")));
-  }
-  if (!any) lines.push_back("  （没有两世出身不同而同历一境）");
+  std::vector<std::string> lines;
+  // One realm a line, the regular pools' figure beside it; a word when no realm could be measured.
+  auto section = [&](const char* heading, const std::array<RealmFigure, REALMS>& all,
+                     const std::array<RealmFigure, REALMS>& regular_only, const char* unit, const char* extreme_word,
+                     const char* none) {
+    lines.emplace_back(heading);
+    const std::size_t before = lines.size();
+    for (std::size_t r = 0; r < all.size(); ++r)
+      if (all[r].count > 0)
+        lines.push_back(tfmt("  %s: %d %s · %s", RealmTable::get_display_name(static_cast<int>(r)), all[r].count, unit,
+                             replay_figure_text(all[r], regular_only[r], extreme_word)));
+    if (lines.size() == before) lines.emplace_back(none);
+  };
+  section("── 前两世未见之卡（自第三世起，按境界） ──", new_card_shares(lives), new_card_shares(regular), "世", "最低",
+          "  （不足三世，无从比较）");
+  section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", cross_origin_overlap(lives),
+          cross_origin_overlap(regular), "对", "最高", "  （没有两世出身不同而同历一境）");
   return lines;
 }
 

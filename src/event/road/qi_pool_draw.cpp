@@ -1,7 +1,6 @@
 // EventScheduler: the qi realm's pool draw. Its one talent beat first, then
 // the regular, sect and last-stand pools by weight.
 
-#include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
@@ -33,24 +32,12 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
     qi["sect_first_pending"] = json::get_int(qi, "sect_first_pending") - 1;
     return _present_pool_event(sect, "qi", true, state, pools);
   }
-  std::vector<std::pair<const EventList*, double>> entries;
-  if (!regular.empty()) entries.emplace_back(&regular, 1.0);
+  std::vector<std::pair<EventList, double>> lists;
+  if (!regular.empty()) lists.emplace_back(regular, 1.0);
   if (!sect.empty())
-    entries.emplace_back(&sect, NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier));
-  if (!last.empty()) entries.emplace_back(&last, NumericModel::get_last_stand_pool_weight());
-  if (entries.empty()) return _present_fallback(state);
-  double total = 0.0;
-  for (const auto& entry : entries) total += entry.second;
-  double roll = global_rng().real() * total;
-  const EventList* chosen = entries.back().first;
-  for (const auto& [list, weight] : entries) {
-    roll -= weight;
-    if (roll <= 0.0) {
-      chosen = list;
-      break;
-    }
-  }
-  return _present_pool_event(*chosen, "qi", true, state, pools);
+    lists.emplace_back(sect, NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier));
+  if (!last.empty()) lists.emplace_back(last, NumericModel::get_last_stand_pool_weight());
+  return _present_weighted_lists(lists, "qi", state, pools);
 }
 
 }  // namespace xianlu
