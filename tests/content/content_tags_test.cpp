@@ -27,8 +27,8 @@ using namespace content_check;
 
 // Tags the run state and the event engine grant by name from their own code
 // (the xuan root's start, the poison Dao, entering the Dao, the sect offers).
-constexpr std::array<std::string_view, 6> ENGINE_GRANTED_TAGS = {"九玄护身", "玄机充盈", "以毒证道",
-                                                                 "仙缘入道", "散修",     "内门留名"};
+constexpr std::array<std::string_view, 8> ENGINE_GRANTED_TAGS = {"九玄护身", "玄机充盈", "以毒证道", "仙缘入道",
+                                                                 "散修",     "内门留名", "再游初见", "观道有得"};
 
 // Tag -> where it is granted (the first source found).
 std::map<std::string, std::string> granted_tags() {

@@ -608,6 +608,20 @@ class EventScheduler {
   // The demon path's own trees, or their closures.
   Json _inj_demon_tree(EventState& state);
 
+  // --- skill practice (src/event/tree/skill_practice.cpp)
+  static constexpr const char* SKILL_PRACTICE_EVENT_ID = "event:v19.skill_practice";
+  // The card's text when no stage text is drawn; "%s" is the skill's name.
+  static constexpr const char* SKILL_PRACTICE_DEFAULT_TEXT = "你将《%s》从头温习了一遍，几处旧日想不通的关窍豁然贯通，功法又进了一层。";
+  Json _inj_skill_practice(EventState& state, EventPool& pools);
+  Json _maybe_present_skill_practice(EventState& state);
+  // The first candidate at the main weight, else the second; never a third.
+  static Json pick_practice_target(const std::vector<const Json*>& sorted_candidates, double main_weight, double roll);
+  static std::string _text_archetype_for_skill(std::string_view skill_name, std::string_view fallback);
+  // The realm's base plus a uniform jitter, at least 1 year.
+  std::int64_t _roll_practice_interval();
+  // Years passed on another card fill the practice counter (after the Dao, with a skill that can rise).
+  void _advance_skill_practice_counter(EventState& state, std::int64_t years);
+
   // --- demon lure, warning and death card (src/event/demon/demon_lure.cpp)
   static constexpr const char* DEMON_WARNINGS_PATH = "assets/data/v19/demon_warnings.json";
   static constexpr const char* DEMON_DEATH_CARDS_PATH = "assets/data/v19/demon_death_cards.json";

@@ -79,7 +79,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       row("demon_final_card", &EventScheduler::_inj_demon_final_card),
       row("lifespan_stage", &EventScheduler::_inj_lifespan_stage),    // lifespan stage cards
       row("ending_epilogue", &EventScheduler::_inj_ending_epilogue),  // the epilogue when the end is near
-      waiting("skill_practice", BOTH),
+      row("skill_practice", &EventScheduler::_inj_skill_practice),
       row("demon_path", &EventScheduler::_inj_demon_path),
       row("theme_tree", &EventScheduler::_inj_theme_tree),
       row("dual_ke_hint", &EventScheduler::_inj_dual_ke_hint),
