@@ -209,3 +209,20 @@ TEST(CompanionEcho, TheSpouseBondWinsUntilItIsLostAndARealmShowsOneEcho) {
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(DemonPathSources, TheDemonPathSpeaksThroughTheTagFollowUpsAndEchoesBeforeItsFiller) {
+  test::OriginLife life("rural", 2);
+  life.state.add_tag(GameState::DEMON_PATH_TAG, "ming");
+  life.state.add_tag("心生魔种");
+  life.events.realm_turn_count = 3;
+  const Json seed = life.sched._inj_demon_path(life.events, life.pools);
+  ASSERT_FALSE(seed.empty());
+  EXPECT_EQ(test::card_of(seed)["id"], "event:v19.demon.fd.stage2");
+  EXPECT_EQ(test::card_of(seed)["_v19_kind"], "demon_seed");
+}
+
+}  // namespace
+}  // namespace xianlu
