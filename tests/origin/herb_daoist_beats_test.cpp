@@ -226,3 +226,24 @@ TEST(DemonPathSources, TheDemonPathSpeaksThroughTheTagFollowUpsAndEchoesBeforeIt
 
 }  // namespace
 }  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(DaoistBeats, TheFameQuestionLeavesTheClockSoTheRitualMayFollowAtOnce) {
+  test::OriginLife life("daoist_disciple", 2);
+  life.state.set_ordination_title("shouyi");
+  life.state.add_incense(12);
+  life.events.realm_turn_count = 2;
+  EXPECT_EQ(json::get_string(test::card_of(life.sched._inj_incense(life.events, life.pools)), "id"),
+            EventScheduler::DAOIST_FAME_EVENT_ID);
+  life.events.realm_turn_count = 3;
+  const Json next = life.sched._inj_incense(life.events, life.pools);
+  ASSERT_FALSE(next.empty());
+  EXPECT_NE(json::get_string(test::card_of(next), "id").find("event:v19.fd.daoist.ritual"), std::string::npos);
+  life.events.realm_turn_count = 4;
+  EXPECT_TRUE(life.sched._inj_incense(life.events, life.pools).empty()) << "the ritual restarted the clock";
+}
+
+}  // namespace
+}  // namespace xianlu
