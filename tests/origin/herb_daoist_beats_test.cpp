@@ -172,6 +172,13 @@ TEST(DaoistBeats, TheInterceptCardListsTheAidsThatFitAndAlwaysEndsWithAcceptingD
     EXPECT_EQ(choice_ids(card_of(answer)), c.expect) << c.label;
     EXPECT_FALSE(life.events.daoist_intercept.empty()) << "the stash waits for the settlement";
   }
+  // A breakthrough past the Daoist realms before the card came does not swallow the failure.
+  OriginLife risen("daoist_disciple", 4);
+  risen.events.daoist_intercept = Json{{"event", Json{{"id", "event:v19.gc.regular.x"}, {"choices", Json::array()}}},
+                                       {"choice_index", 0}, {"fail_effects", Json::array()}, {"fail_text", "败了。"}};
+  const Json late = risen.sched._inj_incense(risen.events, risen.pools);
+  ASSERT_FALSE(late.empty());
+  EXPECT_EQ(choice_ids(card_of(late)), std::vector<std::string>{"accept_defeat"});
 }
 
 TEST(TagFollowups, OnlyTheShortcutBacklashCanFollowInTheQiRealmAndEachComesOnce) {

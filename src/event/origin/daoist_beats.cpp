@@ -39,10 +39,11 @@ Json daoist_intercept_choice(const char* id, const char* text, const char* resul
 
 Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "daoist_disciple") return Json::object();
+  // A held-back failure comes before any clock, and lands even when a
+  // breakthrough carried the disciple past the Daoist realms meanwhile.
+  if (!state.daoist_intercept.empty()) return _present_daoist_intercept(state);
   const int realm = _game.get_realm_index();
   if (realm < 0 || realm > 3) return Json::object();
-  // A held-back failure comes before any clock.
-  if (!state.daoist_intercept.empty()) return _present_daoist_intercept(state);
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < _origin_beat_min_turn(state, realm) ||
