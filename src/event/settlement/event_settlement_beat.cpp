@@ -448,6 +448,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   // A beat that let years pass may bring the gate due. Skill practice and
   // theme-tree counters of the scheduler join here.
   if (years > 0) scheduler._refresh_breakthrough_queue(state);
+  scheduler._advance_skill_practice_counter(state, years);
   ThemeTreeRuntime::advance_counters(state.tree_states);
   // The karma echo clocks count every settled beat, years or not.
   scheduler._advance_gc_echo_counter(state);
