@@ -1,0 +1,104 @@
+// Settling theme-tree cards: what the tree is told, the years a hooked
+// finale may pass, the ascent's stat changes and the unscaled option gate.
+
+#include <gtest/gtest.h>
+
+#include "event/settlement/event_settlement.h"
+#include "event/tree/theme_tree_runtime.h"
+#include "scheduler/scheduler_support.h"
+
+namespace xianlu {
+namespace {
+
+struct TreeCardLife : test::SchedulerLife {
+  EventSettlement settle{state};
+  explicit TreeCardLife(std::int64_t realm, std::int64_t age = 200)
+      : SchedulerLife(realm, age, Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}) {
+    pools.initialize();
+    ThemeTreeRuntime::reset_for_tests(false);
+  }
+  ~TreeCardLife() { ThemeTreeRuntime::reset_for_tests(); }
+  void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
+  void add_tree(const std::string& id, const std::string& realm, const Json& card, bool demon = false) {
+    Json stages = {{card["tree_stage"].get<std::string>(), Json::array({card})}};
+    ThemeTreeRuntime::register_probe_tree({{"id", id}, {"realm", realm}, {"demon_path", demon}}, stages);
+  }
+  Json settle_card(const Json& card, std::int64_t index) {
+    Json shown = card;
+    shown["_tree_id"] = "t";
+    return settle.resolve_choice("theme_tree", shown, index, events, pools, sched);
+  }
+};
+
+Json option(Json extra) {
+  Json o = {{"text", "应下"}, {"tree_outcome", "accept"}, {"result_text", "成了。"}, {"effects", Json::array()}};
+  for (auto& [k, v] : extra.items()) o[k] = v;
+  return o;
+}
+
+TEST(ThemeTreeCard, ATreeOptionReportsWhetherItsGateHeldWithTheCombatRequirementUnscaled) {
+  struct Case {
+    const char* name;
+    std::int64_t combat;
+    bool passes;
+    std::string phase;
+  };
+  // The golden core scales card combat; a tree option compares the raw figure.
+  for (const Case& c : {Case{"raw figure met", 120, true, "trial"}, Case{"below it", 119, false, "failed"}}) {
+    TreeCardLife life(3);
+    life.state.get_character_ref()["possessions"] = Json::array();
+    life.set_stat("combat_power", c.combat);
+    const Json card = {{"id", "event:v19.tree.t.s"}, {"tree_stage", "trial"}, {"stage", "golden_core"},
+                       {"text", "有人拦路。"},        {"advance_override", 1},
+                       {"choices", Json::array({option({{"require", {{"stat", "combat_power"}, {"gte", 120}}}})})}};
+    life.add_tree("t", "golden_core", card);
+    ASSERT_NE(life.sched.combat_scale_for_event(card), 1.0);
+    life.events.tree_states["t"] = {{"phase", "trial"}, {"draws", 0}, {"accepted", 3}, {"used", Json::array()}};
+    const Json out = life.settle_card(card, 0);
+    // A failed "accept" reaches the tree as a failure.
+    EXPECT_EQ(out["success"], c.passes) << c.name;
+    EXPECT_EQ(life.events.tree_states["t"]["phase"], c.phase) << c.name;
+    EXPECT_EQ(life.events.tree_states["t"]["draws"], 1) << c.name;
+  }
+}
+
+TEST(ThemeTreeCard, AnInvalidOptionLeavesTheTreeWhereItWas) {
+  TreeCardLife life(1);
+  const Json card = {{"id", "event:v19.tree.t.s"}, {"tree_stage", "support"}, {"text", "有人求援。"},
+                     {"choices", Json::array({option({})})}};
+  life.add_tree("t", "qi", card);
+  life.events.tree_states["t"] = {{"phase", "support"}, {"draws", 0}, {"used", Json::array()}};
+  const Json out = life.settle_card(card, 3);
+  EXPECT_EQ(out["result_text"], EventSettlement::INVALID_OPTION_TEXT);
+  EXPECT_EQ(life.events.tree_states["t"]["draws"], 0);
+}
+
+TEST(ThemeTreeCard, AnAscendingSilentFinaleLivesToAscendAndShowsTheAscentsChanges) {
+  TreeCardLife life(4, 300);
+  life.state.add_tag("魔道中人");
+  life.set_stat("lifespan", 20);
+  const Json card = {{"id", "event:v19.tree.t.f"}, {"tree_stage", "finale"}, {"mode", "silent"},
+                     {"stage", "nascent_soul"},   {"text", "魔焰冲霄。"},   {"advance_override", 80},
+                     {"tree_realm_ascend", "spirit_transformation"}, {"effects", Json::array()}};
+  life.add_tree("t", "nascent_soul", card, true);
+  life.events.tree_states["t"] = {{"phase", "finale_due"}, {"used", Json::array()}};
+  const Json out = life.settle_card(card, 0);
+  EXPECT_TRUE(life.state.is_game_active());
+  EXPECT_EQ(life.state.get_age(), 319);
+  EXPECT_EQ(life.state.get_realm_index(), 5);
+  EXPECT_EQ(json::get_int(out["stat_changes"], "lifespan"), life.state.get_stat("lifespan") - 1);
+  EXPECT_EQ(life.events.tree_states["t"]["phase"], "completed");
+}
+
+TEST(ThemeTreeCard, AClosureCardIsSettledWithoutTellingTheTree) {
+  TreeCardLife life(1);
+  const Json card = {{"id", "event:v19.tree.t.c"}, {"tree_stage", "cooled"}, {"mode", "silent"},
+                     {"text", "旧事已远。"},        {"advance_override", 1}};
+  life.add_tree("t", "qi", card);
+  life.events.tree_states["t"] = {{"phase", "cooled"}, {"closure_done", true}};
+  life.settle_card(card, 0);
+  EXPECT_EQ(life.events.tree_states["t"], Json({{"phase", "cooled"}, {"closure_done", true}}));
+}
+
+}  // namespace
+}  // namespace xianlu
