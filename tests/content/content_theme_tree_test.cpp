@@ -11,6 +11,7 @@
 #include "content/near_duplicates.h"
 #include "content/option_checks.h"
 #include "data/talent_definitions.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "systems/character_generator.h"
 
 namespace xianlu {
@@ -161,6 +162,23 @@ TEST(ContentThemeTrees, EachTreeHoldsTheStagesAndFinalesItsPolicyReaches) {
         std::none_of(f.events().begin(), f.events().end(),
                      [](const Json& e) { return json::get_bool(e, "tribulation_review"); }))
       faults.add(f.name, id, "a demon-path tree reviews the tribulation on some card");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// The runtime's own list names every shipped tree file, and its loader sorts
+// every card of each into a stage.
+TEST(ContentThemeTrees, TheRuntimeLoadsEveryCardOfEveryFile) {
+  Faults faults;
+  for (const TreeFile& f : load_tree_files()) {
+    const std::string path = std::string(EVENT_DIR) + "/" + f.name;
+    if (!in(ThemeTreeRuntime::TREE_FILES, path)) faults.add(f.name, "tree", "is not among the runtime's tree files");
+    const ThemeTreeDef def = ThemeTreeRuntime::parse_tree_file(f.root);
+    std::size_t sorted = 0;
+    for (std::string_view stage : TREE_STAGES) sorted += json::array_ref(def.stages, stage).size();
+    if (sorted != f.events().size())
+      faults.add(f.name, json::get_string(f.tree(), "id"),
+                 std::to_string(f.events().size() - sorted) + " card(s) the loader drops");
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
