@@ -90,6 +90,24 @@ TEST(ThemeTreeCard, AnAscendingSilentFinaleLivesToAscendAndShowsTheAscentsChange
   EXPECT_EQ(life.events.tree_states["t"]["phase"], "completed");
 }
 
+TEST(ThemeTreeCard, ADemonicTribulationFinaleTellsTheTreeAndEndsTheLifeInTheTribulation) {
+  TreeCardLife life(5, 400);
+  life.state.add_tag("魔道中人");
+  life.set_stat("lifespan", 300);
+  const Json card = {{"id", "event:v19.tree.t.f"}, {"tree_stage", "finale"}, {"mode", "silent"},
+                     {"stage", "spirit_transformation"}, {"text", "天魔劫云压城。"}, {"advance_override", 2},
+                     {"tree_demonic_tribulation", true}, {"effects", Json::array()}};
+  life.add_tree("t", "spirit_transformation", card, true);
+  life.events.tree_states["t"] = {{"phase", "finale_due"}, {"used", Json::array()}};
+  const std::int64_t age = life.state.get_age();
+  const Json out = life.settle_card(card, 0);
+  EXPECT_EQ(life.events.tree_states["t"]["phase"], "completed");
+  EXPECT_FALSE(life.state.is_game_active());
+  // The beat ended once: its two years passed, the tribulation added none.
+  EXPECT_EQ(life.state.get_age(), age + 2);
+  EXPECT_FALSE(json::get_string(out, "result_text").empty());
+}
+
 TEST(ThemeTreeCard, AClosureCardIsSettledWithoutTellingTheTree) {
   TreeCardLife life(1);
   const Json card = {{"id", "event:v19.tree.t.c"}, {"tree_stage", "cooled"}, {"mode", "silent"},
