@@ -30,36 +30,22 @@ struct EventScheduler::RootFlavorLine {
 
 namespace {
 
-const EventScheduler::RootFlavorLine& root_line_nameless() {
-  static const EventScheduler::RootFlavorLine l{"nameless_flavor", {"无名真解"}, 3, 4, 4, 0.35, 0.35, false,
-                                                &EventPool::pick_nameless_flavor};
-  return l;
-}
-const EventScheduler::RootFlavorLine& root_line_sword() {
-  static const EventScheduler::RootFlavorLine l{"sword_flavor", {"剑修"}, 6, 6, 6, 0.25, 0.25, false,
-                                                &EventPool::pick_sword_flavor};
-  return l;
-}
-const EventScheduler::RootFlavorLine& root_line_heaven() {
-  static const EventScheduler::RootFlavorLine l{"heaven_flavor",
-                                                {"锋芒初露", "双骄之上", "真传弟子", "一生之敌", "知音"},
-                                                3, 6, 6, 0.25, 0.25, false, &EventPool::pick_heaven_flavor};
-  return l;
-}
-const EventScheduler::RootFlavorLine& root_line_mystic() {
-  static const EventScheduler::RootFlavorLine l{"mystic_flavor", {"九玄护身"}, 3, 6, 6, 0.25, 0.25, false,
-                                                &EventPool::pick_mystic_flavor};
-  return l;
-}
-const EventScheduler::RootFlavorLine& root_line_xu() {
-  static const EventScheduler::RootFlavorLine l{"xu_flavor", {"墟灵根"}, 8, 3, 5, 0.35, 0.3, true,
-                                                &EventPool::pick_xu_flavor};
-  return l;
-}
-const EventScheduler::RootFlavorLine& root_line_void() {
-  static const EventScheduler::RootFlavorLine l{"void_flavor", {"再游初见", "供奉上宾", "观道有得"}, 3, 5, 5,
-                                                0.25, 0.25, false, &EventPool::pick_void_flavor};
-  return l;
+// The clocked lines in table order; the void root's own line is the only one
+// with a realm-dependent wait and its own profile counters.
+enum RootFlavorIndex { ROOT_NAMELESS, ROOT_SWORD, ROOT_HEAVEN, ROOT_MYSTIC, ROOT_XU, ROOT_VOID };
+
+const EventScheduler::RootFlavorLine& root_flavor_line(RootFlavorIndex i) {
+  using L = EventScheduler::RootFlavorLine;
+  static const std::array<L, 6> lines = {{
+      {"nameless_flavor", {"无名真解"}, 3, 4, 4, 0.35, 0.35, false, &EventPool::pick_nameless_flavor},
+      {"sword_flavor", {"剑修"}, 6, 6, 6, 0.25, 0.25, false, &EventPool::pick_sword_flavor},
+      {"heaven_flavor", {"锋芒初露", "双骄之上", "真传弟子", "一生之敌", "知音"}, 3, 6, 6, 0.25, 0.25, false,
+       &EventPool::pick_heaven_flavor},
+      {"mystic_flavor", {"九玄护身"}, 3, 6, 6, 0.25, 0.25, false, &EventPool::pick_mystic_flavor},
+      {"xu_flavor", {"墟灵根"}, 8, 3, 5, 0.35, 0.3, true, &EventPool::pick_xu_flavor},
+      {"void_flavor", {"再游初见", "供奉上宾", "观道有得"}, 3, 5, 5, 0.25, 0.25, false, &EventPool::pick_void_flavor},
+  }};
+  return lines[static_cast<std::size_t>(i)];
 }
 
 constexpr std::array<std::string_view, 5> SINGLE_ROOT_TAGS = {"金灵根", "木灵根", "水灵根", "火灵根", "土灵根"};
@@ -110,7 +96,7 @@ Json EventScheduler::_present_clocked_flavor(EventState& state, EventPool& pools
   state.played_ids.add(id);
   root_add_key(qi, count_key, 1);
   qi[last_key] = clock;
-  if (&line == &root_line_xu()) {
+  if (&line == &root_flavor_line(ROOT_XU)) {
     if (text::contains(id, ".guandao.")) {
       _game.record_meta_counter("xu.guandao");
       if (_game.get_meta_counter("xu.guandao") >= 3 && !_game.has_tag("观道有得")) _game.add_tag("观道有得", "ming");
@@ -124,20 +110,22 @@ Json EventScheduler::_present_clocked_flavor(EventState& state, EventPool& pools
 }
 
 Json EventScheduler::_inj_nameless_flavor(EventState& s, EventPool& p) {
-  return _present_clocked_flavor(s, p, root_line_nameless());
+  return _present_clocked_flavor(s, p, root_flavor_line(ROOT_NAMELESS));
 }
 Json EventScheduler::_inj_sword_flavor(EventState& s, EventPool& p) {
-  return _present_clocked_flavor(s, p, root_line_sword());
+  return _present_clocked_flavor(s, p, root_flavor_line(ROOT_SWORD));
 }
 Json EventScheduler::_inj_heaven_flavor(EventState& s, EventPool& p) {
-  return _present_clocked_flavor(s, p, root_line_heaven());
+  return _present_clocked_flavor(s, p, root_flavor_line(ROOT_HEAVEN));
 }
 Json EventScheduler::_inj_mystic_flavor(EventState& s, EventPool& p) {
-  return _present_clocked_flavor(s, p, root_line_mystic());
+  return _present_clocked_flavor(s, p, root_flavor_line(ROOT_MYSTIC));
 }
-Json EventScheduler::_inj_xu_flavor(EventState& s, EventPool& p) { return _present_clocked_flavor(s, p, root_line_xu()); }
+Json EventScheduler::_inj_xu_flavor(EventState& s, EventPool& p) {
+  return _present_clocked_flavor(s, p, root_flavor_line(ROOT_XU));
+}
 Json EventScheduler::_inj_void_flavor(EventState& s, EventPool& p) {
-  return _present_clocked_flavor(s, p, root_line_void());
+  return _present_clocked_flavor(s, p, root_flavor_line(ROOT_VOID));
 }
 
 // The single root counts its own consultations, not the clock.
