@@ -108,6 +108,27 @@ TEST(ThemeTreeCard, ADemonicTribulationFinaleTellsTheTreeAndEndsTheLifeInTheTrib
   EXPECT_FALSE(json::get_string(out, "result_text").empty());
 }
 
+TEST(ThemeTreeCard, TheDuePassShowsAnOptionlessFinaleSilentSoItsAnswerSettlesIt) {
+  TreeCardLife life(1);
+  const Json finale = {{"id", "event:v19.tree.t.f"}, {"tree_stage", "finale"}, {"text", "旧约已了。"},
+                       {"advance_override", 1}};
+  ThemeTreeRuntime::register_probe_tree({{"id", "t"}, {"realm", "qi"}, {"strict_realm", true}},
+                                        {{"finale", Json::array({finale})}});
+  life.events.tree_states["t"] = {{"phase", "finale_due"}, {"used", Json::array()}};
+  const Json shown = life.sched._inj_tree_due(life.events, life.pools);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(life.sched.current_kind, "theme_tree");
+  EXPECT_EQ(test::card_of(shown)["_v19_kind"], "theme_tree");
+  EXPECT_EQ(life.sched.current_event["mode"], "silent");
+  EXPECT_TRUE(life.events.played_ids.has("event:v19.tree.t.f"));
+  life.settle.resolve_choice(life.sched.current_kind, life.sched.current_event, 0, life.events, life.pools, life.sched);
+  EXPECT_EQ(life.events.tree_states["t"]["phase"], "completed");
+  // A retired character meets no tree card.
+  life.events.tree_states["t"] = {{"phase", "finale_due"}, {"used", Json::array()}};
+  life.state.add_tag("散功归凡");
+  EXPECT_TRUE(life.sched._inj_tree_due(life.events, life.pools).empty());
+}
+
 TEST(ThemeTreeCard, AClosureCardIsSettledWithoutTellingTheTree) {
   TreeCardLife life(1);
   const Json card = {{"id", "event:v19.tree.t.c"}, {"tree_stage", "cooled"}, {"mode", "silent"},

@@ -18,7 +18,14 @@ void EventScheduler::_wire_theme_trees() {
 Json EventScheduler::_present_tree_card(const Json& card, std::string_view mode, EventState& state) {
   state.played_ids.add(json::get_string(card, "id"));
   current_kind = "theme_tree";
-  return _build_presentation(card, mode, true, state);
+  // A card without options can only be shown silent, and the settlement
+  // reads the card's own mode: it must say so too, or no answer would settle it.
+  Json shown = card;
+  const bool silent = mode == "silent" || json::array_ref(card, "choices").empty();
+  if (silent) shown["mode"] = "silent";
+  Json answer = _build_presentation(shown, silent ? "silent" : "choice", true, state);
+  answer["event"]["_v19_kind"] = "theme_tree";
+  return answer;
 }
 
 Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
@@ -46,9 +53,7 @@ Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) {
   } else if (json::get_string(card, "tree_stage") == "finale") {
     silent = json::get_string(card, "finale_mode") != "choice";
   }
-  // The settlement reads the card's own mode: a card shown silent settles silent.
-  if (json::get_string(card, "mode") == "silent" || json::array_ref(card, "choices").empty()) silent = true;
-  if (silent) card["mode"] = "silent";
+  if (json::get_string(card, "mode") == "silent") silent = true;
   return _present_tree_card(card, silent ? "silent" : "choice", state);
 }
 
@@ -58,10 +63,8 @@ Json EventScheduler::_inj_demon_tree(EventState& state) {
   Json card = ThemeTreeRuntime::next_event(state.tree_states, "", true);
   if (card.empty()) card = ThemeTreeRuntime::take_closure_event(state.tree_states);
   if (card.empty()) return Json::object();
-  const bool silent = json::array_ref(card, "choices").empty();
-  if (silent) card["mode"] = "silent";
   _append_demon_tribulation_review(card);
-  return _present_tree_card(card, silent ? "silent" : "choice", state);
+  return _present_tree_card(card, json::get_string(card, "mode") == "silent" ? "silent" : "choice", state);
 }
 
 }  // namespace xianlu
