@@ -1016,6 +1016,18 @@ class EventScheduler {
   bool _life_active() const;
   Json _walk_injectors(EventState& state, EventPool& pools);
   // The pool draw over the realm's regular lane, or the quiet year.
+  // The fellow-townsman arc of the void root (src/event/root/fellow_arc.cpp):
+  // the foundation visit the settlement arms, and the quiet cards, the
+  // meeting and its chained cards.
+  Json _inj_xu_zhuangding(EventState& state, EventPool& pools);
+  Json _inj_fellow(EventState& state, EventPool& pools);
+  Json _fellow_present(const Json& card, EventState& state);
+  // Applies the marks ({state, tags}) and presents; an empty card is not offered.
+  Json _fellow_offer(const Json& card, const Json& marks, EventState& state);
+  // The fellow file's event of this id (a copy), or an empty record.
+  static Json pools_safe_get(EventPool& pools, std::string_view event_id);
+  void _fill_fellow_lists();
+  static constexpr double XU_ZHUANGDING_MID_PROGRESS = 0.4;
   Json _present_regular_lane(int realm, EventState& state, EventPool& pools);
 
   GameState& _game;
