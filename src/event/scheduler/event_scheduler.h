@@ -622,6 +622,80 @@ class EventScheduler {
   // Years passed on another card fill the practice counter (after the Dao, with a skill that can rise).
   void _advance_skill_practice_counter(EventState& state, std::int64_t years);
 
+  // --- the heaven-chosen, loose-cultivator and sect-war arcs (src/event/tree/story_arcs.cpp)
+  struct ArcRow {
+    std::string_view id;
+    std::string_view require_tag;
+  };
+  struct TianjiaoArcRow {
+    std::string_view id;
+    int realm;
+    std::string_view require_tag;
+  };
+  static constexpr std::array<std::string_view, 2> QI_TIANJIAO_BEAT_IDS = {"event:v19.qi.tianjiao.dabi.open",
+                                                                           "event:v19.qi.tianjiao.hostile.seed"};
+  static constexpr std::array<TianjiaoArcRow, 15> TIANJIAO_ARC_IDS = {{
+      {"event:v19.qi.tianjiao.dabi.round", 1, "大比揭榜"},
+      {"event:v19.qi.tianjiao.dabi.final", 1, "大比连胜"},
+      {"event:v19.qi.tianjiao.dabi.reward", 1, "魁首"},
+      {"event:v19.qi.tianjiao.hostile.simmer", 1, "天骄宿敌"},
+      {"event:v19.qi.tianjiao.mentor.exam", 1, ""},
+      {"event:v19.qi.tianjiao.unburden.seed", 1, ""},
+      {"event:v19.gc.tianjiao.yibo", 3, "真传弟子"},
+      {"event:v19.gc.tianjiao.seats", 3, ""},
+      {"event:v19.gc.tianjiao.echo.teahouse", 3, ""},
+      {"event:v19.gc.tianjiao.alliance.summon", 3, "盛名之证"},
+      {"event:v19.gc.tianjiao.alliance.triumph", 3, "仙盟扬名"},
+      {"event:v19.ys.tianjiao.echo.register", 4, ""},
+      {"event:v19.ys.tianjiao.echo.founding", 4, ""},
+      {"event:v19.fd.tianjiao.sect.open", 2, ""},
+      {"event:v19.fd.tianjiao.rival.open", 2, "天骄宿敌"},
+  }};
+  static constexpr std::array<ArcRow, 8> SANXIU_QI_ARC_IDS = {{
+      {"event:v19.qi.sanxiu.01.open", ""}, {"event:v19.qi.sanxiu.02", ""}, {"event:v19.qi.sanxiu.03", ""},
+      {"event:v19.qi.sanxiu.04", ""},      {"event:v19.qi.sanxiu.05", ""}, {"event:v19.qi.sanxiu.06", ""},
+      {"event:v19.qi.sanxiu.07", ""},      {"event:v19.qi.sanxiu.08", ""},
+  }};
+  static constexpr std::array<ArcRow, 6> SANXIU_FD_ARC_IDS = {{
+      {"event:v19.fd.sanxiu.01.open", ""}, {"event:v19.fd.sanxiu.02", ""}, {"event:v19.fd.sanxiu.03", ""},
+      {"event:v19.fd.sanxiu.04", ""},      {"event:v19.fd.sanxiu.05", "小有凶名"}, {"event:v19.fd.sanxiu.06", ""},
+  }};
+  static constexpr std::array<ArcRow, 9> SANXIU_GC_ARC_IDS = {{
+      {"event:v19.gc.sanxiu.a01.open", ""}, {"event:v19.gc.sanxiu.a02", ""}, {"event:v19.gc.sanxiu.a03", ""},
+      {"event:v19.gc.sanxiu.a04", ""},      {"event:v19.gc.sanxiu.b01.open", ""}, {"event:v19.gc.sanxiu.b02", ""},
+      {"event:v19.gc.sanxiu.b03", ""},      {"event:v19.gc.sanxiu.b04", ""}, {"event:v19.gc.sanxiu.c01", ""},
+  }};
+  static constexpr std::array<ArcRow, 6> SANXIU_YS_ARC_IDS = {{
+      {"event:v19.ys.sanxiu.s01.open", ""}, {"event:v19.ys.sanxiu.s02", ""}, {"event:v19.ys.sanxiu.s03", ""},
+      {"event:v19.ys.sanxiu.s04", ""},      {"event:v19.ys.sanxiu.s06", "盟会之人"},
+      {"event:v19.ys.sanxiu.s07", "名动天下"},
+  }};
+  static constexpr std::array<ArcRow, 7> SECT_WAR_ARC_RIGHTEOUS = {{
+      {"event:v19.ys.sect.warfront.levy", ""},  {"event:v19.ys.sect.warfront.vigil", ""},
+      {"event:v19.ys.sect.warfront.hold", ""},  {"event:v19.ys.sect.warfront.breach", ""},
+      {"event:v19.ys.sect.warfront.rescue", "参战记名"}, {"event:v19.ys.sect.warfront.merit", "参战记名"},
+      {"event:v19.ys.sect.warfront.fallen", "参战记名"},
+  }};
+  static constexpr std::array<ArcRow, 7> SECT_WAR_ARC_DEMONIC = {{
+      {"event:v19.ys.sect.warfront.banner", ""}, {"event:v19.ys.sect.warfront.omen", ""},
+      {"event:v19.ys.sect.warfront.storm", ""},  {"event:v19.ys.sect.warfront.sway", ""},
+      {"event:v19.ys.sect.warfront.grain", "参战记名"}, {"event:v19.ys.sect.warfront.spoils", "参战记名"},
+      {"event:v19.ys.sect.warfront.bones", "参战记名"},
+  }};
+  static constexpr std::array<std::string_view, 7> SECT_WAR_ENLIST_TAGS = {"宗门执事", "宗门长老", "太上长老", "代掌门户",
+                                                                           "首席长老", "在世祖师", "清修弟子"};
+  Json _inj_tianjiao_beat(EventState& state, EventPool& pools);
+  Json _inj_tianjiao_arc(EventState& state, EventPool& pools);
+  Json _inj_sanxiu_arc(EventState& state, EventPool& pools);
+  Json _inj_sect_war_arc(EventState& state, EventPool& pools);
+  // The realm-2 open rate: the base, plus the map fragment's bonus, within 0..1.
+  double _sanxiu_fd_open_rate() const;
+  bool _sanxiu_open_gate(const EventState& state, int realm) const;
+  // Walks an arc's list from its position: the first row that can be shown is;
+  // played rows, rows missing their tag and rows without a card are passed for good.
+  Json _walk_arc_list(EventState& state, EventPool& pools, Json& arc, int realm, const std::vector<ArcRow>& rows,
+                      std::string_view kind);
+
   // --- demon lure, warning and death card (src/event/demon/demon_lure.cpp)
   static constexpr const char* DEMON_WARNINGS_PATH = "assets/data/v19/demon_warnings.json";
   static constexpr const char* DEMON_DEATH_CARDS_PATH = "assets/data/v19/demon_death_cards.json";

@@ -1,0 +1,189 @@
+// Three arcs of fixed cards beside the realm pools: the heaven-chosen
+// prodigy's beats and arc, the loose cultivator's lists per realm and the
+// sect war of a nascent-soul sect member. The cards are realm-pool events
+// found by id; the progress lives in the realm dictionaries of EventState.
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "event/event_pool.h"
+#include "event/event_state.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
+#include "services/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr std::string_view HEAVEN_CHOSEN_ORIGIN = "sect_heaven_chosen";
+constexpr std::string_view ARC_LOOSE_TAG = "散修";
+constexpr std::string_view ARC_MAP_FRAGMENT = "残破舆图";
+
+std::string arc_mode(const Json& event, const char* fallback) {
+  const std::string mode = json::get_string(event, "mode");
+  return mode.empty() ? fallback : mode;
+}
+
+// The cultivation over the nascent soul's threshold; -1 when it has none.
+double arc_nascent_ratio(const GameState& game) {
+  const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(4, game.is_dao_initiated());
+  if (threshold <= 0) return -1.0;
+  return static_cast<double>(game.get_stat("cultivation")) / static_cast<double>(threshold);
+}
+
+}  // namespace
+
+Json EventScheduler::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
+  if (_game.get_realm_index() != 1 || _game.get_origin_id() != HEAVEN_CHOSEN_ORIGIN) return Json::object();
+  Json beats = json::get_object(state.qi_state, "tianjiao_beat_state");
+  if (json::get_int_rounded(beats, "done") >= 2) return Json::object();
+  for (std::string_view id : QI_TIANJIAO_BEAT_IDS) {
+    if (json::get_bool(beats, id)) continue;
+    const Json event = id == QI_TIANJIAO_BEAT_IDS[0]
+                           ? _pick_beat_variant(id, beat_finder(pools, "qi"), state.played_ids)
+                           : pools.find_qi_event_by_id(id);
+    if (event.empty() || state.played_ids.has(id)) continue;
+    beats[std::string(id)] = true;
+    const std::int64_t done = json::get_int_rounded(beats, "done") + 1;
+    beats["done"] = done;
+    state.qi_state["tianjiao_beat_state"] = beats;
+    state.played_ids.add(std::string(id));
+    if (done == 1) _game.queue_reveal_once("mech_tianjiao", "mechanism");
+    const std::string mode = arc_mode(event, "silent");
+    current_kind = mode;
+    return _build_presentation(event, mode, true, state);
+  }
+  return Json::object();
+}
+
+Json EventScheduler::_inj_tianjiao_arc(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_life_active() || _game.get_origin_id() != HEAVEN_CHOSEN_ORIGIN || realm < 1 || realm > 4)
+    return Json::object();
+  Json& dict = *state.realm_state(realm);
+  Json seen = json::get_object(dict, "tianjiao_arc_state");
+  Json answer = Json::object();
+  for (const TianjiaoArcRow& row : TIANJIAO_ARC_IDS) {
+    if (row.realm != realm || json::get_bool(seen, row.id)) continue;
+    if (state.played_ids.has(row.id)) {
+      seen[std::string(row.id)] = true;
+      continue;
+    }
+    // A row waiting for its tag comes later in the realm once the tag is held.
+    if (!row.require_tag.empty() && !_game.has_tag(row.require_tag)) continue;
+    const Json event = find_realm_event_by_id(pools, realm, row.id);
+    if (event.empty()) continue;
+    seen[std::string(row.id)] = true;
+    state.played_ids.add(std::string(row.id));
+    const std::string mode = arc_mode(event, "silent");
+    current_kind = mode;
+    answer = _build_presentation(event, mode, true, state);
+    break;
+  }
+  dict["tianjiao_arc_state"] = seen;
+  return answer;
+}
+
+double EventScheduler::_sanxiu_fd_open_rate() const {
+  double rate = NumericModel::get_sanxiu_arc_open_rate();
+  if (_game.has_possession_named(ARC_MAP_FRAGMENT)) rate += NumericModel::get_sanxiu_map_open_rate_bonus();
+  return std::clamp(rate, 0.0, 1.0);
+}
+
+bool EventScheduler::_sanxiu_open_gate(const EventState& state, int realm) const {
+  const auto opened_in = [](const Json& dict) { return json::get_bool(json::object_ref(dict, "sanxiu_state"), "opened"); };
+  switch (realm) {
+    case 1: return true;
+    case 2:
+      return opened_in(state.qi_state) || _game.has_tag("小有凶名") ||
+             json::get_bool(state.qi_state, "sanxiu_fallback_granted");
+    case 3: return opened_in(state.qi_state) || opened_in(state.fd_state) || _game.has_tag("小有凶名");
+    case 4: {
+      if (!_game.has_tag("凶名赫赫")) return false;
+      const double ratio = arc_nascent_ratio(_game);
+      return ratio < 0.0 || ratio >= NumericModel::get_sanxiu_siege_trigger_ratio();
+    }
+    default: return false;
+  }
+}
+
+Json EventScheduler::_walk_arc_list(EventState& state, EventPool& pools, Json& arc, int realm,
+                                    const std::vector<ArcRow>& rows, std::string_view kind) {
+  std::int64_t idx = std::max<std::int64_t>(0, json::get_int_rounded(arc, "next_idx"));
+  Json answer = Json::object();
+  for (; idx < static_cast<std::int64_t>(rows.size()); ++idx) {
+    const ArcRow& row = rows[static_cast<std::size_t>(idx)];
+    // Played, tag missing or no card: passed over for good.
+    if (state.played_ids.has(row.id)) continue;
+    if (!row.require_tag.empty() && !_game.has_tag(row.require_tag)) continue;
+    const Json event = find_realm_event_by_id(pools, realm, row.id);
+    if (event.empty()) continue;
+    arc["last_turn"] = state.realm_turn_count;
+    state.played_ids.add(std::string(row.id));
+    answer = _present_herb_event(event, state, kind);
+    ++idx;
+    break;
+  }
+  arc["next_idx"] = idx;
+  return answer;
+}
+
+Json EventScheduler::_inj_sanxiu_arc(EventState& state, EventPool& pools) {
+  const int realm = _game.get_realm_index();
+  if (!_life_active() || realm < 1 || realm > 4 || !_game.has_tag(ARC_LOOSE_TAG)) return Json::object();
+  Json& dict = *state.realm_state(realm);
+  Json arc = json::get_object(dict, "sanxiu_state");
+  if (!json::get_bool(arc, "open_rolled")) {
+    if (!_sanxiu_open_gate(state, realm)) return Json::object();
+    const double rate = realm == 2 ? _sanxiu_fd_open_rate() : NumericModel::get_sanxiu_arc_open_rate();
+    arc["open_rolled"] = true;
+    arc["opened"] = global_rng().real() < rate;
+    dict["sanxiu_state"] = arc;
+  }
+  if (!json::get_bool(arc, "opened") || state.realm_turn_count < 2) return Json::object();
+  const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sanxiu_arc_spacing_turns());
+  const std::int64_t last = json::get_int_rounded(arc, "last_turn", -(spacing + 1));
+  if (state.realm_turn_count - last < spacing) return Json::object();
+  static const std::array<std::vector<ArcRow>, 4> lists = {
+      std::vector<ArcRow>(SANXIU_QI_ARC_IDS.begin(), SANXIU_QI_ARC_IDS.end()),
+      std::vector<ArcRow>(SANXIU_FD_ARC_IDS.begin(), SANXIU_FD_ARC_IDS.end()),
+      std::vector<ArcRow>(SANXIU_GC_ARC_IDS.begin(), SANXIU_GC_ARC_IDS.end()),
+      std::vector<ArcRow>(SANXIU_YS_ARC_IDS.begin(), SANXIU_YS_ARC_IDS.end())};
+  Json answer = _walk_arc_list(state, pools, arc, realm, lists[static_cast<std::size_t>(realm - 1)], "sanxiu_arc");
+  dict["sanxiu_state"] = arc;
+  return answer;
+}
+
+Json EventScheduler::_inj_sect_war_arc(EventState& state, EventPool& pools) {
+  if (!_life_active() || _game.get_realm_index() != 4 || _game.has_tag(ARC_LOOSE_TAG) ||
+      !json::get_bool(state.qi_state, "sect_joined"))
+    return Json::object();
+  if (std::none_of(SECT_WAR_ENLIST_TAGS.begin(), SECT_WAR_ENLIST_TAGS.end(),
+                   [&](std::string_view t) { return _game.has_tag(t); }))
+    return Json::object();
+  Json arc = json::get_object(state.ys_state, "sect_war_state");
+  if (!json::get_bool(arc, "open_rolled")) {
+    const double ratio = arc_nascent_ratio(_game);
+    if (ratio >= 0.0 && ratio < NumericModel::get_sect_war_trigger_ratio()) return Json::object();
+    const double rate = _game.has_tag("先见之明") ? NumericModel::get_sect_war_foresight_rate()
+                                                  : NumericModel::get_sect_war_open_rate();
+    arc["open_rolled"] = true;
+    arc["opened"] = global_rng().real() < rate;
+    state.ys_state["sect_war_state"] = arc;
+  }
+  if (!json::get_bool(arc, "opened")) return Json::object();
+  const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sect_war_spacing_turns());
+  const std::int64_t last = json::get_int_rounded(arc, "last_turn", -(spacing + 1));
+  if (state.realm_turn_count - last < spacing) return Json::object();
+  static const std::vector<ArcRow> righteous(SECT_WAR_ARC_RIGHTEOUS.begin(), SECT_WAR_ARC_RIGHTEOUS.end());
+  static const std::vector<ArcRow> demonic(SECT_WAR_ARC_DEMONIC.begin(), SECT_WAR_ARC_DEMONIC.end());
+  // Both lists share one position: a member who changes sides goes on at the next row.
+  const std::vector<ArcRow>& rows = _game.has_tag(GameState::DEMONIC_SECT_TAG) ? demonic : righteous;
+  Json answer = _walk_arc_list(state, pools, arc, 4, rows, "sect_war_arc");
+  state.ys_state["sect_war_state"] = arc;
+  return answer;
+}
+
+}  // namespace xianlu
