@@ -103,6 +103,10 @@ std::multiset<std::string> all_event_ids(const std::vector<TreeFile>& trees) {
 TEST(ContentThemeTrees, EachTreeHoldsTheStagesAndFinalesItsPolicyReaches) {
   const std::vector<TreeFile> files = load_tree_files();
   const std::multiset<std::string> ids = all_event_ids(files);
+  std::set<std::string> qi_ids;
+  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH))
+    for (const Json& e : events_of(f))
+      if (f.kind == FileKind::realm && json::get_string(e, "stage") == "qi") qi_ids.insert(json::get_string(e, "id"));
   std::set<std::string> tree_ids;
   Faults faults;
   for (const TreeFile& f : files) {
@@ -154,9 +158,10 @@ TEST(ContentThemeTrees, EachTreeHoldsTheStagesAndFinalesItsPolicyReaches) {
       const std::string ascend = json::get_string(*c, "tree_realm_ascend");
       if (!ascend.empty() && !in(TREE_REALMS, ascend))
         faults.add(f.name, json::get_string(*c, "id"), "ascends to an unknown realm " + q(ascend));
+      // The settlement arms it in the qi realm's chain slot.
       const std::string chain = json::get_string(*c, "reward_chain");
-      if (!chain.empty() && ids.count(chain) == 0)
-        faults.add(f.name, json::get_string(*c, "id"), "reward_chain " + q(chain) + " is no shipped card");
+      if (!chain.empty() && !qi_ids.count(chain))
+        faults.add(f.name, json::get_string(*c, "id"), "reward_chain " + q(chain) + " is no shipped qi card");
     }
     if (json::get_bool(tree, "demon_path") &&
         std::none_of(f.events().begin(), f.events().end(),
