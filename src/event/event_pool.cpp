@@ -95,6 +95,7 @@ const StageRoute& qi_route() {
                                 {{"herb"}, "qi_herb", MAX_HERB_EVENTS},
                                 {{"exile_doom"}, "qi_exile_doom", MAX_QI_EXILE_DOOM_EVENTS},
                                 {{"sanxiu"}, "qi_sanxiu", MAX_QI_SANXIU_EVENTS},
+                                {{"tianjiao"}, "qi_tianjiao", MAX_QI_TIANJIAO_EVENTS},
                                 {INCENSE_LANES, "qi_incense", MAX_INCENSE_EVENTS},
                                 {{"tag_followup"}, "qi_tag_followup", MAX_TAG_FOLLOWUP_EVENTS},
                             },
@@ -354,7 +355,7 @@ const std::vector<std::string>& EventPool::pool_names() {
       // qi
       "qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid", "qi_found_assist",
       "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_exile_doom", "qi_sanxiu", "qi_beast",
-      "qi_herb", "qi_incense", "qi_tag_followup",
+      "qi_herb", "qi_incense", "qi_tag_followup", "qi_tianjiao",
       // foundation
       "fd_regular", "fd_sect_role", "fd_sect", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
       "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_exile_doom", "fd_rural", "fd_medicine", "fd_daoist",

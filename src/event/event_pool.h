@@ -57,6 +57,8 @@ inline constexpr int MAX_QI_CALAMITY_EVENTS = 5;
 inline constexpr int MAX_QI_MORTAL_HEART_EVENTS = 4;
 inline constexpr int MAX_QI_EXILE_DOOM_EVENTS = 4;
 inline constexpr int MAX_QI_SANXIU_EVENTS = 12;
+// The heaven-chosen arc's qi cards, found by id only.
+inline constexpr int MAX_QI_TIANJIAO_EVENTS = 24;
 inline constexpr int MAX_QI_REGULAR_EVENTS = 230;
 
 inline constexpr int MAX_FD_LINE_EVENTS = 64;

@@ -124,7 +124,7 @@ Json EventPool::find_in(std::initializer_list<const char*> pools, std::string_vi
 Json EventPool::find_qi_event_by_id(std::string_view id) const {
   return find_in({"qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid",
                   "qi_found_assist", "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_beast",
-                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu", "qi_tag_followup"},
+                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu", "qi_tag_followup", "qi_tianjiao"},
                  id);
 }
 
