@@ -6,6 +6,7 @@
 #include "event/settlement/event_settlement.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "scheduler/scheduler_support.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
@@ -127,6 +128,35 @@ TEST(ThemeTreeCard, TheDuePassShowsAnOptionlessFinaleSilentSoItsAnswerSettlesIt)
   life.events.tree_states["t"] = {{"phase", "finale_due"}, {"used", Json::array()}};
   life.state.add_tag("散功归凡");
   EXPECT_TRUE(life.sched._inj_tree_due(life.events, life.pools).empty());
+}
+
+TEST(ThemeTreeCard, TheDemonAscendCardWaitsOnTheRealmsDemonTreeUntilItsYearsRunShort) {
+  struct Case {
+    const char* name;
+    std::string phase;
+    std::int64_t lifespan;
+    std::string shown;  // "" nothing, else the card's id
+  };
+  const std::string ascend = EventScheduler::DEMON_ASCEND_FALLBACK_EVENT_ID;
+  const std::vector<Case> cases = {
+      {"idle with years to spare", "idle", 400, ""},
+      {"idle, years too few for the arc", "idle", 30, ascend},
+      {"declined", "declined", 400, ascend},
+      {"finale due with years to spare", "finale_due", 400, ""},
+      {"finale due, the years nearly spent", "finale_due", 3, "event:v19.tree.t.f"},
+  };
+  for (const Case& c : cases) {
+    TreeCardLife life(4, 300);
+    life.state.add_tag("魔道中人");
+    life.set_stat("lifespan", c.lifespan);
+    life.set_stat("cultivation", NumericModel::get_transition_cultivation_threshold(4, life.state.is_dao_initiated()));
+    const Json finale = {{"id", "event:v19.tree.t.f"}, {"tree_stage", "finale"}, {"mode", "silent"}, {"text", "魔成。"}};
+    ThemeTreeRuntime::register_probe_tree({{"id", "t"}, {"realm", "nascent_soul"}, {"demon_path", true}},
+                                          {{"finale", Json::array({finale})}});
+    if (c.phase != "idle") life.events.tree_states["t"] = {{"phase", c.phase}, {"used", Json::array()}};
+    const Json out = life.sched._inj_demon_ascend_fallback_card(life.events);
+    EXPECT_EQ(out.empty() ? "" : json::get_string(test::card_of(out), "id"), c.shown) << c.name;
+  }
 }
 
 TEST(ThemeTreeCard, AClosureCardIsSettledWithoutTellingTheTree) {

@@ -139,8 +139,8 @@ Json EventScheduler::_inj_demon_final_card_st(EventState& state, bool force) {
   if (_game.get_realm_index() != top || json::get_bool(state.st_state, "demon_final_card_done")) return Json::object();
   if (!force) {
     if (_game.get_stat("cultivation") < NumericModel::get_st_terminal_cap()) return Json::object();
-    const std::string phase = _demon_tree_phase(state);
-    if (phase != "declined" && phase != "cooled" && phase != "failed") return Json::object();
+    Json finale;
+    if (!_demon_tree_lets_card_through(state, finale)) return finale.is_object() ? finale : Json::object();
   }
   state.st_state["demon_final_card_done"] = true;
 
@@ -195,8 +195,8 @@ Json EventScheduler::_inj_demon_ascend_fallback_card(EventState& state) {
   if (realm != top - 1 || json::get_bool(state.st_state, "demon_ascend_fallback_done")) return Json::object();
   if (_game.get_stat("cultivation") < NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated()))
     return Json::object();
-  const std::string phase = _demon_tree_phase(state);
-  if (phase != "declined" && phase != "cooled" && phase != "failed") return Json::object();
+  Json finale;
+  if (!_demon_tree_lets_card_through(state, finale)) return finale.is_object() ? finale : Json::object();
   state.st_state["demon_ascend_fallback_done"] = true;
   current_kind = "choice";
   return demon_card_ready(_build_presentation(demon_ascend_fallback_event(), "choice", true, state), "choice");

@@ -607,6 +607,10 @@ class EventScheduler {
   Json _inj_theme_tree(EventState& state, EventPool& pools);
   // The demon path's own trees, or their closures.
   Json _inj_demon_tree(EventState& state);
+  // Whether the realm's demon tree lets the demon final or ascend card come:
+  // broken off, or an arc the years can no longer carry. A tree waiting for
+  // its finale with the years nearly spent shows that finale in `finale`.
+  bool _demon_tree_lets_card_through(EventState& state, Json& finale);
 
   // --- skill practice (src/event/tree/skill_practice.cpp)
   static constexpr const char* SKILL_PRACTICE_EVENT_ID = "event:v19.skill_practice";

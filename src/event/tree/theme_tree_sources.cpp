@@ -5,14 +5,21 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "services/game_state.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 
 void EventScheduler::_wire_theme_trees() {
-  demon_tree_phase_source = [](const EventState& state) {
+  // The trees read this scheduler's life, which need not be the current one.
+  GameState* game = &_game;
+  demon_tree_phase_source = [game](const EventState& state) {
+    TreeGameScope scope(*game);
     return ThemeTreeRuntime::peek_demon_tree_phase(state.tree_states);
   };
-  demon_finale_gate_open = [](const Json& tree_states) { return ThemeTreeRuntime::demon_finale_gate_open(tree_states); };
+  demon_finale_gate_open = [game](const Json& tree_states) {
+    TreeGameScope scope(*game);
+    return ThemeTreeRuntime::demon_finale_gate_open(tree_states);
+  };
 }
 
 Json EventScheduler::_present_tree_card(const Json& card, std::string_view mode, EventState& state) {
@@ -55,6 +62,24 @@ Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) {
   }
   if (json::get_string(card, "mode") == "silent") silent = true;
   return _present_tree_card(card, silent ? "silent" : "choice", state);
+}
+
+bool EventScheduler::_demon_tree_lets_card_through(EventState& state, Json& finale) {
+  TreeGameScope scope(_game);
+  const std::string phase = _demon_tree_phase(state);
+  if (phase == "declined" || phase == "cooled" || phase == "failed") return true;
+  if (phase == "idle" || phase == "support" || phase == "trial")
+    return ThemeTreeRuntime::demon_tree_budget_exhausted(state.tree_states);
+  if (phase == "finale_due") {
+    // The years nearly spent: the tree's own finale closes the arc instead.
+    const std::int64_t left =
+        std::min(_game.get_stat("lifespan"), _game.get_effective_hard_age_limit() - _game.get_age());
+    if (left <= NumericModel::get_year_interval(_game.get_realm_index()).second) {
+      Json card = ThemeTreeRuntime::next_event(state.tree_states, "", true);
+      if (!card.empty()) finale = _present_tree_card(card, json::get_string(card, "mode") == "silent" ? "silent" : "choice", state);
+    }
+  }
+  return false;
 }
 
 Json EventScheduler::_inj_demon_tree(EventState& state) {
