@@ -85,10 +85,10 @@ bool GameState::record_meta_counter(std::string_view counter_name, std::int64_t 
   Services* services = Services::current();
   if (!services) return false;
   Json profile = services->save_manager().get_user_profile();
-  Json counters = json::get_object(profile, "meta_counters");
+  Json& counters = profile["meta_counters"];
+  if (!counters.is_object()) counters = Json::object();
   const std::string key(counter_name);
   counters[key] = json::get_int(counters, key) + amount;
-  profile["meta_counters"] = std::move(counters);
   return services->save_manager().save_user_profile(profile);
 }
 

@@ -391,12 +391,14 @@ bool ProfileStore::_may_replace_stored_file() {
 
 bool ProfileStore::_write(const Json& clean) {
   View before = _loaded;  // the writer forgets the copy of every profile it writes
-  if (!_owner.atomic_write_text(_owner._user_profile_path(), SaveManager::_to_file_text(clean))) {
+  // One sorted copy serves the file's text and the copy kept in memory.
+  const Json ordered = SaveManager::_file_order(clean);
+  if (!_owner.atomic_write_text(_owner._user_profile_path(), SaveManager::_ordered_file_text(ordered))) {
     _loaded = std::move(before);
     return false;
   }
   // What a read of the new file would give, key order included.
-  _loaded = std::make_shared<const Json>(normalize_profile(SaveManager::_file_order(clean)));
+  _loaded = std::make_shared<const Json>(normalize_profile(ordered));
   _owner._clear_last_error();
   return true;
 }

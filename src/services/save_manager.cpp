@@ -163,8 +163,10 @@ double SaveManager::_now() const {
 
 Json SaveManager::_file_order(const Json& record) { return sorted_copy(record); }
 
-std::string SaveManager::_to_file_text(const Json& record) {
-  return sorted_copy(record).dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+std::string SaveManager::_to_file_text(const Json& record) { return _ordered_file_text(sorted_copy(record)); }
+
+std::string SaveManager::_ordered_file_text(const Json& ordered) {
+  return ordered.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
 SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {

@@ -286,6 +286,8 @@ class SaveManager {
   void _recover_orphaned_tmp(const std::filesystem::path& target);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);
+  // The same text of a record already in file order.
+  static std::string _ordered_file_text(const Json& ordered);
   // A copy with every object's keys in ascending order, as the files hold them.
   static Json _file_order(const Json& record);
   // The flow part of the run save last restored.
