@@ -197,5 +197,27 @@ TEST_F(ProfileMemoryTest, AnUnreadableFileIsNotRememberedAsDefaults) {
   EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 8);
 }
 
+// The copy kept after a save is the one a fresh read of the written file
+// gives, key order included, and the file holds that copy's sorted text:
+// counters, unknown keys and nested records saved out of order included.
+TEST_F(ProfileMemoryTest, TheCopyKeptAfterASaveIsWhatARereadOfTheFileGives) {
+  sm.set_clock_for_tests([] { return 1700000000.0; });
+  Json p = sm.get_user_profile();
+  p["zz_unknown"] = Json{{"b", 1}, {"a", 2}};
+  p["aa_unknown"] = "kept";
+  p["meta_counters"]["zeta.count"] = 2;
+  p["meta_counters"]["alpha.count"] = 1;
+  p["audio"] = Json{{"music_volume", 0.5}, {"bgm_enabled", false}};
+  ASSERT_TRUE(sm.save_user_profile(p));
+  const std::string kept = sm.get_user_profile_view()->dump();
+  const std::string file = slurp(sm._user_profile_path());
+  EXPECT_EQ(file, SaveManager::_to_file_text(*sm.get_user_profile_view()));
+
+  sm.drop_profile_copy();
+  EXPECT_EQ(sm.get_user_profile_view()->dump(), kept);
+  EXPECT_EQ(counter(sm.get_user_profile(), "zeta.count"), 2);
+  EXPECT_EQ(json::get_string(sm.get_user_profile(), "aa_unknown"), "kept");
+}
+
 }  // namespace
 }  // namespace xianlu
