@@ -1,10 +1,11 @@
 // The origin beats' cards, proved from the code's own id tables: every fixed
 // id exists, its finder finds it and no regular pool holds it; every hook
-// option exists on its card; every tag a follow-up waits for can be gained;
+// option exists on its card, kept to the hook's origin; every tag a follow-up waits for can be gained;
 // and the herb and incense keys stand only on their origin's cards.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "content/content_check.h"
@@ -101,16 +102,30 @@ TEST_F(ContentOriginBeats, EachEchoKindHasItsCardsAcrossTheRealms) {
   }
 }
 
-TEST_F(ContentOriginBeats, EveryHookOptionExistsOnItsCard) {
+TEST_F(ContentOriginBeats, EveryHookOptionExistsOnItsCardAndTheCardKeepsToItsOrigin) {
+  // A hook moves one origin's ledger, so its card must be shown to that origin alone.
+  const std::map<std::string, std::string> family_origin = {{"herb", "medicine_child"},
+                                                            {"daoist", "daoist_disciple"},
+                                                            {"resolve", "hanmen"},
+                                                            {"cangzhuo_win", "sect_heaven_chosen"},
+                                                            {"cangzhuo_hide", "sect_heaven_chosen"}};
   Faults faults;
   for (const auto& [family, table] : EventSettlement::origin_hook_tables().items()) {
+    if (!family_origin.count(family)) faults.add(family, "table", "a hook family without a known origin");
     for (const auto& [card_id, options] : table.items()) {
       Json card = pool().find_mortal_event_by_id(card_id);
+      if (card.empty()) card = pool().find_incense_event_by_id(card_id);
       for (int realm = 1; card.empty() && realm <= 5; ++realm) card = find_realm_event_by_id(pool(), realm, card_id);
       if (card.empty()) {
         faults.add(family, card_id, "the hook table names a card that does not exist");
         continue;
       }
+      // The gate is one origin, written alone or as a list of one.
+      const auto origin = family_origin.find(family);
+      const Json* gate = json::find(card, "origin");
+      const Json only = gate && gate->is_array() && gate->size() == 1 ? (*gate)[0] : gate ? *gate : Json();
+      if (origin != family_origin.end() && !(only.is_string() && only.get<std::string>() == origin->second))
+        faults.add(family, card_id, "is not kept to the origin " + q(origin->second));
       std::set<std::string> ids;
       for (const Json& c : json::array_ref(card, "choices")) ids.insert(json::get_string(c, "id"));
       for (const auto& [option_id, ops] : options.items())

@@ -150,6 +150,7 @@ TEST_F(EventPoolTest, EveryEventLandsInTheLaneOfItsStage) {
       {"event:v19.fd.spouse.qingmei.open", "fd_spouse"},
       {"event:v19.qi.found.open_a", "qi_found_open"},
       {"event:v19.qi.regular.plain", "qi_regular"},
+      {"event:v19.qi.tianjiao.t1", "qi_tianjiao"},  // the heaven-chosen arc's, never drawn
       {"event:v19.tomb.qi_stage", "qi_regular"},  // the stage decides, not the file
   };
   for (const auto& [id, expected] : cases) {
@@ -168,8 +169,8 @@ TEST_F(EventPoolTest, EveryEventLandsInTheLaneOfItsStage) {
 
 TEST_F(EventPoolTest, PoolNamesAndRealmAccessors) {
   const auto& names = EventPool::pool_names();
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 121u);
-  EXPECT_EQ(names.size(), 121u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 122u);
+  EXPECT_EQ(names.size(), 122u);
 
   EventPool pool(&run);
   pool.initialize();
@@ -756,6 +757,7 @@ TEST_F(EventPoolTest, LookupsSearchTheirRealmAndHandOutCopies) {
   const std::vector<Case> cases = {
       {&EventPool::find_qi_event_by_id, "event:v19.qi.found.open_a", true},
       {&EventPool::find_qi_event_by_id, "event:v19.fd.abode.open_a", false},
+      {&EventPool::find_qi_event_by_id, "event:v19.qi.tianjiao.t1", true},
       {&EventPool::find_fd_event_by_id, "event:v19.fd.spouse.yaoxiu.open", true},
       {&EventPool::find_gc_event_by_id, "event:v19.ys.echo.e1", true},  // the shared echo pool
       {&EventPool::find_ys_event_by_id, "event:v19.ys.incense.i1", true},

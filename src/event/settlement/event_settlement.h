@@ -455,7 +455,8 @@ class EventSettlement {
   Json _apply_herb_hook_ops(const Json& ops);
   Json _apply_daoist_hook_ops(const Json& ops);
   Json _apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed);
-  // The herb and Daoist hook tables by family: card id -> option id -> ledger ops.
+  // Every hook table by family (herb, daoist, resolve, cangzhuo_win, cangzhuo_hide):
+  // card id -> option id -> ledger ops. The settlement reads its own tables; this is their view.
   static const Json& origin_hook_tables();
   // A rural character who fails a check shown as risky took the risk knowingly.
   void _apply_informed_failure(const Json& card, const Json& option);

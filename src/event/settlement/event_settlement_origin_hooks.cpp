@@ -56,15 +56,6 @@ const Json& daoist_choice_hooks() {
   return table;
 }
 
-}  // namespace
-
-const Json& EventSettlement::origin_hook_tables() {
-  static const Json tables = Json{{"herb", herb_choice_hooks()}, {"daoist", daoist_choice_hooks()}};
-  return tables;
-}
-
-namespace {
-
 // card id -> the option that gains one resolve.
 constexpr std::pair<std::string_view, std::string_view> RESOLVE_CHOICE_HOOKS[] = {
     {"event:v19.mortal.hanmen.06", "swallow"},   {"event:v19.mortal.hanmen.10", "swallow"},
@@ -90,6 +81,14 @@ constexpr std::pair<std::string_view, std::string_view> CANGZHUO_HIDE_HOOKS[] = 
     {"event:v19.qi.tianjiao.dabi.final", "concede_final"},
     {"event:v19.qi.tianjiao.mentor.exam", "hide_strength"},
 };
+
+// A pair table in the card -> option -> ops shape of the other tables.
+template <std::size_t N>
+Json hook_pairs_as_table(const std::pair<std::string_view, std::string_view> (&pairs)[N], const Json& ops) {
+  Json table = Json::object();
+  for (const auto& [card, option] : pairs) table[std::string(card)][std::string(option)] = ops;
+  return table;
+}
 
 template <std::size_t N>
 bool hook_pair_listed(const std::pair<std::string_view, std::string_view> (&table)[N], std::string_view card,
@@ -117,6 +116,20 @@ Json keys_of(const Json& option, std::initializer_list<const char*> keys) {
 bool origin_hook_flag(const Json& record, std::string_view key) { return json::get_bool(record, key); }
 
 }  // namespace
+
+const Json& EventSettlement::origin_hook_tables() {
+  static const Json tables = [] {
+    Json wins = Json::object();
+    for (const auto& [card, options] : cangzhuo_win_hooks().items())
+      for (const auto& [option, amount] : options.items()) wins[card][option] = Json{{"cangzhuo_win", amount}};
+    return Json{{"herb", herb_choice_hooks()},
+                {"daoist", daoist_choice_hooks()},
+                {"resolve", hook_pairs_as_table(RESOLVE_CHOICE_HOOKS, Json{{"resolve_gain", 1}})},
+                {"cangzhuo_win", wins},
+                {"cangzhuo_hide", hook_pairs_as_table(CANGZHUO_HIDE_HOOKS, Json{{"cangzhuo_hide", true}})}};
+  }();
+  return tables;
+}
 
 bool EventSettlement::is_cangzhuo_rival_event(std::string_view card_id) {
   return json::has(cangzhuo_win_hooks(), card_id);
