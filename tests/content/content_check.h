@@ -380,6 +380,13 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
            });
          });
   }
+  // The fellow's end cards are named by their verdict keys, which are words of the game.
+  constexpr std::string_view fellow_end = "event:v19.talent.fellow.end.";
+  if (!ok && text::starts_with(id, fellow_end)) {
+    const auto& ends = EventScheduler::FELLOW_END_TAGS_V2;
+    ok = std::any_of(ends.begin(), ends.end(),
+                     [&](const auto& row) { return std::string_view(id).substr(fellow_end.size()) == row.first; });
+  }
   if (!ok) {
     out.add(file, label, "id does not follow \"event:v19.<realm>.<lane>.<name>\" (lower-case segments)");
     return;

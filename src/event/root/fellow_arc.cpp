@@ -154,9 +154,9 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
     return Json::object();
   }
   if (due == "verdict") {
-    // The verdict belongs to the finale, which this life's arc does not reach yet.
     fellow["chain_due"] = "";
-    return Json::object();
+    if (json::get_bool(fellow, "verdict_done")) return Json::object();
+    return _fellow_event_verdict(state, pools);
   }
   if (due == "visit") {
     fellow["chain_due"] = "";
@@ -201,7 +201,7 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
       card["text"] = std::string(FELLOW_FERRY_NAMING) + json::get_string(card, "text");
     return _fellow_offer(card, Json{{"state", Json{{"beat", 3}, {"chain_due", "bet"}}}}, state);
   }
-  // The echoes, the visits of the middle realms and the finale are not told yet.
+  if (json::get_int(fellow, "beat") >= 5) return _fellow_after_words(state, pools, realm);
   return Json::object();
 }
 

@@ -1020,6 +1020,36 @@ class EventScheduler {
       {"offering", {1, 2, 3, 4}}, {"names", {2, 3, 4, 5}}}};
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 1> XU_ARC_STOP_TAGS = {{
       {"names", "过门不入"}}};
+  // The fellow-townsman arc of the void root (src/event/root/fellow_arc.cpp):
+  // the foundation visit the settlement arms, and the quiet cards, the
+  // meeting and its chained cards.
+  Json _inj_xu_zhuangding(EventState& state, EventPool& pools);
+  Json _inj_fellow(EventState& state, EventPool& pools);
+  Json _fellow_present(const Json& card, EventState& state);
+  // Applies the marks ({state, tags}) and presents; an empty card is not offered.
+  Json _fellow_offer(const Json& card, const Json& marks, EventState& state);
+  // The fellow file's event of this id (a copy), or an empty record.
+  static Json pools_safe_get(EventPool& pools, std::string_view event_id);
+  void _fill_fellow_lists();
+  // After the parting words (src/event/root/fellow_finale.cpp): echoes of
+  // earlier lives, the mid-life beats, the visit slot and the finale.
+  Json _fellow_after_words(EventState& state, EventPool& pools, std::int64_t realm);
+  Json _fellow_echo(EventState& state, EventPool& pools);
+  Json _fellow_finale(EventState& state, EventPool& pools);
+  Json _fellow_visit_slot(EventState& state, EventPool& pools, std::int64_t realm);
+  // Parks the main card (marks applied) and presents a visit card in front of it.
+  Json _fellow_present_visit(const Json& main, const Json& marks, EventState& state);
+  Json _fellow_lore_draw(EventState& state, EventPool& pools);
+  Json _fellow_gift_or_request(EventState& state, EventPool& pools);
+  std::string _fellow_verdict(const EventState& state) const;
+  // Writes the ending counter and the end tag, then answers the end card.
+  Json _fellow_event_verdict(EventState& state, EventPool& pools);
+  static constexpr std::array<std::string_view, 11> FELLOW_LORE_IDS = {
+      "mian", "qi2", "bei", "huo", "kan", "jueshi", "matian", "jintou", "caitan", "zhonghua", "meizuowan"};
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> FELLOW_END_TAGS_V2 = {{
+      {"同船渡", "同乡同渡"}, {"潮调", "同乡潮调"}, {"墟客二人", "同乡墟客"}, {"先渡", "同乡先渡"}, {"代归", "同乡代归"},
+      {"自弈", "同乡自弈"}, {"残局", "同乡残局"}, {"孤灯", "同乡孤灯"}, {"散场", "同乡散场"}}};
+  static constexpr double XU_ZHUANGDING_MID_PROGRESS = 0.4;
   Json _inj_dual_ke_hint(EventState& state, EventPool& pools);
   Json _inj_dual_trial(EventState& state, EventPool& pools);
   Json _inj_mutant_trial(EventState& state, EventPool& pools);
@@ -1087,25 +1117,13 @@ class EventScheduler {
   std::vector<std::string> _demon_filler_window;
   std::int64_t _silent_streak = 0;
   Json FELLOW_MORTAL_POOL = Json::array();
-  Json FELLOW_VISIT_POOL = Json::array();
+  Json FELLOW_VISIT_EVENTS = Json::array();
 
  private:
   // Alive and no ending requested yet.
   bool _life_active() const;
   Json _walk_injectors(EventState& state, EventPool& pools);
   // The pool draw over the realm's regular lane, or the quiet year.
-  // The fellow-townsman arc of the void root (src/event/root/fellow_arc.cpp):
-  // the foundation visit the settlement arms, and the quiet cards, the
-  // meeting and its chained cards.
-  Json _inj_xu_zhuangding(EventState& state, EventPool& pools);
-  Json _inj_fellow(EventState& state, EventPool& pools);
-  Json _fellow_present(const Json& card, EventState& state);
-  // Applies the marks ({state, tags}) and presents; an empty card is not offered.
-  Json _fellow_offer(const Json& card, const Json& marks, EventState& state);
-  // The fellow file's event of this id (a copy), or an empty record.
-  static Json pools_safe_get(EventPool& pools, std::string_view event_id);
-  void _fill_fellow_lists();
-  static constexpr double XU_ZHUANGDING_MID_PROGRESS = 0.4;
   Json _present_regular_lane(int realm, EventState& state, EventPool& pools);
 
   GameState& _game;
