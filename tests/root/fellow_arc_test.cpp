@@ -5,21 +5,12 @@
 
 #include "core/random.h"
 #include "core/text.h"
-#include "origin/origin_support.h"
+#include "root/fellow_support.h"
 
 namespace xianlu {
 namespace {
 
-struct FellowLife : test::OriginLife {
-  explicit FellowLife(std::int64_t realm) : OriginLife("hanmen", realm, 7, "xulinggen") {
-    state.get_character_ref()["talent_id"] = "xulinggen";
-    if (!state.has_tag("墟灵根")) state.add_tag("墟灵根", "ming");
-  }
-  Json& fellow() { return events.fellow_state; }
-  Json consult() { return sched._inj_fellow(events, pools); }
-  std::string consult_id() { return json::get_string(json::object_ref(consult(), "event"), "id"); }
-  void next_year() { state.get_character_ref()["age"] = state.get_age() + 1; }
-};
+using test::FellowLife;
 
 TEST(FellowArc, TheQuietCardsWaitForTheClockAndComeOnePerYear) {
   FellowLife l(1);

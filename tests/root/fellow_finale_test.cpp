@@ -6,25 +6,17 @@
 
 #include "core/random.h"
 #include "core/text.h"
-#include "origin/origin_support.h"
+#include "root/fellow_support.h"
 
 namespace xianlu {
 namespace {
 
 // A void-root life that has heard the parting words.
-struct AfterWords : test::OriginLife {
-  explicit AfterWords(std::int64_t realm) : OriginLife("hanmen", realm, 7, "xulinggen") {
-    state.get_character_ref()["talent_id"] = "xulinggen";
-    if (!state.has_tag("墟灵根")) state.add_tag("墟灵根", "ming");
+struct AfterWords : test::FellowLife {
+  explicit AfterWords(std::int64_t realm) : FellowLife(realm) {
     fellow()["met"] = true;
     fellow()["beat"] = 5;
   }
-  Json& fellow() { return events.fellow_state; }
-  std::string consult_id() {
-    const Json r = sched._inj_fellow(events, pools);
-    return json::get_string(json::object_ref(r, "event"), "id");
-  }
-  void next_year() { state.get_character_ref()["age"] = state.get_age() + 1; }
   void set_clock(std::int64_t c) { events.qi_state["presented_count"] = c; }
 };
 

@@ -1,0 +1,19 @@
+// A void-root life for the fellow arc's tests, consulted through its row.
+#pragma once
+
+#include "origin/origin_support.h"
+
+namespace xianlu::test {
+
+struct FellowLife : OriginLife {
+  explicit FellowLife(std::int64_t realm) : OriginLife("hanmen", realm, 7, "xulinggen") {
+    state.get_character_ref()["talent_id"] = "xulinggen";
+    if (!state.has_tag("墟灵根")) state.add_tag("墟灵根", "ming");
+  }
+  Json& fellow() { return events.fellow_state; }
+  Json consult() { return sched._inj_fellow(events, pools); }
+  std::string consult_id() { return json::get_string(json::object_ref(consult(), "event"), "id"); }
+  void next_year() { state.get_character_ref()["age"] = state.get_age() + 1; }
+};
+
+}  // namespace xianlu::test
