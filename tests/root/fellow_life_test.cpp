@@ -63,5 +63,65 @@ TEST(FellowLife, AVoidRootLifeMeetsHisFellowAndHearsTheChainedCards) {
   EXPECT_GT(met_lives, 0) << "no seeded void-root life met the fellow";
 }
 
+// A player who keeps his fellow close: on his cards, the answer that brings
+// the two nearest; elsewhere the first.
+int warmest_choice(const Json& card) {
+  if (json::get_string(card, "_v19_kind") != "fellow") return 0;
+  int best = 0;
+  std::int64_t best_gain = -99;
+  const Json& choices = json::array_ref(card, "choices");
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const std::int64_t gain = json::get_int(choices[i], "fellow_talk") + json::get_int(choices[i], "fellow_care");
+    if (gain > best_gain) {
+      best_gain = gain;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+// Once the parting words are heard the life is lifted to the nascent soul for
+// the talks, then to spirit transformation and played on until the verdict; a second life on that profile hears the echo
+// at most once, and none when the verdict opens none.
+TEST(FellowLife, AVoidRootLifeReachesAVerdictAndTheNextLifeRemembersIt) {
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    VoidRootLife life(seed);
+    std::string end_id;
+    for (int n = 0; n < 900 && life.state.is_game_active() && end_id.empty(); ++n) {
+      const Json& fellow = life.runtime.event_state().fellow_state;
+      if (json::get_int(fellow, "beat") >= 5 && life.state.get_realm_index() < 4) life.state.get_character_ref()["realm"] = 4;
+      if ((json::get_int(fellow, "deep") >= 5 || n > 600) && life.state.get_realm_index() < 5) life.state.get_character_ref()["realm"] = 5;
+      const Json card = life.next();
+      if (card.empty()) break;
+      const std::string id = json::get_string(card, "id");
+      if (text::starts_with(id, "event:v19.talent.fellow.end.")) end_id = id;
+      if (json::get_bool(card, "silent")) life.runtime.roll_silent_year();
+      life.runtime.resolve_choice(warmest_choice(card));
+    }
+    if (end_id.empty()) continue;
+    const std::string key = end_id.substr(std::string("event:v19.talent.fellow.end.").size());
+    EXPECT_EQ(life.state.get_meta_counter("fellow.ending." + key), 1);
+    const bool opens_echo = key == "潮调" || key == "同船渡" || key == "墟客二人" || key == "自弈";
+
+    // The next life on the same profile.
+    life.state.start_new_game(Json{{"origin_id", "hanmen"}, {"talent_tag", "先天道体·墟灵根"}, {"name", "沈青"}});
+    life.runtime.begin_run();
+    life.runtime.event_state().fellow_state = EventState::default_fellow_state();
+    std::vector<std::string> echoes;
+    for (int n = 0; n < 600 && life.state.is_game_active(); ++n) {
+      const Json card = life.next();
+      if (card.empty()) break;
+      const std::string id = json::get_string(card, "id");
+      if (text::starts_with(id, "event:v19.talent.fellow.echo.")) echoes.push_back(id);
+      if (json::get_bool(card, "silent")) life.runtime.roll_silent_year();
+      life.runtime.resolve_choice(0);
+    }
+    EXPECT_LE(echoes.size(), 1u);
+    if (!opens_echo) EXPECT_TRUE(echoes.empty());
+    return;
+  }
+  FAIL() << "no seeded void-root life reached the fellow's verdict";
+}
+
 }  // namespace
 }  // namespace xianlu
