@@ -88,8 +88,12 @@ TEST(ArchiveLife, ASeededLifeIsArchivedWithItsSandAndTier) {
   const std::int64_t sand = json::get_int(entry, "reincarnation_sand_earned");
   EXPECT_GE(sand, 1);
   EXPECT_LE(sand, 24);
-  EXPECT_EQ(json::get_int(entry["possession_refund"], "sand"), 25);
-  EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + 25 + sand);
+  // The bell is refunded only when the life never rang it.
+  const Json& bell = json::object_ref(json::object_ref(life.character, "prelude_relic_states"), "pure_heart_bell");
+  const bool rang = json::get_int(bell, "uses_used", 0) > 0 || json::get_bool(bell, "triggered", false);
+  const std::int64_t refund = rang ? 0 : 25;
+  EXPECT_EQ(json::get_int(entry["possession_refund"], "sand"), refund);
+  EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
   const std::string tier = json::get_string(entry, "fulfillment_tier");
   ASSERT_FALSE(tier.empty());
   EXPECT_EQ(json::get_int(json::object_ref(saves.get_user_profile(), "fulfillment_counts"), tier), 1);

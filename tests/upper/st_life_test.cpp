@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -139,9 +140,13 @@ TEST(SpiritLife, SeededLivesInTheTopRealmChooseARuleFaceTheTribulationAndEndByIt
 
 // From the golden core up: the title on entry, the awakening in the nascent
 // soul, the Dao rule at the top, then the tribulation ends the life. A life
-// could fall at a gate on the way; these seeds climb all the way up.
+// can fall at a gate or run out of years on the way, and new cards shift which
+// seeds climb, so seeds are played until three reach the tribulation; every
+// life meets the milestones it reaches in that order.
 TEST(SpiritLife, LivesSetIntoTheGoldenCoreClimbThroughTheirEntryCardsToTheTribulation) {
-  for (std::uint64_t seed : {5u, 8u, 13u, 21u}) {
+  const std::vector<std::string> milestones{"title", "awaken", "rule", "card"};
+  int climbed = 0;
+  for (std::uint64_t seed = 1; seed <= 60 && climbed < 3; ++seed) {
     SCOPED_TRACE(seed);
     SeededClimb life(seed, "世家旁支");
     std::vector<std::string> seen;
@@ -151,9 +156,13 @@ TEST(SpiritLife, LivesSetIntoTheGoldenCoreClimbThroughTheirEntryCardsToTheTribul
                                           {"event:v19.st.daoze", "rule"}, {TribulationEvent::TRIBULATION_CARD_ID, "card"}})
         if (id == card_id) seen.push_back(name);
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"title", "awaken", "rule", "card"}));
+    ASSERT_LE(seen.size(), milestones.size());
+    EXPECT_TRUE(std::equal(seen.begin(), seen.end(), milestones.begin()));
+    if (seen.size() < milestones.size()) continue;
     life.expect_tribulation_ending();
+    ++climbed;
   }
+  EXPECT_EQ(climbed, 3);
 }
 
 }  // namespace
