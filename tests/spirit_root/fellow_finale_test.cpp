@@ -6,7 +6,7 @@
 
 #include "core/random.h"
 #include "core/text.h"
-#include "root/fellow_support.h"
+#include "spirit_root/fellow_support.h"
 
 namespace xianlu {
 namespace {
