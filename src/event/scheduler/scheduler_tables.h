@@ -408,6 +408,47 @@ struct EventSchedulerTables {
       {"offering", {1, 2, 3, 4}}, {"names", {2, 3, 4, 5}}}};
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 1> XU_ARC_STOP_TAGS = {{
       {"names", "过门不入"}}};
+  // The fellow file's fixed cards: FELLOW_CARD_PREFIX and a suffix; the
+  // meetings, talks, lore and end cards add their own names to "meet.",
+  // "talk.q", "lore." and "end.".
+  static constexpr std::string_view FELLOW_CARD_PREFIX = "event:v19.talent.fellow.";
+  struct FellowCard {
+    static constexpr std::string_view ZHUANGDING = "zhuangding";
+    static constexpr std::string_view FIRST_BET = "first.bet";
+    static constexpr std::string_view FIRST_WORDS = "first.words";
+    static constexpr std::string_view FINAL_ASK = "final.ask";
+    static constexpr std::string_view TRUTH_NIGHT = "truth.night";
+    static constexpr std::string_view TRUTH_FAREWELL = "truth.farewell";
+    static constexpr std::string_view CRACK_PEAK = "crack.peak";
+    static constexpr std::string_view CRACK_MAKEUP = "crack.makeup";
+    static constexpr std::string_view CRACK_WARN = "crack.warn";
+    static constexpr std::string_view ECHO_TUNE = "echo.tune";
+    static constexpr std::string_view ECHO_BOAT = "echo.boat";
+    static constexpr std::string_view ECHO_STORY = "echo.story";
+    static constexpr std::string_view BET_RIVER = "j2.bet.river";
+    static constexpr std::string_view BET_CUPS = "j3.bet.cups";
+    static constexpr std::string_view TROUBLE_SWORD = "j3.trouble.sword";
+    static constexpr std::string_view HEART_DRUNK = "heart.drunk";
+    static constexpr std::string_view ASK_KEEPSAKE = "ask.keepsake";
+    static constexpr std::string_view GIFT_MIRROR = "gift.mirror";
+    static constexpr std::string_view GIFT_HALF_SKILL = "gift.half_skill";
+    static constexpr std::string_view GIFT_BELL = "gift.bell";
+    static constexpr std::string_view GIFT_UMBRELLA = "gift.umbrella";
+  };
+  static constexpr std::array<std::string_view, 21> FELLOW_NAMED_CARDS = {
+      FellowCard::ZHUANGDING,    FellowCard::FIRST_BET,     FellowCard::FIRST_WORDS,  FellowCard::FINAL_ASK,
+      FellowCard::TRUTH_NIGHT,   FellowCard::TRUTH_FAREWELL, FellowCard::CRACK_PEAK,  FellowCard::CRACK_MAKEUP,
+      FellowCard::CRACK_WARN,    FellowCard::ECHO_TUNE,     FellowCard::ECHO_BOAT,    FellowCard::ECHO_STORY,
+      FellowCard::BET_RIVER,     FellowCard::BET_CUPS,      FellowCard::TROUBLE_SWORD, FellowCard::HEART_DRUNK,
+      FellowCard::ASK_KEEPSAKE,  FellowCard::GIFT_MIRROR,   FellowCard::GIFT_HALF_SKILL, FellowCard::GIFT_BELL,
+      FellowCard::GIFT_UMBRELLA};
+  static constexpr std::array<std::string_view, 5> FELLOW_MEET_PLACES = {"grift", "temple", "tavern", "fishing",
+                                                                         "ferry"};
+  static constexpr std::int64_t FELLOW_TALK_COUNT = 5;
+  // The last question's two answers the verdict reads, and the gift he lends.
+  static constexpr std::string_view FELLOW_FINALE_GO = "同走";
+  static constexpr std::string_view FELLOW_FINALE_TUNE = "学调";
+  static constexpr std::string_view FELLOW_UMBRELLA = "借来的伞";
   static constexpr std::array<std::string_view, 11> FELLOW_LORE_IDS = {
       "mian", "qi2", "bei", "huo", "kan", "jueshi", "matian", "jintou", "caitan", "zhonghua", "meizuowan"};
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> FELLOW_END_TAGS_V2 = {{

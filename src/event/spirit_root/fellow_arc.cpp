@@ -2,6 +2,7 @@
 // foundation visit the settlement arms, the quiet cards before the meeting,
 // the meeting at one of five places and its two chained cards.
 
+#include <algorithm>
 #include <string>
 
 #include "core/format.h"
@@ -13,11 +14,11 @@ namespace xianlu {
 
 namespace {
 
-constexpr const char* FELLOW_ZHUANGDING_ID = "event:v19.talent.fellow.zhuangding";
-constexpr const char* FELLOW_FIRST_BET_ID = "event:v19.talent.fellow.first.bet";
-constexpr const char* FELLOW_FIRST_WORDS_ID = "event:v19.talent.fellow.first.words";
-constexpr const char* FELLOW_FINAL_ASK_ID = "event:v19.talent.fellow.final.ask";
-constexpr const char* FELLOW_MEET_PREFIX = "event:v19.talent.fellow.meet.";
+using FellowCard = EventScheduler::FellowCard;
+
+Json fellow_named_card(EventPool& pools, std::string_view suffix) {
+  return EventScheduler::pools_safe_get(pools, std::string(EventScheduler::FELLOW_CARD_PREFIX) + std::string(suffix));
+}
 
 // The stranger names himself at the ferry when he was glimpsed there before.
 constexpr const char* FELLOW_FERRY_NAMING =
@@ -122,7 +123,7 @@ Json EventScheduler::_inj_xu_zhuangding(EventState& state, EventPool& pools) {
   Json& fellow = state.fellow_state;
   if (json::get_int(fellow, "zhuangding_pending") <= 0) return Json::object();
   fellow["zhuangding_pending"] = 0;
-  const Json card = pools_safe_get(pools, FELLOW_ZHUANGDING_ID);
+  const Json card = fellow_named_card(pools, FellowCard::ZHUANGDING);
   if (card.empty()) return Json::object();
   return _fellow_present(card, state);
 }
@@ -138,17 +139,17 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   if (due == "bet") {
     fellow["chain_due"] = "words";
     fellow["beat"] = 4;
-    return _fellow_offer(pools_safe_get(pools, FELLOW_FIRST_BET_ID), Json::object(), state);
+    return _fellow_offer(fellow_named_card(pools, FellowCard::FIRST_BET), Json::object(), state);
   }
   if (due == "words") {
     fellow["chain_due"] = "";
     fellow["beat"] = 5;
-    return _fellow_offer(pools_safe_get(pools, FELLOW_FIRST_WORDS_ID), Json::object(), state);
+    return _fellow_offer(fellow_named_card(pools, FellowCard::FIRST_WORDS), Json::object(), state);
   }
   if (due == "ask") {
     if (_game.has_tag("同乡知音深") && json::get_int(fellow, "care") >= 4 && json::get_string(fellow, "finale").empty()) {
       fellow["chain_due"] = "verdict";
-      return _fellow_offer(pools_safe_get(pools, FELLOW_FINAL_ASK_ID), Json::object(), state);
+      return _fellow_offer(fellow_named_card(pools, FellowCard::FINAL_ASK), Json::object(), state);
     }
     fellow["chain_due"] = "";
     return Json::object();
@@ -193,11 +194,13 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
 
   if (json::get_int(fellow, "beat") == 2) {
     if (realm == 0) return Json::object();
+    // One of five places, each a fifth of the draw.
     const double r = global_rng().real();
-    const char* place = r < 0.2 ? "grift" : r < 0.4 ? "temple" : r < 0.6 ? "tavern" : r < 0.8 ? "fishing" : "ferry";
-    Json card = pools_safe_get(pools, std::string(FELLOW_MEET_PREFIX) + place);
+    const std::size_t n = FELLOW_MEET_PLACES.size();
+    const std::string_view place = FELLOW_MEET_PLACES[std::min(n - 1, static_cast<std::size_t>(r * static_cast<double>(n)))];
+    Json card = fellow_named_card(pools, "meet." + std::string(place));
     if (card.empty()) return Json::object();
-    if (std::string_view(place) == "ferry" && json::get_bool(fellow, "glimpsed"))
+    if (place == "ferry" && json::get_bool(fellow, "glimpsed"))
       card["text"] = std::string(FELLOW_FERRY_NAMING) + json::get_string(card, "text");
     return _fellow_offer(card, Json{{"state", Json{{"beat", 3}, {"chain_due", "bet"}}}}, state);
   }

@@ -14,8 +14,7 @@ namespace xianlu {
 
 namespace {
 
-constexpr const char* FELLOW_FILE_PREFIX = "event:v19.talent.fellow.";
-constexpr const char* FELLOW_UMBRELLA = "借来的伞";
+using FellowCard = EventScheduler::FellowCard;
 
 Json fellow_choice_record(const char* id, const char* text, const char* result, std::int64_t talk) {
   Json c = {{"id", id}, {"text", text}, {"effects", Json::array()}, {"result_text", result}};
@@ -28,7 +27,7 @@ Json fellow_stat(const char* stat, std::int64_t delta) {
 }
 
 Json fellow_card_of(EventPool& pools, std::string_view suffix) {
-  return EventScheduler::pools_safe_get(pools, std::string(FELLOW_FILE_PREFIX) + std::string(suffix));
+  return EventScheduler::pools_safe_get(pools, std::string(EventScheduler::FELLOW_CARD_PREFIX) + std::string(suffix));
 }
 
 const Json& fellow_quiet_exit_card() {
@@ -105,15 +104,15 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
   const bool cold = json::get_bool(fellow, "cold");
 
   if (!json::get_bool(fellow, "peak_done") && realm > his_realm) {
-    Json r = _fellow_offer(fellow_card_of(pools, "crack.peak"), Json{{"state", Json{{"peak_done", true}}}}, state);
+    Json r = _fellow_offer(fellow_card_of(pools, FellowCard::CRACK_PEAK), Json{{"state", Json{{"peak_done", true}}}}, state);
     if (!r.empty()) return r;
   }
   if (realm >= 3 && cold && !json::get_bool(fellow, "made_up")) {
-    Json r = _fellow_offer(fellow_card_of(pools, "crack.makeup"), Json{{"state", Json{{"made_up", true}}}}, state);
+    Json r = _fellow_offer(fellow_card_of(pools, FellowCard::CRACK_MAKEUP), Json{{"state", Json{{"made_up", true}}}}, state);
     if (!r.empty()) return r;
   }
   if (realm >= 4 && deep >= 4 && json::get_bool(fellow, "warned") && score < 4 && !json::get_bool(fellow, "faded")) {
-    Json r = _fellow_offer(fellow_card_of(pools, "truth.farewell"),
+    Json r = _fellow_offer(fellow_card_of(pools, FellowCard::TRUTH_FAREWELL),
                            Json{{"state", Json{{"faded", true}, {"closed", true}}}, {"tags", Json::array({"同乡过客"})}},
                            state);
     if (!r.empty()) return r;
@@ -122,7 +121,7 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
   if (score >= 7 && !_game.has_tag("同乡知音深")) _game.add_tag("同乡知音深", "ming");
 
   static constexpr std::array<std::int64_t, 5> talk_windows = {2, 3, 3, 4, 4};
-  if (deep < 5 && realm >= talk_windows[static_cast<std::size_t>(deep)] && !(deep == 4 && score < 4)) {
+  if (deep < FELLOW_TALK_COUNT && realm >= talk_windows[static_cast<std::size_t>(deep)] && !(deep == 4 && score < 4)) {
     Json talk = fellow_card_of(pools, tfmt("talk.q%d", static_cast<long long>(deep + 1)));
     if (!talk.empty() && deep == 3 && _game.has_tag("永失道侣"))
       json::ensure_array(talk, "choices")
@@ -138,7 +137,7 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
     return _fellow_present(fellow_quiet_exit_card(), state);
   }
   if (realm >= 3 && score < 4 && !json::get_bool(fellow, "warned")) {
-    Json r = _fellow_offer(fellow_card_of(pools, "crack.warn"), Json{{"state", Json{{"warned", true}}}}, state);
+    Json r = _fellow_offer(fellow_card_of(pools, FellowCard::CRACK_WARN), Json{{"state", Json{{"warned", true}}}}, state);
     if (!r.empty()) return r;
   }
   if (realm != 2 && realm != 3) return Json::object();
@@ -150,12 +149,12 @@ Json EventScheduler::_fellow_echo(EventState& state, EventPool& pools) {
   if (json::get_bool(fellow, "verdict_done")) return Json::object();
   struct EchoRow {
     const char* latch;
-    const char* card;
+    std::string_view card;
     std::array<const char*, 2> verdicts;
   };
-  static constexpr std::array<EchoRow, 3> rows = {{{"echo_tune", "echo.tune", {"潮调", nullptr}},
-                                                   {"echo_boat", "echo.boat", {"同船渡", nullptr}},
-                                                   {"echo_story", "echo.story", {"墟客二人", "自弈"}}}};
+  static constexpr std::array<EchoRow, 3> rows = {{{"echo_tune", FellowCard::ECHO_TUNE, {"潮调", nullptr}},
+                                                   {"echo_boat", FellowCard::ECHO_BOAT, {"同船渡", nullptr}},
+                                                   {"echo_story", FellowCard::ECHO_STORY, {"墟客二人", "自弈"}}}};
   for (const EchoRow& row : rows) {
     if (json::get_bool(fellow, row.latch)) continue;
     bool opened = false;
@@ -177,12 +176,12 @@ Json EventScheduler::_fellow_finale(EventState& state, EventPool& pools) {
   const bool truth_done = json::get_bool(fellow, "truth_done");
   if (!closed) {
     if (!truth_done && score >= 4) {
-      Json r = _fellow_offer(fellow_card_of(pools, "truth.night"),
+      Json r = _fellow_offer(fellow_card_of(pools, FellowCard::TRUTH_NIGHT),
                              Json{{"state", Json{{"truth_done", true}, {"chain_due", "ask"}}}}, state);
       if (!r.empty()) return r;
     } else if (truth_done && score >= 7 && json::get_int(fellow, "care") >= 4 &&
                json::get_string(fellow, "finale").empty()) {
-      Json r = _fellow_offer(fellow_card_of(pools, "final.ask"), Json{{"state", Json{{"chain_due", "verdict"}}}}, state);
+      Json r = _fellow_offer(fellow_card_of(pools, FellowCard::FINAL_ASK), Json{{"state", Json{{"chain_due", "verdict"}}}}, state);
       if (!r.empty()) return r;
     }
   }
@@ -196,8 +195,8 @@ std::string EventScheduler::_fellow_verdict(const EventState& state) const {
   const std::int64_t care = json::get_int(fellow, "care");
   const std::string finale = json::get_string(fellow, "finale");
   if (_game.has_tag("同乡知音深")) {
-    if (care >= 5 && finale == "同走") return "同船渡";
-    if (care >= 5 && finale == "学调") return "潮调";
+    if (care >= 5 && finale == FELLOW_FINALE_GO) return "同船渡";
+    if (care >= 5 && finale == FELLOW_FINALE_TUNE) return "潮调";
     if (care >= 5 && !finale.empty()) return "墟客二人";
     return "先渡";
   }
@@ -260,7 +259,7 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
   switch (fellow["beat2_order"][0].get<int>()) {
     case 0:
       if (realm == 3) {
-        card = fellow_card_of(pools, "j3.bet.cups");
+        card = fellow_card_of(pools, FellowCard::BET_CUPS);
         if (!card.empty() && _game.get_stat("fortune") >= 45) {
           Json expose = fellow_choice_record("expose", "点破他袖里藏的那颗豆子",
                                              "他愣了愣，把豆子抖出来，笑骂你眼尖。这一局算你赢，赌注他一文不少。", 2);
@@ -268,11 +267,11 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
           json::ensure_array(card, "choices").push_back(std::move(expose));
         }
       } else {
-        card = fellow_card_of(pools, "j2.bet.river");
+        card = fellow_card_of(pools, FellowCard::BET_RIVER);
       }
       break;
     case 2:
-      if (realm == 3) card = fellow_card_of(pools, "j3.trouble.sword");
+      if (realm == 3) card = fellow_card_of(pools, FellowCard::TROUBLE_SWORD);
       if (card.empty()) card = _fellow_lore_draw(state, pools);
       break;
     case 3:
@@ -280,7 +279,7 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
       break;
     case 4:
       if (realm == 3) {
-        card = fellow_card_of(pools, "heart.drunk");
+        card = fellow_card_of(pools, FellowCard::HEART_DRUNK);
         if (!card.empty() && _game.get_stat("inner_demon") <= 3) {
           Json tide = fellow_choice_record("tide", "轻声问他：你听过潮声没有", "他没答，只把酒碗放下，侧耳听了很久。窗外只有风。", 1);
           tide["effects"].push_back(fellow_stat("inner_demon", -1));
@@ -314,17 +313,17 @@ Json EventScheduler::_fellow_lore_draw(EventState& state, EventPool& pools) {
 Json EventScheduler::_fellow_gift_or_request(EventState& state, EventPool& pools) {
   const Json& fellow = state.fellow_state;
   if (_game.get_realm_index() < json::get_int(fellow, "realm", 3) && !_held_talisman_names().empty())
-    return fellow_card_of(pools, "ask.keepsake");
-  static constexpr std::array<std::pair<const char*, std::int64_t>, 3> ladder = {
-      {{"gift.mirror", 4}, {"gift.half_skill", 3}, {"gift.bell", 2}}};
+    return fellow_card_of(pools, FellowCard::ASK_KEEPSAKE);
+  static constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> ladder = {
+      {{FellowCard::GIFT_MIRROR, 4}, {FellowCard::GIFT_HALF_SKILL, 3}, {FellowCard::GIFT_BELL, 2}}};
   Json card;
   for (const auto& [suffix, need] : ladder) {
     if (json::get_int(fellow, "care") < need) continue;
-    if (json::get_bool(fellow, std::string(FELLOW_FILE_PREFIX) + suffix)) continue;
+    if (json::get_bool(fellow, std::string(FELLOW_CARD_PREFIX) + std::string(suffix))) continue;
     card = fellow_card_of(pools, suffix);
     break;
   }
-  if (card.empty()) card = fellow_card_of(pools, "gift.umbrella");
+  if (card.empty()) card = fellow_card_of(pools, FellowCard::GIFT_UMBRELLA);
   if (card.empty() || json::get_string(card, "mode", "choice") != "choice" || !_game.has_possession_named(FELLOW_UMBRELLA))
     return card;
   for (const Json& c : json::array_ref(card, "choices"))
@@ -333,8 +332,8 @@ Json EventScheduler::_fellow_gift_or_request(EventState& state, EventPool& pools
                {"text", "物归原主"},
                {"result_text", "他撑开那把伞看了看，愣住了：伞面早换过新的，油纸上还描了一枝他认不出的花。他没说谢，把伞夹在腋下走了。"},
                {"fellow_care", 1},
-               {"require_possession", FELLOW_UMBRELLA},
-               {"effects", Json::array({Json{{"type", "possession_remove"}, {"name", FELLOW_UMBRELLA}}})}};
+               {"require_possession", std::string(FELLOW_UMBRELLA)},
+               {"effects", Json::array({Json{{"type", "possession_remove"}, {"name", std::string(FELLOW_UMBRELLA)}}})}};
   json::ensure_array(card, "choices").push_back(std::move(back));
   return card;
 }
