@@ -122,6 +122,7 @@ const StageRoute& fd_route() {
                                 {{"daoist"}, "fd_daoist", MAX_FD_LINE_EVENTS},
                                 {{"royal"}, "fd_royal", MAX_FD_LINE_EVENTS},
                                 {{"tianjiao"}, "fd_tianjiao", MAX_FD_LINE_EVENTS},
+                                {{"tianjiao_arc"}, "fd_tianjiao_arc", MAX_FD_TIANJIAO_ARC_EVENTS},
                                 {{"sanxiu"}, "fd_sanxiu", MAX_FD_SANXIU_EVENTS},
                                 {{"core_open"}, "fd_core_open", MAX_FD_CORE_OPEN_EVENTS},
                                 {{"core_mid"}, "fd_core_mid", MAX_FD_CORE_MID_EVENTS},
@@ -361,7 +362,7 @@ const std::vector<std::string>& EventPool::pool_names() {
       "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_exile_doom", "fd_rural", "fd_medicine", "fd_daoist",
       "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_demon_lure", "fd_core_open", "fd_core_mid", "fd_core_assist",
       "fd_last_stand", "fd_demon_trial", "fd_calamity", "fd_mortal_heart", "fd_gearing", "fd_beast", "fd_herb",
-      "fd_incense", "fd_tag_followup",
+      "fd_incense", "fd_tag_followup", "fd_tianjiao_arc",
       // golden core
       "gc_regular", "gc_sect", "gc_sect_poach", "gc_sect_ceremony", "gc_demon_lure", "gc_reg_chain",
       "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist", "gc_last_stand", "gc_demon_trial", "gc_calamity",

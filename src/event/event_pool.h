@@ -68,6 +68,9 @@ inline constexpr int MAX_FD_REFUSE_EVENTS = 6;
 inline constexpr int MAX_FD_SPOUSE_EVENTS = 63;
 inline constexpr int MAX_FD_EXILE_DOOM_EVENTS = 4;
 inline constexpr int MAX_FD_SANXIU_EVENTS = 12;
+// The heaven-chosen arc's foundation cards, found by id only: kept out of
+// "fd_tianjiao", whose home-lane draw would take any ".open" card.
+inline constexpr int MAX_FD_TIANJIAO_ARC_EVENTS = 8;
 inline constexpr int MAX_FD_CORE_OPEN_EVENTS = 30;
 inline constexpr int MAX_FD_CORE_MID_EVENTS = 28;
 inline constexpr int MAX_FD_CORE_ASSIST_EVENTS = 30;

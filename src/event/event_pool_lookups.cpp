@@ -133,7 +133,7 @@ Json EventPool::find_fd_event_by_id(std::string_view id) const {
                   "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_rural", "fd_medicine", "fd_daoist",
                   "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_core_open", "fd_core_mid", "fd_core_assist",
                   "fd_last_stand", "fd_gearing", "fd_beast", "fd_demon_trial", "fd_demon_lure", "fd_herb",
-                  "fd_incense", "fd_calamity", "fd_mortal_heart", "fd_tag_followup"},
+                  "fd_incense", "fd_calamity", "fd_mortal_heart", "fd_tag_followup", "fd_tianjiao_arc"},
                  id);
 }
 

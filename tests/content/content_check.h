@@ -416,7 +416,10 @@ inline void check_id(const Json& event, FileKind kind, const std::string& file, 
   const bool echo_family = segs[1] == "echo" && text::ends_with(lane, "karma_echo");
   // Origin-resource cards keep their family's name ("event:v19.fd.hanmen.yuju" on lane "resolve").
   const bool origin_family = in(origin_resource_families(), lane + "." + segs[1]);
-  if (segs[1] != lane && !armed_prompt && !sect_family && !echo_family && !origin_family)
+  // An arc's fixed cards keep their line's name on a lane of their own ("event:v19.fd.tianjiao.sect.open" on
+  // lane "tianjiao_arc"), out of the line's own draw.
+  const bool arc_family = lane == segs[1] + "_arc";
+  if (segs[1] != lane && !armed_prompt && !sect_family && !echo_family && !origin_family && !arc_family)
     out.add(file, label, "id names lane " + q(segs[1]) + " but the event's lane is " + q(lane));
 }
 

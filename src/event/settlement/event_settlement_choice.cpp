@@ -19,7 +19,7 @@ namespace xianlu {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> LANE_FLAGS = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 11> LANE_FLAGS = {{
     {"clan", "clan_line"},
     {"hanmen", "hanmen_line"},
     {"exile", "exile_line"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> LANE_FLA
     {"daoist", "daoist_line"},
     {"royal", "royal_line"},
     {"tianjiao", "tianjiao_line"},
+    {"tianjiao_arc", "tianjiao_line"},
     {"mystic_realm", "mystic_line"},
     {"spouse", "spouse_line"},
 }};
