@@ -98,6 +98,8 @@ inline constexpr int MAX_GC_SECT_POACH_EVENTS = 4;
 inline constexpr int MAX_GC_DEMON_LURE_EVENTS = 5;
 inline constexpr int MAX_GC_EXILE_DOOM_EVENTS = 4;
 inline constexpr int MAX_GC_SANXIU_EVENTS = 12;
+// The heaven-chosen arc's golden-core and nascent-soul cards, found by id only.
+inline constexpr int MAX_GC_TIANJIAO_EVENTS = 8;
 inline constexpr int MAX_GC_SECT_EVENTS = 40;
 inline constexpr int MAX_GC_REGULAR_EVENTS = 140;
 
@@ -115,6 +117,7 @@ inline constexpr int MAX_YS_WENYANG_EVENTS = 6;
 inline constexpr int MAX_YS_KALPA_EVENTS = 10;
 inline constexpr int MAX_YS_DOOM_EVENTS = 29;
 inline constexpr int MAX_YS_SANXIU_EVENTS = 12;
+inline constexpr int MAX_YS_TIANJIAO_EVENTS = 8;
 inline constexpr int MAX_YS_SECT_WAR_EVENTS = 20;
 inline constexpr int MAX_YS_SECT_EVENTS = 8;
 inline constexpr int MAX_YS_REGULAR_EVENTS = 180;

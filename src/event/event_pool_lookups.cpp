@@ -142,7 +142,7 @@ Json EventPool::find_gc_event_by_id(std::string_view id) const {
                   "gc_last_stand", "gc_gearing", "gc_beast", "gc_demon_trial", "gc_elder", "gc_domain",
                   "gc_karma_echo", "gc_reshape", "gc_doom", "spouse_echo", "gc_sect_ceremony", "gc_sect_poach",
                   "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity", "gc_mortal_heart", "gc_sanxiu", "gc_sect",
-                  "gc_tag_followup"},
+                  "gc_tag_followup", "gc_tianjiao"},
                  id);
 }
 
@@ -150,7 +150,8 @@ Json EventPool::find_ys_event_by_id(std::string_view id) const {
   return find_in({"ys_regular", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid", "ys_spirit_assist",
                   "ys_last_stand", "ys_gearing", "ys_beast", "ys_demon_trial", "ys_boundary", "ys_mortal_return",
                   "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "spouse_echo", "ys_calamity",
-                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect", "ys_tag_followup"},
+                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect", "ys_tag_followup",
+                  "ys_tianjiao"},
                  id);
 }
 

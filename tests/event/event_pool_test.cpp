@@ -152,6 +152,8 @@ TEST_F(EventPoolTest, EveryEventLandsInTheLaneOfItsStage) {
       {"event:v19.qi.regular.plain", "qi_regular"},
       {"event:v19.qi.tianjiao.t1", "qi_tianjiao"},  // the heaven-chosen arc's, never drawn
       {"event:v19.fd.tianjiao.arc.open", "fd_tianjiao_arc"},  // not the home lane's "fd_tianjiao"
+      {"event:v19.gc.tianjiao.t1", "gc_tianjiao"},  // never the capped "gc_regular"
+      {"event:v19.ys.tianjiao.t1", "ys_tianjiao"},
       {"event:v19.tomb.qi_stage", "qi_regular"},  // the stage decides, not the file
   };
   for (const auto& [id, expected] : cases) {
@@ -170,8 +172,8 @@ TEST_F(EventPoolTest, EveryEventLandsInTheLaneOfItsStage) {
 
 TEST_F(EventPoolTest, PoolNamesAndRealmAccessors) {
   const auto& names = EventPool::pool_names();
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 123u);
-  EXPECT_EQ(names.size(), 123u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 125u);
+  EXPECT_EQ(names.size(), 125u);
 
   EventPool pool(&run);
   pool.initialize();
@@ -761,6 +763,9 @@ TEST_F(EventPoolTest, LookupsSearchTheirRealmAndHandOutCopies) {
       {&EventPool::find_qi_event_by_id, "event:v19.qi.tianjiao.t1", true},
       {&EventPool::find_fd_event_by_id, "event:v19.fd.spouse.yaoxiu.open", true},
       {&EventPool::find_fd_event_by_id, "event:v19.fd.tianjiao.arc.open", true},
+      {&EventPool::find_gc_event_by_id, "event:v19.gc.tianjiao.t1", true},
+      {&EventPool::find_ys_event_by_id, "event:v19.ys.tianjiao.t1", true},
+      {&EventPool::find_ys_event_by_id, "event:v19.gc.tianjiao.t1", false},
       {&EventPool::find_gc_event_by_id, "event:v19.ys.echo.e1", true},  // the shared echo pool
       {&EventPool::find_ys_event_by_id, "event:v19.ys.incense.i1", true},
       {&EventPool::find_incense_event_by_id, "event:v19.ys.incense.i1", false},
