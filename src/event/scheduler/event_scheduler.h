@@ -463,6 +463,10 @@ class EventScheduler : public EventSchedulerTables {
   Json _present_tree_card(const Json& card, std::string_view mode, EventState& state);
   Json _inj_tree_due(EventState& state, EventPool& pools);
   Json _inj_theme_tree(EventState& state, EventPool& pools);
+  // The next tree card, else the closure of a cooled tree; {} when neither.
+  Json _maybe_present_theme_tree(EventState& state);
+  // One settled beat on the counters of the trees in support or trial.
+  void _advance_theme_tree_counter(EventState& state);
   // The demon path's own trees, or their closures.
   Json _inj_demon_tree(EventState& state);
   // Whether the realm's demon tree lets the demon final or ascend card come:

@@ -15,7 +15,6 @@
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "event/tree/theme_tree_runtime.h"
 #include "event/text_variant.h"
 #include "services/game_state.h"
 #include "systems/numeric_model.h"
@@ -449,7 +448,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   // theme-tree counters of the scheduler join here.
   if (years > 0) scheduler._refresh_breakthrough_queue(state);
   scheduler._advance_skill_practice_counter(state, years);
-  ThemeTreeRuntime::advance_counters(state.tree_states);
+  scheduler._advance_theme_tree_counter(state);
   // The karma echo clocks count every settled beat, years or not.
   scheduler._advance_gc_echo_counter(state);
   scheduler._advance_ys_echo_counter(state);

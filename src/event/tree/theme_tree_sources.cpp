@@ -47,7 +47,9 @@ Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
   return _present_tree_card(card, json::get_string(card, "mode") == "silent" ? "silent" : "choice", state);
 }
 
-Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) {
+Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) { return _maybe_present_theme_tree(state); }
+
+Json EventScheduler::_maybe_present_theme_tree(EventState& state) {
   if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
   TreeGameScope scope(_game);
   Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_string(state.qi_state, "sect_tier"), false,
@@ -62,6 +64,10 @@ Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) {
   }
   if (json::get_string(card, "mode") == "silent") silent = true;
   return _present_tree_card(card, silent ? "silent" : "choice", state);
+}
+
+void EventScheduler::_advance_theme_tree_counter(EventState& state) {
+  ThemeTreeRuntime::advance_counters(state.tree_states);
 }
 
 bool EventScheduler::_demon_tree_lets_card_through(EventState& state, Json& finale) {
