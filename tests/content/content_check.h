@@ -764,6 +764,17 @@ inline void collect_granted_tags(const Json& event, const std::string& source,
   }
 }
 
+// Tags the theme trees' cards grant (theme_tree_*.json of the content folder).
+inline void collect_theme_tree_granted_tags(std::map<std::string, std::string>& granted) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentDir::resolve(EVENT_DIR), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!text::starts_with(name, "theme_tree_") || !text::ends_with(name, ".json")) continue;
+    const Json root = ContentDir::read_json(std::string(EVENT_DIR) + "/" + name).value;
+    for (const Json& e : json::array_ref(root, "events")) collect_granted_tags(e, name + " " + label_of(e, 0), granted);
+  }
+}
+
 // --- Routing ---
 
 // Pool name -> its events, the mortal stage pools included.

@@ -78,6 +78,20 @@ TEST(ContentRootLines, EveryFlavourLineHasTwoCardsInEachRealmItRunsInWithItsGate
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+// The heavenly and void lines open on tags of the roots' stories, which the
+// Dao marks read too; the game itself grants only "真传弟子", "再游初见" and
+// "观道有得", so a card or a theme tree must hand out each of the others.
+TEST(ContentRootLines, TheStoryTagsTheLinesAndMarksReadCanBeGained) {
+  std::map<std::string, std::string> granted;
+  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH))
+    for (const Json& e : events_of(f)) collect_granted_tags(e, f.name, granted);
+  collect_theme_tree_granted_tags(granted);
+  Faults faults;
+  for (const char* tag : {"锋芒初露", "双骄之上", "不负众望", "一生之敌", "知音", "供奉上宾"})
+    if (!granted.count(tag)) faults.add("content", tag, "no card or tree hands it out");
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 TEST(ContentRootLines, TheXuArcsObservationsAndFamiliesAreThere) {
   const Json xu = root_file("events_xu_flavor.json");
   const Json heaven = root_file("events_heaven_flavor.json");

@@ -38,6 +38,7 @@ std::map<std::string, std::string> granted_tags() {
     for (std::size_t i = 0; i < events.size(); ++i)
       if (events[i].is_object()) collect_granted_tags(events[i], f.name + " " + label_of(events[i], i), granted);
   }
+  collect_theme_tree_granted_tags(granted);
   auto add = [&](std::string_view tag, const std::string& source) {
     std::string t = text::trim(tag);
     if (!t.empty()) granted.emplace(t, source);
