@@ -120,6 +120,8 @@ TEST(HeavenChosenBeats, TheTwoBeatsComeOnTheNextTwoTurnsAndTheRevealWithTheFirst
     const Json& beats = json::object_ref(life.events.qi_state, "tianjiao_beat_state");
     EXPECT_EQ(json::get_int(beats, "done"), static_cast<std::int64_t>(c.played.empty() ? 2 : 1));
     EXPECT_TRUE(life.events.played_ids.has(HOSTILE_SEED));
+    // The base id stands for the whole family once a skin was shown; a passed-over beat stays unmarked.
+    EXPECT_EQ(life.events.played_ids.has(DABI_OPEN), c.played.empty());
     // Whichever skin came, the family is spent: the opening beat never comes again.
     EXPECT_TRUE(life.sched._pick_beat_variant(DABI_OPEN, EventScheduler::beat_finder(life.pools, "qi"),
                                               life.events.played_ids)
