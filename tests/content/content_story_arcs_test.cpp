@@ -84,7 +84,20 @@ bool grants_possession(const Json& event, std::string_view name) {
   return false;
 }
 
-class ContentStoryArcs : public ShippedPoolTest {};
+class ContentStoryArcs : public ShippedPoolTest {
+ protected:
+  // The tags a card of realm `realm` and the cards its options chain into can grant.
+  static void grants_along(int realm, const std::string& id, std::map<std::string, std::string>& granted,
+                           std::set<std::string>& seen) {
+    if (!seen.insert(id).second) return;
+    const Json card = find_realm_event_by_id(pool(), realm, id);
+    collect_granted_tags(card, id, granted);
+    for (const Json& c : json::array_ref(card, "choices")) {
+      const std::string next = json::get_string(c, "chain_next");
+      if (!next.empty()) grants_along(realm, next, granted, seen);
+    }
+  }
+};
 
 TEST_F(ContentStoryArcs, EveryFixedCardIsFoundByItsRealmsFinderAndDrawnByNoOtherSource) {
   Faults faults;
@@ -140,6 +153,42 @@ TEST_F(ContentStoryArcs, EveryTagTheArcsWaitForCanBeGained) {
   for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH))
     for (const Json& e : events_of(f)) fragment = fragment || grants_possession(e, "残破舆图");
   if (!fragment) faults.add("loose-cultivator rate", "残破舆图", "no card hands it over");
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// A list row whose tag is missing when the walk reaches it is passed over for
+// good, so the tag must be within reach before it: granted by an earlier row of
+// the list (or a card it chains into), or by a lower realm's list. The two war
+// lists share one position, so either list's earlier rows count.
+TEST_F(ContentStoryArcs, AListRowsTagIsGrantedByTheRowsBeforeIt) {
+  Faults faults;
+  const auto walk = [&](const std::vector<std::pair<const S::ArcRow*, int>>& rows, const char* table,
+                        std::map<std::string, std::string>& before) {
+    for (const auto& [row, realm] : rows) {
+      if (!row->require_tag.empty() && !before.count(std::string(row->require_tag)))
+        faults.add(table, row->id, "waits for " + q(row->require_tag) + ", which no earlier row can grant");
+      std::set<std::string> seen;
+      grants_along(realm, std::string(row->id), before, seen);
+    }
+  };
+  std::map<std::string, std::string> loose;
+  const auto rows_of = [](const auto& list, int realm) {
+    std::vector<std::pair<const S::ArcRow*, int>> out;
+    for (const S::ArcRow& row : list) out.emplace_back(&row, realm);
+    return out;
+  };
+  walk(rows_of(S::SANXIU_QI_ARC_IDS, 1), "SANXIU_QI_ARC_IDS", loose);
+  walk(rows_of(S::SANXIU_FD_ARC_IDS, 2), "SANXIU_FD_ARC_IDS", loose);
+  walk(rows_of(S::SANXIU_GC_ARC_IDS, 3), "SANXIU_GC_ARC_IDS", loose);
+  walk(rows_of(S::SANXIU_YS_ARC_IDS, 4), "SANXIU_YS_ARC_IDS", loose);
+  std::map<std::string, std::string> war;
+  for (std::size_t i = 0; i < S::SECT_WAR_ARC_RIGHTEOUS.size(); ++i) {
+    std::map<std::string, std::string> righteous = war, demonic = war;
+    walk({{&S::SECT_WAR_ARC_RIGHTEOUS[i], 4}}, "SECT_WAR_ARC_RIGHTEOUS", righteous);
+    walk({{&S::SECT_WAR_ARC_DEMONIC[i], 4}}, "SECT_WAR_ARC_DEMONIC", demonic);
+    war.insert(righteous.begin(), righteous.end());
+    war.insert(demonic.begin(), demonic.end());
+  }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
