@@ -43,7 +43,8 @@ TEST(SettlementChoice, WithoutAFollowUpTheLineFlagIsRecordedOnce) {
     const char* flag;
   };
   for (const Case& c : {Case{"clan", "clan_line"}, Case{"tianjiao", "tianjiao_line"},
-                        Case{"mystic_realm", "mystic_line"}, Case{"spouse", "spouse_line"}, Case{"regular", ""}}) {
+                        Case{"tianjiao_arc", "tianjiao_line"}, Case{"mystic_realm", "mystic_line"},
+                        Case{"spouse", "spouse_line"}, Case{"regular", ""}}) {
     SettlementScene scene(1, 30);
     const Json card = choice_card("event:v19.test.line", Json::array({Json{{"text", "回去"}, {"advance_override", 0}}}),
                                   Json{{"lane", c.lane}});
