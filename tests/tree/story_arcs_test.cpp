@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -230,24 +231,87 @@ TEST(LooseCultivatorArc, CardsComeFromRealmTurnTwoThreeTurnsApartAndPassedRowsNe
   }
 }
 
-TEST(LooseCultivatorArc, TheMapFragmentRaisesTheFoundationRollItself) {
-  // A seed whose first draw falls between the two rates decides the roll apart.
-  std::uint64_t seed = 1;
-  for (;; ++seed) {
-    seed_global_rng(seed);
-    const double draw = global_rng().real();
-    if (draw >= 0.5 && draw < 0.75) break;
+// A seed whose first draw falls between the plain and the raised rate decides
+// the one roll apart: open with what raises the rate, closed without.
+TEST(StoryArcs, WhatRaisesAnOpenRateRaisesTheRollItself) {
+  struct Case {
+    const char* name;
+    std::int64_t realm;
+    double plain, raised;
+    Json (EventScheduler::*source)(EventState&, EventPool&);
+    const char* key;
+    std::function<void(FixtureArcLife&)> setup, raise;
+  };
+  const std::vector<Case> cases = {
+      {"the map fragment, foundation", 2, 0.5, 0.75, &EventScheduler::_inj_sanxiu_arc, "sanxiu_state",
+       [](FixtureArcLife& l) {
+         l.state.add_tag("散修");
+         l.state.add_tag("小有凶名");
+       },
+       [](FixtureArcLife& l) {
+         l.state.get_character_ref()["possessions"].push_back(Json{{"name", "残破舆图"}, {"content_type", "relics"}});
+       }},
+      {"foresight, sect war", 4, 0.6, 0.75, &EventScheduler::_inj_sect_war_arc, "sect_war_state",
+       [](FixtureArcLife& l) {
+         l.events.qi_state["sect_joined"] = true;
+         l.state.add_tag("宗门长老");
+         l.state.get_character_ref()["stats"]["cultivation"] = NumericModel::get_transition_cultivation_threshold(4, true);
+       },
+       [](FixtureArcLife& l) { l.state.add_tag("先见之明"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint64_t seed = 1;
+    for (;; ++seed) {
+      seed_global_rng(seed);
+      const double draw = global_rng().real();
+      if (draw >= c.plain && draw < c.raised) break;
+    }
+    for (const bool raised : {false, true}) {
+      FixtureArcLife life(c.realm, {}, "hanmen");
+      c.setup(life);
+      if (raised) c.raise(life);
+      seed_global_rng(seed);
+      life.turn(c.source);
+      const Json& arc = json::object_ref(*life.events.realm_state(static_cast<int>(c.realm)), c.key);
+      EXPECT_TRUE(json::get_bool(arc, "open_rolled"));
+      EXPECT_EQ(json::get_bool(arc, "opened"), raised);
+    }
   }
-  for (const bool fragment : {false, true}) {
-    FixtureArcLife life(2, {}, "hanmen");
+}
+
+// Realms 2 and 3 roll once any one of their gates holds, and not before (the
+// foundation's fearsome-name gate is tested below).
+TEST(LooseCultivatorArc, TheFoundationAndCoreRollsOpenOnAnyOneOfTheirGates) {
+  struct Case {
+    const char* name;
+    std::int64_t realm;
+    std::function<void(FixtureArcLife&)> gate;  // null: no gate held
+    bool rolls;
+  };
+  const auto opened_in = [](const char* realm_key) {
+    return [realm_key](FixtureArcLife& l) {
+      Json& dict = std::string_view(realm_key) == "qi" ? l.events.qi_state : l.events.fd_state;
+      dict["sanxiu_state"] = Json{{"open_rolled", true}, {"opened", true}};
+    };
+  };
+  const std::vector<Case> cases = {
+      {"foundation, the qi arc opened", 2, opened_in("qi"), true},
+      {"foundation, the fallback grant", 2, [](FixtureArcLife& l) { l.events.qi_state["sanxiu_fallback_granted"] = true; },
+       true},
+      {"core, nothing held", 3, nullptr, false},
+      {"core, the fallback grant alone", 3,
+       [](FixtureArcLife& l) { l.events.qi_state["sanxiu_fallback_granted"] = true; }, false},
+      {"core, the foundation arc opened", 3, opened_in("fd"), true},
+      {"core, a small fearsome name", 3, [](FixtureArcLife& l) { l.state.add_tag("小有凶名"); }, true},
+  };
+  for (const Case& c : cases) {
+    FixtureArcLife life(c.realm, {}, "hanmen");
     life.state.add_tag("散修");
-    life.state.add_tag("小有凶名");
-    if (fragment) life.state.get_character_ref()["possessions"].push_back(Json{{"name", "残破舆图"}, {"content_type", "relics"}});
-    seed_global_rng(seed);
+    if (c.gate) c.gate(life);
     life.turn(&EventScheduler::_inj_sanxiu_arc);
-    const Json& arc = json::object_ref(life.events.fd_state, "sanxiu_state");
-    EXPECT_TRUE(json::get_bool(arc, "open_rolled"));
-    EXPECT_EQ(json::get_bool(arc, "opened"), fragment);
+    const Json& dict = *life.events.realm_state(static_cast<int>(c.realm));
+    EXPECT_EQ(json::get_bool(json::object_ref(dict, "sanxiu_state"), "open_rolled"), c.rolls) << c.name;
   }
 }
 
