@@ -117,10 +117,77 @@ TEST(FellowLife, AVoidRootLifeReachesAVerdictAndTheNextLifeRemembersIt) {
       life.runtime.resolve_choice(0);
     }
     EXPECT_LE(echoes.size(), 1u);
-    if (!opens_echo) EXPECT_TRUE(echoes.empty());
+    if (!opens_echo) {
+      EXPECT_TRUE(echoes.empty());
+    }
     return;
   }
   FAIL() << "no seeded void-root life reached the fellow's verdict";
+}
+
+// The card a runtime shows next, or {} when it shows none.
+Json next_card(EventRuntime& runtime) {
+  const Json answer = runtime.get_next_presentation();
+  return json::get_string(answer, "status") == "event_ready" ? answer["event"] : Json::object();
+}
+
+// Plays a card: a silent one takes its years, a choice takes `choice`.
+void play_card(EventRuntime& runtime, const Json& card, int choice) {
+  if (json::get_bool(card, "silent")) runtime.roll_silent_year();
+  runtime.resolve_choice(choice);
+}
+
+// The first life is steered to the verdict that opens the boat's echo: once
+// the parting words are heard it is lifted to spirit transformation with a
+// close fellow and answers his last question "同走". The next life on the
+// same profile, on a runtime of its own as every new life gets, is played
+// card by card and hears that echo once, and no other.
+TEST(FellowLife, AVerdictThatOpensAnEchoIsHeardOnceInTheNextLife) {
+  constexpr const char* END = "event:v19.talent.fellow.end.";
+  constexpr const char* ECHO = "event:v19.talent.fellow.echo.";
+  int heard = 0;
+  for (std::uint64_t seed = 1; seed <= 8 && heard == 0; ++seed) {
+    SCOPED_TRACE(seed);
+    VoidRootLife life(seed);
+    std::string end_id;
+    for (int n = 0; n < 400 && life.state.is_game_active() && end_id.empty(); ++n) {
+      Json& fellow = life.runtime.event_state().fellow_state;
+      if (json::get_int(fellow, "beat") >= 5 && life.state.get_realm_index() < 5) {
+        life.state.get_character_ref()["realm"] = 5;
+        fellow["score"] = 7;
+        fellow["care"] = 5;
+      }
+      const Json card = life.next();
+      if (card.empty()) break;
+      const std::string id = json::get_string(card, "id");
+      if (text::starts_with(id, END)) end_id = id;
+      int choice = 0;
+      const Json& choices = json::array_ref(card, "choices");
+      for (std::size_t i = 0; i < choices.size(); ++i)
+        if (json::get_string(choices[i], "finale") == EventScheduler::FELLOW_FINALE_GO) choice = static_cast<int>(i);
+      play_card(life.runtime, card, choice);
+    }
+    if (end_id.empty()) continue;  // this seed never met him
+    ASSERT_EQ(end_id, std::string(END) + "同船渡");
+    ASSERT_EQ(life.state.get_meta_counter("fellow.ending.同船渡"), 1);
+
+    EventRuntime next_life{life.state};
+    life.state.start_new_game(Json{{"origin_id", "hanmen"}, {"talent_tag", "先天道体·墟灵根"}, {"name", "沈青"}});
+    next_life.begin_run();
+    std::vector<std::string> echoes;
+    for (int n = 0; n < 400 && life.state.is_game_active(); ++n) {
+      const Json card = next_card(next_life);
+      if (card.empty()) break;
+      const std::string id = json::get_string(card, "id");
+      if (text::starts_with(id, ECHO)) echoes.push_back(id);
+      play_card(next_life, card, 0);
+    }
+    ASSERT_LE(echoes.size(), 1u) << "the echo came again";
+    if (echoes.empty()) continue;  // this life never heard his parting words
+    EXPECT_EQ(echoes.front(), std::string(ECHO) + "boat");
+    ++heard;
+  }
+  EXPECT_GT(heard, 0) << "no next life heard the echo of the boat";
 }
 
 }  // namespace
