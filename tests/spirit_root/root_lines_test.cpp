@@ -5,6 +5,8 @@
 
 #include "core/random.h"
 #include "core/text.h"
+#include "data/name_forge.h"
+#include "data/skill_names.h"
 #include "origin/origin_support.h"
 #include "systems/numeric_model.h"
 
@@ -207,6 +209,41 @@ TEST(RootAwakenings, ARelayShowsItsCardAtOnceAndEachChoiceStandsForItsSkill) {
     EXPECT_TRUE((l.sched.*c.row)(l.events, l.pools).empty());
     EXPECT_EQ(json::get_int(qi(l), kind.substr(0, kind.find('_')) + "_awaken_step"), 2);
   }
+}
+
+// A sword relay offers only three sword methods the character lacks; when
+// fewer can be found (the catalogue's sword names held and the forge run
+// dry) the line ends without a card and no offer is left behind.
+TEST(RootAwakenings, ASwordRelayWithFewerThanThreeSwordMethodsEndsWithoutACard) {
+  RootLife l("jianlinggen", 1, 9);
+  relay_into_dao(l);
+  std::vector<std::string> sword;
+  for (const char* rarity : {"orange", "red", "pink"})
+    for (const std::string& name : SkillDefinitions::labeled_skill_names(rarity, {"sword"}))
+      if (!SkillDefinitions::is_demon_skill(name)) sword.push_back(name);
+  ASSERT_GE(sword.size(), 3u);
+  Json& held = json::ensure_array(l.state.get_character_ref(), "possessions");
+  for (std::size_t i = 2; i < sword.size(); ++i) held.push_back(Json{{"name", sword[i]}, {"content_type", "skills"}});
+  // Every orange name the forge can make is made already in this life.
+  for (int misses = 0; misses < 300;)
+    misses = NameForge::forge_skill_name("orange", {}).empty() ? misses + 1 : 0;
+
+  EXPECT_TRUE(l.sched._inj_sword_awaken(l.events, l.pools).empty());
+  EXPECT_EQ(json::get_int(qi(l), "sword_awaken_step"), 2);
+  EXPECT_TRUE(l.state.get_pending_sword_awakening_skills().empty());
+  EXPECT_TRUE(l.sched._inj_sword_awaken(l.events, l.pools).empty()) << "the line stays ended";
+
+  // One more free sword name makes three: the card comes with the free ones.
+  RootLife again("jianlinggen", 1, 9);
+  relay_into_dao(again);
+  Json& fewer = json::ensure_array(again.state.get_character_ref(), "possessions");
+  for (std::size_t i = 3; i < sword.size(); ++i) fewer.push_back(Json{{"name", sword[i]}, {"content_type", "skills"}});
+  const Json card = again.sched._inj_sword_awaken(again.events, again.pools);
+  ASSERT_FALSE(card.empty());
+  const Json& choices = card.at("event").at("choices");
+  ASSERT_EQ(choices.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(json::get_string(choices[i], "text"), "磨出《" + sword[i] + "》");
+  NameForge::reset_for_tests();
 }
 
 TEST(RootAwakenings, BeforeTheDaoAnObservationComesFirstAndAnotherWayIntoTheDaoEndsIt) {
