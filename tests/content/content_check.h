@@ -788,6 +788,15 @@ inline std::vector<std::pair<std::string, const Json*>> all_pools(const EventPoo
 
 // Every event of the realm files must be found in the initialised pool; one
 // that is not was dropped at load, by its stage or by a full pool.
+// Ids of every regular pool: the realm pools' own lanes and the mortal stages.
+inline std::set<std::string> regular_pool_ids(const EventPool& pool) {
+  std::set<std::string> ids;
+  for (const auto& [name, events] : all_pools(pool))
+    if (name.ends_with("_regular") || name.starts_with("mortal_by_stage."))
+      for (const Json& e : *events) ids.insert(json::get_string(e, "id"));
+  return ids;
+}
+
 inline void check_routing(const std::vector<EventFile>& files, const EventPool& pool, Faults& faults) {
   // What landed, and where events of each stage and lane went.
   std::map<std::string, int> landed;

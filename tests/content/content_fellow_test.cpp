@@ -39,7 +39,7 @@ class ContentFellow : public ShippedPoolTest {
 };
 
 TEST_F(ContentFellow, EveryNamedCardIsFoundByTheArcsFinderAndNeverDrawnAsARegularCard) {
-  const std::set<std::string> regular = regular_ids();
+  const std::set<std::string> regular = regular_pool_ids(pool());
   const std::vector<std::string> ids = named_ids();
   Faults faults;
   for (const std::string& id : ids) {

@@ -40,14 +40,7 @@ class ContentOriginBeats : public ::testing::Test {
     return f;
   }
   // Ids of every regular pool: the realm pools' own lanes and the mortal stages.
-  static std::set<std::string> regular_ids() {
-    std::set<std::string> ids;
-    for (const char* name : {"qi_regular", "fd_regular", "gc_regular", "ys_regular", "st_regular"})
-      for (const Json& e : pool().pool(name)) ids.insert(json::get_string(e, "id"));
-    for (const auto& [stage, events] : pool().mortal_by_stage().items())
-      for (const Json& e : events) ids.insert(json::get_string(e, "id"));
-    return ids;
-  }
+  static std::set<std::string> regular_ids() { return regular_pool_ids(pool()); }
   // Checks one fixed id against its finder and the regular pools.
   static void check_fixed(const std::string& id, const Finder& finder, const std::set<std::string>& regular,
                           Faults& out) {

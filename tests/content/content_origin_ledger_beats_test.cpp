@@ -35,13 +35,7 @@ class ContentOriginLedgerBeats : public ::testing::Test {
     return p;
   }
   // Ids of every pool a card is drawn from without being named.
-  static std::set<std::string> regular_ids() {
-    std::set<std::string> ids;
-    for (const auto& [name, events] : all_pools(pool()))
-      if (name.ends_with("_regular") || name.starts_with("mortal_by_stage."))
-        for (const Json& e : *events) ids.insert(json::get_string(e, "id"));
-    return ids;
-  }
+  static std::set<std::string> regular_ids() { return regular_pool_ids(pool()); }
 };
 
 struct Family {

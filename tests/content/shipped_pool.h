@@ -28,15 +28,6 @@ class ShippedPoolTest : public ::testing::Test {
     EventPool::reset_for_tests();
   }
   static EventPool& pool() { return *holder(); }
-  // Ids of every regular pool: the realm pools' own lanes and the mortal stages.
-  static std::set<std::string> regular_ids() {
-    std::set<std::string> ids;
-    for (const char* name : {"qi_regular", "fd_regular", "gc_regular", "ys_regular", "st_regular"})
-      for (const Json& e : pool().pool(name)) ids.insert(json::get_string(e, "id"));
-    for (const auto& [stage, events] : pool().mortal_by_stage().items())
-      for (const Json& e : events) ids.insert(json::get_string(e, "id"));
-    return ids;
-  }
   static bool in_pool(std::string_view name, std::string_view id) {
     for (const Json& e : pool().pool(name))
       if (json::get_string(e, "id") == id) return true;

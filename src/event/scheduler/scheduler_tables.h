@@ -436,11 +436,11 @@ struct EventSchedulerTables {
     static constexpr std::string_view GIFT_UMBRELLA = "gift.umbrella";
   };
   static constexpr std::array<std::string_view, 21> FELLOW_NAMED_CARDS = {
-      FellowCard::ZHUANGDING,    FellowCard::FIRST_BET,     FellowCard::FIRST_WORDS,  FellowCard::FINAL_ASK,
-      FellowCard::TRUTH_NIGHT,   FellowCard::TRUTH_FAREWELL, FellowCard::CRACK_PEAK,  FellowCard::CRACK_MAKEUP,
-      FellowCard::CRACK_WARN,    FellowCard::ECHO_TUNE,     FellowCard::ECHO_BOAT,    FellowCard::ECHO_STORY,
-      FellowCard::BET_RIVER,     FellowCard::BET_CUPS,      FellowCard::TROUBLE_SWORD, FellowCard::HEART_DRUNK,
-      FellowCard::ASK_KEEPSAKE,  FellowCard::GIFT_MIRROR,   FellowCard::GIFT_HALF_SKILL, FellowCard::GIFT_BELL,
+      FellowCard::ZHUANGDING,   FellowCard::FIRST_BET,      FellowCard::FIRST_WORDS,   FellowCard::FINAL_ASK,
+      FellowCard::TRUTH_NIGHT,  FellowCard::TRUTH_FAREWELL, FellowCard::CRACK_PEAK,    FellowCard::CRACK_MAKEUP,
+      FellowCard::CRACK_WARN,   FellowCard::ECHO_TUNE,      FellowCard::ECHO_BOAT,     FellowCard::ECHO_STORY,
+      FellowCard::BET_RIVER,    FellowCard::BET_CUPS,       FellowCard::TROUBLE_SWORD, FellowCard::HEART_DRUNK,
+      FellowCard::ASK_KEEPSAKE, FellowCard::GIFT_MIRROR,    FellowCard::GIFT_HALF_SKILL, FellowCard::GIFT_BELL,
       FellowCard::GIFT_UMBRELLA};
   static constexpr std::array<std::string_view, 5> FELLOW_MEET_PLACES = {"grift", "temple", "tavern", "fishing",
                                                                          "ferry"};

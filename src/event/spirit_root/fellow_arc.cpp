@@ -197,7 +197,8 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
     // One of five places, each a fifth of the draw.
     const double r = global_rng().real();
     const std::size_t n = FELLOW_MEET_PLACES.size();
-    const std::string_view place = FELLOW_MEET_PLACES[std::min(n - 1, static_cast<std::size_t>(r * static_cast<double>(n)))];
+    const auto slot = static_cast<std::size_t>(r * static_cast<double>(n));
+    const std::string_view place = FELLOW_MEET_PLACES[std::min(n - 1, slot)];
     Json card = fellow_named_card(pools, "meet." + std::string(place));
     if (card.empty()) return Json::object();
     if (place == "ferry" && json::get_bool(fellow, "glimpsed"))
