@@ -83,13 +83,7 @@ std::int64_t GameState::get_dao_counter(std::string_view counter_name) const {
 
 bool GameState::record_meta_counter(std::string_view counter_name, std::int64_t amount) {
   Services* services = Services::current();
-  if (!services) return false;
-  Json profile = services->save_manager().get_user_profile();
-  Json& counters = profile["meta_counters"];
-  if (!counters.is_object()) counters = Json::object();
-  const std::string key(counter_name);
-  counters[key] = json::get_int(counters, key) + amount;
-  return services->save_manager().save_user_profile(profile);
+  return services && services->save_manager().add_meta_counter(counter_name, amount);
 }
 
 std::int64_t GameState::get_meta_counter(std::string_view counter_name) const {

@@ -340,7 +340,8 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
   if (read.status == SaveManager::FileRead::Status::ok) {
     JsonRead parsed = parse_json_text(read.text);
     if (parsed.ok() && parsed.value.is_object()) {
-      _loaded = std::make_shared<const Json>(normalize_profile(parsed.value));
+      _loaded = std::make_shared<Json>(normalize_profile(parsed.value));
+      _loaded_is_written = false;  // the file may come from elsewhere, in another key order
       return _loaded;
     }
     damaged_reason = "用户存档 JSON 解析失败";
@@ -390,17 +391,27 @@ bool ProfileStore::_may_replace_stored_file() {
 }
 
 bool ProfileStore::_write(const Json& clean) {
-  View before = _loaded;  // the writer forgets the copy of every profile it writes
+  // The writer forgets the copy of every profile it writes.
+  std::shared_ptr<Json> before = _loaded;
+  const bool before_is_written = _loaded_is_written;
   // One sorted copy serves the file's text and the copy kept in memory.
   const Json ordered = SaveManager::_file_order(clean);
   if (!_owner.atomic_write_text(_owner._user_profile_path(), SaveManager::_ordered_file_text(ordered))) {
     _loaded = std::move(before);
+    _loaded_is_written = before_is_written;
     return false;
   }
   // What a read of the new file would give, key order included.
-  _loaded = std::make_shared<const Json>(normalize_profile(ordered));
-  _owner._clear_last_error();
+  _keep_written(std::make_shared<Json>(normalize_profile(ordered)));
   return true;
+}
+
+void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
+  _loaded = std::move(written);
+  _loaded_is_written = true;
+  _written_with_catalog = _owner.dao_mark_catalog();
+  _written_with_whispers = _owner.first_whispers();
+  _owner._clear_last_error();
 }
 
 bool ProfileStore::save_user_profile(const Json& profile) {
@@ -478,15 +489,6 @@ bool ProfileStore::set_pending_possession_refund(const Json& notice) {
 bool ProfileStore::clear_pending_possession_refund() {
   Json profile = get_user_profile();
   profile.erase("pending_possession_refund");
-  return save_user_profile(profile);
-}
-
-bool ProfileStore::mark_first_whisper_shown(std::string_view id) {
-  if (is_first_whisper_shown(id)) return true;
-  Json profile = get_user_profile();
-  Json& shown = profile["first_whispers_shown"];
-  if (!shown.is_array()) shown = Json::array();
-  shown.push_back(text::trim(id));
   return save_user_profile(profile);
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,7 +74,10 @@ class ProfileStore {
   View get_user_profile_view();
   // Forgets the copy in memory, so the next read loads the file (the file was
   // replaced from outside, or all data was deleted).
-  void forget_loaded_copy() { _loaded.reset(); }
+  void forget_loaded_copy() {
+    _loaded.reset();
+    _loaded_is_written = false;
+  }
   // Normalises a copy and writes it. Refuses while the stored file cannot be
   // read, so a profile that may still be intact is never replaced by defaults.
   bool save_user_profile(const Json& profile);
@@ -93,6 +97,8 @@ class ProfileStore {
   bool clear_pending_possession_refund();
   bool mark_first_whisper_shown(std::string_view id);
   bool is_first_whisper_shown(std::string_view id);
+  // Adds `amount` to one of the meta counters (never below 0) and saves.
+  bool add_meta_counter(std::string_view name, std::int64_t amount);
 
   // Adds the played ids not seen in any life yet; returns how many were new.
   std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids);
@@ -125,14 +131,34 @@ class ProfileStore {
   // Writes a normalised record; on success it becomes the copy in memory,
   // on failure the copy stays what it was.
   bool _write(const Json& clean);
+  // Keeps a record that reached the disk as the copy in memory.
+  void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is
   // what the disk holds. `damaged_reason` is set for a damaged file.
   View _load(std::string& damaged_reason);
   void _apply_unlock_flags(Json& profile) const;
 
+  // The small saves of a life's cards (a counter, a shown whisper) change the
+  // copy in memory in place and write it, the same file and copy a whole save
+  // gives, without normalising the profile twice per card.
+  // The copy to change, or nullptr when the change must take the whole save:
+  // no copy, or one this store did not write itself. `shared` keeps the copy
+  // readers still hold, which is then left as it is and copied.
+  std::shared_ptr<Json> _copy_to_edit(std::shared_ptr<Json>& shared);
+  // Stamps and writes an edited copy and keeps it; when the write fails, the
+  // copy in memory is the one before the change (`undo` takes back an edit
+  // made in place).
+  bool _write_edited(std::shared_ptr<Json> edited, std::shared_ptr<Json> shared,
+                     const std::function<void(Json&)>& undo);
+
   SaveManager& _owner;
   // What the disk holds, normalised; empty until a read or save succeeded.
-  View _loaded;
+  std::shared_ptr<Json> _loaded;
+  // Whether `_loaded` is the copy this store wrote (its keys in file order,
+  // normalised with the catalogues below), so a small save may edit it.
+  bool _loaded_is_written = false;
+  const DaoMarkCatalogView* _written_with_catalog = nullptr;
+  const FirstWhisperView* _written_with_whispers = nullptr;
 };
 
 }  // namespace xianlu

@@ -357,6 +357,9 @@ bool SaveManager::mark_first_whisper_shown(std::string_view id) {
 bool SaveManager::is_first_whisper_shown(std::string_view id) {
   return _profile->is_first_whisper_shown(id);
 }
+bool SaveManager::add_meta_counter(std::string_view name, std::int64_t amount) {
+  return _profile->add_meta_counter(name, amount);
+}
 Json SaveManager::get_possession_refund_notice() { return _profile->get_pending_possession_refund(); }
 
 Json SaveManager::consume_possession_refund_notice() {

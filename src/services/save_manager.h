@@ -145,6 +145,8 @@ class SaveManager {
   Json get_next_meta_unlock();
   bool mark_first_whisper_shown(std::string_view id);
   bool is_first_whisper_shown(std::string_view id);
+  // Adds to one meta counter of the profile and saves.
+  bool add_meta_counter(std::string_view name, std::int64_t amount);
   Json get_possession_refund_notice();
   // Reads the refund notice and, when there is one, clears it.
   Json consume_possession_refund_notice();
