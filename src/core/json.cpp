@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace xianlu {
@@ -74,8 +75,14 @@ std::string to_string(const Json& v, const std::string& def) {
 
 const Json* find(const Json& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
-  auto it = obj.find(key);
-  return it == obj.end() ? nullptr : &*it;
+  // The hottest read of the game: a plain walk that checks the length and
+  // the first byte before comparing the rest.
+  const std::size_t n = key.size();
+  for (const auto& [name, value] : obj.get_ref<const Json::object_t&>()) {
+    if (name.size() != n) continue;
+    if (n == 0 || (name[0] == key[0] && std::memcmp(name.data(), key.data(), n) == 0)) return &value;
+  }
+  return nullptr;
 }
 
 bool has(const Json& obj, std::string_view key) { return find(obj, key) != nullptr; }
@@ -103,6 +110,11 @@ bool get_bool(const Json& obj, std::string_view key, bool def) {
 std::string get_string(const Json& obj, std::string_view key, const std::string& def) {
   const Json* v = find(obj, key);
   return v ? to_string(*v, def) : def;
+}
+
+std::string_view get_text(const Json& obj, std::string_view key, std::string_view def) {
+  const Json* v = find(obj, key);
+  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : def;
 }
 
 Json get_array(const Json& obj, std::string_view key) { return array_ref(obj, key); }

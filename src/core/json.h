@@ -45,6 +45,8 @@ std::int64_t get_int(const Json& obj, std::string_view key, std::int64_t def = 0
 std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::int64_t def = 0);
 bool get_bool(const Json& obj, std::string_view key, bool def = false);
 std::string get_string(const Json& obj, std::string_view key, const std::string& def = "");
+// The member text without a copy, or `def`; the view lives as long as `obj` is unchanged.
+std::string_view get_text(const Json& obj, std::string_view key, std::string_view def = {});
 // Copies of a member array / object, or an empty one when missing or mistyped.
 Json get_array(const Json& obj, std::string_view key);
 Json get_object(const Json& obj, std::string_view key);

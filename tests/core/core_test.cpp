@@ -27,6 +27,14 @@ TEST(Json, ReadersFallBackOnMissingOrMistypedKeys) {
   EXPECT_EQ(json::get_int(obj, "missing", 5), 5);
   EXPECT_DOUBLE_EQ(json::get_real(obj, "i"), 3.0);
   EXPECT_EQ(json::get_string(obj, "n", "d"), "d");
+  EXPECT_EQ(json::get_text(obj, "s"), "x");
+  EXPECT_EQ(json::get_text(obj, "n", "d"), "d");  // a number is not a text
+  EXPECT_EQ(json::get_text(obj, "missing"), "");
+  // Keys of one length and first letter are told apart; the empty key is a key.
+  const Json alike = Json::parse(R"({"ab": 1, "ac": 2, "": 3, "b": 4})");
+  EXPECT_EQ(json::get_int(alike, "ac"), 2);
+  EXPECT_EQ(json::get_int(alike, ""), 3);
+  EXPECT_EQ(json::find(alike, "ad"), nullptr);
   EXPECT_TRUE(json::get_bool(obj, "b"));
   EXPECT_FALSE(json::get_bool(obj, "i", false));  // a number is not a bool
   EXPECT_EQ(json::string_list(obj["arr"]), std::vector<std::string>{"a"});
