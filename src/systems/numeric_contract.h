@@ -36,4 +36,20 @@ void reset_for_tests();
 // Bumped by each reset; merged tables rebuild when it changes.
 std::uint64_t contract_generation();
 
+// A record built from the contract alone, built again only after a reset:
+// getters the scheduler asks every card keep one.
+struct ContractRecordCache {
+  std::uint64_t generation = 0;
+  Json value;
+  template <typename Build>
+  const Json& get(Build&& build) {
+    const std::uint64_t gen = contract_generation();
+    if (generation != gen) {
+      value = build();
+      generation = gen;
+    }
+    return value;
+  }
+};
+
 }  // namespace xianlu::NumericModel

@@ -277,10 +277,24 @@ GearingParams get_gearing_params() {
   return p;
 }
 
+namespace {
+
+// One trigger ratio of the gearing record, read alone: the draw asks every beat.
+double gearing_trigger_ratio(std::string_view key, double GearingParams::*field) {
+  static const GearingParams built_in;
+  return _contract_real({"gearing", key}, built_in.*field);
+}
+
+}  // namespace
+
+double get_gearing_skill_ratio() {
+  return gearing_trigger_ratio("skill_trigger_ratio", &GearingParams::skill_trigger_ratio);
+}
+
 double get_gearing_choice_ratio(std::int64_t realm_index) {
   const std::string id = get_realm_id(realm_index);
   return _contract_real({"gearing", "choice_trigger_ratio_by_realm", id},
-                        get_gearing_params().choice_trigger_ratio);
+                        gearing_trigger_ratio("choice_trigger_ratio", &GearingParams::choice_trigger_ratio));
 }
 
 std::int64_t get_gearing_lifespan(std::int64_t realm_index) {

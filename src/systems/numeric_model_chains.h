@@ -195,6 +195,8 @@ ScatteredShenParams get_scattered_shen_params();
 
 // Gearing events.
 GearingParams get_gearing_params();
+// The skill step's trigger ratio alone.
+double get_gearing_skill_ratio();
 // Cultivation ratio that opens the realm's gearing choice event.
 double get_gearing_choice_ratio(std::int64_t realm_index);
 // Lifespan of the realm's gearing event; 25 without an entry.

@@ -162,9 +162,12 @@ Json get_gc_line_params(std::string_view line) {
   return overlay_known_keys(std::move(builtin), _contract_find({"gc_mechanics", line}));
 }
 
-Json get_theme_tree_params() {
-  Json builtin = {{"start_ratio", 0.35}, {"interval_min", 2}, {"interval_max", 4}, {"max_active_trees", 2}};
-  return overlay_known_keys(std::move(builtin), _contract_find({"theme_tree"}));
+const Json& get_theme_tree_params() {
+  static ContractRecordCache cache;
+  return cache.get([] {
+    Json builtin = {{"start_ratio", 0.35}, {"interval_min", 2}, {"interval_max", 4}, {"max_active_trees", 2}};
+    return overlay_known_keys(std::move(builtin), _contract_find({"theme_tree"}));
+  });
 }
 
 }  // namespace xianlu::NumericModel

@@ -88,6 +88,6 @@ Json get_gc_echo_params();
 // Openings of a golden-core line: `max_openings`, `milestones`.
 Json get_gc_line_params(std::string_view line);
 // Theme-tree pacing: `start_ratio`, `interval_min`, `interval_max`, `max_active_trees`.
-Json get_theme_tree_params();
+const Json& get_theme_tree_params();
 
 }  // namespace xianlu::NumericModel

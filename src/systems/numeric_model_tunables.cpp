@@ -230,18 +230,21 @@ double get_sect_alignment_affinity() {
   return product;
 }
 
-SectDriftParams get_sect_drift_params() {
-  Json out = {{"p_up", {{"blue", 200.0}, {"purple", 100.0}, {"orange", 0.0}}},
-              {"p_down", {{"blue", 0.0}, {"purple", 100.0}, {"orange", 150.0}}},
-              {"cooldown_years", 8.0},
-              {"unit", 10000.0}};
-  const Json* drift = _contract_find({"sect_tier", "drift"});
-  if (drift && drift->is_object()) {
-    for (auto& [key, value] : out.items()) {
-      if (const Json* v = json::find(*drift, key)) value = *v;
+const SectDriftParams& get_sect_drift_params() {
+  static ContractRecordCache cache;
+  return cache.get([] {
+    Json out = {{"p_up", {{"blue", 200.0}, {"purple", 100.0}, {"orange", 0.0}}},
+                {"p_down", {{"blue", 0.0}, {"purple", 100.0}, {"orange", 150.0}}},
+                {"cooldown_years", 8.0},
+                {"unit", 10000.0}};
+    const Json* drift = _contract_find({"sect_tier", "drift"});
+    if (drift && drift->is_object()) {
+      for (auto& [key, value] : out.items()) {
+        if (const Json* v = json::find(*drift, key)) value = *v;
+      }
     }
-  }
-  return out;
+    return out;
+  });
 }
 
 double get_sect_demonic_age_pressure_multiplier() { return row_real(DEMONIC_AGE_PRESSURE); }

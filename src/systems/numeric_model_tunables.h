@@ -125,7 +125,7 @@ SectTypeAffinity get_sect_type_affinity(std::string_view talent_tag);
 // Factor (at least 1) on the weight of demonic sects for the live character.
 double get_sect_alignment_affinity();
 // The joined sect's drift between tiers.
-SectDriftParams get_sect_drift_params();
+const SectDriftParams& get_sect_drift_params();
 // Factor on the age-pressure beats while in a demonic sect.
 double get_sect_demonic_age_pressure_multiplier();
 // Raise of the refine check's maximum for a demonic-sect disciple.

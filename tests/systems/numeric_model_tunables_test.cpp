@@ -168,13 +168,19 @@ TEST(NumericModelTunables, SectAffinities) {
 }
 
 TEST(NumericModelTunables, SectDriftReplacesKeysWhole) {
-  ScopedContract contract(R"({"sect_tier": {"drift": {"p_up": {"blue": 5}, "unit": 100, "x": 1}}})");
-  const Json d = get_sect_drift_params();
-  EXPECT_EQ(d["p_up"], Json::parse(R"({"blue": 5})"));
-  EXPECT_EQ(json::get_int(d["p_down"], "orange"), 150);
-  EXPECT_EQ(json::get_int(d, "unit"), 100);
-  EXPECT_EQ(json::get_int(d, "cooldown_years"), 8);
-  EXPECT_FALSE(d.contains("x"));
+  {
+    ScopedContract contract(R"({"sect_tier": {"drift": {"p_up": {"blue": 5}, "unit": 100, "x": 1}}})");
+    const Json d = get_sect_drift_params();
+    EXPECT_EQ(d["p_up"], Json::parse(R"({"blue": 5})"));
+    EXPECT_EQ(json::get_int(d["p_down"], "orange"), 150);
+    EXPECT_EQ(json::get_int(d, "unit"), 100);
+    EXPECT_EQ(json::get_int(d, "cooldown_years"), 8);
+    EXPECT_FALSE(d.contains("x"));
+  }
+  // The record is kept between calls, but a contract read again is read afresh.
+  ScopedContract later(R"({"sect_tier": {"drift": {"unit": 7}}})");
+  EXPECT_EQ(json::get_int(get_sect_drift_params(), "unit"), 7);
+  EXPECT_EQ(json::get_int(json::object_ref(get_sect_drift_params(), "p_up"), "blue"), 200);
 }
 
 TEST(NumericModelTunables, SpouseLineOpenRate) {

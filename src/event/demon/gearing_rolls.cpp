@@ -55,7 +55,7 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
     const char* flag;
     double ratio;
   };
-  const Step steps[] = {{"skill", "skill_done", NumericModel::get_gearing_params().skill_trigger_ratio},
+  const Step steps[] = {{"skill", "skill_done", NumericModel::get_gearing_skill_ratio()},
                         {"choice", "choice_done", NumericModel::get_gearing_choice_ratio(realm)}};
   for (const Step& step : steps) {
     if (json::get_bool(record, step.flag) || ratio < step.ratio) continue;

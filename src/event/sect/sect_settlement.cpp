@@ -250,7 +250,7 @@ void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
   Json& qi = state.qi_state;
   const std::string tier = json::get_string(qi, "sect_tier");
   if (!json::get_bool(qi, "sect_joined") || tier.empty() || _game.get_realm_index() < 1 || !_life_running()) return;
-  const Json params = NumericModel::get_sect_drift_params();
+  const Json& params = NumericModel::get_sect_drift_params();
   const std::int64_t age = _game.get_age();
   const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
   if (last < 0) {

@@ -85,7 +85,7 @@ double tree_fortune_multiplier() {
 std::int64_t tree_active_count(const Json& tree_states) {
   std::int64_t n = 0;
   for (const ThemeTreeDef& def : ThemeTreeRuntime::definitions()) {
-    const std::string id = json::get_string(def.config, "id");
+    const std::string_view id = json::get_text(def.config, "id");
     if (!id.empty() && listed(ThemeTreeRuntime::ACTIVE_PHASES, ThemeTreeRuntime::peek_phase(tree_states, id))) ++n;
   }
   return n;
@@ -105,18 +105,18 @@ std::int64_t ThemeTreeRuntime::weighted_entries(double weight) {
   return std::clamp<std::int64_t>(round_half_away(std::max(0.1, weight) * 10.0), 1, 50);
 }
 
-bool ThemeTreeRuntime::start_test(const Json& config, bool sect_joined) {
+bool ThemeTreeRuntime::start_test(const Json& config, bool sect_joined, std::string_view realm_id,
+                                  double default_start_ratio) {
   const GameState& gs = tree_game();
   if (json::get_bool(config, "require_sect") && !sect_joined) return false;
   if (json::get_bool(config, "require_no_sect") && sect_joined) return false;
   if (!tree_origin_fits(config)) return false;
-  if (NumericModel::get_realm_id(gs.get_realm_index()) != json::get_string(config, "realm")) return false;
+  if (realm_id != json::get_text(config, "realm")) return false;
   const std::int64_t threshold = realm_cultivation_cap();
   if (threshold <= 0) return false;
   if (tree_holds_any(config, "forbid_tags")) return false;
   if (!json::array_ref(config, "any_tags").empty() && !tree_holds_any(config, "any_tags")) return false;
-  const double ratio =
-      json::get_real(config, "start_ratio", json::get_real(NumericModel::get_theme_tree_params(), "start_ratio", 0.35));
+  const double ratio = json::get_real(config, "start_ratio", default_start_ratio);
   if (gs.get_stat("cultivation") < trunc_to_int(static_cast<double>(threshold) * ratio)) return false;
   const double chance = json::get_real(config, "start_chance", 1.0);
   return chance >= 1.0 || global_rng().real() < chance;
@@ -215,18 +215,20 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
   GameState* live = GameState::current();
   const GameState& gs = tree_game();
   const std::string realm_id = NumericModel::get_realm_id(gs.get_realm_index());
-  const std::int64_t max_active =
-      json::get_int_rounded(NumericModel::get_theme_tree_params(), "max_active_trees", 2);
+  // Read once per draw: the tuning does not change while the trees are walked.
+  const Json& params = NumericModel::get_theme_tree_params();
+  const std::int64_t max_active = json::get_int_rounded(params, "max_active_trees", 2);
+  const double start_ratio = json::get_real(params, "start_ratio", 0.35);
   static constexpr std::array<std::string_view, 4> rests = {"idle", "completed", "cooled", "declined"};
   for (const ThemeTreeDef& def : definitions()) {
     const Json& config = def.config;
-    const std::string id = json::get_string(config, "id");
+    const std::string_view id = json::get_text(config, "id");
     if (id.empty() || json::get_bool(config, "demon_path") != demon_only) continue;
     const std::string phase = peek_phase(tree_states, id);
     if (due_only && phase != "trial" && phase != "finale_due" &&
         !(phase == "support" && stage_continuous(config, "support")))
       continue;
-    if (json::get_bool(config, "strict_realm") && !listed(rests, phase) && json::get_string(config, "realm") != realm_id) {
+    if (json::get_bool(config, "strict_realm") && !listed(rests, phase) && json::get_text(config, "realm") != realm_id) {
       record(tree_states, id)["phase"] = "cooled";
       const std::string candidate = json::get_string(config, "candidate_tag");
       if (live && !candidate.empty() && live->has_tag(candidate)) live->remove_tag(candidate);
@@ -238,7 +240,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       continue;
     }
     if (phase == "idle") {
-      if (due_only || !start_test(config, sect_joined)) continue;
+      if (due_only || !start_test(config, sect_joined, realm_id, start_ratio)) continue;
       if (tree_active_count(tree_states) >= max_active) continue;
       Json& state = record(tree_states, id);
       Json card = pick_stage_card(def, "offer", state, sect_tier, sect_joined);
@@ -326,9 +328,9 @@ Json ThemeTreeRuntime::take_closure_event(Json& tree_states) {
   if (!closure_enabled()) return Json::object();
   const bool demon = tree_game().is_demon_path_active();
   for (const ThemeTreeDef& def : definitions()) {
-    const std::string id = json::get_string(def.config, "id");
+    const std::string_view id = json::get_text(def.config, "id");
     const Json* rec = json::find(tree_states, id);
-    if (id.empty() || !rec || !rec->is_object() || json::get_string(*rec, "phase") != "cooled" ||
+    if (id.empty() || !rec || !rec->is_object() || json::get_text(*rec, "phase") != "cooled" ||
         json::get_bool(*rec, "closure_done"))
       continue;
     if (demon && !json::get_bool(def.config, "demon_path")) continue;

@@ -146,7 +146,7 @@ Json& ThemeTreeRuntime::record(Json& tree_states, std::string_view tree_id) {
 }
 
 std::int64_t ThemeTreeRuntime::stage_interval(const Json& config, std::string_view stage) {
-  const Json params = NumericModel::get_theme_tree_params();
+  const Json& params = NumericModel::get_theme_tree_params();
   std::int64_t lo = json::get_int_rounded(params, "interval_min", 2);
   std::int64_t hi = json::get_int_rounded(params, "interval_max", 4);
   if (const Json* over = json::at_path(config, {"stage_overrides", stage}); over && over->is_object()) {
