@@ -146,7 +146,7 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
   std::int64_t events = 0;
   while (state.is_game_active() && events < MAX_SIMULATED_EVENTS) {
     const Json next = _driver->get_next_presentation();
-    if (json::get_string(next, "status", "flow_error") != "event_ready") break;
+    if (json::get_text(next, "status", "flow_error") != "event_ready") break;
     const Json* event = json::find(next, "event");
     if (!event || !event->is_object() || event->empty()) break;
     ++events;

@@ -75,6 +75,8 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   CharacterRecord get_character() const;
   // A deep copy with the possessions' combat added and `stats_are_live` set.
   CharacterRecord get_character_with_live_stats() const;
+  // The live record to read without a copy.
+  const CharacterRecord& character() const { return _character; }
   // The live record itself; only the sequence containers write through it.
   CharacterRecord& get_character_ref() override { return _character; }
   bool is_game_active() const override { return _game_active; }

@@ -57,8 +57,8 @@ void GameState::record_run_choice(const std::string& event_id, const std::string
              {"realm", get_realm_index()},
              {"age", get_age()}};
   if (!_run_choice_log.is_array()) _run_choice_log = Json::array();
-  _run_choice_log.push_back(entry);
-  PlatformSink::track_event("choice_made", entry);
+  _run_choice_log.push_back(std::move(entry));
+  PlatformSink::track_event("choice_made", _run_choice_log.back());
 }
 
 // --- typed event ledger

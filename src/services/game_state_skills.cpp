@@ -50,24 +50,31 @@ std::vector<HeldSkill> top_three(const Json& character) {
 
 double slot_weight(std::size_t slot) { return slot == 0 ? 1.0 : NumericModel::get_skill_trio_side_weight(); }
 
+// The active skill's record inside the character, or nullptr.
+const Json* active_skill_record(const Json& character) {
+  const Json* active = nullptr;
+  for (const HeldSkill& s : held_skills(character))
+    if (!active || rank_of(*s.record) >= rank_of(*active)) active = s.record;
+  return active;
+}
+
 }  // namespace
 
 Json GameState::get_active_skill() const {
-  const Json* active = nullptr;
-  for (const HeldSkill& s : held_skills(_character))
-    if (!active || rank_of(*s.record) >= rank_of(*active)) active = s.record;
+  const Json* active = active_skill_record(_character);
   return active ? *active : Json::object();
 }
 
 std::string GameState::get_primary_skill_rarity() const {
-  const Json active = get_active_skill();
-  return active.empty() ? std::string("white") : json::get_string(active, "rarity", "white");
+  const Json* active = active_skill_record(_character);
+  return !active || active->empty() ? std::string("white") : json::get_string(*active, "rarity", "white");
 }
 
 bool GameState::is_active_skill(const Json& possession) const {
   if (!is_skill(possession)) return false;
-  const Json active = get_active_skill();
-  if (active.empty()) return false;
+  const Json* found = active_skill_record(_character);
+  if (!found || found->empty()) return false;
+  const Json& active = *found;
   const std::string active_id = json::get_string(active, "id");
   const std::string own_id = json::get_string(possession, "id");
   if (!active_id.empty() || !own_id.empty()) return active_id == own_id;

@@ -41,7 +41,7 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
   const double d0 =
       static_cast<double>(_game.get_age()) / static_cast<double>(std::max<std::int64_t>(1, _game.get_effective_hard_age_limit())) -
       static_cast<double>(_game.get_stat("cultivation")) / static_cast<double>(threshold);
-  const double boost = json::get_real(_game.get_character(), "hanmen_desperation_boost");
+  const double boost = json::get_real(_game.character(), "hanmen_desperation_boost");
   const double desperation = d0 + boost;
   const double line = NumericModel::get_demon_lure_desperation_threshold();
 

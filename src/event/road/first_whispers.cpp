@@ -9,9 +9,17 @@ namespace xianlu {
 
 namespace {
 
+// A "stat_first" trigger, read once from the table: every settled card asks.
+struct StatWhisperTrigger {
+  std::string stat;
+  std::string direction;
+  std::string id;
+};
+
 struct WhisperTableCache {
   bool loaded = false;
   std::vector<Json> entries;
+  std::vector<StatWhisperTrigger> stat_triggers;  // in table order
   std::vector<std::string> pending;
   bool opening_blocked = true;
 };
@@ -36,6 +44,12 @@ WhisperTableCache& whisper_loaded() {
   }
   for (const Json& e : read.value)
     if (e.is_object()) cache.entries.push_back(e);
+  for (const Json& e : cache.entries) {
+    const Json& trigger = json::object_ref(e, "trigger");
+    if (json::get_text(trigger, "type") != "stat_first") continue;
+    cache.stat_triggers.push_back(
+        {json::get_string(trigger, "stat"), json::get_string(trigger, "direction", "up"), json::get_string(e, "id")});
+  }
   return cache;
 }
 
@@ -70,13 +84,9 @@ void FirstWhispers::on_stats_touched(const Json& stat_changes) {
   for (const auto& [stat, delta] : stat_changes.items()) {
     const std::int64_t whole = json::to_int(delta);
     if (whole == 0) continue;
-    const std::string direction = whole > 0 ? "up" : "down";
-    for (const Json& e : cache.entries) {
-      const Json& trigger = json::object_ref(e, "trigger");
-      if (json::get_string(trigger, "type") != "stat_first" || json::get_string(trigger, "stat") != stat) continue;
-      if (json::get_string(trigger, "direction", "up") != direction) continue;
-      whisper_queue_id(json::get_string(e, "id"));
-    }
+    const std::string_view direction = whole > 0 ? "up" : "down";
+    for (const StatWhisperTrigger& t : cache.stat_triggers)
+      if (t.stat == stat && t.direction == direction) whisper_queue_id(t.id);
   }
 }
 

@@ -135,8 +135,8 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
 // --- the rural origin's informed failure
 
 void EventSettlement::_apply_informed_failure(const Json& card, const Json& option) {
-  const Json character = _game.get_character();
-  if (json::get_string(character, "origin_id") != "rural") return;
+  const Json& character = _game.character();
+  if (json::get_text(character, "origin_id") != "rural") return;
   if (ChoiceHintFormatter::choice_danger_level_base(option, character, card) < 1) return;
   _game.add_informed_fail();
   const std::int64_t demon = std::max<std::int64_t>(0, NumericModel::get_origin_rural_informed_fail_demon());
