@@ -36,6 +36,8 @@ void BM_SimulatedLives(benchmark::State& bench) {
                                                      benchmark::Counter::kIsRate);
   bench.counters["cards_per_life"] = static_cast<double>(cards) / static_cast<double>(bench.iterations() * lives);
 }
-BENCHMARK(BM_SimulatedLives)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The content files are read once per process, on the first life: a warm-up
+// batch takes that, so the figure is the steady rate of later batches.
+BENCHMARK(BM_SimulatedLives)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 }  // namespace

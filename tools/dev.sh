@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libutfcpp-dev libpcg-cpp-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev libtcmalloc-minimal4)
 
 install_missing() {
   local missing=()
