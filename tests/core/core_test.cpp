@@ -42,6 +42,26 @@ TEST(Json, ReadersFallBackOnMissingOrMistypedKeys) {
   EXPECT_EQ(json::get_array(Json(5), "x").size(), 0u);
 }
 
+TEST(Json, ReadsStayRightWhileALargeRecordChanges) {
+  // Large records remember where a key was found; every change below moves
+  // or replaces what stood there.
+  Json record = Json::object();
+  for (int i = 0; i < 30; ++i) record["k" + std::to_string(i)] = i;
+  EXPECT_EQ(json::get_int(record, "k20"), 20);
+  record.erase("k3");
+  EXPECT_EQ(json::get_int(record, "k20"), 20);
+  EXPECT_EQ(json::get_int(record, "k3", -1), -1);
+  record.erase("k20");
+  EXPECT_EQ(json::find(record, "k20"), nullptr);
+  record["k20"] = 99;  // back at the end
+  EXPECT_EQ(json::get_int(record, "k20"), 99);
+  Json reversed = Json::object();
+  for (int i = 29; i >= 0; --i) reversed["k" + std::to_string(i)] = 100 + i;
+  record = reversed;  // same place, other order
+  EXPECT_EQ(json::get_int(record, "k20"), 120);
+  EXPECT_EQ(json::get_int(record, "k3"), 103);
+}
+
 TEST(Json, RoundingAndClampRules) {
   struct Case { double in; std::int64_t rounded, truncated; };
   for (auto c : std::vector<Case>{{2.5, 3, 2}, {-2.5, -3, -2}, {2.4, 2, 2}, {-0.5, -1, 0}, {0.49, 0, 0}}) {
