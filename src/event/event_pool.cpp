@@ -709,7 +709,7 @@ EventList stage_list(const Json& pool, std::string_view stage, const PlayedIds& 
   EventList out;
   for (const Json& event : pool) {
     if (!event.is_object() || json::get_string(event, "stage") != stage) continue;
-    if (played.has(pool_id_of(event)) || !keep(event)) continue;
+    if (played.has(json::get_text(event, "id")) || !keep(event)) continue;
     out.push_back(&event);
   }
   return out;
@@ -740,7 +740,7 @@ EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& pla
   if (!name) return out;
   const CharacterFacts f = facts();
   for (const Json& event : pool(name)) {
-    if (!event.is_object() || played.has(pool_id_of(event))) continue;
+    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
     if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) || !passes_tag_gates(event, f))
       continue;
     out.push_back(&event);
@@ -758,7 +758,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
   const CharacterFacts f = facts();
   EventList out;
   for (const Json& event : gearing_pool_for(realm)) {
-    if (!event.is_object() || played.has(pool_id_of(event))) continue;
+    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
     if (json::get_string(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;
     if (!passes_tag_gates(event, f)) continue;

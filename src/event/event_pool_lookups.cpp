@@ -186,7 +186,7 @@ Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& p
   const std::string talent_id = _run->get_talent_id();
   for (const Json& event : pool("mortal_growth")) {
     if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
-    if (played.has(pool_id_of(event)) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
+    if (played.has(json::get_text(event, "id")) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
       continue;
     return event;
   }
@@ -196,7 +196,7 @@ Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& p
 Json EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
   const std::string talent_id = _run->get_talent_id();
   for (const Json& event : pool("mortal_late_dao")) {
-    if (!event.is_object() || played.has(pool_id_of(event))) continue;
+    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
     if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
   }
   return Json::object();
@@ -209,7 +209,7 @@ Json EventPool::find_late_life_transition_by_order(std::int64_t order, const Pla
   for (const bool with_origin : {true, false}) {
     for (const Json& event : pool("mortal_late_transition")) {
       if (!event.is_object() || json::has(event, "origin") != with_origin) continue;
-      if (json::get_int(event, "order", -1) != order || played.has(pool_id_of(event))) continue;
+      if (json::get_int(event, "order", -1) != order || played.has(json::get_text(event, "id"))) continue;
       if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
     }
   }

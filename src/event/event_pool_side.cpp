@@ -90,7 +90,7 @@ Json EventPool::pick_dual_trial(std::string_view pool_key, std::string_view curr
   const std::string combo = dual_tag_combo(current_tag);
   return pick_side(DUAL_TRIAL_PATH, [&](const Json& e) {
     return json::get_string(e, "dual_pool") == pool_key && json::get_string(e, "dual_combo") == combo &&
-           !played.has(pool_id_of(e));
+           !played.has(json::get_text(e, "id"));
   });
 }
 
@@ -101,13 +101,13 @@ Json EventPool::pick_dual_ke_hint() {
 Json EventPool::pick_mutant_trial(std::string_view pool_key, std::string_view element_key, const PlayedIds& played) {
   return pick_side(MUTANT_TRIAL_PATH, [&](const Json& e) {
     return json::get_string(e, "mut_pool") == pool_key && json::get_string(e, "mut_element") == element_key &&
-           !played.has(pool_id_of(e));
+           !played.has(json::get_text(e, "id"));
   });
 }
 
 Json EventPool::pick_sword_trial(std::string_view pool_key, const PlayedIds& played, bool sect_joined) {
   return pick_side(SWORD_TRIAL_PATH, [&](const Json& e) {
-    return json::get_string(e, "sword_pool") == pool_key && !played.has(pool_id_of(e)) && matches_sect_only(e, sect_joined);
+    return json::get_string(e, "sword_pool") == pool_key && !played.has(json::get_text(e, "id")) && matches_sect_only(e, sect_joined);
   });
 }
 
@@ -116,7 +116,7 @@ Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
   if (!listed(f.tags, "剑修")) return Json::object();
   return pick_side(SWORD_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(pool_id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
+    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
            matches_sect_only(e, sect_joined);
   });
 }
@@ -126,7 +126,7 @@ Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) 
   const CharacterFacts f = facts();
   if (!listed(f.tags, "无名真解")) return Json::object();
   return pick_side(NAMELESS_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(pool_id_of(e)) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
+    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
            matches_sect_only(e, sect_joined);
   });
 }
@@ -137,7 +137,7 @@ namespace {
 // addressed to a tag the character holds.
 auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const std::vector<std::string>& tags) {
   return [&played, realm, sect_joined, &tags](const Json& e) {
-    return !played.has(pool_id_of(e)) && EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm &&
+    return !played.has(json::get_text(e, "id")) && EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm &&
            EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, tags);
   };
 }
@@ -213,7 +213,7 @@ Json EventPool::available_echo_events(std::string_view kind, int realm, const Pl
   Json out = Json::array();
   for (const Json& event : side_cache(ECHO_PATH)) {
     if (json::get_string(event, "echo_kind") != kind) continue;
-    if (realm < json::get_int(event, "echo_min_realm", 2) || played.has(pool_id_of(event))) continue;
+    if (realm < json::get_int(event, "echo_min_realm", 2) || played.has(json::get_text(event, "id"))) continue;
     out.push_back(event);
   }
   return out;
@@ -264,7 +264,7 @@ EventList EventPool::talent_events_for_stage(std::string_view stage, const Playe
   const CharacterFacts f = facts();
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
-    return json::get_string(e, "stage") == stage && !played.has(pool_id_of(e)) && !is_group_locked(e, played) &&
+    return json::get_string(e, "stage") == stage && !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
            matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && matches_sect_only(e, sect_joined) &&
            passes_tag_gates(e, f) && passes_progression(e, f, ratio);
   });
@@ -276,7 +276,7 @@ EventList EventPool::talent_events_unplayed(const PlayedIds& played, std::string
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
     const std::string stage = json::get_string(e, "stage");
-    return stage != "youth" && talent_stage_min_realm(stage) <= f.realm && !played.has(pool_id_of(e)) &&
+    return stage != "youth" && talent_stage_min_realm(stage) <= f.realm && !played.has(json::get_text(e, "id")) &&
            !is_group_locked(e, played) && matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) &&
            matches_sect_only(e, sect_joined) && passes_tag_gates(e, f) && passes_progression(e, f, ratio);
   });

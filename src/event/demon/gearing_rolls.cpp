@@ -113,7 +113,7 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
   std::size_t played = 0;
   auto count_played = [&](const Json& list) {
     for (const Json& e : list)
-      if (state.played_ids.has(json::get_string(e, "id"))) ++played;
+      if (state.played_ids.has(json::get_text(e, "id"))) ++played;
   };
   count_played(primary);
   for (const Json* list : secondary) {

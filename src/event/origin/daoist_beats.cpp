@@ -96,7 +96,7 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
   }
   if (json::get_int(incense, "neglect") > 0) {
     const Json vow = pools.find_incense_event_by_id("event:v19." + key + ".daoist.vow");
-    if (!vow.empty() && !state.played_ids.has(json::get_string(vow, "id"))) return shown(vow, true, true);
+    if (!vow.empty() && !state.played_ids.has(json::get_text(vow, "id"))) return shown(vow, true, true);
   }
   return _maybe_present_daoist_draw(state, pools, realm, rs, turn);
 }

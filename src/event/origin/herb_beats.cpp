@@ -121,7 +121,7 @@ Json EventScheduler::_maybe_present_herb_heal(EventState& state, EventPool& pool
       json::get_int(realm_state, "herb_heals") >= 1)
     return Json::object();
   for (const Json& event : pools.herb_pool_for(realm)) {
-    if (!herb_id_has(event, ".heal") || state.played_ids.has(json::get_string(event, "id"))) continue;
+    if (!herb_id_has(event, ".heal") || state.played_ids.has(json::get_text(event, "id"))) continue;
     state.played_ids.add(json::get_string(event, "id"));
     realm_state["herb_heals"] = json::get_int(realm_state, "herb_heals") + 1;
     realm_state[HERB_CLOCK] = turn;

@@ -129,7 +129,7 @@ Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFind
   if (family.empty()) return Json::object();
   std::vector<Json*> candidates;
   for (Json& member : family)
-    if (!played_ids.has(json::get_string(member, "id"))) candidates.push_back(&member);
+    if (!played_ids.has(json::get_text(member, "id"))) candidates.push_back(&member);
   if (candidates.empty()) return Json::object();
   // A strict family gives one card: once any skin was shown it is spent.
   if (!allow_partial_replay && candidates.size() < family.size()) return Json::object();

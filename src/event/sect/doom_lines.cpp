@@ -166,7 +166,7 @@ void EventScheduler::_maybe_present_spouse_echo(EventState& state, EventPool& po
   if (!rng.chance(SPOUSE_ECHO_CHANCE)) return;
   std::vector<const Json*> open;
   for (const Json& e : pools.pool("spouse_echo"))
-    if (!state.played_ids.has(json::get_string(e, "id"))) open.push_back(&e);
+    if (!state.played_ids.has(json::get_text(e, "id"))) open.push_back(&e);
   if (open.empty()) return;
   const std::string id = json::get_string(*open[rng.below(static_cast<std::uint32_t>(open.size()))], "id");
   realm_state["chain_event_id"] = id;

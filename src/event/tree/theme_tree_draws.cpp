@@ -85,7 +85,7 @@ double tree_fortune_multiplier() {
 std::int64_t tree_active_count(const Json& tree_states) {
   std::int64_t n = 0;
   for (const ThemeTreeDef& def : ThemeTreeRuntime::definitions()) {
-    const std::string_view id = json::get_text(def.config, "id");
+    const std::string_view id = def.id;
     if (!id.empty() && listed(ThemeTreeRuntime::ACTIVE_PHASES, ThemeTreeRuntime::peek_phase(tree_states, id))) ++n;
   }
   return n;
@@ -168,7 +168,7 @@ Json ThemeTreeRuntime::pick_stage_card(const ThemeTreeDef& def, std::string_view
     if (tree_gated(card)) gated.push_back(&card);
   }
   const CrossRunFilter::Candidates& pool = gated.empty() ? all : gated;
-  const std::string id = json::get_string(def.config, "id");
+  const std::string& id = def.id;
   if (pool.empty()) return Json::object();
   if (stage == "trial" && json::get_bool(def.config, "ordered_trial")) return tree_card_copy(pool.front(), id);
   return tree_card_copy(tree_uniform_pick(pool), id);
@@ -180,7 +180,7 @@ Json ThemeTreeRuntime::pick_choice_finale(const ThemeTreeDef& def, const Json& s
     if (json::get_string(card, "finale_mode") == "choice" && !tree_used(state, card) &&
         json::non_empty_array(card, "choices"))
       pool.push_back(&card);
-  return tree_card_copy(tree_uniform_pick(pool), json::get_string(def.config, "id"));
+  return tree_card_copy(tree_uniform_pick(pool), def.id);
 }
 
 Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& state) {
@@ -193,7 +193,7 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
     pool.push_back(&card);
   }
   if (pool.empty()) return Json::object();
-  const std::string id = json::get_string(def.config, "id");
+  const std::string& id = def.id;
   const std::string policy = json::get_string(def.config, "finale_policy");
   if (policy != "weighted" && policy != "fortune") return tree_card_copy(tree_uniform_pick(pool), id);
   CrossRunFilter::Candidates thinned = CrossRunFilter::apply(tree_game(), pool);
@@ -222,13 +222,13 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
   static constexpr std::array<std::string_view, 4> rests = {"idle", "completed", "cooled", "declined"};
   for (const ThemeTreeDef& def : definitions()) {
     const Json& config = def.config;
-    const std::string_view id = json::get_text(config, "id");
-    if (id.empty() || json::get_bool(config, "demon_path") != demon_only) continue;
+    const std::string_view id = def.id;
+    if (id.empty() || def.demon_path != demon_only) continue;
     const std::string phase = peek_phase(tree_states, id);
     if (due_only && phase != "trial" && phase != "finale_due" &&
         !(phase == "support" && stage_continuous(config, "support")))
       continue;
-    if (json::get_bool(config, "strict_realm") && !listed(rests, phase) && json::get_text(config, "realm") != realm_id) {
+    if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
       record(tree_states, id)["phase"] = "cooled";
       const std::string candidate = json::get_string(config, "candidate_tag");
       if (live && !candidate.empty() && live->has_tag(candidate)) live->remove_tag(candidate);
@@ -309,7 +309,7 @@ Json ThemeTreeRuntime::closure_card(const ThemeTreeDef& def, const Json& state) 
         break;
       }
   }
-  const std::string id = json::get_string(def.config, "id");
+  const std::string& id = def.id;
   if (!targeted.empty()) {
     const Json* same = nullptr;
     const Json* open = nullptr;
@@ -328,12 +328,12 @@ Json ThemeTreeRuntime::take_closure_event(Json& tree_states) {
   if (!closure_enabled()) return Json::object();
   const bool demon = tree_game().is_demon_path_active();
   for (const ThemeTreeDef& def : definitions()) {
-    const std::string_view id = json::get_text(def.config, "id");
+    const std::string_view id = def.id;
     const Json* rec = json::find(tree_states, id);
     if (id.empty() || !rec || !rec->is_object() || json::get_text(*rec, "phase") != "cooled" ||
         json::get_bool(*rec, "closure_done"))
       continue;
-    if (demon && !json::get_bool(def.config, "demon_path")) continue;
+    if (demon && !def.demon_path) continue;
     if (!tree_origin_fits(def.config)) continue;
     Json card = closure_card(def, *rec);
     if (card.empty()) continue;
@@ -351,19 +351,19 @@ bool ThemeTreeRuntime::peek_closure(const Json& tree_states) {
 const ThemeTreeDef* ThemeTreeRuntime::current_demon_tree() {
   const std::string realm_id = NumericModel::get_realm_id(tree_game().get_realm_index());
   for (const ThemeTreeDef& def : definitions())
-    if (json::get_bool(def.config, "demon_path") && json::get_string(def.config, "realm") == realm_id) return &def;
+    if (def.demon_path && def.realm == realm_id) return &def;
   return nullptr;
 }
 
 std::string ThemeTreeRuntime::peek_demon_tree_phase(const Json& tree_states) {
   const ThemeTreeDef* def = current_demon_tree();
-  return def ? peek_phase(tree_states, json::get_string(def->config, "id")) : "none";
+  return def ? peek_phase(tree_states, def->id) : "none";
 }
 
 bool ThemeTreeRuntime::demon_tree_budget_exhausted(const Json& tree_states) {
   const ThemeTreeDef* def = current_demon_tree();
   if (!def) return true;
-  const std::string id = json::get_string(def->config, "id");
+  const std::string& id = def->id;
   const std::string phase = peek_phase(tree_states, id);
   if (phase != "idle" && phase != "support" && phase != "trial") return false;
   return remaining_years() < remaining_beats(def->config, json::object_ref(tree_states, id), phase) *
@@ -372,8 +372,8 @@ bool ThemeTreeRuntime::demon_tree_budget_exhausted(const Json& tree_states) {
 
 bool ThemeTreeRuntime::demon_tree_finale_due(const Json& tree_states) {
   for (const ThemeTreeDef& def : definitions()) {
-    const std::string id = json::get_string(def.config, "id");
-    if (json::get_bool(def.config, "demon_path") && !id.empty() && peek_phase(tree_states, id) == "finale_due")
+    const std::string& id = def.id;
+    if (def.demon_path && !id.empty() && peek_phase(tree_states, id) == "finale_due")
       return true;
   }
   return false;

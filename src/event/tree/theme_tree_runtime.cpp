@@ -77,6 +77,14 @@ std::string tree_tier_group(const Json& tiers, const Json& state) {
   return "";
 }
 
+// The config keys every walk over the trees reads, noted once.
+void tree_note_config(ThemeTreeDef& def) {
+  def.id = json::get_string(def.config, "id");
+  def.realm = json::get_string(def.config, "realm");
+  def.demon_path = json::get_bool(def.config, "demon_path");
+  def.strict_realm = json::get_bool(def.config, "strict_realm");
+}
+
 }  // namespace
 
 TreeGameScope::TreeGameScope(GameState& game) : _outer(GameState::current()) { GameState::set_current(&game); }
@@ -92,6 +100,7 @@ ThemeTreeDef ThemeTreeRuntime::parse_tree_file(const Json& doc) {
     if (!listed(STAGES, stage)) continue;
     def.stages[stage].push_back(ev);
   }
+  tree_note_config(def);
   return def;
 }
 
@@ -104,7 +113,7 @@ const std::vector<ThemeTreeDef>& ThemeTreeRuntime::definitions() {
 const ThemeTreeDef* ThemeTreeRuntime::find_def(std::string_view tree_id) {
   if (tree_id.empty()) return nullptr;
   for (const ThemeTreeDef& def : definitions())
-    if (json::get_string(def.config, "id") == tree_id) return &def;
+    if (def.id == tree_id) return &def;
   return nullptr;
 }
 
@@ -116,6 +125,7 @@ void ThemeTreeRuntime::register_probe_tree(const Json& config, const Json& stage
     const Json& list = json::array_ref(stages, stage);
     def.stages[std::string(stage)] = list.is_array() ? list : Json::array();
   }
+  tree_note_config(def);
   tree_catalog().defs.push_back(std::move(def));
 }
 

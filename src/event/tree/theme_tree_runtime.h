@@ -36,6 +36,11 @@ struct ThemeTreeDef {
   Json config = Json::object();
   // "offer", "support", "trial", "finale", "cooled": each an array in file order.
   Json stages = Json::object();
+  // Read from `config` when the tree is loaded: every card walks the trees.
+  std::string id;
+  std::string realm;
+  bool demon_path = false;
+  bool strict_realm = false;
 };
 
 class ThemeTreeRuntime {
