@@ -105,13 +105,15 @@ std::int64_t ThemeTreeRuntime::weighted_entries(double weight) {
   return std::clamp<std::int64_t>(round_half_away(std::max(0.1, weight) * 10.0), 1, 50);
 }
 
-bool ThemeTreeRuntime::start_test(const Json& config, bool sect_joined, std::string_view realm_id,
+bool ThemeTreeRuntime::start_test(const ThemeTreeDef& def, bool sect_joined, std::string_view realm_id,
                                   double default_start_ratio) {
+  // The realm first: most trees belong to another one.
+  if (realm_id != def.realm) return false;
+  const Json& config = def.config;
   const GameState& gs = tree_game();
   if (json::get_bool(config, "require_sect") && !sect_joined) return false;
   if (json::get_bool(config, "require_no_sect") && sect_joined) return false;
   if (!tree_origin_fits(config)) return false;
-  if (realm_id != json::get_text(config, "realm")) return false;
   const std::int64_t threshold = realm_cultivation_cap();
   if (threshold <= 0) return false;
   if (tree_holds_any(config, "forbid_tags")) return false;
@@ -240,7 +242,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       continue;
     }
     if (phase == "idle") {
-      if (due_only || !start_test(config, sect_joined, realm_id, start_ratio)) continue;
+      if (due_only || !start_test(def, sect_joined, realm_id, start_ratio)) continue;
       if (tree_active_count(tree_states) >= max_active) continue;
       Json& state = record(tree_states, id);
       Json card = pick_stage_card(def, "offer", state, sect_tier, sect_joined);

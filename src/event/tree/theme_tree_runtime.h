@@ -115,7 +115,8 @@ class ThemeTreeRuntime {
                             bool passed);
   static void resolve_finale(Json& state, const ThemeTreeDef& def, std::string_view event_id,
                              std::string_view outcome);
-  static bool start_test(const Json& config, bool sect_joined, std::string_view realm_id, double default_start_ratio);
+  static bool start_test(const ThemeTreeDef& def, bool sect_joined, std::string_view realm_id,
+                         double default_start_ratio);
   static bool tail_rush_active(const Json& config, const Json& state, std::string_view phase);
   static bool stage_continuous(const Json& config, std::string_view stage);
   static std::int64_t remaining_years();
