@@ -71,16 +71,14 @@ Json GameState::_apply_possession_effect(const Json& effect, double /*combat_sca
 }
 
 Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
-  Json result = {{"ok", true},
-                 {"stat_changes", Json::object()},
-                 {"tags_added", Json::array()},
-                 {"tags_new", Json::array()},
-                 {"tags_removed", Json::array()},
-                 {"gained_names", Json::array()},
-                 {"removed_names", Json::array()},
-                 {"removed_tag_rarities", Json::object()},
-                 {"removed_possession_rarities", Json::object()},
-                 {"ending", Json::object()}};
+  // Built key by key: an initialiser list would build each pair as a list first.
+  Json result = Json::object();
+  result["ok"] = true;
+  result["stat_changes"] = Json::object();
+  for (const char* list : {"tags_added", "tags_new", "tags_removed", "gained_names", "removed_names"})
+    result[list] = Json::array();
+  for (const char* record : {"removed_tag_rarities", "removed_possession_rarities", "ending"})
+    result[record] = Json::object();
   Json& changes = result["stat_changes"];
 
   auto remove_noted_tag = [&](const std::string& tag) {
