@@ -122,11 +122,8 @@ void GameState::record_breakthrough_failure(std::string_view target) {
     counts[t] = json::get_int(counts, t) + 1;
   }
   // The stack is added whatever the switch says, and with no upper bound.
-  Json profile = _read_profile();
-  Json stacks = json::get_object(profile, "yize_stacks");
-  stacks[t] = stacks_in(profile, t) + 1;
-  profile["yize_stacks"] = std::move(stacks);
-  _write_profile(profile);
+  if (Services* services = Services::current())
+    services->save_manager().set_yize_stacks(t, stacks_in(*_profile_view(), t) + 1);
 }
 
 void GameState::reset_breakthrough_failures(std::string_view target) {
@@ -168,14 +165,12 @@ void GameState::set_yize_consume_enabled(bool enabled) {
 }
 
 void GameState::_consume_yize_stacks(std::string_view target) {
-  Json profile = _read_profile();
-  const Json* stacks = json::find(profile, "yize_stacks");
-  if (!stacks || !stacks->is_object() || !stacks->contains(std::string(target))) return;
+  Services* services = Services::current();
+  if (!services) return;
+  const Json* stacks = json::find(*_profile_view(), "yize_stacks");
+  if (!stacks || !stacks->is_object() || !json::find(*stacks, target)) return;
   // The entry goes, rather than standing at 0.
-  Json kept = *stacks;
-  kept.erase(std::string(target));
-  profile["yize_stacks"] = std::move(kept);
-  _write_profile(profile);
+  services->save_manager().set_yize_stacks(target, std::nullopt);
 }
 
 Json GameState::yize_gift_fill_table(const Json& existing, std::int64_t target_stacks) {

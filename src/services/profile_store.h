@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,9 @@ class ProfileStore {
   bool is_first_whisper_shown(std::string_view id);
   // Adds `amount` to one of the meta counters (never below 0) and saves.
   bool add_meta_counter(std::string_view name, std::int64_t amount);
+  // Sets the yize stacks of one breakthrough target (never below 0), or with
+  // none removes its entry, and saves.
+  bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
 
   // Adds the played ids not seen in any life yet; returns how many were new.
   std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids);

@@ -1,9 +1,10 @@
 // ProfileStore: the small saves a life makes card by card (a meta counter, a
-// first whisper shown). They change the copy in memory in place and write it
+// first whisper shown, a yize stack). They change the copy in memory in place and write it
 // once: the file and the copy are what a whole save of the changed profile
 // gives, without normalising and copying the whole profile for one number.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/text.h"
@@ -88,6 +89,34 @@ bool ProfileStore::add_meta_counter(std::string_view name, std::int64_t amount) 
     if (present) restored[key] = std::move(value_before);
     else restored.erase(key);
   });
+}
+
+bool ProfileStore::set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks) {
+  const std::string key(target);
+  std::shared_ptr<Json> shared;
+  std::shared_ptr<Json> edited = _copy_to_edit(shared);
+  if (!edited) {
+    Json profile = get_user_profile();
+    Json& table = profile["yize_stacks"];
+    if (!table.is_object()) table = Json::object();
+    if (stacks) table[key] = *stacks;
+    else table.erase(key);
+    return save_user_profile(profile);
+  }
+  // The normaliser keeps the five targets only, in their fixed order.
+  Json& table = (*edited)["yize_stacks"];
+  Json before = table;
+  Json rebuilt = Json::object();
+  for (std::string_view known : YIZE_TARGETS) {
+    if (known == target) {
+      if (stacks) rebuilt[key] = std::max<std::int64_t>(0, *stacks);
+    } else if (const Json* held = json::find(table, known)) {
+      rebuilt[std::string(known)] = *held;
+    }
+  }
+  table = std::move(rebuilt);
+  return _write_edited(std::move(edited), std::move(shared),
+                       [&](Json& profile) { profile["yize_stacks"] = std::move(before); });
 }
 
 bool ProfileStore::mark_first_whisper_shown(std::string_view id) {

@@ -360,6 +360,9 @@ bool SaveManager::is_first_whisper_shown(std::string_view id) {
 bool SaveManager::add_meta_counter(std::string_view name, std::int64_t amount) {
   return _profile->add_meta_counter(name, amount);
 }
+bool SaveManager::set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks) {
+  return _profile->set_yize_stacks(target, stacks);
+}
 Json SaveManager::get_possession_refund_notice() { return _profile->get_pending_possession_refund(); }
 
 Json SaveManager::consume_possession_refund_notice() {

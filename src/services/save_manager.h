@@ -147,6 +147,8 @@ class SaveManager {
   bool is_first_whisper_shown(std::string_view id);
   // Adds to one meta counter of the profile and saves.
   bool add_meta_counter(std::string_view name, std::int64_t amount);
+  // Sets (or with none removes) the yize stacks of one target and saves.
+  bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
   Json get_possession_refund_notice();
   // Reads the refund notice and, when there is one, clears it.
   Json consume_possession_refund_notice();

@@ -1,8 +1,9 @@
-// The small saves of a life's cards (a meta counter, a first whisper shown)
-// change the profile in memory in place: the file and the copy they leave
-// must be exactly what a whole save of the changed profile leaves, and a
-// failed write must leave both as they were.
+// The small saves of a life's cards (a meta counter, a first whisper shown,
+// a yize stack) change the profile in memory in place: the file and the copy
+// they leave must be exactly what a whole save of the changed profile leaves,
+// and a failed write must leave both as they were.
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -43,7 +44,8 @@ const char* const STORED_PROFILE = R"({
   "first_whispers_shown": ["whisper_body"],
   "aa_unknown": "kept",
   "random_all_counter_reset_version": "v544",
-  "audio": {"music_volume": 0.5}
+  "audio": {"music_volume": 0.5},
+  "yize_stacks": {"spirit_transformation": 1, "foundation": 2}
 })";
 
 // The whole save the small saves stand in for, as it was written before them.
@@ -61,6 +63,26 @@ bool whisper_by_whole_save(SaveManager& sm, const std::string& id) {
   return sm.save_user_profile(profile);
 }
 
+std::int64_t stacks_of(SaveManager& sm, const std::string& target) {
+  return std::max<std::int64_t>(0, json::get_int(json::object_ref(*sm.get_user_profile_view(), "yize_stacks"), target));
+}
+
+bool add_stack_by_whole_save(SaveManager& sm, const std::string& target) {
+  Json profile = sm.get_user_profile();
+  Json stacks = json::get_object(profile, "yize_stacks");
+  stacks[target] = stacks_of(sm, target) + 1;
+  profile["yize_stacks"] = std::move(stacks);
+  return sm.save_user_profile(profile);
+}
+
+bool drop_stacks_by_whole_save(SaveManager& sm, const std::string& target) {
+  Json profile = sm.get_user_profile();
+  Json stacks = json::get_object(profile, "yize_stacks");
+  stacks.erase(target);
+  profile["yize_stacks"] = std::move(stacks);
+  return sm.save_user_profile(profile);
+}
+
 struct Step {
   const char* what;
   std::function<bool(SaveManager&)> small;
@@ -75,6 +97,16 @@ Step counter_step(const char* what, std::string name, std::int64_t amount) {
 Step whisper_step(const char* what, std::string id) {
   return {what, [=](SaveManager& sm) { return sm.mark_first_whisper_shown(id); },
           [=](SaveManager& sm) { return whisper_by_whole_save(sm, id); }};
+}
+
+Step stack_step(const char* what, std::string target) {
+  return {what, [=](SaveManager& sm) { return sm.set_yize_stacks(target, stacks_of(sm, target) + 1); },
+          [=](SaveManager& sm) { return add_stack_by_whole_save(sm, target); }};
+}
+
+Step drop_step(const char* what, std::string target) {
+  return {what, [=](SaveManager& sm) { return sm.set_yize_stacks(target, std::nullopt); },
+          [=](SaveManager& sm) { return drop_stacks_by_whole_save(sm, target); }};
 }
 
 struct Pair {
@@ -104,7 +136,13 @@ TEST(ProfileSmallSaves, LeaveTheFileAndTheCopyAWholeSaveLeaves) {
       whisper_step("the same whisper again", "whisper_qi"),
       whisper_step("a whisper the table does not know", "no_such_whisper"),
       whisper_step("an empty whisper id", "   "),
-      counter_step("a counter after the whispers", "zeta", 5),
+      stack_step("a yize stack", "golden_core"),
+      stack_step("a stack of a lower target", "qi"),
+      stack_step("a second stack", "golden_core"),
+      stack_step("a target the table does not keep", "mortal"),
+      drop_step("the stacks of a target used up", "golden_core"),
+      drop_step("a target without stacks", "nascent_soul"),
+      counter_step("a counter after the whispers and stacks", "zeta", 5),
   };
   Pair pair;
   for (const Step& step : steps) {
