@@ -167,7 +167,8 @@ void GameState::set_yize_consume_enabled(bool enabled) {
 void GameState::_consume_yize_stacks(std::string_view target) {
   Services* services = Services::current();
   if (!services) return;
-  const Json* stacks = json::find(*_profile_view(), "yize_stacks");
+  const auto profile = _profile_view();
+  const Json* stacks = json::find(*profile, "yize_stacks");
   if (!stacks || !stacks->is_object() || !json::find(*stacks, target)) return;
   // The entry goes, rather than standing at 0.
   services->save_manager().set_yize_stacks(target, std::nullopt);
