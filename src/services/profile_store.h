@@ -154,6 +154,8 @@ class ProfileStore {
   // made in place).
   bool _write_edited(std::shared_ptr<Json> edited, std::shared_ptr<Json> shared,
                      const std::function<void(Json&)>& undo);
+  // The whole save a small save takes when the copy cannot be edited.
+  bool _save_whole(const std::function<void(Json&)>& change);
 
   SaveManager& _owner;
   // What the disk holds, normalised; empty until a read or save succeeded.

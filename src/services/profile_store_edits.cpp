@@ -51,17 +51,21 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
   return false;
 }
 
+bool ProfileStore::_save_whole(const std::function<void(Json&)>& change) {
+  Json profile = get_user_profile();
+  change(profile);
+  return save_user_profile(profile);
+}
+
 bool ProfileStore::add_meta_counter(std::string_view name, std::int64_t amount) {
   const std::string key(name);
   std::shared_ptr<Json> shared;
   std::shared_ptr<Json> edited = _copy_to_edit(shared);
-  if (!edited) {
-    Json profile = get_user_profile();
-    Json& counters = profile["meta_counters"];
-    if (!counters.is_object()) counters = Json::object();
-    counters[key] = json::get_int(counters, key) + amount;
-    return save_user_profile(profile);
-  }
+  if (!edited)
+    return _save_whole([&](Json& profile) {
+      Json& counters = json::ensure_object(profile, "meta_counters");
+      counters[key] = json::get_int(counters, key) + amount;
+    });
   // A written copy holds the counters as an object, its names in ascending order.
   Json& counters = (*edited)["meta_counters"];
   Json::object_t& entries = counters.get_ref<Json::object_t&>();
@@ -95,14 +99,12 @@ bool ProfileStore::set_yize_stacks(std::string_view target, std::optional<std::i
   const std::string key(target);
   std::shared_ptr<Json> shared;
   std::shared_ptr<Json> edited = _copy_to_edit(shared);
-  if (!edited) {
-    Json profile = get_user_profile();
-    Json& table = profile["yize_stacks"];
-    if (!table.is_object()) table = Json::object();
-    if (stacks) table[key] = *stacks;
-    else table.erase(key);
-    return save_user_profile(profile);
-  }
+  if (!edited)
+    return _save_whole([&](Json& profile) {
+      Json& table = json::ensure_object(profile, "yize_stacks");
+      if (stacks) table[key] = *stacks;
+      else table.erase(key);
+    });
   // The normaliser keeps the five targets only, in their fixed order.
   Json& table = (*edited)["yize_stacks"];
   Json before = table;
@@ -123,13 +125,9 @@ bool ProfileStore::mark_first_whisper_shown(std::string_view id) {
   if (is_first_whisper_shown(id)) return true;
   std::shared_ptr<Json> shared;
   std::shared_ptr<Json> edited = _copy_to_edit(shared);
-  if (!edited) {
-    Json profile = get_user_profile();
-    Json& shown = profile["first_whispers_shown"];
-    if (!shown.is_array()) shown = Json::array();
-    shown.push_back(text::trim(id));
-    return save_user_profile(profile);
-  }
+  if (!edited)
+    return _save_whole(
+        [&](Json& profile) { json::ensure_array(profile, "first_whispers_shown").push_back(text::trim(id)); });
   // What the normaliser would keep: a known, non-empty id not shown before.
   const std::string key = text::trim(id);
   const FirstWhisperView* table = _owner.first_whispers();
