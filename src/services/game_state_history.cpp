@@ -51,13 +51,14 @@ std::int64_t GameState::get_effective_run_event_cap() const {
 
 void GameState::record_run_choice(const std::string& event_id, const std::string& kind,
                                   std::int64_t choice_index) {
-  Json entry{{"event_id", event_id},
-             {"kind", kind},
-             {"choice_index", choice_index},
-             {"realm", get_realm_index()},
-             {"age", get_age()}};
   if (!_run_choice_log.is_array()) _run_choice_log = Json::array();
-  _run_choice_log.push_back(std::move(entry));
+  // Built key by key in place: one entry per card, and a braced list builds every pair as a list first.
+  Json& entry = _run_choice_log.emplace_back(Json::object());
+  entry["event_id"] = event_id;
+  entry["kind"] = kind;
+  entry["choice_index"] = choice_index;
+  entry["realm"] = get_realm_index();
+  entry["age"] = get_age();
   PlatformSink::track_event("choice_made", _run_choice_log.back());
 }
 
