@@ -68,7 +68,9 @@ std::vector<std::string> unlocked_types() {
   Services* s = Services::current();
   if (!s) return {};
   std::vector<std::string> out;
-  for (const Json& t : json::array_ref(s->save_manager().get_lifetime_stats(), "ending_types")) {
+  // Held by name: a range over a member of a temporary would dangle.
+  const Json stats = s->save_manager().get_lifetime_stats();
+  for (const Json& t : json::array_ref(stats, "ending_types")) {
     const std::string id = json::loose_text(t);
     if (!id.empty()) out.push_back(id);
   }

@@ -309,8 +309,9 @@ TEST(CloudSyncFailures, StateLineCutsTheErrorAndOnlyThreeFailureEventsGo) {
 TEST(CloudSyncTriggers, HeartbeatDebounceLifeEndAndAppPause) {
   FakeCloud cloud;
   {
-    CloudRig rig(cloud);
+    // Outlives the rig: the service disconnects from it when it goes.
     Signal<const Json&> game_ended;
+    CloudRig rig(cloud);
     rig.service->start(&game_ended);
     CloudSaveService& cs = *rig.service;
     enable_and_settle(rig);
@@ -392,8 +393,8 @@ TEST(CloudSyncTriggers, NotReadyRecordsTheLoginTextAndReadySyncs) {
 
 TEST(CloudSyncTriggers, ALifeEndingBeforeSignInWaitsForReady) {
   FakeCloud cloud;
+  Signal<const Json&> game_ended;  // outlives the rig, as above
   CloudRig rig(cloud);
-  Signal<const Json&> game_ended;
   rig.service->start(&game_ended);
   CloudSaveService& cs = *rig.service;
   cs.set_enabled(true);

@@ -131,7 +131,9 @@ inline std::vector<NearDuplicate> near_duplicates(const std::vector<const Json*>
   }
   // Jaccard cannot reach the limit when one set is that much smaller.
   auto may_reach = [](const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b, double limit) {
-    const auto [lo, hi] = std::minmax(a.size(), b.size());
+    // std::minmax of two temporaries returns references to them: take values.
+    const std::size_t lo = std::min(a.size(), b.size());
+    const std::size_t hi = std::max(a.size(), b.size());
     return hi > 0 && double(lo) >= limit * double(hi);
   };
   std::vector<NearDuplicate> out;

@@ -491,7 +491,8 @@ TEST(SettlementBeatPressure, AgePressureChipShowsTheRiseOfTheYears) {
       "silent", Json{{"id", "event:v19.test.wait"}, {"mode", "silent"}, {"advance_override", 1}, {"result_text", "等。"}});
   EXPECT_EQ(outcome["stat_changes"]["inner_demon"], 1);
   EXPECT_TRUE(has_chip(outcome, Json{{"kind", "stat"}, {"text", "岁月催魔 心魔+1"}, {"stat", "inner_demon"}, {"delta", 1}}));
-  for (const Json& entry : json::array_ref(scene.record(), "history"))
+  const Json record = scene.record();
+  for (const Json& entry : json::array_ref(record, "history"))
     EXPECT_NE(json::get_string(entry, "content"), std::string(EventSettlement::DEMON_PRESSURE_HISTORY_TEXT))
         << "a rise of 1 writes no history line";
 }
