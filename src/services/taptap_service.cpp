@@ -120,7 +120,10 @@ Json TapTapService::_initializing_payload(bool with_consent) const {
 // --- result records
 
 Json TapTapService::_make_result(bool ok, const std::string& code, const std::string& message) {
-  Json r{{"ok", ok}, {"code", code}};
+  // Key by key: every analytics call answers one, and a braced list builds each pair as a list first.
+  Json r = Json::object();
+  r["ok"] = ok;
+  r["code"] = code;
   if (!message.empty()) r["message"] = message;
   return r;
 }
