@@ -3,8 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
+
+#include "core/text.h"
 
 namespace xianlu {
 
@@ -89,11 +90,6 @@ constexpr std::size_t FIND_HINT_BITS = 9;
 constexpr std::size_t FIND_HINT_MIN_MEMBERS = 12;
 thread_local std::array<FindHint, std::size_t{1} << FIND_HINT_BITS> t_find_hints;
 
-bool key_is(const std::string& name, std::string_view key) {
-  const std::size_t n = key.size();
-  return name.size() == n && (n == 0 || (name[0] == key[0] && std::memcmp(name.data(), key.data(), n) == 0));
-}
-
 }  // namespace
 
 const Json* find(const Json& obj, std::string_view key) {
@@ -107,11 +103,11 @@ const Json* find(const Json& obj, std::string_view key) {
                                 reinterpret_cast<std::uintptr_t>(key.data()) * 0xC2B2AE3D27D4EB4Full;
     hint = &t_find_hints[mixed >> (64 - FIND_HINT_BITS)];
     if (hint->record == &record && hint->key == key.data() && hint->pos < count &&
-        key_is(members[hint->pos].first, key))
+        text::same_text(members[hint->pos].first, key))
       return &members[hint->pos].second;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!key_is(members[i].first, key)) continue;
+    if (!text::same_text(members[i].first, key)) continue;
     if (hint) *hint = {&record, key.data(), i};
     return &members[i].second;
   }

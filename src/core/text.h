@@ -2,6 +2,8 @@
 // UTF-8 text helpers: every length, cut and trim works on code points.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,21 @@ std::vector<std::string> chars(std::string_view s);
 std::string trim(std::string_view s);
 bool is_ascii(std::string_view s);
 bool contains(std::string_view hay, std::string_view needle);
+// Equality for hot look-ups over many texts of one length (record keys, held
+// tags): the first bytes tell most of them apart before a full compare.
+inline bool same_text(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (b.size() != n) return false;
+  if (n >= 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data(), 8);
+    std::memcpy(&y, b.data(), 8);
+    if (x != y) return false;
+  } else if (n > 0 && a[0] != b[0]) {
+    return false;
+  }
+  return n == 0 || std::memcmp(a.data(), b.data(), n) == 0;
+}
 bool starts_with(std::string_view s, std::string_view prefix);
 bool ends_with(std::string_view s, std::string_view suffix);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -18,20 +16,6 @@
 namespace xianlu {
 
 namespace {
-
-// Held tags are mostly texts of one length (four characters): the first
-// eight bytes tell nearly all of them apart without a call to memcmp.
-bool held_tag_is(const std::string& held, std::string_view wanted) {
-  const std::size_t n = wanted.size();
-  if (held.size() != n) return false;
-  if (n >= 8) {
-    std::uint64_t a = 0, b = 0;
-    std::memcpy(&a, held.data(), 8);
-    std::memcpy(&b, wanted.data(), 8);
-    if (a != b) return false;
-  }
-  return n == 0 || std::memcmp(held.data(), wanted.data(), n) == 0;
-}
 
 constexpr const char* kTagRecordKeys[] = {"tag_categories", "tag_obtained_at", "tag_rarities",
                                           "tag_applied_modifiers"};
@@ -60,7 +44,7 @@ void erase_tag_everywhere(Json& character, const std::string& tag) {
 bool GameState::has_tag(std::string_view tag_name) const {
   const Json& tags = json::array_ref(_character, "tags");
   for (const Json& t : tags)
-    if (t.is_string() && held_tag_is(t.get_ref<const std::string&>(), tag_name)) return true;
+    if (t.is_string() && text::same_text(t.get_ref<const std::string&>(), tag_name)) return true;
   return false;
 }
 

@@ -8,26 +8,11 @@ namespace xianlu::NumericModel {
 
 namespace {
 
-// A merged table and the contract generation it was built from (0: never).
-struct CachedTable {
-  std::uint64_t generation = 0;
-  Json value;
-};
-
-template <typename Build>
-const Json& cached(CachedTable& table, Build build) {
-  const std::uint64_t gen = contract_generation();
-  if (table.generation != gen) {
-    table.value = build();
-    table.generation = gen;
-  }
-  return table.value;
-}
-
-CachedTable g_realms;
-CachedTable g_breakthrough;
-CachedTable g_fate_stages;
-CachedTable g_fate_probability;
+// Merged tables, each rebuilt after a reset of the contract.
+ContractRecordCache g_realms;
+ContractRecordCache g_breakthrough;
+ContractRecordCache g_fate_stages;
+ContractRecordCache g_fate_probability;
 
 // Lays the keys of each record among the first rows.size() entries of the
 // contract list at `key` over the row of the same index (Algorithms 3 and 5).
@@ -226,10 +211,10 @@ Json to_record(const FateStage& stage) {
               {"max_age", static_cast<double>(stage.max_age)}};
 }
 
-const Json& _merged_realms() { return cached(g_realms, build_realms); }
-const Json& _merged_breakthrough() { return cached(g_breakthrough, build_breakthrough); }
-const Json& _merged_fate_stages() { return cached(g_fate_stages, build_fate_stages); }
-const Json& _merged_fate_probability() { return cached(g_fate_probability, build_fate_probability); }
+const Json& _merged_realms() { return g_realms.get(build_realms); }
+const Json& _merged_breakthrough() { return g_breakthrough.get(build_breakthrough); }
+const Json& _merged_fate_stages() { return g_fate_stages.get(build_fate_stages); }
+const Json& _merged_fate_probability() { return g_fate_probability.get(build_fate_probability); }
 
 const Json* _realm_row(std::int64_t realm_index) {
   if (realm_index < 0 || realm_index >= REALM_COUNT) return nullptr;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -495,7 +496,7 @@ class EventScheduler : public EventSchedulerTables {
   bool _sanxiu_open_gate(const EventState& state, int realm) const;
   // Walks an arc's list from its position: the first row that can be shown is;
   // played rows, rows missing their tag and rows without a card are passed for good.
-  Json _walk_arc_list(EventState& state, EventPool& pools, Json& arc, int realm, const std::vector<ArcRow>& rows,
+  Json _walk_arc_list(EventState& state, EventPool& pools, Json& arc, int realm, std::span<const ArcRow> rows,
                       std::string_view kind);
 
   // --- demon lure, warning and death card (src/event/demon/demon_lure.cpp)

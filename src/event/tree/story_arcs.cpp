@@ -4,6 +4,7 @@
 // found by id; the progress lives in the realm dictionaries of EventState.
 
 #include <algorithm>
+#include <span>
 
 #include "core/random.h"
 #include "event/event_pool.h"
@@ -110,7 +111,7 @@ bool EventScheduler::_sanxiu_open_gate(const EventState& state, int realm) const
 }
 
 Json EventScheduler::_walk_arc_list(EventState& state, EventPool& pools, Json& arc, int realm,
-                                    const std::vector<ArcRow>& rows, std::string_view kind) {
+                                    std::span<const ArcRow> rows, std::string_view kind) {
   std::int64_t idx = std::max<std::int64_t>(0, json::get_int_rounded(arc, "next_idx"));
   Json answer = Json::object();
   for (; idx < static_cast<std::int64_t>(rows.size()); ++idx) {
@@ -146,11 +147,8 @@ Json EventScheduler::_inj_sanxiu_arc(EventState& state, EventPool& pools) {
   const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sanxiu_arc_spacing_turns());
   const std::int64_t last = json::get_int_rounded(arc, "last_turn", -(spacing + 1));
   if (state.realm_turn_count - last < spacing) return Json::object();
-  static const std::array<std::vector<ArcRow>, 4> lists = {
-      std::vector<ArcRow>(SANXIU_QI_ARC_IDS.begin(), SANXIU_QI_ARC_IDS.end()),
-      std::vector<ArcRow>(SANXIU_FD_ARC_IDS.begin(), SANXIU_FD_ARC_IDS.end()),
-      std::vector<ArcRow>(SANXIU_GC_ARC_IDS.begin(), SANXIU_GC_ARC_IDS.end()),
-      std::vector<ArcRow>(SANXIU_YS_ARC_IDS.begin(), SANXIU_YS_ARC_IDS.end())};
+  static constexpr std::array<std::span<const ArcRow>, 4> lists = {SANXIU_QI_ARC_IDS, SANXIU_FD_ARC_IDS,
+                                                                  SANXIU_GC_ARC_IDS, SANXIU_YS_ARC_IDS};
   Json answer = _walk_arc_list(state, pools, arc, realm, lists[static_cast<std::size_t>(realm - 1)], "sanxiu_arc");
   dict["sanxiu_state"] = arc;
   return answer;
@@ -177,10 +175,10 @@ Json EventScheduler::_inj_sect_war_arc(EventState& state, EventPool& pools) {
   const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sect_war_spacing_turns());
   const std::int64_t last = json::get_int_rounded(arc, "last_turn", -(spacing + 1));
   if (state.realm_turn_count - last < spacing) return Json::object();
-  static const std::vector<ArcRow> righteous(SECT_WAR_ARC_RIGHTEOUS.begin(), SECT_WAR_ARC_RIGHTEOUS.end());
-  static const std::vector<ArcRow> demonic(SECT_WAR_ARC_DEMONIC.begin(), SECT_WAR_ARC_DEMONIC.end());
   // Both lists share one position: a member who changes sides goes on at the next row.
-  const std::vector<ArcRow>& rows = _game.has_tag(GameState::DEMONIC_SECT_TAG) ? demonic : righteous;
+  const std::span<const ArcRow> rows = _game.has_tag(GameState::DEMONIC_SECT_TAG)
+                                           ? std::span<const ArcRow>(SECT_WAR_ARC_DEMONIC)
+                                           : std::span<const ArcRow>(SECT_WAR_ARC_RIGHTEOUS);
   Json answer = _walk_arc_list(state, pools, arc, 4, rows, "sect_war_arc");
   state.ys_state["sect_war_state"] = arc;
   return answer;
