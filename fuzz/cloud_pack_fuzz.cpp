@@ -4,9 +4,9 @@
 
 #include "fuzz_support.h"
 #include "core/content.h"
-#include "services/cloud_save_service.h"
-#include "services/save_manager.h"
-#include "services/taptap_service.h"
+#include "platform/cloud_save_service.h"
+#include "store/save_manager.h"
+#include "platform/taptap_service.h"
 #include "systems/cloud_pack_builder.h"
 
 using namespace xianlu;

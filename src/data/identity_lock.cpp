@@ -4,7 +4,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 
 namespace xianlu {

@@ -22,7 +22,7 @@
 
 #include "core/json.h"
 #include "event/cross_run_filter.h"
-#include "event/event_run_view.h"
+#include "state/event_run_view.h"
 #include "event/event_state.h"
 
 namespace xianlu {

@@ -3,7 +3,7 @@
 #include "core/content.h"
 #include "core/md5.h"
 #include "core/paths.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 #include "systems/late_game_backgrounds.h"
 

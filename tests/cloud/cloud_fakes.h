@@ -19,9 +19,9 @@
 #include "core/content.h"
 #include "core/json.h"
 #include "platform/platform_fakes.h"
-#include "services/cloud_save_service.h"
-#include "services/save_manager.h"
-#include "services/taptap_service.h"
+#include "platform/cloud_save_service.h"
+#include "store/save_manager.h"
+#include "platform/taptap_service.h"
 #include "systems/cloud_pack_builder.h"
 
 namespace xianlu::test {

@@ -6,8 +6,8 @@
 
 #include "core/log.h"
 #include "event/breakthrough/breakthrough_event.h"
-#include "services/flow/event_runtime.h"
-#include "services/game_state.h"
+#include "flow/event_runtime.h"
+#include "state/game_state.h"
 #include "services/services.h"
 #include "support/test_env.h"
 

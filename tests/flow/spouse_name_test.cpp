@@ -5,8 +5,8 @@
 
 #include "core/log.h"
 #include "services/content_loader.h"
-#include "services/flow/event_runtime.h"
-#include "services/game_state.h"
+#include "flow/event_runtime.h"
+#include "state/game_state.h"
 #include "services/services.h"
 #include "support/test_env.h"
 

@@ -8,11 +8,11 @@
 #include "data/test_channel.h"
 #include "meta/dao_mark_definitions.h"
 #include "platform/platform_fakes.h"
-#include "services/game_state.h"
-#include "services/leaderboard_service.h"
-#include "services/save_manager.h"
+#include "state/game_state.h"
+#include "platform/leaderboard_service.h"
+#include "store/save_manager.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 #include "systems/diagnostics_builder.h"
 
 namespace xianlu {

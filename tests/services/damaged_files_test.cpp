@@ -14,7 +14,7 @@
 #include "data/identity_lock.h"
 #include "event/event_pool.h"
 #include "services/content_loader.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 #include "support/test_env.h"
 #include "systems/contract_fixture.h"

@@ -15,7 +15,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "services/save_fakes.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 #include "support/test_env.h"
 

@@ -8,8 +8,8 @@
 #include "core/text.h"
 #include "event/road/fate_chain.h"
 #include "event/text_variant.h"
-#include "services/flow/event_runtime.h"
-#include "services/game_state.h"
+#include "flow/event_runtime.h"
+#include "state/game_state.h"
 #include "services/services.h"
 #include "support/test_env.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "services/platform_sink.h"
+#include "state/platform_sink.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

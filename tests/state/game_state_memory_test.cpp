@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "services/game_state.h"
-#include "services/save_manager.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 #include "state/breakthrough_support.h"
 #include "support/test_env.h"

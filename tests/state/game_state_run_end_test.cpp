@@ -8,7 +8,7 @@
 #include "data/stat_table.h"
 #include "data/tag_table.h"
 #include "state/game_state_support.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 #include "systems/numeric_model.h"
 

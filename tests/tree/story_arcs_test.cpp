@@ -12,7 +12,7 @@
 
 #include "core/random.h"
 #include "scheduler/scheduler_support.h"
-#include "services/run_end_views.h"
+#include "views/run_end_views.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

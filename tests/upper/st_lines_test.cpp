@@ -11,7 +11,7 @@
 #include "core/random.h"
 #include "event/upper/tribulation_event.h"
 #include "upper/top_realm_life.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

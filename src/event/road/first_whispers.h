@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "services/profile_store.h"
+#include "store/profile_store.h"
 
 namespace xianlu {
 

@@ -9,7 +9,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/text_variant.h"
 #include "event/upper/tribulation_event.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/late_game_ascension.h"
 #include "systems/late_game_tribulation.h"
 

@@ -13,7 +13,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/text_variant.h"
 #include "event/upper/awakening_pick.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
