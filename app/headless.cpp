@@ -15,16 +15,16 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "data/origin_definitions.h"
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
 #include "debug/simulation_runner.h"
-#include "event/text_variant.h"
 #include "flow/game_flow_controller.h"
 #include "flow/start_run_coordinator.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 #include "systems/character_generator.h"
 
 namespace xianlu::app {

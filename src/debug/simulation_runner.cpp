@@ -11,9 +11,9 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "flow/event_runtime.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 #include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
 

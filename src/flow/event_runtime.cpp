@@ -1,10 +1,10 @@
 #include "flow/event_runtime.h"
 
 #include "event/road/first_whispers.h"
-#include "services/content_loader.h"
 #include "flow/opening_sequence.h"
-#include "state/game_state.h"
+#include "services/content_loader.h"
 #include "services/services.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -5,8 +5,8 @@
 #include "core/log.h"
 #include "meta/dao_mark_definitions.h"
 #include "meta/dao_mark_tier_rules.h"
-#include "store/save_manager.h"
 #include "platform/taptap_service.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 

@@ -8,8 +8,8 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "data/test_channel.h"
-#include "store/save_manager.h"
 #include "platform/taptap_service.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 

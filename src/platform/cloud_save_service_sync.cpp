@@ -10,8 +10,8 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "platform/cloud_save_service.h"
-#include "store/save_manager.h"
 #include "platform/taptap_service.h"
+#include "store/save_manager.h"
 #include "systems/diagnostics_builder.h"
 
 namespace xianlu {

@@ -7,8 +7,8 @@
 #include "meta/dao_mark_definitions.h"
 #include "meta/dao_mark_tier_rules.h"
 #include "platform/leaderboard_score_codec.h"
-#include "store/save_manager.h"
 #include "platform/taptap_service.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 

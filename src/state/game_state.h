@@ -15,14 +15,14 @@
 #include "core/json.h"
 #include "core/signal.h"
 #include "data/run_name_sampler.h"
-#include "event/breakthrough/breakthrough_event.h"
+#include "state/breakthrough_origin_view.h"
+#include "state/container_run_view.h"
 #include "state/event_run_view.h"
-#include "event/sequence_containers.h"
-#include "views/run_end_views.h"
-#include "store/run_save_store.h"
-#include "systems/numeric_model_tunables.h"
+#include "state/run_state_access.h"
 #include "systems/numeric_model_breakthrough.h"
 #include "systems/numeric_model_realms.h"
+#include "systems/numeric_model_tunables.h"
+#include "views/run_end_views.h"
 
 namespace xianlu {
 

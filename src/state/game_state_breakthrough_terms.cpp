@@ -7,9 +7,9 @@
 #include "core/content.h"
 #include "data/possession_definitions.h"
 #include "meta/origin_mark_count_view.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

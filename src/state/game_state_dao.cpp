@@ -8,9 +8,9 @@
 #include "core/random.h"
 #include "data/possession_definitions.h"
 #include "data/talent_definitions.h"
-#include "state/breakthrough_line_view.h"
 #include "event/cross_run_filter.h"
 #include "event/road/dao_initiation.h"
+#include "state/breakthrough_line_view.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 

@@ -7,8 +7,8 @@
 #include "data/stat_table.h"
 #include "event/road/first_whispers.h"
 #include "services/content_loader.h"
-#include "state/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "systems/ending_judge.h"
 
 namespace xianlu {

@@ -10,9 +10,9 @@
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
 #include "meta/fulfillment_tier_definitions.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 #include "systems/ending_text_variants.h"
 #include "systems/numeric_model.h"
 

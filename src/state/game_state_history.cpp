@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/text.h"
 #include "core/lookup.h"
+#include "core/text.h"
 #include "data/rarity_table.h"
-#include "event/event_ledger.h"
+#include "state/event_ledger.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
 #include "systems/numeric_model.h"

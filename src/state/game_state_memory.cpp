@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/profile_store.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -10,10 +10,10 @@
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
 #include "data/talisman_definitions.h"
-#include "event/event_ledger.h"
 #include "services/content_loader.h"
-#include "state/game_state.h"
 #include "services/services.h"
+#include "state/event_ledger.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -8,8 +8,8 @@
 #include "data/name_forge.h"
 #include "data/skill_names.h"
 #include "services/content_loader.h"
-#include "state/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "event/event_ledger.h"
+#include "services/services.h"
+#include "state/event_ledger.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 
 namespace xianlu {
 

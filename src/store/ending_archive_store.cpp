@@ -12,9 +12,9 @@
 #include "data/possession_definitions.h"
 #include "meta/faction_background_picker.h"
 #include "meta/run_score_definitions.h"
-#include "views/archive_hooks.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
+#include "views/archive_hooks.h"
 
 namespace xianlu {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "views/first_whisper_view.h"
 
 namespace xianlu {
 
@@ -37,14 +38,6 @@ class DaoMarkCatalogView {
   // faction -> mark map. A view without them answers [] and {}.
   virtual Json get_nodes() const { return Json::array(); }
   virtual Json star_field_faction_nodes() const { return Json::object(); }
-};
-
-// What the profile needs of the first-whisper table. Without it every shown
-// id is kept.
-class FirstWhisperView {
- public:
-  virtual ~FirstWhisperView() = default;
-  virtual bool has_id(const std::string& id) const = 0;
 };
 
 class ProfileStore {

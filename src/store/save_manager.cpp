@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "core/config_file.h"
-#include "core/files.h"
 #include "core/content.h"
+#include "core/files.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "meta/meta_progression_definitions.h"

@@ -20,9 +20,9 @@
 
 #include "core/json.h"
 #include "core/signal.h"
-#include "views/archive_hooks.h"
 #include "store/profile_store.h"
 #include "store/run_save_store.h"
+#include "views/archive_hooks.h"
 
 namespace xianlu::RedeemCodeTable {
 struct CsGrantTable;

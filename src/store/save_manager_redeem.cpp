@@ -9,9 +9,9 @@
 #include "data/test_channel.h"
 #include "meta/meta_progression_definitions.h"
 #include "meta/redeem_code_table.h"
-#include "views/archive_hooks.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
+#include "views/archive_hooks.h"
 
 namespace xianlu {
 

@@ -13,11 +13,11 @@
 #include "meta/faction_background_picker.h"
 #include "meta/fulfillment_tier_definitions.h"
 #include "meta/meta_progression_definitions.h"
-#include "views/archive_hooks.h"
-#include "store/ending_archive_store.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
+#include "views/archive_hooks.h"
 
 namespace xianlu {
 

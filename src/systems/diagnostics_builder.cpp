@@ -9,11 +9,11 @@
 #include "core/text.h"
 #include "data/test_channel.h"
 #include "platform/cloud_save_service.h"
-#include "state/game_state.h"
 #include "platform/leaderboard_service.h"
-#include "store/save_manager.h"
-#include "services/services.h"
 #include "platform/taptap_service.h"
+#include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 
 namespace xianlu::DiagnosticsBuilder {
 

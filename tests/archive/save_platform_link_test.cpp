@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "store/save_manager.h"
-#include "services/services.h"
 #include "platform/taptap_service.h"
+#include "services/services.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -14,9 +14,9 @@
 #include "meta/fulfillment_tier_definitions.h"
 #include "meta/run_score_definitions.h"
 #include "state/game_state.h"
+#include "systems/character_generator.h"
 #include "systems/ending_judge.h"
 #include "systems/late_game_definitions.h"
-#include "systems/character_generator.h"
 #include "systems/numeric_model_assists.h"
 #include "systems/numeric_model_quality.h"
 

@@ -11,8 +11,8 @@
 #include "flow/game_flow_controller.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
-#include "state/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
 

@@ -13,14 +13,14 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "data/origin_definitions.h"
 #include "event/settlement/event_settlement.h"
-#include "event/text_variant.h"
 #include "flow/game_flow_controller.h"
 #include "flow/start_run_coordinator.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 #include "support/test_env.h"
 #include "systems/character_generator.h"
 

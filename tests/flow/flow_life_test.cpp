@@ -17,9 +17,9 @@
 #include "flow/game_flow_controller.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -7,8 +7,8 @@
 #include "core/log.h"
 #include "event/breakthrough/breakthrough_event.h"
 #include "flow/event_runtime.h"
-#include "state/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "services/content_loader.h"
 #include "flow/event_runtime.h"
-#include "state/game_state.h"
+#include "services/content_loader.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu {

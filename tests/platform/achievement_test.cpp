@@ -8,10 +8,10 @@
 
 #include "core/log.h"
 #include "meta/dao_mark_definitions.h"
-#include "platform/platform_fakes.h"
 #include "platform/achievement_service.h"
-#include "store/save_manager.h"
+#include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 namespace {

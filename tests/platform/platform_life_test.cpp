@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/random.h"
-#include "platform/platform_fakes.h"
 #include "flow/game_flow_controller.h"
+#include "platform/platform_fakes.h"
+#include "platform/taptap_service.h"
+#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "services/services.h"
-#include "platform/taptap_service.h"
 #include "systems/character_generator.h"
 #include "systems/diagnostics_builder.h"
 

@@ -7,13 +7,13 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "event/event_pool.h"
-#include "event/text_variant.h"
 #include "flow/game_flow_controller.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
-#include "state/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu::test {

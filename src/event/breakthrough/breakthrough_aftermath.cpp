@@ -4,7 +4,7 @@
 
 #include "core/content.h"
 #include "core/log.h"
-#include "event/text_variant.h"
+#include "core/text_variant.h"
 #include "state/game_state.h"
 
 namespace xianlu {

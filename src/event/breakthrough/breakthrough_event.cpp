@@ -7,7 +7,7 @@
 #include "core/content.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "event/text_variant.h"
+#include "core/text_variant.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 

@@ -3,10 +3,10 @@
 // held with its notices, the royal blood, the march and the restoration.
 
 #include "core/format.h"
+#include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "event/text_variant.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/hash.h"
 #include "core/lookup.h"
+#include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
 #include "state/game_state.h"
 
 namespace xianlu {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/format.h"
+#include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 

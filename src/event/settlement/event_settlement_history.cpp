@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "core/lookup.h"
+#include "core/text.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"

@@ -4,10 +4,10 @@
 
 #include <array>
 
+#include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
 #include "event/upper/tribulation_event.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"

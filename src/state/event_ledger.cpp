@@ -1,4 +1,4 @@
-#include "event/event_ledger.h"
+#include "state/event_ledger.h"
 
 #include <algorithm>
 #include <string>

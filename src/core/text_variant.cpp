@@ -1,4 +1,4 @@
-#include "event/text_variant.h"
+#include "core/text_variant.h"
 
 #include <memory>
 
