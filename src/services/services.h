@@ -17,9 +17,11 @@ class GameState;
 class LeaderboardService;
 class PlatformClock;
 class PlatformHost;
+class PreferenceStore;
 class SaveManager;
 class SavePlatformLink;
 class TapTapService;
+class ThemeManager;
 
 struct ServicesConfig {
   std::filesystem::path data_dir;      // per-user files
@@ -50,6 +52,8 @@ class Services {
   ContentLoader& content_loader() { return *_content_loader; }
   // The progress files: run save, profile, archive.
   SaveManager& save_manager() { return *_save_manager; }
+  // The visual theme and font-size mode, read from the profile at start.
+  ThemeManager& theme_manager() { return *_theme; }
   // The phone platform: consent, sign-in, analytics, ads and the wrappers.
   TapTapService& taptap_service() { return *_taptap; }
   LeaderboardService& leaderboard_service() { return *_leaderboards; }
@@ -71,6 +75,8 @@ class Services {
   std::unique_ptr<GameState> _game_state;
   std::unique_ptr<ContentLoader> _content_loader;
   std::unique_ptr<SaveManager> _save_manager;
+  std::unique_ptr<PreferenceStore> _preferences;
+  std::unique_ptr<ThemeManager> _theme;
   std::unique_ptr<TapTapService> _taptap;
   std::unique_ptr<LeaderboardService> _leaderboards;
   std::unique_ptr<AchievementService> _achievements;
