@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libutfcpp-dev libpcg-cpp-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libtcmalloc-minimal4)
+  libgtest-dev libgmock-dev libbenchmark-dev libtcmalloc-minimal4
+  libopenal-dev libsndfile1-dev)
 
 install_missing() {
   local missing=()

@@ -13,6 +13,7 @@
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "event/road/first_whispers.h"
 #include "services/achievement_service.h"
+#include "services/audio/audio_manager.h"
 #include "services/cloud_save_service.h"
 #include "services/content_loader.h"
 #include "services/dao_mark_catalog_source.h"
@@ -87,6 +88,7 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   // The run save writes and restores the life through it.
   _save_manager->set_run_state(_game_state.get());
   _preferences = std::make_unique<SaveManagerPreferences>(*_save_manager);
+  _audio = std::make_unique<AudioManager>(*_preferences, _config.content_root, _config.audio_output);
   _theme = std::make_unique<ThemeManager>(*_preferences);
   _taptap = std::make_unique<TapTapService>(_config.data_dir, _config.platform_host, _config.platform_clock);
   // Every event of the run state and of the save facade meets the consent and cap rules.
@@ -158,6 +160,7 @@ void Services::process_frame() {
   const double delta = _last_frame_sec < 0 ? 0.0 : now - _last_frame_sec;
   _last_frame_sec = now;
   _leaderboards->process_frame(delta);
+  _audio->process_frame(delta);
 }
 
 Services* Services::current() { return g_current_services; }
