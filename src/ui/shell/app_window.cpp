@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QScreen>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -12,7 +13,10 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/content.h"
+#include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 
@@ -57,6 +61,7 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
   QGuiApplication::setApplicationName(QStringLiteral("xianlu"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("仙路"));
 
+  config.audio_output = AudioManager::output_for_display(QGuiApplication::platformName().toStdString());
   Services services(config);
   AppContext context(services);
 
@@ -83,6 +88,11 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
                   seconds_since_process_start() * 1000.0);
       std::fflush(stdout);
       app.quit();
+    });
+    // A screen that never comes is reported, not waited for.
+    QTimer::singleShot(20000, &app, [&app, wanted] {
+      std::fprintf(stderr, "startup: no frame of %s within 20 s\n", wanted.toUtf8().constData());
+      app.exit(1);
     });
   }
 
