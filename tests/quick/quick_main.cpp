@@ -1,7 +1,7 @@
 // The runner of the QML interaction tests. Each test file gets the app's
 // context over services of its own in a throwaway data folder; a test starts
 // the app by building `AppShell` and steps `AppContext.clock`.
-#include "setup_probe.h"  // first: the core's signal type meets Qt's keywords
+#include "setup_probe.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -2,7 +2,6 @@
 // What the setup screen's interaction test reads of the services behind the
 // screens: the life the run save holds and the profile's balance.
 
-// The core's signal type has a member named like Qt's `emit`: core first.
 #include "core/json.h"
 #include "services/services.h"
 #include "state/game_state.h"

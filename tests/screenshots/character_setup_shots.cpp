@@ -1,4 +1,3 @@
-// The core's signal type has a member named like Qt's `emit`: core first.
 #include "core/random.h"
 #include "services/services.h"
 #include "support/profile_progress.h"

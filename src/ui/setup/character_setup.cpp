@@ -1,4 +1,3 @@
-// The core's signal type has a member named like Qt's `emit`: core first.
 #include "core/log.h"
 #include "services/content_loader.h"
 #include "services/services.h"
@@ -18,14 +17,14 @@ CharacterSetup::CharacterSetup(QQuickItem* parent) : QQuickItem(parent) {
   _widgets = std::make_unique<CharacterSetupWidgets>(this, *_session);
   auto& hooks = _session->hooks;
   hooks.feedback = [this](const std::string& text) { show_feedback(text); };
-  hooks.insufficient_sand = [this](std::int64_t cost) { emit insufficient_sand_requested(static_cast<int>(cost)); };
+  hooks.insufficient_sand = [this](std::int64_t cost) { Q_EMIT insufficient_sand_requested(static_cast<int>(cost)); };
   hooks.change_scene = [this](const std::string& path) { switch_scene(QString::fromStdString(path)); };
   hooks.early_unlock_confirm = [this](const std::string& category, const std::string& id, std::int64_t cost) {
     const auto dialog = _session->early_unlock_dialog(category, id, cost);
     _unlock = {true, QString::fromStdString(dialog.question), QString::fromStdString(dialog.note),
                dialog.confirm_enabled, category, id, cost};
     AppContext::instance()->input()->open_modal(this);
-    emit unlock_dialog_changed();
+    Q_EMIT unlock_dialog_changed();
   };
 }
 
@@ -51,14 +50,14 @@ void CharacterSetup::on_tick(double now) {
   const double t = std::clamp((now - _built_at) / FADE_IN_SECONDS, 0.0, 1.0);
   if (t == _layout_opacity) return;
   _layout_opacity = t;
-  emit layout_opacity_changed();
+  Q_EMIT layout_opacity_changed();
   if (t >= 1.0) disconnect(_tick);
 }
 
 void CharacterSetup::refresh_values() {
   _values = _session->_refresh_values();
   _name = QString::fromStdString(_values.name);
-  emit values_changed();
+  Q_EMIT values_changed();
   if (!_feedback_active) refresh_enter_button();
 }
 
@@ -67,14 +66,14 @@ void CharacterSetup::refresh_enter_button() {
   _enter_text = QString::fromStdString(button.text);
   _cost_row_visible = button.cost_row_visible;
   _cost_text = QString::fromStdString(button.cost_text);
-  emit enter_changed();
+  Q_EMIT enter_changed();
 }
 
 void CharacterSetup::show_feedback(const std::string& text) {
   _feedback_active = true;
   _cost_row_visible = false;
   _enter_text = QString::fromStdString(text);
-  emit enter_changed();
+  Q_EMIT enter_changed();
   // Every message has its own timer, and each one's end restores the button.
   AppContext::instance()->clock()->after(CharacterSetupSession::SETUP_FEEDBACK_SECONDS, this, [this] {
     _feedback_active = false;
@@ -103,7 +102,7 @@ void CharacterSetup::enter() {
   const bool started = _session->_on_enter_cultivation();
   refresh_profile();
   if (!started) refresh_values();
-  emit enter_changed();
+  Q_EMIT enter_changed();
 }
 
 void CharacterSetup::return_title() {

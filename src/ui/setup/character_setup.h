@@ -129,7 +129,7 @@ class CharacterSetup : public QQuickItem {
   // The back keys close the open overlay.
   Q_INVOKABLE void handle_back(const QString& action);
 
- signals:
+ Q_SIGNALS:
   void values_changed();
   void enter_changed();
   void profile_changed();

@@ -1,5 +1,4 @@
 // The name row's random button, the name and gender editor and its locks.
-// The core's signal type has a member named like Qt's `emit`: core first.
 #include "services/audio/audio_manager.h"
 #include "services/services.h"
 
@@ -20,19 +19,19 @@ void CharacterSetup::show_name_editor() {
   AppContext* app = AppContext::instance();
   app->services().audio_manager().play_sfx("panel_open");
   app->input()->open_modal(this);
-  emit editor_changed();
-  emit editor_opened();
-  emit name_focus_requested();
+  Q_EMIT editor_changed();
+  Q_EMIT editor_opened();
+  Q_EMIT name_focus_requested();
 }
 
 void CharacterSetup::set_editor_gender(const QString& gender) {
   _session->_set_editor_gender(gender.toStdString());
-  emit editor_changed();
+  Q_EMIT editor_changed();
 }
 
 bool CharacterSetup::confirm_name_editor(const QString& text) {
   if (!_session->_confirm_name_editor(text.toStdString())) {
-    emit name_focus_requested();
+    Q_EMIT name_focus_requested();
     return false;
   }
   hide_name_editor();
@@ -43,12 +42,12 @@ bool CharacterSetup::confirm_name_editor(const QString& text) {
 void CharacterSetup::hide_name_editor() {
   _editor_visible = false;
   if (!_unlock.visible) AppContext::instance()->input()->close_modal(this);
-  emit editor_changed();
+  Q_EMIT editor_changed();
 }
 
 void CharacterSetup::toggle_identity_lock(const QString& which) {
   _session->_on_toggle_identity_lock(which.toStdString());
-  emit editor_changed();
+  Q_EMIT editor_changed();
 }
 
 }  // namespace xianlu

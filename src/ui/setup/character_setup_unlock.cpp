@@ -9,7 +9,7 @@ namespace xianlu {
 
 void CharacterSetup::refresh_profile() {
   _inline = _session->_refresh_dao_mark_points_inline();
-  emit profile_changed();
+  Q_EMIT profile_changed();
 }
 
 void CharacterSetup::_apply_user_profile_unlocks() {
@@ -34,11 +34,11 @@ QVariantList CharacterSetup::feature_buttons() const {
 void CharacterSetup::feature_enable_pressed(const QString& feature_id) {
   const int slot = _session->_on_feature_enable_pressed(feature_id.toStdString());
   if (feature_id == QLatin1String("origin_selection"))
-    emit selector_requested(QStringLiteral("origin"), 0);
+    Q_EMIT selector_requested(QStringLiteral("origin"), 0);
   else if (feature_id == QLatin1String("talent_selection"))
-    emit selector_requested(QStringLiteral("talent"), 0);
+    Q_EMIT selector_requested(QStringLiteral("talent"), 0);
   else if (slot >= 0)
-    emit selector_requested(QStringLiteral("possession"), slot);
+    Q_EMIT selector_requested(QStringLiteral("possession"), slot);
 }
 
 void CharacterSetup::early_unlock_pressed(const QString& category, const QString& id, int cost) {
@@ -57,7 +57,7 @@ void CharacterSetup::confirm_early_unlock() {
 void CharacterSetup::cancel_early_unlock() {
   _unlock.visible = false;
   if (!_editor_visible) AppContext::instance()->input()->close_modal(this);
-  emit unlock_dialog_changed();
+  Q_EMIT unlock_dialog_changed();
 }
 
 }  // namespace xianlu

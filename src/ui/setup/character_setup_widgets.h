@@ -26,7 +26,7 @@ class FunctionRelay : public QObject {
   Q_OBJECT
  public:
   FunctionRelay(QObject* parent, std::function<void()> run) : QObject(parent), _run(std::move(run)) {}
- public slots:
+ public Q_SLOTS:
   void run() {
     if (_run) _run();
   }

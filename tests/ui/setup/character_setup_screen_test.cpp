@@ -1,4 +1,3 @@
-// The core's signal type has a member named like Qt's `emit`: core first.
 #include "support/profile_progress.h"
 
 #include <gtest/gtest.h>

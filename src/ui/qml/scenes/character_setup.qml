@@ -318,12 +318,13 @@ CharacterSetup {
                 objectName: "StartActions"
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16
-                SetupButton {
+                KitButton {
                     objectName: "ReturnTitleButton"
                     width: 200
                     height: 56
                     text: "返回标题"
                     onClicked: setup.return_title()
+                    Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 }
             }
           }
