@@ -42,6 +42,7 @@ void CharacterSetup::componentComplete() {
       ContentLoader::BACKGROUND_PRELOAD_TYPES.begin(), ContentLoader::BACKGROUND_PRELOAD_TYPES.end()));
   refresh_profile();
   refresh_values();
+  app->bind_tree_ui_sfx(this);
   _built_at = app->clock()->now();
   _tick = connect(app->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
 }
