@@ -70,6 +70,10 @@ void CharacterSetupSession::_on_toggle_identity_lock(const std::string& which) {
   CharacterIdentityLock::save_state(_identity_lock);
 }
 
+CharacterSetupSession::LockButtons CharacterSetupSession::_refresh_identity_lock_buttons() const {
+  return {lock_name_label(), lock_gender_label(), _identity_lock.name_locked, _identity_lock.gender_locked};
+}
+
 std::string CharacterSetupSession::lock_name_label() const {
   return CharacterIdentityLock::button_label("锁名字", _identity_lock.name_locked);
 }

@@ -96,7 +96,11 @@ CharacterSetupSession::Values CharacterSetupSession::_refresh_values() {
   v.gender_tooltip = v.female ? "女修" : "男修";
   const auto realm = std::clamp<std::int64_t>(json::get_int(_candidate, "realm", 0), 0, 5);
   v.realm = std::string(RealmTable::REALMS[static_cast<std::size_t>(realm)]);
+  _refresh_possession_detail(v);
+  return v;
+}
 
+void CharacterSetupSession::_refresh_possession_detail(Values& v) {
   _ensure_selected_possession_slot_count();
   v.possession_row_visible = _possession_selection_unlocked;
   v.possession_second_row_visible = _possession_selection_unlocked && _second_possession_slot_unlocked;
@@ -111,7 +115,6 @@ CharacterSetupSession::Values CharacterSetupSession::_refresh_values() {
     v.possession[slot] = name;
     v.possession_icon[slot] = text::trim(json::get_string(def, "icon_path"));
   }
-  return v;
 }
 
 std::int64_t CharacterSetupSession::pending_total() const {

@@ -84,6 +84,8 @@ class CharacterSetupSession : public SetupWidgetOwner {
   };
   // What the value rows show (`_refresh_values`).
   Values _refresh_values();
+  // The two possession rows of `values`, after the slot upkeep.
+  void _refresh_possession_detail(Values& values);
 
   struct EnterButton {
     std::string text;          // "" while the cost row shows
@@ -184,6 +186,11 @@ class CharacterSetupSession : public SetupWidgetOwner {
   void _on_toggle_identity_lock(const std::string& which);
   std::string lock_name_label() const;
   std::string lock_gender_label() const;
+  struct LockButtons {
+    std::string name_label, gender_label;
+    bool name_pressed = false, gender_pressed = false;
+  };
+  LockButtons _refresh_identity_lock_buttons() const;
   const IdentityLockState& identity_lock() const { return _identity_lock; }
 
  private:

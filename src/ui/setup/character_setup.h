@@ -99,10 +99,14 @@ class CharacterSetup : public QQuickItem {
   bool editor_visible() const { return _editor_visible; }
   QString editor_name() const { return _editor_name; }
   QString editor_gender() const { return QString::fromStdString(_session->editing_gender()); }
-  QString lock_name_label() const { return QString::fromStdString(_session->lock_name_label()); }
-  QString lock_gender_label() const { return QString::fromStdString(_session->lock_gender_label()); }
-  bool name_locked() const { return _session->identity_lock().name_locked; }
-  bool gender_locked() const { return _session->identity_lock().gender_locked; }
+  QString lock_name_label() const {
+    return QString::fromStdString(_session->_refresh_identity_lock_buttons().name_label);
+  }
+  QString lock_gender_label() const {
+    return QString::fromStdString(_session->_refresh_identity_lock_buttons().gender_label);
+  }
+  bool name_locked() const { return _session->_refresh_identity_lock_buttons().name_pressed; }
+  bool gender_locked() const { return _session->_refresh_identity_lock_buttons().gender_pressed; }
   bool unlock_dialog_visible() const { return _unlock.visible; }
   QString unlock_question() const { return _unlock.question; }
   QString unlock_note() const { return _unlock.note; }
