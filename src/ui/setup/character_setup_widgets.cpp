@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "data/origin_definitions.h"
 #include "meta/meta_progression_definitions.h"
+#include "setup/setup_silhouette_provider.h"
 #include "shell/app_context.h"
 
 namespace xianlu {
@@ -33,6 +34,7 @@ CharacterSetupWidgets::~CharacterSetupWidgets() = default;
 QQuickItem* CharacterSetupWidgets::create(const QUrl& layout, QQuickItem* parent) {
   QQmlEngine* engine = qmlEngine(_owner_item);
   if (!engine) return nullptr;
+  SetupSilhouetteProvider::install(*engine);
   QQmlComponent component(engine, layout);
   QObject* obj = component.beginCreate(engine->rootContext());
   auto* item = qobject_cast<QQuickItem*>(obj);
@@ -67,6 +69,11 @@ QQuickItem* CharacterSetupWidgets::make_icon_cell(QQuickItem* parent, const Cell
   const QUrl icon = spec.random_icon ? AppContext::instance()->asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
                                      : load_icon_texture(spec.icon_path);
   cell->setProperty("icon_source", icon);
+  // A locked cell shows its icon as a black silhouette.
+  if (spec.locked && !icon.isEmpty())
+    cell->setProperty("silhouette_source",
+                      QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(SetupSilhouetteProvider::ID),
+                                                               q(spec.icon_path).trimmed())));
   if (spec.show_sand) set_cell_sand_cost(cell, spec.cost);
   return cell;
 }

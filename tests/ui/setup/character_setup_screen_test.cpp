@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "setup/character_setup.h"
 #include "setup/character_setup_widgets.h"
+#include "setup/setup_silhouette_provider.h"
 #include "support/ui_test_env.h"
 
 namespace xianlu {
@@ -107,6 +108,29 @@ TEST_F(SetupScreen, InfoBarsReRenderWithOneActionAtATime) {
   EXPECT_EQ(cell->property("state_text").toString(), "10");
   EXPECT_TRUE(CharacterSetupWidgets::load_icon_texture("assets/ui/icons/no_such_icon.png").isEmpty());
   EXPECT_TRUE(CharacterSetupWidgets::load_icon_texture("../../etc/passwd").isEmpty());
+}
+
+TEST(SetupSilhouette, ALockedIconKeepsItsShapeInBlackAndNothingOutsideTheContent) {
+  ContentDir::set_root(test::repo_root());
+  SetupSilhouetteProvider provider;
+  QSize size;
+  const QImage original(QString::fromStdString(
+      ContentDir::resolve("assets/ui/icons/ui_icon_reincarnation_sand.png").string()));
+  const QImage shadow = provider.requestImage("assets/ui/icons/ui_icon_reincarnation_sand.png", &size, QSize());
+  ASSERT_FALSE(shadow.isNull());
+  EXPECT_EQ(size, original.size());
+  int opaque = 0;
+  for (int y = 0; y < shadow.height(); ++y)
+    for (int x = 0; x < shadow.width(); ++x) {
+      const QColor c = shadow.pixelColor(x, y);
+      EXPECT_EQ(c.alpha(), original.pixelColor(x, y).alpha());
+      if (c.alpha() == 255) {
+        ++opaque;
+        EXPECT_EQ(c.rgb() & 0xFFFFFF, 0u);
+      }
+    }
+  EXPECT_GT(opaque, 100);
+  EXPECT_TRUE(provider.requestImage("../../etc/passwd", &size, QSize()).isNull());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ Button {
     property string content_key
     property bool selectable: true
     property url icon_source
+    property url silhouette_source
     checkable: true
     implicitHeight: 186
     hoverEnabled: true
@@ -42,10 +43,10 @@ Button {
                 Image {
                     id: art
                     anchors.fill: parent
-                    source: cell.icon_source
+                    source: cell.locked && cell.silhouette_source.toString().length > 0 ? cell.silhouette_source
+                                                                                        : cell.icon_source
                     sourceSize: Qt.size(96, 96)
                     fillMode: Image.PreserveAspectFit
-                    opacity: cell.locked ? 0.3 : 1.0
                 }
             }
             Text {
