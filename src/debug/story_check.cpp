@@ -62,6 +62,8 @@ constexpr std::array<std::pair<std::u32string_view, int>, 10> REALM_WORDS = {{
 constexpr std::array<std::u32string_view, 12> PRESENT_AGE_LEADS = {
     U"你", U"你已", U"你已经", U"你今年", U"你刚满", U"你满了", U"你年方", U"你才",
     U"你活了", U"你已经活了", U"你已活了", U"你今年已经"};
+// What follows an age the character is now ("你十八岁了", "你三十五岁这年").
+constexpr std::array<std::u32string_view, 6> PRESENT_AGE_TAILS = {U"了", U"这年", U"这一年", U"生辰", U"。", U"，"};
 // What follows an age the character was once ("你十三岁那年").
 constexpr std::array<std::u32string_view, 4> PAST_AGE_TAILS = {U"那年", U"那一年", U"时", U"的时候"};
 
@@ -179,7 +181,8 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
     if (past && (ends_with(lead, U"你") || sentence_start)) {
       // Once that age: the character is at least that old now.
       claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), sentence_at(t, at)});
-    } else if (mine_now && !past) {
+    } else if (mine_now && !past && std::any_of(PRESENT_AGE_TAILS.begin(), PRESENT_AGE_TAILS.end(),
+                                                [&](auto tl) { return tail.starts_with(tl); })) {
       const std::int64_t low = more ? n : n - 1;
       const std::int64_t high = more ? n + unit : n + 1;
       claims.push_back(AgeClaim{low, high, sentence_at(t, at)});
