@@ -181,10 +181,13 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
     if (past && (ends_with(lead, U"你") || sentence_start)) {
       // Once that age: the character is at least that old now.
       claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), sentence_at(t, at)});
-    } else if (mine_now && !past && std::any_of(PRESENT_AGE_TAILS.begin(), PRESENT_AGE_TAILS.end(),
-                                                [&](auto tl) { return tail.starts_with(tl); })) {
-      const std::int64_t low = more ? n : n - 1;
-      const std::int64_t high = more ? n + unit : n + 1;
+    } else if (mine_now && !past) {
+      const bool now = std::any_of(PRESENT_AGE_TAILS.begin(), PRESENT_AGE_TAILS.end(),
+                                   [&](auto tl) { return tail.starts_with(tl); });
+      // "你十八岁了" holds the age now; "你七岁引气" may tell of a step long
+      // past, but never of an age not yet reached.
+      const std::int64_t low = more || !now ? n : n - 1;
+      const std::int64_t high = !now ? std::numeric_limits<std::int64_t>::max() : more ? n + unit : n + 1;
       claims.push_back(AgeClaim{low, high, sentence_at(t, at)});
     }
   }

@@ -69,6 +69,7 @@ TEST(StoryCheck, StatedAgesHoldTheCharacterToThem) {
       // Someone else's age, or a past step told in passing, holds nobody.
       {"他十五岁那年，你把钥匙交给了他。", 40, true},
       {"你七岁引气，十五岁筑基。", 600, true},
+      {"你六十多岁进了县城的书院旁听。", 42, false},
   };
   for (const Case& c : cases) {
     bool fits = true;
