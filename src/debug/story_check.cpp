@@ -270,11 +270,14 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
     const std::string gate = json::get_string(*definition, "gender");
     if (!gate.empty() && gate != state.get_gender()) _add(Kind::gender, id, "性别门不符：" + gate);
   }
-  _check_words(id, json::get_string(card, "text"), age, state);
+  // The card as the player reads it: the presented text, else its own.
+  std::string shown_text = json::get_string(card, "description_template");
+  if (shown_text.empty()) shown_text = json::get_string(card, "text");
+  _check_words(id, shown_text, age, state);
   _check_words(id, json::get_string(outcome, "result_text"), age, state);
 
   // A person named as known: the life holds a tag that brought them in.
-  const std::string said = json::get_string(card, "text") + json::get_string(outcome, "result_text");
+  const std::string said = shown_text + json::get_string(outcome, "result_text");
   for (const StoryReference& ref : STORY_REFERENCES) {
     if (!text::contains(said, ref.word)) continue;
     std::vector<std::string> tags;
