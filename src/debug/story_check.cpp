@@ -23,27 +23,6 @@ namespace {
 
 constexpr const char* CONTENT_DIR = "assets/data/v19";
 
-// Words said of the character that only fit one sex, with the sex they fit.
-constexpr std::array<std::pair<std::u32string_view, std::string_view>, 17> GENDER_WORDS = {{
-    {U"剃去额发", "male"},
-    {U"你媳妇", "male"},
-    {U"你娶", "male"},
-    {U"你的妻子", "male"},
-    {U"你妻子", "male"},
-    {U"好小子", "male"},
-    {U"你这小子", "male"},
-    {U"臭小子", "male"},
-    {U"男儿身", "male"},
-    {U"你嫁", "female"},
-    {U"你守寡", "female"},
-    {U"守寡二十", "female"},
-    {U"你的夫君", "female"},
-    {U"你夫君", "female"},
-    {U"你相公", "female"},
-    {U"你丈夫", "female"},
-    {U"你这丫头", "female"},
-}};
-
 // Words that tell the character's realm, with the realm they tell.
 constexpr std::array<std::pair<std::u32string_view, int>, 10> REALM_WORDS = {{
     {U"你刚筑基", 2},
@@ -201,8 +180,8 @@ void StoryCheck::_check_words(const std::string& id, const std::string& text, st
   for (const AgeClaim& claim : stated_ages(text))
     if (age < claim.low || age > claim.high) _add(Kind::stated_age, id, tfmt("（%d岁）%s", age, claim.sentence));
   const std::string gender = state.get_gender();
-  for (const auto& [word, fits] : GENDER_WORDS)
-    if (const auto at = t.find(word); at != std::u32string::npos && fits != gender)
+  for (const StoryGenderWord& w : STORY_GENDER_WORDS)
+    if (const auto at = t.find(text::to_u32(w.word)); at != std::u32string::npos && w.fits != gender)
       _add(Kind::gender, id, sentence_at(t, at));
   for (const auto& [word, realm] : REALM_WORDS)
     if (const auto at = t.find(word); at != std::u32string::npos && realm != _shown_realm)

@@ -1,5 +1,6 @@
 #pragma once
-// A card that names someone the life must already have met (its apprentice,
+// A card says a word of one sex only behind that sex's gender gate. And a
+// card that names someone the life must already have met (its apprentice,
 // its Dao companion, its child) says so only where the life can have met
 // them: it is gated on a tag that introduces them, grants one itself, or
 // lists one under "presupposes". The words and their tags are the table the
@@ -49,6 +50,19 @@ inline std::vector<std::string> unvouched_references(const Json& event) {
       for (const std::string& v : vouched) ok = ok || (!tag.empty() && v == tag);
     if (!ok) faults.push_back("names '" + std::string(ref.word) + "' without a gate on a tag that introduces it");
   }
+  return faults;
+}
+
+// One fault line per word of one sex the card says without that sex's gate.
+inline std::vector<std::string> ungated_gender_words(const Json& event) {
+  std::string said;
+  for (const char* key : {"text", "result_text", "text_variants", "choices", "text_by_tag", "text_by_realm"})
+    if (const Json* v = json::find(event, key)) story_texts_of(*v, said);
+  const std::string gate = json::get_string(event, "gender");
+  std::vector<std::string> faults;
+  for (const StoryGenderWord& w : STORY_GENDER_WORDS)
+    if (text::contains(said, w.word) && gate != w.fits)
+      faults.push_back("says '" + std::string(w.word) + "' without a " + std::string(w.fits) + " gate");
   return faults;
 }
 

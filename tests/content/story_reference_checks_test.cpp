@@ -1,4 +1,5 @@
-// Cards name the people a life has met only behind the tags that bring them in.
+// Cards name the people a life has met only behind the tags that bring them
+// in, and say words of one sex only behind that sex's gate.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,23 @@ TEST(StoryReferences, EveryShippedCardNamesOnlyPeopleItsGateBringsIn) {
     const Json& events = events_of(f);
     for (std::size_t i = 0; i < events.size(); ++i)
       for (const std::string& what : unvouched_references(events[i])) faults.add(f.name, label_of(events[i], i), what);
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+TEST(StoryReferences, WordsOfOneSexStandBehindThatSexsGate) {
+  Json rite = card_saying("按乡里的规矩，这一年要剃去额发，换上大人的衣裳。");
+  EXPECT_FALSE(ungated_gender_words(rite).empty()) << "no gate";
+  rite["gender"] = "female";
+  EXPECT_FALSE(ungated_gender_words(rite).empty()) << "the other sex's gate";
+  rite["gender"] = "male";
+  EXPECT_TRUE(ungated_gender_words(rite).empty());
+
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      for (const std::string& what : ungated_gender_words(events[i])) faults.add(f.name, label_of(events[i], i), what);
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
