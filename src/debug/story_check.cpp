@@ -14,7 +14,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/story_references.h"
 #include "event/story_time.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
