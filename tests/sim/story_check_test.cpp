@@ -88,7 +88,7 @@ TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
   for (const std::string& line : check.report_lines()) report += line + "\n";
   for (const StoryCheck::Kind kind : {StoryCheck::Kind::after_epilogue, StoryCheck::Kind::gender,
                                       StoryCheck::Kind::realm_word, StoryCheck::Kind::stated_age,
-                                      StoryCheck::Kind::unintroduced})
+                                      StoryCheck::Kind::repeated, StoryCheck::Kind::unintroduced})
     EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
   ASSERT_GT(check.follow_ups(), 0);
   EXPECT_GE(static_cast<double>(check.follow_ups_kept()), 0.95 * static_cast<double>(check.follow_ups())) << report;
