@@ -122,7 +122,9 @@ void TagPill::open_tooltip(const QPointF& window_point) {
                             {QStringLiteral("visible"), false}};
   auto* popup = qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial, qmlContext(this)));
   if (!popup) return;
+  QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
   popup->setObjectName(QLatin1String(TOOLTIP_NAME));
+  popup->setParent(win->contentItem());
   popup->setParentItem(win->contentItem());
   popup->setZ(10000);
   _popup = popup;

@@ -52,8 +52,14 @@ TEST_F(RunWidgets, AChoiceButtonAcceptsTheBandBelowButNotAbove) {
   EXPECT_EQ(spy.count(), 1);
   tap(placed.window.window(), QPointF(15, 140));  // 5 px beside
   EXPECT_EQ(spy.count(), 2);
+  // Sliding off before lifting cancels the press.
+  QTest::mousePress(&placed.window.window(), Qt::LeftButton, {}, QPoint(170, 130));
+  QTest::mouseMove(&placed.window.window(), QPoint(170, 400));
+  QTest::mouseRelease(&placed.window.window(), Qt::LeftButton, {}, QPoint(170, 400));
+  EXPECT_EQ(spy.count(), 2);
   button->set_disabled(true);
   tap(placed.window.window(), QPointF(170, 120));
+  tap(placed.window.window(), QPointF(170, 100 + 76 + 5));  // a disabled button has no slop
   EXPECT_EQ(spy.count(), 2);
 }
 
@@ -165,6 +171,69 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   tap(placed.window.window(), centre);
   EXPECT_EQ(ran, 1);
   EXPECT_FALSE(action->tooltip_open());
+}
+
+TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
+  Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(0, 0, 720, 10), QSize(720, 600));
+  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  ASSERT_NE(row, nullptr);
+  row->setup(QVariantMap{{"content", "得了两件东西"},
+                         {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "甲"}, {"tooltip", "甲之说"}},
+                                                QVariantMap{{"kind", "item"}, {"text", "乙"}, {"tooltip", "乙之说"}}}}});
+  test::process_events();
+  QList<TagPill*> pills = row->get_chips_flow()->findChildren<TagPill*>();
+  ASSERT_EQ(pills.size(), 2);
+  auto centre = [](TagPill* p) { return p->mapToScene(QPointF(p->width() / 2, p->height() / 2)); };
+  QQuickWindow& w = placed.window.window();
+  tap(w, centre(pills[0]));
+  EXPECT_TRUE(pills[0]->tooltip_open());
+  tap(w, centre(pills[1]));
+  EXPECT_FALSE(pills[0]->tooltip_open());
+  EXPECT_TRUE(pills[1]->tooltip_open());
+  tap(w, centre(pills[1]));
+  EXPECT_FALSE(pills[1]->tooltip_open());
+
+  // A press dragged 13 px is no tap.
+  const QPoint from = centre(pills[0]).toPoint();
+  QTest::mousePress(&w, Qt::LeftButton, {}, from);
+  QTest::mouseRelease(&w, Qt::LeftButton, {}, from + QPoint(13, 0));
+  EXPECT_FALSE(pills[0]->tooltip_open());
+
+  // Rebuilding the row closes an open tooltip at once.
+  tap(w, centre(pills[0]));
+  ASSERT_TRUE(pills[0]->tooltip_open());
+  QPointer<QQuickItem> popup = pills[0]->tooltip_popup();
+  row->setup(QStringLiteral("另一行"));
+  test::process_events();
+  EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+}
+
+TEST_F(RunWidgets, AnAnimatedRowLocksItsHeightAndPrestagesItsPillsOnce) {
+  Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
+  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  ASSERT_NE(row, nullptr);
+  row->setup(QVariantMap{{"content", QString(30, QChar(0x6C34))},
+                         {"age", 5},
+                         {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "水"}}, 7}}},
+             true);
+  EXPECT_FALSE(row->height_locked());
+  const QVariantList first = row->prestage_chips();
+  EXPECT_EQ(first.size(), 1);
+  EXPECT_EQ(row->prestage_chips().size(), 1);
+  EXPECT_EQ(row->get_chips_flow()->childItems().size(), 1);
+  EXPECT_DOUBLE_EQ(qobject_cast<QQuickItem*>(first[0].value<QObject*>())->opacity(), 0.0);
+  QSignalSpy locked(row, &HistorySlot::height_locked_changed);
+  for (int i = 0; i < 6 && !row->height_locked(); ++i) test::process_events();
+  EXPECT_TRUE(row->height_locked());
+  QQuickItem* label = row->get_plain_label();
+  EXPECT_EQ(label->property("visible_characters").toInt(), 0);
+  EXPECT_DOUBLE_EQ(label->property("fit_height").toDouble(), 100);  // three lines at 26 px
+
+  // A plain string: no year line, no pills, closed with "。".
+  row->setup(QStringLiteral("你离开了村子"));
+  EXPECT_EQ(row->content(), QStringLiteral("你离开了村子。"));
+  EXPECT_FALSE(row->findChild<QQuickItem*>(QStringLiteral("YearLabel"))->isVisible());
+  EXPECT_FALSE(row->get_chips_flow()->isVisible());
 }
 
 }  // namespace
