@@ -180,9 +180,12 @@ TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
   row->setup(QVariantMap{{"content", "得了两件东西"},
                          {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "甲"}, {"tooltip", "甲之说"}},
                                                 QVariantMap{{"kind", "item"}, {"text", "乙"}, {"tooltip", "乙之说"}}}}});
-  test::process_events();
-  QList<TagPill*> pills = row->get_chips_flow()->findChildren<TagPill*>();
+  QTest::qWait(50);  // a frame lays the pills out in their row
+  QList<TagPill*> pills;
+  for (QQuickItem* child : row->get_chips_flow()->childItems())
+    if (auto* pill = qobject_cast<TagPill*>(child)) pills.push_back(pill);
   ASSERT_EQ(pills.size(), 2);
+  ASSERT_EQ(pills[0]->text(), QStringLiteral("甲"));
   auto centre = [](TagPill* p) { return p->mapToScene(QPointF(p->width() / 2, p->height() / 2)); };
   QQuickWindow& w = placed.window.window();
   tap(w, centre(pills[0]));
