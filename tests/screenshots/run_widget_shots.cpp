@@ -4,6 +4,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include "run/run_typography.h"
 #include "shot_registry.h"
 #include "support/ui_test_env.h"
 
@@ -24,10 +25,7 @@ void show_gallery(xianlu::test::ShotStage& stage, const char* qml) {
   xianlu::test::process_events();
 }
 
-}  // namespace
-
-XIANLU_SCREENSHOT(run_history_rows) {
-  show_gallery(stage, R"(
+constexpr const char* HISTORY_ROWS = R"(
 import QtQuick
 import Xianlu
 Rectangle {
@@ -64,11 +62,9 @@ Rectangle {
         { kind: "item", text: "太上感应篇", rarity: "orange" } ] }, false, true, false) }
     }
   }
-})");
-}
+})";
 
-XIANLU_SCREENSHOT(run_choice_buttons) {
-  show_gallery(stage, R"(
+constexpr const char* CHOICE_BUTTONS = R"(
 import QtQuick
 import Xianlu
 Rectangle {
@@ -85,5 +81,20 @@ Rectangle {
     Loader { width: column.width; source: "qrc:/Xianlu/scenes/ui/ChoiceButton.qml"
       onLoaded: { item.width = width; item.setup("尚未揭晓的选项", "", true); item.danger_level = 2 } }
   }
-})");
+})";
+
+// The widgets size their text by the font scale in force when they are made.
+void show_at_scale(xianlu::test::ShotStage& stage, const char* qml, double scale) {
+  xianlu::RunTypography::set_font_scale(scale);
+  show_gallery(stage, qml);
+}
+
+}  // namespace
+
+
+XIANLU_SCREENSHOT(run_history_rows) { show_at_scale(stage, HISTORY_ROWS, 1.0); }
+XIANLU_SCREENSHOT(run_history_rows_large_font) { show_at_scale(stage, HISTORY_ROWS, xianlu::RunTypography::LARGE_SCALE); }
+XIANLU_SCREENSHOT(run_choice_buttons) { show_at_scale(stage, CHOICE_BUTTONS, 1.0); }
+XIANLU_SCREENSHOT(run_choice_buttons_large_font) {
+  show_at_scale(stage, CHOICE_BUTTONS, xianlu::RunTypography::LARGE_SCALE);
 }

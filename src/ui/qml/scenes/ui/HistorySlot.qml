@@ -23,12 +23,13 @@ HistorySlot {
         }
 
         // The compact text sits in a box of the compact height; the label
-        // itself is never height-bound, so it cuts by line count alone.
+        // itself is never height-bound, so it cuts by line count alone (its
+        // last line may reach into the gap below by the line spacing).
         Item {
             objectName: "ContentBox"
             width: column.width
             height: plain.visible ? plain.fit_height : 0
-            clip: true
+            clip: false
 
             Text {
                 id: plain
