@@ -4,7 +4,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
-#include "run/run_typography.h"
+#include "kit/ui_typography.h"
 #include "shot_registry.h"
 #include "support/ui_test_env.h"
 
@@ -85,7 +85,7 @@ Rectangle {
 
 // The widgets size their text by the font scale in force when they are made.
 void show_at_scale(xianlu::test::ShotStage& stage, const char* qml, double scale) {
-  xianlu::RunTypography::set_font_scale(scale);
+  xianlu::UiTypography::set_ui_scale(scale);
   show_gallery(stage, qml);
 }
 
@@ -93,8 +93,8 @@ void show_at_scale(xianlu::test::ShotStage& stage, const char* qml, double scale
 
 
 XIANLU_SCREENSHOT(run_history_rows) { show_at_scale(stage, HISTORY_ROWS, 1.0); }
-XIANLU_SCREENSHOT(run_history_rows_large_font) { show_at_scale(stage, HISTORY_ROWS, xianlu::RunTypography::LARGE_SCALE); }
+XIANLU_SCREENSHOT(run_history_rows_large_font) { show_at_scale(stage, HISTORY_ROWS, xianlu::UiTypography::LARGE_SCALE); }
 XIANLU_SCREENSHOT(run_choice_buttons) { show_at_scale(stage, CHOICE_BUTTONS, 1.0); }
 XIANLU_SCREENSHOT(run_choice_buttons_large_font) {
-  show_at_scale(stage, CHOICE_BUTTONS, xianlu::RunTypography::LARGE_SCALE);
+  show_at_scale(stage, CHOICE_BUTTONS, xianlu::UiTypography::LARGE_SCALE);
 }

@@ -12,13 +12,12 @@
 
 #include "shell/app_context.h"
 #include "json_variant.h"
+#include "ui_typography.h"
 #include "ui_fonts.h"
 
 namespace xianlu {
 
 namespace {
-
-constexpr const char* TAG_FONT_PATH = "assets/fonts/SourceHanSerifCN-Regular.otf";
 
 // The options as a record; colours as hex text, the tap action left out.
 Json options_record(QVariantMap options) {
@@ -51,7 +50,7 @@ TagPill::TagPill(QQuickItem* parent) : QQuickItem(parent) {
 
 TagPill::~TagPill() { close_tooltip(); }
 
-QString TagPill::tag_font_family() { return UiFonts::family_for(QString::fromLatin1(TAG_FONT_PATH)); }
+QString TagPill::tag_font_family() { return UiFonts::family_for(QString::fromLatin1(UiTypography::TAG_FONT_PATH)); }
 
 double TagPill::measure_text_width(const QString& text_value, int font_size) {
   static const QString family = tag_font_family();

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 #include "kit/ui_fonts.h"
-#include "run_typography.h"
+#include "kit/ui_typography.h"
 #include "ui_rules/choice_button_rules.h"
 
 namespace xianlu {
@@ -32,7 +32,7 @@ ChoiceButton::ChoiceButton(QQuickItem* parent) : QQuickItem(parent) {
   setActiveFocusOnTab(true);
   setFlag(ItemIsFocusScope, false);
   setCursor(Qt::PointingHandCursor);
-  _base_size = RunTypography::scaled(RunTypography::READING_BODY);
+  _base_size = UiTypography::scaled(UiTypography::READING_BODY);
   _text_size = _base_size;
   refresh_look();
 }
@@ -70,7 +70,7 @@ QString ChoiceButton::style_name() const {
   return QString::fromLatin1(look.style.data(), static_cast<qsizetype>(look.style.size()));
 }
 double ChoiceButton::look_opacity() const { return look_for(_disabled, _pressed, _hovered).opacity; }
-int ChoiceButton::hint_font_size() const { return RunTypography::scaled(RunTypography::META); }
+int ChoiceButton::hint_font_size() const { return UiTypography::scaled(UiTypography::META); }
 
 void ChoiceButton::set_content_margin(double margin) {
   if (margin == _margin) return;
@@ -85,7 +85,7 @@ void ChoiceButton::setup(const QString& text_value, const QString& hint_value, b
 }
 
 void ChoiceButton::refresh_font_scale() {
-  _base_size = RunTypography::scaled(RunTypography::READING_BODY);
+  _base_size = UiTypography::scaled(UiTypography::READING_BODY);
   _text_size = _base_size;
   emit font_changed();
   fit_font();

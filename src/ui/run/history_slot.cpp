@@ -8,7 +8,7 @@
 #include "kit/json_variant.h"
 #include "kit/tag_pill.h"
 #include "kit/ui_node_utils.h"
-#include "run_typography.h"
+#include "kit/ui_typography.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "ui_rules/event_text_highlighter.h"
@@ -41,8 +41,8 @@ QQuickItem* HistorySlot::get_rich_label() const { return named("ContentRich"); }
 QQuickItem* HistorySlot::get_chips_flow() const { return named("ChipsFlow"); }
 QQuickItem* HistorySlot::shown_label() const { return _expanded ? get_rich_label() : get_plain_label(); }
 
-int HistorySlot::text_size() const { return RunTypography::scaled(RunTypography::READING_BODY); }
-int HistorySlot::compact_max_lines() const { return HistorySlotRules::compact_max_lines(RunTypography::is_large()); }
+int HistorySlot::text_size() const { return UiTypography::scaled(UiTypography::READING_BODY); }
+int HistorySlot::compact_max_lines() const { return HistorySlotRules::compact_max_lines(UiTypography::is_large()); }
 
 void HistorySlot::setup(const QVariant& entry, bool animate, bool expanded, bool show_year) {
   _expanded = expanded;

@@ -9,7 +9,7 @@
 #include "kit/ui_node_utils.h"
 #include "run/choice_button.h"
 #include "run/history_slot.h"
-#include "run/run_typography.h"
+#include "kit/ui_typography.h"
 #include "support/ui_test_env.h"
 
 namespace xianlu {
@@ -18,7 +18,7 @@ namespace {
 struct RunWidgets : ::testing::Test {
   test::UiTestContext app;
   QQmlEngine engine;
-  void TearDown() override { RunTypography::set_font_scale(1.0); }
+  void TearDown() override { UiTypography::set_ui_scale(1.0); }
 };
 
 // A layout placed at (x, y) with a size inside a window of its own.
@@ -101,7 +101,7 @@ TEST_F(RunWidgets, ACompactRowCutsALongTextToItsMostLines) {
   };
   const QString text = QString(90, QChar(0x5C71));  // far more than six lines at this width
   for (const Case c : {Case{1.0, 4, 134}, Case{1.15, 5, 188}}) {
-    RunTypography::set_font_scale(c.scale);
+    UiTypography::set_ui_scale(c.scale);
     Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
     auto* row = qobject_cast<HistorySlot*>(placed.window.root());
     ASSERT_NE(row, nullptr) << placed.window.errors().toStdString();
