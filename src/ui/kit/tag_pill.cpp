@@ -1,6 +1,5 @@
 #include "tag_pill.h"
 
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -12,6 +11,7 @@
 
 #include "shell/app_context.h"
 #include "json_variant.h"
+#include "text_measure.h"
 #include "ui_typography.h"
 #include "ui_fonts.h"
 
@@ -25,9 +25,7 @@ Json options_record(QVariantMap options) {
   return to_json(QVariant(options));
 }
 
-TextMeasurer tag_measurer() {
-  return [](std::string_view s, int size) { return TagPill::measure_text_width(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())), size); };
-}
+TextMeasurer tag_measurer() { return font_measurer(TagPill::tag_font_family()); }
 
 // Every tooltip of any pill that stands on the window's root.
 void remove_open_tooltips(QQuickWindow* window) {
@@ -53,11 +51,8 @@ TagPill::~TagPill() { close_tooltip(); }
 QString TagPill::tag_font_family() { return UiFonts::family_for(QString::fromLatin1(UiTypography::TAG_FONT_PATH)); }
 
 double TagPill::measure_text_width(const QString& text_value, int font_size) {
-  static const QString family = tag_font_family();
-  if (family.isEmpty() || font_size <= 0) return 0.0;
-  QFont font(family);
-  font.setPixelSize(font_size);
-  return QFontMetricsF(font).horizontalAdvance(text_value);
+  static const TextMeasurer measure = tag_measurer();
+  return measure ? measure(text_value.toStdString(), font_size) : 0.0;
 }
 
 QColor TagPill::to_qcolor(const Rgba& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }

@@ -1,11 +1,10 @@
 #include "choice_button.h"
 
 #include <QCursor>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "kit/text_measure.h"
 #include "kit/ui_fonts.h"
 #include "kit/ui_typography.h"
 #include "ui_rules/choice_button_rules.h"
@@ -19,8 +18,10 @@ using namespace ChoiceButtonRules;
 // The theme's danger red; the visual themes differ only in its shade.
 const QColor DANGER_BORDER = QColor(0xA0, 0x3A, 0x2A);
 
-double body_width(std::string_view text, int size) {
-  return QFontMetricsF(UiFonts::body_font(size)).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+// The option text is drawn in the body face.
+const TextMeasurer& body_width() {
+  static const TextMeasurer measure = font_measurer(UiFonts::body_font(16).family());
+  return measure;
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ void ChoiceButton::fit_font() {
   if (_text.isEmpty() || width() <= 0) return;
   const double available = width() - 2.0 * _margin;
   if (available <= 0) return;
-  const int size = fit_font_size(_text.toStdString(), available, _base_size, body_width);
+  const int size = fit_font_size(_text.toStdString(), available, _base_size, body_width());
   if (size == _text_size) return;
   _text_size = size;
   emit font_changed();

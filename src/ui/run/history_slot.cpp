@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kit/json_variant.h"
+#include "kit/text_measure.h"
 #include "kit/tag_pill.h"
 #include "kit/ui_node_utils.h"
 #include "kit/ui_typography.h"
@@ -25,11 +26,7 @@ const GameState* live_state() {
   return app ? &app->services().game_state() : nullptr;
 }
 
-TextMeasurer chip_measurer() {
-  return [](std::string_view s, int size) {
-    return TagPill::measure_text_width(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())), size);
-  };
-}
+TextMeasurer chip_measurer() { return font_measurer(TagPill::tag_font_family()); }
 
 }  // namespace
 

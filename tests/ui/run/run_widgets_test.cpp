@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "kit/tag_pill.h"
+#include "kit/text_measure.h"
+#include "kit/ui_fonts.h"
 #include "kit/ui_node_utils.h"
 #include "run/choice_button.h"
 #include "run/history_slot.h"
@@ -237,6 +239,18 @@ TEST_F(RunWidgets, AnAnimatedRowLocksItsHeightAndPrestagesItsPillsOnce) {
   EXPECT_EQ(row->content(), QStringLiteral("你离开了村子。"));
   EXPECT_FALSE(row->findChild<QQuickItem*>(QStringLiteral("YearLabel"))->isVisible());
   EXPECT_FALSE(row->get_chips_flow()->isVisible());
+}
+
+TEST_F(RunWidgets, TheWrapperMeasuresInTheFontTheTextIsDrawnIn) {
+  const QString family = UiFonts::body_font(26).family();
+  const double han = font_measurer(family)("一", 26);
+  ASSERT_GT(han, 0.0);
+  EXPECT_EQ(CJKTextWrapItem::wrap(QStringLiteral("一二三「四五」"), han * 4 + 0.5, family, 26),
+            QStringLiteral("一二三\n「四五」"));
+  EXPECT_EQ(CJKTextWrapItem::wrap_balanced(QStringLiteral("一二三四五六七八九"), han * 8 + 0.5, family, 26),
+            QStringLiteral("一二三四五\n六七八九"));
+  // No font: the text stays as it is.
+  EXPECT_EQ(CJKTextWrapItem::wrap(QStringLiteral("一二三四五"), 10, QString(), 26), QStringLiteral("一二三四五"));
 }
 
 }  // namespace
