@@ -8,7 +8,7 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "core/text.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu::EventTextHighlighter {
 

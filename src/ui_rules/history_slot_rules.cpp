@@ -9,7 +9,7 @@
 #include "data/rarity_table.h"
 #include "data/stat_table.h"
 #include "data/tag_table.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/late_game_inner_demon.h"
 #include "ui_rules/tag_pill_style.h"
 

@@ -10,7 +10,7 @@
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
 #include "data/stat_table.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/late_game_ascension.h"
 #include "systems/late_game_inner_demon.h"
 #include "systems/late_game_tribulation.h"

@@ -8,7 +8,7 @@
 #include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "services/services.h"
 #include "support/test_env.h"
 #include "ui_rules/event_text_highlighter.h"

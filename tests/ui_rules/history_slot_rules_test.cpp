@@ -5,7 +5,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "services/services.h"
 #include "support/test_env.h"
 #include "systems/late_game_inner_demon.h"

@@ -8,7 +8,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "data/possession_definitions.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "services/services.h"
 #include "support/test_env.h"
 #include "systems/late_game_inner_demon.h"
