@@ -11,7 +11,8 @@ PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-  qml6-module-qttest fonts-noto-cjk)
+  qml6-module-qttest fonts-noto-cjk
+  libopenal-dev libsndfile1-dev)
 
 install_missing() {
   local missing=()

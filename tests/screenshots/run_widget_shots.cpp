@@ -4,6 +4,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include "core/ui_scale.h"
 #include "kit/ui_typography.h"
 #include "shot_registry.h"
 #include "support/ui_test_env.h"
@@ -85,7 +86,7 @@ Rectangle {
 
 // The widgets size their text by the font scale in force when they are made.
 void show_at_scale(xianlu::test::ShotStage& stage, const char* qml, double scale) {
-  xianlu::UiTypography::set_ui_scale(scale);
+  xianlu::UiScale::set_ui_scale(scale);
   show_gallery(stage, qml);
 }
 

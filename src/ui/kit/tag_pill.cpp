@@ -48,7 +48,7 @@ TagPill::TagPill(QQuickItem* parent) : QQuickItem(parent) {
 
 TagPill::~TagPill() { close_tooltip(); }
 
-QString TagPill::tag_font_family() { return UiFonts::family_for(QString::fromLatin1(UiTypography::TAG_FONT_PATH)); }
+QString TagPill::tag_font_family() { return UiFonts::family_for(UiTypography::TAG_FONT_PATH); }
 
 double TagPill::measure_text_width(const QString& text_value, int font_size) {
   static const TextMeasurer measure = tag_measurer();

@@ -9,6 +9,7 @@
 #include "kit/text_measure.h"
 #include "kit/tag_pill.h"
 #include "kit/ui_node_utils.h"
+#include "core/ui_scale.h"
 #include "kit/ui_typography.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -39,7 +40,7 @@ QQuickItem* HistorySlot::get_chips_flow() const { return named("ChipsFlow"); }
 QQuickItem* HistorySlot::shown_label() const { return _expanded ? get_rich_label() : get_plain_label(); }
 
 int HistorySlot::text_size() const { return UiTypography::scaled(UiTypography::READING_BODY); }
-int HistorySlot::compact_max_lines() const { return HistorySlotRules::compact_max_lines(UiTypography::is_large()); }
+int HistorySlot::compact_max_lines() const { return HistorySlotRules::compact_max_lines(UiScale::is_large()); }
 
 void HistorySlot::setup(const QVariant& entry, bool animate, bool expanded, bool show_year) {
   _expanded = expanded;

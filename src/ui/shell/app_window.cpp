@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/content.h"
+#include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 
@@ -57,6 +58,7 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
   QGuiApplication::setApplicationName(QStringLiteral("xianlu"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("仙路"));
 
+  config.audio_output = AudioManager::output_for_display(QGuiApplication::platformName().toStdString());
   Services services(config);
   AppContext context(services);
 

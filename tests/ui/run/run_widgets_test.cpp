@@ -11,6 +11,7 @@
 #include "kit/ui_node_utils.h"
 #include "run/choice_button.h"
 #include "run/history_slot.h"
+#include "core/ui_scale.h"
 #include "kit/ui_typography.h"
 #include "support/ui_test_env.h"
 
@@ -20,7 +21,7 @@ namespace {
 struct RunWidgets : ::testing::Test {
   test::UiTestContext app;
   QQmlEngine engine;
-  void TearDown() override { UiTypography::set_ui_scale(1.0); }
+  void TearDown() override { UiScale::set_ui_scale(1.0); }
 };
 
 // A layout placed at (x, y) with a size inside a window of its own.
@@ -103,7 +104,7 @@ TEST_F(RunWidgets, ACompactRowCutsALongTextToItsMostLines) {
   };
   const QString text = QString(90, QChar(0x5C71));  // far more than six lines at this width
   for (const Case c : {Case{1.0, 4, 134}, Case{1.15, 5, 188}}) {
-    UiTypography::set_ui_scale(c.scale);
+    UiScale::set_ui_scale(c.scale);
     Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
     auto* row = qobject_cast<HistorySlot*>(placed.window.root());
     ASSERT_NE(row, nullptr) << placed.window.errors().toStdString();
