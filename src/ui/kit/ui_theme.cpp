@@ -9,19 +9,29 @@
 #include "core/log.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
+#include "shell/app_context.h"
 
 namespace xianlu {
 
-UiTheme* UiTheme::create(QQmlEngine* qml, QJSEngine*) { return new UiTheme(qml, Services::current()); }
+UiTheme* UiTheme::create(QQmlEngine* qml, QJSEngine*) {
+  AppContext* context = AppContext::instance();
+  return new UiTheme(qml, context ? &context->services() : Services::current());
+}
 
 UiTheme::UiTheme(QQmlEngine* engine, Services* services) : _engine(engine), _services(services) {
-  if (_services)
+  if (_services) {
     _connection = _services->theme_manager().theme_changed.connect([this](const std::string&) { reload(); });
+    _font_connection = _services->theme_manager().font_size_changed.connect(
+        [this](const std::string&) { Q_EMIT font_size_changed(); });
+  }
   reload();
 }
 
 UiTheme::~UiTheme() {
-  if (_services && Services::current() == _services) _services->theme_manager().theme_changed.disconnect(_connection);
+  if (_services && Services::current() == _services) {
+    _services->theme_manager().theme_changed.disconnect(_connection);
+    _services->theme_manager().font_size_changed.disconnect(_font_connection);
+  }
 }
 
 QString UiTheme::theme_id() const {
@@ -37,6 +47,19 @@ bool UiTheme::is_jiaomo_xuanjing() const { return _services && _services->theme_
 QString UiTheme::resource() const {
   return QString::fromStdString(_services ? _services->theme_manager().get_theme_resource()
                                           : std::string(ThemeManager::THEMES[0].theme_resource));
+}
+
+bool UiTheme::set_theme(const QString& theme_id) {
+  return _services && _services->theme_manager().set_theme(theme_id.toStdString());
+}
+
+bool UiTheme::set_font_size_mode(const QString& mode) {
+  return _services && _services->theme_manager().set_font_size_mode(mode.toStdString());
+}
+
+QString UiTheme::font_size_mode() const {
+  return QString::fromStdString(_services ? _services->theme_manager().get_font_size_mode()
+                                          : ThemeManager::FONT_SIZE_NORMAL);
 }
 
 QColor UiTheme::color(const QString& token) const {

@@ -33,6 +33,7 @@ class UiTheme : public QObject {
   Q_PROPERTY(QVariantMap variations READ variations NOTIFY theme_changed)
   // The theme's colour tokens, for bindings that follow a theme change.
   Q_PROPERTY(QVariantMap colors READ colors NOTIFY theme_changed)
+  Q_PROPERTY(QString font_size_mode READ font_size_mode NOTIFY font_size_changed)
 
  public:
   static UiTheme* create(QQmlEngine* qml, QJSEngine* js);
@@ -45,6 +46,12 @@ class UiTheme : public QObject {
   QVariantMap variations() const { return _variations; }
   QVariantMap colors() const;
 
+  // ThemeManager's two switches, for the settings screens; each answers
+  // whether the profile took the change.
+  Q_INVOKABLE bool set_theme(const QString& theme_id);
+  Q_INVOKABLE bool set_font_size_mode(const QString& mode);
+  QString font_size_mode() const;
+
   // One style variation of the theme in force (empty for an unknown name).
   Q_INVOKABLE QVariantMap variation(const QString& name) const { return _variations.value(name).toMap(); }
   // A colour token of the theme in force; opaque white for an unknown token.
@@ -54,6 +61,7 @@ class UiTheme : public QObject {
 
  Q_SIGNALS:
   void theme_changed();
+  void font_size_changed();
 
  private:
   UiTheme(QQmlEngine* engine, Services* services);
@@ -61,6 +69,7 @@ class UiTheme : public QObject {
   QPointer<QQmlEngine> _engine;
   Services* _services;
   std::uint64_t _connection = 0;
+  std::uint64_t _font_connection = 0;
   QVariantMap _variations;
 };
 

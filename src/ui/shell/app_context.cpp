@@ -47,7 +47,8 @@ void AppContext::bind_tree_ui_sfx(QQuickItem* root) {
 void AppContext::play_sfx(const QString& id) { _services.audio_manager().play_sfx(id.toStdString()); }
 
 void AppContext::start_frames() {
-  connect(&_clock, &UiClock::ticked, this, [this] { _services.process_frame(); }, Qt::UniqueConnection);
+  if (_clock.is_realtime()) return;
+  connect(&_clock, &UiClock::ticked, this, [this] { _services.process_frame(); });
   _clock.start_realtime();
 }
 

@@ -25,12 +25,14 @@ void InputDispatcher::prune() {
 void InputDispatcher::open_modal(QObject* modal) {
   if (!modal) return;
   prune();
-  std::erase_if(_modals, [modal](const QPointer<QObject>& m) { return m == modal; });
+  const bool known = std::erase_if(_modals, [modal](const QPointer<QObject>& m) { return m == modal; }) > 0;
   _modals.emplace_back(modal);
-  connect(modal, &QObject::destroyed, this, [this] {
-    prune();
-    Q_EMIT modals_changed();
-  }, Qt::UniqueConnection);
+  if (!known) {
+    connect(modal, &QObject::destroyed, this, [this] {
+      prune();
+      Q_EMIT modals_changed();
+    });
+  }
   Q_EMIT modals_changed();
 }
 

@@ -69,13 +69,31 @@ struct DragScrollInList : ::testing::Test {
   }
 };
 
-TEST_F(DragScrollInList, ShortDragStillClicks) {
-  QSignalSpy clicked(cell, SIGNAL(clicked()));
-  drag_up(8);
-  EXPECT_EQ(clicked.count(), 1);
-  EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 0);
+// Sends one mouse event to the window at a position with fractions of a pixel.
+void send_mouse(QWindow* w, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, at, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(DragScrollInList, TwelvePixelsStillClickAndTwelveAndAHalfScroll) {
+  struct Case {
+    double drag;
+    int clicks;
+    double scrolled;
+  };
+  for (const Case c : {Case{12.0, 1, 0}, Case{12.5, 0, 13}}) {
+    list->setProperty("contentY", 0);
+    QSignalSpy clicked(cell, SIGNAL(clicked()));
+    QWindow* w = &layout.window();
+    send_mouse(w, QEvent::MouseButtonPress, {200, 150}, Qt::LeftButton);
+    send_mouse(w, QEvent::MouseMove, {200, 150 - c.drag}, Qt::LeftButton);
+    send_mouse(w, QEvent::MouseButtonRelease, {200, 150 - c.drag}, Qt::NoButton);
+    EXPECT_EQ(clicked.count(), c.clicks) << c.drag;
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), c.scrolled) << c.drag;
+    EXPECT_FALSE(cell->property("drag_scroll_start").isValid());
+  }
   EXPECT_EQ(cell->property("drag_scroll_installed").value<QQuickItem*>(), list);
-  EXPECT_FALSE(cell->property("drag_scroll_start").isValid());
 }
 
 TEST_F(DragScrollInList, LongDragScrollsTheListAndSwallowsTheClick) {

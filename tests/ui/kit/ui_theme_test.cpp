@@ -31,14 +31,16 @@ TEST(UiTheme, FollowsTheThemeManager) {
   test::InlineLayout l(engine, "Item { property color danger: UiTheme.colors.danger_border\n"
                                "       property color unknown: UiTheme.color('no_such_token')\n"
                                "       property string name: UiTheme.display_name\n"
-                               "       property color title: UiTheme.variations.SceneTitleLabel.font_color }");
+                               "       property color title: UiTheme.variations.SceneTitleLabel.font_color\n"
+                               "       function switch_theme() { UiTheme.set_theme('jiaomo_xuanjing') } }");
   ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
   EXPECT_EQ(l.root()->property("danger").value<QColor>(), QColor("#C9574A"));
   EXPECT_EQ(l.root()->property("name").toString(), QStringLiteral("青鸾金溪"));
   EXPECT_EQ(l.root()->property("unknown").value<QColor>(), QColor(Qt::white));
   const QColor default_title = l.root()->property("title").value<QColor>();
 
-  app.services.theme_manager().set_theme(ThemeManager::JIAOMO_XUANJING);
+  ASSERT_TRUE(QMetaObject::invokeMethod(l.root(), "switch_theme"));
+  EXPECT_TRUE(app.services.theme_manager().is_jiaomo_xuanjing());
   EXPECT_EQ(l.root()->property("danger").value<QColor>(), QColor("#A03A2A"));
   EXPECT_EQ(l.root()->property("name").toString(), QStringLiteral("焦墨玄境"));
   EXPECT_NE(l.root()->property("title").value<QColor>(), default_title);
