@@ -55,12 +55,10 @@ Json to_array(const std::vector<std::string>& list) {
 Json clean_count_map(const Json* stored) {
   Json out = Json::object();
   if (!stored || !stored->is_object()) return out;
-  // The stored names are distinct already: appended without the map's linear
-  // lookup, so thousands of counters cost no more than their number.
   Json::object_t& counts = out.get_ref<Json::object_t&>();
   counts.reserve(stored->size());
   for (auto it = stored->begin(); it != stored->end(); ++it)
-    counts.emplace_back(it.key(), whole_at_least_zero(it.value()));
+    counts.emplace(it.key(), whole_at_least_zero(it.value()));
   return out;
 }
 

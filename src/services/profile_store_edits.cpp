@@ -81,10 +81,10 @@ bool ProfileStore::add_meta_counter(std::string_view name, std::int64_t amount) 
     Json::object_t sorted;
     sorted.reserve(entries.size() + 1);
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-      if (it == place) sorted.emplace_back(key, next);
-      sorted.emplace_back(it->first, std::move(it->second));
+      if (it == place) sorted.emplace(key, next);
+      sorted.emplace(it->first, std::move(it->second));
     }
-    if (place == entries.end()) sorted.emplace_back(key, next);
+    if (place == entries.end()) sorted.emplace(key, next);
     counters = Json::object();
     counters.get_ref<Json::object_t&>() = std::move(sorted);
   }

@@ -83,11 +83,9 @@ Json sorted_copy(const Json& v) {
     for (const auto& entry : in) entries.push_back(&entry);
     std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     Json out = Json::object();
-    // The keys of one object are distinct: appended without the map's linear
-    // lookup, so a wide object (many counters) costs no more than its size.
     Json::object_t& sorted = out.get_ref<Json::object_t&>();
     sorted.reserve(entries.size());
-    for (const auto* entry : entries) sorted.emplace_back(entry->first, sorted_copy(entry->second));
+    for (const auto* entry : entries) sorted.emplace(entry->first, sorted_copy(entry->second));
     return out;
   }
   if (v.is_array()) {
