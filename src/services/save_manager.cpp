@@ -105,14 +105,14 @@ Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
               {"sfx_volume", 0.75}};
 }
 
-SaveManager::SaveManager(fs::path data_dir, bool headless)
-    : _data_dir(std::move(data_dir)), _headless(headless), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
+SaveManager::SaveManager(fs::path data_dir, bool headless, bool in_memory)
+    : _data_dir(std::move(data_dir)), _headless(headless), _in_memory(in_memory), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
   _profile = std::make_unique<ProfileStore>(*this);
   _archive = std::make_unique<EndingArchiveStore>(*this);
   _archiver = _archive.get();
   _run = std::make_unique<RunSaveStore>(*this);
   std::error_code ec;
-  fs::create_directories(_data_dir, ec);
+  if (!_in_memory) fs::create_directories(_data_dir, ec);
   // A damaged or foreign run save is gone before anything tries to use it.
   _run->_discard_incompatible_run_saves();
 }
@@ -122,7 +122,7 @@ SaveManager::~SaveManager() = default;
 // --- paths ---
 
 fs::path SaveManager::_storage_path(const char* file_name) const {
-  if (!_headless) return _data_dir / file_name;
+  if (!_headless || _in_memory) return _data_dir / file_name;
   fs::path dir = _data_dir / HEADLESS_STORAGE_ROOT / std::to_string(::getpid());
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -168,8 +168,15 @@ std::string SaveManager::_ordered_file_text(const Json& ordered) {
 }
 
 SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
-  _recover_orphaned_tmp(path);
   FileRead out;
+  if (_in_memory) {
+    if (auto it = _memory_files.find(path.string()); it != _memory_files.end()) {
+      out.status = FileRead::Status::ok;
+      out.text = it->second;
+    }
+    return out;
+  }
+  _recover_orphaned_tmp(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return out;
@@ -207,7 +214,21 @@ SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
   return out;
 }
 
+bool SaveManager::_store_file_present(const fs::path& path) const {
+  return _in_memory ? _memory_files.contains(path.string()) : path_present(path);
+}
+
+bool SaveManager::_remove_store_file(const fs::path& path, std::error_code& ec) {
+  ec.clear();
+  if (_in_memory) {
+    _memory_files.erase(path.string());
+    return true;
+  }
+  return fs::remove(path, ec) || !ec;
+}
+
 void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
+  if (_in_memory) return;
   fs::path tmp = tmp_path_of(target);
   if (!is_file(tmp)) return;  // nothing left behind (a directory there is not ours)
   std::error_code ec;
@@ -251,6 +272,13 @@ void SaveManager::set_write_hooks_for_tests(RenameFn rename, WaitFn wait) {
 // --- the atomic writer ---
 
 bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text) {
+  if (_in_memory) {
+    // The stores keep what they wrote as their copy, exactly as after a write to disk.
+    if (_profile && _target_kind(path) == "profile") _profile->forget_loaded_copy();
+    if (_archive && _target_kind(path) == "ending_archive") _archive->forget_loaded_copy();
+    _memory_files[path.string()] = std::string(text);
+    return true;
+  }
   std::error_code ec;
   fs::path target = fs::absolute(path, ec);
   if (ec) target = path;
@@ -258,7 +286,9 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   // Whoever writes the profile, the copy in memory is no longer the file's;
   // the profile store puts back what it wrote once the write worked.
-  if (_profile && _target_kind(target) == "profile") _profile->forget_loaded_copy();
+  const std::string kind = _target_kind(target);
+  if (_profile && kind == "profile") _profile->forget_loaded_copy();
+  if (_archive && kind == "ending_archive") _archive->forget_loaded_copy();
   fs::path tmp = tmp_path_of(target);
   auto do_rename = [&]() {
     return _rename ? _rename(tmp, target) : std::rename(tmp.c_str(), target.c_str());

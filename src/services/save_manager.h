@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/json.h"
@@ -73,8 +74,10 @@ class SaveManager {
   static Json DEFAULT_AUDIO_SETTINGS();
 
   // `headless`: the process runs without a display; the four progress files
-  // then live in a folder of their own per process.
-  explicit SaveManager(std::filesystem::path data_dir, bool headless = false);
+  // then live in a folder of their own per process. `in_memory`: the files
+  // are kept in memory only and nothing reaches a disk (a batch of
+  // simulated lives, thrown away when it ends).
+  explicit SaveManager(std::filesystem::path data_dir, bool headless = false, bool in_memory = false);
   ~SaveManager();
   SaveManager(const SaveManager&) = delete;
   SaveManager& operator=(const SaveManager&) = delete;
@@ -131,6 +134,8 @@ class SaveManager {
   // Forgets the profile held in memory, so the next read loads the file: for
   // a file replaced by other means than the atomic writer.
   void drop_profile_copy();
+  // The same for the archive of finished lives.
+  void drop_archive_copy();
   bool save_user_profile(const Json& profile);
   Json get_audio_settings();
   bool save_audio_settings(const Json& settings);
@@ -271,6 +276,7 @@ class SaveManager {
   std::filesystem::path _ending_archive_path() const;
   const std::filesystem::path& data_dir() const { return _data_dir; }
   bool headless() const { return _headless; }
+  bool in_memory() const { return _in_memory; }
 
   ProfileStore& profile_store() { return *_profile; }
   RunSaveStore& run_store() { return *_run; }
@@ -288,6 +294,10 @@ class SaveManager {
   // A temporary file left beside `target`: restored when the target is
   // missing or damaged and the temporary file is whole, else removed.
   void _recover_orphaned_tmp(const std::filesystem::path& target);
+  // Whether a progress file stands at `path`, and its removal (true when it
+  // is gone); in memory they ask the held texts.
+  bool _store_file_present(const std::filesystem::path& path) const;
+  bool _remove_store_file(const std::filesystem::path& path, std::error_code& ec);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);
   // The same text of a record already in file order.
@@ -331,6 +341,9 @@ class SaveManager {
 
   std::filesystem::path _data_dir;
   bool _headless = false;
+  bool _in_memory = false;
+  // The progress files of an in-memory manager, by path.
+  std::unordered_map<std::string, std::string> _memory_files;
   std::string _last_error;
   Json _staged_entry = Json::object();
   std::string _staged_return_scene;

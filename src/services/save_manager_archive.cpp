@@ -7,6 +7,8 @@
 
 namespace xianlu {
 
+void SaveManager::drop_archive_copy() { _archive->forget_loaded_copy(); }
+
 bool SaveManager::has_archived_endings() { return _archive->has_archived_endings(); }
 Json SaveManager::get_archived_endings() { return _archive->get_archived_endings(); }
 Json SaveManager::get_archived_ending(std::string_view entry_id) { return _archive->get_archived_ending(entry_id); }

@@ -27,6 +27,7 @@ struct ServicesConfig {
   bool headless = false;               // no display: progress files go to a per-process folder
   PlatformHost* platform_host = nullptr;          // null: the desktop, no native bridge
   const PlatformClock* platform_clock = nullptr;  // null: the steady clock
+  bool in_memory = false;  // the progress files stay in memory: no folder, no file, no log file
 };
 
 class Services {
