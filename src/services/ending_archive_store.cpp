@@ -179,7 +179,7 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
   auto file = std::make_shared<Json>(Json::object());
   (*file)["entries"] = (entries && entries->is_array()) ? SaveManager::_file_order(*entries) : Json::array();
   (*file)["version"] = SaveManager::ENDING_ARCHIVE_VERSION;
-  if (!_owner.atomic_write_text(_owner._ending_archive_path(), SaveManager::_ordered_file_text(*file))) return false;
+  if (!_owner.write_store_record(_owner._ending_archive_path(), file, true)) return false;
   _held = std::move(file);
   _held_in_file_order = true;
   state = FileState::ok;
@@ -191,7 +191,7 @@ bool EndingArchiveStore::_write_held(FileState& state, std::string& damaged_text
   // The writer forgets the copy; it comes back only once the text is on disk.
   std::shared_ptr<Json> held = _held;
   if (!held) return false;
-  if (!_owner.atomic_write_text(_owner._ending_archive_path(), SaveManager::_ordered_file_text(*held))) return false;
+  if (!_owner.write_store_record(_owner._ending_archive_path(), held, true)) return false;
   _held = std::move(held);
   state = FileState::ok;
   damaged_text.clear();

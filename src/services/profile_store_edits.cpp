@@ -35,8 +35,8 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
   stamp = _owner._now();
   // Writing forgets the copy in memory; this store puts back the right one.
   _loaded.reset();
-  if (_owner.atomic_write_text(_owner._user_profile_path(),
-                               SaveManager::_ordered_file_text(SaveManager::_file_order(*edited)))) {
+  if (_owner.write_store_record(_owner._user_profile_path(),
+                                std::make_shared<const Json>(SaveManager::_file_order(*edited)), true)) {
     _keep_written(std::move(edited));
     return true;
   }

@@ -171,8 +171,11 @@ SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
   FileRead out;
   if (_in_memory) {
     if (auto it = _memory_files.find(path.string()); it != _memory_files.end()) {
+      const MemoryFile& file = it->second;
       out.status = FileRead::Status::ok;
-      out.text = it->second;
+      if (!file.record) out.text = file.text;
+      else if (file.record_in_file_order) out.text = _ordered_file_text(*file.record);
+      else out.text = _to_file_text(*file.record);
     }
     return out;
   }
@@ -273,10 +276,8 @@ void SaveManager::set_write_hooks_for_tests(RenameFn rename, WaitFn wait) {
 
 bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text) {
   if (_in_memory) {
-    // The stores keep what they wrote as their copy, exactly as after a write to disk.
-    if (_profile && _target_kind(path) == "profile") _profile->forget_loaded_copy();
-    if (_archive && _target_kind(path) == "ending_archive") _archive->forget_loaded_copy();
-    _memory_files[path.string()] = std::string(text);
+    _forget_store_copies(path);
+    _memory_files[path.string()] = MemoryFile{std::string(text), nullptr, false};
     return true;
   }
   std::error_code ec;
@@ -284,11 +285,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (ec) target = path;
   _recover_orphaned_tmp(target);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  // Whoever writes the profile, the copy in memory is no longer the file's;
-  // the profile store puts back what it wrote once the write worked.
-  const std::string kind = _target_kind(target);
-  if (_profile && kind == "profile") _profile->forget_loaded_copy();
-  if (_archive && kind == "ending_archive") _archive->forget_loaded_copy();
+  _forget_store_copies(target);
   fs::path tmp = tmp_path_of(target);
   auto do_rename = [&]() {
     return _rename ? _rename(tmp, target) : std::rename(tmp.c_str(), target.c_str());
@@ -347,6 +344,22 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (!target_removed && !target_opened) fs::remove(tmp, ec);
   _fail_write(target, tfmt("存档落盘失败（rename与降级链全挂，%s）：%s", diagnosis, target.string()));
   return false;
+}
+
+bool SaveManager::write_store_record(const fs::path& path, std::shared_ptr<const Json> record, bool in_file_order) {
+  if (!_in_memory)
+    return atomic_write_text(path, in_file_order ? _ordered_file_text(*record) : _to_file_text(*record));
+  _forget_store_copies(path);
+  _memory_files[path.string()] = MemoryFile{{}, std::move(record), in_file_order};
+  return true;
+}
+
+void SaveManager::_forget_store_copies(const fs::path& target) {
+  // Whoever writes the profile or the archive, the copy in memory is no
+  // longer the file's; the store puts back what it wrote once the write worked.
+  const std::string kind = _target_kind(target);
+  if (_profile && kind == "profile") _profile->forget_loaded_copy();
+  if (_archive && kind == "ending_archive") _archive->forget_loaded_copy();
 }
 
 // --- run save ---

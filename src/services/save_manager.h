@@ -268,6 +268,11 @@ class SaveManager {
   // Writes a progress file: temporary file, checked write, rename with
   // retries, then the degraded paths. Never throws.
   bool atomic_write_text(const std::filesystem::path& path, std::string_view text);
+  // The same for a record, its text made from it (`in_file_order`: already
+  // sorted as the files are). In memory the record itself is kept and the
+  // text is made only if the file is read: the stores hold what they wrote.
+  bool write_store_record(const std::filesystem::path& path, std::shared_ptr<const Json> record,
+                          bool in_file_order);
   std::string get_last_error() const { return _last_error; }
 
   std::filesystem::path _run_save_path() const;
@@ -342,8 +347,15 @@ class SaveManager {
   std::filesystem::path _data_dir;
   bool _headless = false;
   bool _in_memory = false;
-  // The progress files of an in-memory manager, by path.
-  std::unordered_map<std::string, std::string> _memory_files;
+  // A progress file of an in-memory manager: its text, or the record it was
+  // written from, made into text only if it is ever read.
+  struct MemoryFile {
+    std::string text;
+    std::shared_ptr<const Json> record;
+    bool record_in_file_order = false;
+  };
+  std::unordered_map<std::string, MemoryFile> _memory_files;
+  void _forget_store_copies(const std::filesystem::path& target);
   std::string _last_error;
   Json _staged_entry = Json::object();
   std::string _staged_return_scene;

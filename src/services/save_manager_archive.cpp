@@ -40,7 +40,7 @@ bool SaveManager::save_ended_life(const Json& character, const Json& ending, std
           {"last_ending", ending}}},
         {"flow", {{"runtime", {{"played_ids", played.to_json()}}}}}}},
   };
-  if (!atomic_write_text(_run_save_path(), _to_file_text(file))) return false;
+  if (!write_store_record(_run_save_path(), std::make_shared<const Json>(std::move(file)), false)) return false;
   _clear_last_error();
   save_changed.emit(true);
   return true;

@@ -325,6 +325,28 @@ TEST_F(EndingArchiveTest, TheArchiveIsReadOnceAndItsCopyFollowsTheFile) {
   EXPECT_TRUE(sm.get_archived_endings().empty());
 }
 
+// In memory the stores keep what they wrote and no folder is ever made; a
+// copy dropped is read back from the record it was written from.
+TEST_F(EndingArchiveTest, AnInMemoryManagerReadsBackWhatItWroteAndTouchesNoDisk) {
+  const fs::path never = dir.path() / "never_made";
+  SaveManager mem(never, false, true);
+  mem.set_dao_mark_catalog(&catalog);
+  mem.set_dao_mark_judge(&judge);
+  mem.set_clock_for_tests([this] { return now; });
+  for (int life = 0; life < 2; ++life)
+    ASSERT_TRUE(mem.archive_finished_life(character("一世", 1 + life), ending(), life, {"event:a", "event:b"}));
+  ASSERT_TRUE(mem.add_meta_counter("fellow.lore", 2));
+  const std::string archive = mem.get_archived_endings().dump();
+  const std::string profile = mem.get_user_profile().dump();
+  EXPECT_EQ(mem.get_archived_endings().size(), 2u);
+  EXPECT_FALSE(mem.has_save()) << "the ended life's run save went once archived";
+  mem.drop_archive_copy();
+  mem.drop_profile_copy();
+  EXPECT_EQ(mem.get_archived_endings().dump(), archive);
+  EXPECT_EQ(mem.get_user_profile().dump(), profile);
+  EXPECT_FALSE(fs::exists(never));
+}
+
 TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {
   write_archive(3);
   EXPECT_TRUE(sm.delete_all_data());
