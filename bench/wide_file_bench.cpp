@@ -12,7 +12,7 @@
 
 #include "core/content.h"
 #include "core/log.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 
 namespace {
 

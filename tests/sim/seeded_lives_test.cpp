@@ -13,8 +13,8 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "debug/simulation_runner.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "core/text_variant.h"
+#include "state/game_state.h"
 #include "services/services.h"
 #include "support/test_env.h"
 
