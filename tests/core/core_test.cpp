@@ -168,6 +168,11 @@ TEST(Text, CodePointOperations) {
   EXPECT_EQ(text::substr("筑基", 5), "");
   EXPECT_EQ(text::trim("\u3000 救人一命 \n"), "救人一命");
   EXPECT_EQ(text::trim(""), "");
+  // Texts with nothing to cut, and a space at only one end, of either kind.
+  for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
+           {"救人一命", "救人一命"}, {"a b", "a b"}, {"x", "x"}, {"a\u3000", "a"}, {"\u00A0a", "a"},
+           {"救 ", "救"}, {"\t救", "救"}, {"\u3000", ""}})
+    EXPECT_EQ(text::trim(in), out) << in;
   EXPECT_TRUE(text::is_ascii("abc 12"));
   EXPECT_FALSE(text::is_ascii("a剑"));
   EXPECT_EQ(text::chars("剑a").size(), 2u);
