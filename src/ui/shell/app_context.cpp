@@ -1,0 +1,44 @@
+#include "shell/app_context.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+#include "services/services.h"
+
+namespace xianlu {
+
+namespace {
+AppContext* g_current = nullptr;
+}
+
+AppContext::AppContext(Services& services, QObject* parent) : QObject(parent), _services(services) {
+  if (!g_current) g_current = this;
+}
+
+AppContext::~AppContext() {
+  if (g_current == this) g_current = nullptr;
+}
+
+AppContext* AppContext::instance() { return g_current; }
+
+AppContext* AppContext::create(QQmlEngine*, QJSEngine*) {
+  if (g_current) QJSEngine::setObjectOwnership(g_current, QJSEngine::CppOwnership);
+  return g_current;
+}
+
+QUrl AppContext::asset_url(const QString& content_path) const {
+  const auto path = _services.content_root() / content_path.toStdString();
+  return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
+
+void AppContext::configure_engine(QQmlEngine& engine) {
+  // A static module's qmldir lies at qrc:/Xianlu/qmldir.
+  engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+void AppContext::start_frames() {
+  connect(&_clock, &UiClock::ticked, this, [this] { _services.process_frame(); }, Qt::UniqueConnection);
+  _clock.start_realtime();
+}
+
+}  // namespace xianlu
