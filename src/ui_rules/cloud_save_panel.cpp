@@ -6,13 +6,13 @@
 
 namespace xianlu {
 
-std::string CloudSaveEntryRow::text(const CloudSaveService& cloud) {
+std::string CloudRowRules::text(const CloudSaveService& cloud) {
   if (!cloud.is_enabled()) return "云存档 · 未开启";
   if (cloud.has_pending_conflict()) return "云存档 · 进度冲突待处理";
   return "云存档 · " + cloud.get_state_line();
 }
 
-std::string CloudSaveOverlay::realm_age_text(const Json& run_save, std::int64_t age) {
+std::string CloudPanelRules::realm_age_text(const Json& run_save, std::int64_t age) {
   const Json* character = json::at_path(run_save, {"run", "game_state", "character"});
   if (!character || !character->is_object()) return tfmt("%d岁", age);
   const std::int64_t realm = json::get_int(*character, "realm");
@@ -21,7 +21,7 @@ std::string CloudSaveOverlay::realm_age_text(const Json& run_save, std::int64_t 
   return tfmt("%s%d岁", RealmTable::get_display_name(realm, tags), age);
 }
 
-bool CloudSaveOverlay::RestoreButton::tap(double now, bool has_cloud_archive) {
+bool CloudPanelRules::RestoreButton::tap(double now, bool has_cloud_archive) {
   if (!usable(now, has_cloud_archive)) return false;
   if (confirming(now)) {
     _since = -1.0;
@@ -31,28 +31,28 @@ bool CloudSaveOverlay::RestoreButton::tap(double now, bool has_cloud_archive) {
   return false;
 }
 
-bool CloudSaveOverlay::RestoreButton::usable(double now, bool has_cloud_archive) const {
+bool CloudPanelRules::RestoreButton::usable(double now, bool has_cloud_archive) const {
   return has_cloud_archive || confirming(now);
 }
 
-std::string CloudSaveOverlay::RestoreButton::text(double now, bool has_cloud_archive) const {
+std::string CloudPanelRules::RestoreButton::text(double now, bool has_cloud_archive) const {
   if (!usable(now, has_cloud_archive)) return RESTORE_NONE_TEXT;
   return confirming(now) ? RESTORE_CONFIRM_TEXT : RESTORE_TEXT;
 }
 
-std::string CloudSaveOverlay::upload_notice(const Json& answer) {
+std::string CloudPanelRules::upload_notice(const Json& answer) {
   if (json::get_bool(answer, "ok", false)) return "正在上传本机进度…";
   const std::string message = json::get_string(answer, "message");
   return message.empty() ? "上传失败" : message;
 }
 
-std::string CloudSaveOverlay::restore_notice(const Json& answer) {
+std::string CloudPanelRules::restore_notice(const Json& answer) {
   if (json::get_bool(answer, "ok", false)) return "正在从云端同步…";
   const std::string message = json::get_string(answer, "message");
   return message.empty() ? "恢复失败" : message;
 }
 
-CloudSaveOverlay::Lines CloudSaveOverlay::lines(CloudSaveService& cloud) {
+CloudPanelRules::Lines CloudPanelRules::lines(CloudSaveService& cloud) {
   Lines l;
   l.enabled = cloud.is_enabled();
   l.conflict = cloud.has_pending_conflict();

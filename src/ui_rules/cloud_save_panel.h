@@ -12,12 +12,12 @@ namespace xianlu {
 
 class CloudSaveService;
 
-class CloudSaveEntryRow {
+class CloudRowRules {
  public:
   static std::string text(const CloudSaveService& cloud);
 };
 
-class CloudSaveOverlay {
+class CloudPanelRules {
  public:
   static constexpr double RESTORE_CONFIRM_SECONDS = 6.0;
   static constexpr double NOTICE_SECONDS = 2.5;

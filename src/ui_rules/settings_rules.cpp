@@ -11,7 +11,7 @@
 
 namespace xianlu {
 
-AudioSettingsControls::Row AudioSettingsControls::row(const Json& settings, std::string_view key) {
+AudioControlsRules::Row AudioControlsRules::row(const Json& settings, std::string_view key) {
   const bool music = key == "music";
   Row r;
   r.enabled = json::get_bool(settings, music ? "music_enabled" : "sfx_enabled", true);
@@ -26,11 +26,11 @@ AudioSettingsControls::Row AudioSettingsControls::row(const Json& settings, std:
   return r;
 }
 
-bool AudioSettingsControls::is_font_button_disabled(std::string_view button_mode, std::string_view current_mode) {
+bool AudioControlsRules::is_font_button_disabled(std::string_view button_mode, std::string_view current_mode) {
   return ThemeManager::normalize_font_size_mode(button_mode) == ThemeManager::normalize_font_size_mode(current_mode);
 }
 
-double AudioSettingsOverlay::panel_width(double viewport_width) {
+double SettingsOverlayRules::panel_width(double viewport_width) {
   return std::min(SETTINGS_PANEL_WIDTH, std::max(328.0, viewport_width - 32.0));
 }
 

@@ -13,7 +13,7 @@ namespace xianlu {
 
 class Services;
 
-class AudioSettingsControls {
+class AudioControlsRules {
  public:
   static constexpr double DISABLED_OPACITY = 0.55;
   static constexpr const char* TOGGLE_ON = "assets/ui/controls/ui_toggle_on_flat.png";
@@ -33,7 +33,7 @@ class AudioSettingsControls {
   static bool is_font_button_disabled(std::string_view button_mode, std::string_view current_mode);
 };
 
-class AudioSettingsOverlay {
+class SettingsOverlayRules {
  public:
   static constexpr double SETTINGS_PANEL_WIDTH = 420;
   static constexpr double DELETE_CONFIRM_PANEL_WIDTH = 460;
@@ -45,7 +45,7 @@ class AudioSettingsOverlay {
   static double panel_width(double viewport_width);
 };
 
-class DeleteFinalConfirmDialog {
+class FinalDeleteRules {
  public:
   static constexpr double GUARD_SECONDS = 0.5;
   static constexpr const char* TITLE = "最后确认";

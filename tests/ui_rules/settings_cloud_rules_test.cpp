@@ -18,29 +18,29 @@ namespace {
 
 TEST(AudioSettingsControlsTest, RowsFollowTheSettingsAndDimWhenOff) {
   const Json settings = {{"music_enabled", false}, {"sfx_volume", 1.4}};
-  const auto music = AudioSettingsControls::row(settings, "music");
+  const auto music = AudioControlsRules::row(settings, "music");
   EXPECT_FALSE(music.enabled);
   EXPECT_FALSE(music.editable);
   EXPECT_DOUBLE_EQ(music.opacity, 0.55);
   EXPECT_DOUBLE_EQ(music.volume, 0.65);
   EXPECT_EQ(music.icon, "assets/ui/icons/ui_icon_audio_music_off.png");
   EXPECT_EQ(music.toggle, "assets/ui/controls/ui_toggle_off_flat.png");
-  const auto sfx = AudioSettingsControls::row(settings, "sfx");
+  const auto sfx = AudioControlsRules::row(settings, "sfx");
   EXPECT_TRUE(sfx.enabled && sfx.editable);
   EXPECT_DOUBLE_EQ(sfx.opacity, 1.0);
   EXPECT_DOUBLE_EQ(sfx.volume, 1.0);
   EXPECT_EQ(sfx.icon, "assets/ui/icons/ui_icon_audio_sfx.png");
-  EXPECT_TRUE(AudioSettingsControls::is_font_button_disabled("normal", "normal"));
-  EXPECT_FALSE(AudioSettingsControls::is_font_button_disabled("large", "normal"));
+  EXPECT_TRUE(AudioControlsRules::is_font_button_disabled("normal", "normal"));
+  EXPECT_FALSE(AudioControlsRules::is_font_button_disabled("large", "normal"));
 }
 
 TEST(AudioSettingsOverlayTest, PanelWidthAndTheFinalDialogsGuard) {
   for (auto [viewport, width] : {std::pair{1280.0, 420.0}, {400.0, 368.0}, {300.0, 328.0}})
-    EXPECT_DOUBLE_EQ(AudioSettingsOverlay::panel_width(viewport), width) << viewport;
-  EXPECT_FALSE(DeleteFinalConfirmDialog::is_armed(0.49));
-  EXPECT_TRUE(DeleteFinalConfirmDialog::is_armed(0.5));
-  EXPECT_EQ(DeleteFinalConfirmDialog::warning(true), "将永久删除本机全部数据，并同时删除云端存档。");
-  EXPECT_EQ(DeleteFinalConfirmDialog::warning(false), "将永久删除本机全部存档数据。");
+    EXPECT_DOUBLE_EQ(SettingsOverlayRules::panel_width(viewport), width) << viewport;
+  EXPECT_FALSE(FinalDeleteRules::is_armed(0.49));
+  EXPECT_TRUE(FinalDeleteRules::is_armed(0.5));
+  EXPECT_EQ(FinalDeleteRules::warning(true), "将永久删除本机全部数据，并同时删除云端存档。");
+  EXPECT_EQ(FinalDeleteRules::warning(false), "将永久删除本机全部存档数据。");
 }
 
 TEST(DataWipeTest, AWipeLeavesAFreshProfileWithDefaultSettingsAndTheme) {
@@ -81,21 +81,21 @@ TEST(CloudSavePanelTest, TheRowLineAndTheRealmAndAgeOfALife) {
   test::TempDir data;
   LogCapture log;
   Services services(ServicesConfig{data.path(), test::repo_root()});
-  EXPECT_EQ(CloudSaveEntryRow::text(services.cloud_save_service()), "云存档 · 未开启");
-  const auto lines = CloudSaveOverlay::lines(services.cloud_save_service());
+  EXPECT_EQ(CloudRowRules::text(services.cloud_save_service()), "云存档 · 未开启");
+  const auto lines = CloudPanelRules::lines(services.cloud_save_service());
   EXPECT_EQ(lines.cloud_line, "云端暂无存档");
   const std::int64_t sand = json::get_int(services.cloud_save_service().get_local_summary(), "sand");
   EXPECT_EQ(lines.local_line, "道痕点 0 · 轮回沙 " + std::to_string(sand) + " · 前世 0 段");
 
   const Json run = {{"run", {{"game_state", {{"character", {{"realm", 2}, {"tags", Json::array()}}}}}}}};
-  EXPECT_EQ(CloudSaveOverlay::realm_age_text(run, 58), "筑基58岁");
+  EXPECT_EQ(CloudPanelRules::realm_age_text(run, 58), "筑基58岁");
   const Json far = {{"run", {{"game_state", {{"character", {{"realm", 9}}}}}}}};
-  EXPECT_EQ(CloudSaveOverlay::realm_age_text(far, 58), "58岁");
-  EXPECT_EQ(CloudSaveOverlay::realm_age_text(Json::object(), 12), "12岁");
+  EXPECT_EQ(CloudPanelRules::realm_age_text(far, 58), "58岁");
+  EXPECT_EQ(CloudPanelRules::realm_age_text(Json::object(), 12), "12岁");
 }
 
 TEST(CloudSavePanelTest, RestoreTakesTwoTapsWithinSixSeconds) {
-  CloudSaveOverlay::RestoreButton button;
+  CloudPanelRules::RestoreButton button;
   EXPECT_EQ(button.text(0, false), "云端暂无可恢复");
   EXPECT_FALSE(button.tap(0, false));
   EXPECT_EQ(button.text(0, true), "从云端恢复");
@@ -106,13 +106,13 @@ TEST(CloudSavePanelTest, RestoreTakesTwoTapsWithinSixSeconds) {
   EXPECT_TRUE(button.tap(12.9, true));
   EXPECT_EQ(button.text(13.0, true), "从云端恢复");
 
-  CloudSaveOverlay::Notice notice;
+  CloudPanelRules::Notice notice;
   notice.show("上传失败", 0);
   EXPECT_EQ(notice.text(2.4), "上传失败");
   EXPECT_EQ(notice.text(2.5), "");
-  EXPECT_EQ(CloudSaveOverlay::upload_notice(Json{{"ok", false}, {"message", "请先登录 TapTap"}}), "请先登录 TapTap");
-  EXPECT_EQ(CloudSaveOverlay::restore_notice(Json{{"ok", false}}), "恢复失败");
-  EXPECT_EQ(CloudSaveOverlay::upload_notice(Json{{"ok", true}, {"code", "already_syncing"}}), "正在上传本机进度…");
+  EXPECT_EQ(CloudPanelRules::upload_notice(Json{{"ok", false}, {"message", "请先登录 TapTap"}}), "请先登录 TapTap");
+  EXPECT_EQ(CloudPanelRules::restore_notice(Json{{"ok", false}}), "恢复失败");
+  EXPECT_EQ(CloudPanelRules::upload_notice(Json{{"ok", true}, {"code", "already_syncing"}}), "正在上传本机进度…");
 }
 
 }  // namespace

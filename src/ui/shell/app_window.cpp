@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/content.h"
+#include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 
@@ -57,6 +58,9 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
   QGuiApplication::setApplicationName(QStringLiteral("xianlu"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("仙路"));
 
+  // Sound needs a display; the offscreen test platform counts only when asked.
+  config.audio_output = AudioManager::output_for_display(QGuiApplication::platformName().toStdString(),
+                                                         qEnvironmentVariableIsSet("XIANLU_OFFSCREEN_AUDIO"));
   Services services(config);
   AppContext context(services);
 
