@@ -341,6 +341,14 @@ StartScreen {
         }
     }
 
+    // --- the settings gear, once the platform is ready ---
+    AudioSettingsOverlay {
+        id: settingsOverlay
+        z: 60
+        visible: title.settings_visible
+        opacity: title.info_alpha
+    }
+
     // --- the new-life confirmation ---
     Rectangle {
         objectName: "DeleteSaveOverlay"
