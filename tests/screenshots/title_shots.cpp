@@ -1,3 +1,6 @@
+#include <QMetaObject>
+#include <QQuickItem>
+
 #include "core/config_file.h"
 #include "data/title_background_pool.h"
 #include "services/services.h"
@@ -38,4 +41,14 @@ XIANLU_SCREENSHOT(title_consent) {
   fix_background(stage);
   stage.go("scenes/start_screen");
   stage.advance(2.2);
+}
+
+// The gear's panel open over the title.
+XIANLU_SCREENSHOT(title_settings_panel) {
+  fix_background(stage);
+  stage.context().services().taptap_service().set_privacy_consent_granted(true);
+  stage.go("scenes/start_screen");
+  stage.advance(2.2);
+  if (QQuickItem* overlay = stage.find("AudioSettingsOverlay")) QMetaObject::invokeMethod(overlay, "toggle_panel");
+  stage.advance(0.1);
 }

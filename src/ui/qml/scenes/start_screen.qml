@@ -42,7 +42,7 @@ StartScreen {
         id: entry
         property alias button: iconButton
         property alias caption: label.text
-        property string icon_text: ""
+        property string icon: ""
         property string tooltip: ""
         signal activated()
         spacing: 6
@@ -54,15 +54,11 @@ StartScreen {
             ToolTip.visible: hovered && entry.tooltip !== ""
             ToolTip.text: entry.tooltip
             onClicked: entry.activated()
-            contentItem: Text {
-                text: entry.icon_text
-                font.family: UiFonts.display_family
-                font.pixelSize: 34
-                color: title.gold
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+            contentItem: Image {
+                source: entry.icon === "" ? "" : AppContext.asset_url(entry.icon)
+                fillMode: Image.PreserveAspectFit
             }
-            background: Rectangle { radius: 38; color: "#141B29"; border.color: title.gold; border.width: 2 }
+            background: Rectangle { radius: 38; color: "#99141B29" }
         }
         Text {
             id: label
@@ -181,21 +177,21 @@ StartScreen {
             IconEntry {
                 objectName: "PastLivesEntry"
                 visible: title.past_lives_visible
-                icon_text: "忆"; caption: "前世回顾"; tooltip: "前世回顾"
+                icon: "assets/ui/icons/ui_icon_past_lives_round.png"; caption: "前世回顾"; tooltip: "前世回顾"
                 button.objectName: "PastLivesButton"
                 onActivated: title.on_past_lives()
             }
             IconEntry {
                 objectName: "DaoMarksEntry"
                 visible: title.dao_marks_visible
-                icon_text: "痕"; caption: "道痕轮回"; tooltip: title.dao_marks_tooltip
+                icon: "assets/ui/icons/ui_icon_dao_mark_points.png"; caption: "道痕轮回"; tooltip: title.dao_marks_tooltip
                 button.objectName: "DaoMarksButton"
                 onActivated: title.on_dao_marks()
             }
             IconEntry {
                 objectName: "AboutEntry"
                 visible: title.about_visible
-                icon_text: "记"; caption: title.about_caption; tooltip: title.about_caption
+                icon: "assets/ui/icons/ui_icon_about.png"; caption: title.about_caption; tooltip: title.about_caption
                 button.objectName: "AboutButton"
                 onActivated: title.on_about()
             }
