@@ -10,10 +10,10 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "services/flow/event_runtime.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
+#include "flow/event_runtime.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
 

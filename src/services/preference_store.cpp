@@ -1,6 +1,6 @@
 #include "services/preference_store.h"
 
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 

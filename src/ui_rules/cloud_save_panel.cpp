@@ -2,7 +2,7 @@
 
 #include "core/format.h"
 #include "data/realm_table.h"
-#include "services/cloud_save_service.h"
+#include "platform/cloud_save_service.h"
 
 namespace xianlu {
 

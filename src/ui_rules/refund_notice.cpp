@@ -1,7 +1,7 @@
 #include "ui_rules/refund_notice.h"
 
 #include "core/format.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 
 namespace xianlu {
 

@@ -9,10 +9,10 @@
 #include "meta/dao_mark_definitions.h"
 #include "meta/meta_progression_definitions.h"
 #include "services/audio/audio_manager.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 #include "services/theme_manager.h"
 
 namespace xianlu {

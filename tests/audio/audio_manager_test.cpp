@@ -12,7 +12,7 @@
 #include "services/audio/audio_manager.h"
 #include "services/audio/audio_synth.h"
 #include "core/log.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 
 namespace xianlu {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "services/flow/opening_sequence.h"
-#include "services/flow/start_run_coordinator.h"
+#include "flow/opening_sequence.h"
+#include "flow/start_run_coordinator.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

@@ -4,7 +4,7 @@
 #include "core/config_file.h"
 #include "data/title_background_pool.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 #include "services/theme_manager.h"
 #include "shot_registry.h"
 

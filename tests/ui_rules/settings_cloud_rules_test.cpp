@@ -5,8 +5,8 @@
 
 #include "core/log.h"
 #include "services/audio/audio_manager.h"
-#include "services/cloud_save_service.h"
-#include "services/save_manager.h"
+#include "platform/cloud_save_service.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "support/test_env.h"

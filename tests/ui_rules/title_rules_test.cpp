@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "services/game_state.h"
-#include "services/profile_store.h"
-#include "services/save_manager.h"
+#include "state/game_state.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 #include "services/theme_manager.h"
 #include "support/services_life.h"
 #include "support/test_env.h"

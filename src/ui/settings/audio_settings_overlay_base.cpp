@@ -1,9 +1,9 @@
 #include "settings/audio_settings_overlay_base.h"
 
 #include "services/audio/audio_manager.h"
-#include "services/cloud_save_service.h"
+#include "platform/cloud_save_service.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 #include "shell/app_context.h"
 #include "ui_rules/cloud_save_panel.h"
 #include "ui_rules/settings_rules.h"
