@@ -88,4 +88,24 @@ TestCase {
         compare(shell.screen.start_caption, "开启新生")
         compare(named(shell, "MusicVolumeSlider").opacity, 1.0)
     }
+
+    function test_then_the_cloud_row_opens_the_cloud_panel() {
+        const shell = createTemporaryObject(shell_component, test)
+        tryCompare(AppContext.router, "current_path", "scenes/start_screen")
+        AppContext.clock.advance(2.17)
+        if (shell.screen.consent_overlay_visible)
+            mouseClick(named(shell, "PrivacyAcceptButton"))
+        mouseClick(named(shell, "AudioSettingsButton"))
+        const row = named(shell, "CloudSaveEntryRow")
+        verify(row.visible)
+        compare(row.text, "云存档 · 未开启")
+        mouseClick(row)
+        const panel = named(shell, "CloudSaveOverlay")
+        verify(named(shell, "CloudSwitchOn").visible)
+        verify(!named(shell, "CloudUploadButton").visible)
+        compare(panel.cloud_line, "云端暂无存档")
+        mouseClick(named(shell, "CloudCloseButton"))
+        wait(0)
+        verify(findChild(shell.screen, "CloudSaveOverlay") === null)
+    }
 }

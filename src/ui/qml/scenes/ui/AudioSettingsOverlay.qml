@@ -60,6 +60,7 @@ AudioSettingsOverlayBase {
                     width: parent.width
                     visible: overlay.cloud_row_visible
                     text: overlay.cloud_row_text
+                    onClicked: cloudLoader.active = true
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -114,6 +115,14 @@ AudioSettingsOverlayBase {
                 }
             }
         }
+    }
+
+    Loader {
+        id: cloudLoader
+        anchors.fill: parent
+        z: 90
+        active: false
+        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
     }
 
     Loader {
