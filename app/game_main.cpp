@@ -8,7 +8,10 @@
 #include "headless.h"
 #include "systems/ending_text_variants.h"
 #ifdef XIANLU_HAS_UI
+#include <QtQml/qqmlextensionplugin.h>
+
 #include "shell/app_window.h"
+Q_IMPORT_QML_PLUGIN(XianluPlugin)
 #endif
 
 int main(int argc, char** argv) {

@@ -20,7 +20,7 @@ class QuickSetup : public QObject {
     xianlu::test::use_offscreen_platform();
   }
 
- public slots:
+ public Q_SLOTS:
   void applicationAvailable() {
     xianlu::ContentDir::set_root(XIANLU_SOURCE_DIR);
     _context = std::make_unique<xianlu::test::UiTestContext>();

@@ -11,7 +11,8 @@ QString UiFonts::family_for(const QString& content_path) {
   // Each path is loaded once for the process.
   static QHash<QString, QString> loaded;
   if (auto it = loaded.constFind(content_path); it != loaded.constEnd()) return *it;
-  QString family = INSTALLED_SERIF;
+  // Without the file, the installed serif when the system has it; else nothing.
+  QString family = QFontDatabase::families().contains(INSTALLED_SERIF) ? INSTALLED_SERIF : QString();
   const auto file = ContentDir::root() / content_path.toStdString();
   const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
   if (id >= 0) {

@@ -26,7 +26,7 @@ class UiFonts : public QObject {
   explicit UiFonts(QObject* parent = nullptr) : QObject(parent) {}
 
   // The family a content font path stands for: the file's own when it is in
-  // the content root and loads, else the installed serif.
+  // the content root and loads, else the installed serif; empty when neither.
   static QString family_for(const QString& content_path);
   // The body face (regular) and the display face (bold).
   static QFont body_font(int pixel_size);

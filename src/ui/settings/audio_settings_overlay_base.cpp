@@ -35,6 +35,7 @@ void AudioSettingsOverlayBase::componentComplete() {
   if (!s) return;
   _state_link = s->cloud_save_service().state_changed.connect([this](const std::string&) { emit changed(); });
   _summary_link = s->cloud_save_service().cloud_summary_updated.connect([this] { emit changed(); });
+  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
 }
 
 void AudioSettingsOverlayBase::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {

@@ -14,6 +14,7 @@ DeleteFinalConfirmDialogBase::~DeleteFinalConfirmDialogBase() {
 void DeleteFinalConfirmDialogBase::arm_after_guard() {
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
+  ctx->bind_tree_ui_sfx(this);
   ctx->clock()->cancel(_token);
   _armed = false;
   emit changed();

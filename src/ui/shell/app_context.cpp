@@ -3,7 +3,9 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
+#include "services/audio/audio_manager.h"
 #include "services/services.h"
+#include "shell/quick_node_tree.h"
 
 namespace xianlu {
 
@@ -36,8 +38,17 @@ void AppContext::configure_engine(QQmlEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
+void AppContext::bind_tree_ui_sfx(QQuickItem* root) {
+  if (!root) return;
+  QuickNodeTree tree;
+  _services.audio_manager().bind_tree_ui_sfx(tree, root);
+}
+
+void AppContext::play_sfx(const QString& id) { _services.audio_manager().play_sfx(id.toStdString()); }
+
 void AppContext::start_frames() {
-  connect(&_clock, &UiClock::ticked, this, [this] { _services.process_frame(); }, Qt::UniqueConnection);
+  if (_clock.is_realtime()) return;
+  connect(&_clock, &UiClock::ticked, this, [this] { _services.process_frame(); });
   _clock.start_realtime();
 }
 

@@ -5,6 +5,7 @@
 // `AppContext`, C++ screens through AppContext::instance().
 
 #include <QObject>
+#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -46,6 +47,11 @@ class AppContext : public QObject {
   ScreenRouter* router() { return &_router; }
   UiClock* clock() { return &_clock; }
   InputDispatcher* input() { return &_input; }
+
+  // The click sound on every button under `root`, once per button (the sound
+  // service's rule); buttons with `audio_sfx_skip: true` keep quiet.
+  Q_INVOKABLE void bind_tree_ui_sfx(QQuickItem* root);
+  Q_INVOKABLE void play_sfx(const QString& id);
 
   // The app's frame loop: the clock follows real time and the services run
   // their per-frame work. Tests leave it off and step the clock.

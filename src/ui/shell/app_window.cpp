@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QScreen>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/content.h"
 #include "services/audio/audio_manager.h"
@@ -87,6 +90,11 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
                   seconds_since_process_start() * 1000.0);
       std::fflush(stdout);
       app.quit();
+    });
+    // A screen that never comes is reported, not waited for.
+    QTimer::singleShot(20000, &app, [&app, wanted] {
+      std::fprintf(stderr, "startup: no frame of %s within 20 s\n", wanted.toUtf8().constData());
+      app.exit(1);
     });
   }
 

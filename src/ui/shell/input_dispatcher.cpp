@@ -25,19 +25,21 @@ void InputDispatcher::prune() {
 void InputDispatcher::open_modal(QObject* modal) {
   if (!modal) return;
   prune();
-  std::erase_if(_modals, [modal](const QPointer<QObject>& m) { return m == modal; });
+  const bool known = std::erase_if(_modals, [modal](const QPointer<QObject>& m) { return m == modal; }) > 0;
   _modals.emplace_back(modal);
-  connect(modal, &QObject::destroyed, this, [this] {
-    prune();
-    emit modals_changed();
-  }, Qt::UniqueConnection);
-  emit modals_changed();
+  if (!known) {
+    connect(modal, &QObject::destroyed, this, [this] {
+      prune();
+      Q_EMIT modals_changed();
+    });
+  }
+  Q_EMIT modals_changed();
 }
 
 void InputDispatcher::close_modal(QObject* modal) {
   const auto before = _modals.size();
   std::erase_if(_modals, [modal](const QPointer<QObject>& m) { return m.isNull() || m == modal; });
-  if (_modals.size() != before) emit modals_changed();
+  if (_modals.size() != before) Q_EMIT modals_changed();
 }
 
 QObject* InputDispatcher::top_modal() const {
@@ -54,7 +56,7 @@ int InputDispatcher::modal_count() const {
 bool InputDispatcher::dispatch(const QString& action) {
   QObject* modal = top_modal();
   if (!modal) {
-    emit unhandled_back(action);
+    Q_EMIT unhandled_back(action);
     return false;
   }
   const QMetaObject* meta = modal->metaObject();
@@ -68,7 +70,7 @@ bool InputDispatcher::dispatch(const QString& action) {
     }
     return true;
   }
-  emit modal_back(modal, action);
+  Q_EMIT modal_back(modal, action);
   return true;
 }
 
@@ -95,7 +97,7 @@ bool InputDispatcher::eventFilter(QObject* watched, QEvent* event) {
       dispatch(action);
       return true;
     }
-    if (!action.isEmpty()) emit unhandled_back(action);
+    if (!action.isEmpty()) Q_EMIT unhandled_back(action);
   }
   return QObject::eventFilter(watched, event);
 }

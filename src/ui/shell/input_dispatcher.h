@@ -50,7 +50,7 @@ class InputDispatcher : public QObject {
   // The action a key stands for, or empty.
   static QString action_for_key(const QKeyEvent& event, bool text_input_focused);
 
- signals:
+ Q_SIGNALS:
   void modals_changed();
   void modal_back(QObject* modal, const QString& action);
   void unhandled_back(const QString& action);

@@ -27,7 +27,7 @@ QUrl ScreenRouter::layout_url(const QString& path) {
 bool ScreenRouter::change_scene(const QString& requested_path) {
   const QString path = normalised(requested_path);
   _requested = path;
-  emit requested(path);
+  Q_EMIT requested(path);
   const QUrl url = layout_url(path);
   if (url.isEmpty()) {
     logf("ScreenRouter: no screen at \"%s\"; staying on \"%s\"", path.toStdString(), _current.toStdString());
@@ -53,7 +53,7 @@ void ScreenRouter::apply(const QString& path, const QUrl& url) {
   }
   _current = path;
   _source = url;
-  emit scene_changed(path);
+  Q_EMIT scene_changed(path);
 }
 
 }  // namespace xianlu

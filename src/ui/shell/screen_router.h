@@ -36,7 +36,7 @@ class ScreenRouter : public QObject {
   // The last path asked for, shown or not.
   QString requested_path() const { return _requested; }
 
- signals:
+ Q_SIGNALS:
   void scene_changed(const QString& path);
   void requested(const QString& path);
 

@@ -18,7 +18,7 @@ class ShellHost : public QQuickItem {
  public:
   explicit ShellHost(QQuickItem* parent = nullptr);
 
- signals:
+ Q_SIGNALS:
   void start_path_changed();
 
  protected:

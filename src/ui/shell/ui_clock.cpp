@@ -43,20 +43,20 @@ void UiClock::advance(double seconds) {
     const double delta = std::max(0.0, due.due - _now);
     if (due.due > _now) {
       _now = due.due;
-      emit ticked(_now, delta);
+      Q_EMIT ticked(_now, delta);
     }
     if (due.has_context && due.context.isNull()) continue;
     due.callback();
   }
   const double delta = target - _now;
   _now = target;
-  emit ticked(_now, delta);
+  Q_EMIT ticked(_now, delta);
 }
 
 void UiClock::reset() {
   _pending.clear();
   _now = 0.0;
-  emit ticked(_now, 0.0);
+  Q_EMIT ticked(_now, 0.0);
 }
 
 void UiClock::start_realtime(int interval_ms) {

@@ -44,7 +44,7 @@ class UiClock : public QObject {
   void stop_realtime();
   bool is_realtime() const { return _timer.isActive(); }
 
- signals:
+ Q_SIGNALS:
   void ticked(double now, double delta);
 
  private:

@@ -53,20 +53,20 @@ void SplashScreen::geometryChange(const QRectF& new_geometry, const QRectF& old_
   if (_laid_out || new_geometry.width() <= 0 || new_geometry.height() <= 0) return;
   _laid_out = true;
   _layout = layout_for(new_geometry.width(), new_geometry.height());
-  emit layout_changed();
+  Q_EMIT layout_changed();
 }
 
 void SplashScreen::on_tick(double now) {
   const double alpha = brand_alpha_at(now - _built_at);
   if (alpha == _alpha) return;
   _alpha = alpha;
-  emit brand_alpha_changed();
+  Q_EMIT brand_alpha_changed();
 }
 
 void SplashScreen::finish() {
   if (_finished) return;
   _finished = true;
-  emit splash_finished();
+  Q_EMIT splash_finished();
   if (_auto_advance) {
     if (AppContext* ctx = AppContext::instance()) ctx->router()->change_scene(QStringLiteral("scenes/start_screen"));
   }

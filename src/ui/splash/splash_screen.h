@@ -53,7 +53,7 @@ class SplashScreen : public QQuickItem {
   QPointF logo_center() const { return _layout.logo_center; }
   double title_top() const { return _layout.title_top; }
 
- signals:
+ Q_SIGNALS:
   void splash_finished();
   void auto_advance_changed();
   void brand_alpha_changed();

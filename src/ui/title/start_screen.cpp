@@ -69,6 +69,8 @@ void StartScreen::componentComplete() {
     update_entry(0.0);
     _entry_token = clock->after(TitleScreenModel::ENTRY_ANIMATION_SECONDS, this, [this] { finish_entry(); });
   }
+  // Every button present gets its click.
+  ctx->bind_tree_ui_sfx(this);
   emit background_changed();
   emit view_changed();
 }
