@@ -46,7 +46,7 @@ void CloudSaveOverlayBase::refresh() {
   if (!c) return;
   _lines = CloudPanelRules::lines(*c);
   _has_archive = c->has_cloud_archive();
-  emit refreshed();
+  Q_EMIT refreshed();
 }
 
 QString CloudSaveOverlayBase::restore_text() const {
@@ -60,7 +60,7 @@ void CloudSaveOverlayBase::show_notice(const std::string& text) {
   if (!ctx) return;
   _notice.show(text, now());
   ctx->clock()->cancel(_notice_token);
-  _notice_token = ctx->clock()->after(CloudPanelRules::NOTICE_SECONDS, this, [this] { emit refreshed(); });
+  _notice_token = ctx->clock()->after(CloudPanelRules::NOTICE_SECONDS, this, [this] { Q_EMIT refreshed(); });
 }
 
 void CloudSaveOverlayBase::switch_on() {

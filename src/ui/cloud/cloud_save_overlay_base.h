@@ -51,7 +51,7 @@ class CloudSaveOverlayBase : public QQuickItem {
   bool restore_usable() const;
   QString notice() const;
 
- signals:
+ Q_SIGNALS:
   void refreshed();
 
  protected:

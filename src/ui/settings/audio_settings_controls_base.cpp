@@ -40,9 +40,9 @@ void AudioSettingsControlsBase::sync() {
   _music = view("music");
   _sfx = view("sfx");
   _font_mode = QString::fromStdString(ctx->services().theme_manager().get_font_size_mode());
-  emit synced();
+  Q_EMIT synced();
   _syncing = false;
-  emit synced();
+  Q_EMIT synced();
 }
 
 void AudioSettingsControlsBase::toggle_music() {

@@ -54,7 +54,7 @@ class AudioSettingsControlsBase : public QQuickItem {
   bool font_large_enabled() const { return _font_mode != "large"; }
   bool syncing() const { return _syncing; }
 
- signals:
+ Q_SIGNALS:
   void synced();
 
  protected:

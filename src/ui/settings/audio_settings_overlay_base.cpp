@@ -33,14 +33,14 @@ void AudioSettingsOverlayBase::componentComplete() {
   QQuickItem::componentComplete();
   Services* s = services();
   if (!s) return;
-  _state_link = s->cloud_save_service().state_changed.connect([this](const std::string&) { emit changed(); });
-  _summary_link = s->cloud_save_service().cloud_summary_updated.connect([this] { emit changed(); });
+  _state_link = s->cloud_save_service().state_changed.connect([this](const std::string&) { Q_EMIT changed(); });
+  _summary_link = s->cloud_save_service().cloud_summary_updated.connect([this] { Q_EMIT changed(); });
   if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
 }
 
 void AudioSettingsOverlayBase::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
   QQuickItem::geometryChange(new_geometry, old_geometry);
-  if (new_geometry.width() != old_geometry.width()) emit changed();
+  if (new_geometry.width() != old_geometry.width()) Q_EMIT changed();
 }
 
 double AudioSettingsOverlayBase::panel_width() const { return SettingsOverlayRules::panel_width(width()); }
@@ -58,12 +58,12 @@ QString AudioSettingsOverlayBase::cloud_row_text() const {
 void AudioSettingsOverlayBase::toggle_panel() {
   _panel = !_panel;
   if (_panel) play("panel_open");
-  emit changed();
+  Q_EMIT changed();
 }
 
 void AudioSettingsOverlayBase::close_panel() {
   _panel = false;
-  emit changed();
+  Q_EMIT changed();
 }
 
 void AudioSettingsOverlayBase::dismiss_panel() {
@@ -76,12 +76,12 @@ void AudioSettingsOverlayBase::open_delete_dialog() {
   _delete_dialog = true;
   _cloud_box_checked = false;
   _wipe_message.clear();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void AudioSettingsOverlayBase::cancel_delete_dialog() {
   _delete_dialog = false;
-  emit changed();
+  Q_EMIT changed();
 }
 
 void AudioSettingsOverlayBase::confirm_delete_dialog() {
@@ -89,13 +89,13 @@ void AudioSettingsOverlayBase::confirm_delete_dialog() {
   if (!s || _final) return;  // one final dialog at a time
   _final_cloud = cloud_box_visible() && _cloud_box_checked && s->cloud_save_service().is_enabled();
   _final = true;
-  emit changed();
-  emit final_opened();
+  Q_EMIT changed();
+  Q_EMIT final_opened();
 }
 
 void AudioSettingsOverlayBase::final_back() {
   _final = false;
-  emit changed();
+  Q_EMIT changed();
 }
 
 void AudioSettingsOverlayBase::run_deletion(bool cloud) {
@@ -108,11 +108,11 @@ void AudioSettingsOverlayBase::run_deletion(bool cloud) {
   if (!result.ok) {
     // The player stays, told what did not finish.
     _delete_dialog = true;
-    emit changed();
+    Q_EMIT changed();
     return;
   }
   _panel = false;
-  emit changed();
+  Q_EMIT changed();
   if (AppContext* ctx = AppContext::instance()) ctx->router()->change_scene(QStringLiteral("scenes/start_screen"));
 }
 

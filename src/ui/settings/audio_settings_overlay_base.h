@@ -50,7 +50,7 @@ class AudioSettingsOverlayBase : public QQuickItem {
   QString wipe_message() const { return _wipe_message; }
   double panel_width() const;
 
- signals:
+ Q_SIGNALS:
   void changed();
   // The final dialog opened (its guard starts).
   void final_opened();

@@ -17,21 +17,21 @@ void DeleteFinalConfirmDialogBase::arm_after_guard() {
   ctx->bind_tree_ui_sfx(this);
   ctx->clock()->cancel(_token);
   _armed = false;
-  emit changed();
+  Q_EMIT changed();
   _token = ctx->clock()->after(FinalDeleteRules::GUARD_SECONDS, this, [this] {
     _armed = true;
-    emit changed();
+    Q_EMIT changed();
   });
 }
 
 void DeleteFinalConfirmDialogBase::back() {
   if (!_armed) return;
-  emit backed_out();
+  Q_EMIT backed_out();
 }
 
 void DeleteFinalConfirmDialogBase::confirm() {
   if (!_armed) return;
-  emit confirmed(_cloud_checked);
+  Q_EMIT confirmed(_cloud_checked);
 }
 
 QString DeleteFinalConfirmDialogBase::warning() const {

@@ -30,7 +30,7 @@ class DeleteFinalConfirmDialogBase : public QQuickItem {
   bool armed() const { return _armed; }
   QString warning() const;
 
- signals:
+ Q_SIGNALS:
   void changed();
   void backed_out();
   void confirmed(bool cloud_checked);

@@ -49,7 +49,7 @@ void ScreenRouter::apply(const QString& path, const QUrl& url) {
   // data): the loader lets go of the old one first.
   if (url == _source) {
     _source = QUrl();
-    emit scene_changed(_current);
+    Q_EMIT scene_changed(_current);
   }
   _current = path;
   _source = url;

@@ -42,12 +42,12 @@ void StartScreen::componentComplete() {
   _model = std::make_unique<TitleScreenModel>(ctx->services());
   _model->gate_changed.connect([this] {
     _dao_tooltip = q(_model->dao_marks_tooltip());
-    emit view_changed();
+    Q_EMIT view_changed();
   });
   _model->scene_requested.connect([](const std::string& path) {
     if (AppContext* c = AppContext::instance()) c->router()->change_scene(q(path));
   });
-  _model->login_focus_requested.connect([this] { emit login_focus_requested(); });
+  _model->login_focus_requested.connect([this] { Q_EMIT login_focus_requested(); });
 
   const TitleScreenModel::Built built = _model->build();
   if (built.refund) {
@@ -71,14 +71,14 @@ void StartScreen::componentComplete() {
   }
   // Every button present gets its click.
   ctx->bind_tree_ui_sfx(this);
-  emit background_changed();
-  emit view_changed();
+  Q_EMIT background_changed();
+  Q_EMIT view_changed();
 }
 
 void StartScreen::on_tick(double now, double delta) {
   if (_model && login_bar_visible()) {
     _model->advance_login_bar(delta);
-    emit login_bar_changed();
+    Q_EMIT login_bar_changed();
   }
   if (_animating) update_entry(now - _built_at);
   if (_fade_started >= 0) {
@@ -88,7 +88,7 @@ void StartScreen::on_tick(double now, double delta) {
       _incoming.clear();
       _fade_started = -1.0;
     }
-    emit background_changed();
+    Q_EMIT background_changed();
   }
 }
 
@@ -97,7 +97,7 @@ void StartScreen::update_entry(double t) {
   _cover_alpha = 1.0 - sine_in_out(t / COVER_END);
   _logo_alpha = sine_in_out((t - LOGO_START) / TitleScreenModel::ENTRY_LOGO_FADE_DURATION);
   _info_alpha = sine_in_out((t - INFO_START) / TitleScreenModel::ENTRY_INFORMATION_FADE_DURATION);
-  emit entry_changed();
+  Q_EMIT entry_changed();
 }
 
 void StartScreen::finish_entry() {
@@ -106,8 +106,8 @@ void StartScreen::finish_entry() {
   _cover_alpha = 0.0;
   _logo_alpha = 1.0;
   _info_alpha = 1.0;
-  emit entry_changed();
-  emit entry_animation_finished();
+  Q_EMIT entry_changed();
+  Q_EMIT entry_animation_finished();
 }
 
 bool StartScreen::scene_exists(const char* path) const {
@@ -126,18 +126,18 @@ void StartScreen::on_start() {
 void StartScreen::on_new_life() {
   if (_model && !_cover_blocking && _model->on_new_life()) {
     _delete_overlay = true;
-    emit view_changed();
+    Q_EMIT view_changed();
   }
 }
 void StartScreen::confirm_new_life() {
   if (!_model) return;
   _delete_overlay = false;
-  emit view_changed();
+  Q_EMIT view_changed();
   _model->confirm_new_life();
 }
 void StartScreen::cancel_new_life() {
   _delete_overlay = false;
-  emit view_changed();
+  Q_EMIT view_changed();
 }
 void StartScreen::on_past_lives() {
   if (_model && !_cover_blocking) _model->on_past_lives();
@@ -164,24 +164,24 @@ void StartScreen::show_privacy_policy() {
   _policy_visible = true;
   _policy_title = QString::fromUtf8(PrivacyTexts::POLICY_TITLE);
   _policy_body = q(PrivacyTexts::PRIVACY_POLICY_TEXT());
-  emit view_changed();
+  Q_EMIT view_changed();
 }
 void StartScreen::show_sdk_list() {
   _policy_visible = true;
   _policy_title = QString::fromUtf8(PrivacyTexts::SDK_LIST_TITLE);
   _policy_body = q(PrivacyTexts::THIRD_PARTY_SDK_LIST());
-  emit view_changed();
+  Q_EMIT view_changed();
 }
 void StartScreen::close_policy() {
   _policy_visible = false;
-  emit view_changed();
+  Q_EMIT view_changed();
 }
 void StartScreen::select_theme(const QString& theme_id) {
   if (_model && !_cover_blocking) _model->select_theme(theme_id.toStdString());
 }
 void StartScreen::dismiss_refund() {
   _refund_visible = false;
-  emit view_changed();
+  Q_EMIT view_changed();
 }
 
 // --- what the layout shows ---

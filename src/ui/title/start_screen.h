@@ -136,7 +136,7 @@ class StartScreen : public QQuickItem {
   double logo_alpha() const { return _logo_alpha; }
   double info_alpha() const { return _info_alpha; }
 
- signals:
+ Q_SIGNALS:
   void view_changed();
   void login_bar_changed();
   void background_changed();
