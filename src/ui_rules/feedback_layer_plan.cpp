@@ -192,4 +192,48 @@ int gain_sound_index(const std::vector<FeedbackItem>& items, bool suppress_tag_g
   return -1;
 }
 
+std::uint64_t Playback::begin(bool suppress_tag_gain_sfx) {
+  ++token_;
+  playing_ = true;
+  spawn_complete_ = gain_sound_decided_ = accelerated_ = false;
+  live_ = 0;
+  suppress_tag_sfx_ = suppress_tag_gain_sfx;
+  return token_;
+}
+
+bool Playback::bubble_spawned(const FeedbackItem& item) {
+  if (!playing_) return false;
+  ++live_;
+  if (gain_sound_decided_ || !decides_gain_sound(item)) return false;
+  gain_sound_decided_ = true;
+  return !suppress_tag_sfx_;
+}
+
+bool Playback::bubble_finished() {
+  if (!playing_) return false;
+  if (live_ > 0) --live_;
+  return spawn_complete_ && live_ == 0 && finish();
+}
+
+bool Playback::spawning_complete() {
+  if (!playing_) return false;
+  spawn_complete_ = true;
+  return live_ == 0 && finish();
+}
+
+bool Playback::hurry() {
+  if (!playing_ || accelerated_) return false;
+  accelerated_ = true;
+  return true;
+}
+
+bool Playback::finish() {
+  if (!playing_) return false;
+  playing_ = false;
+  spawn_complete_ = true;
+  suppress_tag_sfx_ = false;
+  live_ = 0;
+  return true;
+}
+
 }  // namespace xianlu::FeedbackLayerPlan

@@ -86,4 +86,38 @@ bool decides_gain_sound(const FeedbackItem& item);
 // The index of the item whose spawn plays `tag_gain`, or -1 for none.
 int gain_sound_index(const std::vector<FeedbackItem>& items, bool suppress_tag_gain_sfx);
 
+// The bookkeeping of one playback at a time: its token, the live bubbles,
+// the one gain sound, the one hurry and the one finish. The layer asks it
+// and emits `feedback_started` / `feedback_finished` as it answers.
+class Playback {
+ public:
+  // Starts a new playback and returns its token; a continuation holding an
+  // older token is stale. The caller ends a running playback first.
+  std::uint64_t begin(bool suppress_tag_gain_sfx);
+  bool playing() const { return playing_; }
+  bool is_current(std::uint64_t token) const { return playing_ && token == token_; }
+  bool accelerated() const { return accelerated_; }
+  std::size_t live_bubbles() const { return live_; }
+
+  // A bubble of `item` spawned; true when it plays `tag_gain`.
+  bool bubble_spawned(const FeedbackItem& item);
+  // A bubble finished; true when the playback finishes with it.
+  bool bubble_finished();
+  // Every planned bubble has spawned; true when the playback finishes now.
+  bool spawning_complete();
+  // A tap hurries the playback once; true for the tap that does.
+  bool hurry();
+  // Ends the playback; true exactly once per playback.
+  bool finish();
+
+ private:
+  std::uint64_t token_ = 0;
+  std::size_t live_ = 0;
+  bool playing_ = false;
+  bool spawn_complete_ = false;
+  bool gain_sound_decided_ = false;
+  bool suppress_tag_sfx_ = false;
+  bool accelerated_ = false;
+};
+
 }  // namespace xianlu::FeedbackLayerPlan

@@ -191,5 +191,43 @@ TEST(FeedbackLayerPlan, OneGainSoundPlaysWithTheFirstTagOrItemUnlessSuppressed) 
   EXPECT_EQ(gain_sound_index(stats_only.items, false), -1);
 }
 
+TEST(FeedbackLayerPlayback, APlaybackFinishesOnceWhenItsLastBubbleEnds) {
+  FeedbackItem stat;
+  stat.type = "positive_stat";
+  stat.target_kind = "stat";
+  FeedbackItem tag;
+  tag.type = "tag";
+  tag.target_kind = "tags";
+
+  Playback playback;
+  const std::uint64_t first = playback.begin(false);
+  EXPECT_FALSE(playback.bubble_spawned(stat));
+  EXPECT_TRUE(playback.bubble_spawned(tag));   // the one gain sound
+  EXPECT_FALSE(playback.bubble_spawned(tag));
+  EXPECT_TRUE(playback.hurry());
+  EXPECT_FALSE(playback.hurry());  // a second tap changes nothing
+  EXPECT_FALSE(playback.bubble_finished());
+  EXPECT_FALSE(playback.spawning_complete());  // two bubbles still fly
+  EXPECT_FALSE(playback.bubble_finished());
+  EXPECT_TRUE(playback.bubble_finished());
+  EXPECT_FALSE(playback.playing());
+  EXPECT_FALSE(playback.finish());
+  EXPECT_FALSE(playback.is_current(first));
+
+  // A new playback makes the old token stale; a muted one plays no gain sound.
+  const std::uint64_t second = playback.begin(true);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(playback.accelerated());
+  EXPECT_FALSE(playback.bubble_spawned(tag));
+  EXPECT_TRUE(playback.finish());  // a fast forward
+  EXPECT_FALSE(playback.bubble_finished());  // the bubble's own end after it
+  EXPECT_FALSE(playback.spawning_complete());
+
+  // An empty plan finishes as soon as spawning is marked complete.
+  playback.begin(false);
+  EXPECT_TRUE(playback.spawning_complete());
+  EXPECT_FALSE(playback.finish());
+}
+
 }  // namespace
 }  // namespace xianlu
