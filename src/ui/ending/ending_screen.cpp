@@ -14,6 +14,7 @@
 #include "meta/fulfillment_tier_definitions.h"
 #include "meta/run_score_definitions.h"
 #include "platform/taptap_service.h"
+#include "run/history_slot.h"
 #include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -491,6 +492,8 @@ void EndingScreen::show_notice(const QString& text) {
     Q_EMIT claim_changed();
   });
 }
+
+void EndingScreen::add_chip(QQuickItem* flow, const QVariantMap& chip) { HistorySlot::add_chip_to_flow(flow, chip); }
 
 void EndingScreen::leave() {
   AppContext* ctx = AppContext::instance();

@@ -145,6 +145,8 @@ class EndingScreen : public QQuickItem {
   Q_INVOKABLE void leave();
   // Back and cancel close the topmost modal; they never leave the screen.
   Q_INVOKABLE void handle_back(const QString& action);
+  // A chronicle row's chip as the run screen's log draws it.
+  Q_INVOKABLE void add_chip(QQuickItem* flow, const QVariantMap& chip);
   // The shown entry's tooltips and the claim, for tests.
   SandClaim* claim() const { return _claim.get(); }
 

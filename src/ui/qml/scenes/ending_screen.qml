@@ -14,7 +14,10 @@ EndingScreen {
 
     readonly property color gold: "#F0D58C"
     readonly property color ink: "#F1E8D0"
-    readonly property int column_width: Math.min(width - 48, 680)
+    // Landscape windows read the biography beside the card.
+    readonly property bool wide: width > height * 1.2
+    readonly property int column_width: wide ? Math.min(width - 48, 1180) : Math.min(width - 48, 680)
+    readonly property int block_width: wide ? (column_width - 24) / 2 : column_width
 
     function fill_pills(flow, list) {
         if (!flow) return
@@ -91,7 +94,7 @@ EndingScreen {
             objectName: "MainVBox"
             width: screen.column_width
             x: (scroller.width - width) / 2
-            y: 96
+            y: Math.max(screen.wide ? 40 : 96, (scroller.height - height) / 2 - 20)
             spacing: 22
 
             Item {
@@ -139,9 +142,14 @@ EndingScreen {
                 }
             }
 
+            Grid {
+                columns: screen.wide ? 2 : 1
+                columnSpacing: 24
+                rowSpacing: 22
+                width: parent.width
             Panel {
                 objectName: "BiographyPanel"
-                width: parent.width
+                width: screen.block_width
                 height: bioMargin.height + 40
                 opacity: screen.layer_alpha[1]
                 Item {
@@ -149,7 +157,7 @@ EndingScreen {
                     objectName: "BioMargin"
                     x: 24; y: 20
                     width: parent.width - 48
-                    height: Math.min(bioText.implicitHeight, 300)
+                    height: Math.min(bioText.implicitHeight, screen.wide ? 520 : 300)
                     Flickable {
                         anchors.fill: parent
                         contentHeight: bioText.implicitHeight
@@ -167,10 +175,10 @@ EndingScreen {
                     }
                 }
             }
-            Item { objectName: "EndingTextPanel"; visible: false; Text { objectName: "EndingText"; visible: false } }
-            Item { objectName: "TagsPanel"; visible: false }
-            Item { objectName: "PossessionsPanel"; visible: false }
 
+            Column {
+                width: screen.block_width
+                spacing: 22
             Panel {
                 id: card
                 objectName: "SettlementCard"
@@ -243,8 +251,8 @@ EndingScreen {
                     objectName: "ButtonBar"
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 20
-                    ScreenButton { objectName: "BioButton"; width: (mainVBox.width - 20) / 2; text: "生平传记"; onClicked: screen.open_bio() }
-                    ScreenButton { objectName: "FatePossessionsButton"; width: (mainVBox.width - 20) / 2; text: "命格所持"; onClicked: screen.open_fate() }
+                    ScreenButton { objectName: "BioButton"; width: (screen.block_width - 20) / 2; text: "生平传记"; onClicked: screen.open_bio() }
+                    ScreenButton { objectName: "FatePossessionsButton"; width: (screen.block_width - 20) / 2; text: "命格所持"; onClicked: screen.open_fate() }
                 }
             }
 
@@ -262,8 +270,14 @@ EndingScreen {
                     onClicked: screen.leave()
                 }
             }
+            }
+            }
         }
     }
+
+    Item { objectName: "EndingTextPanel"; visible: false; Text { objectName: "EndingText"; visible: false } }
+    Item { objectName: "TagsPanel"; visible: false }
+    Item { objectName: "PossessionsPanel"; visible: false }
 
     // --- the biography modal ---
     Rectangle {
@@ -357,19 +371,15 @@ EndingScreen {
                                             text: modelData.detail || ""
                                             color: "#B9B0A0"; font.pixelSize: 22; lineHeight: 34
                                         }
-                                        Flow {
+                                        FlowBox {
+                                            id: chipFlow
                                             width: parent.width
-                                            spacing: 6
+                                            h_spacing: 6
+                                            v_spacing: 4
                                             visible: (modelData.chips || []).length > 0
-                                            Repeater {
-                                                model: modelData.chips || []
-                                                delegate: Rectangle {
-                                                    visible: (modelData.text || "").length > 0
-                                                    radius: 14; height: 28; width: chipText.implicitWidth + 20
-                                                    color: "#33F0D58C"; border.color: "#66F0D58C"
-                                                    Text { id: chipText; anchors.centerIn: parent; text: modelData.text || ""
-                                                           color: screen.ink; font.family: UiFonts.body_family; font.pixelSize: 16 }
-                                                }
+                                            Component.onCompleted: {
+                                                var chips = modelData.chips || []
+                                                for (var i = 0; i < chips.length; ++i) screen.add_chip(chipFlow, chips[i])
                                             }
                                         }
                                     }
