@@ -227,9 +227,10 @@ std::string possession_tooltip(const Json& character, const Json& possession) {
   Json modifiers = possession_modifiers(character, possession);
   if (type == "creatures") {
     const std::string name = json::get_string(possession, "name");
-    if (!name.empty() && has_tag(character, name))
-      for (const auto& [stat, value] : tag_modifiers(character, name).items())
-        modifiers[stat] = json::get_int(modifiers, stat) + json::to_int(value);
+    if (!name.empty() && has_tag(character, name)) {
+      const Json tag_mods = tag_modifiers(character, name);
+      for (const auto& [stat, value] : tag_mods.items()) modifiers[stat] = json::get_int(modifiers, stat) + json::to_int(value);
+    }
   }
   add_modifier_lines(lines, modifiers);
   if (std::string hint = StatTable::get_content_type_hint(type); !hint.empty()) lines.push_back(std::move(hint));

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/content.h"
+#include "core/text.h"
+#include "data/stat_table.h"
 #include "support/test_env.h"
 #include "systems/late_game_backgrounds.h"
 #include "ui_rules/ending_screen_rules.h"
@@ -71,6 +73,26 @@ TEST(EndingRules, TagPillsStackAndFallBackToTheNameless) {
   EXPECT_EQ(items[0].text, "旧剑");
   EXPECT_EQ(items[0].options["rarity"], "white");
   EXPECT_TRUE(R::possession_pills(Json::object(), 18).empty());
+}
+
+TEST(EndingRules, TooltipsReadTheShownLifesRecord) {
+  const Json mods = {{"fortune", 2}};
+  const Json character = {{"tags", Json::array({"孤灯守夜"})},
+                          {"tag_applied_modifiers", {{"孤灯守夜", mods}}},
+                          {"possessions", Json::array({{{"name", "灵狐"}, {"content_type", "creatures"},
+                                                        {"stat_modifiers", {{"fortune", 1}}}}})}};
+  EXPECT_NE(R::tag_tooltip(character, "孤灯守夜").find(StatTable::format_stat_modifiers(mods)), std::string::npos);
+  EXPECT_EQ(R::tag_tooltip(Json::object(), "孤灯守夜").find(StatTable::format_stat_modifiers(mods)), std::string::npos);
+  // A creature adds the modifiers of the tag of its own name, when the life holds that tag.
+  Json with_tag = character;
+  with_tag["tags"].push_back("灵狐");
+  with_tag["tag_applied_modifiers"]["灵狐"] = Json{{"fortune", 3}};
+  const Json fox = character["possessions"][0];
+  EXPECT_NE(R::possession_tooltip(with_tag, fox).find(StatTable::format_stat_modifiers(Json{{"fortune", 4}})),
+            std::string::npos);
+  EXPECT_NE(R::possession_tooltip(character, fox).find(StatTable::format_stat_modifiers(Json{{"fortune", 1}})),
+            std::string::npos);
+  EXPECT_EQ(R::possession_tooltip(character, "旧灯笼"), "随身遗物\n无直接属性影响");
 }
 
 TEST(EndingRules, DaoMarkPillsPutHighlightedAxesFirst) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/content.h"
+#include "meta/meta_progression_definitions.h"
 #include "ending/ending_screen.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
@@ -106,13 +107,39 @@ TEST_F(Ending, AnArchiveViewOffersNoClaimAndReturnsToItsOpener) {
   EXPECT_EQ(app.context.router()->requested_path(), "scenes/start_screen");
 }
 
+TEST_F(Ending, WithNothingHeldTheUnstagedViewShowsAnEmptyLife) {
+  EndingScreen* screen = open(Json::object());
+  ASSERT_NE(screen, nullptr);
+  screen->set_bio_tab(1);
+  const QVariantList rows = screen->bio_lines();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].toMap()["text"].toString(), "《无名 · 生平行略》");
+  EXPECT_EQ(rows[2].toMap()["text"].toString(), "一生平淡，无可详述之处。");
+}
+
+TEST_F(Ending, TheCardCountsTheShownLifesEventsNotTheHeldOnes) {
+  Json entry = fixture_entry();
+  entry.erase("reincarnation_sand_earned");
+  entry["character"]["event_count"] = 80;
+  EndingScreen* screen = open(entry);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(app.services.game_state().get_event_count(), 0);
+  const std::int64_t expected = MetaProgressionDefinitions::calculate_reincarnation_sand(
+      entry["character"], entry["ending"], 80, static_cast<std::int64_t>(entry["dao_marks_earned"].size()));
+  EXPECT_EQ(screen->sand_text(), QString::number(expected));
+  EXPECT_NE(expected, MetaProgressionDefinitions::calculate_reincarnation_sand(
+                          entry["character"], entry["ending"], 0,
+                          static_cast<std::int64_t>(entry["dao_marks_earned"].size())));
+}
+
 TEST_F(Ending, TheUnstagedViewShowsTheHeldLifeAndStartsANewOne) {
+  app.services.game_state().start_new_game(Json{{"name", "沈青"}, {"origin_id", "hanmen"}});
   EndingScreen* screen = open(Json::object());
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->mode(), "unstaged_view");
   EXPECT_EQ(screen->restart_caption(), "再来一世");
   EXPECT_EQ(screen->ending_title(), "人生落幕");
-  EXPECT_EQ(screen->summary(), "无名 · 享年零岁 · 凡人");
+  EXPECT_TRUE(screen->summary().startsWith("沈青 · 享年"));
   ASSERT_EQ(screen->dao_mark_pills().size(), 1);
   EXPECT_EQ(screen->dao_mark_pills()[0].toMap()["text"].toString(), "此世未留道痕");
   screen->leave();
@@ -121,6 +148,7 @@ TEST_F(Ending, TheUnstagedViewShowsTheHeldLifeAndStartsANewOne) {
   screen->leave();
   test::process_events();
   EXPECT_EQ(app.context.router()->requested_path(), "scenes/character_setup");
+  EXPECT_TRUE(app.services.game_state().get_character().empty());
 }
 
 TEST_F(Ending, DiceRollOnceAndTheDirectClaimEndsTheCard) {
