@@ -374,6 +374,17 @@ void EndingScreen::open_fate() {
   _bio_open = false;
   _fate_open = true;
   modals_moved();
+  if (AppContext* ctx = AppContext::instance())
+    ctx->clock()->after(0.02, this, [this] { Q_EMIT fit_grid_requested(); });
+}
+
+double EndingScreen::fit_dao_grid(const QVariantList& boxes, double flow_width, double grid_min_width) const {
+  std::vector<R::PillBox> pills;
+  for (const QVariant& b : boxes) {
+    const QVariantMap m = b.toMap();
+    pills.push_back({m.value("x").toDouble(), m.value("y").toDouble(), m.value("width").toDouble()});
+  }
+  return R::fit_dao_grid_width(pills, flow_width, grid_min_width);
 }
 
 void EndingScreen::close_modals() {

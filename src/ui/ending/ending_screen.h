@@ -145,6 +145,9 @@ class EndingScreen : public QQuickItem {
   Q_INVOKABLE void leave();
   // Back and cancel close the topmost modal; they never leave the screen.
   Q_INVOKABLE void handle_back(const QString& action);
+  // The Dao-mark grid's width that lines up with most tag rows, -1 to keep
+  // its own; `boxes` are the tag pills' {x, y, width}.
+  Q_INVOKABLE double fit_dao_grid(const QVariantList& boxes, double flow_width, double grid_min_width) const;
   // A chronicle row's chip as the run screen's log draws it.
   Q_INVOKABLE void add_chip(QQuickItem* flow, const QVariantMap& chip);
   // The shown entry's tooltips and the claim, for tests.
@@ -158,6 +161,8 @@ class EndingScreen : public QQuickItem {
   void entry_changed();
   void claim_changed();
   void toasts_shown();
+  // The fate modal has been laid out: time to fit the Dao-mark grid.
+  void fit_grid_requested();
 
  protected:
   void componentComplete() override;

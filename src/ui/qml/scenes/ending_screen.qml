@@ -33,6 +33,15 @@ EndingScreen {
         fill_pills(keyPossessionsFlow, screen.key_possession_pills)
     }
     onBuilt: fill_all()
+    onFit_grid_requested: {
+        var boxes = []
+        for (var i = 0; i < tagsFlow.children.length; ++i) {
+            var c = tagsFlow.children[i]
+            boxes.push({ x: c.x, y: c.y, width: c.width })
+        }
+        var fitted = screen.fit_dao_grid(boxes, tagsFlow.width, 0)
+        daoMarksFlow.width = fitted > 0 ? fitted : Qt.binding(function() { return daoMarksFlow.parent.width })
+    }
     Component.onCompleted: { if (screen.ending_title.length > 0) fill_all(); AppContext.bind_tree_ui_sfx(screen) }
 
     component Panel: Rectangle {
