@@ -68,6 +68,8 @@ Item {
             const direct = find(shell, "SandDirectClaimButton")
             tryVerify(function() { return direct.visible && direct.enabled })
             const total = screen.total_text
+            // The doubled claim's button joins the panel after the roll; let it settle first.
+            wait(50)
             mouseClick(direct)
             verify(!screen.popup_visible)
             compare(screen.sand_text, total.split("(")[0])
