@@ -43,6 +43,8 @@ class SimulationRunner {
       std::function<void(const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome)>;
   // The finished life's run state and its record, before the next life replaces it.
   using LifeObserver = std::function<void(GameState& state, const Json& record)>;
+  // A life just started, or a card just shown and not yet answered.
+  using StateObserver = std::function<void(const GameState& state)>;
 
   SimulationRunner();
   ~SimulationRunner();
@@ -75,6 +77,19 @@ class SimulationRunner {
   // Each finished life goes into the batch's own archive, so the next life's
   // cross-run filter reads the memory a player's next life would.
   void set_carry_memory(bool carry) { _carry_memory = carry; }
+  // Life i of a batch draws from seed `first + i` (and the text variants with
+  // it), so one life of a batch can be played again on its own.
+  void set_life_seeds(std::uint64_t first) {
+    _seeded = true;
+    _first_seed = first;
+  }
+  // Told when each life has started and before each card is answered.
+  void set_state_observers(StateObserver on_started, StateObserver on_shown) {
+    _on_started = std::move(on_started);
+    _on_shown = std::move(on_shown);
+  }
+  // The seed the life being played started from (0 when lives are not seeded).
+  std::uint64_t life_seed() const { return _life_seed; }
 
  private:
   DriverFactory _driver_factory;
@@ -86,6 +101,11 @@ class SimulationRunner {
   std::vector<std::string> _origins;
   std::string _talent;
   bool _carry_memory = false;
+  bool _seeded = false;
+  std::uint64_t _first_seed = 0;
+  std::uint64_t _life_seed = 0;
+  StateObserver _on_started;
+  StateObserver _on_shown;
 
   void _start_life(GameState& state, std::int64_t index) const;
   void _archive_life(Services& services, GameState& state) const;

@@ -8,14 +8,14 @@ void FlowBox::set_h_spacing(double v) {
   if (v == _h) return;
   _h = v;
   polish();
-  emit spacing_changed();
+  Q_EMIT spacing_changed();
 }
 
 void FlowBox::set_v_spacing(double v) {
   if (v == _v) return;
   _v = v;
   polish();
-  emit spacing_changed();
+  Q_EMIT spacing_changed();
 }
 
 void FlowBox::itemChange(ItemChange change, const ItemChangeData& value) {

@@ -21,7 +21,7 @@ class FlowBox : public QQuickItem {
   double v_spacing() const { return _v; }
   void set_v_spacing(double v);
 
- signals:
+ Q_SIGNALS:
   void spacing_changed();
 
  protected:

@@ -18,7 +18,7 @@ void RichTextLabel::set_bbcode_text(const QString& text) {
   _bbcode = text;
   _length = static_cast<int>(BBCodeText::visible_length(text.toStdString()));
   relayout();
-  emit text_changed();
+  Q_EMIT text_changed();
 }
 
 void RichTextLabel::set_visible_characters(int count) {
@@ -26,28 +26,28 @@ void RichTextLabel::set_visible_characters(int count) {
   if (count == _visible) return;
   _visible = count;
   relayout();
-  emit visible_characters_changed();
+  Q_EMIT visible_characters_changed();
 }
 
 void RichTextLabel::set_default_color(const QColor& c) {
   if (c == _color) return;
   _color = c;
   relayout();
-  emit look_changed();
+  Q_EMIT look_changed();
 }
 
 void RichTextLabel::set_font_pixel_size(int size) {
   if (size == _font_size || size <= 0) return;
   _font_size = size;
   relayout();
-  emit look_changed();
+  Q_EMIT look_changed();
 }
 
 void RichTextLabel::set_font_family(const QString& family) {
   if (family == _family) return;
   _family = family;
   relayout();
-  emit look_changed();
+  Q_EMIT look_changed();
 }
 
 void RichTextLabel::set_horizontal_alignment(int align) {
@@ -55,7 +55,7 @@ void RichTextLabel::set_horizontal_alignment(int align) {
   if (a == _align) return;
   _align = a;
   relayout();
-  emit look_changed();
+  Q_EMIT look_changed();
 }
 
 QString RichTextLabel::shown_markup() const {
@@ -85,7 +85,7 @@ void RichTextLabel::relayout() {
   if (!qFuzzyCompare(height + 1.0, _content_height + 1.0)) {
     _content_height = height;
     setImplicitHeight(height);
-    emit content_height_changed();
+    Q_EMIT content_height_changed();
   }
   if (width() <= 0) setImplicitWidth(whole.idealWidth());
   update();

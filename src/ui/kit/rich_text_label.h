@@ -49,7 +49,7 @@ class RichTextLabel : public QQuickPaintedItem {
 
   void paint(QPainter* painter) override;
 
- signals:
+ Q_SIGNALS:
   void text_changed();
   void visible_characters_changed();
   void look_changed();

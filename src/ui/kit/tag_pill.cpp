@@ -69,7 +69,7 @@ void TagPill::setup(const QString& text_value, const QVariantMap& options) {
   if (!_on_tap_js.isCallable()) _on_tap_js = QJSValue();
   setImplicitWidth(_look.min_width);
   setImplicitHeight(_look.min_height);
-  emit look_changed();
+  Q_EMIT look_changed();
 }
 
 void TagPill::mousePressEvent(QMouseEvent* event) {
@@ -83,7 +83,7 @@ void TagPill::mouseReleaseEvent(QMouseEvent* event) {
   _armed = false;
   const QPointF at = event->scenePosition();
   if (!armed || std::hypot(at.x() - _press_point.x(), at.y() - _press_point.y()) > TagPillStyle::TAP_SLOP_PX) return;
-  emit tapped();
+  Q_EMIT tapped();
   if (_on_tap_js.isCallable()) {
     _on_tap_js.call();
   } else if (_on_tap_native) {
@@ -122,7 +122,7 @@ void TagPill::open_tooltip(const QPointF& window_point) {
   popup->setParentItem(win->contentItem());
   popup->setZ(10000);
   _popup = popup;
-  emit tooltip_open_changed();
+  Q_EMIT tooltip_open_changed();
   // Shown a frame later, once its text has been laid out.
   QPointer<QQuickItem> guard = popup;
   QTimer::singleShot(0, this, [this, guard, window_point] {
@@ -155,7 +155,7 @@ void TagPill::close_tooltip() {
   popup->setVisible(false);
   popup->setParentItem(nullptr);
   popup->deleteLater();
-  emit tooltip_open_changed();
+  Q_EMIT tooltip_open_changed();
 }
 
 void TagPill::itemChange(ItemChange change, const ItemChangeData& value) {

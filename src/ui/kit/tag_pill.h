@@ -73,7 +73,7 @@ class TagPill : public QQuickItem {
   // The open tooltip popup, if any.
   QQuickItem* tooltip_popup() const { return _popup; }
 
- signals:
+ Q_SIGNALS:
   void look_changed();
   void tooltip_open_changed();
   void tapped();

@@ -15,9 +15,6 @@ namespace {
 
 using namespace ChoiceButtonRules;
 
-// The theme's danger red; the visual themes differ only in its shade.
-const QColor DANGER_BORDER = QColor(0xA0, 0x3A, 0x2A);
-
 // The option text is drawn in the body face.
 const TextMeasurer& body_width() {
   static const TextMeasurer measure = font_measurer(UiFonts::body_font(16).family());
@@ -41,14 +38,14 @@ ChoiceButton::ChoiceButton(QQuickItem* parent) : QQuickItem(parent) {
 void ChoiceButton::set_choice_text(const QString& text) {
   if (text == _text) return;
   _text = text;
-  emit text_changed();
+  Q_EMIT text_changed();
   fit_font();
 }
 
 void ChoiceButton::set_hint_text(const QString& text) {
   if (text == _hint) return;
   _hint = text;
-  emit text_changed();
+  Q_EMIT text_changed();
 }
 
 void ChoiceButton::set_disabled(bool disabled) {
@@ -65,7 +62,6 @@ void ChoiceButton::set_danger_level(int level) {
 }
 
 int ChoiceButton::danger_outline_width() const { return ChoiceButtonRules::danger_outline_width(_danger, _disabled); }
-QColor ChoiceButton::danger_color() const { return DANGER_BORDER; }
 QString ChoiceButton::style_name() const {
   const auto look = look_for(_disabled, _pressed, _hovered);
   return QString::fromLatin1(look.style.data(), static_cast<qsizetype>(look.style.size()));
@@ -88,19 +84,19 @@ void ChoiceButton::setup(const QString& text_value, const QString& hint_value, b
 void ChoiceButton::refresh_font_scale() {
   _base_size = UiTypography::scaled(UiTypography::READING_BODY);
   _text_size = _base_size;
-  emit font_changed();
+  Q_EMIT font_changed();
   fit_font();
 }
 
 void ChoiceButton::refresh_look() {
   setCursor(look_for(_disabled, _pressed, _hovered).pointing_hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  emit look_changed();
+  Q_EMIT look_changed();
   redraw_border();
 }
 
 void ChoiceButton::redraw_border() {
   ++_redraws;
-  emit danger_changed();
+  Q_EMIT danger_changed();
 }
 
 void ChoiceButton::fit_font() {
@@ -110,7 +106,7 @@ void ChoiceButton::fit_font() {
   const int size = fit_font_size(_text.toStdString(), available, _base_size, body_width());
   if (size == _text_size) return;
   _text_size = size;
-  emit font_changed();
+  Q_EMIT font_changed();
 }
 
 bool ChoiceButton::contains(const QPointF& point) const {
@@ -134,7 +130,7 @@ void ChoiceButton::mouseReleaseEvent(QMouseEvent* event) {
   refresh_look();
   // A release that slid off the button (and out of its slop) is no press.
   if (!contains(event->position())) return;
-  emit pressed();
+  Q_EMIT pressed();
 }
 
 void ChoiceButton::mouseUngrabEvent() {
@@ -157,7 +153,7 @@ void ChoiceButton::hoverLeaveEvent(QHoverEvent*) {
 void ChoiceButton::keyPressEvent(QKeyEvent* event) {
   const bool main_enter = event->key() == Qt::Key_Return;
   if (!_disabled && (main_enter || event->key() == Qt::Key_Space)) {
-    emit pressed();
+    Q_EMIT pressed();
     event->accept();
     return;
   }

@@ -4,7 +4,6 @@
 // strengths, a look per state, touch slop around it, Enter or Space while
 // focused; `pressed` announces an accepted press.
 
-#include <QColor>
 #include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,7 +20,6 @@ class ChoiceButton : public QQuickItem {
   Q_PROPERTY(bool disabled READ disabled WRITE set_disabled NOTIFY look_changed)
   Q_PROPERTY(int danger_level READ danger_level WRITE set_danger_level NOTIFY danger_changed)
   Q_PROPERTY(int danger_outline_width READ danger_outline_width NOTIFY danger_changed)
-  Q_PROPERTY(QColor danger_color READ danger_color NOTIFY danger_changed)
   Q_PROPERTY(QString style_name READ style_name NOTIFY look_changed)
   Q_PROPERTY(double look_opacity READ look_opacity NOTIFY look_changed)
   Q_PROPERTY(bool hovered READ hovered NOTIFY look_changed)
@@ -45,7 +43,6 @@ class ChoiceButton : public QQuickItem {
   int danger_level() const { return _danger; }
   void set_danger_level(int level);
   int danger_outline_width() const;
-  QColor danger_color() const;
   QString style_name() const;
   double look_opacity() const;
   bool hovered() const { return _hovered; }
@@ -64,7 +61,7 @@ class ChoiceButton : public QQuickItem {
 
   bool contains(const QPointF& point) const override;
 
- signals:
+ Q_SIGNALS:
   void pressed();
   void text_changed();
   void look_changed();

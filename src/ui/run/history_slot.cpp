@@ -58,7 +58,7 @@ void HistorySlot::setup(const QVariant& entry, bool animate, bool expanded, bool
   }
   QQuickItem* plain = get_plain_label();
   QQuickItem* rich = get_rich_label();
-  emit setup_done();
+  Q_EMIT setup_done();
   if (!plain || !rich) return;
 
   const QColor tone(QString::fromStdString(tone_colour(e.content)));
@@ -85,7 +85,7 @@ void HistorySlot::setup(const QVariant& entry, bool animate, bool expanded, bool
   if (_animate) {
     if (QQuickItem* label = shown_label()) label->setProperty("visible_characters", 0);
     _height_locked = false;
-    emit height_locked_changed();
+    Q_EMIT height_locked_changed();
     prestage_chips();
     _measure_pending = true;
     if (isVisible() && window()) measure_height();
@@ -102,7 +102,7 @@ void HistorySlot::apply_text_size() {
     plain->setProperty("font_size", text_size());
     plain->setProperty("max_lines", compact_max_lines());
   }
-  emit font_changed();
+  Q_EMIT font_changed();
 }
 
 TagPill* HistorySlot::add_chip(const QVariantMap& chip) {
@@ -183,7 +183,7 @@ void HistorySlot::measure_height() {
       label->setProperty("visible_characters", 0);
     }
     _height_locked = true;
-    emit height_locked_changed();
+    Q_EMIT height_locked_changed();
   });
 }
 

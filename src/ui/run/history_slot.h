@@ -56,7 +56,7 @@ class HistorySlot : public QQuickItem {
   static TagPill* add_chip_to_flow(QQuickItem* flow, const Json& chip);
   Q_INVOKABLE static xianlu::TagPill* add_chip_to_flow(QQuickItem* flow, const QVariantMap& chip);
 
- signals:
+ Q_SIGNALS:
   void setup_done();
   void height_locked_changed();
   void font_changed();

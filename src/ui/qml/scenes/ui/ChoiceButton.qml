@@ -58,7 +58,9 @@ ChoiceButton {
         }
     }
 
-    // The danger border: drawn over the panel, only while enabled.
+    // The danger border: drawn over the panel, only while enabled, in the
+    // visual theme's danger red.
+    readonly property color danger_color: UiTheme.colors.danger_border
     Rectangle {
         objectName: "DangerOutline"
         anchors.fill: parent
