@@ -366,19 +366,9 @@ QPointF HistoryEventSlot::get_choice_anchor_global_position(int choice_index) co
 }
 
 void HistoryEventSlot::play_tint(QQuickItem* item, double r, double g, double b, double seconds) {
-  // The layout draws a brightening wash of strength `glow` over the card.
-  auto* old = item->findChild<QPropertyAnimation*>(QStringLiteral("glow_anim"), Qt::FindDirectChildrenOnly);
-  if (old) {
-    old->stop();
-    delete old;
-  }
+  // The layout draws a brightening wash of strength `glow` in the colour factors.
   item->setProperty("glow_factor", QVariant::fromValue(QVector3D(float(r), float(g), float(b))));
-  auto* anim = new QPropertyAnimation(item, "glow", item);
-  anim->setObjectName(QStringLiteral("glow_anim"));
-  anim->setStartValue(1.0);
-  anim->setEndValue(0.0);
-  anim->setDuration(static_cast<int>(seconds * 1000));
-  anim->start(QAbstractAnimation::DeleteWhenStopped);
+  clock_tween(item, "glow", 1.0, 0.0, seconds);
 }
 
 void HistoryEventSlot::flash_body() {

@@ -317,17 +317,8 @@ void HistoryPanel::play_chip_sound() {
 void HistoryPanel::pop_pill(TagPill* pill, double seconds) {
   if (!pill) return;
   pill->setTransformOrigin(QQuickItem::Bottom);
-  pill->setScale(0.8);
-  pill->setOpacity(0.0);
-  auto* fade = new QPropertyAnimation(pill, "opacity", pill);
-  fade->setEndValue(1.0);
-  fade->setDuration(static_cast<int>(seconds * 1000));
-  fade->start(QAbstractAnimation::DeleteWhenStopped);
-  auto* grow = new QPropertyAnimation(pill, "scale", pill);
-  grow->setEndValue(1.0);
-  grow->setEasingCurve(QEasingCurve::OutBack);
-  grow->setDuration(static_cast<int>(seconds * 1000));
-  grow->start(QAbstractAnimation::DeleteWhenStopped);
+  clock_tween(pill, "opacity", 0.0, 1.0, seconds);
+  clock_tween(pill, "scale", 0.8, 1.0, seconds, QEasingCurve::OutBack);
 }
 
 void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t at, Json history,
@@ -630,13 +621,8 @@ void HistoryPanel::reveal_choices(std::uint64_t token, std::function<void()> the
         });
         return;
       }
-      if (QQuickItem* b = card->reveal_choice(i)) {
-        auto* fade = new QPropertyAnimation(b, "opacity", b);
-        fade->setEndValue(1.0);
-        fade->setEasingCurve(QEasingCurve::OutSine);
-        fade->setDuration(static_cast<int>(EVENT_CHOICE_REVEAL_SECONDS * 1000));
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-      }
+      if (QQuickItem* b = card->reveal_choice(i))
+        clock_tween(b, "opacity", b->opacity(), 1.0, EVENT_CHOICE_REVEAL_SECONDS, QEasingCurve::OutSine);
       follow_to_foot();
       wait(EVENT_CHOICE_STAGGER_SECONDS, [each, i] {
         if (*each) (*each)(i + 1);

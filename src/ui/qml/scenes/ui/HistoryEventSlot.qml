@@ -20,8 +20,8 @@ HistoryEventSlot {
     Rectangle {
         anchors.fill: parent
         radius: 18
-        color: Qt.rgba(card.glow_factor.x - 1, card.glow_factor.y - 1, card.glow_factor.z - 1, 1)
-        opacity: card.glow * 0.6
+        color: Qt.rgba(Math.min(1, card.glow_factor.x / 1.28), Math.min(1, card.glow_factor.y / 1.28), Math.min(1, card.glow_factor.z / 1.28), 1)
+        opacity: card.glow * 0.14
         visible: card.glow > 0
     }
 
