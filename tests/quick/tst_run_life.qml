@@ -3,7 +3,8 @@ import QtTest
 import Xianlu
 import XianluTest
 
-// A seeded life played on the run screen as a player plays it: every card's
+// A seeded life begun from the title and the setup screen and played on the
+// run screen as a player plays it: every card's
 // first enabled option is clicked as soon as it is live, the clock is stepped,
 // and at the ending card "查看结局" hands the one new archive entry on.
 Item {
@@ -18,7 +19,7 @@ Item {
 
         Component {
             id: shell_component
-            AppShell { width: 720; height: 1280; start_path: "scenes/main" }
+            AppShell { width: 720; height: 1280; start_path: "scenes/start_screen" }
         }
 
         function init() {
@@ -47,6 +48,16 @@ Item {
             RunProbe.seed(20261231)
             const archived_before = RunProbe.archive_count()
             const shell = createTemporaryObject(shell_component, root)
+            // From the title: consent, a new life, and into it from the setup screen.
+            tryCompare(AppContext.router, "current_path", "scenes/start_screen")
+            AppContext.clock.advance(2.17)
+            if (shell.screen.consent_overlay_visible)
+                mouseClick(findChild(shell, "PrivacyAcceptButton"))
+            mouseClick(findChild(shell, "StartButton"))
+            tryCompare(AppContext.router, "current_path", "scenes/character_setup")
+            AppContext.clock.advance(0.4)
+            waitForRendering(shell)
+            mouseClick(findChild(shell.screen, "EnterButton"))
             tryCompare(AppContext.router, "current_path", "scenes/main")
             const screen = shell.screen
             const panel = findChild(screen, "HistoryPanel")
