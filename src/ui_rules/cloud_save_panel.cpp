@@ -79,4 +79,28 @@ CloudPanelRules::Lines CloudPanelRules::lines(CloudSaveService& cloud) {
   return l;
 }
 
+namespace {
+CloudPanelRules::Column column(std::int64_t time, std::int64_t lives, std::int64_t points, std::int64_t sand,
+                               bool in_run, const std::string& realm_age) {
+  CloudPanelRules::Column c;
+  c.time = time > 0 ? CloudSaveService::format_local_datetime(time) : "时间未知";
+  c.lives_and_points = tfmt("前世 %d 段 · 道痕点 %d", lives, points);
+  c.sand = tfmt("轮回沙 %d", sand);
+  c.run = in_run ? "局中 " + realm_age : "未在局中";
+  return c;
+}
+}  // namespace
+
+CloudPanelRules::Column CloudPanelRules::local_column(const Json& summary, const Json& run_save) {
+  return column(json::get_int(summary, "last_played_unix"), json::get_int(summary, "ending_count"),
+                json::get_int(summary, "dao_mark_points"), json::get_int(summary, "sand"),
+                json::get_bool(summary, "run_active", false), realm_age_text(run_save, json::get_int(summary, "age")));
+}
+
+CloudPanelRules::Column CloudPanelRules::cloud_column(const Json& extra) {
+  return column(json::get_int(extra, "ts"), json::get_int(extra, "ec"), json::get_int(extra, "dmp"),
+                json::get_int(extra, "sand"), json::get_bool(extra, "ra", false) || json::get_int(extra, "ra") != 0,
+                realm_age_text(Json::object(), json::get_int(extra, "age")));
+}
+
 }  // namespace xianlu

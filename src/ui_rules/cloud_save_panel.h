@@ -72,6 +72,16 @@ class CloudPanelRules {
     bool conflict = false;
   };
   static Lines lines(CloudSaveService& cloud);
+
+  // One side of the conflict dialog: its time, counts and life in progress.
+  struct Column {
+    std::string time, lives_and_points, sand, run;
+  };
+  // The local side from get_local_summary and the local run save; the cloud
+  // side from the conflict's metadata (`ts`, `ec`, `dmp`, `sand`, `ra`,
+  // `age`), which carries no realm, so it shows the age alone.
+  static Column local_column(const Json& summary, const Json& run_save);
+  static Column cloud_column(const Json& extra);
 };
 
 }  // namespace xianlu

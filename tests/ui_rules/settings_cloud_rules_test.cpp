@@ -94,6 +94,20 @@ TEST(CloudSavePanelTest, TheRowLineAndTheRealmAndAgeOfALife) {
   EXPECT_EQ(CloudPanelRules::realm_age_text(Json::object(), 12), "12岁");
 }
 
+TEST(CloudSavePanelTest, TheConflictColumnsReadBothSides) {
+  const Json run = {{"run", {{"game_state", {{"character", {{"realm", 1}}}}}}}};
+  const auto local = CloudPanelRules::local_column(
+      Json{{"ending_count", 3}, {"dao_mark_points", 40}, {"sand", 120}, {"run_active", true}, {"age", 31}}, run);
+  EXPECT_EQ(local.time, "时间未知");
+  EXPECT_EQ(local.lives_and_points, "前世 3 段 · 道痕点 40");
+  EXPECT_EQ(local.sand, "轮回沙 120");
+  EXPECT_EQ(local.run, "局中 炼气31岁");
+  const auto cloud = CloudPanelRules::cloud_column(Json{{"ec", 5}, {"dmp", 66}, {"sand", 8}, {"ra", 1}, {"age", 70}});
+  EXPECT_EQ(cloud.lives_and_points, "前世 5 段 · 道痕点 66");
+  EXPECT_EQ(cloud.run, "局中 70岁");
+  EXPECT_EQ(CloudPanelRules::cloud_column(Json::object()).run, "未在局中");
+}
+
 TEST(CloudSavePanelTest, RestoreTakesTwoTapsWithinSixSeconds) {
   CloudPanelRules::RestoreButton button;
   EXPECT_EQ(button.text(0, false), "云端暂无可恢复");

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <numbers>
 
+#include "core/format.h"
+#include "core/log.h"
+#include "platform/taptap_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
@@ -43,6 +46,7 @@ void StartScreen::componentComplete() {
   _model->gate_changed.connect([this] {
     _dao_tooltip = q(_model->dao_marks_tooltip());
     Q_EMIT view_changed();
+    log_gate_bar();
   });
   _model->scene_requested.connect([](const std::string& path) {
     if (AppContext* c = AppContext::instance()) c->router()->change_scene(q(path));
@@ -71,6 +75,11 @@ void StartScreen::componentComplete() {
   }
   // Every button present gets its click.
   ctx->bind_tree_ui_sfx(this);
+  if (QQuickItem* panel = findChild<QQuickItem*>(QStringLiteral("TapTapLoginPanel")))
+    logf("[GateBar] built child_count=%d", static_cast<std::int64_t>(panel->childItems().size()));
+  _log_taptap_ui_state("deferred");
+  clock->after(3.0, this, [this] { _log_taptap_ui_state("after_3s"); });
+  clock->after(10.0, this, [this] { _log_taptap_ui_state("after_10s"); });
   Q_EMIT background_changed();
   Q_EMIT view_changed();
 }
@@ -108,6 +117,39 @@ void StartScreen::finish_entry() {
   _info_alpha = 1.0;
   Q_EMIT entry_changed();
   Q_EMIT entry_animation_finished();
+}
+
+namespace {
+const char* yes_no(bool v) { return v ? "true" : "false"; }
+std::string rect_text(const QQuickItem* item) {
+  if (!item) return "null";
+  const QRectF r = item->mapRectToScene(item->boundingRect());
+  return tfmt("[P: (%.0f, %.0f), S: (%.0f, %.0f)]", r.x(), r.y(), r.width(), r.height());
+}
+bool visible_in_tree(const QQuickItem* item) { return item && item->isVisible(); }
+}  // namespace
+
+void StartScreen::log_gate_bar() const {
+  AppContext* ctx = AppContext::instance();
+  if (!ctx || !_model) return;
+  const QQuickItem* bar = findChild<QQuickItem*>(QStringLiteral("LoginProgressBar"));
+  logf("[GateBar] state=%s waiting=%s bar_visible=%s panel_visible=%s rect=%s",
+       ctx->services().taptap_service().get_auth_state(), yes_no(_model->gate().waiting), yes_no(login_bar_visible()),
+       yes_no(login_panel_visible()), rect_text(bar));
+}
+
+void StartScreen::_log_taptap_ui_state(const char* stage) const {
+  AppContext* ctx = AppContext::instance();
+  if (!ctx || !_model) return;
+  TapTapService& tap = ctx->services().taptap_service();
+  const QQuickItem* panel = findChild<QQuickItem*>(QStringLiteral("TapTapLoginPanel"));
+  const QQuickItem* button = findChild<QQuickItem*>(QStringLiteral("TapTapLoginButton"));
+  logf("TapTapUIDiag stage=%s auth=%s privacy=%s ready=%s panel_visible=%s panel_tree=%s panel_alpha=%.2f "
+       "panel_rect=%s button_visible=%s button_tree=%s button_alpha=%.2f button_rect=%s offline=%s",
+       stage, tap.get_auth_state(), yes_no(tap.has_privacy_consent()), yes_no(tap.is_ready()),
+       yes_no(login_panel_visible()), yes_no(visible_in_tree(panel)), panel ? panel->opacity() : -1.0,
+       rect_text(panel), yes_no(login_button_visible()), yes_no(visible_in_tree(button)),
+       button ? button->opacity() : -1.0, rect_text(button), yes_no(offline_visible()));
 }
 
 bool StartScreen::scene_exists(const char* path) const {

@@ -153,6 +153,9 @@ class StartScreen : public QQuickItem {
   void update_entry(double t);
   void finish_entry();
   bool scene_exists(const char* path) const;
+  // Diagnostics of the login gate, as the support report reads them in the log.
+  void log_gate_bar() const;
+  void _log_taptap_ui_state(const char* stage) const;
 
   std::unique_ptr<TitleScreenModel> _model;
   QString _dao_tooltip;
