@@ -412,9 +412,11 @@ bool may_replace_saved_life(SaveManager& saves, bool auto_choose) {
 
 // The new life as the setup screen's dice would set it up, with a chosen
 // origin or talent standing in for the dice's (and not charged).
-Json start_terminal_life(Services& services, const BatchLives& who) {
+Json start_terminal_life(Services& services, const BatchLives& who, bool free_only = false) {
   SaveManager& saves = services.save_manager();
-  SetupDice::Roll roll = SetupDice::roll(saves.get_meta_progression_profile());
+  Json meta = saves.get_meta_progression_profile();
+  if (free_only) meta["reincarnation_sand"] = 0;  // the dice then land free picks only
+  SetupDice::Roll roll = SetupDice::roll(meta);
   Json charges = Json::array();
   for (const Json& c : roll.charges) {
     const std::string category = json::get_string(c, "category");
@@ -423,7 +425,14 @@ Json start_terminal_life(Services& services, const BatchLives& who) {
   }
   if (!who.origins.empty()) SetupDice::apply_origin(roll.character, who.origins.front());
   if (!who.talent.empty()) SetupDice::apply_talent(roll.character, who.talent);
-  return StartRunCoordinator::enter_life(services.game_state(), saves, roll.character, charges);
+  const Json entered = StartRunCoordinator::enter_life(services.game_state(), saves, roll.character, charges);
+  const std::string stage = json::get_string(entered, "stage");
+  if (free_only || (stage != "charge" && stage != "sand")) return entered;
+  // The setup screen would keep the picks for the player to change; here the
+  // dice roll again without the paid ones, and the player is told why.
+  std::printf("\n（付费之选未能启用：%s；本世只取免费之选）\n",
+              json::to_string(json::array_ref(entered, "errors").empty() ? Json("") : entered["errors"][0]).c_str());
+  return start_terminal_life(services, who, true);
 }
 
 }  // namespace

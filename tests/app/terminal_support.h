@@ -17,7 +17,7 @@
 
 namespace xianlu::test {
 
-struct Run {
+struct Played {
   int exit_code = -1;
   std::string out;
   std::string err;
@@ -34,14 +34,13 @@ inline std::string read_all(const std::filesystem::path& p) {
 struct RunOptions {
   std::string input;        // typed on standard input, then its end
   bool as_nobody = false;   // drop root, so file permissions hold
-  bool wait = true;         // false: started and left running (see Started)
 };
 
 struct Started {
   pid_t pid = -1;
   std::filesystem::path out, err;
-  Run finish() const {
-    Run r;
+  Played finish() const {
+    Played r;
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
     r.out = read_all(out);
@@ -81,7 +80,7 @@ inline Started start(const std::string& exe, const std::vector<std::string>& arg
   return s;
 }
 
-inline Run run(const std::string& exe, const std::vector<std::string>& args, const TempDir& scratch,
+inline Played run(const std::string& exe, const std::vector<std::string>& args, const TempDir& scratch,
                const RunOptions& options = {}) {
   return start(exe, args, scratch, options).finish();
 }
