@@ -19,6 +19,7 @@
 #include "services/game_state.h"
 #include "services/save_manager.h"
 #include "services/services.h"
+#include "support/flow_turn.h"
 #include "support/test_env.h"
 
 namespace xianlu {
@@ -44,7 +45,7 @@ TEST(UnreadableProfileE2E, ALifePlaysToItsEndAndLeavesTheBlockerAlone) {
     EventPool::reset_for_tests();
     OpeningSequence::reset_for_tests();
     LogCapture quiet;
-    Services services(ServicesConfig{data.path(), test::repo_root(), true});
+    Services services(ServicesConfig{data.path(), test::repo_root()});
     ASSERT_EQ(services.save_manager()._user_profile_path(), profile);
     GameState& state = services.game_state();
     bool breakthrough_seen = false;
@@ -59,16 +60,10 @@ TEST(UnreadableProfileE2E, ALifePlaysToItsEndAndLeavesTheBlockerAlone) {
       flow.begin_run_only();
       Rng chooser(seed);
       for (int turn = 0; turn < 400 && state.is_game_active(); ++turn) {
-        const Json next = flow.advance_event_result();
-        if (json::get_string(next, "status") != "event_ready") break;
-        const Json& card = next.at("event");
-        const std::string kind = json::get_string(card, "_v19_kind");
-        breakthrough_seen |= kind.find("breakthrough") != std::string::npos;
-        if (json::get_bool(card, "silent") && kind != "ending_epilogue" && kind != "tribulation_roll")
-          flow.roll_silent_year();
-        const Json& choices = json::array_ref(card, "choices");
-        const std::int64_t choice = choices.empty() ? 0 : chooser.below(static_cast<std::uint32_t>(choices.size()));
-        if (flow.select_choice(choice).empty()) flow.select_choice(0);
+        const auto kind = test::play_one_card(flow, chooser);
+        if (!kind) break;
+        // The breakthrough card reads the origin's breakthrough bonus from the profile.
+        breakthrough_seen |= *kind == "breakthrough";
       }
       if (state.is_game_active()) state.force_run_cap_ending();
       EXPECT_FALSE(state.get_last_ending().empty());
@@ -77,8 +72,9 @@ TEST(UnreadableProfileE2E, ALifePlaysToItsEndAndLeavesTheBlockerAlone) {
                                                     state.get_run_event_count(), flow.get_played_event_ids());
     }
     EXPECT_TRUE(breakthrough_seen);
-    EXPECT_FALSE(fs::is_regular_file(profile));
-    EXPECT_TRUE(fs::is_symlink(profile) || fs::is_directory(profile));
+    std::error_code ec;
+    const fs::file_status blocker = fs::symlink_status(profile, ec);
+    EXPECT_TRUE(fs::is_symlink(blocker) || fs::is_directory(blocker)) << "the blocker was replaced";
   }
 }
 
