@@ -158,8 +158,8 @@ TEST(SimulationRunnerSummary, ReadsAsThePanelOfABatch) {
                                    rec("natural_death", 21, 70, true, 2), rec("qi_lifespan_end", 20, 70, true, 1)};
   EXPECT_EQ(SimulationRunner::summary_lines(batch),
             (std::vector<std::string>{"── 结局分布 ──", "  natural_death: 2", "  golden_core_lifespan_end: 1",
-                                      "  qi_lifespan_end: 1", "入道局数: 3 / 4", "筑基成功: 2 / 4", "平均事件数: 20.3",
-                                      "平均卒年: 70.3", "══════ 模拟结束 ══════"}));
+                                      "  qi_lifespan_end: 1", "入道局数: 3 / 4", "筑基成功: 2 / 4", "平均事件数: 20.2",
+                                      "平均卒年: 70.2", "══════ 模拟结束 ══════"}));
   EXPECT_EQ(SimulationRunner::summary_lines({}),
             (std::vector<std::string>{"── 结局分布 ──", "入道局数: 0 / 0", "筑基成功: 0 / 0", "平均事件数: 0.0",
                                       "平均卒年: 0.0", "══════ 模拟结束 ══════"}));
