@@ -30,7 +30,7 @@
 #include "store/save_manager.h"
 #include "services/services.h"
 #include "systems/character_generator.h"
-#include "systems/setup_dice.h"
+#include "meta/setup_dice.h"
 
 namespace xianlu::app {
 

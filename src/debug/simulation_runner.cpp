@@ -17,7 +17,7 @@
 #include "services/services.h"
 #include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
-#include "systems/setup_dice.h"
+#include "meta/setup_dice.h"
 
 namespace xianlu {
 

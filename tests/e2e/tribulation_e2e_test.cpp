@@ -21,7 +21,7 @@
 #include "support/flow_turn.h"
 #include "support/test_env.h"
 #include "systems/late_game_trigger_endings.h"
-#include "systems/setup_dice.h"
+#include "meta/setup_dice.h"
 
 namespace xianlu {
 namespace {

@@ -9,7 +9,7 @@
 #include "meta/meta_progression_definitions.h"
 #include "store/save_manager.h"
 #include "services/services.h"
-#include "systems/setup_dice.h"
+#include "meta/setup_dice.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "data/origin_definitions.h"
 #include "meta/meta_progression_definitions.h"
-#include "systems/setup_dice.h"
+#include "meta/setup_dice.h"
 
 namespace xianlu {
 namespace {

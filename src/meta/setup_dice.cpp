@@ -1,4 +1,4 @@
-#include "systems/setup_dice.h"
+#include "meta/setup_dice.h"
 
 #include <algorithm>
 #include <map>
