@@ -205,7 +205,7 @@ TEST(TerminalGame, ASecondGameOnOneFolderSaysSoAndWritesNothing) {
 
 TEST(TerminalSimulator, AToldLifeShowsWhoItIsFirstAndTheHelpSaysHowBatchesStart) {
   test::TempDir data, scratch;
-  const Played life = test::run(SIM, game_args(data.path(), {"--life", "--seed", "7"}), scratch);
+  const Played life = test::run(SIM, test::folder_args(data.path(), {"--life", "--seed", "7"}), scratch);
   ASSERT_EQ(life.exit_code, 0) << life.err;
   const std::size_t sheet = life.out.find("\n【");
   ASSERT_NE(sheet, std::string::npos);

@@ -85,9 +85,16 @@ inline Played run(const std::string& exe, const std::vector<std::string>& args, 
   return start(exe, args, scratch, options).finish();
 }
 
-// The game on a data folder, content from the source tree.
-inline std::vector<std::string> game_args(const std::filesystem::path& data, std::vector<std::string> more) {
+// A program on a data folder, content from the source tree.
+inline std::vector<std::string> folder_args(const std::filesystem::path& data, std::vector<std::string> more) {
   std::vector<std::string> args{"--content", repo_root().string(), "--data", data.string()};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// The game in the terminal, whatever display there is.
+inline std::vector<std::string> game_args(const std::filesystem::path& data, std::vector<std::string> more) {
+  std::vector<std::string> args{"--tty", "--content", repo_root().string(), "--data", data.string()};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }

@@ -294,12 +294,12 @@ TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatc
   runner.set_carry_memory(true);
   std::vector<std::string> origins;
   std::int64_t relics = 0;
-  runner.set_start_observer([&](GameState& batch_state) {
+  runner.set_state_observers([&](const GameState& batch_state) {
     origins.push_back(batch_state.get_origin_id());
     const Json& ids = json::array_ref(batch_state.get_character_ref(), "prelude_relic_ids");
     EXPECT_FALSE(ids.empty()) << "every life has its possession slot";
     for (const Json& id : ids) relics += id != "none";
-  });
+  }, {});
   runner.run(6);
   ASSERT_EQ(origins.size(), 6u);
   for (const std::string& origin : origins) EXPECT_TRUE(OriginDefinitions::is_playable_origin(origin)) << origin;
@@ -310,7 +310,7 @@ TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatc
   chosen.set_setup_dice(true);
   chosen.set_origins({"medicine_child"});
   std::vector<std::string> picked;
-  chosen.set_start_observer([&](GameState& batch_state) { picked.push_back(batch_state.get_origin_id()); });
+  chosen.set_state_observers([&](const GameState& batch_state) { picked.push_back(batch_state.get_origin_id()); }, {});
   chosen.run(2);
   EXPECT_EQ(picked, (std::vector<std::string>{"medicine_child", "medicine_child"}));
 }
