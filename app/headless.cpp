@@ -546,7 +546,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   if (!options.private_saves) {
     lock.emplace(config.data_dir);
     if (lock->busy()) {
-      std::fprintf(stderr, "存档目录正被另一个仙路进程使用，本次不启动：%s\n", config.data_dir.string().c_str());
+      std::fprintf(stderr, "%s\n", files::FolderLock::busy_message(config.data_dir).c_str());
       return 1;
     }
   }

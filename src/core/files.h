@@ -44,6 +44,10 @@ class FolderLock {
   // True when the folder is held by another process (not another failure).
   bool busy() const { return _busy; }
   const std::string& error() const { return _error; }
+  // The one line a second game prints before it leaves the folder alone.
+  static std::string busy_message(const std::filesystem::path& folder) {
+    return "存档目录正被另一个仙路进程使用，本次不启动：" + folder.string();
+  }
 
  private:
   int _fd = -1;

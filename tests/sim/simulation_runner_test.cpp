@@ -296,7 +296,7 @@ TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatc
   std::int64_t relics = 0;
   runner.set_state_observers([&](const GameState& batch_state) {
     origins.push_back(batch_state.get_origin_id());
-    const Json& ids = json::array_ref(batch_state.get_character_ref(), "prelude_relic_ids");
+    const Json ids = json::get_array(batch_state.get_character(), "prelude_relic_ids");
     EXPECT_FALSE(ids.empty()) << "every life has its possession slot";
     for (const Json& id : ids) relics += id != "none";
   }, {});
