@@ -256,7 +256,9 @@ TEST_F(EndingArchiveTest, AnArchiveItWillNotReadIsKeptAsideBeforeANewOne) {
     for (const auto& f : fs::directory_iterator(dir.path()))
       if (text::starts_with(f.path().filename().string(), "ending_archive.json")) fs::remove(f.path());
     dir.write("ending_archive.json", c.text);
+    // Put in place from outside: the copies in memory go with it.
     sm.drop_profile_copy();
+    sm.drop_archive_copy();
     LogCapture cap;
     // Read as empty, and the file stays as it was until a write.
     EXPECT_FALSE(sm.has_archived_endings());
