@@ -77,6 +77,11 @@ class SimulationRunner {
   // Each finished life goes into the batch's own archive, so the next life's
   // cross-run filter reads the memory a player's next life would.
   void set_carry_memory(bool carry) { _carry_memory = carry; }
+  // Lives are set up as the setup screen's dice would set them up, against
+  // the batch's own profile: origin, talent and possessions within its sand
+  // and unlocks, paid picks charged at the start. Chosen origins and a chosen
+  // talent still override what the dice give.
+  void set_setup_dice(bool dice) { _setup_dice = dice; }
   // Life i of a batch draws from seed `first + i` (and the text variants with
   // it), so one life of a batch can be played again on its own.
   void set_life_seeds(std::uint64_t first) {
@@ -101,13 +106,14 @@ class SimulationRunner {
   std::vector<std::string> _origins;
   std::string _talent;
   bool _carry_memory = false;
+  bool _setup_dice = false;
   bool _seeded = false;
   std::uint64_t _first_seed = 0;
   std::uint64_t _life_seed = 0;
   StateObserver _on_started;
   StateObserver _on_shown;
 
-  void _start_life(GameState& state, std::int64_t index) const;
+  void _start_life(Services& services, GameState& state, std::int64_t index) const;
   void _archive_life(Services& services, GameState& state) const;
 };
 
