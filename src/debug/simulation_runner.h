@@ -59,6 +59,12 @@ class SimulationRunner {
   const std::vector<ReplayVariety::LifeCards>& life_cards() const { return _life_cards; }
   // The summary the batch logs, line by line.
   static std::vector<std::string> summary_lines(const std::vector<Json>& records);
+  // The Dao marks the batch's profile held lit when it ended (carried batches only).
+  const std::vector<std::string>& lit_dao_marks() const { return _lit_dao_marks; }
+  // How much of the gallery and the mark catalogue a carried batch reached:
+  // counts, the ten rarest ending types reached, the unreached by id.
+  static std::vector<std::string> coverage_lines(const std::vector<Json>& records,
+                                                 const std::vector<std::string>& lit_marks);
 
   // Plays one life on `state` (already started) with a fresh driver and
   // answers its record.
@@ -81,6 +87,7 @@ class SimulationRunner {
   std::unique_ptr<LifeDriver> _driver;  // the life being simulated
   std::filesystem::path _content_root;
   std::vector<Json> _records;
+  std::vector<std::string> _lit_dao_marks;
   std::vector<ReplayVariety::LifeCards> _life_cards;
   ReplayVariety::LifeCards _cards_of_life;  // the life being simulated
   std::vector<std::string> _origins;
