@@ -16,15 +16,20 @@
 #include "meta/dao_mark_definitions.h"
 #include "meta/ending_taxonomy.h"
 #include "services/flow/event_runtime.h"
+#include "services/flow/start_run_coordinator.h"
 #include "services/game_state.h"
 #include "services/save_manager.h"
 #include "services/services.h"
 #include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
+#include "systems/setup_dice.h"
 
 namespace xianlu {
 
 namespace {
+
+// The index of 筑基 in RealmTable::REALMS.
+constexpr std::int64_t FOUNDATION_REALM = 2;
 
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
@@ -108,7 +113,8 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     Services services(ServicesConfig{folder.path(), content});
     GameState& state = services.game_state();
     for (std::int64_t i = 0; i < lives; ++i) {
-      _start_life(state, i);
+      _start_life(services, state, i);
+      if (_on_start) _on_start(state);
       Json record = play_life(state, on_card);
       if (on_life) on_life(state, record);
       if (_carry_memory) _archive_life(services, state);
@@ -127,14 +133,34 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   for (const std::string& line : summary_lines(_records)) log_line(line);
 }
 
-void SimulationRunner::_start_life(GameState& state, std::int64_t index) const {
+void SimulationRunner::_start_life(Services& services, GameState& state, std::int64_t index) const {
+  const std::string origin =
+      _origins.empty() ? std::string() : _origins[static_cast<std::size_t>(index) % _origins.size()];
+  if (_setup_dice) {
+    SaveManager& saves = services.save_manager();
+    SetupDice::Roll roll = SetupDice::roll(saves.get_meta_progression_profile());
+    // A chosen origin or talent stands in for the dice's, free like the rest of a chosen life.
+    Json charges = Json::array();
+    for (const Json& c : roll.charges) {
+      const std::string category = json::get_string(c, "category");
+      if ((category == "origin" && !origin.empty()) || (category == "talent" && !_talent.empty())) continue;
+      charges.push_back(c);
+    }
+    if (!origin.empty()) SetupDice::apply_origin(roll.character, origin);
+    if (!_talent.empty()) SetupDice::apply_talent(roll.character, _talent);
+    const Json entered = StartRunCoordinator::enter_life(state, saves, roll.character, charges);
+    if (json::get_bool(entered, "ok")) return;
+    // A start the gate refuses (an origin still being made) is played as chosen, as without the dice.
+    logf("SimulationRunner: 第 %d 世未能如骰子所定开局：%s", index + 1, json::get_array(entered, "errors").dump());
+    state.start_new_game(roll.character);
+    return;
+  }
   if (_origins.empty() && _talent.empty()) {
     state.start_new_game();
     return;
   }
   Json options = Json::object();
-  if (!_origins.empty())
-    options["origin_tags"] = Json::array({_origins[static_cast<std::size_t>(index) % _origins.size()]});
+  if (!origin.empty()) options["origin_tags"] = Json::array({origin});
   if (!_talent.empty()) options["talent_tags"] = Json::array({_talent});
   state.start_new_game(CharacterGenerator().generate(options));
 }
@@ -162,6 +188,9 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     const Json* event = json::find(next, "event");
     if (!event || !event->is_object() || event->empty()) break;
     ++events;
+    // Counted into the life as the flow controller counts a card shown, so
+    // an archived life's record and sand are those of play.
+    state.note_event_presented();
     const Json* choices = json::find(*event, "choices");
     const std::int64_t age_shown = state.get_age();
     const int realm = std::clamp(state.get_realm_index(), 0, ReplayVariety::REALMS - 1);
@@ -191,7 +220,8 @@ std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>
     if (it == endings.end()) endings.emplace_back(type, 1);
     else ++it->second;
     if (json::get_bool(r, "dao_initiated")) ++initiated;
-    if (type == "foundation_success") ++foundation;
+    // Lives that reached the foundation realm or above.
+    if (json::get_int(r, "realm") >= FOUNDATION_REALM) ++foundation;
     events += json::get_int(r, "events");
     age += json::get_int(r, "age");
   }

@@ -43,6 +43,8 @@ class SimulationRunner {
       std::function<void(const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome)>;
   // The finished life's run state and its record, before the next life replaces it.
   using LifeObserver = std::function<void(GameState& state, const Json& record)>;
+  // The life just started, before its first card.
+  using StartObserver = std::function<void(GameState& state)>;
 
   SimulationRunner();
   ~SimulationRunner();
@@ -81,6 +83,12 @@ class SimulationRunner {
   // Each finished life goes into the batch's own archive, so the next life's
   // cross-run filter reads the memory a player's next life would.
   void set_carry_memory(bool carry) { _carry_memory = carry; }
+  // Lives are set up as the setup screen's dice would set them up, against
+  // the batch's own profile: origin, talent and possessions within its sand
+  // and unlocks, paid picks charged at the start. Chosen origins and a chosen
+  // talent still override what the dice give.
+  void set_setup_dice(bool dice) { _setup_dice = dice; }
+  void set_start_observer(StartObserver observer) { _on_start = std::move(observer); }
 
  private:
   DriverFactory _driver_factory;
@@ -93,8 +101,10 @@ class SimulationRunner {
   std::vector<std::string> _origins;
   std::string _talent;
   bool _carry_memory = false;
+  bool _setup_dice = false;
+  StartObserver _on_start;
 
-  void _start_life(GameState& state, std::int64_t index) const;
+  void _start_life(Services& services, GameState& state, std::int64_t index) const;
   void _archive_life(Services& services, GameState& state) const;
 };
 

@@ -4,7 +4,8 @@
 // ended: its refund, marks, unlocks, sand, tier, score and statistics go into
 // the profile in one save, then the life goes first in the archive. Every read
 // goes to disk. An archive that cannot be opened is never replaced; one that
-// does not parse is copied aside before a new one replaces it.
+// does not parse, or holds another version, is copied aside before a new one
+// replaces it.
 
 #include <cstdint>
 #include <string>
@@ -52,7 +53,8 @@ class EndingArchiveStore : public LifeArchiver {
   static std::string life_key(const Json& character, const Json& ending, std::int64_t event_count);
 
  private:
-  enum class FileState { missing, unreadable, damaged, ok };
+  // foreign: parsed, but of another version (read as empty).
+  enum class FileState { missing, unreadable, damaged, foreign, ok };
   // Reads the file: the archive it holds (empty unless ok) and its state.
   // An unreadable file leaves its reason in the last error.
   Json _read(FileState& state, std::string& damaged_text);
@@ -60,7 +62,7 @@ class EndingArchiveStore : public LifeArchiver {
   Json _load(FileState& state, std::string& damaged_text);
   // Writes the file once its state allows it (see the class comment).
   bool _write_file(const Json& archive, FileState& state, std::string& damaged_text);
-  bool _back_up_damaged_file(const std::string& text);
+  bool _back_up_damaged_file(const std::string& text, bool foreign);
   // The ending with its score (from the run score when it has none) and score_ver.
   static Json _scored_ending(const Json& character, const Json& ending, const Json& dao_marks);
   // Settles the life into the profile (one save); the settled record, or {} on failure.

@@ -359,11 +359,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
 
 bool ProfileStore::_back_up_damaged_file(const std::string& text) {
   fs::path path = _owner._user_profile_path();
-  std::string base = path.filename().string() + ".damaged-" +
-                     std::to_string(static_cast<long long>(_owner._now()));
-  fs::path backup = path.parent_path() / base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(backup, ec); ++n) backup = path.parent_path() / (base + "-" + std::to_string(n));
+  const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
   std::string error;
   if (!files::write_atomic(backup, text, &error)) {
     std::string msg = tfmt("用户存档已损坏且无法备份，暂不覆盖：%s", path.string());
@@ -427,7 +423,10 @@ bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_pr
 
 // --- settings and small accessors ---
 
-Json ProfileStore::get_audio_settings() { return json::get_object(*get_user_profile_view(), "audio"); }
+Json ProfileStore::get_audio_settings() {
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "audio");
+}
 
 bool ProfileStore::save_audio_settings(const Json& settings) {
   Json profile = get_user_profile();
@@ -436,7 +435,10 @@ bool ProfileStore::save_audio_settings(const Json& settings) {
 }
 
 std::string ProfileStore::get_visual_theme() {
-  const Json* theme = json::find(*get_user_profile_view(), "theme");
+  // The view is held while the pointer into it is read: an unreadable file
+  // serves a copy that lives only as long as the view.
+  const View profile = get_user_profile_view();
+  const Json* theme = json::find(*profile, "theme");
   return normalize_theme(theme ? *theme : Json());
 }
 
@@ -447,7 +449,8 @@ bool ProfileStore::save_visual_theme(std::string_view theme) {
 }
 
 std::string ProfileStore::get_font_size() {
-  const Json* mode = json::find(*get_user_profile_view(), "font_size");
+  const View profile = get_user_profile_view();
+  const Json* mode = json::find(*profile, "font_size");
   return normalize_font_size(mode ? *mode : Json());
 }
 
@@ -458,12 +461,14 @@ bool ProfileStore::save_font_size(std::string_view mode) {
 }
 
 Json ProfileStore::get_dao_mark_profile() {
-  const Json* dao = json::find(*get_user_profile_view(), "dao_marks");
+  const View profile = get_user_profile_view();
+  const Json* dao = json::find(*profile, "dao_marks");
   return (dao && dao->is_object()) ? *dao : normalize_dao_mark_profile(Json::object());
 }
 
 Json ProfileStore::get_meta_progression_profile() {
-  return json::get_object(*get_user_profile_view(), "meta_progression");
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "meta_progression");
 }
 
 Json ProfileStore::get_next_meta_unlock() {
@@ -473,11 +478,13 @@ Json ProfileStore::get_next_meta_unlock() {
 }
 
 Json ProfileStore::get_lifetime_stats() {
-  return json::get_object(*get_user_profile_view(), "lifetime_stats");
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "lifetime_stats");
 }
 
 Json ProfileStore::get_pending_possession_refund() {
-  return json::get_object(*get_user_profile_view(), "pending_possession_refund");
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "pending_possession_refund");
 }
 
 bool ProfileStore::set_pending_possession_refund(const Json& notice) {

@@ -25,17 +25,19 @@ bool is_compatible_run_save(const std::string& text) {
   return version && version->is_number() && json::to_int(*version) == SaveManager::SAVE_VERSION;
 }
 
-// Removes a file proved foreign, with the information line or the warning.
-void discard_file(const fs::path& path) {
+// Moves a file proved foreign out of the way, kept as a backup beside it
+// (it may be a newer build's life), with the information line or the warning.
+void discard_file(const fs::path& path, long long now) {
   std::error_code ec;
-  fs::remove(path, ec);
+  const fs::path backup = files::damaged_backup_path(path, now);
+  fs::rename(path, backup, ec);
   std::string name = path.filename().string();
   if (ec) {
     SaveManager::_warn(tfmt("无法清理不兼容存档 %s: %s", name, std::to_string(ec.value())));
     return;
   }
   fs::remove(tmp_path_of(path), ec);
-  log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s", name));
+  log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s，原文件已备份为 %s", name, backup.filename().string()));
 }
 
 }  // namespace
@@ -56,10 +58,10 @@ void RunSaveStore::_discard_incompatible_run_saves() {
     _owner._set_last_error(error);
     SaveManager::_warn(error);
   } else if (read.status == SaveManager::FileRead::Status::ok && !is_compatible_run_save(read.text)) {
-    discard_file(run);
+    discard_file(run, static_cast<long long>(_owner._now()));
   }
   fs::path legacy = _owner._legacy_save_path();
-  if (path_present(legacy)) discard_file(legacy);
+  if (path_present(legacy)) discard_file(legacy, static_cast<long long>(_owner._now()));
 }
 
 bool RunSaveStore::has_run_save() {

@@ -13,6 +13,7 @@
 #include "data/talisman_definitions.h"
 #include "meta/dao_mark_definitions.h"
 #include "support/test_env.h"
+#include "systems/late_game_ascension.h"
 #include "systems/numeric_model_magnitude.h"
 #include "systems/numeric_model_realms.h"
 
@@ -87,6 +88,20 @@ TEST(DaoMarkPredicates, SignalCountTakesTheLargerKeyNotTheSum) {
   EXPECT_TRUE(DME::_has_signal(context, "dao_heart", "vow_kept"));
   EXPECT_EQ(DME::_signal_count(context, "fame", "vow_kept"), 3) << "the any-axis key counts on every axis";
   EXPECT_FALSE(DME::_has_signal(context, "fame", "fame_gained"));
+}
+
+TEST(DaoMarkPredicates, TheDimensionsComeFromTheSnapshotElseFromTheAscensionReport) {
+  Json life = mark_life("hanmen", 5, {});
+  const Json report = LateGameDefinitions::build_ascension_report(life);
+  const DaoMarkContext reported = DME::_build_context(life, {});
+  EXPECT_EQ(reported.dimensions, report["dimensions"]);
+  EXPECT_EQ(reported.dimensions.size(), 8u);
+  EXPECT_EQ(reported.ascension_state, json::get_string(report, "state"));
+  EXPECT_TRUE(reported.explicit_dimensions.empty());
+  life["ascension_dimensions"] = Json{{"karma", 4}};
+  const DaoMarkContext given = DME::_build_context(life, {});
+  EXPECT_EQ(given.dimensions, (Json{{"karma", 4}}));
+  EXPECT_EQ(given.explicit_dimensions, (Json{{"karma", 4}}));
 }
 
 TEST(DaoMarkPredicates, RanksOriginsAndCountersReadTheirDefaults) {
