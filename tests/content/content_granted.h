@@ -54,14 +54,32 @@ inline void collect_other_file_granted_tags(std::map<std::string, std::string>& 
     });
 }
 
-// Tags the run state and the event engine grant by name from their own code
-// (the xuan root's start, the poison Dao, entering the Dao, the sect offers).
-// A disciple taken straight into a sect is made a true disciple by the sect's settlement.
-// The rest are marks the ledgers, the breakthrough, the last stand, the
-// fellow from home and the Dao titles set on the character themselves.
-inline constexpr std::array<std::string_view, 18> ENGINE_GRANTED_TAGS = {
-    "九玄护身", "玄机充盈", "以毒证道", "仙缘入道", "散修",     "内门留名", "再游初见", "观道有得", "真传弟子",
-    "同乡来客", "同乡半句", "同乡过客", "剑仙",     "燃寿破境", "活成恶鬼", "锋芒渐隐", "香火失信", "魔印号令"};
+// Tags the code sets on the character by name, with the code that sets them:
+// no content effect names them.
+struct EngineTag {
+  std::string_view tag;
+  std::string_view code;
+};
+inline constexpr std::array<EngineTag, 18> ENGINE_GRANTED_TAGS = {{
+    {"九玄护身", "GameState start of a xuan-root life (game_state_start.cpp)"},
+    {"玄机充盈", "GameState xuan-root charges (game_state_start.cpp, game_state_ledgers.cpp)"},
+    {"以毒证道", "GameState poison Dao (game_state_stats.cpp)"},
+    {"仙缘入道", "GameState entering the Dao (game_state_dao.cpp)"},
+    {"散修", "refusing every sect (sect_settlement.cpp)"},
+    {"内门留名", "the sect settlement (sect_settlement.cpp)"},
+    {"再游初见", "the void root's stay-or-return answer (event_settlement_breakthrough.cpp)"},
+    {"观道有得", "the void root's lines (root_lines.cpp)"},
+    {"真传弟子", "a disciple taken straight into a sect (sect_settlement.cpp)"},
+    {"同乡来客", "the fellow's meeting (event_settlement_intercept.cpp)"},
+    {"同乡半句", "the fellow's talks (fellow_finale.cpp)"},
+    {"同乡过客", "the fellow's quiet exit (fellow_finale.cpp)"},
+    {"剑仙", "the sword cultivator's Dao title (dao_titles.cpp)"},
+    {"燃寿破境", "a breakthrough won by burning lifespan (game_state_breakthrough.cpp)"},
+    {"活成恶鬼", "the exile's last stands (game_state_end.cpp)"},
+    {"锋芒渐隐", "the heaven-chosen's expectation ledger (game_state_ledgers_ties.cpp)"},
+    {"香火失信", "the incense ledger's neglect (game_state_ledgers_goods.cpp)"},
+    {"魔印号令", "the royal seal's demon hook (event_settlement_origin_hooks.cpp)"},
+}};
 
 // Tag -> where it is granted (the first source found).
 inline std::map<std::string, std::string> granted_tags() {
@@ -104,7 +122,7 @@ inline std::map<std::string, std::string> granted_tags() {
                              GameState::HARD_LIMIT_DEFYING_TAG})
     add(t, "GameState tag constants");
   for (const std::string& t : SECT_MEMBER_GATE_TAGS) add(t, "sect-member tags");
-  for (std::string_view t : ENGINE_GRANTED_TAGS) add(t, "the run state or event engine");
+  for (const EngineTag& t : ENGINE_GRANTED_TAGS) add(t.tag, std::string(t.code));
   // A divine ability or Dao rule taken is held as its tag; the fellow's verdict and the demon's ask of heaven too.
   for (const auto& [path, lists] : {std::pair<const char*, std::vector<const char*>>{"assets/data/v19/shentong.json", {"shentong", "demon_shentong"}},
                                     {"assets/data/v19/daoze.json", {"daoze"}}}) {
