@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "debug/simulation_runner.h"
-#include "event/text_variant.h"
 
 namespace {
 

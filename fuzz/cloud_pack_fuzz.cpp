@@ -2,11 +2,11 @@
 // cloud save does before it restores anything; and the same bytes as the
 // cloud save's state file, read at start-up and written back.
 
-#include "fuzz_support.h"
 #include "core/content.h"
-#include "services/cloud_save_service.h"
-#include "services/save_manager.h"
-#include "services/taptap_service.h"
+#include "fuzz_support.h"
+#include "platform/cloud_save_service.h"
+#include "platform/taptap_service.h"
+#include "store/save_manager.h"
 #include "systems/cloud_pack_builder.h"
 
 using namespace xianlu;

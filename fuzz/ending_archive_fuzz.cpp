@@ -4,9 +4,9 @@
 
 #include "fuzz_support.h"
 #include "meta/faction_background_picker.h"
-#include "services/dao_mark_catalog_source.h"
-#include "services/ending_archive_store.h"
-#include "services/save_manager.h"
+#include "store/dao_mark_catalog_source.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
 
 using namespace xianlu;
 

@@ -2,7 +2,7 @@
 // saved again, as the archive and the settings screens do.
 
 #include "fuzz_support.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 
 using namespace xianlu;
 

@@ -3,7 +3,7 @@
 
 #include "event/event_state.h"
 #include "fuzz_support.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 
 using namespace xianlu;
 

@@ -4,8 +4,8 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 

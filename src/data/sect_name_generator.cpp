@@ -7,9 +7,9 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "data/rarity_table.h"
 #include "data/skill_names.h"
-#include "event/text_variant.h"
 #include "services/content_loader.h"
 #include "services/services.h"
 

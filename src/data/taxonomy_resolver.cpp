@@ -5,7 +5,7 @@
 #include "data/skill_archetypes.h"
 #include "data/tag_table.h"
 #include "data/talisman_definitions.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "event/event_run_view.h"
+#include "state/event_run_view.h"
 
 namespace xianlu::CrossRunFilter {
 

@@ -22,8 +22,8 @@
 
 #include "core/json.h"
 #include "event/cross_run_filter.h"
-#include "event/event_run_view.h"
 #include "event/event_state.h"
+#include "state/event_run_view.h"
 
 namespace xianlu {
 

@@ -6,16 +6,9 @@
 #include <string>
 
 #include "core/json.h"
+#include "state/container_run_view.h"
 
 namespace xianlu {
-
-// What a container needs of the run state: the live record and the years.
-class ContainerRunView {
- public:
-  virtual ~ContainerRunView() = default;
-  virtual Json& get_character_ref() = 0;
-  virtual void advance_years(std::int64_t world_years, std::int64_t own_years) = 0;
-};
 
 namespace SequenceContainer {
 

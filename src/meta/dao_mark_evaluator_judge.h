@@ -4,8 +4,8 @@
 // the end of a life in GameState. Stateless; Services registers one.
 
 #include "core/json.h"
-#include "services/archive_hooks.h"
-#include "services/run_end_views.h"
+#include "views/archive_hooks.h"
+#include "views/run_end_views.h"
 
 namespace xianlu {
 

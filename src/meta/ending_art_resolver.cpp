@@ -3,8 +3,8 @@
 #include "core/content.h"
 #include "core/md5.h"
 #include "core/paths.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "store/save_manager.h"
 #include "systems/late_game_backgrounds.h"
 
 namespace xianlu::EndingArtResolver {

@@ -9,7 +9,7 @@
 #include "data/rarity_table.h"
 #include "data/realm_table.h"
 #include "data/tag_table.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/ending_text_variants.h"
 #include "systems/numeric_model.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "services/archive_hooks.h"
+#include "views/archive_hooks.h"
 
 namespace xianlu {
 

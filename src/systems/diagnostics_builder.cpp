@@ -8,12 +8,12 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "data/test_channel.h"
-#include "services/cloud_save_service.h"
-#include "services/game_state.h"
-#include "services/leaderboard_service.h"
-#include "services/save_manager.h"
+#include "platform/cloud_save_service.h"
+#include "platform/leaderboard_service.h"
+#include "platform/taptap_service.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 
 namespace xianlu::DiagnosticsBuilder {
 

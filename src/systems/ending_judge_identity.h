@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "services/run_end_views.h"
+#include "views/run_end_views.h"
 
 namespace xianlu {
 

@@ -2,8 +2,8 @@
 
 #include "core/format.h"
 #include "core/lookup.h"
+#include "core/text_variant.h"
 #include "data/rarity_table.h"
-#include "event/text_variant.h"
 #include "systems/late_game_ascension.h"
 #include "systems/late_game_review.h"
 #include "systems/late_game_tribulation.h"

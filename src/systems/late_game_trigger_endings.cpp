@@ -3,8 +3,8 @@
 #include "core/format.h"
 #include "core/lookup.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "data/rarity_table.h"
-#include "event/text_variant.h"
 #include "systems/late_game_inner_demon.h"
 
 namespace xianlu::LateGameDefinitions {

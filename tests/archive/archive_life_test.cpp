@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "core/random.h"
+#include "flow/game_flow_controller.h"
 #include "meta/meta_progression_definitions.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 #include "systems/character_generator.h"
 

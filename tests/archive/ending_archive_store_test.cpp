@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "meta/meta_progression_definitions.h"
 #include "meta/run_score_definitions.h"
-#include "services/ending_archive_store.h"
+#include "store/ending_archive_store.h"
 
 namespace xianlu {
 namespace {

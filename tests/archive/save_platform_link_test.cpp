@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "services/save_manager.h"
+#include "platform/taptap_service.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -4,8 +4,8 @@
 
 #include "breakthrough/gate_support.h"
 #include "core/log.h"
+#include "core/text_variant.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
-#include "event/text_variant.h"
 
 namespace xianlu {
 namespace {

@@ -5,7 +5,7 @@
 #include "breakthrough/gate_support.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
-#include "services/flow/event_runtime.h"
+#include "flow/event_runtime.h"
 
 namespace xianlu {
 namespace {

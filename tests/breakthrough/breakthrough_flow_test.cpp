@@ -6,8 +6,8 @@
 #include "breakthrough/gate_support.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
-#include "services/flow/event_runtime.h"
-#include "services/flow/start_run_coordinator.h"
+#include "flow/event_runtime.h"
+#include "flow/start_run_coordinator.h"
 #include "services/services.h"
 
 namespace xianlu {

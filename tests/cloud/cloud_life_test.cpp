@@ -12,8 +12,8 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "core/text.h"
-#include "services/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "systems/character_generator.h"
 #include "systems/diagnostics_builder.h"
 

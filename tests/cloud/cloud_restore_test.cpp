@@ -7,7 +7,7 @@
 
 #include "cloud/cloud_fakes.h"
 #include "meta/meta_progression_definitions.h"
-#include "services/profile_store.h"
+#include "store/profile_store.h"
 
 namespace xianlu {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "content/content_check.h"
 #include "data/linggen_reveal_defs.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/character_generator.h"
 #include "systems/numeric_model_assists.h"
 #include "systems/numeric_model_quality.h"

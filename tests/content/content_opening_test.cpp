@@ -8,7 +8,7 @@
 
 #include "content/content_check.h"
 #include "content/near_duplicates.h"
-#include "services/flow/opening_sequence.h"
+#include "flow/opening_sequence.h"
 
 namespace xianlu {
 namespace {

@@ -14,7 +14,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "event/settlement/event_settlement.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/content.h"
 #include "core/json.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 #include "support/test_env.h"
 
 namespace xianlu {

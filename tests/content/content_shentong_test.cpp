@@ -9,8 +9,8 @@
 #include "content/content_check.h"
 #include "core/log.h"
 #include "data/tag_table.h"
-#include "services/game_state.h"
-#include "services/profile_store.h"
+#include "state/game_state.h"
+#include "store/profile_store.h"
 #include "systems/numeric_contract.h"
 
 namespace xianlu {

@@ -14,10 +14,10 @@
 #include "meta/dao_mark_reach_gates.h"
 #include "meta/fulfillment_tier_definitions.h"
 #include "meta/run_score_definitions.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
+#include "systems/character_generator.h"
 #include "systems/ending_judge.h"
 #include "systems/late_game_definitions.h"
-#include "systems/character_generator.h"
 #include "systems/numeric_model_assists.h"
 #include "systems/numeric_model_quality.h"
 

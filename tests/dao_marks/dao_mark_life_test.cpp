@@ -7,13 +7,13 @@
 #include <set>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "dao_marks/dao_mark_support.h"
-#include "event/text_variant.h"
+#include "flow/game_flow_controller.h"
 #include "meta/dao_mark_definitions.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 #include "systems/character_generator.h"
 

@@ -8,9 +8,9 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "data/sect_name_generator.h"
 #include "data/skill_names.h"
-#include "event/text_variant.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -13,13 +13,13 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "data/origin_definitions.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/flow/start_run_coordinator.h"
-#include "services/game_state.h"
+#include "flow/game_flow_controller.h"
+#include "flow/start_run_coordinator.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 #include "systems/character_generator.h"
 

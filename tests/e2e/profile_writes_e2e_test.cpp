@@ -12,7 +12,7 @@
 #include "core/content.h"
 #include "core/random.h"
 #include "data/origin_definitions.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "support/services_life.h"
 
 namespace xianlu {

@@ -6,9 +6,9 @@
 
 #include "core/random.h"
 #include "core/text.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 #include "systems/biography_builder.h"
 #include "systems/character_generator.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/text_variant.h"
 #include "data/timed_effects.h"
-#include "event/event_ledger.h"
 #include "event/sequence_containers.h"
-#include "event/text_variant.h"
+#include "state/event_ledger.h"
 
 namespace xianlu {
 namespace {

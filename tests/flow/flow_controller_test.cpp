@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "event/event_pool.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/flow/opening_sequence.h"
+#include "flow/game_flow_controller.h"
+#include "flow/opening_sequence.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

@@ -14,12 +14,12 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "event/event_pool.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/flow/opening_sequence.h"
-#include "services/flow/start_run_coordinator.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
+#include "flow/game_flow_controller.h"
+#include "flow/opening_sequence.h"
+#include "flow/start_run_coordinator.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -6,9 +6,9 @@
 
 #include "core/log.h"
 #include "event/breakthrough/breakthrough_event.h"
-#include "services/flow/event_runtime.h"
-#include "services/game_state.h"
+#include "flow/event_runtime.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "flow/event_runtime.h"
 #include "services/content_loader.h"
-#include "services/flow/event_runtime.h"
-#include "services/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu {

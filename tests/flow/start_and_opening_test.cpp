@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "services/flow/opening_sequence.h"
-#include "services/flow/start_run_coordinator.h"
+#include "flow/opening_sequence.h"
+#include "flow/start_run_coordinator.h"
 #include "meta/meta_progression_definitions.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "services/services.h"
 #include "systems/setup_dice.h"
 #include "state/game_state_support.h"

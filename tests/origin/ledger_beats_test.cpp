@@ -6,9 +6,9 @@
 
 #include <set>
 
+#include "core/text_variant.h"
 #include "data/reveal_definitions.h"
 #include "data/talent_definitions.h"
-#include "event/text_variant.h"
 #include "origin/origin_support.h"
 
 namespace xianlu {

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "event/text_variant.h"
+#include "core/text_variant.h"
 #include "origin/origin_support.h"
 
 namespace xianlu {

@@ -10,8 +10,8 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu::test {

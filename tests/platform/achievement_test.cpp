@@ -8,10 +8,10 @@
 
 #include "core/log.h"
 #include "meta/dao_mark_definitions.h"
+#include "platform/achievement_service.h"
 #include "platform/platform_fakes.h"
-#include "services/achievement_service.h"
-#include "services/save_manager.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 namespace {

@@ -7,12 +7,12 @@
 #include "core/text.h"
 #include "data/test_channel.h"
 #include "meta/dao_mark_definitions.h"
+#include "platform/leaderboard_service.h"
 #include "platform/platform_fakes.h"
-#include "services/game_state.h"
-#include "services/leaderboard_service.h"
-#include "services/save_manager.h"
+#include "platform/taptap_service.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "systems/diagnostics_builder.h"
 
 namespace xianlu {

@@ -7,11 +7,11 @@
 #include "core/log.h"
 #include "meta/dao_mark_definitions.h"
 #include "meta/dao_mark_tier_rules.h"
+#include "platform/leaderboard_score_codec.h"
+#include "platform/leaderboard_service.h"
 #include "platform/platform_fakes.h"
-#include "services/leaderboard_score_codec.h"
-#include "services/leaderboard_service.h"
-#include "services/save_manager.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/json.h"
-#include "services/platform_bridge.h"
-#include "services/taptap_service.h"
+#include "platform/platform_bridge.h"
+#include "platform/taptap_service.h"
 #include "support/test_env.h"
 
 namespace xianlu::test {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/random.h"
+#include "flow/game_flow_controller.h"
 #include "platform/platform_fakes.h"
-#include "services/flow/game_flow_controller.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
+#include "platform/taptap_service.h"
 #include "services/services.h"
-#include "services/taptap_service.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "systems/character_generator.h"
 #include "systems/diagnostics_builder.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform_fakes.h"
-#include "services/platform_sink.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
+#include "state/platform_sink.h"
 
 namespace xianlu {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/log.h"
 #include "platform/platform_fakes.h"
-#include "services/taptap_service.h"
+#include "platform/taptap_service.h"
 
 namespace xianlu {
 namespace {

@@ -11,7 +11,7 @@
 #include "event/road/dao_initiation.h"
 #include "event/road/fate_chain.h"
 #include "event/road/first_whispers.h"
-#include "services/flow/event_runtime.h"
+#include "flow/event_runtime.h"
 #include "services/services.h"
 #include "settlement/settlement_support.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "data/sect_name_generator.h"
 #include "data/skill_archetypes.h"
 #include "data/skill_names.h"
 #include "data/talisman_definitions.h"
-#include "event/text_variant.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
 

@@ -7,10 +7,10 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "meta/dao_mark_definitions.h"
-#include "services/dao_mark_catalog_source.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/dao_mark_catalog_source.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -7,8 +7,8 @@
 
 #include "core/config_file.h"
 #include "data/identity_lock.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -12,7 +12,7 @@
 
 #include "core/log.h"
 #include "core/text.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

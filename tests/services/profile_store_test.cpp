@@ -8,7 +8,7 @@
 
 #include "core/log.h"
 #include "services/save_fakes.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "event/event_state.h"
 #include "services/save_fakes.h"
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/save_manager.h"
+#include "store/save_manager.h"
 
 namespace xianlu::test {
 

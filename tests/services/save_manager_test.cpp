@@ -15,8 +15,8 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "services/save_fakes.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

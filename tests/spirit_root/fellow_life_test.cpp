@@ -6,11 +6,11 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "event/road/fate_chain.h"
-#include "event/text_variant.h"
-#include "services/flow/event_runtime.h"
-#include "services/game_state.h"
+#include "flow/event_runtime.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu {

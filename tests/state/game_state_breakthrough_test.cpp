@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "data/rarity_table.h"
-#include "event/breakthrough_line_view.h"
-#include "meta/origin_mark_count_view.h"
 #include "core/random.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
+#include "data/rarity_table.h"
+#include "meta/origin_mark_count_view.h"
 #include "services/services.h"
+#include "state/breakthrough_line_view.h"
 #include "state/breakthrough_support.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/random.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
 

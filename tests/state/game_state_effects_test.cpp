@@ -10,7 +10,7 @@
 #include "core/random.h"
 #include "data/stat_table.h"
 #include "data/tag_table.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "state/game_state_support.h"
 #include "support/test_env.h"
 #include "systems/numeric_contract.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "services/platform_sink.h"
 #include "state/game_state_support.h"
+#include "state/platform_sink.h"
 
 namespace xianlu {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/skill_names.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "services/game_state.h"
-#include "services/save_manager.h"
 #include "services/services.h"
 #include "state/breakthrough_support.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
 

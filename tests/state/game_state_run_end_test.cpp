@@ -7,9 +7,9 @@
 #include "data/possession_definitions.h"
 #include "data/stat_table.h"
 #include "data/tag_table.h"
-#include "state/game_state_support.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state_support.h"
+#include "store/save_manager.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

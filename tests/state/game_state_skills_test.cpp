@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/random.h"
-#include "services/game_state.h"
 #include "state/breakthrough_support.h"
+#include "state/game_state.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

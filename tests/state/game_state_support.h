@@ -12,7 +12,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/stat_table.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
 

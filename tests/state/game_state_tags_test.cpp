@@ -8,10 +8,10 @@
 #include "core/random.h"
 #include "data/stat_table.h"
 #include "data/tag_table.h"
-#include "services/game_state.h"
-#include "services/save_manager.h"
 #include "services/services.h"
+#include "state/game_state.h"
 #include "state/game_state_support.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 #include "systems/numeric_model.h"
 

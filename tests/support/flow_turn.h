@@ -8,7 +8,7 @@
 
 #include "core/json.h"
 #include "core/random.h"
-#include "services/flow/game_flow_controller.h"
+#include "flow/game_flow_controller.h"
 
 namespace xianlu::test {
 

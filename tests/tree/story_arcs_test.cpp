@@ -12,8 +12,8 @@
 
 #include "core/random.h"
 #include "scheduler/scheduler_support.h"
-#include "services/run_end_views.h"
 #include "systems/numeric_model.h"
+#include "views/run_end_views.h"
 
 namespace xianlu {
 namespace {

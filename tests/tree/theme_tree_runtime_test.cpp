@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "event/tree/theme_tree_runtime.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

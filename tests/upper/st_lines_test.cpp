@@ -10,9 +10,9 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "event/upper/tribulation_event.h"
-#include "upper/top_realm_life.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
+#include "upper/top_realm_life.h"
 
 namespace xianlu {
 namespace {

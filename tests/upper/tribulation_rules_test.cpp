@@ -8,7 +8,7 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "core/text.h"
-#include "event/text_variant.h"
+#include "core/text_variant.h"
 #include "event/upper/tribulation_event.h"
 #include "systems/late_game_definitions.h"
 #include "systems/late_game_trigger_endings.h"

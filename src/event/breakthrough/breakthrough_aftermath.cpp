@@ -4,8 +4,8 @@
 
 #include "core/content.h"
 #include "core/log.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "core/text_variant.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/json.h"
-#include "event/breakthrough_line_view.h"
+#include "state/breakthrough_line_view.h"
 
 namespace xianlu {
 

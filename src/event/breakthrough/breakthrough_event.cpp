@@ -7,8 +7,8 @@
 #include "core/content.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "core/text_variant.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -7,7 +7,7 @@
 #include "core/random.h"
 #include "event/demon/demon_path_event.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/late_game_ascension.h"
 #include "systems/late_game_tribulation.h"
 #include "systems/numeric_model.h"

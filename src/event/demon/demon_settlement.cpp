@@ -3,7 +3,7 @@
 
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/late_game_tribulation.h"
 
 namespace xianlu {

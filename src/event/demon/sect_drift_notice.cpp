@@ -2,7 +2,7 @@
 // the joined sect's tier moved up or down.
 
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -3,11 +3,11 @@
 // held with its notices, the royal blood, the march and the restoration.
 
 #include "core/format.h"
+#include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -7,10 +7,10 @@
 
 #include "core/hash.h"
 #include "core/lookup.h"
+#include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -5,7 +5,7 @@
 #include "core/random.h"
 #include "event/road/fate_chain.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

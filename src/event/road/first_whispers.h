@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "services/profile_store.h"
+#include "views/first_whisper_view.h"
 
 namespace xianlu {
 

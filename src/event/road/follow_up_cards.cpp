@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "event/road/injury_recovery_event.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -3,11 +3,11 @@
 // one of the group is the other kind; a ripple card is shown once a life and
 // its option may queue branch cards, whether its gate passed or not.
 
+#include "core/text_variant.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

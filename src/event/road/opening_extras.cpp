@@ -9,7 +9,7 @@
 #include "event/road/fate_chain.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -2,7 +2,7 @@
 // the regular, sect and last-stand pools by weight.
 
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -4,14 +4,14 @@
 #include <array>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "data/possession_definitions.h"
 #include "event/event_state.h"
 #include "event/road/dao_initiation.h"
 #include "event/road/fate_chain.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

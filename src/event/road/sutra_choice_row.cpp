@@ -6,7 +6,7 @@
 #include "data/skill_archetypes.h"
 #include "data/sutra_card_flavor.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

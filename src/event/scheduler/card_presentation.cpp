@@ -6,7 +6,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

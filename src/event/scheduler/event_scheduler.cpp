@@ -5,7 +5,7 @@
 
 #include "core/content.h"
 #include "core/log.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

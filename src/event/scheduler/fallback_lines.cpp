@@ -1,7 +1,7 @@
 // The quiet-year card and its two line pools.
 
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -4,7 +4,7 @@
 
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -7,13 +7,13 @@
 
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "data/name_forge.h"
 #include "data/pill_definitions.h"
 #include "data/sect_name_generator.h"
 #include "data/skill_archetypes.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

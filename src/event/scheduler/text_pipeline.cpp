@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

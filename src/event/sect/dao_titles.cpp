@@ -8,9 +8,9 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

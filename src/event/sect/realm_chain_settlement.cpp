@@ -8,7 +8,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -11,7 +11,7 @@
 #include "data/rarity_table.h"
 #include "data/sect_name_generator.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -9,14 +9,14 @@
 #include "core/hash.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "data/fortune_table.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "core/lookup.h"
+#include "core/text.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

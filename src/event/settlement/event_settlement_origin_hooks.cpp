@@ -10,7 +10,7 @@
 #include "data/sect_name_generator.h"
 #include "event/event_state.h"
 #include "event/settlement/event_settlement.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

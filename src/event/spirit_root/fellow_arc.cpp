@@ -8,7 +8,7 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -11,7 +11,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

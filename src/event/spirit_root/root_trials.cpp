@@ -7,7 +7,7 @@
 
 #include "core/lookup.h"
 #include "event/scheduler/event_scheduler.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

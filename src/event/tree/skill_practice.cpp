@@ -6,12 +6,12 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/text_variant.h"
 #include "data/skill_archetypes.h"
 #include "data/skill_names.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -11,7 +11,7 @@
 #include "event/cross_run_filter.h"
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "core/lookup.h"
 #include "core/random.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

@@ -7,7 +7,7 @@
 #include "data/run_name_sampler.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/upper/awakening_pick.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -4,12 +4,12 @@
 
 #include <array>
 
+#include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
 #include "event/upper/tribulation_event.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {

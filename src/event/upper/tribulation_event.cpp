@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "event/text_variant.h"
-#include "services/game_state.h"
+#include "core/text_variant.h"
+#include "state/game_state.h"
 #include "systems/late_game_ascension.h"
 #include "systems/late_game_tribulation.h"
 

@@ -8,12 +8,12 @@
 
 #include "core/format.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "data/run_name_sampler.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
-#include "event/text_variant.h"
 #include "event/upper/awakening_pick.h"
-#include "services/game_state.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 

@@ -1,0 +1,69 @@
+#include "flow/event_runtime.h"
+
+#include "event/road/first_whispers.h"
+#include "flow/opening_sequence.h"
+#include "services/content_loader.h"
+#include "services/services.h"
+#include "state/game_state.h"
+
+namespace xianlu {
+
+EventRuntime::EventRuntime(GameState& game)
+    : _game(game), _pools(&game), _scheduler(game), _settlement(game) {
+  _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.get_origin_ledger(key); };
+  // The companion of the foundation's spouse line takes a name from the names file.
+  _scheduler.spouse_name_source = [](std::string_view gender) {
+    Services* services = Services::current();
+    return services ? services->content_loader().get_random_name_string_by_gender(gender) : std::string();
+  };
+}
+
+void EventRuntime::initialize() {
+  if (_initialized) return;
+  _initialized = true;
+  _pools.initialize();
+}
+
+void EventRuntime::begin_run() {
+  initialize();
+  _state.reset();
+  _pools.begin_run(_game.get_talent_rank(), _game.get_talent_type());
+  FirstWhispers::on_begin_run();
+  _scheduler.begin_run(OpeningSequence::get_resolved_events(_game));
+}
+
+Json EventRuntime::get_next_presentation() { return _scheduler.get_next_presentation(_state, _pools); }
+
+Json EventRuntime::resolve_choice(std::int64_t choice_index) {
+  return _settlement.resolve_choice(_scheduler.current_kind, _scheduler.current_event, choice_index, _state, _pools,
+                                    _scheduler);
+}
+
+std::int64_t EventRuntime::roll_silent_year() { return _scheduler.roll_silent_display_year(); }
+
+Json EventRuntime::present_demon_final_card_forced() { return _scheduler.present_demon_final_card_forced(_state); }
+
+bool EventRuntime::is_tribulation_endgame_active() const {
+  return json::get_bool(_state.st_state, "tribulation_pending");
+}
+
+Json EventRuntime::get_save_data() const { return _state.get_save_data(); }
+
+void EventRuntime::restore_from_save_data(const Json& data) {
+  initialize();
+  _state.restore_from_save_data(data);
+  // A continued life keeps its talent events; the draw reads only the character.
+  _pools.begin_run(_game.get_talent_rank(), _game.get_talent_type());
+  _scheduler.restore_after_continue();
+  sync_assist_views();
+}
+
+void EventRuntime::sync_assist_views() {
+  // The screens read each gate's waiting assists from the character.
+  for (const char* target : {"foundation", "golden_core", "nascent_soul", "spirit_transformation"})
+    _settlement.sync_assist_view_for_target(_state, target);
+}
+
+std::vector<std::string> EventRuntime::get_played_event_ids() const { return _state.played_ids.keys(); }
+
+}  // namespace xianlu

@@ -1,0 +1,123 @@
+#include "flow/opening_sequence.h"
+
+#include <map>
+
+#include "core/content.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "state/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+std::map<std::string, Json>& opening_file_cache() {
+  static std::map<std::string, Json> cache;
+  return cache;
+}
+
+Json empty_entry() { return Json{{"sentences", Json::array()}, {"pools", Json::object()}}; }
+
+bool is_high_rank(const std::string& rank) { return rank == "orange" || rank == "red" || rank == "pink"; }
+
+bool usable_pool(const Json& pools, const std::string& id) {
+  const Json* p = json::find(pools, id);
+  return p && p->is_array();
+}
+
+}  // namespace
+
+std::string OpeningSequence::file_for_origin(std::string_view origin_id) {
+  static const std::map<std::string, std::string, std::less<>> files = {
+      {"clan_branch", "opening_clan_branch"}, {"hanmen", "opening_hanmen"},
+      {"exile_people", "opening_exile"},      {"rural", "opening_rural"},
+      {"medicine_child", "opening_medicine"}, {"daoist_disciple", "opening_daoist"},
+      {"royal_orphan", "opening_royal"},      {"sect_heaven_chosen", "opening_tianjiao"},
+  };
+  auto it = files.find(origin_id);
+  return "assets/data/v19/" + (it == files.end() ? std::string("opening_clan_branch") : it->second) + ".json";
+}
+
+const Json& OpeningSequence::_load(const std::string& path) {
+  auto& cache = opening_file_cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  // Kept before anything can fail: a broken file is not read again.
+  Json& entry = cache.emplace(path, empty_entry()).first->second;
+  JsonRead read = ContentDir::read_json(path);
+  switch (read.status) {
+    case ReadStatus::missing:
+      logf("OpeningSequence: 缺少 %s", path);
+      return entry;
+    case ReadStatus::unreadable:
+      logf("OpeningSequence: 无法读取 %s", path);
+      return entry;
+    case ReadStatus::empty:
+    case ReadStatus::bad_json:
+      logf("OpeningSequence: %s 解析失败", path);
+      return entry;
+    case ReadStatus::ok:
+      break;
+  }
+  if (!read.value.is_object()) {
+    logf("OpeningSequence: %s 解析失败", path);
+    return entry;
+  }
+  if (const Json* sentences = json::find(read.value, "sentences"); sentences && sentences->is_array())
+    for (const Json& s : *sentences)
+      if (s.is_object()) entry["sentences"].push_back(s);
+  if (const Json* pools = json::find(read.value, "pools"); pools && pools->is_object())
+    for (const auto& [id, list] : pools->items())
+      if (list.is_array()) entry["pools"][id] = list;
+  return entry;
+}
+
+Json OpeningSequence::_resolve_sentence(const Json& sentence, std::int64_t index, const Json& pools,
+                                        const GameState& state) {
+  Json own = sentence.is_object() ? sentence : Json::object();
+  std::string pool_id = json::get_string(own, "pool");
+  if (pool_id.empty()) return own;
+  if (is_high_rank(state.get_talent_rank()) && usable_pool(pools, pool_id + "_high")) pool_id += "_high";
+  if (usable_pool(pools, pool_id + "_cangzhuo") && state.is_tianjiao_hidden_root()) pool_id += "_cangzhuo";
+  const Json* pool = json::find(pools, pool_id);
+  if (!pool || !pool->is_array() || pool->empty()) return own;
+  Json entry = (*pool)[global_rng().below(static_cast<std::uint32_t>(pool->size()))];
+  if (!entry.is_object()) return own;
+  if (!json::has(entry, "year")) entry["year"] = json::has(own, "year") ? own["year"] : Json(index + 1);
+  return entry;
+}
+
+Json OpeningSequence::get_resolved_events(const GameState& state) {
+  const Json& file = _load(file_for_origin(state.get_origin_id()));
+  const Json& sentences = file["sentences"];
+  const Json& pools = file["pools"];
+  Json out = Json::array();
+  for (std::int64_t i = 0; i < SENTENCE_COUNT; ++i) {
+    if (i >= static_cast<std::int64_t>(sentences.size())) break;
+    const Json resolved = _resolve_sentence(sentences[static_cast<std::size_t>(i)], i, pools, state);
+    if (resolved.empty()) continue;
+    const Json* effects = json::find(resolved, "effects");
+    out.push_back(Json{{"id", tfmt("event:v19.opening.%d", i)},
+                       {"mode", "silent"},
+                       {"stage", "opening"},
+                       {"text", json::get_string(resolved, "text")},
+                       {"effects", effects && effects->is_array() ? *effects : Json::array()},
+                       {"age", json::has(resolved, "year") ? json::get_int(resolved, "year") : i + 1},
+                       {"advance_override", 0}});
+  }
+  return out;
+}
+
+Json OpeningSequence::get_resolved_events() {
+  const GameState* state = GameState::current();
+  return state ? get_resolved_events(*state) : Json::array();
+}
+
+std::int64_t OpeningSequence::get_count() {
+  if (const GameState* state = GameState::current()) _load(file_for_origin(state->get_origin_id()));
+  return SENTENCE_COUNT;
+}
+
+void OpeningSequence::reset_for_tests() { opening_file_cache().clear(); }
+
+}  // namespace xianlu

@@ -1,0 +1,392 @@
+// GameState: what a breakthrough does to the character once the settlement
+// has rolled it: a success with its tier, texts and chips, a failure with its
+// losses and injuries, the demon path's ascent, and the ceremony slot the run
+// screen plays.
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "data/possession_definitions.h"
+#include "state/breakthrough_line_view.h"
+#include "state/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr std::string_view UNYIELDING_TAG = "逆命";
+constexpr std::string_view BURNED_LIFE_TAG = "燃寿破境";
+constexpr std::string_view MERIDIAN_INJURY = "经脉受损";
+constexpr std::string_view FOUNDATION_INJURY = "根基受损";
+constexpr std::string_view INFANT_INJURY = "婴伤";
+constexpr std::string_view FROST_LOCK_TAG = "霜锁万机";
+constexpr std::string_view ICE_HEART_TAG = "冰心不染";
+
+std::int64_t target_realm_of(std::string_view target) {
+  if (target == "foundation") return 2;
+  if (target == "golden_core") return 3;
+  if (target == "nascent_soul") return 4;
+  if (target == "spirit_transformation") return 5;
+  return 1;
+}
+
+// The target key of the line tables: 1 qi ... 5 spirit_transformation, else "".
+std::string target_key_for_realm(std::int64_t realm_index) {
+  if (realm_index < 1 || realm_index > 5) return "";
+  return NumericModel::get_realm_id(realm_index);
+}
+
+std::string success_history_text(std::string_view target, const std::string& tier_name,
+                                 std::int64_t realm_index) {
+  if (target == "golden_core")
+    return tfmt("灵液凝丹，丹成%s。金丹一转，寿元大涨——自此你是一方真人，世间的债，也该来收了。", tier_name);
+  if (target == "nascent_soul")
+    return tfmt("金丹碎而元婴生，%s。自此身外有身、命外有命——元婴既成，人间的岁月开始与你错位。", tier_name);
+  if (target == "spirit_transformation")
+    return tfmt("元婴化神，%s。神念触到天地边缘的那一刻，你听见了很轻的一声——像天开了条缝。", tier_name);
+  if (!tier_name.empty())
+    return tfmt("玄关洞开，你以%s之姿铸成道基，寿元为之一振，仙路自此展开。", tier_name);
+  return tfmt("玄关洞开，你成功突破至%s。寿元为之一振，仙路自此展开。", NumericModel::get_realm_name(realm_index));
+}
+
+Json stat_chip(const std::string& text, std::string_view stat, std::int64_t delta) {
+  return Json{{"kind", "stat"}, {"text", text}, {"stat", std::string(stat)}, {"delta", delta}};
+}
+
+void add_to(Json& changes, std::string_view stat, std::int64_t delta) {
+  const std::string key(stat);
+  changes[key] = json::get_int(changes, key) + delta;
+}
+
+}  // namespace
+
+// --- shared steps
+
+void GameState::_stage_success_ceremony(std::int64_t realm_index, const std::string& tier_id) {
+  const std::string line = _breakthrough_lines ? _breakthrough_lines->pick_line(realm_index, tier_id) : "";
+  _pending_breakthrough_reveal = Json{{"outcome", "success"},
+                                      {"realm_index", realm_index},
+                                      {"line", line},
+                                      {"tier_id", tier_id.empty() ? std::string("default") : tier_id}};
+}
+
+void GameState::_rebase_combat_for(std::string_view target, std::int64_t old_combat, Json& stat_changes) {
+  const double ratio = NumericModel::get_combat_rebase_ratio(target);
+  if (ratio == 1.0) return;
+  const std::int64_t old_stored = json::get_int(json::object_ref(_character, "stats"), "combat_power");
+  if (old_stored > 0) set_stat("combat_power", round_half_away(static_cast<double>(old_stored) * ratio));
+  const std::int64_t now = get_stat("combat_power");
+  if (now != old_combat) stat_changes["combat_power"] = now - old_combat;
+}
+
+Json GameState::_dao_title_rise_chip(std::int64_t realm_index) const {
+  const Json info = get_dao_title_info();
+  if (info.empty()) return Json::object();
+  const std::string category = json::get_string(info, "category");
+  const std::string before = dao_title_rarity_for(category, realm_index - 1);
+  const std::string now = dao_title_rarity_for(category, realm_index);
+  if (before == now) return Json::object();
+  return Json{{"kind", "item"}, {"text", "道号晋品"}, {"rarity", now}};
+}
+
+// --- success
+
+Json GameState::apply_breakthrough_success(std::string_view target, double final_rate, bool used_burn,
+                                           double build_score, bool consume_yize,
+                                           const std::vector<std::string>& consumed_assist_names,
+                                           std::string_view quality_override) {
+  mark_demon_check_grace();
+  const std::int64_t realm = target_realm_of(target);
+
+  const double quality_input = build_score >= 0.0 ? build_score : final_rate;
+  Json tier = Json::object();
+  if (!quality_override.empty())
+    tier = NumericModel::get_quality_tier_by_name(target, quality_override);
+  else if (NumericModel::has_quality_tier(target) && quality_input >= 0.0)
+    tier = NumericModel::get_quality_tier(quality_input, target);
+  if (!tier.is_object()) tier = Json::object();
+  const std::string tier_id = json::get_string(tier, "id");
+  const std::string tier_name = json::get_string(tier, "name");
+
+  const std::int64_t old_lifespan = get_stat("lifespan");
+  reset_breakthrough_failures(target);
+  if (consume_yize && is_yize_consume_enabled()) _consume_yize_stacks(target);
+
+  Json tags_added = Json::array();
+  if (json::get_string(_character, "talent_rank", "white") == "white" && !has_tag(UNYIELDING_TAG)) {
+    add_tag(UNYIELDING_TAG, "suo");
+    tags_added.push_back(UNYIELDING_TAG);
+  }
+
+  close_origin_realm_ledgers();
+  set_realm(realm);
+  _character["hard_limit_bonus"] = 0;
+  set_stat("cultivation", 0);
+  set_stat("lifespan", NumericModel::get_breakthrough_lifespan_refill(realm, get_age(), old_lifespan));
+  const std::string dividend_element = _apply_single_root_dividend(realm);
+
+  Json stat_changes = Json{{"lifespan", get_stat("lifespan") - old_lifespan}};
+  _rebase_combat_for(target, get_stat("combat_power"), stat_changes);
+
+  if (const std::int64_t grant = NumericModel::get_breakthrough_fortune_grants(target); grant > 0) {
+    add_stat("fortune", grant);
+    add_to(stat_changes, "fortune", grant);
+  }
+  if (!tier.empty()) {
+    for (std::string_view stat : {"lifespan", "combat_power", "fortune"}) {
+      const std::int64_t bonus = json::get_int(tier, std::string(stat) + "_bonus");
+      if (bonus == 0) continue;
+      add_stat(stat, bonus);
+      add_to(stat_changes, stat, bonus);
+    }
+  }
+
+  _stage_success_ceremony(realm, tier_id);
+
+  std::string history = _breakthrough_lines ? _breakthrough_lines->history_line(realm, tier_id) : "";
+  if (history.empty()) history = success_history_text(target, tier_name, realm);
+
+  Json chips = Json::array({Json{{"kind", "realm"}, {"text", tfmt("突破：%s", NumericModel::get_realm_name(realm))}}});
+  std::vector<std::string> shown;
+  for (const std::string& name : consumed_assist_names) {
+    if (name.empty() || std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
+    shown.push_back(name);
+    chips.push_back(Json{{"kind", "item_lost"}, {"text", tfmt("失:%s", name)}, {"rarity", get_tag_rarity(name)}});
+  }
+  if (Json rise = _dao_title_rise_chip(realm); !rise.empty()) chips.push_back(std::move(rise));
+
+  if (realm >= 2) {
+    const std::string tier_tag = json::get_string(tier, "tag");
+    if (!tier_tag.empty() && !has_tag(tier_tag)) {
+      add_tag(tier_tag, "suo");
+      tags_added.push_back(tier_tag);
+    }
+    std::int64_t cost = 0;
+    if (target == "golden_core" && tier_id == "false_core") cost = NumericModel::get_false_core_inner_demon();
+    if (target == "nascent_soul" && tier_id == "faint") cost = NumericModel::get_faint_infant_inner_demon();
+    if (cost > 0) {
+      // The chip and the change show the rise really applied.
+      const std::int64_t before = get_stat("inner_demon");
+      add_stat("inner_demon", cost);
+      const std::int64_t rise = get_stat("inner_demon") - before;
+      if (rise > 0) {
+        add_to(stat_changes, "inner_demon", rise);
+        chips.push_back(stat_chip(tfmt("心魔 +%d", rise), "inner_demon", rise));
+      }
+    }
+  }
+  if (const std::int64_t payout = _payout_mystic_jiehui_pool(); payout > 0) {
+    add_stat("lifespan", payout);
+    chips.push_back(stat_chip(tfmt("劫灰兑付 +%d", payout), "lifespan", payout));
+  }
+
+  add_history_entry(Json{{"age", get_age()},
+                         {"content", history},
+                         {"chips", chips},
+                         {"hide_year", false},
+                         {"card_owned", true}});
+
+  if (used_burn && !has_tag(BURNED_LIFE_TAG)) {
+    add_tag(BURNED_LIFE_TAG, "suo");
+    tags_added.push_back(BURNED_LIFE_TAG);
+  }
+  // A new realm mends the meridians and the foundation; an infant wound stays.
+  remove_tag(MERIDIAN_INJURY);
+  remove_tag(FOUNDATION_INJURY);
+  character_updated.emit();
+
+  const auto* clear = &BREAKTHROUGH_CLEAR_CHIPS_FALLBACK;
+  for (const auto& [key, pair] : BREAKTHROUGH_CLEAR_CHIPS)
+    if (key == target) clear = &pair;
+  Json result_chips = Json::array();
+  for (std::string_view text : *clear) result_chips.push_back(Json{{"kind", "realm"}, {"text", std::string(text)}});
+  for (const Json& chip : chips) result_chips.push_back(chip);
+
+  return Json{{"ok", true},
+              {"stat_changes", stat_changes},
+              {"tags_added", tags_added},
+              {"tags_removed", Json::array()},
+              {"gained_names", Json::array()},
+              {"chips", result_chips},
+              {"quality_id", tier_id},
+              {"dividend_element", dividend_element}};
+}
+
+// --- failure
+
+Json GameState::apply_breakthrough_failure(const Json& option, std::string_view target) {
+  double retention = clamp_low_first(json::get_real(option, "failure_cultivation_retention", 0.6), 0.0, 1.0);
+  const double boosted =
+      clamp_low_first(retention + NumericModel::get_meridian_needle_retention_bonus(), 0.0, 1.0);
+  const bool needle = try_consume_relic(PossessionDefinitions::MERIDIAN_SILVER_NEEDLE, "破境失败补脉", 1,
+                                       Json{{"needle_full", boosted >= 1.0}});
+  const bool needle_full = needle && boosted >= 1.0;
+  if (needle) retention = boosted;
+
+  const std::int64_t old_cultivation = get_stat("cultivation");
+  const std::int64_t old_lifespan = get_stat("lifespan");
+  set_stat("cultivation",
+           std::max<std::int64_t>(0, round_half_away(static_cast<double>(old_cultivation) * retention)));
+
+  std::int64_t demon = json::get_int(option, "failure_inner_demon", 10);
+  std::int64_t years = json::get_int(option, "failure_lifespan", 3);
+  if (has_tag(FROST_LOCK_TAG)) years = round_half_away(static_cast<double>(years) * 0.5);
+  if (has_tag(ICE_HEART_TAG)) demon = round_half_away(static_cast<double>(demon) * 0.5);
+
+  const std::int64_t demon_before = get_stat("inner_demon");
+  add_stat("inner_demon", demon);
+  const std::int64_t demon_rise = get_stat("inner_demon") - demon_before;
+  if (years > 0) set_stat("lifespan", std::max<std::int64_t>(0, old_lifespan - years));
+  _character["breakthrough_failures"] = get_breakthrough_failures() + 1;
+
+  std::string injury;
+  if (target != "qi" && !needle) {
+    if (has_tag(MERIDIAN_INJURY)) {
+      remove_tag(MERIDIAN_INJURY);
+      injury = FOUNDATION_INJURY;
+    } else {
+      injury = MERIDIAN_INJURY;
+    }
+    add_tag(injury, "suo");
+  }
+
+  std::string history = (years > 0 && years >= old_lifespan) ? "突破未成，反噬及体，气血再也提不起来了。"
+                                                              : "突破未成，道基震荡，只得蛰伏再蓄。";
+  if (needle)
+    history += needle_full ? "银针补脉，溃散的修为尽数收住，伤势未起。" : "银针补脉，修为少溃散些许，伤势未起。";
+
+  const std::int64_t new_cultivation = get_stat("cultivation");
+  const std::int64_t loss = old_cultivation - new_cultivation;
+  Json chips = Json::array();
+  chips.push_back(stat_chip(loss == 0 ? std::string("修为未溃散") : tfmt("修为 \u2212%d", loss), "cultivation", -loss));
+  chips.push_back(stat_chip(tfmt("心魔 +%d", demon_rise), "inner_demon", demon_rise));
+  if (!injury.empty()) chips.push_back(Json{{"kind", "tag_added"}, {"text", injury}});
+  Json removed_names = Json::array();
+  Json removed_rarities = Json::object();
+  if (needle) {
+    const std::string name = PossessionDefinitions::get_relic_name(PossessionDefinitions::MERIDIAN_SILVER_NEEDLE);
+    const std::string rarity = json::get_string(
+        PossessionDefinitions::get_definition(PossessionDefinitions::MERIDIAN_SILVER_NEEDLE), "rarity", "white");
+    chips.push_back(Json{{"kind", "item_lost"}, {"text", tfmt("失：%s", name)}, {"rarity", rarity}});
+    removed_names.push_back(name);
+    removed_rarities[name] = rarity;
+  }
+
+  add_history_entry(Json{{"age", get_age()},
+                         {"content", history},
+                         {"chips", chips},
+                         {"hide_year", false},
+                         {"card_owned", true}});
+  character_updated.emit();
+
+  return Json{{"ok", false},
+              {"stat_changes", Json{{"cultivation", new_cultivation - old_cultivation},
+                                    {"inner_demon", demon_rise},
+                                    {"lifespan", get_stat("lifespan") - old_lifespan}}},
+              {"tags_added", injury.empty() ? Json::array() : Json::array({injury})},
+              {"tags_removed", Json::array()},
+              {"gained_names", Json::array()},
+              {"removed_names", removed_names},
+              {"removed_possession_rarities", removed_rarities}};
+}
+
+// --- the demon path's ascent
+
+Json GameState::apply_demon_realm_ascend(std::string_view target) {
+  std::int64_t realm = -1;
+  for (std::int64_t i = 0; i < NumericModel::get_realm_count(); ++i)
+    if (NumericModel::get_realm_id(i) == target) realm = i;
+  if (realm < 0 || realm <= get_realm_index()) return Json::object();
+
+  const std::int64_t old_lifespan = get_stat("lifespan");
+  reset_breakthrough_failures(target);
+  close_origin_realm_ledgers();
+  set_realm(realm);
+  _character["hard_limit_bonus"] = 0;
+  set_stat("cultivation", 0);
+  set_stat("lifespan", NumericModel::get_breakthrough_lifespan_refill(realm, get_age(), old_lifespan));
+  _natural_death_deferred = false;
+
+  if (const std::int64_t payout = _payout_mystic_jiehui_pool(); payout > 0) add_stat("lifespan", payout);
+  Json stat_changes = Json{{"lifespan", get_stat("lifespan") - old_lifespan}};
+  _rebase_combat_for(target, get_stat("combat_power"), stat_changes);
+
+  std::string history = _breakthrough_lines ? _breakthrough_lines->history_line(realm, "demon") : "";
+  if (history.empty()) history = "魔焰焚天，元婴化魔——自此仙籍除名，天魔录上有人。";
+  Json chips = Json::array({Json{{"kind", "realm"}, {"text", "跃升：天魔"}}});
+  if (Json rise = _dao_title_rise_chip(realm); !rise.empty()) chips.push_back(std::move(rise));
+  add_history_entry(Json{{"age", get_age()},
+                         {"content", history},
+                         {"chips", chips},
+                         {"hide_year", false},
+                         {"card_owned", true}});
+
+  const std::string line = _breakthrough_lines ? _breakthrough_lines->pick_line(realm, "demon") : "";
+  _pending_breakthrough_reveal = Json{{"outcome", "success"},
+                                      {"realm_index", realm},
+                                      {"title", "天魔"},
+                                      {"line", line},
+                                      {"profile_id", "demon_ascend"},
+                                      {"atmosphere_path", std::string(DEMON_ATMOSPHERE_PATH)},
+                                      {"tier_id", "demon"}};
+  character_updated.emit();
+
+  Json result_chips = Json::array({Json{{"kind", "realm"}, {"text", "魔焰跃升，天魔境开"}}});
+  for (const Json& chip : chips) result_chips.push_back(chip);
+  return Json{{"ok", true},
+              {"stat_changes", stat_changes},
+              {"tags_added", Json::array()},
+              {"tags_removed", Json::array()},
+              {"gained_names", Json::array()},
+              {"chips", result_chips}};
+}
+
+// --- the ceremony slot
+
+void GameState::stage_tribulation_ceremony(bool success) {
+  _pending_breakthrough_reveal =
+      Json{{"outcome", success ? "success" : "fail"},
+           {"realm_index", get_realm_index()},
+           {"title", success ? "破界" : "劫落"},
+           {"line", std::string(success ? DEMON_TRIB_LINE_SUCCESS : DEMON_TRIB_LINE_FAIL)},
+           {"profile_id", "demon_trib"},
+           {"atmosphere_path", std::string(DEMON_ATMOSPHERE_PATH)},
+           {"tier_id", "default"}};
+}
+
+void GameState::stage_breakthrough_failure_reveal(std::int64_t target_realm_index, std::string_view outcome,
+                                                  std::int64_t failure_count) {
+  const std::string line =
+      _breakthrough_lines ? _breakthrough_lines->pick_setback_line(target_key_for_realm(target_realm_index),
+                                                                   failure_count, get_event_count())
+                          : "";
+  _pending_breakthrough_reveal = Json{{"outcome", std::string(outcome)},
+                                      {"realm_index", target_realm_index},
+                                      {"line", line},
+                                      {"tier_id", "default"}};
+}
+
+Json GameState::consume_breakthrough_reveal() {
+  Json out = std::move(_pending_breakthrough_reveal);
+  _pending_breakthrough_reveal = Json::object();
+  return out.is_object() ? out : Json::object();
+}
+
+void GameState::set_terminal_state(std::string_view new_state) {
+  _character["terminal_state"] = std::string(new_state);
+  character_updated.emit();
+}
+
+std::string GameState::get_terminal_state() const {
+  return json::get_string(_character, "terminal_state", "inactive");
+}
+
+double GameState::get_injury_breakthrough_penalty() const {
+  if (has_tag(FOUNDATION_INJURY)) return 0.08;
+  if (has_tag(INFANT_INJURY)) return 0.06;
+  if (has_tag(MERIDIAN_INJURY)) return 0.05;
+  return 0.0;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,119 @@
+// GameState: the terms of the breakthrough rate that the life itself holds:
+// talismans, divine-ability tags, fate tags, the origin's lit Dao marks and
+// the two relics that arm a gate; and the engagement mark of a relic.
+
+#include <algorithm>
+
+#include "core/content.h"
+#include "data/possession_definitions.h"
+#include "meta/origin_mark_count_view.h"
+#include "services/services.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+// A positive sum held to the parameters' cap (0.1 when absent).
+double capped(double sum, const Json& params) {
+  if (sum <= 0.0) return 0.0;
+  return std::min(sum, json::get_real(params, "cap", 0.1));
+}
+
+double bonus_of(const Json& params, std::string_view rarity) {
+  return json::get_real(json::object_ref(params, "bonus_by_rarity"), rarity, 0.0);
+}
+
+}  // namespace
+
+double GameState::get_talisman_breakthrough_bonus(std::string_view target) const {
+  const Json params = NumericModel::get_talisman_rate_params();
+  if (params.empty()) return 0.0;
+  // No targets means no gate qualifies; a value that is no list restricts nothing.
+  const Json* targets = json::find(params, "targets");
+  if (!targets) return 0.0;
+  if (targets->is_array() &&
+      std::none_of(targets->begin(), targets->end(),
+                   [&](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == target; }))
+    return 0.0;
+  double sum = 0.0;
+  for (const Json& p : json::array_ref(_character, "possessions"))
+    if (p.is_object() && json::get_string(p, "content_type") == "talismans")
+      sum += bonus_of(params, json::get_string(p, "rarity", "white"));
+  return capped(sum, params);
+}
+
+const Json& GameState::_get_shentong_rarity_index() const {
+  // An empty index is read again at the next use, so a file that appears
+  // later still counts.
+  if (!_shentong_rarity_index.empty()) return _shentong_rarity_index;
+  const JsonRead read = ContentDir::read_json(SHENTONG_PATH);
+  if (!read.ok() || !read.value.is_object()) return _shentong_rarity_index;
+  Json index = Json::object();
+  for (const char* list : {"shentong", "demon_shentong"})
+    for (const Json& entry : json::array_ref(read.value, list))
+      if (entry.is_object()) index[json::get_string(entry, "tag")] = json::get_string(entry, "rarity");
+  _shentong_rarity_index = std::move(index);
+  return _shentong_rarity_index;
+}
+
+double GameState::get_shentong_breakthrough_bonus() const {
+  const Json params = NumericModel::get_shentong_rate_params();
+  if (params.empty()) return 0.0;
+  const Json& index = _get_shentong_rarity_index();
+  if (index.empty()) return 0.0;
+  double sum = 0.0;
+  for (const std::string& tag : get_tags())
+    if (const Json* rarity = json::find(index, tag)) sum += bonus_of(params, json::to_string(*rarity));
+  return capped(sum, params);
+}
+
+double GameState::get_ming_breakthrough_bonus() const {
+  const Json params = NumericModel::get_ming_rate_params();
+  if (params.empty()) return 0.0;
+  const Json& index = _get_shentong_rarity_index();
+  double sum = 0.0;
+  for (const std::string& tag : get_tags()) {
+    // A divine ability counts under its own bonus, never twice.
+    if (get_tag_category(tag) != "ming" || json::has(index, tag)) continue;
+    sum += bonus_of(params, get_tag_rarity(tag));
+  }
+  return capped(sum, params);
+}
+
+double GameState::get_origin_breakthrough_bonus() const {
+  Services* services = Services::current();
+  if (!services || !_origin_mark_counter) return 0.0;
+  const Json marks = services->save_manager().get_dao_mark_profile();
+  const Json* nodes = json::find(marks, "nodes");
+  if (!nodes || !nodes->is_object()) return 0.0;
+  const std::int64_t lit = _origin_mark_counter->count_origin_exclusive_lit(get_origin_id(), *nodes);
+  return static_cast<double>(std::max<std::int64_t>(0, lit)) / 100.0;
+}
+
+double GameState::get_possession_breakthrough_bonus(std::string_view target) const {
+  const bool egg = target == "foundation" && json::get_bool(_character, "egg_bonus_armed");
+  // The ember is never spent: it counts at every golden-core roll.
+  const bool ember = target == "golden_core" && has_relic(PossessionDefinitions::PILL_FIRE_EMBER);
+  return (egg || ember) ? NumericModel::get_possession_rate_bonus_by_target(target) : 0.0;
+}
+
+void GameState::mark_relic_engaged(std::string_view relic_id, std::string_view reason) {
+  if (!has_relic(relic_id)) return;
+  Json& states = _character["prelude_relic_states"];
+  if (!states.is_object()) states = Json::object();
+  const std::string id = PossessionDefinitions::normalize_id(relic_id);
+  Json state = states.contains(id) && states[id].is_object() ? states[id] : Json::object();
+  if (json::get_int(state, "uses_used") > 0) return;
+  // One use of 999 recorded: still held, and skipped by the refund of
+  // relics that never triggered.
+  state["uses_total"] = 999;
+  state["uses_used"] = 1;
+  state["trigger_reason"] = std::string(reason);
+  state["triggered_at"] = get_event_count();
+  states[id] = std::move(state);
+}
+
+}  // namespace xianlu

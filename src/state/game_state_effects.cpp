@@ -1,0 +1,199 @@
+// GameState: the effect interpreter.
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "data/rarity_table.h"
+#include "data/stat_table.h"
+#include "event/road/first_whispers.h"
+#include "services/content_loader.h"
+#include "services/services.h"
+#include "state/game_state.h"
+#include "systems/ending_judge.h"
+
+namespace xianlu {
+
+namespace {
+
+bool is_blank_name(const std::string& name) {
+  return name.find('{') != std::string::npos && name.find('}') != std::string::npos;
+}
+
+void add_change(Json& changes, const std::string& stat, std::int64_t delta) {
+  if (delta == 0) return;
+  changes[stat] = json::get_int(changes, stat) + delta;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Ending a life
+
+Json GameState::_build_ending(std::string_view type_name) const {
+  return EndingJudge::build_ending(type_name, _character);
+}
+
+
+// ---------------------------------------------------------------------------
+// The interpreter
+
+Json GameState::_apply_possession_effect(const Json& effect, double /*combat_scale*/) {
+  std::string name = json::get_string(effect, "name");
+  const std::string content_type = json::get_string(effect, "content_type");
+  const std::string rarity = json::get_string(effect, "rarity", "white");
+  std::string possession_id = json::get_string(effect, "possession_id");
+  const Json* raw_mods = json::find(effect, "stat_modifiers");
+  Json mods = raw_mods && raw_mods->is_object() ? *raw_mods : Json::object();
+  mods = _scale_talisman_stat_modifiers(mods, content_type, rarity, 1.0);
+
+  if (is_blank_name(name)) name.clear();
+  if (text::trim(name).empty() && !content_type.empty()) {
+    if (content_type == "talismans") {
+      name = pick_fresh_talisman_name(rarity, _held_possession_names());
+      if (name.empty()) return Json::object();
+    } else {
+      Services* services = Services::current();
+      if (!services) return Json::object();
+      Json item = services->content_loader().get_random_by_rarity(content_type, rarity);
+      if (!item.is_object() || item.empty()) return Json::object();
+      name = json::get_string(item, "name");
+      if (possession_id.empty()) possession_id = json::get_string(item, "id");
+    }
+  }
+  if (text::trim(name).empty()) return Json::object();
+
+  const bool added =
+      add_possession(name, content_type, rarity, possession_id, mods, json::get_string(effect, "archetype"));
+  // Only a possession really gained is named: one already held, or one offered
+  // while no life is active, was not gained.
+  if (!added) return Json::object();
+  return Json{{"name", name}};
+}
+
+Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
+  // Built key by key: an initialiser list would build each pair as a list first.
+  Json result = Json::object();
+  result["ok"] = true;
+  result["stat_changes"] = Json::object();
+  for (const char* list : {"tags_added", "tags_new", "tags_removed", "gained_names", "removed_names"})
+    result[list] = Json::array();
+  for (const char* record : {"removed_tag_rarities", "removed_possession_rarities", "ending"})
+    result[record] = Json::object();
+  Json& changes = result["stat_changes"];
+
+  auto remove_noted_tag = [&](const std::string& tag) {
+    result["removed_tag_rarities"][tag] = get_tag_rarity(tag);
+    remove_tag(tag);
+    result["tags_removed"].push_back(tag);
+  };
+
+  const Json& list = effects.is_array() ? effects : json::empty_array();
+  for (const Json& effect : list) {
+    if (!effect.is_object()) continue;
+    const std::string type = json::get_string(effect, "type");
+
+    if (type == "stat_delta") {
+      const std::string stat = json::get_string(effect, "stat");
+      std::int64_t delta = json::get_int(effect, "delta");
+      if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
+      if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)
+        delta = round_half_away(static_cast<double>(delta) * combat_scale);
+      if (mitigate_losses && delta < 0 && (stat == "lifespan" || stat == "cultivation") &&
+          !json::get_bool(effect, "no_mitigate"))
+        delta = round_half_away(static_cast<double>(delta) * 0.5);
+      if (is_stat_name(stat) && delta != 0) {
+        const std::int64_t before = get_stat(stat);
+        add_stat(stat, delta);
+        add_change(changes, stat, get_stat(stat) - before);
+      }
+    } else if (type == "tag_add") {
+      // add_tag stores the trimmed text, so the result reports and compares that.
+      const std::string given = text::trim(json::get_string(effect, "tag"));
+      if (given.empty()) continue;
+      const std::vector<std::string> ladder = json::string_list(json::array_ref(effect, "ladder"));
+      std::string tag = given;
+      if (!ladder.empty()) {
+        int highest = -1;
+        for (std::size_t i = 0; i < ladder.size(); ++i)
+          if (has_tag(ladder[i])) highest = static_cast<int>(i);
+        const std::size_t next =
+            highest < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(highest) + 1, ladder.size() - 1);
+        tag = text::trim(ladder[next]);
+        for (const std::string& rung : ladder)
+          if (rung != tag && has_tag(rung)) remove_noted_tag(rung);
+        if (tag.empty()) continue;
+      }
+      const bool held_before = has_tag(tag);
+      for (const std::string& old : json::string_list(json::array_ref(effect, "upgrade_from")))
+        if (!old.empty() && old != tag && has_tag(old)) remove_noted_tag(old);
+
+      Json before = Json::object();
+      const bool stacks =
+          held_before &&
+          std::find(REPEAT_STACK_TAGS.begin(), REPEAT_STACK_TAGS.end(), tag) != REPEAT_STACK_TAGS.end() &&
+          _can_repeat_stack(tag);
+      if (stacks) {
+        const Json mods = StatTable::get_tag_stat_modifiers(tag);
+        for (const auto& [stat, value] : mods.items()) {
+          (void)value;
+          if (is_stat_name(stat)) before[stat] = get_stat(stat);
+        }
+      }
+      add_tag(tag, json::get_string(effect, "category", "suo"), json::get_string(effect, "rarity"));
+      result["tags_added"].push_back(tag);
+      if (!held_before) result["tags_new"].push_back(tag);
+      for (const auto& [stat, value] : before.items())
+        add_change(changes, stat, get_stat(stat) - json::to_int(value));
+    } else if (type == "tag_remove") {
+      const std::string tag = json::get_string(effect, "tag");
+      if (!tag.empty() && has_tag(tag)) remove_noted_tag(tag);
+    } else if (type == "possession_gain") {
+      Json gained = _apply_possession_effect(effect, combat_scale);
+      const std::string name = json::get_string(gained, "name");
+      if (!name.empty()) result["gained_names"].push_back(name);
+    } else if (type == "possession_remove") {
+      if (json::get_string(effect, "mode") == "highest") {
+        const std::string content_type = json::get_string(effect, "content_type", "talismans");
+        Json candidates = Json::array();
+        for (const Json& p : json::array_ref(_character, "possessions"))
+          if (p.is_object() && json::get_string(p, "content_type") == content_type) candidates.push_back(p);
+        if (candidates.empty()) {
+          const std::int64_t fallback = json::get_int(effect, "fallback_lifespan", -8);
+          if (fallback != 0) {
+            const std::int64_t before = get_stat("lifespan");
+            add_stat("lifespan", fallback);
+            add_change(changes, "lifespan", get_stat("lifespan") - before);
+          }
+        } else {
+          const Json best = RarityTable::sort_by_rarity_and_recent(candidates).at(0);
+          const std::string name = json::get_string(best, "name");
+          if (remove_possession(name, &changes)) {
+            if (!name.empty()) result["removed_possession_rarities"][name] = get_possession_rarity(best);
+            result["removed_names"].push_back(name);
+          }
+        }
+      } else {
+        const std::string name = json::get_string(effect, "name");
+        if (name.empty()) continue;
+        const std::string rarity = get_possession_rarity_by_name(name);
+        if (remove_possession(name, &changes)) {
+          if (!rarity.empty()) result["removed_possession_rarities"][name] = rarity;
+          result["removed_names"].push_back(name);
+        }
+      }
+    } else if (type == "forced_ending") {
+      if (result["ending"].empty())
+        result["ending"] = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
+      end_game(result["ending"]);
+      if (_game_active) {
+        result["ending"] = Json::object();
+        continue;
+      }
+      break;
+    }
+  }
+  FirstWhispers::on_stats_touched(result["stat_changes"]);
+  return result;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,184 @@
+// GameState: the life history, presented events, the run choice log, the
+// typed event ledger and the Dao title.
+
+#include <algorithm>
+#include <array>
+
+#include "core/lookup.h"
+#include "core/text.h"
+#include "data/rarity_table.h"
+#include "state/event_ledger.h"
+#include "state/game_state.h"
+#include "state/platform_sink.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> WEIMING_LADDER = {"真人", "真君", "仙尊", "元君"};
+constexpr std::array<std::string_view, 3> XUANMING_LADDER = {"道人", "道君", "真仙"};
+
+}  // namespace
+
+// --- history
+
+void GameState::add_history_entry(const Json& entry) {
+  if (!_character.is_object()) _character = Json::object();
+  if (!_character.contains("history") || !_character["history"].is_array()) _character["history"] = Json::array();
+  _character["history"].push_back(entry);
+  ++_event_count;
+}
+
+Json GameState::get_history_snapshot() const { return json::get_array(_character, "history"); }
+
+// --- presented events
+
+std::int64_t GameState::get_run_event_count() const { return json::get_int(_character, "run_event_count"); }
+
+void GameState::note_event_presented() {
+  if (!_character.is_object()) _character = Json::object();
+  _character["run_event_count"] = get_run_event_count() + 1;
+}
+
+std::int64_t GameState::get_effective_run_event_cap() const {
+  if (get_realm_index() == NumericModel::get_realm_count() - 1 && !is_demon_path_active())
+    return MAX_RUN_EVENTS + TOP_REALM_RUN_EVENT_BONUS;
+  return MAX_RUN_EVENTS;
+}
+
+// --- choice log
+
+void GameState::record_run_choice(const std::string& event_id, const std::string& kind,
+                                  std::int64_t choice_index) {
+  if (!_run_choice_log.is_array()) _run_choice_log = Json::array();
+  // Built key by key in place: one entry per card, and a braced list builds every pair as a list first.
+  Json& entry = _run_choice_log.emplace_back(Json::object());
+  entry["event_id"] = event_id;
+  entry["kind"] = kind;
+  entry["choice_index"] = choice_index;
+  entry["realm"] = get_realm_index();
+  entry["age"] = get_age();
+  PlatformSink::track_event("choice_made", _run_choice_log.back());
+}
+
+// --- typed event ledger
+
+void GameState::ledger_append(const Json& entry) {
+  if (!_character.is_object()) _character = Json::object();
+  EventLedger::append(_character, entry);
+}
+
+void GameState::ledger_mark_fateful(std::int64_t ref_idx, std::int64_t stakes) {
+  if (!_character.is_object()) _character = Json::object();
+  EventLedger::mark_fateful(_character, ref_idx, stakes);
+}
+
+Json GameState::ledger_query(const Json& types) const {
+  return EventLedger::query(_character, _run_choice_log, types.is_array() ? types : Json::array());
+}
+
+std::int64_t GameState::ledger_size() const { return EventLedger::size(_character); }
+
+std::int64_t GameState::ledger_possession_uid(std::string_view item_name) const {
+  for (const Json& p : json::array_ref(_character, "possessions")) {
+    const Json* name = json::find(p, "name");
+    if (name && name->is_string() && name->get_ref<const std::string&>() == item_name)
+      return json::get_int(p, "uid");
+  }
+  return 0;
+}
+
+// --- summary and counters
+
+Json GameState::get_character_summary() const {
+  Json summary = _character.is_object() ? _character : Json::object();
+  summary["realm"] = get_realm_name();
+  summary["stats"] = get_all_stats();
+  Json tags = Json::array();
+  for (const std::string& t : get_tags()) tags.push_back(t);
+  summary["tags"] = std::move(tags);
+  summary["is_dao_initiated"] = is_dao_initiated();
+  return summary;
+}
+
+void GameState::record_dao_counter(std::string_view counter_name, std::int64_t amount) {
+  if (!_character.is_object()) _character = Json::object();
+  if (!_character.contains("dao_counters") || !_character["dao_counters"].is_object())
+    _character["dao_counters"] = Json::object();
+  Json& counters = _character["dao_counters"];
+  std::string key(counter_name);
+  counters[key] = json::get_int(counters, key) + amount;
+}
+
+// --- Dao title
+
+void GameState::set_dao_title(std::string_view dao_name, std::string_view category, std::string_view stem,
+                              std::string_view suffix) {
+  std::string name = text::trim(dao_name);
+  if (name.empty()) return;
+  Json title{{"name", name}, {"category", text::trim(category)}};
+  std::string s = text::trim(stem);
+  std::string x = text::trim(suffix);
+  if (!s.empty()) title["stem"] = s;
+  if (!x.empty()) title["suffix"] = x;
+  if (!_character.is_object()) _character = Json::object();
+  _character["dao_title"] = title;
+  dao_title_changed.emit(Json(title));
+  character_updated.emit();
+}
+
+std::string GameState::get_dao_title_name() const {
+  return text::trim(json::get_string(json::object_ref(_character, "dao_title"), "name"));
+}
+
+Json GameState::get_dao_title_info() const {
+  const Json* title = json::find(_character, "dao_title");
+  if (!title || !title->is_object()) return Json::object();
+  if (text::trim(json::get_string(*title, "name")).empty()) return Json::object();
+  return *title;
+}
+
+bool GameState::is_dao_title_on_ladder(const Json& info) {
+  std::string category = text::trim(json::get_string(info, "category"));
+  std::string suffix = text::trim(json::get_string(info, "suffix"));
+  if (category == "weiming") return listed(WEIMING_LADDER, suffix);
+  if (category == "xuanming") return listed(XUANMING_LADDER, suffix);
+  return false;
+}
+
+std::string GameState::dao_title_rarity_for(std::string_view category, std::int64_t realm_index) {
+  if (category == "demon") return "red";
+  return RarityTable::get_realm_rarity(realm_index);
+}
+
+std::string GameState::get_dao_title_rarity() const {
+  return dao_title_rarity_for(json::get_string(get_dao_title_info(), "category"), get_realm_index());
+}
+
+std::string GameState::get_dao_title_honor() const {
+  Json info = get_dao_title_info();
+  if (info.empty()) return "";
+  std::string name = text::trim(json::get_string(info, "name"));
+  if (text::trim(json::get_string(info, "category")) == "demon") return name;
+  if (is_dao_title_on_ladder(info) || text::trim(json::get_string(info, "suffix")).empty()) return name;
+  std::string stem = text::trim(json::get_string(info, "stem"));
+  if (stem.empty()) return name;
+  int realm = get_realm_index();
+  if (realm >= 5) return stem + "真仙";
+  if (realm == 4) return stem + "老祖";
+  return name;
+}
+
+std::string GameState::resolve_display_name(const Json& character) {
+  const Json* title = json::find(character, "dao_title");
+  if (title && title->is_object()) {
+    std::string name = text::trim(json::get_string(*title, "name"));
+    if (!name.empty()) return name;
+  }
+  const Json* name = json::find(character, "name");
+  if (!name) return "无名";
+  return json::to_string(*name);
+}
+
+}  // namespace xianlu

@@ -1,0 +1,247 @@
+// GameState: the skills held: which one is active, which three count, what
+// their stage passives add to the yearly gain and the breakthrough rate, and
+// how a skill rises a practice stage.
+
+#include <algorithm>
+
+#include "data/rarity_table.h"
+#include "data/skill_archetypes.h"
+#include "state/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+struct HeldSkill {
+  const Json* record;
+  std::size_t position;
+};
+
+bool is_skill(const Json& p) { return p.is_object() && json::get_string(p, "content_type") == "skills"; }
+
+int rank_of(const Json& skill) { return RarityTable::rarity_rank(json::get_string(skill, "rarity", "white")); }
+
+// The skills, in possession order.
+std::vector<HeldSkill> held_skills(const Json& character) {
+  std::vector<HeldSkill> out;
+  const Json& list = json::array_ref(character, "possessions");
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (is_skill(list[i]) && !list[i].empty()) out.push_back({&list[i], i});
+  return out;
+}
+
+// Higher rarity first; among equals the skill gained later.
+void sort_best_first(std::vector<HeldSkill>& skills) {
+  std::stable_sort(skills.begin(), skills.end(), [](const HeldSkill& a, const HeldSkill& b) {
+    const int ra = rank_of(*a.record);
+    const int rb = rank_of(*b.record);
+    if (ra != rb) return ra > rb;
+    return a.position > b.position;
+  });
+}
+
+std::vector<HeldSkill> top_three(const Json& character) {
+  std::vector<HeldSkill> skills = held_skills(character);
+  sort_best_first(skills);
+  if (skills.size() > 3) skills.resize(3);
+  return skills;
+}
+
+double slot_weight(std::size_t slot) { return slot == 0 ? 1.0 : NumericModel::get_skill_trio_side_weight(); }
+
+// The active skill's record inside the character, or nullptr.
+const Json* active_skill_record(const Json& character) {
+  const Json* active = nullptr;
+  for (const HeldSkill& s : held_skills(character))
+    if (!active || rank_of(*s.record) >= rank_of(*active)) active = s.record;
+  return active;
+}
+
+}  // namespace
+
+Json GameState::get_active_skill() const {
+  const Json* active = active_skill_record(_character);
+  return active ? *active : Json::object();
+}
+
+std::string GameState::get_primary_skill_rarity() const {
+  const Json* active = active_skill_record(_character);
+  return !active || active->empty() ? std::string("white") : json::get_string(*active, "rarity", "white");
+}
+
+bool GameState::is_active_skill(const Json& possession) const {
+  if (!is_skill(possession)) return false;
+  const Json* found = active_skill_record(_character);
+  if (!found || found->empty()) return false;
+  const Json& active = *found;
+  const std::string active_id = json::get_string(active, "id");
+  const std::string own_id = json::get_string(possession, "id");
+  if (!active_id.empty() || !own_id.empty()) return active_id == own_id;
+  return json::get_string(active, "name") == json::get_string(possession, "name");
+}
+
+Json GameState::get_top_skills(std::int64_t limit) const {
+  std::vector<HeldSkill> skills = held_skills(_character);
+  sort_best_first(skills);
+  Json out = Json::array();
+  for (std::size_t i = 0; i < skills.size() && static_cast<std::int64_t>(i) < limit; ++i)
+    out.push_back(*skills[i].record);
+  return out;
+}
+
+Json GameState::get_skill_passive(const Json& skill) const {
+  const std::string archetype = json::get_string(skill, "archetype");
+  if (archetype.empty()) return Json::object();
+  Json passive = SkillDefinitions::get_stage_passive(archetype, json::get_string(skill, "stage", "chukui"));
+  if (!passive.is_object() || passive.empty()) return Json::object();
+  double scale = json::get_real(skill, "passive_scale", 1.0);
+  if (scale <= 0.0) scale = 1.0;
+  // Only the rate passive takes the skill's own scale; its speed factor is
+  // cultivation_scale, which the summary carries.
+  if (passive.contains("breakthrough_bonus"))
+    passive["breakthrough_bonus"] = json::get_real(passive, "breakthrough_bonus") * scale;
+  return passive;
+}
+
+Json GameState::get_active_skill_passive() const {
+  const std::vector<HeldSkill> top = top_three(_character);
+  if (top.empty()) return Json::object();
+  double mult = 0.0;
+  double bonus = 0.0;
+  for (std::size_t slot = 0; slot < top.size(); ++slot) {
+    const double w = slot_weight(slot);
+    const Json& skill = *top[slot].record;
+    const Json passive = get_skill_passive(skill);
+    if (passive.empty()) {
+      bonus += w * NumericModel::get_skill_rarity_rate_bonus_for(json::get_string(skill, "rarity", "white"));
+    } else {
+      mult += w * json::get_real(passive, "cultivation_mult");
+      bonus += w * json::get_real(passive, "breakthrough_bonus");
+    }
+  }
+  return Json{{"cultivation_mult", mult},
+              {"breakthrough_bonus", bonus},
+              {"cultivation_scale", json::get_real(*top[0].record, "cultivation_scale", 1.0)}};
+}
+
+Json GameState::get_skill_trio_contribution(const Json& possession) const {
+  const std::string own_id = json::get_string(possession, "id");
+  const std::string own_name = json::get_string(possession, "name");
+  const std::vector<HeldSkill> top = top_three(_character);
+  for (std::size_t slot = 0; slot < top.size(); ++slot) {
+    const Json& skill = *top[slot].record;
+    const bool same_id = !own_id.empty() && json::get_string(skill, "id") == own_id;
+    if (!same_id && json::get_string(skill, "name") != own_name) continue;
+    const double w = slot_weight(slot);
+    const Json passive = get_skill_passive(skill);
+    const std::string rarity = json::get_string(skill, "rarity", "white");
+    if (passive.empty())
+      return Json{{"weight", w},
+                  {"cultivation_mult", w * NumericModel::get_rarity_cultivation_bonus_for(rarity)},
+                  {"breakthrough_bonus", w * NumericModel::get_skill_rarity_rate_bonus_for(rarity)}};
+    return Json{{"weight", w},
+                {"cultivation_mult", w * json::get_real(passive, "cultivation_mult")},
+                {"breakthrough_bonus", w * json::get_real(passive, "breakthrough_bonus")}};
+  }
+  return Json::object();
+}
+
+// --- practice
+
+std::vector<const Json*> GameState::get_skill_practice_candidates() const {
+  const Json* list = json::find(_character, "possessions");
+  if (!list || !list->is_array()) return {};
+  std::vector<HeldSkill> kept;
+  for (const HeldSkill& s : held_skills(_character)) {
+    const int stage = SkillDefinitions::stage_index(json::get_string(*s.record, "stage", "chukui"));
+    const int cap = SkillDefinitions::stage_index(
+        NumericModel::get_rarity_stage_cap(json::get_string(*s.record, "rarity", "white")));
+    if (stage < cap) kept.push_back(s);
+  }
+  sort_best_first(kept);
+  std::vector<const Json*> out;
+  for (const HeldSkill& s : kept) out.push_back(s.record);
+  return out;
+}
+
+Json GameState::stage_up_skill(std::string_view item_key) {
+  if (!_game_active) return Json{{"ok", false}, {"reason", "inactive"}};
+  const Json* list = json::find(_character, "possessions");
+  if (!list || !list->is_array()) return Json{{"ok", false}, {"reason", "not_found"}};
+
+  std::size_t index = list->size();
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const Json& p = (*list)[i];
+    if (is_skill(p) && (json::get_string(p, "id") == item_key || json::get_string(p, "name") == item_key)) {
+      index = i;
+      break;
+    }
+  }
+  if (index == list->size()) return Json{{"ok", false}, {"reason", "not_found"}};
+
+  const Json skill = (*list)[index];
+  const std::string old_stage = json::get_string(skill, "stage", "chukui");
+  const std::string new_stage = SkillDefinitions::next_stage(old_stage);
+  const int cap = SkillDefinitions::stage_index(
+      NumericModel::get_rarity_stage_cap(json::get_string(skill, "rarity", "white")));
+  if (new_stage.empty() || SkillDefinitions::stage_index(new_stage) > cap)
+    return Json{{"ok", false}, {"reason", "stage_cap"}};
+
+  const std::string name = json::get_string(skill, "name");
+  const std::string archetype = json::get_string(skill, "archetype");
+  _character["possessions"][index]["stage"] = new_stage;
+
+  Json stat_changes = Json::object();
+  Json tags_added = Json::array();
+  const Json effects = SkillDefinitions::get_stage_up_effects(archetype, new_stage);
+  if (effects.is_array() && !effects.empty()) {
+    std::int64_t combat_base = 0;
+    Json rest = Json::array();
+    for (const Json& e : effects) {
+      if (e.is_object() && json::get_string(e, "type") == "stat_delta" &&
+          json::get_string(e, "stat") == "combat_power")
+        combat_base += json::get_int(e, "delta");
+      else
+        rest.push_back(e);
+    }
+    const double scale = NumericModel::get_combat_scale_for_realm(get_realm_index());
+    Json applied = apply_v19_effects(rest, scale);
+    stat_changes = json::get_object(applied, "stat_changes");
+    tags_added = json::get_array(applied, "tags_added");
+
+    // The effects may have reshaped the possessions; find the skill again by
+    // its name, which is unique among them.
+    Json* own = nullptr;
+    if (auto now = _character.find("possessions"); now != _character.end() && now->is_array())
+      for (Json& p : *now)
+        if (!own && is_skill(p) && json::get_string(p, "name") == name) own = &p;
+    if (combat_base != 0) {
+      // Combat from practice lives on the skill's base, read at the realm's scale.
+      if (own) (*own)["base_combat"] = json::get_int(*own, "base_combat") + combat_base;
+      stat_changes["combat_power"] = json::get_int(stat_changes, "combat_power") +
+                                     round_half_away(static_cast<double>(combat_base) * scale);
+    }
+    Json rewards = stat_changes;
+    if (combat_base != 0) rewards["combat_power"] = combat_base;
+    if (own && !rewards.empty()) {
+      (*own)["stage_rewards"] = rewards;
+      (*own)["stage_rewards_base"] = true;
+    }
+  }
+
+  const std::string skill_id = json::get_string(skill, "skill_id");
+  skill_practiced.emit(skill_id.empty() ? std::string(item_key) : skill_id,
+                       SkillDefinitions::stage_index(new_stage));
+  character_updated.emit();
+  return Json{{"ok", true},
+              {"skill_id", json::get_string(skill, "id")},
+              {"skill_name", name},
+              {"archetype", archetype},
+              {"old_stage", old_stage},
+              {"new_stage", new_stage},
+              {"stat_changes", stat_changes},
+              {"tags_added", tags_added}};
+}
+
+}  // namespace xianlu

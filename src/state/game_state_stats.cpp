@@ -1,0 +1,286 @@
+// GameState: the seven stats, the realm index and the passing of years.
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "core/json.h"
+#include "data/stat_table.h"
+#include "state/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr const char* COLD_ABYSS_TAG = "寒渊凝魄";
+constexpr const char* HERB_POISON_TAG = "丹毒入脉";
+constexpr const char* HERB_POISON_HIDDEN_TAG = "丹毒暗涌";
+constexpr const char* POISON_DAO_TAG = "以毒证道";
+constexpr const char* VOID_ROOT_TAG = "墟灵根";
+constexpr const char* SCATTERED_SPIRIT_TAG = "散神之质";
+constexpr const char* SECOND_DEMON_STAIN_TAG = "魔染道基";
+constexpr const char* CARRY_KEY = "inner_demon_age_pressure_carry_beats";
+
+std::int64_t top_realm() { return NumericModel::get_realm_count() - 1; }
+
+}  // namespace
+
+// --- age and realm
+
+std::int64_t GameState::get_age() const { return json::get_int(_character, "age"); }
+
+void GameState::set_age(std::int64_t value) {
+  std::int64_t v = std::max<std::int64_t>(0, value);
+  if (v == get_age()) return;
+  _character["age"] = v;
+  character_updated.emit();
+}
+
+int GameState::get_realm_index() const {
+  std::int64_t r = json::get_int(_character, "realm");
+  return static_cast<int>(clamp_low_first<std::int64_t>(r, 0, top_realm()));
+}
+
+std::string GameState::get_realm_name() const {
+  int realm = get_realm_index();
+  if (realm == 5 && is_demon_path_active()) return "天魔";
+  return NumericModel::get_realm_name(realm);
+}
+
+std::int64_t GameState::get_realm_progress_denominator() const {
+  int realm = get_realm_index();
+  std::int64_t t = NumericModel::get_transition_cultivation_threshold(realm, is_dao_initiated());
+  if (t <= 0 && realm == top_realm()) t = NumericModel::get_st_terminal_cap();
+  return t;
+}
+
+double GameState::get_realm_progress_ratio() const {
+  std::int64_t t = get_realm_progress_denominator();
+  if (t <= 0) return 0.0;
+  double ratio = static_cast<double>(get_stat("cultivation")) / static_cast<double>(t);
+  return clamp_low_first(ratio, 0.0, 1.0);
+}
+
+Json GameState::get_realm_stage_state() const {
+  int realm = get_realm_index();
+  std::string phase;
+  if (realm == 0) {
+    std::int64_t age = get_age();
+    phase = age <= 25 ? "early" : age <= 40 ? "middle" : "late";
+  } else {
+    std::int64_t t = get_realm_progress_denominator();
+    std::int64_t c = get_stat("cultivation");
+    if (t > 0 && c >= t)
+      phase = realm == top_realm() ? "terminal_ready" : "breakthrough_ready";
+    else if (c >= trunc_to_int(static_cast<double>(t) * 0.7))
+      phase = "late";
+    else if (c >= trunc_to_int(static_cast<double>(t) * 0.35))
+      phase = "middle";
+    else
+      phase = "early";
+  }
+  return Json{{"phase", phase}, {"realm_index", realm}};
+}
+
+void GameState::set_realm(std::int64_t realm_index) {
+  if (realm_index < 0 || realm_index >= NumericModel::get_realm_count()) return;
+  int old_index = get_realm_index();
+  _character["realm"] = realm_index;
+  if (old_index != realm_index) {
+    if (realm_index >= 4 && has_tag(HERB_POISON_TAG)) {
+      // The poison the medicine child carried becomes its own path.
+      if (get_origin_id() == "medicine_child") {
+        Json* ledger = _character.contains("herb_ledger") ? &_character["herb_ledger"] : nullptr;
+        if (ledger && ledger->is_object()) (*ledger)["toxin"] = 0;
+      }
+      remove_tag(HERB_POISON_TAG);
+      if (has_tag(HERB_POISON_HIDDEN_TAG)) remove_tag(HERB_POISON_HIDDEN_TAG);
+      add_tag(POISON_DAO_TAG, "suo");
+    }
+    realm_changed.emit(old_index, static_cast<int>(realm_index), NumericModel::get_realm_name(realm_index));
+  }
+  character_updated.emit();
+}
+
+// --- stats
+
+std::int64_t GameState::get_stat(std::string_view stat_name) const {
+  if (!is_stat_name(stat_name)) return 0;
+  std::int64_t v = json::get_int(json::object_ref(_character, "stats"), stat_name);
+  if (stat_name == "combat_power") v += get_derived_combat_from_possessions();
+  return v;
+}
+
+std::int64_t GameState::get_derived_combat_from_possessions() const {
+  const Json* possessions = json::find(_character, "possessions");
+  if (!possessions || !possessions->is_array()) return 0;
+  double k = NumericModel::get_combat_scale_for_realm(get_realm_index());
+  if (k <= 0.0) k = 1.0;
+  std::int64_t total = 0;
+  for (const Json& p : *possessions) {
+    const Json* base = json::find(p, "base_combat");
+    if (!base || !json::is_number(*base)) continue;
+    total += round_half_away(json::to_real(*base) * k);
+  }
+  return total;
+}
+
+Json GameState::get_all_stats() const {
+  Json stats = json::get_object(_character, "stats");
+  std::int64_t derived = get_derived_combat_from_possessions();
+  if (derived != 0 || stats.contains("combat_power"))
+    stats["combat_power"] = json::get_int(stats, "combat_power") + derived;
+  return stats;
+}
+
+void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
+  if (!is_stat_name(stat_name) || delta == 0) return;
+  if (stat_name == "inner_demon" && delta > 0 && has_tag(COLD_ABYSS_TAG)) {
+    delta = round_half_away(static_cast<double>(delta) * 0.8);
+    if (delta == 0) return;
+  }
+  if (!_character.contains("stats") || !_character["stats"].is_object()) _character["stats"] = Json::object();
+  Json& stats = _character["stats"];
+  std::string key(stat_name);
+  std::int64_t value = std::max<std::int64_t>(0, json::get_int(stats, key) + delta);
+  stats[key] = value;
+  if (stat_name == "lifespan" && delta > 0) _absorb_lifespan_overflow_into_hard_limit(value);
+  stats_changed.emit(Json{{key, delta}});
+  character_updated.emit();
+}
+
+void GameState::set_stat(std::string_view stat_name, std::int64_t value) {
+  if (!is_stat_name(stat_name)) return;
+  if (!_character.contains("stats") || !_character["stats"].is_object()) _character["stats"] = Json::object();
+  Json& stats = _character["stats"];
+  std::string key(stat_name);
+  std::int64_t v = std::max<std::int64_t>(0, value);
+  std::int64_t old = json::get_int(stats, key);
+  if (v == old) return;
+  stats[key] = v;
+  stats_changed.emit(Json{{key, v - old}});
+  character_updated.emit();
+}
+
+void GameState::_apply_stat_modifiers(const Json& modifiers) {
+  if (!modifiers.is_object()) return;
+  for (const auto& [name, value] : modifiers.items()) {
+    if (!is_stat_name(name)) continue;
+    add_stat(name, json::to_int(value));
+  }
+}
+
+std::string GameState::get_stat_display_name(std::string_view stat_name) {
+  for (const auto& [id, zh] : StatTable::STAT_NAMES_ZH)
+    if (id == stat_name) return std::string(zh);
+  return std::string(stat_name);
+}
+
+// --- hard age limit
+
+std::int64_t GameState::get_hard_limit_bonus() const { return json::get_int(_character, "hard_limit_bonus"); }
+
+std::int64_t GameState::get_effective_hard_age_limit(std::int64_t realm_index) const {
+  int current = get_realm_index();
+  if (realm_index < 0) realm_index = current;
+  std::int64_t limit = NumericModel::get_hard_age_limit(realm_index);
+  if (realm_index == current) limit += get_hard_limit_bonus();
+  return limit;
+}
+
+void GameState::_absorb_lifespan_overflow_into_hard_limit(std::int64_t new_lifespan) {
+  if (!_game_active) return;
+  std::int64_t available = get_effective_hard_age_limit() - get_age();
+  if (new_lifespan <= available) return;
+  std::int64_t overflow = new_lifespan - available;
+  std::int64_t old_bonus = get_hard_limit_bonus();
+  std::int64_t bonus = old_bonus + overflow;
+  // An exempt revival may sit above the cap; the next surplus brings it back.
+  if (!_overdraw_cap_exempt) bonus = std::min(bonus, NumericModel::get_hard_limit_bonus_cap(get_realm_index()));
+  if (bonus == old_bonus) return;
+  _character["hard_limit_bonus"] = bonus;
+  if (_overdraw_cap_exempt || _opening_grace) return;
+  if (overflow < NumericModel::get_hard_limit_defying_min_overflow()) return;
+  record_dao_counter("ming.overflow", overflow);
+  if (!has_tag(HARD_LIMIT_DEFYING_TAG)) add_tag(HARD_LIMIT_DEFYING_TAG, "ming", "purple");
+}
+
+// --- years
+
+void GameState::_add_demon_pressure(const char* kind, std::int64_t amount) {
+  std::int64_t before = json::get_int(json::object_ref(_character, "stats"), "inner_demon");
+  add_stat("inner_demon", amount);
+  std::int64_t rise = json::get_int(json::object_ref(_character, "stats"), "inner_demon") - before;
+  if (!_demon_pressure_notice.is_object()) _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
+  _demon_pressure_notice[kind] = json::get_int(_demon_pressure_notice, kind) + rise;
+}
+
+void GameState::advance_years(std::int64_t world_years, std::int64_t self_years) {
+  std::int64_t years = world_years;
+  std::int64_t own_years = self_years < 0 ? world_years : self_years;
+  if (!_game_active || years <= 0) return;
+
+  _character["age"] = get_age() + years;
+  add_stat("lifespan", -years);
+
+  int realm = get_realm_index();
+  bool terminal_due = realm == 5 && !has_tag(VOID_ROOT_TAG) &&
+                      json::get_string(_character, "terminal_state", "inactive") == "pending";
+
+  std::int64_t b = NumericModel::get_demon_age_pressure_beats(realm);
+  if (b > 0 && has_tag(SECOND_DEMON_STAIN_TAG))
+    b = round_half_away(static_cast<double>(b) * NumericModel::get_demon_stain_pressure_years_multiplier());
+  if (b > 0 && has_tag(DEMONIC_SECT_TAG))
+    b = round_half_away(static_cast<double>(b) * NumericModel::get_sect_demonic_age_pressure_multiplier());
+
+  if (b > 0 && !terminal_due) {
+    std::int64_t rounds = std::max<std::int64_t>(1, own_years);
+    for (std::int64_t i = 0; i < rounds; ++i) {
+      std::int64_t carry = json::get_int(_character, CARRY_KEY) + 1;
+      std::int64_t gained = carry / b;
+      if (gained > 0) {
+        carry -= gained * b;
+        std::int64_t headroom =
+            std::max<std::int64_t>(0, NumericModel::get_inner_demon_warning_threshold() - get_stat("inner_demon"));
+        std::int64_t applied = std::min(gained, headroom);
+        if (applied > 0) _add_demon_pressure("age", applied);
+        // Past the warning line age adds nothing, and nothing is saved up either.
+        if (applied < gained) carry = 0;
+      }
+      _character[CARRY_KEY] = carry;
+    }
+  }
+  if (b <= 0) _character[CARRY_KEY] = 0;
+
+  if (terminal_due) {
+    std::int64_t per_beat = has_tag(SCATTERED_SPIRIT_TAG)
+                                ? NumericModel::get_scattered_shen_params().pending_inner_demon_per_beat
+                                : NumericModel::get_st_jieqi_params().pending_inner_demon_per_beat;
+    if (per_beat > 0) _add_demon_pressure("jieqi", per_beat);
+  }
+
+  bool injured = std::any_of(INJURY_TAGS.begin(), INJURY_TAGS.end(), [this](std::string_view t) { return has_tag(t); });
+  std::int64_t drain = NumericModel::get_injury_yearly_drain();
+  if (injured && drain > 0) add_stat("lifespan", -drain * years);
+
+  if (get_stat("lifespan") == 0) {
+    if (!_voluntary_death_requested && try_consume_relic("styx_life_talisman", "寿元耗尽")) {
+      std::int64_t gift = NumericModel::get_styx_life_talisman_bonus_years();
+      add_stat("lifespan", gift);
+      add_history_entry(Json{{"age", get_age()},
+                             {"content", "寿元将尽之际，冥河渡命符无风自燃，向彼岸讨回四十五载阳寿。"},
+                             {"chips", Json::array({Json{{"kind", "stat"},
+                                                         {"text", tfmt("寿元 +%d", gift)},
+                                                         {"stat", "lifespan"},
+                                                         {"delta", gift}}})},
+                             {"hide_year", false}});
+    } else if (_voluntary_death_requested || !_try_twin_fish_lifespan_revival()) {
+      defer_natural_death();
+      return;
+    }
+  }
+
+  if (get_age() >= get_effective_hard_age_limit()) end_game(build_ending_with_variants("natural_death"));
+}
+
+}  // namespace xianlu

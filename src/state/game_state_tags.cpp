@@ -1,0 +1,363 @@
+// GameState: the tag store, the sect display and its tags, the demon path and
+// the assists at the realm gates.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "data/sect_name_generator.h"
+#include "data/stat_table.h"
+#include "data/tag_table.h"
+#include "data/talent_definitions.h"
+#include "state/game_state.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu {
+
+namespace {
+
+constexpr const char* kTagRecordKeys[] = {"tag_categories", "tag_obtained_at", "tag_rarities",
+                                          "tag_applied_modifiers"};
+
+bool in_list(std::string_view value, const auto& list) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Drops the tag from `tags` and the four keyed records.
+void erase_tag_everywhere(Json& character, const std::string& tag) {
+  auto tags = character.find("tags");
+  if (tags != character.end() && tags->is_array()) {
+    Json kept = Json::array();
+    for (const Json& t : *tags)
+      if (!(t.is_string() && t.get_ref<const std::string&>() == tag)) kept.push_back(t);
+    *tags = std::move(kept);
+  }
+  for (const char* key : kTagRecordKeys) {
+    auto it = character.find(key);
+    if (it != character.end() && it->is_object()) it->erase(tag);
+  }
+}
+
+}  // namespace
+
+bool GameState::has_tag(std::string_view tag_name) const {
+  const Json& tags = json::array_ref(_character, "tags");
+  for (const Json& t : tags)
+    if (t.is_string() && text::same_text(t.get_ref<const std::string&>(), tag_name)) return true;
+  return false;
+}
+
+std::vector<std::string> GameState::get_tags() const {
+  return json::string_list(json::array_ref(_character, "tags"));
+}
+
+bool GameState::_can_repeat_stack(std::string_view tag) const {
+  Json mods = StatTable::get_tag_stat_modifiers(tag);
+  if (!mods.is_object() || mods.empty()) return false;
+  for (const auto& [stat, value] : mods.items())
+    if (json::to_real(value) <= 0.0) return false;
+  return true;
+}
+
+void GameState::_settle_tag_modifiers_once(const std::string& tag) {
+  Json mods = StatTable::get_tag_stat_modifiers(tag);
+  if (!mods.is_object() || mods.empty()) return;
+  double scale = NumericModel::get_combat_scale_for_stage(NumericModel::get_realm_id(get_realm_index()));
+  Json& applied_all = json::ensure_object(_character, "tag_applied_modifiers");
+  Json applied =
+      applied_all.contains(tag) && applied_all[tag].is_object() ? applied_all[tag] : Json::object();
+  Json settled = Json::object();
+  for (const auto& [stat, value] : mods.items()) {
+    std::int64_t delta = json::to_int(value);
+    if (stat == "combat_power" && scale != 1.0) delta = round_half_away(json::to_real(value) * scale);
+    add_stat(stat, delta);
+    settled[stat] = json::get_int(applied, stat) + delta;
+  }
+  // add_stat may have touched the record; look the applied table up again.
+  json::ensure_object(_character, "tag_applied_modifiers")[tag] = std::move(settled);
+}
+
+void GameState::add_tag(std::string_view tag_name, std::string_view category, std::string_view rarity) {
+  const std::string tag = text::trim(tag_name);
+  if (tag.empty()) return;
+
+  if (has_tag(tag)) {
+    record_dao_counter("tag.repeat:" + tag);
+    if (in_list(tag, REPEAT_STACK_TAGS) && _can_repeat_stack(tag)) _settle_tag_modifiers_once(tag);
+    return;
+  }
+
+  if (in_list(tag, TalentDefinitions::DUAL_LADDER_TAGS)) {
+    // The rival rung goes quietly: no signal, and its stat changes stay.
+    for (std::string_view rung : TalentDefinitions::DUAL_LADDER_TAGS)
+      if (rung != tag && has_tag(rung)) erase_tag_everywhere(_character, std::string(rung));
+  }
+
+  json::ensure_array(_character, "tags").push_back(tag);
+  json::ensure_object(_character, "tag_categories")[tag] = category == "ming" ? "ming" : "suo";
+  json::ensure_object(_character, "tag_obtained_at")[tag] = get_event_count();
+
+  if (tag == "丹毒入脉" && json::get_string(_character, "origin_id") == "medicine_child") {
+    auto it = _character.find("herb_ledger");
+    if (it != _character.end() && it->is_object()) (*it)["toxin_ever"] = 1;
+  }
+
+  if (!rarity.empty()) json::ensure_object(_character, "tag_rarities")[tag] = std::string(rarity);
+
+  _settle_tag_modifiers_once(tag);
+
+  tag_added.emit(tag);
+  character_updated.emit();
+}
+
+void GameState::remove_tag(std::string_view tag_name) {
+  const std::string tag(tag_name);
+  if (!has_tag(tag)) return;
+  erase_tag_everywhere(_character, tag);
+  tag_removed.emit(tag);
+  character_updated.emit();
+}
+
+bool GameState::is_demon_path_active() const { return has_tag(DEMON_PATH_TAG); }
+
+std::int64_t GameState::demon_stain_stage() const {
+  for (std::size_t i = DEMON_STAIN_TAGS.size(); i > 0; --i)
+    if (has_tag(DEMON_STAIN_TAGS[i - 1])) return static_cast<std::int64_t>(i);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Views and labels
+
+std::vector<GameState::TagEntry> GameState::get_tag_entries() const {
+  std::vector<TagEntry> out;
+  const Json& rarities = json::object_ref(_character, "tag_rarities");
+  const Json& obtained = json::object_ref(_character, "tag_obtained_at");
+  for (const std::string& tag : get_tags()) {
+    if (!TagTable::is_tag_visible(tag)) continue;
+    const Json* stored = json::find(rarities, tag);
+    std::string rarity = stored ? json::to_string(*stored) : TagTable::get_tag_rarity(tag);
+    out.push_back({tag, tag, rarity, json::get_int(obtained, tag)});
+  }
+  return out;
+}
+
+std::string GameState::get_tag_rarity(std::string_view tag_name) const {
+  const std::string tag = text::trim(tag_name);
+  if (tag.empty()) return "white";
+  std::string stored = json::get_string(json::object_ref(_character, "tag_rarities"), tag);
+  if (!stored.empty()) return stored;
+  return TagTable::get_tag_rarity(tag);
+}
+
+std::string GameState::get_tag_category(std::string_view tag_name) const {
+  const Json* c = json::find(json::object_ref(_character, "tag_categories"), tag_name);
+  return c ? json::to_string(*c) : std::string("suo");
+}
+
+std::int64_t GameState::tag_stack_count_in(const CharacterRecord& character, std::string_view tag_name) {
+  bool held = false;
+  for (const Json& t : json::array_ref(character, "tags"))
+    if (t.is_string() && t.get_ref<const std::string&>() == tag_name) held = true;
+  if (!held) return 0;
+  if (!in_list(tag_name, REPEAT_STACK_TAGS)) return 1;
+  const std::string counter = "tag.repeat:" + std::string(tag_name);
+  return 1 + json::get_int(json::object_ref(character, "dao_counters"), counter);
+}
+
+std::string GameState::format_stack_pill_label(const CharacterRecord& character, std::string_view tag_name) {
+  std::int64_t count = tag_stack_count_in(character, tag_name);
+  if (count >= 2) return tfmt("%s ×%d", std::string(tag_name), count);
+  return std::string(tag_name);
+}
+
+std::int64_t GameState::get_tag_stack_count(std::string_view tag_name) const {
+  return tag_stack_count_in(_character, tag_name);
+}
+
+std::string GameState::format_tag_pill_label(std::string_view tag_name) const {
+  return format_stack_pill_label(_character, tag_name);
+}
+
+std::string GameState::format_removed_tag_text(std::string_view tag) {
+  return tfmt(in_list(tag, INJURY_TAGS) ? "修复：%s" : "失：%s", std::string(tag));
+}
+
+// ---------------------------------------------------------------------------
+// Sects
+
+void GameState::set_sect_affiliation_display(std::string_view sect_name, std::string_view tier) {
+  _character["sect_name_display"] = std::string(sect_name);
+  _character["sect_tier_display"] = std::string(tier);
+  sect_affiliation_changed.emit(
+      Json{{"sect_name", std::string(sect_name)}, {"state", "member"}, {"rank", "outer"}});
+}
+
+void GameState::set_sect_name_display(std::string_view text) {
+  _character["sect_name_display"] = std::string(text);
+}
+
+void GameState::set_sect_tier_display(std::string_view text) {
+  _character["sect_tier_display"] = std::string(text);
+}
+
+std::string GameState::get_sect_name_display() const {
+  return json::get_string(_character, "sect_name_display");
+}
+
+std::string GameState::get_sect_tier_display() const {
+  return json::get_string(_character, "sect_tier_display");
+}
+
+std::vector<std::string> GameState::_sync_sect_tag(std::string_view tag, bool wanted) {
+  const bool held = has_tag(tag);
+  if (wanted && !held) {
+    add_tag(tag, "suo", "blue");
+    return {std::string(tag)};
+  }
+  if (!wanted && held) {
+    remove_tag(tag);
+    return {std::string(tag)};
+  }
+  return {};
+}
+
+std::vector<std::string> GameState::sync_sword_sect_tag(std::string_view sect_name) {
+  return _sync_sect_tag(SWORD_SECT_TAG, sect_name.find("剑") != std::string_view::npos);
+}
+
+std::vector<std::string> GameState::sync_demonic_sect_tag(std::string_view sect_name) {
+  std::vector<std::string> changed =
+      _sync_sect_tag(DEMONIC_SECT_TAG, SectNameGenerator::get_sect_alignment(sect_name) == "demonic");
+  for (std::string& t : sync_sword_sect_tag(sect_name)) changed.push_back(std::move(t));
+  return changed;
+}
+
+void GameState::transfer_sect(std::string_view old_name, std::string_view new_name,
+                              std::string_view new_tier) {
+  if (!old_name.empty() && has_tag(old_name)) remove_tag(old_name);
+  for (std::string_view inner : {std::string_view("内门候选"), std::string_view("内门弟子")})
+    if (has_tag(inner)) remove_tag(inner);
+  const std::string tier = new_tier.empty() ? std::string("purple") : std::string(new_tier);
+  add_tag(new_name, "ming", tier);
+  TagTable::set_tag_description(new_name, "转投的一方山门，如今写在命数里。");
+  sync_demonic_sect_tag(new_name);
+  set_sect_affiliation_display(new_name, tier);
+}
+
+// ---------------------------------------------------------------------------
+// The demon path
+
+bool GameState::is_demon_choice_pending() const { return json::get_bool(_character, "demon_choice_pending"); }
+
+void GameState::clear_demon_choice_pending() { _character.erase("demon_choice_pending"); }
+
+std::int64_t GameState::get_effective_demon_death_threshold() const {
+  return NumericModel::get_inner_demon_death_threshold() +
+         NumericModel::get_demon_death_line_bonus(demon_stain_stage());
+}
+
+bool GameState::_has_any_demon_stain_tag() const { return demon_stain_stage() > 0; }
+
+bool GameState::_has_demon_death_save_available() const {
+  // Only a save the chain of end_game can spend counts: the twin-fish jade
+  // or a mystic root's huamo charge.
+  if (has_relic("twin_fish_jade")) return true;
+  return get_talent_id() == "xuanlinggen" && json::get_int(get_mystic_ledger(), "huamo") > 0;
+}
+
+void GameState::check_v19_aftermath() {
+  if (!_game_active) return;
+  if (_demon_death_deferred) return;
+  if (_demon_check_grace) return;
+  if (get_stat("inner_demon") < get_effective_demon_death_threshold()) return;
+  if (is_demon_path_active()) return;
+  const bool save_available = _has_demon_death_save_available();
+  const int realm = get_realm_index();
+  if ((realm == 4 || realm == 5) && _has_any_demon_stain_tag() && !save_available) {
+    if (!is_demon_choice_pending()) {
+      _character["demon_choice_pending"] = true;
+      character_updated.emit();
+    }
+    return;
+  }
+  if (save_available) {
+    end_game(build_ending_with_variants("demon_death"));
+    return;
+  }
+  defer_demon_death();
+}
+
+void GameState::mark_demon_check_grace() { _demon_check_grace = true; }
+void GameState::clear_demon_check_grace() { _demon_check_grace = false; }
+
+// ---------------------------------------------------------------------------
+// Assists at the realm gates
+
+void GameState::record_consumed_assists(const Json& entries) {
+  if (!entries.is_array() || entries.empty()) return;
+  Json& list = json::ensure_array(_character, "consumed_assists");
+  for (const Json& e : entries)
+    if (e.is_object()) list.push_back(e);
+  character_updated.emit();
+}
+
+Json GameState::get_consumed_assists() const { return json::get_array(_character, "consumed_assists"); }
+
+std::vector<std::string> GameState::_consumed_assist_names() const {
+  std::vector<std::string> names;
+  for (const Json& e : json::array_ref(_character, "consumed_assists"))
+    if (e.is_object()) names.push_back(json::get_string(e, "name"));
+  return names;
+}
+
+bool GameState::is_assist_consumed(std::string_view assist_name) const {
+  const std::vector<std::string> names = _consumed_assist_names();
+  return std::find(names.begin(), names.end(), assist_name) != names.end();
+}
+
+std::string GameState::assist_gate_display_name(std::string_view target) {
+  for (const auto& [t, index] : ASSIST_TARGET_REALM_INDEX)
+    if (t == target) return NumericModel::get_realm_name(index);
+  return "";
+}
+
+void GameState::sync_pending_assist_view(std::string_view target, const Json& assists, const Json& names,
+                                         const Json& variants) {
+  json::ensure_object(_character, "pending_assist_view")[std::string(target)] =
+      Json{{"assists", assists}, {"names", names}, {"variants", variants}};
+  character_updated.emit();
+}
+
+Json GameState::get_pending_assist_summary() const {
+  const Json* view = json::find(_character, "pending_assist_view");
+  if (!view || !view->is_object()) return Json::object();
+  for (const auto& [target_sv, index] : ASSIST_TARGET_REALM_INDEX) {
+    (void)index;
+    const std::string target(target_sv);
+    const Json* entry = json::find(*view, target);
+    if (!entry || !entry->is_object()) continue;
+    const Json* assists = json::find(*entry, "assists");
+    if (!assists || !assists->is_array() || assists->empty()) continue;
+    const Json& name_of = json::object_ref(*entry, "names");
+    Json names = Json::array();
+    for (const Json& category : *assists) {
+      if (!category.is_string()) continue;
+      std::string name = json::get_string(name_of, category.get_ref<const std::string&>());
+      if (!name.empty()) names.push_back(name);
+    }
+    const double bonus = NumericModel::get_assists_rate_bonus(*assists, get_talent_rank(), target,
+                                                              json::object_ref(*entry, "variants"));
+    const double cap = NumericModel::get_assist_rate_bonus_cap();
+    return Json{{"target", target},
+                {"gate_name", assist_gate_display_name(target)},
+                {"count", static_cast<std::int64_t>(assists->size())},
+                {"names", names},
+                {"bonus", bonus},
+                {"capped", std::abs(bonus - cap) <= 0.00001}};
+  }
+  return Json::object();
+}
+
+}  // namespace xianlu

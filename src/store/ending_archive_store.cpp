@@ -1,0 +1,423 @@
+#include "store/ending_archive_store.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/content.h"
+#include "core/files.h"
+#include "core/format.h"
+#include "core/random.h"
+#include "core/sha256.h"
+#include "core/text.h"
+#include "data/possession_definitions.h"
+#include "meta/faction_background_picker.h"
+#include "meta/run_score_definitions.h"
+#include "state/platform_sink.h"
+#include "store/save_manager.h"
+#include "views/archive_hooks.h"
+
+namespace xianlu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Json empty_archive() {
+  return Json{{"version", SaveManager::ENDING_ARCHIVE_VERSION}, {"entries", Json::array()}};
+}
+
+bool archive_record(const Json* v) { return v && v->is_object(); }
+
+// The settlement keys an archived life carries.
+constexpr std::array<const char*, 4> SETTLEMENT_LISTS = {"dao_marks_earned", "dao_marks_end_earned",
+                                                         "dao_marks_end_epic_achieved", "meta_unlocks_earned"};
+
+}  // namespace
+
+// --- reading and writing the file ---
+
+Json EndingArchiveStore::_read(FileState& state, std::string& damaged_text) {
+  SaveManager::FileRead read = _owner._read_store_file(_owner._ending_archive_path());
+  if (read.status == SaveManager::FileRead::Status::missing) {
+    state = FileState::missing;
+    return empty_archive();
+  }
+  if (read.status == SaveManager::FileRead::Status::unreadable) {
+    state = FileState::unreadable;
+    std::string error = tfmt("无法读取结局存档：%s", std::to_string(read.error_code));
+    _owner._set_last_error(error);
+    SaveManager::_warn(error);
+    return empty_archive();
+  }
+  JsonRead parsed = parse_json_text(read.text);
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    state = FileState::damaged;
+    damaged_text = std::move(read.text);
+    _owner._set_last_error("结局存档 JSON 解析失败");
+    SaveManager::_warn("结局存档 JSON 解析失败");
+    return empty_archive();
+  }
+  state = FileState::ok;
+  Json& data = parsed.value;
+  const Json* version = json::find(data, "version");
+  // Another version counts as empty; the file stays until the next save,
+  // which keeps it aside first (a newer build's lives are not ours to drop).
+  if (!version || !version->is_number() || json::to_int(*version) != SaveManager::ENDING_ARCHIVE_VERSION) {
+    state = FileState::foreign;
+    damaged_text = std::move(read.text);
+    return empty_archive();
+  }
+  Json out = empty_archive();
+  if (Json* entries = data.contains("entries") ? &data["entries"] : nullptr; entries && entries->is_array())
+    out["entries"] = std::move(*entries);
+  return out;
+}
+
+Json EndingArchiveStore::_load_ending_archive() {
+  FileState state = FileState::missing;
+  std::string damaged;
+  return _load(state, damaged);
+}
+
+Json EndingArchiveStore::_load(FileState& state, std::string& damaged_text) {
+  Json archive = _read(state, damaged_text);
+  bool changed = false;
+  for (Json& entry : archive["entries"]) {
+    if (!entry.is_object()) continue;
+    Json* ending = entry.contains("ending") ? &entry["ending"] : nullptr;
+    if (!archive_record(ending) || ending->contains("score_ver")) continue;
+    if (const Json* character = json::find(entry, "character"); archive_record(character)) {
+      const Json* marks = json::find(entry, "dao_marks_earned");
+      Json settlement = RunScoreDefinitions::evaluate_run(*character, *ending,
+                                                          (marks && marks->is_array()) ? *marks : Json::array(),
+                                                          json::get_int(*character, "age", 0));
+      (*ending)["score"] = json::get_int(settlement, "score", 0);
+    }
+    (*ending)["score_ver"] = SCORE_VERSION;
+    changed = true;
+  }
+  // A failed save still serves the migrated read.
+  if (changed) _write_file(archive, state, damaged_text);
+  return archive;
+}
+
+bool EndingArchiveStore::_back_up_damaged_file(const std::string& text, bool foreign) {
+  fs::path path = _owner._ending_archive_path();
+  const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
+  const char* what = foreign ? "结局存档版本不符" : "结局存档已损坏";
+  std::string error;
+  if (!files::write_atomic(backup, text, &error)) {
+    std::string msg = tfmt("%s且无法备份，暂不覆盖：%s", what, path.string());
+    _owner._set_last_error(msg);
+    SaveManager::_warn(msg + "（" + error + "）");
+    return false;
+  }
+  SaveManager::_warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
+  return true;
+}
+
+bool EndingArchiveStore::_save_ending_archive(const Json& archive) {
+  FileState state = FileState::missing;
+  std::string damaged;
+  _read(state, damaged);
+  return _write_file(archive, state, damaged);
+}
+
+bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std::string& damaged_text) {
+  // The lives on disk may still be intact: an unreadable file is never
+  // replaced, a damaged one is kept aside first.
+  if (state == FileState::unreadable) {
+    _owner._set_last_error("结局存档无法读取，已拒绝覆盖");
+    SaveManager::_warn("结局存档无法读取，已拒绝覆盖");
+    return false;
+  }
+  if (state == FileState::damaged || state == FileState::foreign) {
+    if (!_back_up_damaged_file(damaged_text, state == FileState::foreign)) return false;
+    state = FileState::ok;  // kept aside once; this write replaces it
+    damaged_text.clear();
+  }
+  const Json* entries = json::find(archive, "entries");
+  Json file{{"version", SaveManager::ENDING_ARCHIVE_VERSION},
+            {"entries", (entries && entries->is_array()) ? *entries : Json::array()}};
+  if (!_owner.atomic_write_text(_owner._ending_archive_path(), SaveManager::_to_file_text(file))) return false;
+  state = FileState::ok;
+  _owner._clear_last_error();
+  return true;
+}
+
+// --- reading the archive ---
+
+bool EndingArchiveStore::has_archived_endings() {
+  return !json::array_ref(_load_ending_archive(), "entries").empty();
+}
+
+Json EndingArchiveStore::get_archived_endings() { return json::get_array(_load_ending_archive(), "entries"); }
+
+Json EndingArchiveStore::get_archived_ending(std::string_view entry_id) {
+  std::string id = text::trim(entry_id);
+  if (id.empty()) return Json::object();
+  Json archive = _load_ending_archive();
+  for (Json& entry : archive["entries"])
+    if (entry.is_object() && json::get_string(entry, "id") == id) return std::move(entry);
+  return Json::object();
+}
+
+// --- changing the archive ---
+
+bool EndingArchiveStore::delete_archived_ending(std::int64_t index) {
+  Json archive = _load_ending_archive();
+  Json& entries = archive["entries"];
+  if (index < 0 || index >= static_cast<std::int64_t>(entries.size())) {
+    std::string error = tfmt("无效的索引：%d", index);
+    _owner._set_last_error(error);
+    SaveManager::_warn(error);
+    return false;
+  }
+  entries.erase(entries.begin() + index);
+  if (!_save_ending_archive(archive)) return false;
+  _owner.save_changed.emit(_owner.has_save());
+  return true;
+}
+
+bool EndingArchiveStore::clear_all_entries() {
+  // Delete all data means it: written whatever the old file holds.
+  if (!_owner.atomic_write_text(_owner._ending_archive_path(), SaveManager::_to_file_text(empty_archive())))
+    return false;
+  _owner._clear_last_error();
+  return true;
+}
+
+bool EndingArchiveStore::_clear_archived_dao_marks() {
+  if (!files::path_present(_owner._ending_archive_path())) return true;
+  Json archive = _load_ending_archive();
+  bool changed = false;
+  for (Json& entry : archive["entries"]) {
+    if (!entry.is_object()) continue;
+    bool has_any = entry.contains("reincarnation_sand_earned");
+    for (const char* key : SETTLEMENT_LISTS) has_any = has_any || entry.contains(key);
+    if (!has_any) continue;
+    for (const char* key : SETTLEMENT_LISTS) entry[key] = Json::array();
+    entry["reincarnation_sand_earned"] = 0;
+    changed = true;
+  }
+  return changed ? _save_ending_archive(archive) : true;
+}
+
+// --- archiving a finished life ---
+
+Json EndingArchiveStore::_compute_possession_refund(const Json& character) {
+  Json out{{"sand", 0}, {"items", Json::array()}};
+  const Json* costs = json::find(character, "paid_possession_costs");
+  if (!archive_record(costs)) return out;
+  const Json& states = json::object_ref(character, "prelude_relic_states");
+  std::int64_t sand = 0;
+  for (auto it = costs->begin(); it != costs->end(); ++it) {
+    const std::string& relic_id = it.key();
+    std::int64_t cost = json::to_int(it.value(), 0);
+    if (cost <= 0 || PossessionDefinitions::is_passive_relic(relic_id)) continue;
+    const Json& state = json::object_ref(states, relic_id);
+    if (json::get_int(state, "uses_used", 0) > 0 || json::get_bool(state, "triggered", false)) continue;
+    sand = saturating_add(sand, cost);
+    out["items"].push_back(PossessionDefinitions::get_relic_name(relic_id));
+  }
+  out["sand"] = sand;
+  return out;
+}
+
+std::string EndingArchiveStore::life_key(const Json& character, const Json& ending, std::int64_t event_count) {
+  // Key order and the file's own spelling of numbers: the same life read back
+  // from a run save gives the same key.
+  Json life{{"character", character}, {"ending", ending}, {"event_count", std::max<std::int64_t>(0, event_count)}};
+  return sha256_hex(SaveManager::_file_order(life).dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+Json EndingArchiveStore::_scored_ending(const Json& character, const Json& ending, const Json& dao_marks) {
+  Json out = ending;
+  if (!out.contains("score")) {
+    Json settlement = RunScoreDefinitions::evaluate_run(character, out, dao_marks, json::get_int(character, "age", 0));
+    out["score"] = json::get_int(settlement, "score", 0);
+  }
+  out["score_ver"] = SCORE_VERSION;
+  return out;
+}
+
+Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
+                                              const std::vector<std::string>& played_event_ids,
+                                              const std::string& key, const Json& entries) {
+  ProfileStore& store = _owner.profile_store();
+  const Json refund = _compute_possession_refund(character);
+  const std::int64_t refund_sand = json::get_int(refund, "sand", 0);
+  const double completed_at = _owner._now();
+  const std::int64_t completed_whole = static_cast<std::int64_t>(completed_at);
+
+  // The refund joins the same save as the settlement, exempt from the cap:
+  // credited exactly when the life is.
+  Json profile = _owner.get_user_profile();
+  Json& meta = json::ensure_object(profile, "meta_progression");
+  std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
+  meta["reincarnation_sand"] = balance;
+
+  Json settled = _owner._settle_dao_marks(profile, character, ending, completed_whole, event_count, true);
+  const Json* run_earned = json::find(settled, "run_earned");
+  Json marks = (run_earned && run_earned->is_array()) ? *run_earned : json::get_array(settled, "earned");
+  Json end_marks = json::get_array(settled, "earned");
+  Json meta_unlocks = json::get_array(settled, "meta_unlocks");
+  const std::int64_t sand = json::get_int(settled, "reincarnation_sand_earned", 0);
+  Json next = json::get_object(settled, "profile");
+  if (next.empty()) next = profile;
+
+  Json scored = _scored_ending(character, ending, marks);
+  std::string tier = json::get_string(scored, "fulfillment_tier");
+  if (tier.empty()) tier = json::get_string(settled, "fulfillment_tier");
+
+  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids);
+  store.merge_recent_run_ids(next, played_event_ids);
+  store.accumulate_lifetime_stats(next, character, scored);
+
+  // The star field as it will be with this life in it.
+  Json field = Json::array();
+  field.push_back(Json{{"completed_at_unix", completed_whole},
+                       {"character", {{"realm", json::get_int(character, "realm", 0)}}},
+                       {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
+  for (const Json& e : entries) field.push_back(e);
+  const std::string faction = FactionBackgroundPicker::pick_faction(field);
+  Json star = _owner.settle_past_lives_star_marks(next, faction, character, scored, completed_whole);
+  const Json& star_marks = json::array_ref(star, "earned");
+  if (!star_marks.empty()) {
+    next = json::get_object(star, "profile");
+    marks = SaveManager::_merge_dao_mark_entries(marks, star_marks);
+    end_marks = SaveManager::_merge_dao_mark_entries(end_marks, star_marks);
+    for (const Json& toast : json::array_ref(star, "meta_unlocks")) meta_unlocks.push_back(toast);
+  }
+  if (refund_sand > 0)
+    next["pending_possession_refund"] = Json{{"sand", refund_sand}, {"items", refund["items"]}};
+
+  Json record{
+      {"key", key},
+      {"id", tfmt("%f_%u", completed_at, global_rng().next_u32())},
+      {"completed_at_unix", completed_at},
+      {"event_count", std::max<std::int64_t>(0, event_count)},
+      {"score", json::get_int(scored, "score")},
+      {"dao_marks_earned", marks},
+      {"dao_marks_end_earned", end_marks},
+      {"dao_marks_end_epic_achieved", json::get_array(settled, "achieved_epic")},
+      {"meta_unlocks_earned", meta_unlocks},
+      {"reincarnation_sand_earned", sand},
+      {"first_seen_count", first_seen},
+      {"fulfillment_tier", tier},
+      {"possession_refund", refund},
+  };
+  next[LAST_SETTLED_LIFE_KEY] = record;
+  if (!_owner.save_user_profile(next)) return Json::object();
+
+  // Income is reported once it is on disk.
+  if (refund_sand > 0)
+    PlatformSink::track_event("sand_income", Json{{"source", "possession_refund"},
+                                                  {"sand_amount", refund_sand},
+                                                  {"balance_after", balance}});
+  if (sand > 0)
+    PlatformSink::track_event(
+        "sand_income",
+        Json{{"source", "run_settle"},
+             {"sand_amount", sand},
+             {"balance_after", json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand")}});
+  return record;
+}
+
+bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
+                                      const Json& profile, Json& archive, FileState& state,
+                                      std::string& damaged_text) {
+  Json& entries = archive["entries"];
+  const std::string id = json::get_string(settled, "id");
+  // Written by an earlier try whose run save could not be deleted.
+  for (const Json& e : entries)
+    if (e.is_object() && json::get_string(e, "id") == id) return true;
+
+  Json scored = ending;
+  if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
+  scored["score_ver"] = SCORE_VERSION;
+  const Json marks = json::get_array(settled, "dao_marks_earned");
+  Json life = character;
+  life["dao_marks_earned"] = marks;
+
+  Json entry{{"id", id},
+             {"completed_at_unix", json::get_real(settled, "completed_at_unix")},
+             {"event_count", json::get_int(settled, "event_count")},
+             {"character", life},
+             {"ending", scored}};
+  // Until the biography builder registers, readers find no biography keys.
+  if (const BiographyWriter* writer = _owner.biography_writer()) {
+    entry["biography"] = writer->build(life, scored);
+    entry["biography_narrative"] = writer->build_narrative(life, scored);
+    entry["biography_chronicle"] = writer->build_chronicle(life, scored);
+  }
+  entry["dao_marks_earned"] = marks;
+  for (const char* key : {"dao_marks_end_earned", "dao_marks_end_epic_achieved", "meta_unlocks_earned"})
+    entry[key] = json::get_array(settled, key);
+  entry["reincarnation_sand_earned"] = json::get_int(settled, "reincarnation_sand_earned");
+  entry["first_seen_count"] = json::get_int(settled, "first_seen_count");
+  entry["fulfillment_tier"] = json::get_string(settled, "fulfillment_tier");
+  entry["possession_refund"] = json::get_object(settled, "possession_refund");
+
+  entries.insert(entries.begin(), std::move(entry));
+  while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS) entries.erase(entries.end() - 1);
+  if (!_write_file(archive, state, damaged_text)) return false;
+
+  const Json& meta = json::object_ref(profile, "meta_progression");
+  SavePlatformView* platform = _owner.platform();
+  PlatformSink::track_event(
+      "run_ended",
+      Json{{"score", json::get_int(scored, "score")},
+           {"score_ver", SCORE_VERSION},
+           {"ending_type", json::get_string(scored, "type")},
+           {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
+           {"realm_reached", json::get_int(character, "realm")},
+           {"age", json::get_int(character, "age")},
+           {"origin_id", json::get_string(character, "origin_id")},
+           {"talent_id", json::get_string(character, "talent_id")},
+           {"dao_marks_count", static_cast<std::int64_t>(marks.size())},
+           {"sand_balance", json::get_int(meta, "reincarnation_sand")},
+           {"event_count", json::get_int(settled, "event_count")},
+           {"first_session", platform ? platform->is_first_session() : false}});
+  if (platform) {
+    if (const Json* dao = json::find(profile, "dao_marks"); archive_record(dao))
+      platform->submit_daohen(static_cast<std::int64_t>(json::object_ref(*dao, "nodes").size()),
+                              json::get_int(*dao, "total_points"));
+    platform->submit_ending_score(json::get_int(scored, "score"));
+    platform->on_dao_marks_settled();
+  }
+  return true;
+}
+
+bool EndingArchiveStore::archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count,
+                                               const std::vector<std::string>& played_event_ids) {
+  if (!character.is_object() || character.empty() || !ending.is_object() || ending.empty()) {
+    _owner._set_last_error("结局归档缺少角色或结局数据");
+    SaveManager::_warn("结局归档缺少角色或结局数据");
+    return false;
+  }
+  // An archive that cannot be opened may still hold every past life: touch
+  // nothing until it reads again.
+  FileState state = FileState::missing;
+  std::string damaged;
+  Json archive = _load(state, damaged);
+  if (state == FileState::unreadable) return false;
+
+  const std::string key = life_key(character, ending, event_count);
+  Json profile = _owner.get_user_profile();
+  Json settled = json::get_object(profile, LAST_SETTLED_LIFE_KEY);
+  if (json::get_string(settled, "key") != key) {
+    // Not settled yet. (A repeat after a failed archive save finds its
+    // record and only writes the missing entry.)
+    settled = _settle_into_profile(character, ending, event_count, played_event_ids, key,
+                                   json::array_ref(archive, "entries"));
+    if (settled.empty()) return false;
+    profile = _owner.get_user_profile();
+  }
+  if (!_write_entry(character, ending, settled, profile, archive, state, damaged)) return false;
+  // The next life is filtered against the one just archived.
+  if (RunStateAccess* run = _owner.run_state()) run->forget_recent_run_memory();
+  return true;
+}
+
+}  // namespace xianlu

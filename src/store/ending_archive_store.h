@@ -1,0 +1,80 @@
+#pragma once
+// EndingArchiveStore: the archive of finished lives, newest first and at
+// most 30, in ending_archive.json; and the archiving of a life that has just
+// ended: its refund, marks, unlocks, sand, tier, score and statistics go into
+// the profile in one save, then the life goes first in the archive. Every read
+// goes to disk. An archive that cannot be opened is never replaced; one that
+// does not parse, or holds another version, is copied aside before a new one
+// replaces it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "store/run_save_store.h"
+
+namespace xianlu {
+
+class SaveManager;
+
+class EndingArchiveStore : public LifeArchiver {
+ public:
+  // The profile key that remembers the last life settled, so a retried
+  // archiving never pays twice and only writes what is missing.
+  static constexpr const char* LAST_SETTLED_LIFE_KEY = "last_settled_life";
+  static constexpr std::int64_t SCORE_VERSION = 2;
+
+  explicit EndingArchiveStore(SaveManager& owner) : _owner(owner) {}
+
+  bool has_archived_endings();
+  // A copy of the entries, newest first, as stored.
+  Json get_archived_endings();
+  // The first record entry whose id is the trimmed id; {} for "" or none.
+  Json get_archived_ending(std::string_view entry_id);
+  // Settles a finished life into the profile and puts it first in the
+  // archive; false when the profile or the archive could not be written.
+  bool archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count,
+                             const std::vector<std::string>& played_event_ids) override;
+  // Removes the entry at that position.
+  bool delete_archived_ending(std::int64_t index);
+  // Writes an empty archive (delete all data).
+  bool clear_all_entries();
+  // Empties the settlement keys of every archived life (the developer clear).
+  bool _clear_archived_dao_marks();
+  // {version, entries}; scores of older entries brought to version 2 (and saved).
+  Json _load_ending_archive();
+  // Writes version 1 and the entries; refuses to replace a file that cannot be read.
+  bool _save_ending_archive(const Json& archive);
+  // {sand, items} of the paid possessions the life never used.
+  static Json _compute_possession_refund(const Json& character);
+  // What stays the same for one finished life across retries.
+  static std::string life_key(const Json& character, const Json& ending, std::int64_t event_count);
+
+ private:
+  // foreign: parsed, but of another version (read as empty).
+  enum class FileState { missing, unreadable, damaged, foreign, ok };
+  // Reads the file: the archive it holds (empty unless ok) and its state.
+  // An unreadable file leaves its reason in the last error.
+  Json _read(FileState& state, std::string& damaged_text);
+  // The same with older scores migrated (and saved).
+  Json _load(FileState& state, std::string& damaged_text);
+  // Writes the file once its state allows it (see the class comment).
+  bool _write_file(const Json& archive, FileState& state, std::string& damaged_text);
+  bool _back_up_damaged_file(const std::string& text, bool foreign);
+  // The ending with its score (from the run score when it has none) and score_ver.
+  static Json _scored_ending(const Json& character, const Json& ending, const Json& dao_marks);
+  // Settles the life into the profile (one save); the settled record, or {} on failure.
+  Json _settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
+                            const std::vector<std::string>& played_event_ids, const std::string& key,
+                            const Json& entries);
+  // Puts the entry built from the settled record first and writes the
+  // archive, then reports. True at once when the entry is there already.
+  bool _write_entry(const Json& character, const Json& ending, const Json& settled, const Json& profile,
+                    Json& archive, FileState& state, std::string& damaged_text);
+
+  SaveManager& _owner;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,576 @@
+#include "store/profile_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <unordered_set>
+
+#include "core/content.h"
+#include "core/files.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "data/realm_table.h"
+#include "meta/dao_mark_conditions.h"
+#include "meta/fulfillment_tier_definitions.h"
+#include "meta/meta_progression_definitions.h"
+#include "store/save_manager.h"
+
+namespace xianlu {
+
+namespace fs = std::filesystem;
+using MPD = MetaProgressionDefinitions;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> UNLOCK_FLAGS = {
+    "origin_editor_unlocked",   "talent_preview_unlocked", "dao_mark_gallery_unlocked",
+    "royal_orphan_unlocked",    "medicine_child_unlocked", "sect_heaven_chosen_unlocked"};
+
+
+
+std::int64_t whole_at_least_zero(const Json& v) {
+  return std::max<std::int64_t>(0, json::to_int(v, 0));
+}
+
+// Trimmed texts, empty and repeated entries dropped, first occurrence kept.
+std::vector<std::string> clean_text_list(const Json* stored) {
+  std::vector<std::string> out;
+  if (!stored || !stored->is_array()) return out;
+  std::unordered_set<std::string> seen;
+  for (const Json& v : *stored) {
+    std::string s = text::trim(json::loose_text(v));
+    if (s.empty() || !seen.insert(s).second) continue;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+Json to_array(const std::vector<std::string>& list) {
+  Json out = Json::array();
+  for (const auto& s : list) out.push_back(s);
+  return out;
+}
+
+// Counter maps: names as text, counts whole and never below 0.
+Json clean_count_map(const Json* stored) {
+  Json out = Json::object();
+  if (!stored || !stored->is_object()) return out;
+  // The stored names are distinct already: appended without the map's linear
+  // lookup, so thousands of counters cost no more than their number.
+  Json::object_t& counts = out.get_ref<Json::object_t&>();
+  counts.reserve(stored->size());
+  for (auto it = stored->begin(); it != stored->end(); ++it)
+    counts.emplace_back(it.key(), whole_at_least_zero(it.value()));
+  return out;
+}
+
+bool starts_with_at(const std::string& id) { return !id.empty() && id[0] == '@'; }
+
+std::string error_code_text(int code) { return std::to_string(code); }
+
+}  // namespace
+
+// --- defaults and normalisation ---
+
+Json ProfileStore::default_profile() const {
+  double now = _owner._now();
+  Json unlocks = Json::object();
+  for (auto flag : UNLOCK_FLAGS) unlocks[std::string(flag)] = false;
+  Json profile{
+      {"version", SaveManager::USER_PROFILE_VERSION},
+      {"profile_id", "local"},
+      {"theme", SaveManager::DEFAULT_VISUAL_THEME},
+      {"font_size", SaveManager::DEFAULT_FONT_SIZE},
+      {"created_at_unix", now},
+      {"updated_at_unix", now},
+      {"unlocks", unlocks},
+      {"audio", SaveManager::DEFAULT_AUDIO_SETTINGS()},
+      {"dao_marks", normalize_dao_mark_profile(Json::object())},
+      {"meta_progression", MPD::default_meta_progression(0, 0)},
+      {"seen_event_ids", Json::array()},
+      {"first_whispers_shown", Json::array()},
+      {"fulfillment_counts", Json::object()},
+      {"lifetime_stats", normalize_lifetime_stats(Json::object())},
+      {"meta_counters", Json::object()},
+      {"ending_text_counts", Json::object()},
+      {"recent_run_event_ids", Json::array()},
+      {"recent_run_boundary", 0},
+      {"sand_claim_intro_done", false},
+      {"yize_stacks", Json::object()},
+      {"cs_redeemed_codes", Json::array()},
+      {"sand_promo_redeemed_codes", Json::array()},
+  };
+  return profile;
+}
+
+Json ProfileStore::normalize_audio_settings(const Json& raw) {
+  Json out = SaveManager::DEFAULT_AUDIO_SETTINGS();
+  if (!raw.is_object()) return out;
+  for (auto it = out.begin(); it != out.end(); ++it) {
+    const Json* v = json::find(raw, it.key());
+    if (!v) continue;
+    if (text::ends_with(it.key(), "_enabled"))
+      it.value() = json::loose_bool(*v, it.value().get<bool>());
+    else if (v->is_number())
+      it.value() = clamp_low_first(json::to_real(*v), 0.0, 1.0);
+  }
+  return out;
+}
+
+std::string ProfileStore::normalize_theme(const Json& theme) {
+  std::string t = json::loose_text(theme);
+  for (auto id : SaveManager::SUPPORTED_VISUAL_THEMES)
+    if (t == id) return t;
+  return SaveManager::DEFAULT_VISUAL_THEME;
+}
+
+std::string ProfileStore::normalize_font_size(const Json& mode) {
+  std::string m = json::loose_text(mode);
+  for (auto id : SaveManager::SUPPORTED_FONT_SIZES)
+    if (m == id) return m;
+  return SaveManager::DEFAULT_FONT_SIZE;
+}
+
+Json ProfileStore::normalize_lifetime_stats(const Json& raw) {
+  const Json& src = raw.is_object() ? raw : json::empty_object();
+  std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
+  Json counts = Json::object();
+  for (auto it = json::object_ref(src, "ending_type_counts").begin();
+       it != json::object_ref(src, "ending_type_counts").end(); ++it) {
+    std::string key = text::trim(it.key());
+    if (key.empty()) continue;
+    std::int64_t n = whole_at_least_zero(it.value());
+    counts[key] = counts.contains(key) ? saturating_add(json::to_int(counts[key]), n) : n;
+  }
+  return Json{
+      {"demon_deaths", std::max<std::int64_t>(0, json::get_int(src, "demon_deaths", 0))},
+      {"ending_types", to_array(clean_text_list(json::find(src, "ending_types")))},
+      {"ending_type_counts", counts},
+      {"max_realm", clamp_low_first<std::int64_t>(json::get_int(src, "max_realm", 0), 0, top_realm)},
+      {"max_age", std::max<std::int64_t>(0, json::get_int(src, "max_age", 0))},
+  };
+}
+
+Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
+  const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
+  Json axis_points = Json::object();
+  for (auto axis : AXIS_ORDER) axis_points[std::string(axis)] = 0;
+  Json nodes = Json::object();
+  const Json& stored = json::object_ref(raw.is_object() ? raw : json::empty_object(), "nodes");
+  std::vector<std::string> natural_endings;
+  if (catalog) natural_endings = catalog->lifespan_natural_endings();
+
+  for (auto it = stored.begin(); it != stored.end(); ++it) {
+    const std::string& id = it.key();
+    Json entry = it.value().is_object() ? it.value() : Json::object();
+    std::string axis;
+    std::int64_t points = 0;
+    if (catalog) {
+      Json row = catalog->get_node(id);
+      if (!row.is_object() || row.empty()) continue;  // no longer in the catalogue
+      axis = json::get_string(row, "axis");
+      points = json::get_int(row, "points");
+      entry["id"] = json::get_string(row, "id", id);
+      entry["axis"] = axis;
+      entry["title"] = json::get_string(row, "title");
+      entry["points"] = points;
+      std::string evidence = text::trim(json::get_string(entry, "evidence"));
+      bool stale = evidence.empty() || evidence == SaveManager::GENERIC_DAO_MARK_SIGNAL_EVIDENCE;
+      if (!stale && text::starts_with(evidence, "终局：")) {
+        std::string ending_type = json::get_string(entry, "ending_type");
+        bool keeps = false;
+        if (id == "fate_full_lifespan") {
+          keeps = std::find(natural_endings.begin(), natural_endings.end(), ending_type) !=
+                  natural_endings.end();
+        } else {
+          // The judge's own rule, so a mark keeps the title it was lit with.
+          keeps = DaoMarkEvaluator::keeps_terminal_evidence(id, ending_type);
+        }
+        stale = !keeps;
+      }
+      entry["evidence"] = stale ? json::get_string(row, "summary") : evidence;
+    } else {
+      // No catalogue to check against yet: keep the mark as it was stored.
+      axis = json::get_string(entry, "axis");
+      points = std::max<std::int64_t>(0, json::get_int(entry, "points", 0));
+    }
+    if (axis_points.contains(axis)) axis_points[axis] = saturating_add(json::to_int(axis_points[axis]), points);
+    nodes[id] = std::move(entry);
+  }
+
+  std::int64_t total = 0;
+  for (auto it = axis_points.begin(); it != axis_points.end(); ++it)
+    total = saturating_add(total, json::to_int(it.value()));
+  Json rewards = Json::array();
+  if (catalog)
+    for (const auto& r : catalog->get_unlocked_rewards(total)) rewards.push_back(r);
+  return Json{{"total_points", total},
+              {"nodes", nodes},
+              {"unlocked_rewards", rewards},
+              {"axis_points", axis_points}};
+}
+
+void ProfileStore::_apply_unlock_flags(Json& profile) const {
+  const Json& meta = json::object_ref(profile, "meta_progression");
+  std::int64_t progress = json::get_int(meta, "dao_progress", 0);
+  std::vector<std::string> latched = MPD::latched_keys_of(meta);
+  Json& unlocks = profile["unlocks"];
+  if (!unlocks.is_object()) unlocks = Json::object();
+  unlocks["dao_mark_gallery_unlocked"] =
+      MPD::is_feature_unlocked(MPD::FEATURE_DAO_MARKS_SCREEN, progress, latched);
+  unlocks["origin_editor_unlocked"] =
+      MPD::is_feature_unlocked(MPD::FEATURE_ORIGIN_SELECTION, progress, latched);
+  unlocks["talent_preview_unlocked"] =
+      MPD::is_feature_unlocked(MPD::FEATURE_TALENT_SELECTION, progress, latched);
+  for (const char* origin : {"royal_orphan", "medicine_child", "sect_heaven_chosen"})
+    unlocks[std::string(origin) + "_unlocked"] =
+        MPD::is_content_progress_unlocked(MPD::CATEGORY_ORIGIN, origin, progress, latched);
+}
+
+void ProfileStore::_sync_dao_mark_reward_unlocks(Json& profile) const {
+  Json dao = normalize_dao_mark_profile(json::object_ref(profile, "dao_marks"));
+  std::int64_t lit = static_cast<std::int64_t>(json::object_ref(dao, "nodes").size());
+  profile["meta_progression"] = MPD::normalize_meta_progression(
+      json::object_ref(profile, "meta_progression"), json::get_int(dao, "total_points"), lit);
+  profile["dao_marks"] = std::move(dao);
+  _apply_unlock_flags(profile);
+}
+
+Json ProfileStore::normalize_profile(const Json& raw) const {
+  const Json& src = raw.is_object() ? raw : json::empty_object();
+  // 1-2. Defaults, then every stored key but the four rebuilt below.
+  Json p = default_profile();
+  for (auto it = src.begin(); it != src.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "unlocks" || k == "audio" || k == "dao_marks" || k == "meta_progression") continue;
+    p[k] = it.value();
+  }
+  // 3. Stored unlock flags merge in as bools; the sync below recomputes the six.
+  for (auto it = json::object_ref(src, "unlocks").begin(); it != json::object_ref(src, "unlocks").end();
+       ++it)
+    p["unlocks"][it.key()] = json::loose_bool(it.value(), false);
+  // 4.
+  p["version"] = SaveManager::USER_PROFILE_VERSION;
+  p["theme"] = normalize_theme(json::find(src, "theme") ? src.at("theme") : Json());
+  p["font_size"] = normalize_font_size(json::find(src, "font_size") ? src.at("font_size") : Json());
+  p["audio"] = normalize_audio_settings(json::object_ref(src, "audio"));
+  p["dao_marks"] = normalize_dao_mark_profile(json::object_ref(src, "dao_marks"));
+  // 5.
+  p["seen_event_ids"] = to_array(clean_text_list(json::find(src, "seen_event_ids")));
+  std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
+  if (const FirstWhisperView* table = _owner.first_whispers())
+    std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
+  p["first_whispers_shown"] = to_array(whispers);
+  Json fulfillment = clean_count_map(json::find(src, "fulfillment_counts"));
+  Json tiers = Json::object();
+  for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
+    if (const Json* n = json::find(fulfillment, tier)) tiers[std::string(tier)] = *n;
+  p["fulfillment_counts"] = std::move(tiers);
+  p["lifetime_stats"] = normalize_lifetime_stats(json::object_ref(src, "lifetime_stats"));
+  p["meta_counters"] = clean_count_map(json::find(src, "meta_counters"));
+  p["ending_text_counts"] = clean_count_map(json::find(src, "ending_text_counts"));
+  p["sand_claim_intro_done"] = json::loose_bool(p["sand_claim_intro_done"], false);
+  Json yize = Json::object();
+  const Json& stacks = json::object_ref(src, "yize_stacks");
+  for (auto target : YIZE_TARGETS)
+    if (const Json* v = json::find(stacks, target)) yize[std::string(target)] = whole_at_least_zero(*v);
+  p["yize_stacks"] = std::move(yize);
+  p[YIZE_GIFT_DONE_KEY] = json::loose_bool(json::find(src, YIZE_GIFT_DONE_KEY) ? src.at(YIZE_GIFT_DONE_KEY) : Json(), false);
+  p[YIZE_SEEN_FINGERPRINT_KEY] = json::loose_text(json::find(src, YIZE_SEEN_FINGERPRINT_KEY)
+                                             ? src.at(YIZE_SEEN_FINGERPRINT_KEY)
+                                             : Json());
+  p[YIZE_CONSUME_ENABLED_KEY] = json::get_bool(src, YIZE_CONSUME_ENABLED_KEY, true);
+  // 6.
+  p.erase("dream_codex");
+  // 7.
+  std::vector<std::string> recent = clean_text_list(json::find(src, "recent_run_event_ids"));
+  if (recent.size() > static_cast<std::size_t>(RECENT_CAP)) recent.resize(RECENT_CAP);
+  std::int64_t len = static_cast<std::int64_t>(recent.size());
+  p["recent_run_event_ids"] = to_array(recent);
+  p["recent_run_boundary"] = json::has(src, "recent_run_boundary")
+                                 ? clamp_low_first<std::int64_t>(json::get_int(src, "recent_run_boundary", 0), 0, len)
+                                 : len;
+  // 8.
+  std::int64_t lit = static_cast<std::int64_t>(json::object_ref(p["dao_marks"], "nodes").size());
+  p["meta_progression"] = MPD::normalize_meta_progression(
+      json::find(src, "meta_progression") ? src.at("meta_progression") : Json(),
+      json::get_int(p["dao_marks"], "total_points"), lit);
+  // 9.
+  _apply_unlock_flags(p);
+  // 10.
+  p["updated_at_unix"] = _owner._now();
+  return p;
+}
+
+// --- reading and saving ---
+
+Json ProfileStore::get_user_profile() { return *get_user_profile_view(); }
+
+ProfileStore::View ProfileStore::get_user_profile_view() {
+  std::string damaged_reason;
+  View profile = _loaded ? _loaded : _load(damaged_reason);
+  if (json::get_string(*profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
+    Json reset = *profile;
+    Json& counters = reset["meta_counters"];
+    if (!counters.is_object()) counters = Json::object();
+    counters[RANDOM_ALL_RESET_COUNTER] = 0;
+    reset[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
+    // Unsaved, the reset serves this read only and is tried again next time.
+    if (save_user_profile(reset) && _loaded) profile = _loaded;
+    else profile = std::make_shared<const Json>(std::move(reset));
+  }
+  if (!damaged_reason.empty()) _owner._set_last_error(damaged_reason);  // the reason stays visible
+  return profile;
+}
+
+ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
+  fs::path path = _owner._user_profile_path();
+  SaveManager::FileRead read = _owner._read_store_file(path);
+  if (read.status == SaveManager::FileRead::Status::unreadable) {
+    // The file may still be intact: serve defaults for this read only, and
+    // write nothing (saves are refused until the file reads again).
+    std::string error = tfmt("无法读取用户存档：%s", error_code_text(read.error_code));
+    _owner._set_last_error(error);
+    SaveManager::_warn(error);
+    Json profile = normalize_profile(default_profile());
+    profile["meta_counters"][RANDOM_ALL_RESET_COUNTER] = 0;
+    profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
+    return std::make_shared<const Json>(std::move(profile));
+  }
+  if (read.status == SaveManager::FileRead::Status::ok) {
+    JsonRead parsed = parse_json_text(read.text);
+    if (parsed.ok() && parsed.value.is_object()) {
+      _loaded = std::make_shared<Json>(normalize_profile(parsed.value));
+      _loaded_is_written = false;  // the file may come from elsewhere, in another key order
+      return _loaded;
+    }
+    damaged_reason = "用户存档 JSON 解析失败";
+    SaveManager::_warn(damaged_reason);
+    Json profile = normalize_profile(default_profile());
+    // The damaged file is copied aside before the default replaces it.
+    if (!_back_up_damaged_file(read.text)) damaged_reason = _owner.get_last_error();
+    else if (_write(profile)) return _loaded;
+    return std::make_shared<const Json>(std::move(profile));
+  }
+  Json profile = normalize_profile(default_profile());
+  if (_write(profile)) return _loaded;
+  return std::make_shared<const Json>(std::move(profile));
+}
+
+bool ProfileStore::_back_up_damaged_file(const std::string& text) {
+  fs::path path = _owner._user_profile_path();
+  const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
+  std::string error;
+  if (!files::write_atomic(backup, text, &error)) {
+    std::string msg = tfmt("用户存档已损坏且无法备份，暂不覆盖：%s", path.string());
+    _owner._set_last_error(msg);
+    SaveManager::_warn(msg + "（" + error + "）");
+    return false;
+  }
+  SaveManager::_warn(tfmt("用户存档已损坏，原文件已备份为 %s", backup.filename().string()));
+  return true;
+}
+
+bool ProfileStore::_may_replace_stored_file() {
+  fs::path path = _owner._user_profile_path();
+  SaveManager::FileRead read = _owner._read_store_file(path);
+  if (read.status == SaveManager::FileRead::Status::missing) return true;
+  if (read.status == SaveManager::FileRead::Status::unreadable) {
+    std::string msg = tfmt("用户存档无法读取，已拒绝覆盖：%s", error_code_text(read.error_code));
+    _owner._set_last_error(msg);
+    SaveManager::_warn(msg);
+    return false;
+  }
+  JsonRead parsed = parse_json_text(read.text);
+  if (parsed.ok() && parsed.value.is_object()) return true;
+  return _back_up_damaged_file(read.text);
+}
+
+bool ProfileStore::_write(const Json& clean) {
+  // The writer forgets the copy of every profile it writes.
+  std::shared_ptr<Json> before = _loaded;
+  const bool before_is_written = _loaded_is_written;
+  // One sorted copy serves the file's text and the copy kept in memory.
+  const Json ordered = SaveManager::_file_order(clean);
+  if (!_owner.atomic_write_text(_owner._user_profile_path(), SaveManager::_ordered_file_text(ordered))) {
+    _loaded = std::move(before);
+    _loaded_is_written = before_is_written;
+    return false;
+  }
+  // What a read of the new file would give, key order included.
+  _keep_written(std::make_shared<Json>(normalize_profile(ordered)));
+  return true;
+}
+
+void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
+  _loaded = std::move(written);
+  _loaded_is_written = true;
+  _written_with_catalog = _owner.dao_mark_catalog();
+  _written_with_whispers = _owner.first_whispers();
+  _owner._clear_last_error();
+}
+
+bool ProfileStore::save_user_profile(const Json& profile) {
+  Json clean = normalize_profile(profile);
+  // A copy in memory means the file holds what was read or last written; a
+  // file changed by other means drops the copy first. Only without one must
+  // the stored file prove it may be replaced.
+  if (!_loaded && !_may_replace_stored_file()) return false;
+  return _write(clean);
+}
+
+bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_profile())); }
+
+// --- settings and small accessors ---
+
+Json ProfileStore::get_audio_settings() {
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "audio");
+}
+
+bool ProfileStore::save_audio_settings(const Json& settings) {
+  Json profile = get_user_profile();
+  profile["audio"] = normalize_audio_settings(settings);
+  return save_user_profile(profile);
+}
+
+std::string ProfileStore::get_visual_theme() {
+  // The view is held while the pointer into it is read: an unreadable file
+  // serves a copy that lives only as long as the view.
+  const View profile = get_user_profile_view();
+  const Json* theme = json::find(*profile, "theme");
+  return normalize_theme(theme ? *theme : Json());
+}
+
+bool ProfileStore::save_visual_theme(std::string_view theme) {
+  Json profile = get_user_profile();
+  profile["theme"] = normalize_theme(Json(std::string(theme)));
+  return save_user_profile(profile);
+}
+
+std::string ProfileStore::get_font_size() {
+  const View profile = get_user_profile_view();
+  const Json* mode = json::find(*profile, "font_size");
+  return normalize_font_size(mode ? *mode : Json());
+}
+
+bool ProfileStore::save_font_size(std::string_view mode) {
+  Json profile = get_user_profile();
+  profile["font_size"] = normalize_font_size(Json(std::string(mode)));
+  return save_user_profile(profile);
+}
+
+Json ProfileStore::get_dao_mark_profile() {
+  const View profile = get_user_profile_view();
+  const Json* dao = json::find(*profile, "dao_marks");
+  return (dao && dao->is_object()) ? *dao : normalize_dao_mark_profile(Json::object());
+}
+
+Json ProfileStore::get_meta_progression_profile() {
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "meta_progression");
+}
+
+Json ProfileStore::get_next_meta_unlock() {
+  View profile = get_user_profile_view();
+  const Json& meta = json::object_ref(*profile, "meta_progression");
+  return MPD::get_next_unlock(json::get_int(meta, "dao_progress", 0), MPD::latched_keys_of(meta));
+}
+
+Json ProfileStore::get_lifetime_stats() {
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "lifetime_stats");
+}
+
+Json ProfileStore::get_pending_possession_refund() {
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "pending_possession_refund");
+}
+
+bool ProfileStore::set_pending_possession_refund(const Json& notice) {
+  Json profile = get_user_profile();
+  profile["pending_possession_refund"] = notice;
+  return save_user_profile(profile);
+}
+
+bool ProfileStore::clear_pending_possession_refund() {
+  Json profile = get_user_profile();
+  profile.erase("pending_possession_refund");
+  return save_user_profile(profile);
+}
+
+bool ProfileStore::is_first_whisper_shown(std::string_view id) {
+  const std::string key = text::trim(id);
+  View profile = get_user_profile_view();
+  for (const Json& shown : json::array_ref(*profile, "first_whispers_shown"))
+    if (shown.is_string() && shown.get_ref<const std::string&>() == key) return true;
+  return false;
+}
+
+// --- what the archive folds in ---
+
+std::int64_t ProfileStore::merge_seen_event_ids(Json& profile,
+                                                const std::vector<std::string>& played_ids) {
+  std::vector<std::string> seen = clean_text_list(json::find(profile, "seen_event_ids"));
+  std::unordered_set<std::string> known(seen.begin(), seen.end());
+  std::int64_t added = 0;
+  for (const auto& raw : played_ids) {
+    std::string id = text::trim(raw);
+    if (id.empty() || starts_with_at(id) || !known.insert(id).second) continue;
+    seen.push_back(id);
+    ++added;
+  }
+  profile["seen_event_ids"] = to_array(seen);
+  return added;
+}
+
+void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids) {
+  std::vector<std::string> fresh;
+  std::unordered_set<std::string> in_fresh;
+  for (const auto& raw : played_ids) {
+    std::string id = text::trim(raw);
+    if (id.empty() || starts_with_at(id) || !in_fresh.insert(id).second) continue;
+    fresh.push_back(id);
+  }
+  if (fresh.size() > static_cast<std::size_t>(RECENT_PER_RUN))
+    fresh.erase(fresh.begin(), fresh.end() - RECENT_PER_RUN);
+  std::unordered_set<std::string> kept(fresh.begin(), fresh.end());
+
+  const Json& stored = json::array_ref(profile, "recent_run_event_ids");
+  std::int64_t len = static_cast<std::int64_t>(stored.size());
+  std::int64_t boundary = json::has(profile, "recent_run_boundary")
+                              ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary", len), 0, len)
+                              : len;
+  std::vector<std::string> list = fresh;
+  for (std::int64_t i = 0; i < boundary; ++i) {
+    std::string id = text::trim(json::loose_text(stored[static_cast<std::size_t>(i)]));
+    if (id.empty() || !kept.insert(id).second) continue;
+    list.push_back(id);
+  }
+  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(RECENT_CAP);
+  profile["recent_run_event_ids"] = to_array(list);
+  profile["recent_run_boundary"] =
+      std::min<std::int64_t>(static_cast<std::int64_t>(fresh.size()), RECENT_CAP);
+}
+
+void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& character,
+                                             const Json& ending) {
+  Json stats = normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
+  std::string type = json::get_string(ending, "type");
+  if (type == "demon_death") stats["demon_deaths"] = saturating_add(json::to_int(stats["demon_deaths"]), 1);
+  std::string trimmed = text::trim(type);
+  if (!trimmed.empty()) {
+    std::vector<std::string> types = json::string_list(stats["ending_types"]);
+    if (std::find(types.begin(), types.end(), trimmed) == types.end())
+      stats["ending_types"].push_back(trimmed);
+    Json& counts = stats["ending_type_counts"];
+    counts[trimmed] = saturating_add(json::get_int(counts, trimmed, 0), 1);
+  }
+  std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
+  std::int64_t realm = clamp_low_first<std::int64_t>(json::get_int(character, "realm", 0), 0, top_realm);
+  stats["max_realm"] = std::max(json::to_int(stats["max_realm"]), realm);
+  stats["max_age"] = std::max(json::to_int(stats["max_age"]), json::get_int(character, "age", 0));
+  profile["lifetime_stats"] = std::move(stats);
+}
+
+}  // namespace xianlu

@@ -1,0 +1,163 @@
+#pragma once
+// ProfileStore: the player profile, the one record that outlives every life
+// (Dao marks, meta progression and sand, events seen, lifetime statistics,
+// counters, notices, settings, and whatever other parts keep across lives).
+// The file is read once; later reads are served from the copy in memory,
+// which changes only after a save of it reached the disk. Every save
+// normalises again; keys the normaliser does not know are carried along.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "views/first_whisper_view.h"
+
+namespace xianlu {
+
+class SaveManager;
+
+// What the profile needs of the Dao-mark catalogue; the catalogue registers
+// itself with the save facade once it exists. Without it stored marks are
+// kept as they are, so nothing lit is lost.
+class DaoMarkCatalogView {
+ public:
+  virtual ~DaoMarkCatalogView() = default;
+  // The catalogue row of a mark (id, axis, title, points, summary), or {}.
+  virtual Json get_node(const std::string& node_id) const = 0;
+  // Ids of the point rewards a total reaches.
+  virtual std::vector<std::string> get_unlocked_rewards(std::int64_t total_points) const = 0;
+  // The natural-death ending types, one per realm.
+  virtual std::vector<std::string> lifespan_natural_endings() const = 0;
+  // For the settlement: every row in catalogue order, and the star-field
+  // faction -> mark map. A view without them answers [] and {}.
+  virtual Json get_nodes() const { return Json::array(); }
+  virtual Json star_field_faction_nodes() const { return Json::object(); }
+};
+
+class ProfileStore {
+ public:
+  static constexpr std::int64_t RECENT_PER_RUN = 200;
+  static constexpr std::int64_t RECENT_CAP = 400;
+  static constexpr std::array<std::string_view, 5> YIZE_TARGETS = {
+      "qi", "foundation", "golden_core", "nascent_soul", "spirit_transformation"};
+  static constexpr const char* YIZE_GIFT_DONE_KEY = "yize_gift_done";
+  static constexpr const char* YIZE_SEEN_FINGERPRINT_KEY = "yize_seen_fingerprint";
+  static constexpr const char* YIZE_CONSUME_ENABLED_KEY = "yize_consume_enabled";
+  static constexpr const char* RANDOM_ALL_RESET_VERSION_KEY = "random_all_counter_reset_version";
+  static constexpr const char* RANDOM_ALL_RESET_VERSION = "v544";
+  static constexpr const char* RANDOM_ALL_RESET_COUNTER = "random_all.starts";
+  // The five Dao-mark axes in their fixed order (the catalogue's own order).
+  static constexpr std::array<std::string_view, 5> AXIS_ORDER = {"dao_heart", "obsession", "karma",
+                                                                 "fame", "fate"};
+
+  // A read-only profile: the copy in memory, kept valid while a caller holds it.
+  using View = std::shared_ptr<const Json>;
+
+  explicit ProfileStore(SaveManager& owner) : _owner(owner) {}
+
+  // A normalised profile the caller may change and save; a missing file is created.
+  Json get_user_profile();
+  // The same record without copying it; after the first successful load it
+  // never touches the file.
+  View get_user_profile_view();
+  // Forgets the copy in memory, so the next read loads the file (the file was
+  // replaced from outside, or all data was deleted).
+  void forget_loaded_copy() {
+    _loaded.reset();
+    _loaded_is_written = false;
+  }
+  // Normalises a copy and writes it. Refuses while the stored file cannot be
+  // read, so a profile that may still be intact is never replaced by defaults.
+  bool save_user_profile(const Json& profile);
+
+  Json get_audio_settings();
+  bool save_audio_settings(const Json& settings);
+  std::string get_visual_theme();
+  bool save_visual_theme(std::string_view theme);
+  std::string get_font_size();
+  bool save_font_size(std::string_view mode);
+  Json get_dao_mark_profile();
+  Json get_meta_progression_profile();
+  Json get_next_meta_unlock();
+  Json get_lifetime_stats();
+  Json get_pending_possession_refund();
+  bool set_pending_possession_refund(const Json& notice);
+  bool clear_pending_possession_refund();
+  bool mark_first_whisper_shown(std::string_view id);
+  bool is_first_whisper_shown(std::string_view id);
+  // Adds `amount` to one of the meta counters (never below 0) and saves.
+  bool add_meta_counter(std::string_view name, std::int64_t amount);
+  // Sets the yize stacks of one breakthrough target (never below 0), or with
+  // none removes its entry, and saves.
+  bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
+
+  // Adds the played ids not seen in any life yet; returns how many were new.
+  std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // The latest life's ids, then the previous life's, at most RECENT_CAP.
+  void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // Folds a finished life into the lifetime statistics (in memory).
+  void accumulate_lifetime_stats(Json& profile, const Json& character, const Json& ending);
+  // Writes a new default profile (delete all data).
+  bool reset_to_fresh();
+
+  // A new profile with every default.
+  Json default_profile() const;
+  // The cleaned copy of a stored profile; the input is never changed.
+  Json normalize_profile(const Json& raw) const;
+  // Recomputes the six unlock flags from Dao-mark progress and latched keys.
+  void _sync_dao_mark_reward_unlocks(Json& profile) const;
+
+  static Json normalize_audio_settings(const Json& raw);
+  static std::string normalize_theme(const Json& theme);
+  static std::string normalize_font_size(const Json& mode);
+  static Json normalize_lifetime_stats(const Json& raw);
+  Json normalize_dao_mark_profile(const Json& raw) const;
+
+ private:
+  // Checks the stored file before a save may replace it: false (with the last
+  // error) when it cannot be read, or is damaged and cannot be backed up.
+  bool _may_replace_stored_file();
+  // Copies a damaged profile aside before anything replaces it.
+  bool _back_up_damaged_file(const std::string& text);
+  // Writes a normalised record; on success it becomes the copy in memory,
+  // on failure the copy stays what it was.
+  bool _write(const Json& clean);
+  // Keeps a record that reached the disk as the copy in memory.
+  void _keep_written(std::shared_ptr<Json> written);
+  // Reads the file (or creates it); the view is remembered only when it is
+  // what the disk holds. `damaged_reason` is set for a damaged file.
+  View _load(std::string& damaged_reason);
+  void _apply_unlock_flags(Json& profile) const;
+
+  // The small saves of a life's cards (a counter, a shown whisper) change the
+  // copy in memory in place and write it, the same file and copy a whole save
+  // gives, without normalising the profile twice per card.
+  // The copy to change, or nullptr when the change must take the whole save:
+  // no copy, or one this store did not write itself. `shared` keeps the copy
+  // readers still hold, which is then left as it is and copied.
+  std::shared_ptr<Json> _copy_to_edit(std::shared_ptr<Json>& shared);
+  // Stamps and writes an edited copy and keeps it; when the write fails, the
+  // copy in memory is the one before the change (`undo` takes back an edit
+  // made in place).
+  bool _write_edited(std::shared_ptr<Json> edited, std::shared_ptr<Json> shared,
+                     const std::function<void(Json&)>& undo);
+  // The whole save a small save takes when the copy cannot be edited.
+  bool _save_whole(const std::function<void(Json&)>& change);
+
+  SaveManager& _owner;
+  // What the disk holds, normalised; empty until a read or save succeeded.
+  std::shared_ptr<Json> _loaded;
+  // Whether `_loaded` is the copy this store wrote (its keys in file order,
+  // normalised with the catalogues below), so a small save may edit it.
+  bool _loaded_is_written = false;
+  const DaoMarkCatalogView* _written_with_catalog = nullptr;
+  const FirstWhisperView* _written_with_whispers = nullptr;
+};
+
+}  // namespace xianlu

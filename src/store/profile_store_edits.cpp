@@ -1,0 +1,142 @@
+// ProfileStore: the small saves a life makes card by card (a meta counter, a
+// first whisper shown, a yize stack). They change the copy in memory in place and write it
+// once: the file and the copy are what a whole save of the changed profile
+// gives, without normalising and copying the whole profile for one number.
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "core/text.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
+
+namespace xianlu {
+
+std::shared_ptr<Json> ProfileStore::_copy_to_edit(std::shared_ptr<Json>& shared) {
+  {
+    // The read loads the file or applies a pending reset first, as a whole save would.
+    const View served = get_user_profile_view();
+    // Only a copy written here is in the order and shape a whole save leaves.
+    if (!_loaded || served.get() != _loaded.get() || !_loaded_is_written ||
+        _written_with_catalog != _owner.dao_mark_catalog() || _written_with_whispers != _owner.first_whispers())
+      return nullptr;
+  }
+  if (_loaded.use_count() == 1) return std::move(_loaded);
+  // A reader holds this copy and must go on seeing it as it was.
+  shared = _loaded;
+  return std::make_shared<Json>(*_loaded);
+}
+
+bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<Json> shared,
+                                 const std::function<void(Json&)>& undo) {
+  Json& stamp = (*edited)["updated_at_unix"];
+  Json stamp_before = stamp;
+  stamp = _owner._now();
+  // Writing forgets the copy in memory; this store puts back the right one.
+  _loaded.reset();
+  if (_owner.atomic_write_text(_owner._user_profile_path(),
+                               SaveManager::_ordered_file_text(SaveManager::_file_order(*edited)))) {
+    _keep_written(std::move(edited));
+    return true;
+  }
+  if (shared) {
+    _loaded = std::move(shared);
+  } else {
+    (*edited)["updated_at_unix"] = std::move(stamp_before);
+    undo(*edited);
+    _loaded = std::move(edited);
+  }
+  _loaded_is_written = true;  // the copy is the one written before
+  return false;
+}
+
+bool ProfileStore::_save_whole(const std::function<void(Json&)>& change) {
+  Json profile = get_user_profile();
+  change(profile);
+  return save_user_profile(profile);
+}
+
+bool ProfileStore::add_meta_counter(std::string_view name, std::int64_t amount) {
+  const std::string key(name);
+  std::shared_ptr<Json> shared;
+  std::shared_ptr<Json> edited = _copy_to_edit(shared);
+  if (!edited)
+    return _save_whole([&](Json& profile) {
+      Json& counters = json::ensure_object(profile, "meta_counters");
+      counters[key] = json::get_int(counters, key) + amount;
+    });
+  // A written copy holds the counters as an object, its names in ascending order.
+  Json& counters = (*edited)["meta_counters"];
+  Json::object_t& entries = counters.get_ref<Json::object_t&>();
+  const auto place = std::find_if(entries.begin(), entries.end(),
+                                  [&](const Json::object_t::value_type& e) { return !(e.first < key); });
+  const bool present = place != entries.end() && place->first == key;
+  const std::int64_t next = std::max<std::int64_t>(0, (present ? json::to_int(place->second) : 0) + amount);
+  Json value_before;
+  if (present) {
+    value_before = std::exchange(place->second, Json(next));
+  } else {
+    // A new name goes where the sorted file puts it.
+    Json::object_t sorted;
+    sorted.reserve(entries.size() + 1);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      if (it == place) sorted.emplace_back(key, next);
+      sorted.emplace_back(it->first, std::move(it->second));
+    }
+    if (place == entries.end()) sorted.emplace_back(key, next);
+    counters = Json::object();
+    counters.get_ref<Json::object_t&>() = std::move(sorted);
+  }
+  return _write_edited(std::move(edited), std::move(shared), [&](Json& profile) {
+    Json& restored = profile["meta_counters"];
+    if (present) restored[key] = std::move(value_before);
+    else restored.erase(key);
+  });
+}
+
+bool ProfileStore::set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks) {
+  const std::string key(target);
+  std::shared_ptr<Json> shared;
+  std::shared_ptr<Json> edited = _copy_to_edit(shared);
+  if (!edited)
+    return _save_whole([&](Json& profile) {
+      Json& table = json::ensure_object(profile, "yize_stacks");
+      if (stacks) table[key] = *stacks;
+      else table.erase(key);
+    });
+  // The normaliser keeps the five targets only, in their fixed order.
+  Json& table = (*edited)["yize_stacks"];
+  Json before = table;
+  Json rebuilt = Json::object();
+  for (std::string_view known : YIZE_TARGETS) {
+    if (known == target) {
+      if (stacks) rebuilt[key] = std::max<std::int64_t>(0, *stacks);
+    } else if (const Json* held = json::find(table, known)) {
+      rebuilt[std::string(known)] = *held;
+    }
+  }
+  table = std::move(rebuilt);
+  return _write_edited(std::move(edited), std::move(shared),
+                       [&](Json& profile) { profile["yize_stacks"] = std::move(before); });
+}
+
+bool ProfileStore::mark_first_whisper_shown(std::string_view id) {
+  if (is_first_whisper_shown(id)) return true;
+  std::shared_ptr<Json> shared;
+  std::shared_ptr<Json> edited = _copy_to_edit(shared);
+  if (!edited)
+    return _save_whole(
+        [&](Json& profile) { json::ensure_array(profile, "first_whispers_shown").push_back(text::trim(id)); });
+  // What the normaliser would keep: a known, non-empty id not shown before.
+  const std::string key = text::trim(id);
+  const FirstWhisperView* table = _owner.first_whispers();
+  const bool kept = !key.empty() && (!table || table->has_id(key));
+  if (kept) (*edited)["first_whispers_shown"].push_back(key);
+  return _write_edited(std::move(edited), std::move(shared), [kept](Json& profile) {
+    Json& shown = profile["first_whispers_shown"];
+    if (kept) shown.erase(shown.size() - 1);
+  });
+}
+
+}  // namespace xianlu

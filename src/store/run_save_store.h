@@ -1,0 +1,56 @@
+#pragma once
+// RunSaveStore: the one life in progress on disk, written after every
+// settled choice and read back when the player continues. A run save of any
+// other version, and the run save of older builds, is deleted, never migrated.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "state/run_state_access.h"
+
+namespace xianlu {
+
+class SaveManager;
+
+// Archives a finished life; the ending archive registers itself once it exists.
+class LifeArchiver {
+ public:
+  virtual ~LifeArchiver() = default;
+  virtual bool archive_completed_run(const Json& character, const Json& ending,
+                                     std::int64_t event_count,
+                                     const std::vector<std::string>& played_event_ids) = 0;
+};
+
+// Answer of a restore: ok, the stored phase and a copy of the flow data.
+struct RestoreResult {
+  bool ok = false;
+  std::string phase;
+  Json flow = Json::object();
+};
+
+class RunSaveStore {
+ public:
+  explicit RunSaveStore(SaveManager& owner) : _owner(owner) {}
+
+  // Discards incompatible files, then answers whether a run save exists.
+  bool has_run_save();
+  bool save_current_game(const std::string& phase, const Json& flow);
+  Json load_save_data();
+  RestoreResult restore_saved_game();
+  Json consume_restored_flow_data();
+  void migrate_stale_run_save();
+  bool delete_save();
+  // Removes a run save proved foreign (bad JSON, not an object, another
+  // version) and the legacy file; a run save that cannot be opened stays.
+  void _discard_incompatible_run_saves();
+
+  // The played ids of a flow record in the order first played.
+  static std::vector<std::string> played_ids_of_flow(const Json& flow);
+
+ private:
+  SaveManager& _owner;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,451 @@
+#include "store/save_manager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/config_file.h"
+#include "core/content.h"
+#include "core/files.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "meta/meta_progression_definitions.h"
+#include "store/ending_archive_store.h"
+
+namespace xianlu {
+
+namespace fs = std::filesystem;
+
+using files::path_present;
+using files::tmp_path_of;
+
+namespace {
+
+// Writes the whole text to an open descriptor; false on an error or a short write.
+bool write_all(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Opens, writes, flushes and closes; false unless every byte reached the disk.
+bool write_whole_file(const fs::path& path, std::string_view text, int* open_errno, bool* opened) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (opened) *opened = fd >= 0;
+  if (fd < 0) {
+    if (open_errno) *open_errno = errno;
+    return false;
+  }
+  bool ok = write_all(fd, text);
+  if (ok && files::flushes_to_disk(path) && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool is_file(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+bool is_dir(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool parses_as_json(const std::string& text) { return parse_json_text(text).ok(); }
+
+// Whether a file's text is complete in its own format: the key-value files
+// (the identity lock) are not JSON, every progress file is.
+bool is_whole_text(const fs::path& target, const std::string& text) {
+  if (target.extension() == ".cfg") return ConfigFile().parse(text);
+  return parses_as_json(text);
+}
+
+// A copy with the keys of every object in ascending order.
+Json sorted_copy(const Json& v) {
+  if (v.is_object()) {
+    const Json::object_t& in = v.get_ref<const Json::object_t&>();
+    std::vector<const Json::object_t::value_type*> entries;
+    entries.reserve(in.size());
+    for (const auto& entry : in) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    Json out = Json::object();
+    // The keys of one object are distinct: appended without the map's linear
+    // lookup, so a wide object (many counters) costs no more than its size.
+    Json::object_t& sorted = out.get_ref<Json::object_t&>();
+    sorted.reserve(entries.size());
+    for (const auto* entry : entries) sorted.emplace_back(entry->first, sorted_copy(entry->second));
+    return out;
+  }
+  if (v.is_array()) {
+    Json out = Json::array();
+    for (const auto& e : v) out.push_back(sorted_copy(e));
+    return out;
+  }
+  return v;
+}
+
+const char* tf(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
+  return Json{{"music_enabled", true}, {"sfx_enabled", true}, {"music_volume", 0.65},
+              {"sfx_volume", 0.75}};
+}
+
+SaveManager::SaveManager(fs::path data_dir, bool headless)
+    : _data_dir(std::move(data_dir)), _headless(headless), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
+  _profile = std::make_unique<ProfileStore>(*this);
+  _archive = std::make_unique<EndingArchiveStore>(*this);
+  _archiver = _archive.get();
+  _run = std::make_unique<RunSaveStore>(*this);
+  std::error_code ec;
+  fs::create_directories(_data_dir, ec);
+  // A damaged or foreign run save is gone before anything tries to use it.
+  _run->_discard_incompatible_run_saves();
+}
+
+SaveManager::~SaveManager() = default;
+
+// --- paths ---
+
+fs::path SaveManager::_storage_path(const char* file_name) const {
+  if (!_headless) return _data_dir / file_name;
+  fs::path dir = _data_dir / HEADLESS_STORAGE_ROOT / std::to_string(::getpid());
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir / file_name;
+}
+
+fs::path SaveManager::_run_save_path() const { return _storage_path(RUN_SAVE_FILE); }
+fs::path SaveManager::_legacy_save_path() const { return _storage_path(LEGACY_SAVE_FILE); }
+fs::path SaveManager::_user_profile_path() const { return _storage_path(USER_PROFILE_FILE); }
+fs::path SaveManager::_ending_archive_path() const { return _storage_path(ENDING_ARCHIVE_FILE); }
+
+std::string SaveManager::_target_kind(const fs::path& path) const {
+  // The error_code forms: a vanished working directory must not throw here.
+  auto absolute = [](const fs::path& q) {
+    std::error_code ec;
+    fs::path a = fs::absolute(q, ec);
+    return (ec ? q : a).lexically_normal();
+  };
+  fs::path p = absolute(path);
+  auto same = [&](const fs::path& other) { return p == absolute(other); };
+  if (same(_run_save_path())) return "run_save";
+  if (same(_user_profile_path())) return "profile";
+  if (same(_ending_archive_path())) return "ending_archive";
+  return "other";
+}
+
+// --- helpers for the stores ---
+
+void SaveManager::_warn(const std::string& text) { log_line("SaveManager: " + text); }
+
+double SaveManager::_now() const {
+  if (_clock) return _clock();
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+Json SaveManager::_file_order(const Json& record) { return sorted_copy(record); }
+
+std::string SaveManager::_to_file_text(const Json& record) { return _ordered_file_text(sorted_copy(record)); }
+
+std::string SaveManager::_ordered_file_text(const Json& ordered) {
+  return ordered.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+}
+
+SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
+  _recover_orphaned_tmp(path);
+  FileRead out;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return out;
+    out.status = FileRead::Status::unreadable;
+    out.error_code = errno;
+    return out;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    out.status = FileRead::Status::unreadable;
+    out.error_code = EISDIR;
+    return out;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    out.status = FileRead::Status::unreadable;
+    out.error_code = errno;
+    return out;
+  }
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.status = FileRead::Status::unreadable;
+      out.error_code = errno;
+      out.text.clear();
+      ::close(fd);
+      return out;
+    }
+    if (n == 0) break;
+    out.text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  out.status = FileRead::Status::ok;
+  return out;
+}
+
+void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
+  fs::path tmp = tmp_path_of(target);
+  if (!is_file(tmp)) return;  // nothing left behind (a directory there is not ours)
+  std::error_code ec;
+  if (is_file(target)) {
+    TextRead current = read_text_file(target);
+    if (current.ok() && is_whole_text(target, current.text)) {
+      // The target is whole: the leftover is older work or a torn write.
+      fs::remove(tmp, ec);
+      return;
+    }
+  } else if (path_present(target)) {
+    return;  // a directory or something odd sits at the target: leave both
+  }
+  TextRead left = read_text_file(tmp);
+  if (!left.ok() || !is_whole_text(target, left.text)) {
+    fs::remove(tmp, ec);  // torn while being written: never better than the target
+    return;
+  }
+  // The target is missing or damaged and the temporary file is whole: it is
+  // the newest complete copy (a crash, or a failed write after the target
+  // was removed or truncated).
+  if (std::rename(tmp.c_str(), target.c_str()) == 0)
+    _warn(tfmt("已从临时文件恢复存档：%s", target.string()));
+}
+
+void SaveManager::_report(const std::string& event, const Json& properties) {
+  if (_analytics) _analytics->track_event_capped(event, properties, SAVE_EVENT_CAP);
+}
+
+void SaveManager::_fail_write(const fs::path& target, const std::string& error) {
+  _last_error = error;
+  _warn(error);
+  _report("save_failed", Json{{"target", _target_kind(target)}, {"error", error}});
+}
+
+void SaveManager::set_write_hooks_for_tests(RenameFn rename, WaitFn wait) {
+  _rename = std::move(rename);
+  _wait = std::move(wait);
+}
+
+// --- the atomic writer ---
+
+bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text) {
+  std::error_code ec;
+  fs::path target = fs::absolute(path, ec);
+  if (ec) target = path;
+  _recover_orphaned_tmp(target);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // Whoever writes the profile, the copy in memory is no longer the file's;
+  // the profile store puts back what it wrote once the write worked.
+  if (_profile && _target_kind(target) == "profile") _profile->forget_loaded_copy();
+  fs::path tmp = tmp_path_of(target);
+  auto do_rename = [&]() {
+    return _rename ? _rename(tmp, target) : std::rename(tmp.c_str(), target.c_str());
+  };
+  auto do_wait = [&](int ms) {
+    if (_wait) _wait(ms);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+
+  // 1-2. The temporary file, every byte checked: a short write (a full disk)
+  // stops here and the target stays as it was.
+  int open_errno = 0;
+  bool opened = false;
+  bool written = write_whole_file(tmp, text, &open_errno, &opened);
+  if (!opened) {
+    _fail_write(target, tfmt("无法写入临时文件：%s（%d）", tmp.string(), open_errno));
+    return false;
+  }
+  if (!written || !path_present(tmp)) {
+    fs::remove(tmp, ec);
+    _fail_write(target, tfmt("临时文件未落盘（疑似存储空间不足）：%s", tmp.string()));
+    return false;
+  }
+
+  // 3. Rename over the target, three attempts.
+  for (int attempt = 0; attempt <= ATOMIC_WRITE_RENAME_RETRIES; ++attempt) {
+    if (do_rename() == 0) return true;
+    if (attempt < ATOMIC_WRITE_RENAME_RETRIES) do_wait(ATOMIC_WRITE_RETRY_WAIT_MS);
+  }
+
+  // 4. Remove what is in the way and rename once more.
+  bool target_removed = false;
+  if (path_present(target)) {
+    target_removed = fs::remove(target, ec) && !ec;
+    if (target_removed && do_rename() == 0) {
+      _warn(tfmt("覆盖式rename失败，已降级为移除后rename：%s", target.string()));
+      _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "rename_after_remove"}});
+      return true;
+    }
+  }
+
+  // 5. Write the target directly. The temporary file stays until this has
+  // fully worked: a torn direct write is recovered from it.
+  bool target_opened = false;
+  if (write_whole_file(target, text, nullptr, &target_opened)) {
+    fs::remove(tmp, ec);
+    _warn(tfmt("rename两路均失败，已降级为直写目标：%s", target.string()));
+    _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "direct_write"}});
+    return true;
+  }
+
+  // 6. Everything failed.
+  std::string diagnosis = tfmt("tmp存在=%s 目标存在=%s 目标是目录=%s", tf(path_present(tmp)),
+                               tf(is_file(target)), tf(is_dir(target)));
+  // Keep the temporary file whenever it may be the only whole copy.
+  if (!target_removed && !target_opened) fs::remove(tmp, ec);
+  _fail_write(target, tfmt("存档落盘失败（rename与降级链全挂，%s）：%s", diagnosis, target.string()));
+  return false;
+}
+
+// --- run save ---
+
+bool SaveManager::has_save() { return _run->has_run_save(); }
+bool SaveManager::save_current_game(const std::string& phase, const Json& flow) {
+  return _run->save_current_game(phase, flow);
+}
+Json SaveManager::load_save_data() { return _run->load_save_data(); }
+RestoreResult SaveManager::restore_saved_game() { return _run->restore_saved_game(); }
+Json SaveManager::consume_restored_flow_data() { return _run->consume_restored_flow_data(); }
+void SaveManager::migrate_stale_run_save() { _run->migrate_stale_run_save(); }
+bool SaveManager::delete_save() { return _run->delete_save(); }
+
+// --- profile ---
+
+Json SaveManager::get_user_profile() { return _profile->get_user_profile(); }
+ProfileStore::View SaveManager::get_user_profile_view() { return _profile->get_user_profile_view(); }
+void SaveManager::drop_profile_copy() { _profile->forget_loaded_copy(); }
+bool SaveManager::save_user_profile(const Json& profile) { return _profile->save_user_profile(profile); }
+Json SaveManager::get_audio_settings() { return _profile->get_audio_settings(); }
+bool SaveManager::save_audio_settings(const Json& settings) {
+  return _profile->save_audio_settings(settings);
+}
+std::string SaveManager::get_visual_theme() { return _profile->get_visual_theme(); }
+bool SaveManager::save_visual_theme(std::string_view theme) { return _profile->save_visual_theme(theme); }
+std::string SaveManager::get_font_size() { return _profile->get_font_size(); }
+bool SaveManager::save_font_size(std::string_view mode) { return _profile->save_font_size(mode); }
+Json SaveManager::get_dao_mark_profile() { return _profile->get_dao_mark_profile(); }
+Json SaveManager::get_meta_progression_profile() { return _profile->get_meta_progression_profile(); }
+Json SaveManager::get_lifetime_stats() { return _profile->get_lifetime_stats(); }
+Json SaveManager::get_next_meta_unlock() { return _profile->get_next_meta_unlock(); }
+bool SaveManager::mark_first_whisper_shown(std::string_view id) {
+  return _profile->mark_first_whisper_shown(id);
+}
+bool SaveManager::is_first_whisper_shown(std::string_view id) {
+  return _profile->is_first_whisper_shown(id);
+}
+bool SaveManager::add_meta_counter(std::string_view name, std::int64_t amount) {
+  return _profile->add_meta_counter(name, amount);
+}
+bool SaveManager::set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks) {
+  return _profile->set_yize_stacks(target, stacks);
+}
+Json SaveManager::get_possession_refund_notice() { return _profile->get_pending_possession_refund(); }
+
+Json SaveManager::consume_possession_refund_notice() {
+  Json notice = _profile->get_pending_possession_refund();
+  if (notice.is_object() && !notice.empty()) _profile->clear_pending_possession_refund();
+  return notice;
+}
+
+// --- about page and update log flags ---
+
+bool SaveManager::has_claimed_about_sand() {
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_bool(json::object_ref(*profile, "meta_progression"),
+                        MetaProgressionDefinitions::ABOUT_PAGE_SAND_FLAG, false);
+}
+
+bool SaveManager::has_claimed_update_sand(std::string_view version) {
+  if (version.empty()) return false;
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_string(json::object_ref(*profile, "meta_progression"),
+                          MetaProgressionDefinitions::UPDATE_SAND_VERSION_KEY) == version;
+}
+
+std::string SaveManager::get_changelog_seen_version() {
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_string(json::object_ref(*profile, "meta_progression"),
+                          MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY);
+}
+
+bool SaveManager::mark_changelog_seen(std::string_view version) {
+  if (version.empty()) return true;
+  Json profile = get_user_profile();
+  Json& meta = profile["meta_progression"];
+  if (json::get_string(meta, MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY) == version) return true;
+  meta[MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY] = std::string(version);
+  return save_user_profile(profile);
+}
+
+bool SaveManager::has_sand_claim_intro_done() {
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_bool(*profile, "sand_claim_intro_done", false);
+}
+
+bool SaveManager::mark_sand_claim_intro_done() {
+  Json profile = get_user_profile();
+  if (json::get_bool(profile, "sand_claim_intro_done", false)) return true;
+  profile["sand_claim_intro_done"] = true;
+  return save_user_profile(profile);
+}
+
+// --- staging ---
+
+void SaveManager::stage_ending_entry_for_view(const Json& entry) {
+  _staged_entry = (entry.is_object() && !entry.empty()) ? entry : Json::object();
+}
+
+Json SaveManager::consume_staged_ending_entry() {
+  Json out = std::move(_staged_entry);
+  _staged_entry = Json::object();
+  return out.is_object() ? out : Json::object();
+}
+
+void SaveManager::set_staged_ending_return_scene(const std::string& scene) {
+  _staged_return_scene = scene;
+}
+
+std::string SaveManager::consume_staged_ending_return_scene() {
+  std::string out = std::move(_staged_return_scene);
+  _staged_return_scene.clear();
+  return out;
+}
+
+// --- delete all data ---
+
+bool SaveManager::delete_all_data() {
+  bool run_ok = _run->delete_save();
+  bool profile_ok = _profile->reset_to_fresh();
+  _profile->forget_loaded_copy();  // the next read starts from the fresh file
+  bool archive_ok = _archive->clear_all_entries();
+  _staged_entry = Json::object();
+  _staged_return_scene.clear();
+  if (_run_state) _run_state->reset_cross_run_memory();
+  return run_ok && profile_ok && archive_ok;
+}
+
+}  // namespace xianlu

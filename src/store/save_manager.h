@@ -1,0 +1,363 @@
+#pragma once
+// SaveManager: the one door to the progress files of the per-user data
+// directory. It owns the profile, archive and run-save stores, holds the file names
+// and format versions, the atomic writer every progress file goes through,
+// the last error text the screens show, the ending staged for the ending
+// screen and the flow data of a continued life. Archiving a finished life,
+// the Dao-mark settlement, sand and redeem codes are its topical files
+// (save_manager_archive.cpp, save_manager_settlement.cpp,
+// save_manager_sand.cpp, save_manager_redeem.cpp).
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "core/signal.h"
+#include "store/profile_store.h"
+#include "store/run_save_store.h"
+#include "views/archive_hooks.h"
+
+namespace xianlu::RedeemCodeTable {
+struct CsGrantTable;
+}
+
+namespace xianlu {
+
+// Where the facade's failure events go: the platform service's capped
+// analytics call registers itself here once it exists.
+class SaveAnalyticsSink {
+ public:
+  virtual ~SaveAnalyticsSink() = default;
+  // Sends an event at most `cap` times per event name per process.
+  virtual void track_event_capped(const std::string& name, const Json& properties, int cap) = 0;
+};
+
+class EndingArchiveStore;
+
+class SaveManager {
+ public:
+  static constexpr const char* RUN_SAVE_FILE = "run_save.json";
+  static constexpr const char* LEGACY_SAVE_FILE = "savegame.json";
+  static constexpr const char* USER_PROFILE_FILE = "user_profile.json";
+  static constexpr const char* ENDING_ARCHIVE_FILE = "ending_archive.json";
+  static constexpr const char* HEADLESS_STORAGE_ROOT = "headless_smoke";
+  // The same files by the names other parts use; each is relative to the
+  // per-user data directory (or the headless folder): the full path comes
+  // from the matching path getter below.
+  static constexpr const char* RUN_SAVE_PATH = RUN_SAVE_FILE;
+  static constexpr const char* LEGACY_SAVE_PATH = LEGACY_SAVE_FILE;
+  static constexpr const char* USER_PROFILE_PATH = USER_PROFILE_FILE;
+  static constexpr const char* ENDING_ARCHIVE_PATH = ENDING_ARCHIVE_FILE;
+  static constexpr std::int64_t SAVE_VERSION = 44;
+  static constexpr std::int64_t USER_PROFILE_VERSION = 3;
+  static constexpr std::int64_t ENDING_ARCHIVE_VERSION = 1;
+  static constexpr std::int64_t MAX_ARCHIVED_ENDINGS = 30;
+  static constexpr int ATOMIC_WRITE_RENAME_RETRIES = 2;
+  static constexpr int ATOMIC_WRITE_RETRY_WAIT_MS = 20;
+  static constexpr int SAVE_EVENT_CAP = 3;
+  static constexpr const char* GENERIC_DAO_MARK_SIGNAL_EVIDENCE = "此生留下了可辨的命运信号。";
+  static constexpr const char* DEFAULT_VISUAL_THEME = "qingluan_jinxi";
+  static constexpr std::array<std::string_view, 2> SUPPORTED_VISUAL_THEMES = {"qingluan_jinxi",
+                                                                              "jiaomo_xuanjing"};
+  static constexpr const char* DEFAULT_FONT_SIZE = "normal";
+  static constexpr std::array<std::string_view, 2> SUPPORTED_FONT_SIZES = {"normal", "large"};
+  static constexpr double SAND_AD_VERIFY_GRACE_SEC = 2.5;
+  // music_enabled, sfx_enabled, music_volume, sfx_volume.
+  static Json DEFAULT_AUDIO_SETTINGS();
+
+  // `headless`: the process runs without a display; the four progress files
+  // then live in a folder of their own per process.
+  explicit SaveManager(std::filesystem::path data_dir, bool headless = false);
+  ~SaveManager();
+  SaveManager(const SaveManager&) = delete;
+  SaveManager& operator=(const SaveManager&) = delete;
+
+  // Whether a run save exists, after every write or deletion of it.
+  Signal<bool> save_changed;
+  // Sand from a rewarded ad was credited (the granted record).
+  Signal<const Json&> sand_ad_granted;
+  // A rewarded-ad request was refused or failed (the result record).
+  Signal<const Json&> sand_ad_result;
+
+  // The live run state (null: no life is active).
+  void set_run_state(RunStateAccess* run_state) { _run_state = run_state; }
+  RunStateAccess* run_state() const { return _run_state; }
+  // Archives a finished life found in a stale run save (null: not available yet).
+  void set_life_archiver(LifeArchiver* archiver) { _archiver = archiver; }
+  LifeArchiver* life_archiver() const { return _archiver; }
+  void set_analytics(SaveAnalyticsSink* sink) { _analytics = sink; }
+  void set_dao_mark_catalog(const DaoMarkCatalogView* catalog) { _dao_catalog = catalog; }
+  const DaoMarkCatalogView* dao_mark_catalog() const { return _dao_catalog; }
+  void set_first_whispers(const FirstWhisperView* whispers) { _whispers = whispers; }
+  const FirstWhisperView* first_whispers() const { return _whispers; }
+  // The Dao-mark judge (null: no mark is earned).
+  void set_dao_mark_judge(const DaoMarkJudge* judge) { _judge = judge; }
+  const DaoMarkJudge* dao_mark_judge() const { return _judge; }
+  // The biography builder (null: archived lives carry no biography).
+  void set_biography_writer(const BiographyWriter* writer) { _biography = writer; }
+  const BiographyWriter* biography_writer() const { return _biography; }
+  // The platform services (null: nothing is reported, no ad can play, no account is verified).
+  void set_platform(SavePlatformView* platform) { _platform = platform; }
+  SavePlatformView* platform() const { return _platform; }
+
+  // --- run save ---
+  bool has_save();
+  // Writes the life in progress; refuses once the life has ended.
+  bool save_current_game(const std::string& phase = "main", const Json& flow = Json::object());
+  // The whole checked run save, or {} with the reason in the last error.
+  Json load_save_data();
+  // Loads the run save into the run state.
+  RestoreResult restore_saved_game();
+  // The flow data of the last restore, once.
+  Json consume_restored_flow_data();
+  // Archives and deletes a run save of a life that already ended.
+  void migrate_stale_run_save();
+  // Deletes the run save and the legacy file.
+  bool delete_save();
+
+  // --- profile ---
+  // The profile is read from disk once; reads after that come from memory.
+  // A copy the caller may change and pass to save_user_profile.
+  Json get_user_profile();
+  // The same record, read-only and without a copy (for lookups).
+  ProfileStore::View get_user_profile_view();
+  // Forgets the profile held in memory, so the next read loads the file: for
+  // a file replaced by other means than the atomic writer.
+  void drop_profile_copy();
+  bool save_user_profile(const Json& profile);
+  Json get_audio_settings();
+  bool save_audio_settings(const Json& settings);
+  std::string get_visual_theme();
+  bool save_visual_theme(std::string_view theme);
+  std::string get_font_size();
+  bool save_font_size(std::string_view mode);
+  Json get_dao_mark_profile();
+  Json get_meta_progression_profile();
+  Json get_lifetime_stats();
+  // The next milestone to reach, or {}.
+  Json get_next_meta_unlock();
+  bool mark_first_whisper_shown(std::string_view id);
+  bool is_first_whisper_shown(std::string_view id);
+  // Adds to one meta counter of the profile and saves.
+  bool add_meta_counter(std::string_view name, std::int64_t amount);
+  // Sets (or with none removes) the yize stacks of one target and saves.
+  bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
+  Json get_possession_refund_notice();
+  // Reads the refund notice and, when there is one, clears it.
+  Json consume_possession_refund_notice();
+
+  // --- small profile flags of the about page and the update log ---
+  bool has_claimed_about_sand();
+  bool has_claimed_update_sand(std::string_view version);
+  std::string get_changelog_seen_version();
+  bool mark_changelog_seen(std::string_view version);
+  bool has_sand_claim_intro_done();
+  bool mark_sand_claim_intro_done();
+  // One-time claims: {ok, granted, capped} or {ok false, reason}.
+  Json claim_about_sand();
+  Json claim_update_sand(std::string_view version);
+
+  // --- the ending archive (save_manager_archive.cpp) ---
+  EndingArchiveStore& archive_store() { return *_archive; }
+  bool has_archived_endings();
+  // Newest first, as stored.
+  Json get_archived_endings();
+  // The entry whose id is the trimmed id, or {}.
+  Json get_archived_ending(std::string_view entry_id);
+  // Settles a finished life into the profile and puts it first in the archive.
+  bool archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count = 0,
+                             const std::vector<std::string>& played_event_ids = {});
+  bool delete_archived_ending(std::int64_t index);
+  // How a finished life is archived without ever being lost: it is first kept
+  // as a run save of phase "ending", which is deleted only once the archiving
+  // worked (a failed one is retried by migrate_stale_run_save).
+  // `unkept_reason`, when given, is set to why that run save could not be
+  // written ("" when it was), so a caller never promises a retry it cannot make.
+  bool archive_finished_life(const Json& character, const Json& ending, std::int64_t event_count = 0,
+                             const std::vector<std::string>& played_event_ids = {},
+                             std::string* unkept_reason = nullptr);
+  // Writes the ended life as that run save; false with the last error.
+  bool save_ended_life(const Json& character, const Json& ending, std::int64_t event_count,
+                       const std::vector<std::string>& played_event_ids);
+
+  // --- Dao-mark settlement (save_manager_archive.cpp, save_manager_settlement.cpp) ---
+  // After a settled choice: stores the marks lit so far. {ok, earned, meta_unlocks, achieved_epic[, error]}.
+  Json settle_mid_run_dao_marks(const Json& character);
+  // Once per app version of the build: what archived lives newly earn, or {}.
+  Json settle_dao_mark_compensation();
+  Json settle_dao_mark_compensation(std::string_view app_version);
+  // The core: judges a life on a copy of the profile and returns
+  // {profile, earned, run_earned, achieved_epic, meta_unlocks,
+  //  reincarnation_sand_earned, fulfillment_tier}. Writes nothing.
+  Json _settle_dao_marks(const Json& profile, const Json& character, const Json& ending,
+                         std::int64_t completed_at, std::int64_t event_count = 0, bool grant_sand = false,
+                         bool mid_run_only = false, bool compensation = false);
+  // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
+  Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
+                                    const Json& ending, std::int64_t completed_at);
+  // Records only, ids trimmed, the first entry of an id wins; deep copies.
+  static Json _merge_dao_mark_entries(const Json& existing, const Json& newly_earned);
+  // One lit mark as the profile and the archive store it.
+  Json _dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
+                       const Json& character = Json::object()) const;
+  void _sync_dao_mark_reward_unlocks(Json& profile) const { _profile->_sync_dao_mark_reward_unlocks(profile); }
+  // Toasts of the milestones passed between two progress values.
+  static Json _meta_unlock_entries(std::int64_t old_progress, std::int64_t new_progress,
+                                   std::int64_t unlocked_at, const std::vector<std::string>& latched_keys);
+  // Whether the reward id is reached (the reward list is always empty).
+  bool has_dao_mark_reward(std::string_view reward_id);
+  // Developer console: every mark, the sand and the archived settlements cleared.
+  bool clear_dao_marks();
+  // Developer console: every catalogue mark lit, the balance kept.
+  bool unlock_all_dao_marks();
+
+  // --- sand (save_manager_sand.cpp) ---
+  // Credits sand with the income events: {ok, granted, source, capped, meta_progression} or {ok false, error}.
+  Json grant_reincarnation_sand(std::int64_t amount, const std::string& source = "", bool cap_exempt = false);
+  // The same without the events.
+  Json _store_grant_reincarnation_sand(std::int64_t amount, const std::string& source = "",
+                                       bool cap_exempt = false);
+  // Charges a new life's paid choices, all or nothing.
+  Json consume_run_enables(const Json& raw_requests);
+  static Json _normalize_run_enable_requests(const Json& raw_requests);
+  Json purchase_early_unlock(std::string_view category, std::string_view content_id);
+  // A rewarded ad for sand at a placement; in the no-ad build the sand is
+  // credited (and sand_ad_granted emitted) before this returns.
+  Json request_sand_ad(const std::string& placement, std::int64_t reward_amount = -1);
+  Json get_ad_sand_daily_state();
+  bool is_sand_storage_capped();
+  // The platform's rewarded-ad results.
+  void _on_sand_ad_result(const Json& result);
+  void _on_sand_ad_verify_grace_expired(const std::string& placement);
+  // One frame: the grace times of closed ads.
+  void process_frame();
+  // Today as the local date text of the clock, "YYYY-MM-DD".
+  std::string _today() const;
+
+  // --- redeem codes (save_manager_redeem.cpp) ---
+  Json redeem_sand_promo_code(std::string_view code);
+  // `now_unix` -1 for the clock; the account override is honoured only in a test-channel build.
+  Json redeem_cs_dao_grant(std::string_view code, double now_unix = -1, std::string_view account_id_override = "");
+  // Tests play the ad path of a build with ads (this build credits at once).
+  void set_sand_ad_no_play_for_tests(bool no_play) { _sand_ad_no_play = no_play; }
+  // Tests switch the grant on with a table of their own (null: the shipped one).
+  void set_grant_table_for_tests(const RedeemCodeTable::CsGrantTable* table) { _grant_table = table; }
+
+  // --- staging for the ending screen ---
+  // Stores a deep copy; an empty record clears the slot.
+  void stage_ending_entry_for_view(const Json& entry);
+  // The staged entry, once; {} when none.
+  Json consume_staged_ending_entry();
+  void set_staged_ending_return_scene(const std::string& scene);
+  // The staged return screen, once; "" means the title screen.
+  std::string consume_staged_ending_return_scene();
+
+  // Wipes the run save, the profile and the archive; leaves the identity
+  // lock, the consent and the cloud files alone. True when all three worked.
+  bool delete_all_data();
+
+  // Writes a progress file: temporary file, checked write, rename with
+  // retries, then the degraded paths. Never throws.
+  bool atomic_write_text(const std::filesystem::path& path, std::string_view text);
+  std::string get_last_error() const { return _last_error; }
+
+  std::filesystem::path _run_save_path() const;
+  std::filesystem::path _legacy_save_path() const;
+  std::filesystem::path _user_profile_path() const;
+  std::filesystem::path _ending_archive_path() const;
+  const std::filesystem::path& data_dir() const { return _data_dir; }
+  bool headless() const { return _headless; }
+
+  ProfileStore& profile_store() { return *_profile; }
+  RunSaveStore& run_store() { return *_run; }
+
+  // --- used by the stores ---
+  struct FileRead {
+    enum class Status { missing, unreadable, ok };
+    Status status = Status::missing;
+    std::string text;
+    int error_code = 0;
+  };
+  // Reads a progress file, first bringing back a complete temporary file
+  // that a crash or a failed write left behind.
+  FileRead _read_store_file(const std::filesystem::path& path);
+  // A temporary file left beside `target`: restored when the target is
+  // missing or damaged and the temporary file is whole, else removed.
+  void _recover_orphaned_tmp(const std::filesystem::path& target);
+  // The text of a progress file: keys sorted, one tab per level.
+  static std::string _to_file_text(const Json& record);
+  // The same text of a record already in file order.
+  static std::string _ordered_file_text(const Json& ordered);
+  // A copy with every object's keys in ascending order, as the files hold them.
+  static Json _file_order(const Json& record);
+  // The flow part of the run save last restored.
+  Json& _pending_flow_data() { return _pending_flow; }
+  void _set_last_error(const std::string& text) { _last_error = text; }
+  void _clear_last_error() { _last_error.clear(); }
+  // Logs "SaveManager: <text>".
+  static void _warn(const std::string& text);
+  // Unix time in seconds with fraction.
+  double _now() const;
+
+  // Test hooks: the rename and the retry wait of the atomic writer, the clock.
+  using RenameFn = std::function<int(const std::filesystem::path&, const std::filesystem::path&)>;
+  using WaitFn = std::function<void(int ms)>;
+  void set_write_hooks_for_tests(RenameFn rename, WaitFn wait);
+  void set_clock_for_tests(std::function<double()> clock) { _clock = std::move(clock); }
+
+ private:
+  std::filesystem::path _storage_path(const char* file_name) const;
+  std::string _target_kind(const std::filesystem::path& path) const;
+  void _fail_write(const std::filesystem::path& target, const std::string& error);
+  void _report(const std::string& event, const Json& properties);
+  // The lit count and points to the boards, then the achievements.
+  void _report_settled_marks(const Json& profile);
+  // Sand added to a profile copy, cut to the room below the cap unless exempt.
+  struct SandCredit {
+    std::int64_t granted = 0;
+    bool capped = false;
+    std::int64_t balance_after = 0;
+  };
+  SandCredit _credit_sand(Json& profile, std::int64_t amount, bool cap_exempt);
+  // sand_income when sand was credited, sand_income_capped when the cap cut it.
+  void _report_sand_income(const std::string& source, const SandCredit& credit);
+  // A one-time claim: the sand and its flag in one save.
+  Json _claim_once(const std::string& source, std::int64_t reward, const std::function<void(Json& meta)>& mark_claimed);
+  std::int64_t _today_ad_count();
+
+  std::filesystem::path _data_dir;
+  bool _headless = false;
+  std::string _last_error;
+  Json _staged_entry = Json::object();
+  std::string _staged_return_scene;
+  Json _pending_flow = Json::object();
+  RunStateAccess* _run_state = nullptr;
+  LifeArchiver* _archiver = nullptr;
+  SaveAnalyticsSink* _analytics = nullptr;
+  const DaoMarkCatalogView* _dao_catalog = nullptr;
+  const FirstWhisperView* _whispers = nullptr;
+  const DaoMarkJudge* _judge = nullptr;
+  const BiographyWriter* _biography = nullptr;
+  SavePlatformView* _platform = nullptr;
+  const RedeemCodeTable::CsGrantTable* _grant_table = nullptr;
+  // The rewarded-ad flow, per placement.
+  std::map<std::string, std::int64_t> _sand_ad_inflight;
+  std::map<std::string, bool> _sand_ad_video_complete;
+  std::map<std::string, double> _sand_ad_grace_pending;  // placement -> when the grace ends
+  bool _sand_ad_no_play = true;
+  RenameFn _rename;
+  WaitFn _wait;
+  std::function<double()> _clock;
+  std::unique_ptr<ProfileStore> _profile;
+  std::unique_ptr<RunSaveStore> _run;
+  std::unique_ptr<EndingArchiveStore> _archive;
+};
+
+}  // namespace xianlu

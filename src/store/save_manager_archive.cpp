@@ -1,0 +1,60 @@
+// SaveManager: the ending archive as the screens reach it, and the way a
+// finished life is archived without ever being lost.
+
+#include "event/event_state.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
+
+namespace xianlu {
+
+bool SaveManager::has_archived_endings() { return _archive->has_archived_endings(); }
+Json SaveManager::get_archived_endings() { return _archive->get_archived_endings(); }
+Json SaveManager::get_archived_ending(std::string_view entry_id) { return _archive->get_archived_ending(entry_id); }
+bool SaveManager::delete_archived_ending(std::int64_t index) { return _archive->delete_archived_ending(index); }
+
+bool SaveManager::archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count,
+                                        const std::vector<std::string>& played_event_ids) {
+  return _archive->archive_completed_run(character, ending, event_count, played_event_ids);
+}
+
+bool SaveManager::save_ended_life(const Json& character, const Json& ending, std::int64_t event_count,
+                                  const std::vector<std::string>& played_event_ids) {
+  PlayedIds played;
+  for (const std::string& id : played_event_ids) played.add(id);
+  ProfileStore::View view = get_user_profile_view();
+  // The form migrate_stale_run_save reads: phase "ending", the life over.
+  Json file{
+      {"version", SAVE_VERSION},
+      {"saved_at_unix", _now()},
+      {"profile_ref",
+       {{"version", json::get_int(*view, "version", USER_PROFILE_VERSION)},
+        {"profile_id", json::get_string(*view, "profile_id", "local")}}},
+      {"run",
+       {{"phase", "ending"},
+        {"game_state",
+         {{"character", character},
+          {"event_count", std::max<std::int64_t>(0, event_count)},
+          {"game_active", false},
+          {"last_ending", ending}}},
+        {"flow", {{"runtime", {{"played_ids", played.to_json()}}}}}}},
+  };
+  if (!atomic_write_text(_run_save_path(), _to_file_text(file))) return false;
+  _clear_last_error();
+  save_changed.emit(true);
+  return true;
+}
+
+bool SaveManager::archive_finished_life(const Json& character, const Json& ending, std::int64_t event_count,
+                                        const std::vector<std::string>& played_event_ids,
+                                        std::string* unkept_reason) {
+  // Without that run save a failed archiving could still lose the life;
+  // archiving is tried all the same.
+  const bool kept = save_ended_life(character, ending, event_count, played_event_ids);
+  if (unkept_reason) *unkept_reason = kept ? "" : get_last_error();
+  if (!kept) _warn("已结束的人生未能暂存：" + get_last_error());
+  if (!archive_completed_run(character, ending, event_count, played_event_ids)) return false;
+  delete_save();
+  return true;
+}
+
+}  // namespace xianlu

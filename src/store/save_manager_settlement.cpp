@@ -1,0 +1,439 @@
+// SaveManager: the Dao-mark settlement of a life (the core, mid-run, the
+// star-field mark, the compensation once per app version) and the developer
+// operations that clear or light every mark.
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "data/realm_table.h"
+#include "data/tag_table.h"
+#include "meta/dao_mark_definitions.h"
+#include "meta/faction_background_picker.h"
+#include "meta/fulfillment_tier_definitions.h"
+#include "meta/meta_progression_definitions.h"
+#include "state/game_state.h"
+#include "state/platform_sink.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
+#include "views/archive_hooks.h"
+
+namespace xianlu {
+
+using MPD = MetaProgressionDefinitions;
+
+namespace {
+
+constexpr const char* LAST_COMPENSATED_KEY = "last_compensated_app_version";
+
+std::int64_t lit_mark_count(const Json& dao) {
+  return static_cast<std::int64_t>(json::object_ref(dao, "nodes").size());
+}
+
+// A non-empty text of the first record that has one.
+std::string first_mark_text(std::initializer_list<std::pair<const Json*, const char*>> sources) {
+  for (const auto& [record, key] : sources) {
+    if (!record) continue;
+    std::string v = json::get_string(*record, key);
+    if (!text::trim(v).empty()) return v;
+  }
+  return "";
+}
+
+// The snapshot the judge reads: the character with the profile's counters.
+Json judging_snapshot(const Json& character, const Json& profile) {
+  Json snapshot = character.is_object() ? character : Json::object();
+  snapshot["profile_counters"] = json::get_object(profile, "meta_counters");
+  return snapshot;
+}
+
+// The witness tags of the compensation notice: the first three orange ones.
+Json orange_tags(const Json& character) {
+  Json out = Json::array();
+  const Json& rarities = json::object_ref(character, "tag_rarities");
+  for (const Json& t : json::array_ref(character, "tags")) {
+    std::string tag = text::trim(json::loose_text(t));
+    if (tag.empty()) continue;
+    std::string rarity = json::get_string(rarities, tag);
+    if (rarity.empty()) rarity = TagTable::get_tag_rarity(tag);
+    if (rarity != "orange") continue;
+    out.push_back(tag);
+    if (out.size() >= 3) break;
+  }
+  return out;
+}
+
+}  // namespace
+
+// --- building blocks ---
+
+Json SaveManager::_merge_dao_mark_entries(const Json& existing, const Json& newly_earned) {
+  Json out = Json::array();
+  std::unordered_set<std::string> seen;
+  auto add_all = [&](const Json& list) {
+    if (!list.is_array()) return;
+    for (const Json& entry : list) {
+      if (!entry.is_object()) continue;
+      std::string id = text::trim(json::get_string(entry, "id"));
+      if (id.empty() || !seen.insert(id).second) continue;
+      Json copy = entry;
+      copy["id"] = id;
+      out.push_back(std::move(copy));
+    }
+  };
+  add_all(existing);
+  add_all(newly_earned);
+  return out;
+}
+
+Json SaveManager::_dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
+                                  const Json& character) const {
+  const Json& earned = mark.is_object() ? mark : json::empty_object();
+  const std::string id = text::trim(json::get_string(earned, "id"));
+  Json row = _dao_catalog ? _dao_catalog->get_node(id) : Json::object();
+  const bool in_catalog = row.is_object() && !row.empty();
+  const Json* row_ptr = in_catalog ? &row : nullptr;
+  Json entry = in_catalog ? row : earned;
+  entry["id"] = id;
+  const std::string axis = first_mark_text({{row_ptr, "axis"}, {&earned, "axis"}});
+  entry["axis"] = axis;
+  entry["_axis_label"] = DaoMarkDefinitions::get_axis_label(axis);
+  std::string title = first_mark_text({{row_ptr, "title"}, {&earned, "title"}});
+  entry["title"] = title.empty() ? id : title;
+  entry["points"] = in_catalog ? json::get_int(row, "points", 0) : json::get_int(earned, "points", 0);
+  entry["evidence"] = first_mark_text({{&earned, "evidence"}, {row_ptr, "summary"}, {&earned, "summary"}});
+  entry["unlocked_at_unix"] = completed_at;
+  entry["ending_type"] = first_mark_text({{&ending, "base_type"}, {&ending, "type"}});
+  const bool has_character = character.is_object() && !character.empty();
+  std::string ending_title = json::get_string(ending, "title");
+  // A mark lit mid-run carries the realm it was lit in.
+  if (ending_title.empty() && has_character)
+    ending_title = RealmTable::get_display_name(json::get_int(character, "realm", 0),
+                                                json::string_list(json::array_ref(character, "tags")));
+  entry["ending_title"] = ending_title;
+  entry["character_name"] = has_character ? GameState::resolve_display_name(character) : "";
+  entry["age"] = json::get_int(character, "age", 0);
+  entry["realm_index"] = has_character ? json::get_int(character, "realm", 0) : -1;
+  return entry;
+}
+
+Json SaveManager::_meta_unlock_entries(std::int64_t old_progress, std::int64_t new_progress,
+                                       std::int64_t unlocked_at, const std::vector<std::string>& latched_keys) {
+  Json out = Json::array();
+  for (const Json& milestone : MPD::get_newly_unlocked_milestones(old_progress, new_progress, latched_keys)) {
+    std::string key = MPD::get_milestone_key(milestone);
+    if (key.empty()) continue;
+    std::string title = text::trim(json::get_string(milestone, "title"));
+    out.push_back(Json{{"id", "meta_unlock:" + key},
+                       {"axis", "fate"},
+                       {"title", title.empty() ? "局外解锁" : title},
+                       {"points", 0},
+                       {"unlocked_at_unix", unlocked_at},
+                       {"_axis_label", "局外"},
+                       {"_toast_header", "局外解锁"},
+                       {"_toast_badge", "新"},
+                       {"_toast_color", "#B692F6"}});
+  }
+  return out;
+}
+
+void SaveManager::_report_settled_marks(const Json& profile) {
+  if (!_platform) return;
+  const Json& dao = json::object_ref(profile, "dao_marks");
+  _platform->submit_daohen(lit_mark_count(dao), json::get_int(dao, "total_points"));
+  _platform->on_dao_marks_settled();
+}
+
+// --- the core ---
+
+Json SaveManager::_settle_dao_marks(const Json& profile, const Json& character, const Json& ending,
+                                    std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
+                                    bool mid_run_only, bool compensation) {
+  Json p = profile.is_object() ? profile : Json::object();
+  Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
+  const std::int64_t before = lit_mark_count(dao);
+
+  const Json snapshot = judging_snapshot(character, p);
+  Json marks = Json::array();
+  if (_judge) marks = mid_run_only ? _judge->evaluate_mid_run(snapshot) : _judge->evaluate(snapshot, ending);
+
+  Json& nodes = dao["nodes"];
+  Json earned = Json::array();
+  Json achieved_epic = Json::array();
+  if (marks.is_array()) {
+    for (const Json& mark : marks) {
+      if (!mark.is_object()) continue;
+      const std::string id = text::trim(json::get_string(mark, "id"));
+      if (id.empty()) continue;
+      if (nodes.contains(id)) {
+        // A lit mark stays as stored; an epic one met again is still revealed,
+        // unless a profile counter lights it (every life would meet it).
+        Json entry = _dao_mark_entry(mark, completed_at, ending, character);
+        if (json::get_string(json::object_ref(entry, "counter_anchor"), "scope") == "profile") continue;
+        if (json::get_int(entry, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS)
+          achieved_epic.push_back(std::move(entry));
+        continue;
+      }
+      Json entry = _dao_mark_entry(mark, completed_at, ending, character);
+      nodes[id] = entry;
+      earned.push_back(std::move(entry));
+    }
+  }
+  dao = _profile->normalize_dao_mark_profile(dao);
+  const std::int64_t after = lit_mark_count(dao);
+
+  Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
+                                              json::get_int(dao, "total_points"), after);
+  Json meta_unlocks = _meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  Json run_earned = _merge_dao_mark_entries(json::array_ref(character, "dao_marks_earned"), earned);
+
+  std::int64_t sand_added = 0;
+  if (grant_sand) {
+    std::int64_t sand = MPD::calculate_reincarnation_sand(character, ending, event_count,
+                                                          static_cast<std::int64_t>(run_earned.size()));
+    std::int64_t balance = json::get_int(meta, "reincarnation_sand", 0);
+    std::int64_t room = std::max<std::int64_t>(0, MPD::REINCARNATION_SAND_CAP - balance);
+    sand_added = std::min(sand, room);
+    // The income event goes out with the save that holds it (the archive's).
+    meta["reincarnation_sand"] = saturating_add(balance, sand_added);
+  }
+  p["dao_marks"] = std::move(dao);
+  p["meta_progression"] = std::move(meta);
+
+  std::string tier;
+  if (!mid_run_only && !compensation && ending.is_object() && !ending.empty()) {
+    tier = json::get_string(ending, "fulfillment_tier");
+    if (tier.empty())
+      if (const auto* judge = FulfillmentTierDefinitions::tier_evaluator())
+        tier = judge->evaluate_tier(character, ending, run_earned);
+    tier = FulfillmentTierDefinitions::normalize_tier(tier);
+    Json& counts = p["fulfillment_counts"];
+    if (!counts.is_object()) counts = Json::object();
+    counts[tier] = saturating_add(json::get_int(counts, tier, 0), 1);
+  }
+  _profile->_sync_dao_mark_reward_unlocks(p);
+
+  return Json{{"profile", std::move(p)},
+              {"earned", std::move(earned)},
+              {"run_earned", std::move(run_earned)},
+              {"achieved_epic", std::move(achieved_epic)},
+              {"meta_unlocks", std::move(meta_unlocks)},
+              {"reincarnation_sand_earned", sand_added},
+              {"fulfillment_tier", tier}};
+}
+
+// --- after every settled choice ---
+
+Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
+  auto result = [](bool ok, Json earned, Json unlocks, Json epic) {
+    return Json{{"ok", ok}, {"earned", std::move(earned)}, {"meta_unlocks", std::move(unlocks)},
+                {"achieved_epic", std::move(epic)}};
+  };
+  if (!character.is_object() || character.empty()) return result(true, Json::array(), Json::array(), Json::array());
+  Json settled = _settle_dao_marks(get_user_profile(), character, Json::object(), static_cast<std::int64_t>(_now()),
+                                   0, false, true);
+  Json earned = json::get_array(settled, "earned");
+  Json unlocks = json::get_array(settled, "meta_unlocks");
+  Json epic = json::get_array(settled, "achieved_epic");
+  if (earned.empty() && unlocks.empty()) return result(true, Json::array(), Json::array(), std::move(epic));
+  const Json& profile = json::object_ref(settled, "profile");
+  if (!save_user_profile(profile)) {
+    Json out = result(false, Json::array(), Json::array(), Json::array());
+    out["error"] = get_last_error();
+    return out;
+  }
+  _report_settled_marks(profile);
+  return result(true, std::move(earned), std::move(unlocks), std::move(epic));
+}
+
+// --- the star field ---
+
+Json SaveManager::settle_past_lives_star_marks(const Json& profile, std::string_view star_faction,
+                                               const Json& character, const Json& ending,
+                                               std::int64_t completed_at) {
+  Json empty{{"profile", profile}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}};
+  const std::string faction = text::trim(star_faction);
+  if (faction.empty() || !_dao_catalog) return empty;
+  const std::string mark_id = json::get_string(_dao_catalog->star_field_faction_nodes(), faction);
+  if (mark_id.empty()) return empty;
+  if (json::has(json::object_ref(json::object_ref(profile, "dao_marks"), "nodes"), mark_id)) return empty;
+  if (!_judge) return empty;
+
+  Json p = profile.is_object() ? profile : Json::object();
+  Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
+  const std::int64_t before = lit_mark_count(dao);
+  Json snapshot = judging_snapshot(character, p);
+  snapshot["past_lives_star_faction"] = faction;
+  const Json marks = _judge->evaluate(snapshot, ending);
+  Json entry;
+  for (const Json& mark : marks.is_array() ? marks : json::empty_array()) {
+    if (!mark.is_object() || text::trim(json::get_string(mark, "id")) != mark_id) continue;
+    entry = _dao_mark_entry(mark, completed_at, ending, character);
+    break;
+  }
+  if (entry.is_null()) return empty;
+  dao["nodes"][mark_id] = entry;
+  dao = _profile->normalize_dao_mark_profile(dao);
+  const std::int64_t after = lit_mark_count(dao);
+  Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
+                                              json::get_int(dao, "total_points"), after);
+  Json unlocks = _meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
+  p["dao_marks"] = std::move(dao);
+  p["meta_progression"] = std::move(meta);
+  _profile->_sync_dao_mark_reward_unlocks(p);
+  return Json{{"profile", std::move(p)}, {"earned", Json::array({std::move(entry)})}, {"meta_unlocks", std::move(unlocks)}};
+}
+
+// --- compensation, once per app version ---
+
+Json SaveManager::settle_dao_mark_compensation() {
+#ifdef XIANLU_APP_VERSION
+  return settle_dao_mark_compensation(XIANLU_APP_VERSION);
+#else
+  return settle_dao_mark_compensation("");
+#endif
+}
+
+Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
+  const std::string version(app_version);
+  if (version.empty()) return Json::object();
+  Json working = get_user_profile();
+  if (json::get_string(working, LAST_COMPENSATED_KEY) == version) return Json::object();
+
+  Json entries = _archive->get_archived_endings();
+  const std::size_t scanned = std::min<std::size_t>(entries.size(), static_cast<std::size_t>(MAX_ARCHIVED_ENDINGS));
+  const std::int64_t points_before =
+      json::get_int(_profile->normalize_dao_mark_profile(json::object_ref(working, "dao_marks")), "total_points");
+  Json rows = Json::array();
+  bool touched = false;
+  auto add_rows = [&rows](const Json& earned, const Json& entry) {
+    const Json& character = json::object_ref(entry, "character");
+    const Json& ending = json::object_ref(entry, "ending");
+    const Json* title = json::find(ending, "title");
+    for (const Json& mark : earned)
+      rows.push_back(Json{{"id", json::get_string(mark, "id")},
+                          {"title", json::get_string(mark, "title")},
+                          {"points", json::get_int(mark, "points")},
+                          {"axis_label", json::get_string(mark, "_axis_label")},
+                          {"witness_name", json::get_string(character, "name")},
+                          {"witness_ending", title ? json::loose_text(*title) : json::get_string(ending, "type")},
+                          {"witness_age", json::get_int(character, "age")},
+                          {"orange_tags", orange_tags(character)}});
+  };
+
+  for (std::size_t i = 0; i < scanned; ++i) {
+    Json& entry = entries[i];
+    if (!entry.is_object()) continue;
+    const Json& character = json::object_ref(entry, "character");
+    const Json& ending = json::object_ref(entry, "ending");
+    if (character.empty() || ending.empty()) continue;
+    Json settled = _settle_dao_marks(working, character, ending, json::get_int(entry, "completed_at_unix", 0),
+                                     json::get_int(entry, "event_count", 0), false, false, true);
+    working = json::get_object(settled, "profile");
+    const Json& earned = json::array_ref(settled, "earned");
+    if (earned.empty()) continue;
+    entry["dao_marks_earned"] = _merge_dao_mark_entries(json::array_ref(entry, "dao_marks_earned"), earned);
+    touched = true;
+    add_rows(earned, entry);
+  }
+
+  if (!entries.empty() && entries[0].is_object()) {
+    Json& newest = entries[0];
+    Json star = settle_past_lives_star_marks(working, FactionBackgroundPicker::pick_faction(entries),
+                                             json::object_ref(newest, "character"), json::object_ref(newest, "ending"),
+                                             json::get_int(newest, "completed_at_unix", 0));
+    const Json& earned = json::array_ref(star, "earned");
+    if (!earned.empty()) {
+      working = json::get_object(star, "profile");
+      newest["dao_marks_earned"] = _merge_dao_mark_entries(json::array_ref(newest, "dao_marks_earned"), earned);
+      touched = true;
+      add_rows(earned, newest);
+    }
+  }
+
+  if (rows.empty()) {
+    Json marked = working;
+    marked[LAST_COMPENSATED_KEY] = version;
+    save_user_profile(marked);  // nothing to tell; a failed save only asks again
+    return Json::object();
+  }
+  if (touched) {
+    Json archive = _archive->_load_ending_archive();
+    archive["entries"] = entries;
+    if (!_archive->_save_ending_archive(archive)) return Json::object();
+  }
+  Json marked = working;
+  marked[LAST_COMPENSATED_KEY] = version;
+  if (!save_user_profile(marked)) return Json::object();
+
+  const Json dao = _profile->normalize_dao_mark_profile(json::object_ref(marked, "dao_marks"));
+  const std::int64_t points_after = json::get_int(dao, "total_points");
+  if (_platform) {
+    _platform->on_dao_marks_settled();
+    _platform->submit_daohen(lit_mark_count(dao), points_after);
+  }
+  PlatformSink::track_event("compensation_granted", Json{{"node_count", static_cast<std::int64_t>(rows.size())},
+                                                         {"points", points_after - points_before},
+                                                         {"scan_generations", static_cast<std::int64_t>(scanned)},
+                                                         {"app_version", version}});
+  return Json{{"nodes", std::move(rows)},
+              {"granted_points", points_after - points_before},
+              {"to_progress", lit_mark_count(dao)},
+              {"scan_generations", static_cast<std::int64_t>(scanned)}};
+}
+
+// --- rewards and the developer operations ---
+
+bool SaveManager::has_dao_mark_reward(std::string_view reward_id) {
+  ProfileStore::View view = get_user_profile_view();
+  for (const Json& r : json::array_ref(json::object_ref(*view, "dao_marks"), "unlocked_rewards"))
+    if (r.is_string() && r.get_ref<const std::string&>() == reward_id) return true;
+  return false;
+}
+
+bool SaveManager::clear_dao_marks() {
+  Json profile = get_user_profile();
+  profile["dao_marks"] = _profile->normalize_dao_mark_profile(Json::object());
+  profile["meta_progression"] = MPD::default_meta_progression(0, 0);
+  profile["fulfillment_counts"] = Json::object();
+  Json& unlocks = json::ensure_object(profile, "unlocks");
+  for (const char* flag : {"dao_mark_gallery_unlocked", "origin_editor_unlocked", "royal_orphan_unlocked",
+                           "medicine_child_unlocked", "sect_heaven_chosen_unlocked"})
+    unlocks[flag] = false;
+  if (!save_user_profile(profile)) return false;
+  if (!_archive->_clear_archived_dao_marks()) return false;
+  _clear_last_error();
+  return true;
+}
+
+bool SaveManager::unlock_all_dao_marks() {
+  Json profile = get_user_profile();
+  const std::int64_t now = static_cast<std::int64_t>(_now());
+  Json nodes = Json::object();
+  if (_dao_catalog) {
+    for (const Json& row : _dao_catalog->get_nodes()) {
+      const std::string id = text::trim(json::get_string(row, "id"));
+      if (id.empty()) continue;
+      std::string title = json::get_string(row, "title");
+      nodes[id] = Json{{"id", id},
+                       {"axis", json::get_string(row, "axis")},
+                       {"title", text::trim(title).empty() ? id : title},
+                       {"points", json::get_int(row, "points")},
+                       {"evidence", json::get_string(row, "summary")},
+                       {"unlocked_at_unix", now},
+                       {"ending_type", ""},
+                       {"ending_title", "开发者解锁"}};
+    }
+  }
+  Json dao = _profile->normalize_dao_mark_profile(Json{{"nodes", std::move(nodes)}});
+  profile["meta_progression"] = MPD::normalize_meta_progression(
+      json::object_ref(profile, "meta_progression"), json::get_int(dao, "total_points"), lit_mark_count(dao));
+  profile["dao_marks"] = std::move(dao);
+  _profile->_sync_dao_mark_reward_unlocks(profile);
+  if (!save_user_profile(profile)) return false;
+  _clear_last_error();
+  return true;
+}
+
+}  // namespace xianlu
