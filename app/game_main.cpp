@@ -1,12 +1,35 @@
-// The game. Until its screens exist it plays a generated life in the
-// terminal: each card with its options, the choice read from standard input
-// (or made by the seed with --auto), the ending record at the end.
+// The game: a window when a display is present; with --tty, or with no
+// display, it plays a generated life in the terminal: each card with its
+// options, the choice read from standard input (or made by the seed with
+// --auto), the ending record at the end.
+#include <cstring>
+#include <vector>
+
 #include "headless.h"
 #include "systems/ending_text_variants.h"
+#ifdef XIANLU_HAS_UI
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "shell/app_window.h"
+Q_IMPORT_QML_PLUGIN(XianluPlugin)
+#endif
 
 int main(int argc, char** argv) {
+  std::vector<char*> args;
+  bool tty = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--tty") == 0) tty = true;
+    else args.push_back(argv[i]);
+  }
+  args.push_back(nullptr);
+  const int count = static_cast<int>(args.size()) - 1;
+#ifdef XIANLU_HAS_UI
+  if (!tty && xianlu::display_available()) return xianlu::run_window(count, args.data());
+#else
+  (void)tty;
+#endif
   // The game counts as running with a display, even in the terminal: its
   // endings rotate their wordings from life to life.
   xianlu::EndingTextVariants::set_display_available(true);
-  return xianlu::app::run_headless(argc, argv, {.new_life_by_default = true, .play_by_default = true, .print_json = false});
+  return xianlu::app::run_headless(count, args.data(), {.new_life_by_default = true, .play_by_default = true, .print_json = false});
 }

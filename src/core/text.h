@@ -22,6 +22,8 @@ std::vector<std::string> chars(std::string_view s);
 // Strips whitespace at both ends, the ideographic space (U+3000) included.
 std::string trim(std::string_view s);
 bool is_ascii(std::string_view s);
+// The text with A-Z lowered; every other byte kept (names, extensions).
+std::string ascii_lower(std::string_view s);
 bool contains(std::string_view hay, std::string_view needle);
 // Equality for hot look-ups over many texts of one length (record keys, held
 // tags): the first bytes tell most of them apart before a full compare.

@@ -17,7 +17,10 @@
 #include "platform/leaderboard_service.h"
 #include "platform/save_platform_link.h"
 #include "platform/taptap_service.h"
+#include "services/audio/audio_manager.h"
 #include "services/content_loader.h"
+#include "services/preference_store.h"
+#include "services/theme_manager.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
 #include "store/dao_mark_catalog_source.h"
@@ -84,6 +87,9 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   _save_manager->set_biography_writer(&biography_writer);
   // The run save writes and restores the life through it.
   _save_manager->set_run_state(_game_state.get());
+  _preferences = std::make_unique<SaveManagerPreferences>(*_save_manager);
+  _audio = std::make_unique<AudioManager>(*_preferences, _config.content_root, _config.audio_output);
+  _theme = std::make_unique<ThemeManager>(*_preferences);
   _taptap = std::make_unique<TapTapService>(_config.data_dir, _config.platform_host, _config.platform_clock);
   // Every event of the run state and of the save facade meets the consent and cap rules.
   _save_manager->set_analytics(_taptap->save_analytics_sink());
@@ -138,7 +144,11 @@ Services::~Services() {
   if (&breakthrough_origin_view() == static_cast<BreakthroughOriginView*>(_game_state.get()))
     set_breakthrough_origin_view(outer);
   if (GameState::current() == _game_state.get()) GameState::set_current(outer);
-  if (outer_services) ContentDir::set_root(outer_services->_config.content_root);
+  if (outer_services) {
+    ContentDir::set_root(outer_services->_config.content_root);
+    // A batch's own profile set the font scale when it started; the player's comes back.
+    outer_services->_theme->apply_ui_scale();
+  }
   if (log_file() == _config.data_dir / LOG_FILE_PATH) set_log_file(_previous_log_file, false);
 }
 
@@ -150,6 +160,7 @@ void Services::process_frame() {
   const double delta = _last_frame_sec < 0 ? 0.0 : now - _last_frame_sec;
   _last_frame_sec = now;
   _leaderboards->process_frame(delta);
+  _audio->process_frame(delta);
 }
 
 Services* Services::current() { return g_current_services; }

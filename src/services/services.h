@@ -8,18 +8,23 @@
 #include <functional>
 #include <memory>
 
+#include "services/audio/audio_output.h"
+
 namespace xianlu {
 
 class AchievementService;
+class AudioManager;
 class CloudSaveService;
 class ContentLoader;
 class GameState;
 class LeaderboardService;
 class PlatformClock;
 class PlatformHost;
+class PreferenceStore;
 class SaveManager;
 class SavePlatformLink;
 class TapTapService;
+class ThemeManager;
 
 struct ServicesConfig {
   std::filesystem::path data_dir;      // per-user files
@@ -27,6 +32,8 @@ struct ServicesConfig {
   bool headless = false;               // no display: progress files go to a per-process folder
   PlatformHost* platform_host = nullptr;          // null: the desktop, no native bridge
   const PlatformClock* platform_clock = nullptr;  // null: the steady clock
+  // Where sound goes: none without a display (and in tests unless one asks).
+  AudioOutputKind audio_output = AudioOutputKind::none;
 };
 
 class Services {
@@ -50,6 +57,10 @@ class Services {
   ContentLoader& content_loader() { return *_content_loader; }
   // The progress files: run save, profile, archive.
   SaveManager& save_manager() { return *_save_manager; }
+  // Music, effects and button clicks; silent without a display.
+  AudioManager& audio_manager() { return *_audio; }
+  // The visual theme and font-size mode, read from the profile at start.
+  ThemeManager& theme_manager() { return *_theme; }
   // The phone platform: consent, sign-in, analytics, ads and the wrappers.
   TapTapService& taptap_service() { return *_taptap; }
   LeaderboardService& leaderboard_service() { return *_leaderboards; }
@@ -58,7 +69,7 @@ class Services {
   CloudSaveService& cloud_save_service() { return *_cloud_save; }
 
   // One frame of the main loop: the platform's timers and polling, the
-  // cloud save's timers, the leaderboard time limits.
+  // cloud save's timers, the leaderboard time limits, the music's fades.
   void process_frame();
 
   // How many finished lives the archive holds; answers 0 until the archive
@@ -71,6 +82,9 @@ class Services {
   std::unique_ptr<GameState> _game_state;
   std::unique_ptr<ContentLoader> _content_loader;
   std::unique_ptr<SaveManager> _save_manager;
+  std::unique_ptr<PreferenceStore> _preferences;
+  std::unique_ptr<AudioManager> _audio;
+  std::unique_ptr<ThemeManager> _theme;
   std::unique_ptr<TapTapService> _taptap;
   std::unique_ptr<LeaderboardService> _leaderboards;
   std::unique_ptr<AchievementService> _achievements;

@@ -41,6 +41,8 @@ constexpr Floor FLOORS[] = {
     {"flow", 8},     // the turn of a life
     {"services", 9}, // the composition root and the content loader it owns
     {"debug", 10},   // the batch simulator
+    {"ui_rules", 10},  // the screens' rules that need no toolkit
+    {"ui", 11},        // the screens (Qt)
 };
 
 struct Allowed {

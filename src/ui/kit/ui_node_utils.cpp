@@ -1,0 +1,169 @@
+#include "kit/ui_node_utils.h"
+
+#include <QEvent>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTouchEvent>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace xianlu {
+
+void DragScrollState::press(QPointF at) {
+  start = at;
+  last = at;
+  active = false;
+  accum = 0.0;
+}
+
+int DragScrollState::move(QPointF at) {
+  if (!start) return 0;
+  const QPointF relative = at - last;
+  last = at;
+  if (!active) {
+    if (QLineF(*start, at).length() <= UiNodeUtils::BUTTON_DRAG_THRESHOLD_PX) return 0;
+    active = true;
+  }
+  // Dragging up scrolls the content up; whole pixels only, the rest carried.
+  accum += -relative.y();
+  const double whole = std::round(accum);
+  accum -= whole;
+  return static_cast<int>(whole);
+}
+
+bool DragScrollState::release() {
+  const bool was_active = active;
+  start.reset();
+  active = false;
+  accum = 0.0;
+  return was_active;
+}
+
+namespace {
+
+// The list's flickable: the area itself, or a ScrollView's content item.
+QObject* flickable_of(QQuickItem* area) {
+  if (!area) return nullptr;
+  if (area->metaObject()->indexOfProperty("contentY") >= 0) return area;
+  if (auto* inner = area->property("contentItem").value<QQuickItem*>();
+      inner && inner->metaObject()->indexOfProperty("contentY") >= 0)
+    return inner;
+  return nullptr;
+}
+
+void scroll_by(QObject* flickable, int pixels) {
+  if (!flickable || pixels == 0) return;
+  const double origin = flickable->property("originY").toDouble();
+  const double room = std::max(0.0, flickable->property("contentHeight").toDouble() -
+                                        flickable->property("height").toDouble());
+  const double y = flickable->property("contentY").toDouble() + pixels;
+  flickable->setProperty("contentY", std::clamp(y, origin, origin + room));
+}
+
+class DragScrollFilter : public QObject {
+ public:
+  DragScrollFilter(QQuickItem* cell) : QObject(cell), _cell(cell) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != _cell) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        press(e->scenePosition());
+        return false;
+      }
+      case QEvent::MouseMove:
+        move(static_cast<QMouseEvent*>(event)->scenePosition());
+        return _state.active;
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        return release();
+      }
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd: {
+        // Only the first finger counts.
+        auto* e = static_cast<QTouchEvent*>(event);
+        if (e->points().isEmpty() || e->points().first().id() != first_touch(e)) return false;
+        const QPointF at = e->points().first().scenePosition();
+        if (event->type() == QEvent::TouchBegin) {
+          press(at);
+          return false;
+        }
+        if (event->type() == QEvent::TouchUpdate) {
+          move(at);
+          return _state.active;
+        }
+        return release();
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  int first_touch(QTouchEvent* e) {
+    if (e->type() == QEvent::TouchBegin) _touch_id = e->points().first().id();
+    return _touch_id;
+  }
+  void press(QPointF at) {
+    _state.press(at);
+    // The list would take the pointer away past its own drag distance; the
+    // cell keeps it and this handler scrolls instead.
+    _cell->setKeepMouseGrab(true);
+    _cell->setKeepTouchGrab(true);
+    save();
+  }
+  void move(QPointF at) {
+    const int pixels = _state.move(at);
+    scroll_by(flickable_of(_cell->property("drag_scroll_installed").value<QQuickItem*>()), pixels);
+    save();
+  }
+  bool release() {
+    const bool swallow = _state.release();
+    _cell->setKeepMouseGrab(false);
+    _cell->setKeepTouchGrab(false);
+    save();
+    if (swallow) {
+      // The button lets go of its press without a click.
+      _cell->ungrabMouse();
+      _cell->ungrabTouchPoints();
+    }
+    return swallow;
+  }
+  void save() {
+    _cell->setProperty("drag_scroll_start", _state.start ? QVariant(*_state.start) : QVariant());
+    _cell->setProperty("drag_scroll_active", _state.active);
+    _cell->setProperty("drag_scroll_accum", _state.start ? QVariant(_state.accum) : QVariant());
+  }
+
+  QQuickItem* _cell;
+  DragScrollState _state;
+  int _touch_id = -1;
+};
+
+}  // namespace
+
+void UiNodeUtils::clear_children(QQuickItem* parent) {
+  if (!parent) return;
+  for (QQuickItem* child : parent->childItems()) {
+    child->setParentItem(nullptr);
+    child->setVisible(false);
+    child->deleteLater();
+  }
+}
+
+void UiNodeUtils::install_button_drag_scroll(QQuickItem* cell, QQuickItem* scroll_area) {
+  if (!cell || !scroll_area) return;
+  const bool installed = cell->property("drag_scroll_installed").isValid();
+  cell->setProperty("drag_scroll_installed", QVariant::fromValue(scroll_area));
+  if (installed) return;
+  cell->installEventFilter(new DragScrollFilter(cell));
+}
+
+}  // namespace xianlu

@@ -1,0 +1,48 @@
+#pragma once
+// Node helpers of every screen: emptying a container at once, and letting a
+// drag that starts on a button inside a vertical list scroll the list.
+// (Tag pills join once the tag-pill widget exists.)
+
+#include <QObject>
+#include <QPointF>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace xianlu {
+
+// One cell's drag between a press and its release. Kept on the cell under
+// "drag_scroll_start", "drag_scroll_active" and "drag_scroll_accum".
+struct DragScrollState {
+  std::optional<QPointF> start;
+  QPointF last;
+  bool active = false;
+  double accum = 0.0;
+
+  void press(QPointF at);
+  // The whole pixels to add to the list's scroll offset for a motion to `at`.
+  int move(QPointF at);
+  // Whether the release ends a drag (and must not click).
+  bool release();
+};
+
+class UiNodeUtils : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  static constexpr double BUTTON_DRAG_THRESHOLD_PX = 12.0;
+
+  explicit UiNodeUtils(QObject* parent = nullptr) : QObject(parent) {}
+
+  // Detaches every child item of `parent` now and frees each at the end of the turn.
+  Q_INVOKABLE static void clear_children(QQuickItem* parent);
+  // Routes the pointer input of `cell` (a button, or any control in a vertical
+  // list) to the drag-to-scroll handler of `scroll_area` (a Flickable, a
+  // ListView, or a ScrollView's flickable). Its press and click stay its own.
+  Q_INVOKABLE static void install_button_drag_scroll(QQuickItem* cell, QQuickItem* scroll_area);
+};
+
+}  // namespace xianlu

@@ -1,0 +1,19 @@
+import QtQuick
+import Xianlu
+
+// The window's content: black under everything, the current screen on top.
+ShellHost {
+    id: shell
+    property alias screen: loader.item
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+    Loader {
+        id: loader
+        objectName: "ScreenLoader"
+        anchors.fill: parent
+        source: AppContext.router.source
+    }
+}

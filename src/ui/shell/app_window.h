@@ -1,0 +1,19 @@
+#pragma once
+// The game in a window: the services, the context, the shell and its screens.
+
+#include <QString>
+
+namespace xianlu {
+
+struct WindowOptions {
+  // When set, the program quits at the first frame drawn of this screen and
+  // prints how long after process start that frame came (the start-up benchmark).
+  QString quit_at_first_frame_of;
+};
+
+// Whether a window can open: a display is present or a platform was named.
+bool display_available();
+
+int run_window(int argc, char** argv, const WindowOptions& options = {});
+
+}  // namespace xianlu
