@@ -342,7 +342,9 @@ int run_one_told_life(bool print_json, const BatchLives& who) {
     for (std::size_t i = 0; i < choices.size(); ++i)
       std::printf("  %zu. %s\n", i + 1, text::trim(json::get_string(choices[i], "text")).c_str());
     if (!choices.empty()) std::printf("（择 %lld）\n", static_cast<long long>(choice + 1));
-    print_outcome(outcome);
+    // The batch's own life: its ending, once the card has ended it, is told by the ending.
+    const GameState* state = GameState::current();
+    print_outcome(outcome, state && !state->is_game_active() ? state->get_last_ending() : Json::object());
   };
   auto on_life = [print_json](GameState& state, const Json& record) {
     print_history(state);
@@ -359,7 +361,7 @@ int run_one_told_life(bool print_json, const BatchLives& who) {
 void print_usage(const char* program) {
   std::printf(
       "用法: %s [选项]\n"
-      "  --new-life        生成一段新的人生并打印\n"
+      "  --new-life        随机生成一个角色（任意出身与天赋，不同于 --lives/--life 的开局）并打印\n"
       "  --play            在终端里走完这一生（每张卡列出选项，从标准输入读选择）；\n"
       "                    新的一生如设定界面的骰子所掷：出身、天赋与奇物在轮回沙与解锁之内\n"
       "  --auto            由种子代为选择（随 --play）；存档中尚有一世时代答舍弃\n"

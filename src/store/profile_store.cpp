@@ -304,6 +304,16 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
 
 // --- reading and saving ---
 
+namespace {
+
+// A profile a newer build wrote: read as well as this build can, never dropped unseen.
+bool is_newer_profile(const Json& profile) {
+  const Json* version = json::find(profile, "version");
+  return version && version->is_number() && json::to_int(*version) > SaveManager::USER_PROFILE_VERSION;
+}
+
+}  // namespace
+
 Json ProfileStore::get_user_profile() { return *get_user_profile_view(); }
 
 ProfileStore::View ProfileStore::get_user_profile_view() {
@@ -340,6 +350,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
   if (read.status == SaveManager::FileRead::Status::ok) {
     JsonRead parsed = parse_json_text(read.text);
     if (parsed.ok() && parsed.value.is_object()) {
+      if (is_newer_profile(parsed.value)) _newer_text = read.text;
       _loaded = std::make_shared<Json>(normalize_profile(parsed.value));
       _loaded_is_written = false;  // the file may come from elsewhere, in another key order
       return _loaded;
@@ -357,17 +368,18 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
   return std::make_shared<const Json>(std::move(profile));
 }
 
-bool ProfileStore::_back_up_damaged_file(const std::string& text) {
+bool ProfileStore::_back_up_damaged_file(const std::string& text, bool newer) {
   fs::path path = _owner._user_profile_path();
   const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
+  const char* what = newer ? "用户存档版本较新" : "用户存档已损坏";
   std::string error;
   if (!files::write_atomic(backup, text, &error)) {
-    std::string msg = tfmt("用户存档已损坏且无法备份，暂不覆盖：%s", path.string());
+    std::string msg = tfmt("%s且无法备份，暂不覆盖：%s", what, path.string());
     _owner._set_last_error(msg);
     SaveManager::_warn(msg + "（" + error + "）");
     return false;
   }
-  SaveManager::_warn(tfmt("用户存档已损坏，原文件已备份为 %s", backup.filename().string()));
+  SaveManager::_warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
   return true;
 }
 
@@ -382,11 +394,17 @@ bool ProfileStore::_may_replace_stored_file() {
     return false;
   }
   JsonRead parsed = parse_json_text(read.text);
-  if (parsed.ok() && parsed.value.is_object()) return true;
-  return _back_up_damaged_file(read.text);
+  if (!parsed.ok() || !parsed.value.is_object()) return _back_up_damaged_file(read.text);
+  if (is_newer_profile(parsed.value)) _newer_text = std::move(read.text);  // kept aside by the write
+  return true;
 }
 
 bool ProfileStore::_write(const Json& clean) {
+  // A newer build's profile is kept aside once, before this one replaces it.
+  if (!_newer_text.empty()) {
+    if (!_back_up_damaged_file(_newer_text, true)) return false;
+    _newer_text.clear();
+  }
   // The writer forgets the copy of every profile it writes.
   std::shared_ptr<Json> before = _loaded;
   const bool before_is_written = _loaded_is_written;
