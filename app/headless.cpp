@@ -24,6 +24,7 @@
 #include "data/talent_definitions.h"
 #include "debug/simulation_runner.h"
 #include "meta/run_score_definitions.h"
+#include "debug/story_check.h"
 #include "flow/game_flow_controller.h"
 #include "flow/start_run_coordinator.h"
 #include "state/game_state.h"
@@ -328,9 +329,11 @@ int run_batch(std::int64_t lives, const BatchLives& who) {
 
 // One simulated life told as text: each card, the option drawn and its outcome,
 // then the history and the ending record.
-int run_one_told_life(bool print_json, const BatchLives& who) {
+int run_one_told_life(bool print_json, const BatchLives& who, const std::uint64_t* seed) {
   SimulationRunner runner;
   who.apply(runner);
+  // Seeded as the story check seeds each life, so a finding's seed plays that life again.
+  if (seed) runner.set_life_seeds(*seed);
   LogCapture quiet;
   // Who the life is, before its first card.
   runner.set_start_observer([](GameState& state) { print_sheet(state); });
@@ -358,6 +361,15 @@ int run_one_told_life(bool print_json, const BatchLives& who) {
   return 0;
 }
 
+// The story check over seeded lives of every playable origin: the counts,
+// then every finding with its seed. Fails when a finding is printed.
+int run_story_check(std::int64_t lives, std::uint64_t first_seed) {
+  LogCapture quiet;
+  const StoryCheck check = StoryCheck::run(lives, first_seed);
+  for (const std::string& line : check.report_lines()) std::printf("%s\n", line.c_str());
+  return check.findings().empty() ? 0 : 1;
+}
+
 void print_usage(const char* program) {
   std::printf(
       "用法: %s [选项]\n"
@@ -372,6 +384,8 @@ void print_usage(const char* program) {
       "  --origin 出身     人生取此出身（id 或名称；模拟时以逗号分隔多个则轮流取用）\n"
       "  --talent 天赋     人生取此天赋（id 或名称）\n"
       "  --dice            模拟的每局如设定界面的骰子一般开局（出身、天赋、奇物在本批的轮回沙与解锁之内）\n"
+      "  --story-check     以种子逐世自动模拟八种出身（默认 1000 世，--lives 可改，--seed 定首世种子），\n"
+      "                    检查年龄、性别、境界、回望之后、重复之卡、承诺的时日与前因，逐条打印\n"
       "  --carry           每局结束即载入轮回档案，下一局带着前几世的记忆；\n"
       "                    取 --origin/--talent/--dice/--carry 时另打印各境界前两世未见之卡与不同出身的共见之卡\n"
       "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
@@ -454,6 +468,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   std::int64_t batch_lives = -1;
   bool told_life = false;
   bool verbose = false;
+  bool story_check = false;
   BatchLives who;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -470,6 +485,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     else if (a == "--continue") play = resume = true;
     else if (a == "--json") options.print_json = true;
     else if (a == "--life") told_life = true;
+    else if (a == "--story-check") story_check = true;
     else if (a == "--carry") who.carry = true;
     else if (a == "--dice") who.dice = true;
     else if (a == "--verbose") verbose = true;
@@ -517,7 +533,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       }
     } else {
       std::fprintf(stderr,
-                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --origin 出身 --talent 天赋 --dice "
+                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --story-check --origin 出身 --talent 天赋 --dice "
                    "--carry --seed N --json --verbose --content 目录 --data 目录 --help\n",
                    a.c_str());
       return 2;
@@ -541,6 +557,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   if (lock && !lock->held()) logf("headless: 存档目录无法加锁（%s），照常启动", lock->error());
   std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n",
               services.content_root().string().c_str(), services.data_dir().string().c_str());
+  if (story_check) return run_story_check(batch_lives >= 0 ? batch_lives : 1000, seeded ? seed : 1);
   if (!new_life && !play && batch_lives < 0 && !told_life) return 0;
 
   if (seeded) {
@@ -551,7 +568,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     global_rng().randomize();
   }
   if (batch_lives >= 0) return run_batch(batch_lives, who);
-  if (told_life) return run_one_told_life(options.print_json, who);
+  if (told_life) return run_one_told_life(options.print_json, who, seeded ? &seed : nullptr);
   if (!seeded) seed = (static_cast<std::uint64_t>(global_rng().next_u32()) << 32) | global_rng().next_u32();
   GameState& state = services.game_state();
   if (play) {

@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "meta/dao_mark_definitions.h"
 #include "meta/ending_taxonomy.h"
+#include "core/text_variant.h"
 #include "flow/event_runtime.h"
 #include "flow/start_run_coordinator.h"
 #include "state/game_state.h"
@@ -113,8 +114,14 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     Services services(ServicesConfig{folder.path(), content});
     GameState& state = services.game_state();
     for (std::int64_t i = 0; i < lives; ++i) {
+      if (_seeded) {
+        _life_seed = _first_seed + static_cast<std::uint64_t>(i);
+        seed_global_rng(_life_seed);
+        TextVariantRng::reseed(_life_seed);
+      }
       _start_life(services, state, i);
       if (_on_start) _on_start(state);
+      if (_on_started) _on_started(state);
       Json record = play_life(state, on_card);
       if (on_life) on_life(state, record);
       if (_carry_memory) _archive_life(services, state);
@@ -196,6 +203,7 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     const int realm = std::clamp(state.get_realm_index(), 0, ReplayVariety::REALMS - 1);
     if (std::string id = json::get_string(*event, "id"); !id.empty())
       _cards_of_life.by_realm[static_cast<std::size_t>(realm)].push_back(std::move(id));
+    if (_on_shown) _on_shown(state);
     std::int64_t choice = 0;
     if (choices && choices->is_array() && !choices->empty())
       choice = global_rng().below(static_cast<std::uint32_t>(choices->size()));

@@ -45,6 +45,8 @@ class SimulationRunner {
   using LifeObserver = std::function<void(GameState& state, const Json& record)>;
   // The life just started, before its first card.
   using StartObserver = std::function<void(GameState& state)>;
+  // A life just started, or a card just shown and not yet answered.
+  using StateObserver = std::function<void(const GameState& state)>;
 
   SimulationRunner();
   ~SimulationRunner();
@@ -89,6 +91,19 @@ class SimulationRunner {
   // talent still override what the dice give.
   void set_setup_dice(bool dice) { _setup_dice = dice; }
   void set_start_observer(StartObserver observer) { _on_start = std::move(observer); }
+  // Life i of a batch draws from seed `first + i` (and the text variants with
+  // it), so one life of a batch can be played again on its own.
+  void set_life_seeds(std::uint64_t first) {
+    _seeded = true;
+    _first_seed = first;
+  }
+  // Told when each life has started and before each card is answered.
+  void set_state_observers(StateObserver on_started, StateObserver on_shown) {
+    _on_started = std::move(on_started);
+    _on_shown = std::move(on_shown);
+  }
+  // The seed the life being played started from (0 when lives are not seeded).
+  std::uint64_t life_seed() const { return _life_seed; }
 
  private:
   DriverFactory _driver_factory;
@@ -103,6 +118,11 @@ class SimulationRunner {
   bool _carry_memory = false;
   bool _setup_dice = false;
   StartObserver _on_start;
+  bool _seeded = false;
+  std::uint64_t _first_seed = 0;
+  std::uint64_t _life_seed = 0;
+  StateObserver _on_started;
+  StateObserver _on_shown;
 
   void _start_life(Services& services, GameState& state, std::int64_t index) const;
   void _archive_life(Services& services, GameState& state) const;

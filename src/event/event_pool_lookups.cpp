@@ -188,6 +188,9 @@ Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& p
     if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
     if (played.has(json::get_text(event, "id")) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
       continue;
+    // A rite of one sex: the other finds its own card of the step.
+    if (const std::string gender = json::get_string(event, "gender"); !gender.empty() && gender != _run->get_gender())
+      continue;
     return event;
   }
   return Json::object();

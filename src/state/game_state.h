@@ -260,6 +260,15 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // save may keep it going. The demon one answers the ending, {} when none.
   void finalize_deferred_natural_death();
   Json finalize_deferred_demon_death();
+  // Before the farewell card of a deferred old-age death: the saves that
+  // death would meet are tried now, so none can fire after the farewell. True
+  // when one kept the life going (the deferral is cleared).
+  bool settle_natural_death_saves();
+  // Whether a save or a gift of years could still keep an old-age death away
+  // (the Styx talisman, the twin-fish jade, a mystic charge, the exile's stand).
+  bool has_lifespan_save_ahead() const;
+  // The farewell card was shown: the life ends now, past every save.
+  void end_life_after_farewell();
   void defer_natural_death();
   void defer_demon_death();
   // Skip the demon-death check for the rest of a beat after a breakthrough.
@@ -711,6 +720,9 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
 
   // --- private: the end of a life
   bool _try_death_saves(const std::string& type);
+  // end_game's two halves: every save in its order, then the judged ending.
+  bool _try_any_death_save(const Json& ending);
+  void _close_life(const Json& ending);
   bool _try_consume_rust_token();
   bool _try_consume_royal_seal();
   // One struggle against death in the exile's ledger; the rust token's is outside the quota.

@@ -53,12 +53,18 @@ std::vector<std::string> mark_ids(const Json& marks) {
 void GameState::end_game(const Json& ending) {
   if (!_game_active) return;
   EndingTextVariants::clear_variant_cursor();
+  if (_try_any_death_save(ending)) return;
+  _close_life(ending);
+}
+
+bool GameState::_try_any_death_save(const Json& ending) {
   const std::string type = json::get_string(ending, "type");
   // The relic saves first, then the mystic charges, then the exile's last stand.
-  if (_try_death_saves(type) || _try_mystic_shengxi(ending) || _try_mystic_huamo(ending) ||
-      _try_mystic_huisheng(ending) || _try_exile_last_stand(ending))
-    return;
+  return _try_death_saves(type) || _try_mystic_shengxi(ending) || _try_mystic_huamo(ending) ||
+         _try_mystic_huisheng(ending) || _try_exile_last_stand(ending);
+}
 
+void GameState::_close_life(const Json& ending) {
   _game_active = false;
   Json view = _character;
   const auto profile = _profile_view();

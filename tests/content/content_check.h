@@ -217,10 +217,10 @@ inline const KeyKinds& event_keys() {
     for (const char* s : {"origin"}) m[s] = Kind::string_or_list;
     m["requires_talent_id"] = Kind::any;  // string, list or null: checked on its own
     for (const char* s : {"requires_tags", "any_tags", "exclude_tags", "require_tags", "exclude_origins",
-                          "forbid_tags", "text_variants", "result_texts"})
+                          "forbid_tags", "text_variants", "result_texts", "presupposes"})
       m[s] = Kind::string_array;
     for (const char* s : {"sect_only", "name_echo", "suppress_passive_cultivation", "requires_low_lifespan",
-                          "tribulation_review"})
+                          "tribulation_review", "repeatable"})
       m[s] = Kind::boolean;
     for (const char* s : {"min_realm", "growth_step", "order", "arc_order", "echo_min_realm", "advance_override",
                           "min_advance", "choice_count", "resolve_gain", "wave_order", "fellow_care",

@@ -1,6 +1,8 @@
 // The runner of the QML interaction tests. Each test file gets the app's
 // context over services of its own in a throwaway data folder; a test starts
 // the app by building `AppShell` and steps `AppContext.clock`.
+#include "setup_probe.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -25,7 +27,10 @@ class QuickSetup : public QObject {
     xianlu::ContentDir::set_root(XIANLU_SOURCE_DIR);
     _context = std::make_unique<xianlu::test::UiTestContext>();
   }
-  void qmlEngineAvailable(QQmlEngine* engine) { xianlu::AppContext::configure_engine(*engine); }
+  void qmlEngineAvailable(QQmlEngine* engine) {
+    xianlu::AppContext::configure_engine(*engine);
+    xianlu::test::register_setup_probe();
+  }
   void cleanupTestCase() { _context.reset(); }
 
  private:

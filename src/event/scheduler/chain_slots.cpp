@@ -13,19 +13,27 @@ constexpr const char* CHAIN_KIND_BY_REALM[6] = {"", "qi_chain", "fd_chain", "gc_
 
 }  // namespace
 
+bool EventScheduler::_chain_slot_waiting(const Json& realm_record) const {
+  const std::string id = json::get_string(realm_record, "chain_event_id");
+  return !id.empty() && id == json::get_string(realm_record, "chain_due_for") &&
+         _game.get_age() < json::get_int(realm_record, "chain_due_age");
+}
+
 Json EventScheduler::_inj_qi_chain(EventState& state, EventPool& pools) {
-  if (json::get_string(state.qi_state, "chain_event_id").empty()) return Json::object();
+  if (json::get_string(state.qi_state, "chain_event_id").empty() || _chain_slot_waiting(state.qi_state))
+    return Json::object();
   return _present_qi_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
-  if (json::get_string(state.fd_state, "chain_event_id").empty()) return Json::object();
+  if (json::get_string(state.fd_state, "chain_event_id").empty() || _chain_slot_waiting(state.fd_state))
+    return Json::object();
   return _present_fd_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
   const std::string id = json::get_string(state.gc_state, "chain_event_id");
-  if (id.empty()) return Json::object();
+  if (id.empty() || _chain_slot_waiting(state.gc_state)) return Json::object();
   if (id != GC_DAOHAO_EVENT_ID) {
     const Json event = pools.find_gc_event_by_id(id);
     if (event.empty() || is_assist_lane(json::get_string(event, "lane")))
@@ -37,7 +45,7 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
 Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG)) return Json::object();
   const std::string id = json::get_string(state.ys_state, "chain_event_id");
-  if (id.empty()) return Json::object();
+  if (id.empty() || _chain_slot_waiting(state.ys_state)) return Json::object();
   // The demon path shows only the awakening cards and its own gearing cards here.
   const bool awakening = id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID;
   if (_game.is_demon_path_active() && !awakening && !pools.chain_event_is_demon_gearing(id)) return Json::object();
@@ -47,7 +55,7 @@ Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG)) return Json::object();
   const std::string id = json::get_string(state.st_state, "chain_event_id");
-  if (id.empty()) return Json::object();
+  if (id.empty() || _chain_slot_waiting(state.st_state)) return Json::object();
   // The demon path shows only its own gearing cards here; the slot waits otherwise.
   if (_game.is_demon_path_active() && !pools.chain_event_is_demon_gearing(id)) return Json::object();
   return _present_st_chain_event(state, pools);
@@ -94,6 +102,7 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   auto armed = [&](const Json& record) { return !json::get_string(record, "chain_event_id").empty(); };
   // While breakthrough ripples play, no gearing or beast card pushes in.
   const bool ripples = _ripple_budget_active(state);
+  if (realm >= 1 && realm <= 5 && _chain_slot_waiting(*state.realm_state(realm))) return Json::object();
   if (realm == 1) {
     _run_qi_sect_steps(state, pools);
     if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);

@@ -99,9 +99,15 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
 
   // 3. Deferred natural death: the farewell card comes first, when there is one.
   if (_game.is_natural_death_deferred() && !_natural_death_resume_tried) {
-    Json epilogue = _maybe_present_ending_epilogue(state, true);
-    if (!epilogue.empty()) return epilogue;
-    _game.finalize_deferred_natural_death();
+    // The saves come before the farewell: a life they keep needs none, and
+    // after the farewell nothing may keep it.
+    const bool saved = !state.ending_epilogue_done && _game.settle_natural_death_saves();
+    if (!saved) {
+      Json epilogue = _maybe_present_ending_epilogue(state, true);
+      if (!epilogue.empty()) return epilogue;
+      if (state.ending_epilogue_done) _game.end_life_after_farewell();
+      else _game.finalize_deferred_natural_death();
+    }
     if (_life_active() && !_natural_death_resume_tried) {
       // A death save kept the life going: ask once more, past this gate.
       _natural_death_resume_tried = true;

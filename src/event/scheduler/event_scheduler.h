@@ -328,6 +328,9 @@ class EventScheduler : public EventSchedulerTables {
   Json& _realm_state_for(EventState& state, int realm_index);
   static std::string _realm_chain_event_id(const EventState& state, int realm_index);
   static bool _any_realm_chain_occupied(const EventState& state);
+  // A follow-up armed with a promised time that has not come yet: the slot
+  // holds it, and nothing else may take the slot meanwhile.
+  bool _chain_slot_waiting(const Json& realm_record) const;
 
   // --- sect entry and the pending sect cards (src/event/sect/sect_entry.cpp)
 

@@ -178,6 +178,8 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
     });
     // The talisman would give the years back, unless the character chose to go.
     if (styx_held && !_game.is_voluntary_death_requested()) return Json::object();
+    // Any other save or gift of years waits for the death itself, before the farewell.
+    if (_game.has_lifespan_save_ahead()) return Json::object();
     if (demon_path && demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return Json::object();
   }
   if (!demon_path && _game.get_stat("inner_demon") >= _game.get_effective_demon_death_threshold())

@@ -417,7 +417,11 @@ class EventSettlement {
   // The realm record of a card stage, nullptr for a stage without one.
   static Json* _origin_realm_state_for_stage(EventState& state, std::string_view stage);
   // Writes the follow-up card into the chain slot of the current realm.
-  void _set_realm_chain_from_pool(EventState& state, const std::string& event_id);
+  // Arms the realm's chain slot with the follow-up and the ages it is due by,
+  // after the time the cause's text promised; answers the cause's own years,
+  // cut to that time so the realm's long beats cannot outrun the promise.
+  std::int64_t _set_realm_chain_from_pool(EventState& state, const std::string& event_id, const Json& card,
+                                          const Json& option, std::int64_t years);
   void _record_line_chain_flag(const Json& card);
   // The one-time reveals a choice earns: the demon path whatever came of it,
   // the rest only on a beat that did not fail.

@@ -11,9 +11,11 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/story_time.h"
 #include "event/settlement/event_settlement.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 
@@ -51,11 +53,23 @@ void EventSettlement::_record_line_chain_flag(const Json& card) {
   if (!flag.empty()) _game.record_chain_flag(flag);
 }
 
-void EventSettlement::_set_realm_chain_from_pool(EventState& state, const std::string& event_id) {
+std::int64_t EventSettlement::_set_realm_chain_from_pool(EventState& state, const std::string& event_id,
+                                                        const Json& card, const Json& option, std::int64_t years) {
   const int realm = _game.get_realm_index();
   // A mortal has no chain slot: the card is only marked as played.
-  if (realm < 1) return;
-  if (Json* record = state.realm_state(realm)) (*record)["chain_event_id"] = event_id;
+  if (realm < 1) return years;
+  Json* record = state.realm_state(realm);
+  if (!record) return years;
+  std::int64_t promised = story_time::promised_years(json::get_string(option, "result_text"));
+  if (promised < 0) promised = story_time::promised_years(json::get_string(card, "text"));
+  if (promised >= 0) years = std::min(years, std::max<std::int64_t>(1, promised));
+  const std::int64_t span = NumericModel::get_year_interval(realm).second;
+  const story_time::ChainWindow window = story_time::chain_window(_game.get_age(), promised, span);
+  (*record)["chain_event_id"] = event_id;
+  (*record)["chain_due_for"] = event_id;
+  (*record)["chain_due_age"] = window.due;
+  (*record)["chain_latest_age"] = window.latest;
+  return years;
 }
 
 namespace {
@@ -156,7 +170,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   }
   const bool failed = gate.fail_mode;
 
-  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
 
   // A Daoist disciple's failure may wait for the intercept card: no effect, no years yet.
   if (gate_failed && state.daoist_intercept.empty() &&
@@ -181,9 +195,10 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   if (!failed) {
     const std::string next = _resolve_chain_next(option);
-    if (!next.empty()) {
+    // A follow-up the life has already met is not told a second time.
+    if (!next.empty() && !state.played_ids.has(next)) {
       state.played_ids.add(next);
-      _set_realm_chain_from_pool(state, next);
+      years = _set_realm_chain_from_pool(state, next, card, option, years);
     } else {
       _record_line_chain_flag(card);
     }

@@ -1,0 +1,114 @@
+#pragma once
+// StoryCheck: reads simulated lives card by card for what makes a life stop
+// reading as one story: an age the text states that the character is not, a
+// word of the other sex or of another realm said of the character, a card
+// after the farewell card, a card met twice, a follow-up that breaks the time
+// its cause promised or comes without it, and a person named as known whom
+// the life never met. Every finding keeps the life's seed, the card and the
+// sentence, so it can be played again and read.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+class GameState;
+
+class StoryCheck {
+ public:
+  enum class Kind {
+    stated_age,
+    gender,
+    realm_word,
+    after_epilogue,
+    repeated,
+    late_follow_up,
+    early_follow_up,
+    unintroduced,
+  };
+  static constexpr std::size_t KINDS = 8;
+
+  struct Finding {
+    Kind kind = Kind::stated_age;
+    std::uint64_t seed = 0;
+    std::string origin;
+    std::string card_id;
+    std::string sentence;
+  };
+
+  // Reads the card definitions of the content in use.
+  StoryCheck();
+
+  // A new life begins: what the last one met is forgotten.
+  void begin_life(std::uint64_t seed, const GameState& state);
+  // A card is on the table, not yet answered: the realm it is read in.
+  void shown(const GameState& state);
+  // One card as shown at `age_shown`, the option taken and what it gave;
+  // `state` is the life after the answer.
+  void observe(const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome,
+               const GameState& state);
+
+  const std::vector<Finding>& findings() const { return _findings; }
+  std::int64_t count(Kind kind) const { return _counts[static_cast<std::size_t>(kind)]; }
+  // Chained follow-ups met, and those that came within their promised time.
+  std::int64_t follow_ups() const { return _follow_ups; }
+  std::int64_t follow_ups_kept() const { return _follow_ups_kept; }
+  std::int64_t lives() const { return _lives; }
+
+  static const char* kind_name(Kind kind);
+  // The counts, then every finding as "kind seed origin card: sentence".
+  std::vector<std::string> report_lines() const;
+
+  // Plays `lives` lives of the eight playable origins in turn through the
+  // batch runner, life i on seed `first_seed + i`, and reads them all.
+  static StoryCheck run(std::int64_t lives, std::uint64_t first_seed);
+
+  // Ages the text states of the character, as [lowest, highest] it allows at
+  // the age it is read; empty when it states none it can be held to.
+  struct AgeClaim {
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    std::string sentence;
+  };
+  static std::vector<AgeClaim> stated_ages(const std::string& text);
+
+ private:
+  struct Pending {
+    std::string cause;
+    std::int64_t age = 0;
+    std::int64_t promised = -1;
+    int realm = 0;
+  };
+
+  std::map<std::string, Json, std::less<>> _definitions;
+  std::set<std::string, std::less<>> _chain_targets;
+
+  std::uint64_t _seed = 0;
+  std::string _origin;
+  std::set<std::string, std::less<>> _seen;
+  std::set<std::string, std::less<>> _causes_met;
+  std::set<std::string, std::less<>> _met_before_cause;
+  std::map<std::string, Pending, std::less<>> _pending;
+  bool _epilogue_seen = false;
+  int _shown_realm = 0;
+
+  std::vector<Finding> _findings;
+  std::array<std::int64_t, KINDS> _counts{};
+  std::int64_t _follow_ups = 0;
+  std::int64_t _follow_ups_kept = 0;
+  std::int64_t _lives = 0;
+
+  void _add(Kind kind, const std::string& card_id, std::string sentence);
+  void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
+  void _check_follow_up(const std::string& id, std::int64_t age, int realm);
+  void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
+                      int realm);
+};
+
+}  // namespace xianlu

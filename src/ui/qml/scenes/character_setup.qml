@@ -1,0 +1,492 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The setup screen: the candidate's value rows, the sand block, the dice and
+// the enter button in one column; the name editor and the early-unlock
+// confirmation over it.
+CharacterSetup {
+    id: setup
+    objectName: "CharacterSetup"
+    focus: true
+
+    readonly property bool wide: width > height
+    // One column on a phone; on a wide window the rows and the actions side by side.
+    readonly property real column_width: wide ? Math.min((width - 96) / 2, 560) : Math.min(width - 48, 640)
+
+    function feature(id) {
+        for (var i = 0; i < setup.feature_buttons.length; ++i)
+            if (setup.feature_buttons[i].feature_id === id) return setup.feature_buttons[i]
+        return { label: "", tooltip: "", visible: false }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#1B2230" }
+            GradientStop { position: 1.0; color: "#0C0F15" }
+        }
+    }
+    Image {
+        objectName: "Background"
+        anchors.fill: parent
+        source: setup.background_url
+        fillMode: Image.PreserveAspectCrop
+        opacity: 0.55
+        asynchronous: false
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: layout.height + 64
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: layout
+            objectName: "SetupLayout"
+            width: setup.wide ? setup.column_width * 2 + 40 : setup.column_width
+            x: (setup.width - width) / 2
+            y: Math.max(24, (setup.height - height) / 2 - 12)
+            spacing: 14
+            opacity: setup.layout_opacity
+
+            Text {
+                width: parent.width
+                text: "轮回台"
+                color: "#F0D58C"
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: setup.wide ? 40 : 52
+                font.letterSpacing: 12
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Text {
+                width: parent.width
+                text: "此身未定，且看命数"
+                color: "#C9C2AE"
+                font.family: UiFonts.body_family
+                font.pixelSize: 22
+                horizontalAlignment: Text.AlignHCenter
+                bottomPadding: 8
+            }
+
+          Grid {
+            columns: setup.wide ? 2 : 1
+            columnSpacing: 40
+            rowSpacing: 14
+          Column {
+            id: rows
+            width: setup.column_width
+            spacing: setup.wide ? 10 : 14
+            SetupValueRow {
+                objectName: "NameRow"
+                caption: "姓名"
+                value: setup.name_value
+                onValue_pressed: setup.show_name_editor()
+                actions: [
+                    Image {
+                        objectName: "GenderIcon"
+                        width: 40; height: 40
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: AppContext.asset_url(setup.gender_female ? "assets/ui/icons/ui_icon_gender_female.png"
+                                                                         : "assets/ui/icons/ui_icon_gender_male.png")
+                        sourceSize: Qt.size(80, 80)
+                        ToolTip.text: setup.gender_tooltip
+                        MouseArea {
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: setup.show_name_editor()
+                            onContainsMouseChanged: parent.ToolTip.visible = containsMouse
+                        }
+                    },
+                    SetupButton {
+                        objectName: "NameRandomButton"
+                        height: 52
+                        text: "换名"
+                        font_px: 20
+                        onClicked: setup.randomize_name()
+                    }
+                ]
+            }
+            SetupValueRow {
+                objectName: "OriginRow"
+                caption: "出身"
+                value: setup.origin_value
+                actions: [
+                    SetupButton {
+                        objectName: "FeatureEnableButton"
+                        height: 52
+                        gold: true
+                        font_px: 20
+                        visible: setup.feature("origin_selection").visible
+                        text: setup.feature("origin_selection").label
+                        tip: setup.feature("origin_selection").tooltip
+                        onClicked: setup.feature_enable_pressed("origin_selection")
+                    }
+                ]
+            }
+            SetupValueRow {
+                objectName: "TalentRow"
+                caption: "资质"
+                value: setup.talent_value
+                actions: [
+                    SetupButton {
+                        objectName: "FeatureEnableButton"
+                        height: 52
+                        gold: true
+                        font_px: 20
+                        visible: setup.feature("talent_selection").visible
+                        text: setup.feature("talent_selection").label
+                        tip: setup.feature("talent_selection").tooltip
+                        onClicked: setup.feature_enable_pressed("talent_selection")
+                    }
+                ]
+            }
+            SetupValueRow {
+                objectName: "PossessionRow"
+                caption: "奇物"
+                visible: setup.possession_row_visible
+                has_icon: true
+                icon_source: setup.possession_icons.length > 0 ? setup.possession_icons[0] : ""
+                value: setup.possession_values[0]
+                actions: [
+                    SetupButton {
+                        objectName: "FeatureEnableButton"
+                        height: 52
+                        gold: true
+                        font_px: 20
+                        visible: setup.feature("possession_selection").visible
+                        text: setup.feature("possession_selection").label
+                        tip: setup.feature("possession_selection").tooltip
+                        onClicked: setup.feature_enable_pressed("possession_selection")
+                    }
+                ]
+            }
+            SetupValueRow {
+                objectName: "PossessionSecondRow"
+                caption: "异宝"
+                visible: setup.possession_second_row_visible
+                has_icon: true
+                icon_source: setup.possession_icons.length > 1 ? setup.possession_icons[1] : ""
+                value: setup.possession_values[1]
+                actions: [
+                    SetupButton {
+                        objectName: "FeatureEnableButton"
+                        height: 52
+                        gold: true
+                        font_px: 20
+                        visible: setup.feature("second_possession_slot").visible
+                        text: setup.feature("second_possession_slot").label
+                        tip: setup.feature("second_possession_slot").tooltip
+                        onClicked: setup.feature_enable_pressed("second_possession_slot")
+                    }
+                ]
+            }
+            SetupValueRow {
+                objectName: "AgeRow"
+                caption: "年岁"
+                value: setup.age_value
+            }
+            SetupValueRow {
+                objectName: "RealmRow"
+                caption: "境界"
+                value: setup.realm_value
+            }
+          }
+          Column {
+            width: setup.column_width
+            spacing: 14
+            // Beside the rows, the actions sit at their middle.
+            topPadding: setup.wide ? Math.max(0, (rows.height - 240) / 2) : 0
+
+            Item {
+                width: parent.width
+                height: 64
+                Row {
+                    objectName: "DaoMarkPointsInline"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    ToolTip.text: setup.inline_tooltip
+                    ToolTip.visible: inlineHover.containsMouse
+                    Row {
+                        objectName: "DaoPointsGroup"
+                        visible: false
+                        Text { objectName: "Value"; text: setup.dao_points_text }
+                    }
+                    Row {
+                        objectName: "SandGroup"
+                        spacing: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        Image {
+                            width: 36; height: 36
+                            source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                            sourceSize: Qt.size(72, 72)
+                        }
+                        Text {
+                            text: "轮回沙"
+                            color: "#C9C2AE"
+                            font.family: UiFonts.body_family
+                            font.pixelSize: 22
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            objectName: "Value"
+                            text: setup.sand_text
+                            color: "#F0D58C"
+                            font.family: UiFonts.display_family
+                            font.bold: true
+                            font.pixelSize: 28
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    SetupButton {
+                        objectName: "WatchAdButton"
+                        height: 48
+                        font_px: 20
+                        text: "求沙"
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text { objectName: "Reward"; visible: false }
+                    }
+                    MouseArea {
+                        id: inlineHover
+                        width: 1; height: 1
+                        hoverEnabled: true
+                    }
+                }
+                Item {
+                    objectName: "DiceFrame"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 64; height: 64
+                    SetupButton {
+                        objectName: "DiceButton"
+                        anchors.fill: parent
+                        tip: setup.dice_tooltip
+                        icon.source: AppContext.asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
+                        display: AbstractButton.IconOnly
+                        contentItem: Image {
+                            source: AppContext.asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
+                            sourceSize: Qt.size(80, 80)
+                            fillMode: Image.PreserveAspectFit
+                        }
+                    }
+                }
+            }
+
+            SetupButton {
+                objectName: "EnterButton"
+                width: parent.width
+                height: 92
+                font_px: 34
+                gold: true
+                text: setup.enter_text
+                enabled: setup.enter_enabled
+                onClicked: setup.enter()
+                Row {
+                    objectName: "CostRow"
+                    anchors.centerIn: parent
+                    spacing: 10
+                    visible: setup.cost_row_visible
+                    Text {
+                        text: "踏入仙途"
+                        color: "#F5D77A"
+                        font.family: UiFonts.body_family
+                        font.pixelSize: 34
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Image {
+                        width: 34; height: 34
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                        sourceSize: Qt.size(68, 68)
+                    }
+                    Text {
+                        objectName: "CostLabel"
+                        text: setup.cost_text
+                        color: "#F5D77A"
+                        font.family: UiFonts.display_family
+                        font.bold: true
+                        font.pixelSize: 34
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+            Row {
+                objectName: "StartActions"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                KitButton {
+                    objectName: "ReturnTitleButton"
+                    width: 200
+                    height: 56
+                    text: "返回标题"
+                    onClicked: setup.return_title()
+                    Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                }
+            }
+          }
+          }
+        }
+    }
+
+    // The selectors' shells; their cells are made by the widget factory.
+    SetupSelectorOverlay { objectName: "OriginSelectorOverlay" }
+    SetupSelectorOverlay { objectName: "TalentSelectorOverlay" }
+    SetupSelectorOverlay { objectName: "PossessionSelectorOverlay" }
+
+    SetupModal {
+        objectName: "NameEditorOverlay"
+        open: setup.editor_visible
+        panel_width: Math.min(setup.width - 48, 560)
+        Column {
+            width: parent.width
+            spacing: 18
+            Text {
+                width: parent.width
+                text: "定名"
+                color: "#F0D58C"
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: 34
+                horizontalAlignment: Text.AlignHCenter
+            }
+            TextField {
+                id: nameEdit
+                objectName: "NameEdit"
+                width: parent.width
+                height: 64
+                maximumLength: 64
+                font.family: UiFonts.body_family
+                font.pixelSize: 28
+                color: "#E8DBC2"
+                horizontalAlignment: TextInput.AlignHCenter
+                background: Rectangle { color: "#10141C"; border.color: "#8C7A4E"; radius: 6 }
+                onAccepted: setup.confirm_name_editor(text)
+                Connections {
+                    target: setup
+                    function onEditor_opened() { nameEdit.text = setup.editor_name }
+                    function onName_focus_requested() { nameEdit.forceActiveFocus(); nameEdit.cursorPosition = nameEdit.length }
+                }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                SetupButton {
+                    objectName: "MaleButton"
+                    width: 150; height: 56
+                    text: "男修"
+                    checkable: true
+                    checked: setup.editor_gender === "male"
+                    onClicked: setup.set_editor_gender("male")
+                }
+                SetupButton {
+                    objectName: "FemaleButton"
+                    width: 150; height: 56
+                    text: "女修"
+                    checkable: true
+                    checked: setup.editor_gender === "female"
+                    onClicked: setup.set_editor_gender("female")
+                }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                SetupButton {
+                    objectName: "LockNameButton"
+                    width: 190; height: 56
+                    font_px: 22
+                    text: setup.lock_name_label
+                    checkable: true
+                    checked: setup.name_locked
+                    onClicked: setup.toggle_identity_lock("name")
+                }
+                SetupButton {
+                    objectName: "LockGenderButton"
+                    width: 190; height: 56
+                    font_px: 22
+                    text: setup.lock_gender_label
+                    checkable: true
+                    checked: setup.gender_locked
+                    onClicked: setup.toggle_identity_lock("gender")
+                }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                SetupButton {
+                    objectName: "CancelButton"
+                    width: 150; height: 56
+                    text: "取消"
+                    onClicked: setup.hide_name_editor()
+                }
+                SetupButton {
+                    objectName: "ConfirmButton"
+                    width: 150; height: 56
+                    gold: true
+                    text: "确定"
+                    onClicked: setup.confirm_name_editor(nameEdit.text)
+                }
+            }
+        }
+    }
+
+    SetupModal {
+        objectName: "EarlyUnlockConfirmOverlay"
+        open: setup.unlock_dialog_visible
+        panel_width: Math.min(setup.width - 48, 520)
+        Column {
+            width: parent.width
+            spacing: 18
+            Text {
+                width: parent.width
+                text: "提前解锁"
+                color: "#F0D58C"
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: 34
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Text {
+                width: parent.width
+                text: setup.unlock_question
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: "#E8DBC2"
+                font.family: UiFonts.display_family
+                font.pixelSize: 24
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Text {
+                width: parent.width
+                text: setup.unlock_note
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: "#C9C2AE"
+                font.family: UiFonts.display_family
+                font.pixelSize: 20
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                SetupButton {
+                    objectName: "EarlyUnlockCancelButton"
+                    width: 170; height: 56
+                    text: "再想想"
+                    onClicked: setup.cancel_early_unlock()
+                }
+                SetupButton {
+                    objectName: "EarlyUnlockConfirmButton"
+                    width: 170; height: 56
+                    gold: true
+                    text: "确认解锁"
+                    enabled: setup.unlock_confirm_enabled
+                    onClicked: setup.confirm_early_unlock()
+                }
+            }
+        }
+    }
+}

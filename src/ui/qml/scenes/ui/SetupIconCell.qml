@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// A selector cell the setup widget factory fills: icon, name and state line.
+Button {
+    id: cell
+    objectName: "IconCell"
+    property string name_text
+    property color name_color: "#E8DBC2"
+    property string state_text
+    property bool sand_visible: false
+    property bool locked: false
+    property string content_key
+    property bool selectable: true
+    property url icon_source
+    property url silhouette_source
+    checkable: true
+    implicitHeight: 186
+    hoverEnabled: true
+    background: BorderImage {
+        source: AppContext.asset_url(cell.locked ? "assets/ui/panels/ui_panel_setup_card_locked_9patch.png"
+                                                 : "assets/ui/panels/ui_panel_setup_card_9patch.png")
+        border { left: 48; top: 48; right: 48; bottom: 48 }
+        Rectangle {
+            anchors.fill: parent
+            visible: cell.checked
+            color: Qt.rgba(0.09, 0.12, 0.16, 0.95)
+            border.width: 2
+            border.color: Qt.rgba(0.960784, 0.835294, 0.54902, 0.95)
+        }
+    }
+    contentItem: Item {
+        Column {
+            anchors.centerIn: parent
+            anchors.margins: 10
+            spacing: 6
+            Item {
+                objectName: "Icon"
+                width: 96; height: 96
+                visible: cell.icon_source.toString().length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                Image {
+                    id: art
+                    anchors.fill: parent
+                    source: cell.locked && cell.silhouette_source.toString().length > 0 ? cell.silhouette_source
+                                                                                        : cell.icon_source
+                    sourceSize: Qt.size(96, 96)
+                    fillMode: Image.PreserveAspectFit
+                }
+            }
+            Text {
+                objectName: "NameLabel"
+                text: cell.name_text
+                textFormat: Text.PlainText
+                color: cell.name_color
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: 22
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Row {
+                objectName: "StateRow"
+                spacing: 5
+                visible: cell.state_text.trim().length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                Image {
+                    objectName: "StateIcon"
+                    width: 24; height: 24
+                    visible: cell.sand_visible
+                    source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                    sourceSize: Qt.size(48, 48)
+                }
+                Text {
+                    objectName: "StateLabel"
+                    text: cell.state_text
+                    textFormat: Text.PlainText
+                    color: "#D6B56D"
+                    font.family: UiFonts.display_family
+                    font.pixelSize: 19
+                }
+            }
+        }
+    }
+}

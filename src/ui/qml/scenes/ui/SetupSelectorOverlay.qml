@@ -1,0 +1,31 @@
+import QtQuick
+import Xianlu
+
+// The shell of one selector of the setup screen: a scroll area with the grid
+// the widget factory fills, and a close button.
+Item {
+    id: overlay
+    anchors.fill: parent
+    visible: false
+    z: 40
+    Rectangle { anchors.fill: parent; color: "black"; opacity: 0.52 }
+    Flickable {
+        objectName: "CardScroll"
+        anchors.fill: parent
+        anchors.margins: 32
+        anchors.bottomMargin: 110
+        flickableDirection: Flickable.VerticalFlick
+        clip: true
+        contentHeight: cards.height
+        Grid { id: cards; objectName: "CardList"; width: parent.width; columns: 3; spacing: 12 }
+    }
+    SetupButton {
+        objectName: "CloseButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 32
+        width: 200; height: 56
+        text: "关闭"
+        onClicked: overlay.visible = false
+    }
+}

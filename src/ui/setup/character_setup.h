@@ -1,0 +1,186 @@
+#pragma once
+// The character setup screen (`scenes/character_setup`): shows the candidate
+// of its CharacterSetupSession as value rows, the sand block, the row
+// buttons, the name editor and the early-unlock confirmation, and hands the
+// player's presses to the session. Its layout binds to the properties below;
+// every rule lives in the session.
+//
+// Topical files: character_setup.cpp (build, values, enter button, enter and
+// return), character_setup_editor.cpp (name editor and lock buttons),
+// character_setup_unlock.cpp (row buttons, inline block, early unlock).
+
+#include <QQuickItem>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "ui_rules/character_setup_session.h"
+
+namespace xianlu {
+
+class CharacterSetupWidgets;
+
+class CharacterSetup : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  // Value rows.
+  Q_PROPERTY(QString name_value READ name_value NOTIFY values_changed)
+  Q_PROPERTY(bool gender_female READ gender_female NOTIFY values_changed)
+  Q_PROPERTY(QString gender_tooltip READ gender_tooltip NOTIFY values_changed)
+  Q_PROPERTY(QString origin_value READ origin_value NOTIFY values_changed)
+  Q_PROPERTY(QString talent_value READ talent_value NOTIFY values_changed)
+  Q_PROPERTY(QString age_value READ age_value NOTIFY values_changed)
+  Q_PROPERTY(QString realm_value READ realm_value NOTIFY values_changed)
+  Q_PROPERTY(QStringList possession_values READ possession_values NOTIFY values_changed)
+  Q_PROPERTY(QVariantList possession_icons READ possession_icons NOTIFY values_changed)
+  Q_PROPERTY(bool possession_row_visible READ possession_row_visible NOTIFY values_changed)
+  Q_PROPERTY(bool possession_second_row_visible READ possession_second_row_visible NOTIFY values_changed)
+  Q_PROPERTY(QUrl background_url READ background_url NOTIFY values_changed)
+  // Enter button.
+  Q_PROPERTY(QString enter_text READ enter_text NOTIFY enter_changed)
+  Q_PROPERTY(bool cost_row_visible READ cost_row_visible NOTIFY enter_changed)
+  Q_PROPERTY(QString cost_text READ cost_text NOTIFY enter_changed)
+  Q_PROPERTY(bool enter_enabled READ enter_enabled NOTIFY enter_changed)
+  // Sand block and row buttons.
+  Q_PROPERTY(QString sand_text READ sand_text NOTIFY profile_changed)
+  Q_PROPERTY(QString dao_points_text READ dao_points_text NOTIFY profile_changed)
+  Q_PROPERTY(QString inline_tooltip READ inline_tooltip NOTIFY profile_changed)
+  Q_PROPERTY(QString dice_tooltip READ dice_tooltip NOTIFY profile_changed)
+  Q_PROPERTY(QVariantList feature_buttons READ feature_buttons NOTIFY profile_changed)
+  // Name editor.
+  Q_PROPERTY(bool editor_visible READ editor_visible NOTIFY editor_changed)
+  Q_PROPERTY(QString editor_name READ editor_name NOTIFY editor_changed)
+  Q_PROPERTY(QString editor_gender READ editor_gender NOTIFY editor_changed)
+  Q_PROPERTY(QString lock_name_label READ lock_name_label NOTIFY editor_changed)
+  Q_PROPERTY(QString lock_gender_label READ lock_gender_label NOTIFY editor_changed)
+  Q_PROPERTY(bool name_locked READ name_locked NOTIFY editor_changed)
+  Q_PROPERTY(bool gender_locked READ gender_locked NOTIFY editor_changed)
+  // Early-unlock confirmation.
+  Q_PROPERTY(bool unlock_dialog_visible READ unlock_dialog_visible NOTIFY unlock_dialog_changed)
+  Q_PROPERTY(QString unlock_question READ unlock_question NOTIFY unlock_dialog_changed)
+  Q_PROPERTY(QString unlock_note READ unlock_note NOTIFY unlock_dialog_changed)
+  Q_PROPERTY(bool unlock_confirm_enabled READ unlock_confirm_enabled NOTIFY unlock_dialog_changed)
+  // The fade-in of SetupLayout.
+  Q_PROPERTY(double layout_opacity READ layout_opacity NOTIFY layout_opacity_changed)
+
+ public:
+  static constexpr double FADE_IN_SECONDS = 0.35;
+
+  explicit CharacterSetup(QQuickItem* parent = nullptr);
+  ~CharacterSetup() override;
+
+  CharacterSetupSession& session() { return *_session; }
+  CharacterSetupWidgets& widgets() { return *_widgets; }
+
+  QString name_value() const { return _name; }
+  bool gender_female() const { return _values.female; }
+  QString gender_tooltip() const { return QString::fromStdString(_values.gender_tooltip); }
+  QString origin_value() const { return QString::fromStdString(_values.origin); }
+  QString talent_value() const { return QString::fromStdString(_values.talent); }
+  QString age_value() const { return QString::fromStdString(_values.age); }
+  QString realm_value() const { return QString::fromStdString(_values.realm); }
+  QStringList possession_values() const;
+  QVariantList possession_icons() const;
+  bool possession_row_visible() const { return _values.possession_row_visible; }
+  bool possession_second_row_visible() const { return _values.possession_second_row_visible; }
+  QUrl background_url() const;
+  QString enter_text() const { return _enter_text; }
+  bool cost_row_visible() const { return _cost_row_visible; }
+  QString cost_text() const { return _cost_text; }
+  bool enter_enabled() const { return _session->enter_enabled(); }
+  QString sand_text() const { return QString::fromStdString(_inline.sand); }
+  QString dao_points_text() const { return QString::fromStdString(_inline.dao_points); }
+  QString inline_tooltip() const { return QString::fromStdString(_inline.tooltip); }
+  QString dice_tooltip() const { return QStringLiteral("重掷命数"); }
+  QVariantList feature_buttons() const;
+  bool editor_visible() const { return _editor_visible; }
+  QString editor_name() const { return _editor_name; }
+  QString editor_gender() const { return QString::fromStdString(_session->editing_gender()); }
+  QString lock_name_label() const {
+    return QString::fromStdString(_session->_refresh_identity_lock_buttons().name_label);
+  }
+  QString lock_gender_label() const {
+    return QString::fromStdString(_session->_refresh_identity_lock_buttons().gender_label);
+  }
+  bool name_locked() const { return _session->_refresh_identity_lock_buttons().name_pressed; }
+  bool gender_locked() const { return _session->_refresh_identity_lock_buttons().gender_pressed; }
+  bool unlock_dialog_visible() const { return _unlock.visible; }
+  QString unlock_question() const { return _unlock.question; }
+  QString unlock_note() const { return _unlock.note; }
+  bool unlock_confirm_enabled() const { return _unlock.confirm_enabled; }
+  double layout_opacity() const { return _layout_opacity; }
+
+  // The enter button and the return button.
+  Q_INVOKABLE void enter();
+  Q_INVOKABLE void return_title();
+  // Name row and editor.
+  Q_INVOKABLE void randomize_name();
+  Q_INVOKABLE void show_name_editor();
+  Q_INVOKABLE void set_editor_gender(const QString& gender);
+  Q_INVOKABLE bool confirm_name_editor(const QString& text);
+  Q_INVOKABLE void hide_name_editor();
+  Q_INVOKABLE void toggle_identity_lock(const QString& which);
+  // Row buttons and the early unlock.
+  Q_INVOKABLE void feature_enable_pressed(const QString& feature_id);
+  Q_INVOKABLE void early_unlock_pressed(const QString& category, const QString& id, int cost);
+  Q_INVOKABLE void confirm_early_unlock();
+  Q_INVOKABLE void cancel_early_unlock();
+  // Re-reads the profile; the developer console calls it by this name.
+  Q_INVOKABLE void _apply_user_profile_unlocks();
+  // The back keys close the open overlay.
+  Q_INVOKABLE void handle_back(const QString& action);
+
+ Q_SIGNALS:
+  void values_changed();
+  void enter_changed();
+  void profile_changed();
+  void editor_changed();
+  void unlock_dialog_changed();
+  void layout_opacity_changed();
+  // The insufficient-sand dialog for this cost (its dialog is the sand screen's).
+  void insufficient_sand_requested(int cost);
+  // A row button asks for a selector: "origin", "talent" or "possession" and its slot.
+  void selector_requested(const QString& category, int slot);
+  // The editor opened with `editor_name` in its field.
+  void editor_opened();
+  // Asks the name field for the keyboard focus.
+  void name_focus_requested();
+
+ protected:
+  void componentComplete() override;
+
+ private:
+  void refresh_values();
+  void refresh_enter_button();
+  void refresh_profile();
+  void show_feedback(const std::string& text);
+  void switch_scene(const QString& path);
+  void on_tick(double now);
+
+  std::unique_ptr<CharacterSetupSession> _session;
+  std::unique_ptr<CharacterSetupWidgets> _widgets;
+  CharacterSetupSession::Values _values;
+  CharacterSetupSession::InlineBlock _inline;
+  QString _name;
+  QString _enter_text;
+  bool _cost_row_visible = false;
+  QString _cost_text;
+  bool _feedback_active = false;
+  bool _editor_visible = false;
+  QString _editor_name;
+  struct UnlockDialog {
+    bool visible = false;
+    QString question, note;
+    bool confirm_enabled = false;
+    std::string category, id;
+    std::int64_t cost = 0;
+  } _unlock;
+  double _layout_opacity = 0.0;
+  double _built_at = -1.0;
+  QMetaObject::Connection _tick;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,217 @@
+#pragma once
+// CharacterSetupSession: the state and rules of the character setup screen
+// without Qt. It holds the candidate being set up, the possession slots and
+// the paid picks waiting to be charged, the profile's unlocks and the name
+// and gender lock, and runs the enter flow that charges, starts and saves a
+// life. The screen (src/ui/setup/) shows what it holds and hands it the
+// player's presses; what needs a clock or a window comes back through the
+// hooks below.
+//
+// One object over several topics, one source file each:
+//   character_setup_session.cpp   candidate, values, enter button, enter flow
+//   character_setup_slots.cpp     possession slots, pending uses, feedback
+//   character_setup_unlocks.cpp   profile unlocks, feature buttons, early unlock
+//   character_setup_identity.cpp  the name editor and the identity lock
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "data/identity_lock.h"
+#include "ui_rules/setup_widget_owner.h"
+
+namespace xianlu {
+
+class Services;
+
+class CharacterSetupSession : public SetupWidgetOwner {
+ public:
+  static constexpr const char* ENTER_TEXT = "踏入仙途";
+  static constexpr double SETUP_FEEDBACK_SECONDS = 1.2;
+  static constexpr int NAME_MAX_CHARS = 8;
+
+  // One row button per selection feature, in table order.
+  struct FeatureRow {
+    const char* feature_id;
+    const char* row;      // layout node
+    const char* tooltip;
+  };
+  static const std::vector<FeatureRow> FEATURE_ROWS;
+
+  // What the screen is asked to do; unset hooks do nothing.
+  struct Hooks {
+    // A setup feedback message to show on the enter button for 1.2 s.
+    std::function<void(const std::string&)> feedback;
+    // The insufficient-sand dialog for this cost, with no follow-up.
+    std::function<void(std::int64_t)> insufficient_sand;
+    // Switch the window to this screen path.
+    std::function<void(const std::string&)> change_scene;
+    // The early-unlock confirmation: category, id, cost.
+    std::function<void(const std::string&, const std::string&, std::int64_t)> early_unlock_confirm;
+    // Starts the life from a start request; GameState's own when unset.
+    std::function<Json(const Json&)> start_life;
+  };
+
+  explicit CharacterSetupSession(Services& services);
+
+  Hooks hooks;
+
+  // The screen's build order (without the window's own steps): profile
+  // unlocks, the identity lock, the first candidate.
+  void build();
+
+  // --- candidate and values --------------------------------------------
+  void _randomize_candidate();
+  void _apply_origin_to_candidate(const std::string& origin);
+  void _apply_talent_to_candidate(const std::string& talent);
+  // The background the screen shows ("" until an origin with a picture of its own).
+  void _update_origin_background_preview();
+  const std::string& background_path() const { return _background_path; }
+  const Json& candidate() const { return _candidate; }
+  Json& candidate_ref() { return _candidate; }
+  std::string get_candidate_origin_id() const;
+
+  struct Values {
+    std::string name, origin, talent, age, realm;
+    bool female = false;
+    std::string gender_tooltip;
+    bool possession_row_visible = false, possession_second_row_visible = false;
+    std::string possession[2];
+    std::string possession_icon[2];  // icon path; "" hides the icon
+  };
+  // What the value rows show (`_refresh_values`).
+  Values _refresh_values();
+  // The two possession rows of `values`, after the slot upkeep.
+  void _refresh_possession_detail(Values& values);
+
+  struct EnterButton {
+    std::string text;          // "" while the cost row shows
+    bool cost_row_visible = false;
+    std::string cost_text;
+  };
+  std::int64_t pending_total() const;
+  // The enter button without feedback (`_refresh_enter_button`).
+  EnterButton _refresh_enter_button() const;
+
+  Json build_start_request_for_current_selection(const Json& seed) const;
+  // The enter flow; true when the life started and the run screen was asked for.
+  bool _on_enter_cultivation();
+  bool enter_enabled() const { return _enter_enabled; }
+  // The title's path; the caller marks the title's return entry first.
+  std::string _on_return_title();
+  // "world:<unix seconds>:<microseconds since start>:<name>".
+  std::string world_seed_text() const;
+
+  // --- possession slots and pending uses --------------------------------
+  void _ensure_selected_possession_slot_count();
+  void _apply_possession_to_candidate(const std::string& possession_id, int slot = 0);
+  void _apply_possessions_to_candidate(const std::vector<std::string>& ids);
+  bool _possession_selected_in_other_slot(const std::string& id, int slot) const override;
+  void _set_pending_single_run_use(const std::string& category, const std::string& content_id, int slot = -1);
+  void _clear_pending_single_run_use(const std::string& category, int slot = -1);
+  std::string _pending_content_id(const std::string& category) const;
+  void _reapply_pending_identity(const std::string& category);
+  Json _pending_single_run_request_array() const;
+  static bool is_full_random_loadout(const std::map<std::string, bool>& random_slots, std::int64_t slot_count);
+  bool _is_full_random_loadout() const;
+  void _show_setup_feedback(const std::string& text);
+  static std::string _default_possession_for_slot(int slot);
+  static std::string pending_key(const std::string& category, int slot);
+  std::int64_t possession_slot_count() const;
+  // The random marks (set by the dice and the random cells).
+  void _set_random_slot(const std::string& category, int slot, bool on);
+  bool _is_random_slot(const std::string& category, int slot = 0) const;
+
+  const std::vector<std::string>& selected_possession_ids() const { return _selected_possession_ids; }
+  const std::string& selected_possession_id() const { return _selected_possession_id; }
+  const Json& pending_single_run_uses() const { return _pending_single_run_uses; }
+  int _selected_possession_slot = 0;
+  int _selected_possession_slot_value() const override { return _selected_possession_slot; }
+
+  // --- profile unlocks ---------------------------------------------------
+  void _apply_user_profile_unlocks();
+  bool _is_meta_content_unlocked(const std::string& category, const std::string& id) const override;
+  bool _is_meta_content_owned(const std::string& category, const std::string& id) const override;
+  std::int64_t _meta_content_enable_cost(const std::string& category, const std::string& id) const override;
+  bool _is_content_active_selection(const std::string& category, const std::string& id) const override;
+  std::pair<int, int> _origin_marks_counts(const std::string& origin_id) const override;
+  Json _generation_options() const;
+  void _sync_identity_tags();
+  static std::string _normalize_gender(const std::string& gender);
+
+  struct InlineBlock {
+    std::string dao_points, sand, tooltip;
+  };
+  InlineBlock _refresh_dao_mark_points_inline() const;
+  // The next-step line of the inline tooltip.
+  std::string next_step_line() const;
+
+  struct FeatureButton {
+    std::string feature_id, label, tooltip;
+    bool visible = false;
+  };
+  std::vector<FeatureButton> _refresh_feature_enable_ui() const;
+  // A row button: the feature's selector opens (the selectors are the
+  // screen's); answers the slot the possession selector would edit, or -1.
+  int _on_feature_enable_pressed(const std::string& feature_id);
+  bool feature_unlocked(const std::string& feature_id) const;
+
+  void _on_early_unlock_pressed(const std::string& category, const std::string& id, std::int64_t cost) override;
+  struct EarlyUnlockDialog {
+    std::string title, question, note;
+    bool confirm_enabled = false;
+  };
+  EarlyUnlockDialog early_unlock_dialog(const std::string& category, const std::string& id,
+                                        std::int64_t cost) const;
+  // The purchase; answers the result record of the save facade.
+  Json _confirm_early_unlock(const std::string& category, const std::string& id, std::int64_t cost);
+
+  std::int64_t sand_balance() const;
+  std::int64_t dao_progress() const { return _dao_progress; }
+  const Json& meta_progression() const { return _meta_progression; }
+
+  // --- name editor and identity lock ---------------------------------------
+  void _on_randomize_name();
+  // The editor's opening state: the name (trimmed, cut to 8) and gender.
+  std::string _show_name_editor();
+  void _set_editor_gender(const std::string& gender);
+  const std::string& editing_gender() const { return _editing_gender; }
+  // False (editor stays open) for a blank name.
+  bool _confirm_name_editor(const std::string& text);
+  void _sync_identity_lock_values();
+  // "name" or "gender".
+  void _on_toggle_identity_lock(const std::string& which);
+  std::string lock_name_label() const;
+  std::string lock_gender_label() const;
+  struct LockButtons {
+    std::string name_label, gender_label;
+    bool name_pressed = false, gender_pressed = false;
+  };
+  LockButtons _refresh_identity_lock_buttons() const;
+  const IdentityLockState& identity_lock() const { return _identity_lock; }
+
+ private:
+  Services& _services;
+  Json _candidate = Json::object();
+  IdentityLockState _identity_lock;
+  Json _meta_progression = Json::object();
+  std::int64_t _dao_progress = 0;
+  std::vector<std::string> _meta_latched_keys;
+  std::vector<std::string> _selected_possession_ids{"none"};
+  std::string _selected_possession_id = "none";
+  Json _pending_single_run_uses = Json::object();  // key -> {category, content_id, slot}
+  std::map<std::string, bool> _random_slots{
+      {"origin", false}, {"talent", false}, {"possession_0", false}, {"possession_1", false}};
+  bool _origin_selection_unlocked = false;
+  bool _talent_selection_unlocked = false;
+  bool _possession_selection_unlocked = false;
+  bool _second_possession_slot_unlocked = false;
+  std::string _editing_gender = "male";
+  std::string _background_path;
+  bool _enter_enabled = true;
+};
+
+}  // namespace xianlu

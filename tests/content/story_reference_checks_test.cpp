@@ -1,0 +1,72 @@
+// Cards name the people a life has met only behind the tags that bring them
+// in, and say words of one sex only behind that sex's gate.
+
+#include <gtest/gtest.h>
+
+#include "content/content_check.h"
+#include "content/story_reference_checks.h"
+
+namespace xianlu::content_check {
+namespace {
+
+Json card_saying(const char* text) {
+  return Json{{"id", "event:v19.gc.regular.fixture"},
+              {"text", text},
+              {"choices", Json::array({Json{{"text", "去看看"}, {"result_text", "你去了。"}}})}};
+}
+
+TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
+  struct Case {
+    const char* what;
+    Json card;
+    bool faulty;
+  };
+  Json gated = card_saying("你的徒弟从山下回来，带回一封信。");
+  gated["requires_tags"] = Json::array({"开山收徒"});
+  Json presupposed = card_saying("你的道侣在院里晒药。");
+  presupposed["presupposes"] = Json::array({"道侣同修"});
+  Json introduces = card_saying("那孩子跪在你面前，说要拜师。");
+  introduces["choices"][0]["result_text"] = "从此你的徒弟就多了一个。";
+  introduces["choices"][0]["effects"] = Json::array({Json{{"type", "tag_add"}, {"tag", "师徒名分"}}});
+  Json wrong_gate = card_saying("你的孩子在门外喊你。");
+  wrong_gate["requires_tags"] = Json::array({"开山收徒"});
+  const Case cases[] = {
+      {"named without a gate", card_saying("你的徒弟从山下回来，带回一封信。"), true},
+      {"gated on the introducing tag", gated, false},
+      {"presupposed", presupposed, false},
+      {"introduced by the card itself", introduces, false},
+      {"gated on a tag that introduces someone else", wrong_gate, true},
+      {"names nobody", card_saying("山下的集市散了。"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!unvouched_references(c.card).empty(), c.faulty) << c.what;
+}
+
+TEST(StoryReferences, EveryShippedCardNamesOnlyPeopleItsGateBringsIn) {
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      for (const std::string& what : unvouched_references(events[i])) faults.add(f.name, label_of(events[i], i), what);
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+TEST(StoryReferences, WordsOfOneSexStandBehindThatSexsGate) {
+  Json rite = card_saying("按乡里的规矩，这一年要剃去额发，换上大人的衣裳。");
+  EXPECT_FALSE(ungated_gender_words(rite).empty()) << "no gate";
+  rite["gender"] = "female";
+  EXPECT_FALSE(ungated_gender_words(rite).empty()) << "the other sex's gate";
+  rite["gender"] = "male";
+  EXPECT_TRUE(ungated_gender_words(rite).empty());
+
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      for (const std::string& what : ungated_gender_words(events[i])) faults.add(f.name, label_of(events[i], i), what);
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+}  // namespace
+}  // namespace xianlu::content_check

@@ -1,0 +1,98 @@
+// The story check: its readings of time and age in a text, and seeded lives
+// of every origin read through the batch runner.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/log.h"
+#include "debug/story_check.h"
+#include "event/story_time.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+TEST(StoryTime, PromisedYearsReadTheFirstPromise) {
+  struct Case {
+    const char* text;
+    std::int64_t years;
+  };
+  const Case cases[] = {
+      {"他说三年后再来取。", 3},
+      {"十年后的同一个夜里，你会再见到它。", 10},
+      {"一百二十年之后，封印自解。", 120},
+      {"庙祝说秋收之后再议。", 1},
+      {"明年开春，你该动身了。", 1},
+      {"这场法事要做满四十九日后才算圆满。", 0},
+      {"她望着你，一句话也没说。", -1},
+      {"三日后压轴，两年后再见。", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(story_time::promised_years(c.text), c.years) << c.text;
+}
+
+TEST(StoryTime, ChainWindowKeepsAnUnstatedTimeToTheNextCard) {
+  // No time said: due at once, within one card of the realm.
+  EXPECT_EQ(story_time::chain_window(40, -1, 3).due, 40);
+  EXPECT_EQ(story_time::chain_window(40, -1, 3).latest, 43);
+  // A stated time in a realm of long beats is missed by no more than its own length.
+  EXPECT_EQ(story_time::chain_window(300, 10, 40).due, 310);
+  EXPECT_EQ(story_time::chain_window(300, 10, 40).latest, 320);
+  // A matter of days still allows one year.
+  EXPECT_EQ(story_time::chain_window(20, 0, 5).latest, 21);
+}
+
+TEST(StoryTime, NumeralsOfTheTexts) {
+  EXPECT_EQ(story_time::numeral_value(U"十八"), 18);
+  EXPECT_EQ(story_time::numeral_value(U"一百零二"), 102);
+  EXPECT_EQ(story_time::numeral_value(U"两千"), 2000);
+  EXPECT_EQ(story_time::numeral_value(U"49"), 49);
+  std::int64_t unit = 0;
+  EXPECT_EQ(story_time::numeral_value(U"七百", &unit), 700);
+  EXPECT_EQ(unit, 100);
+  EXPECT_EQ(story_time::numeral_value(U"甲"), -1);
+}
+
+TEST(StoryCheck, StatedAgesHoldTheCharacterToThem) {
+  struct Case {
+    const char* text;
+    std::int64_t age;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"你十八岁了。按乡里的规矩……", 18, true},
+      {"你十八岁了。按乡里的规矩……", 22, false},
+      {"你十三岁那年的夏天，村里出了怪事。", 19, true},
+      {"你十三岁那年的夏天，村里出了怪事。", 11, false},
+      {"你算了算，你已经活了七百多岁了。", 760, true},
+      {"你算了算，你已经活了七百多岁了。", 650, false},
+      // Someone else's age, or a past step told in passing, holds nobody.
+      {"他十五岁那年，你把钥匙交给了他。", 40, true},
+      {"你七岁引气，十五岁筑基。", 600, true},
+      {"你六十多岁进了县城的书院旁听。", 42, false},
+  };
+  for (const Case& c : cases) {
+    bool fits = true;
+    for (const StoryCheck::AgeClaim& claim : StoryCheck::stated_ages(c.text))
+      fits = fits && c.age >= claim.low && c.age <= claim.high;
+    EXPECT_EQ(fits, c.fits) << c.text << " at " << c.age;
+  }
+}
+
+// Seeded lives of the eight origins: what must never happen does not, and
+// chained follow-ups keep their cause's time. Every finding is printed.
+TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
+  LogCapture quiet;
+  const StoryCheck check = StoryCheck::run(320, 1);
+  std::string report;
+  for (const std::string& line : check.report_lines()) report += line + "\n";
+  for (const StoryCheck::Kind kind : {StoryCheck::Kind::after_epilogue, StoryCheck::Kind::gender,
+                                      StoryCheck::Kind::realm_word, StoryCheck::Kind::stated_age,
+                                      StoryCheck::Kind::repeated, StoryCheck::Kind::unintroduced})
+    EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
+  ASSERT_GT(check.follow_ups(), 0);
+  EXPECT_GE(static_cast<double>(check.follow_ups_kept()), 0.95 * static_cast<double>(check.follow_ups())) << report;
+}
+
+}  // namespace
+}  // namespace xianlu
