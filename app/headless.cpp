@@ -319,6 +319,9 @@ int run_batch(std::int64_t lives, const BatchLives& who) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   print_batch(runner, lives, seconds);
+  if (who.carry)
+    for (const std::string& line : SimulationRunner::coverage_lines(runner.records(), runner.lit_dao_marks()))
+      std::printf("%s\n", line.c_str());
   if (who.chosen())
     for (const std::string& line : ReplayVariety::report_lines(runner.life_cards())) std::printf("%s\n", line.c_str());
   return 0;

@@ -3,10 +3,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <random>
+#include <system_error>
 
 #include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text.h"
+#include "meta/dao_mark_definitions.h"
+#include "meta/ending_taxonomy.h"
 #include "core/text_variant.h"
 #include "flow/event_runtime.h"
 #include "flow/start_run_coordinator.h"
@@ -72,6 +79,7 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   _records.clear();
   _records.reserve(static_cast<std::size_t>(lives));
   _life_cards.clear();
+  _lit_dao_marks.clear();
   _life_cards.reserve(static_cast<std::size_t>(lives));
   {
     const std::filesystem::path content = _content_root.empty() ? ContentDir::root() : _content_root;
@@ -93,12 +101,19 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
         TextVariantRng::reseed(_life_seed);
       }
       _start_life(services, state, i);
+      if (_on_start) _on_start(state);
       if (_on_started) _on_started(state);
       Json record = play_life(state, on_card);
       if (on_life) on_life(state, record);
       if (_carry_memory) _archive_life(services, state);
       _records.push_back(std::move(record));
       _life_cards.push_back(std::move(_cards_of_life));
+    }
+    if (_carry_memory) {
+      const ProfileStore::View profile = services.save_manager().get_user_profile_view();
+      if (profile)
+        for (const auto& [id, entry] : json::object_ref(json::object_ref(*profile, "dao_marks"), "nodes").items())
+          _lit_dao_marks.push_back(id);
     }
     // The runtime reads the batch's run state, which goes with the services.
     _driver.reset();
@@ -208,6 +223,40 @@ std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>
   lines.push_back(tfmt("平均事件数: %.1f", average(events)));
   lines.push_back(tfmt("平均卒年: %.1f", average(age)));
   lines.push_back("══════ 模拟结束 ══════");
+  return lines;
+}
+
+std::vector<std::string> SimulationRunner::coverage_lines(const std::vector<Json>& records,
+                                                          const std::vector<std::string>& lit_marks) {
+  std::map<std::string, std::int64_t, std::less<>> reached;
+  for (const Json& r : records) ++reached[json::get_string(r, "ending_type", "no_ending")];
+  std::vector<std::pair<std::int64_t, std::string_view>> rarest;
+  std::vector<std::string> unreached_types;
+  const auto& types = EndingTaxonomyDefinitions::all_types();
+  for (std::string_view type : types) {
+    auto it = reached.find(type);
+    if (it == reached.end()) unreached_types.emplace_back(type);
+    else rarest.emplace_back(it->second, type);
+  }
+  std::stable_sort(rarest.begin(), rarest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::set<std::string, std::less<>> lit(lit_marks.begin(), lit_marks.end());
+  std::vector<std::string> unlit;
+  std::int64_t catalogue = 0;
+  for (const Json& node : DaoMarkDefinitions::NODES()) {
+    ++catalogue;
+    const std::string id = json::get_string(node, "id");
+    if (!lit.count(id)) unlit.push_back(id);
+  }
+  std::vector<std::string> lines{"── 结局与道痕 ──"};
+  lines.push_back(tfmt("结局类型: %d / %d", static_cast<std::int64_t>(rarest.size()),
+                       static_cast<std::int64_t>(types.size())));
+  lines.push_back(tfmt("道痕点亮: %d / %d", catalogue - static_cast<std::int64_t>(unlit.size()), catalogue));
+  std::vector<std::string> rare;
+  for (std::size_t i = 0; i < rarest.size() && i < 10; ++i)
+    rare.push_back(tfmt("%s %d", std::string(rarest[i].second), rarest[i].first));
+  lines.push_back("最稀有的结局: " + text::join(rare, "、"));
+  lines.push_back("未达的结局: " + (unreached_types.empty() ? std::string("无") : text::join(unreached_types, " ")));
+  lines.push_back("未亮的道痕: " + (unlit.empty() ? std::string("无") : text::join(unlit, " ")));
   return lines;
 }
 

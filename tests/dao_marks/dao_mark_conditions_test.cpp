@@ -47,6 +47,34 @@ TEST(DaoMarkConditionTable, EveryMarkWithoutAnAnchorHasExactlyOneLineAndEveryLin
   EXPECT_FALSE(met("heart_vow_kept", mark_life("hanmen", 5, {"道心坚定"})));
 }
 
+// Whether a condition can hold for some life reads its tag and ending terms
+// through the oracle: a negated term can always be avoided, a count needs as
+// many grantable tags, an inequality of endings holds without any ending.
+TEST(DaoMarkConditionTable, ConditionCanHoldReadsTagsAndEndingsThroughTheOracle) {
+  struct Case {
+    const char* mark;
+    std::set<std::string> tags;
+    std::set<std::string> endings;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"sanxiu_one_sword", {"凶名赫赫"}, {}, true},          // "凶名赫赫" and not "入宗授法"
+      {"sanxiu_one_sword", {"入宗授法"}, {}, false},
+      {"karma_echo_settled", {"旧债已清"}, {}, false},        // ≥ 2 of a list
+      {"karma_echo_settled", {"旧债已清", "补心痕"}, {}, true},
+      {"royal_restored_glory", {"重登九五"}, {}, true},       // ... or ("重登九五" and ending ≠ demon_death)
+      {"royal_restored_glory", {}, {"royal_orphan_restored"}, true},
+      {"royal_restored_glory", {}, {"demon_death"}, false},
+      {"demon_path_bound", {"魔道中人"}, {}, false},          // an ending alone lights it
+      {"no_such_mark", {"凶名赫赫"}, {"ascended"}, false},
+  };
+  for (const Case& c : cases) {
+    const DME::ReachOracle oracle{[&](std::string_view t) { return c.tags.count(std::string(t)) > 0; },
+                                  [&](std::string_view e) { return c.endings.count(std::string(e)) > 0; }};
+    EXPECT_EQ(DME::condition_can_hold(c.mark, oracle), c.holds) << c.mark;
+  }
+}
+
 TEST(DaoMarkPredicates, EndingTermsMidRunAndTerminalEvidence) {
   // Mid-run there is no ending: only the inequality holds.
   const Json royal = mark_life("royal_orphan", 2, {"重登九五"});

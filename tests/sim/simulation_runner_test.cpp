@@ -20,9 +20,12 @@
 #include "data/run_name_sampler.h"
 #include "debug/simulation_runner.h"
 #include "event/event_pool.h"
-#include "services/services.h"
+#include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "services/services.h"
+#include "systems/character_generator.h"
+#include "systems/setup_dice.h"
 #include "support/test_env.h"
 #include "systems/ending_text_variants.h"
 #include "systems/numeric_model.h"
@@ -369,6 +372,42 @@ TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
     EXPECT_GE(json::get_int(r, "age"), 14);
   }
   EXPECT_EQ(batch(), first);
+}
+
+// What a life can start with or meet shows up in a small seeded batch: a
+// starting relic from the dice and the ripples after a success; and a
+// sword-root life set up with the nameless sutra and the egg meets the
+// sutra's card, the awakening it relays to and the egg before a breakthrough.
+TEST_F(SimulationRunnerTest, ASmallBatchMeetsRelicsTheEggRipplesTheSutraAndTheSwordAwakening) {
+  seed_global_rng(5);
+  TextVariantRng::reseed(5);
+  std::map<std::string, int> seen;
+  const auto count_card = [&](const Json& card, std::int64_t, std::int64_t, const Json&) {
+    const std::string id = json::get_string(card, "id");
+    if (id == EventScheduler::SUTRA_CHOICE_EVENT_ID) ++seen["sutra card"];
+    if (id == EventScheduler::EGG_OFFER_EVENT_ID) ++seen["egg offer"];
+    if (id == "event:v19.talent.sword.awaken.choice") ++seen["sword awakening"];
+    if (id.starts_with("event:v19.ripple.")) ++seen["ripple"];
+  };
+  SimulationRunner dice;
+  dice.set_setup_dice(true);
+  dice.set_carry_memory(true);
+  dice.set_start_observer([&](GameState& batch_state) {
+    for (const Json& id : json::array_ref(batch_state.get_character_ref(), "prelude_relic_ids"))
+      if (id != "none") ++seen["relic"];
+  });
+  dice.run(40, count_card, {});
+  for (const char* what : {"relic", "ripple"}) EXPECT_GT(seen[what], 0) << what << " never appeared";
+
+  // The sutra and the egg are rare picks of the dice: these lives hold them as a setup that chose them would.
+  SimulationRunner sutra;
+  for (int life = 0; life < 6; ++life) {
+    Json character = CharacterGenerator().generate(Json{{"talent_tags", Json::array({"jianlinggen"})}});
+    SetupDice::apply_possessions(character, {"nameless_heart_sutra", "supreme_boiled_egg"});
+    state.start_new_game(character);
+    sutra.play_life(state, count_card);
+  }
+  for (const char* what : {"sutra card", "sword awakening", "egg offer"}) EXPECT_GT(seen[what], 0) << what << " never appeared";
 }
 
 }  // namespace
