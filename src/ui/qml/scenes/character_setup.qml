@@ -243,12 +243,40 @@ CharacterSetup {
                         }
                     }
                     SetupButton {
+                        id: watchAd
                         objectName: "WatchAdButton"
                         height: 48
+                        width: 192
                         font_px: 20
-                        text: "求沙"
+                        enabled: setup.ad_enabled
+                        opacity: setup.ad_opacity
+                        tip: setup.ad_tooltip
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { objectName: "Reward"; visible: false }
+                        onClicked: setup.watch_ad()
+                        background: Image {
+                            source: AppContext.asset_url("assets/ui/buttons/ui_button_watch_ad_base.png")
+                            sourceSize: Qt.size(392, 98)
+                        }
+                        contentItem: Row {
+                            spacing: 4
+                            leftPadding: 40
+                            Image {
+                                width: 26; height: 26
+                                anchors.verticalCenter: parent.verticalCenter
+                                source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                                sourceSize: Qt.size(52, 52)
+                            }
+                            Text {
+                                objectName: "Reward"
+                                text: "+" + setup.ad_reward
+                                color: "#F0D58C"
+                                font.family: UiFonts.display_family
+                                font.bold: true
+                                font.pixelSize: 22
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
                     MouseArea {
                         id: inlineHover
@@ -262,9 +290,22 @@ CharacterSetup {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 64; height: 64
                     SetupButton {
+                        id: dice
                         objectName: "DiceButton"
                         anchors.fill: parent
                         tip: setup.dice_tooltip
+                        enabled: setup.dice_enabled
+                        onClicked: setup.reroll()
+                        Connections {
+                            target: setup
+                            function onDice_rollsChanged() { diceSpin.restart() }
+                        }
+                        ParallelAnimation {
+                            id: diceSpin
+                            NumberAnimation { target: dice; property: "rotation"; from: 0; to: 360; duration: 450; easing.type: Easing.OutBack }
+                            NumberAnimation { target: dice; property: "scale"; from: 0.78; to: 1; duration: 450; easing.type: Easing.OutBack }
+                            onFinished: dice.rotation = 0
+                        }
                         icon.source: AppContext.asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
                         display: AbstractButton.IconOnly
                         contentItem: Image {
@@ -319,6 +360,20 @@ CharacterSetup {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16
                 KitButton {
+                    objectName: "RandomAllButton"
+                    text: "全部随机"
+                    font.pixelSize: 24
+                    width: Math.max(170, implicitWidth)
+                    height: 56
+                    ToolTip.visible: hovered
+                    ToolTip.text: "出身/资质/奇物/异宝全部改为随机，踏入仙途时揭晓（免费）"
+                    onClicked: setup.randomize_all()
+                    Component.onCompleted: {
+                        UiButtonMetrics.apply_cloud_skin(this)
+                        minimum_size = Qt.size(170, 42)
+                    }
+                }
+                KitButton {
                     objectName: "ReturnTitleButton"
                     width: 200
                     height: 56
@@ -333,9 +388,90 @@ CharacterSetup {
     }
 
     // The selectors' shells; their cells are made by the widget factory.
-    SetupSelectorOverlay { objectName: "OriginSelectorOverlay" }
-    SetupSelectorOverlay { objectName: "TalentSelectorOverlay" }
-    SetupSelectorOverlay { objectName: "PossessionSelectorOverlay" }
+    SetupSelectorOverlay { objectName: "OriginSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+    SetupSelectorOverlay { objectName: "TalentSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+    SetupSelectorOverlay { objectName: "PossessionSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+
+    // Why a press of the watch button asked for nothing.
+    Rectangle {
+        id: toast
+        objectName: "AdCapToast"
+        z: 70
+        visible: opacity > 0
+        opacity: 0
+        radius: 8
+        color: Qt.rgba(0.06, 0.07, 0.09, 0.94)
+        width: toastText.implicitWidth + 40
+        height: toastText.implicitHeight + 20
+        readonly property point anchor_pos: watchAd.mapToItem(setup, watchAd.width / 2, 0)
+        x: Math.max(16, Math.min(setup.width - width - 16, anchor_pos.x - width / 2))
+        y: anchor_pos.y - height - 12 < 8 ? anchor_pos.y + watchAd.height + 12 : anchor_pos.y - height - 12
+        Text {
+            id: toastText
+            anchors.centerIn: parent
+            text: setup.toast_text
+            color: "#F2E6C9"
+            font.family: UiFonts.body_family
+            font.pixelSize: 24
+        }
+        Connections {
+            target: setup
+            function onToast_serialChanged() { toastFade.restart() }
+        }
+        SequentialAnimation {
+            id: toastFade
+            NumberAnimation { target: toast; property: "opacity"; from: 0; to: 1; duration: 120 }
+            PauseAnimation { duration: 1500 }
+            NumberAnimation { target: toast; property: "opacity"; to: 0; duration: 350 }
+        }
+    }
+
+    SetupModal {
+        objectName: "InsufficientSandOverlay"
+        z: 90
+        open: setup.insufficient_visible
+        panel_width: Math.max(440, Math.min(setup.width - 48, 560))
+        Column {
+            width: parent.width
+            spacing: 18
+            Text {
+                width: parent.width
+                text: "轮回沙不足"
+                color: "#F0D58C"
+                horizontalAlignment: Text.AlignHCenter
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: 32
+            }
+            Text {
+                objectName: "Hint"
+                width: parent.width
+                text: setup.insufficient_hint
+                wrapMode: Text.Wrap
+                color: "#E8DBC2"
+                horizontalAlignment: Text.AlignHCenter
+                font.family: UiFonts.body_family
+                font.pixelSize: 24
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                KitButton {
+                    objectName: "InsufficientBackButton"
+                    text: "返回"
+                    onClicked: setup.close_insufficient()
+                    Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                }
+                KitButton {
+                    objectName: "InsufficientWatchButton"
+                    text: setup.insufficient_watch_label
+                    enabled: setup.insufficient_watch_enabled
+                    onClicked: setup.insufficient_watch()
+                    Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                }
+            }
+        }
+    }
 
     SetupModal {
         objectName: "NameEditorOverlay"

@@ -1,0 +1,231 @@
+// The choices of the setup screen: the dice and "全部随机", the three
+// selectors, the watch button with its toast and the insufficient-sand dialog.
+#include "core/log.h"
+#include "data/origin_definitions.h"
+#include "data/setup_dice_pool.h"
+#include "data/talent_definitions.h"
+#include "kit/ui_node_utils.h"
+#include "services/services.h"
+#include "setup/character_setup.h"
+#include "setup/character_setup_widgets.h"
+#include "shell/app_context.h"
+
+namespace xianlu {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* overlay_name(const QString& category) {
+  if (category == QLatin1String("origin")) return "OriginSelectorOverlay";
+  if (category == QLatin1String("talent")) return "TalentSelectorOverlay";
+  if (category == QLatin1String("possession")) return "PossessionSelectorOverlay";
+  return nullptr;
+}
+}  // namespace
+
+void CharacterSetup::wire_choice_hooks() {
+  auto& hooks = _session->hooks;
+  hooks.toast = [this](const std::string& text) { show_toast(text); };
+  hooks.sand_changed = [this] {
+    refresh_ad_state();
+    refresh_profile();
+    refresh_values();
+  };
+  hooks.insufficient_changed = [this] {
+    if (_session->insufficient_dialog().open) {
+      AppContext::instance()->input()->open_modal(this);
+    } else {
+      release_modal();
+    }
+    Q_EMIT insufficient_changed();
+  };
+  hooks.selection_done = [this](const std::string&) {
+    hide_selectors();
+    refresh_values();
+  };
+}
+
+void CharacterSetup::release_modal() {
+  if (!_editor_visible && !_unlock.visible && !_session->insufficient_dialog().open && _open_selector.isEmpty())
+    AppContext::instance()->input()->close_modal(this);
+}
+
+void CharacterSetup::refresh_ad_state() {
+  _ad = _session->_refresh_fake_ad_state();
+  if (!_ad.reward.empty()) _ad_reward = q(_ad.reward);
+  Q_EMIT ad_changed();
+}
+
+void CharacterSetup::show_toast(const std::string& text) {
+  // One toast at a time: a new one replaces the one showing.
+  _toast_text = q(text);
+  const int serial = ++_toast_serial;
+  Q_EMIT toast_changed();
+  AppContext::instance()->clock()->after(TOAST_SECONDS, this, [this, serial] {
+    if (serial != _toast_serial) return;
+    _toast_text.clear();
+    Q_EMIT toast_changed();
+  });
+}
+
+void CharacterSetup::reroll() {
+  UiClock* clock = AppContext::instance()->clock();
+  if (!_session->_on_reroll(clock->now())) return;
+  _dice_enabled = false;
+  ++_dice_rolls;
+  Q_EMIT dice_changed();
+  refresh_values();
+  clock->after(CharacterSetupSession::DICE_ANIMATION_SECONDS, this, [this] {
+    _dice_enabled = true;
+    Q_EMIT dice_changed();
+  });
+}
+
+void CharacterSetup::randomize_all() {
+  _session->_randomize_all_slots();
+  refresh_values();
+}
+
+void CharacterSetup::random_selected(const QString& category, int slot) {
+  if (!_session->_on_random_selected(category.toStdString(), slot)) return;
+  hide_selectors();
+  refresh_values();
+}
+
+QQuickItem* CharacterSetup::selector_overlay(const QString& category) const {
+  const char* name = overlay_name(category);
+  return name ? findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+}
+
+QQuickItem* CharacterSetup::selector_info_bar(const QString& category) {
+  if (QQuickItem* bar = _info_bars.value(category)) return bar;
+  QQuickItem* overlay = selector_overlay(category);
+  QQuickItem* host = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("InfoHost")) : nullptr;
+  if (!host) return nullptr;
+  QQuickItem* bar = _widgets->make_info_bar(host);
+  if (bar) {
+    bar->setProperty("width", host->width());
+    connect(host, &QQuickItem::widthChanged, bar, [bar, host] { bar->setWidth(host->width()); });
+  }
+  _info_bars.insert(category, bar);
+  return bar;
+}
+
+void CharacterSetup::build_selector(const QString& category) {
+  QQuickItem* overlay = selector_overlay(category);
+  QQuickItem* grid = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("CardList")) : nullptr;
+  QQuickItem* scroll = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("CardScroll")) : nullptr;
+  if (!grid) return;
+  UiNodeUtils::clear_children(grid);
+  const std::string cat = category.toStdString();
+  const int slot = _session->_selected_possession_slot;
+  std::vector<QQuickItem*> cells;
+  cells.push_back(_widgets->make_random_cell(grid, q(StartRandomPool::get_cell_label(cat, slot))));
+  const std::string origin_id = _session->get_candidate_origin_id();
+  for (const std::string& key : CharacterSetupSession::selector_entries(cat, origin_id)) {
+    if (cat == "origin")
+      cells.push_back(_widgets->make_origin_cell(grid, q(key), OriginDefinitions::is_playable_origin(key)));
+    else if (cat == "talent")
+      cells.push_back(_widgets->make_talent_cell(grid, q(key)));
+    else
+      cells.push_back(_widgets->make_possession_cell(grid, q(key)));
+  }
+  for (QQuickItem* cell : cells) {
+    if (!cell) continue;
+    auto fit = [cell, grid] { cell->setWidth((grid->width() - 24) / 3); };
+    fit();
+    connect(grid, &QQuickItem::widthChanged, cell, fit);
+    auto* relay = new FunctionRelay(cell, [this, category, cell] { press_cell(category, cell); });
+    connect(cell, SIGNAL(clicked()), relay, SLOT(run()));
+    if (scroll) UiNodeUtils::install_button_drag_scroll(cell, scroll);
+  }
+  AppContext::instance()->bind_tree_ui_sfx(overlay);
+}
+
+void CharacterSetup::press_cell(const QString& category, QQuickItem* cell) {
+  QQuickItem* grid = cell->parentItem();
+  if (grid)
+    for (QQuickItem* other : grid->childItems()) other->setProperty("checked", other == cell);
+  QQuickItem* bar = selector_info_bar(category);
+  if (!bar) return;
+  const QString key = cell->property("content_key").toString();
+  if (key == QLatin1String(StartRandomPool::RANDOM_CELL_KEY)) {
+    const std::string cat = category.toStdString();
+    const int slot = category == QLatin1String("possession") ? _session->_selected_possession_slot : 0;
+    _widgets->show_random_info(bar, q(StartRandomPool::get_cell_label(cat, slot)),
+                               q(StartRandomPool::get_cell_blurb(cat)),
+                               [this, category, slot] { random_selected(category, slot); });
+  } else if (category == QLatin1String("origin")) {
+    _widgets->show_origin_info(bar, key, cell->property("selectable").toBool());
+  } else if (category == QLatin1String("talent")) {
+    _widgets->show_talent_info(bar, key);
+  } else {
+    _widgets->show_possession_info(bar, key);
+  }
+}
+
+void CharacterSetup::show_selector(const QString& category, int slot) {
+  const Json& candidate = _session->candidate();
+  if (!candidate.is_object() || candidate.empty()) return;
+  QQuickItem* overlay = selector_overlay(category);
+  if (!overlay) return;
+  const bool possession = category == QLatin1String("possession");
+  if (possession) {
+    _session->_ensure_selected_possession_slot_count();
+    const int count = static_cast<int>(_session->selected_possession_ids().size());
+    _session->_selected_possession_slot = std::clamp(slot, 0, std::max(count - 1, 0));
+  }
+  // Origins and talents keep the cells made with the screen; possessions follow the slot and origin.
+  QQuickItem* grid = overlay->findChild<QQuickItem*>(QStringLiteral("CardList"));
+  if (possession || (grid && grid->childItems().isEmpty())) build_selector(category);
+  hide_selectors();
+  overlay->setVisible(true);
+  _open_selector = category;
+  AppContext::instance()->input()->open_modal(this);
+  Q_EMIT selector_changed();
+  if (QQuickItem* scroll = overlay->findChild<QQuickItem*>(QStringLiteral("CardScroll")))
+    CharacterSetupWidgets::reset_scroll_container(scroll);
+
+  // Press the cell of the current choice, else the random cell.
+  const std::string cat = category.toStdString();
+  QString current;
+  const int current_slot = possession ? _session->_selected_possession_slot : 0;
+  if (_session->_is_random_slot(cat, current_slot)) {
+    current = QLatin1String(StartRandomPool::RANDOM_CELL_KEY);
+  } else if (category == QLatin1String("origin")) {
+    current = q(json::get_string(candidate, "origin_tag"));
+  } else if (category == QLatin1String("talent")) {
+    const std::string tag = json::get_string(candidate, "talent_tag");
+    const std::string name = json::get_string(TalentDefinitions::get_definition(tag), "name");
+    current = q(name.empty() ? tag : name);
+  } else {
+    const auto& ids = _session->selected_possession_ids();
+    if (current_slot < static_cast<int>(ids.size())) current = q(ids[static_cast<std::size_t>(current_slot)]);
+  }
+  if (!grid || grid->childItems().isEmpty()) return;
+  QQuickItem* target = grid->childItems().first();
+  for (QQuickItem* cell : grid->childItems())
+    if (cell->property("content_key").toString() == current) target = cell;
+  press_cell(category, target);
+  AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+}
+
+void CharacterSetup::hide_selectors() {
+  for (const char* category : {"origin", "talent", "possession"})
+    if (QQuickItem* overlay = selector_overlay(QLatin1String(category))) overlay->setVisible(false);
+  if (_open_selector.isEmpty()) return;
+  _open_selector.clear();
+  release_modal();
+  Q_EMIT selector_changed();
+}
+
+void CharacterSetup::watch_ad() {
+  _session->_on_fake_ad_pressed();
+  refresh_ad_state();
+}
+
+void CharacterSetup::insufficient_watch() { _session->_on_insufficient_ad_pressed(); }
+
+void CharacterSetup::close_insufficient() { _session->_close_insufficient_sand_dialog(); }
+
+}  // namespace xianlu

@@ -1,0 +1,89 @@
+#include "support/profile_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "setup/character_setup.h"
+#include "support/ui_test_env.h"
+
+namespace xianlu {
+namespace {
+
+struct SetupChoices : ::testing::Test {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  std::unique_ptr<test::LayoutWindow> window;
+
+  void open(int progress, std::int64_t sand) {
+    test::set_profile_progress(app.services.save_manager(), progress, sand);
+    window = std::make_unique<test::LayoutWindow>(engine, "scenes/character_setup.qml", 720, 1280);
+    ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
+  }
+  CharacterSetup& screen() { return *qobject_cast<CharacterSetup*>(window->root()); }
+  QQuickItem* overlay(const char* name) { return window->find<QQuickItem>(name); }
+  QStringList cell_names(const char* overlay_name) {
+    QStringList out;
+    QQuickItem* grid = overlay(overlay_name)->findChild<QQuickItem*>("CardList");
+    for (QQuickItem* cell : grid->childItems()) out << cell->property("name_text").toString();
+    return out;
+  }
+  QQuickItem* checked_cell(const char* overlay_name) {
+    QQuickItem* grid = overlay(overlay_name)->findChild<QQuickItem*>("CardList");
+    for (QQuickItem* cell : grid->childItems())
+      if (cell->property("checked").toBool()) return cell;
+    return nullptr;
+  }
+};
+
+TEST_F(SetupChoices, TheOriginCellsFollowTheRandomCellAndTheHeavenChosenCarryNoInvitation) {
+  open(200, 100);
+  screen().show_selector("origin");
+  EXPECT_TRUE(overlay("OriginSelectorOverlay")->isVisible());
+  EXPECT_EQ(app.context.input()->modal_count(), 1);
+  const QStringList origins = cell_names("OriginSelectorOverlay");
+  ASSERT_EQ(origins.size(), 10);
+  EXPECT_EQ(origins.mid(1), (QStringList{"流放之民", "寒门", "乡野出身", "世家旁支", "道门弟子", "药庐童子", "守陵人",
+                                          "王族遗孤", "宗门天骄"}));
+  screen().session()._on_origin_selected("宗门天骄", true);
+  EXPECT_FALSE(overlay("OriginSelectorOverlay")->isVisible());
+  EXPECT_EQ(app.context.input()->modal_count(), 0);
+  screen().show_selector("possession", 0);
+  EXPECT_FALSE(cell_names("PossessionSelectorOverlay").contains("问仙帖"));
+}
+
+TEST_F(SetupChoices, OpeningASelectorPressesTheCurrentChoiceOrTheRandomCell) {
+  open(200, 100);
+  screen().session()._on_talent_selected("杂灵根", false);
+  screen().show_selector("talent");
+  ASSERT_NE(checked_cell("TalentSelectorOverlay"), nullptr);
+  EXPECT_NE(checked_cell("TalentSelectorOverlay")->property("content_key").toString(), "__random__");
+  screen().random_selected("talent", 0);
+  EXPECT_EQ(screen().talent_value(), "随机灵根");
+  screen().show_selector("talent");
+  EXPECT_EQ(checked_cell("TalentSelectorOverlay")->property("content_key").toString(), "__random__");
+  app.context.input()->dispatch("cancel");
+  EXPECT_FALSE(overlay("TalentSelectorOverlay")->isVisible());
+}
+
+TEST_F(SetupChoices, TheDiceSpinForTheirTimeAndAWatchFillsTheRewardLabel) {
+  open(200, 100);
+  screen().reroll();
+  EXPECT_FALSE(screen().dice_enabled());
+  screen().reroll();
+  EXPECT_EQ(screen().dice_rolls(), 1);
+  app.context.clock()->advance(0.45);
+  EXPECT_TRUE(screen().dice_enabled());
+  screen().watch_ad();
+  screen().watch_ad();
+  EXPECT_EQ(window->find<QQuickItem>("Reward")->property("text").toString(), "+30");
+  EXPECT_EQ(screen().ad_tooltip(), "观看广告，获得 30 轮回沙（今日余 7 次）");
+  EXPECT_EQ(screen().sand_text(), "130");
+  EXPECT_FALSE(screen().toast_text().isEmpty());
+  app.context.clock()->advance(CharacterSetup::TOAST_SECONDS);
+  EXPECT_TRUE(screen().toast_text().isEmpty());
+}
+
+}  // namespace
+}  // namespace xianlu
