@@ -104,8 +104,9 @@ QQuickItem* CharacterSetup::selector_info_bar(const QString& category) {
   if (!host) return nullptr;
   QQuickItem* bar = _widgets->make_info_bar(host);
   if (bar) {
-    bar->setProperty("width", host->width());
-    connect(host, &QQuickItem::widthChanged, bar, [bar, host] { bar->setWidth(host->width()); });
+    auto fit = [bar, host] { bar->setWidth(host->width()); };
+    fit();
+    connect(host, &QQuickItem::widthChanged, bar, fit);
   }
   _info_bars.insert(category, bar);
   return bar;
@@ -132,7 +133,11 @@ void CharacterSetup::build_selector(const QString& category) {
   }
   for (QQuickItem* cell : cells) {
     if (!cell) continue;
-    auto fit = [cell, grid] { cell->setWidth((grid->width() - 24) / 3); };
+    auto fit = [cell, grid] {
+      const int columns = std::max(1, grid->property("columns").toInt());
+      const double spacing = grid->property("spacing").toDouble();
+      cell->setWidth((grid->width() - spacing * (columns - 1)) / columns);
+    };
     fit();
     connect(grid, &QQuickItem::widthChanged, cell, fit);
     auto* relay = new FunctionRelay(cell, [this, category, cell] { press_cell(category, cell); });

@@ -10,7 +10,7 @@ Item {
     z: 40
     signal close_requested()
     Rectangle {
-        anchors.fill: parent; color: "black"; opacity: 0.52
+        anchors.fill: parent; color: "#05070B"; opacity: 0.9
         MouseArea { anchors.fill: parent; onWheel: (wheel) => { wheel.accepted = true } }
     }
     Flickable {
@@ -21,7 +21,7 @@ Item {
         flickableDirection: Flickable.VerticalFlick
         clip: true
         contentHeight: cards.height
-        Grid { id: cards; objectName: "CardList"; width: parent.width; columns: 3; spacing: 12 }
+        Grid { id: cards; objectName: "CardList"; width: parent.width; columns: width > 900 ? 5 : 3; spacing: 12 }
     }
     // The info bar of the pressed cell, made by the widget factory.
     Item {
@@ -32,7 +32,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: 32
         anchors.bottomMargin: 110
-        height: Math.min(320, parent.height * 0.34)
+        height: 320
     }
     SetupButton {
         objectName: "CloseButton"
