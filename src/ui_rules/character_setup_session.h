@@ -14,6 +14,7 @@
 //   character_setup_identity.cpp  the name editor and the identity lock
 //   character_setup_dice.cpp      the dice, random marks, selector choices
 //   character_setup_sand.cpp      sand by ads and the insufficient-sand dialog
+//   character_setup_marks.cpp     the origin Dao-marks overlay
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,8 @@ class CharacterSetupSession : public SetupWidgetOwner {
     std::function<void()> sand_changed;
     // The insufficient-sand dialog opened, closed or changed its hint.
     std::function<void()> insufficient_changed;
+    // The origin Dao-marks overlay for this origin.
+    std::function<void(const std::string&)> show_origin_marks;
     // A selector's choice was taken: hide it and refresh ("origin", "talent", "possession").
     std::function<void(const std::string&)> selection_done;
     // Switch the window to this screen path.
@@ -233,6 +236,25 @@ class CharacterSetupSession : public SetupWidgetOwner {
   void _close_insufficient_sand_dialog();
   const InsufficientDialog& insufficient_dialog() const { return _insufficient; }
   bool rewarded_ad_request_pending() const { return _rewarded_ad_request_pending; }
+
+  // --- origin Dao-marks overlay ------------------------------------------
+  struct OriginMarks {
+    struct Card {
+      Json node = Json::object();
+      std::string axis, description;
+      bool lit = false;
+      Json source = Json::object();
+    };
+    std::string origin_id, title, progress;
+    std::vector<Card> cards;
+  };
+  struct MarksLayout {
+    double scroll_width = 0, scroll_height = 0;
+  };
+  void _show_origin_marks(const std::string& origin_id) override;
+  OriginMarks _fill_origin_marks_list(const std::string& origin_id);
+  static MarksLayout _apply_origin_marks_layout(double viewport_w, double viewport_h);
+  void _on_origin_marks_source_pressed(const Json& entry);
 
   // --- name editor and identity lock ---------------------------------------
   void _on_randomize_name();

@@ -107,5 +107,43 @@ TEST(DaoMarkCard, TheRunSourceIsTheOldestArchivedLifeThatEarnedTheMark) {
   EXPECT_TRUE(Rules::archived_run_source(f.saves, "none").empty());
 }
 
+TEST(OriginMarks, TheOverlayFollowsTheViewport) {
+  struct Case {
+    double w, h, scroll_w, scroll_h;
+  };
+  for (const Case c : {Case{720, 1280, 524, 580}, Case{360, 640, 280, 320}, Case{1280, 800, 524, 400}}) {
+    const auto l = CharacterSetupSession::_apply_origin_marks_layout(c.w, c.h);
+    EXPECT_DOUBLE_EQ(l.scroll_width, c.scroll_w) << c.w;
+    EXPECT_DOUBLE_EQ(l.scroll_height, c.scroll_h) << c.h;
+  }
+}
+
+TEST(OriginMarks, NothingLitReadsZeroAndALitMarkNamesItsLife) {
+  SetupFixture f;
+  const auto none = f.setup._fill_origin_marks_list("clan_branch");
+  ASSERT_FALSE(none.cards.empty());
+  EXPECT_EQ(none.title, "世家旁支·专属道痕");
+  EXPECT_EQ(none.progress, "解锁进度 0/" + std::to_string(none.cards.size()) + " · 破境+0%");
+  for (const auto& card : none.cards) EXPECT_FALSE(card.lit);
+
+  // Light the costliest mark and archive the life that earned it.
+  const std::string id = json::get_string(none.cards.back().node, "id");
+  Json profile = f.saves.get_user_profile();
+  profile["dao_marks"]["nodes"][id] = Json{{"id", id}};
+  ASSERT_TRUE(f.saves.save_user_profile(profile));
+  const Json life{{"id", "e1"}, {"character", Json{{"name", "沈砚"}, {"age", 77}}},
+                  {"ending", Json{{"title", "寿终正寝"}}}, {"dao_marks_earned", Json::array({Json{{"id", id}}})}};
+  ASSERT_TRUE(f.saves.archive_store()._save_ending_archive(Json{{"version", 1}, {"entries", Json::array({life})}}));
+  const auto one = f.setup._fill_origin_marks_list("clan_branch");
+  ASSERT_TRUE(one.cards.front().lit);  // lit first
+  EXPECT_EQ(json::get_string(one.cards.front().source, "label"), "沈砚 · 寿终正寝 · 77 岁");
+  EXPECT_EQ(one.progress, "解锁进度 1/" + std::to_string(one.cards.size()) + " · 破境+1%");
+
+  f.setup._on_origin_marks_source_pressed(one.cards.front().source["entry"]);
+  EXPECT_EQ(f.scenes, std::vector<std::string>{"scenes/ending_screen"});
+  EXPECT_EQ(f.saves.consume_staged_ending_return_scene(), "scenes/character_setup");
+  EXPECT_EQ(f.saves.consume_staged_ending_entry()["id"], "e1");
+}
+
 }  // namespace
 }  // namespace xianlu::test
