@@ -121,6 +121,8 @@ void CharacterSetup::switch_scene(const QString& path) {
 void CharacterSetup::handle_back(const QString&) {
   if (_session->insufficient_dialog().open) {
     close_insufficient();
+  } else if (_marks_visible) {
+    hide_origin_marks();
   } else if (_unlock.visible) {
     cancel_early_unlock();
   } else if (_editor_visible) {

@@ -81,6 +81,12 @@ class CharacterSetup : public QQuickItem {
   Q_PROPERTY(QString insufficient_watch_label READ insufficient_watch_label NOTIFY insufficient_changed)
   Q_PROPERTY(bool insufficient_watch_enabled READ insufficient_watch_enabled NOTIFY insufficient_changed)
   Q_PROPERTY(QString open_selector READ open_selector NOTIFY selector_changed)
+  // The origin Dao-marks overlay.
+  Q_PROPERTY(bool marks_visible READ marks_visible NOTIFY marks_changed)
+  Q_PROPERTY(QString marks_title READ marks_title NOTIFY marks_changed)
+  Q_PROPERTY(QString marks_progress READ marks_progress NOTIFY marks_changed)
+  Q_PROPERTY(double marks_scroll_width READ marks_scroll_width NOTIFY marks_changed)
+  Q_PROPERTY(double marks_scroll_height READ marks_scroll_height NOTIFY marks_changed)
   // The fade-in of SetupLayout.
   Q_PROPERTY(double layout_opacity READ layout_opacity NOTIFY layout_opacity_changed)
 
@@ -145,6 +151,13 @@ class CharacterSetup : public QQuickItem {
   }
   bool insufficient_watch_enabled() const { return _session->insufficient_dialog().watch_enabled; }
   QString open_selector() const { return _open_selector; }
+  bool marks_visible() const { return _marks_visible; }
+  QString marks_title() const { return QString::fromStdString(_marks.title); }
+  QString marks_progress() const { return QString::fromStdString(_marks.progress); }
+  double marks_scroll_width() const { return _marks_layout.scroll_width; }
+  double marks_scroll_height() const { return _marks_layout.scroll_height; }
+  Q_INVOKABLE void show_origin_marks(const QString& origin_id);
+  Q_INVOKABLE void hide_origin_marks();
   static constexpr double TOAST_SECONDS = 0.12 + 1.5 + 0.35;
 
   // Dice and random marks.
@@ -191,6 +204,7 @@ class CharacterSetup : public QQuickItem {
   void toast_changed();
   void insufficient_changed();
   void selector_changed();
+  void marks_changed();
   // The insufficient-sand dialog for this cost (its dialog is the sand screen's).
   void insufficient_sand_requested(int cost);
   // A row button asks for a selector: "origin", "talent" or "possession" and its slot.
@@ -219,6 +233,7 @@ class CharacterSetup : public QQuickItem {
   QQuickItem* selector_info_bar(const QString& category);
   void release_modal();
   void _rerender_info_bar_after_unlock();
+  void apply_origin_marks_layout();
 
   std::unique_ptr<CharacterSetupSession> _session;
   std::unique_ptr<CharacterSetupWidgets> _widgets;
@@ -249,6 +264,9 @@ class CharacterSetup : public QQuickItem {
   int _toast_serial = 0;
   QString _open_selector;
   QHash<QString, QPointer<QQuickItem>> _info_bars;
+  bool _marks_visible = false;
+  CharacterSetupSession::OriginMarks _marks;
+  CharacterSetupSession::MarksLayout _marks_layout{524, 580};
 };
 
 }  // namespace xianlu

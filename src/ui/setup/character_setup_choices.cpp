@@ -5,6 +5,7 @@
 #include "data/setup_dice_pool.h"
 #include "data/talent_definitions.h"
 #include "kit/ui_node_utils.h"
+#include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "setup/character_setup.h"
 #include "setup/character_setup_widgets.h"
@@ -39,6 +40,9 @@ void CharacterSetup::wire_choice_hooks() {
     }
     Q_EMIT insufficient_changed();
   };
+  hooks.show_origin_marks = [this](const std::string& origin_id) { show_origin_marks(q(origin_id)); };
+  connect(this, &QQuickItem::widthChanged, this, &CharacterSetup::apply_origin_marks_layout);
+  connect(this, &QQuickItem::heightChanged, this, &CharacterSetup::apply_origin_marks_layout);
   hooks.selection_done = [this](const std::string&) {
     hide_selectors();
     refresh_values();
@@ -46,7 +50,8 @@ void CharacterSetup::wire_choice_hooks() {
 }
 
 void CharacterSetup::release_modal() {
-  if (!_editor_visible && !_unlock.visible && !_session->insufficient_dialog().open && _open_selector.isEmpty())
+  if (!_editor_visible && !_unlock.visible && !_session->insufficient_dialog().open && _open_selector.isEmpty() &&
+      !_marks_visible)
     AppContext::instance()->input()->close_modal(this);
 }
 
@@ -222,6 +227,47 @@ void CharacterSetup::hide_selectors() {
   _open_selector.clear();
   release_modal();
   Q_EMIT selector_changed();
+}
+
+void CharacterSetup::apply_origin_marks_layout() {
+  _marks_layout = CharacterSetupSession::_apply_origin_marks_layout(width(), height());
+  Q_EMIT marks_changed();
+}
+
+void CharacterSetup::show_origin_marks(const QString& origin_id) {
+  QQuickItem* list = findChild<QQuickItem*>(QStringLiteral("OriginMarksList"));
+  if (!list) return;
+  _marks = _session->_fill_origin_marks_list(origin_id.toStdString());
+  UiNodeUtils::clear_children(list);
+  QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("OriginMarksScroll"));
+  for (const auto& card : _marks.cards) {
+    DaoMarkNodeRowRules::RowOptions options;
+    options.unlocked = card.lit;
+    options.description = card.description;
+    options.show_source = true;
+    options.source = card.source;
+    QQuickItem* row = DaoMarkNodeRowFactory::make_row(list, card.node, card.axis, options, [this](const Json& entry) {
+      hide_origin_marks();
+      _session->_on_origin_marks_source_pressed(entry);
+    });
+    if (row && scroll) UiNodeUtils::install_button_drag_scroll(row, scroll);
+  }
+  if (scroll) scroll->setProperty("contentY", 0);
+  _marks_visible = true;
+  apply_origin_marks_layout();
+  AppContext::instance()->input()->open_modal(this);
+  AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+  // Once more after the layout pass, when the new cards have their heights.
+  QMetaObject::invokeMethod(
+      this, [scroll = QPointer<QQuickItem>(scroll)] { if (scroll) scroll->setProperty("contentY", 0); },
+      Qt::QueuedConnection);
+}
+
+void CharacterSetup::hide_origin_marks() {
+  if (!_marks_visible) return;
+  _marks_visible = false;
+  release_modal();
+  Q_EMIT marks_changed();
 }
 
 void CharacterSetup::watch_ad() {

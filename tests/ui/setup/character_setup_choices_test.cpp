@@ -5,7 +5,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <QTest>
+
+#include "meta/dao_mark_definitions.h"
 #include "setup/character_setup.h"
+#include "store/ending_archive_store.h"
 #include "support/ui_test_env.h"
 
 namespace xianlu {
@@ -83,6 +87,50 @@ TEST_F(SetupChoices, TheDiceSpinForTheirTimeAndAWatchFillsTheRewardLabel) {
   EXPECT_FALSE(screen().toast_text().isEmpty());
   app.context.clock()->advance(CharacterSetup::TOAST_SECONDS);
   EXPECT_TRUE(screen().toast_text().isEmpty());
+}
+
+TEST_F(SetupChoices, TheOriginMarksOverlayFitsASmallScreenAndItsRunSourceOpensTheLife) {
+  SaveManager& saves = app.services.save_manager();
+  const std::string id = DaoMarkDefinitions::get_origin_exclusive_nodes("clan_branch").front();
+  test::set_profile_progress(saves, 0, 100);
+  Json profile = saves.get_user_profile();
+  profile["dao_marks"]["nodes"][id] = Json{{"id", id}};
+  ASSERT_TRUE(saves.save_user_profile(profile));
+  const Json life{{"id", "e1"}, {"character", Json{{"name", "沈砚"}, {"age", 77}}},
+                  {"ending", Json{{"title", "寿终正寝"}}}, {"dao_marks_earned", Json::array({Json{{"id", id}}})}};
+  ASSERT_TRUE(saves.archive_store()._save_ending_archive(Json{{"version", 1}, {"entries", Json::array({life})}}));
+  window = std::make_unique<test::LayoutWindow>(engine, "scenes/character_setup.qml", 360, 640);
+  ASSERT_NE(window->root(), nullptr);
+
+  screen().session()._show_origin_marks("clan_branch");
+  test::process_events();
+  QQuickItem* scroll = window->find<QQuickItem>("OriginMarksScroll");
+  EXPECT_TRUE(window->find<QQuickItem>("OriginMarksOverlay")->isVisible());
+  EXPECT_EQ(scroll->width(), 280);
+  EXPECT_EQ(scroll->height(), 320);
+  EXPECT_EQ(window->find<QQuickItem>("OriginMarksTitle")->property("text").toString(), "世家旁支·专属道痕");
+
+  // A tap on a card keeps the overlay; one on the veil closes it.
+  QQuickItem* list = window->find<QQuickItem>("OriginMarksList");
+  ASSERT_FALSE(list->childItems().isEmpty());
+  QQuickItem* first = list->childItems().first();
+  EXPECT_EQ(first->property("status_text").toString(), "已点亮");
+  const QPointF on_card = first->mapToScene(QPointF(first->width() / 2, 20));
+  QTest::mouseClick(&window->window(), Qt::LeftButton, {}, on_card.toPoint());
+  EXPECT_TRUE(screen().marks_visible());
+  QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_FALSE(screen().marks_visible());
+  EXPECT_EQ(app.context.input()->modal_count(), 0);
+
+  screen().show_origin_marks("clan_branch");
+  first = list->childItems().first();
+  QQuickItem* run = first->findChild<QQuickItem*>("RunButton");
+  ASSERT_TRUE(run->isVisible());
+  EXPECT_EQ(run->property("text").toString(), "沈砚 · 寿终正寝 · 77 岁");
+  QMetaObject::invokeMethod(run, "clicked");
+  EXPECT_EQ(app.context.router()->requested_path(), "scenes/ending_screen");
+  EXPECT_EQ(saves.consume_staged_ending_return_scene(), "scenes/character_setup");
+  EXPECT_EQ(saves.consume_staged_ending_entry()["id"], "e1");
 }
 
 }  // namespace

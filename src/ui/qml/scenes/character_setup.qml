@@ -392,6 +392,102 @@ CharacterSetup {
     SetupSelectorOverlay { objectName: "TalentSelectorOverlay"; onClose_requested: setup.hide_selectors() }
     SetupSelectorOverlay { objectName: "PossessionSelectorOverlay"; onClose_requested: setup.hide_selectors() }
 
+    // The origin's exclusive Dao marks; the veil and the close button close it.
+    Item {
+        id: marks
+        objectName: "OriginMarksOverlay"
+        anchors.fill: parent
+        z: 60
+        visible: setup.marks_visible
+        Rectangle {
+            objectName: "Veil"
+            anchors.fill: parent
+            color: "#05070B"
+            opacity: 0.78
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onPressed: setup.hide_origin_marks()
+                onWheel: (wheel) => { wheel.accepted = true }
+            }
+        }
+        Item {
+            objectName: "Center"
+            anchors.fill: parent
+            BorderImage {
+                objectName: "Panel"
+                anchors.centerIn: parent
+                width: marksColumn.width + 24
+                height: marksColumn.height + 60
+                source: AppContext.asset_url("assets/ui/panels/panel_main_9slice.png")
+                border { left: 52; top: 52; right: 52; bottom: 52 }
+                // Presses on the panel stay on the panel.
+                MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+                Column {
+                    id: marksColumn
+                    x: 12
+                    y: 30
+                    width: setup.marks_scroll_width
+                    spacing: 14
+                    Item { width: 1; height: 16; enabled: false }
+                    Text {
+                        objectName: "OriginMarksTitle"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: setup.marks_title
+                        color: "#F0D58C"
+                        font.family: UiFonts.display_family
+                        font.bold: true
+                        font.pixelSize: UiTypography.scaled(28)
+                    }
+                    Text {
+                        objectName: "OriginMarksProgress"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: setup.marks_progress
+                        color: "#2A2218"
+                        style: Text.Outline
+                        styleColor: Qt.rgba(0.941176, 0.909804, 0.815686, 1)
+                        font.family: UiFonts.display_family
+                        font.pixelSize: UiTypography.scaled(22)
+                    }
+                    Flickable {
+                        id: marksScroll
+                        objectName: "OriginMarksScroll"
+                        width: setup.marks_scroll_width
+                        height: setup.marks_scroll_height
+                        clip: true
+                        flickableDirection: Flickable.VerticalFlick
+                        boundsBehavior: Flickable.StopAtBounds
+                        contentHeight: marksList.height
+                        Column {
+                            id: marksList
+                            objectName: "OriginMarksList"
+                            width: marksScroll.width
+                            spacing: 10
+                        }
+                    }
+                    Button {
+                        objectName: "OriginMarksCloseButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 72; height: 72
+                        hoverEnabled: true
+                        ToolTip.visible: hovered
+                        ToolTip.text: "关闭"
+                        background: Item {}
+                        contentItem: Image {
+                            source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
+                            sourceSize: Qt.size(144, 144)
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        onClicked: setup.hide_origin_marks()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    }
+                }
+            }
+        }
+    }
+
     // Why a press of the watch button asked for nothing.
     Rectangle {
         id: toast
