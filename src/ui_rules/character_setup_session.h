@@ -15,6 +15,7 @@
 //   character_setup_dice.cpp      the dice, random marks, selector choices
 //   character_setup_sand.cpp      sand by ads and the insufficient-sand dialog
 //   character_setup_marks.cpp     the origin Dao-marks overlay
+//   character_setup_yize.cpp      the inheritance layers panel
 
 #include <cstdint>
 #include <functional>
@@ -255,6 +256,32 @@ class CharacterSetupSession : public SetupWidgetOwner {
   OriginMarks _fill_origin_marks_list(const std::string& origin_id);
   static MarksLayout _apply_origin_marks_layout(double viewport_w, double viewport_h);
   void _on_origin_marks_source_pressed(const Json& entry);
+
+  // --- inheritance layers panel ------------------------------------------
+  struct Rgb {
+    double r = 0, g = 0, b = 0;
+  };
+  struct YizeTier {
+    Rgb color;
+    const char* text;
+  };
+  // Indexed by the shown layer count, 0 to 6.
+  static const std::vector<YizeTier> YIZE_TIER_VISUALS;
+  struct YizeRow {
+    std::string target, name, value_text, tier_text, link_text, link_cost;
+    Rgb color;
+    bool full = false, link_active = false;
+  };
+  struct YizePanel {
+    bool enabled = true;
+    std::string switch_text;
+    std::vector<YizeRow> rows;
+  };
+  static YizeRow _build_yize_realm_row(const std::string& target, std::int64_t stacks, bool enabled);
+  YizePanel _build_yize_panel();
+  void _toggle_yize_seal();
+  // One layer for 15 sand; false when refused or not allowed (sealed, full).
+  bool _cycle_yize_rental(const std::string& target);
 
   // --- name editor and identity lock ---------------------------------------
   void _on_randomize_name();
