@@ -35,3 +35,13 @@ XIANLU_SCREENSHOT(setup_insufficient_sand) {
   screen->session()._on_paid_content_pressed([] {}, 15);
   stage.advance(0.05);
 }
+
+// The inheritance layers panel after the first visit's gift.
+XIANLU_SCREENSHOT(setup_yize_panel) {
+  xianlu::test::set_profile_progress(stage.context().services().save_manager(), 0, 100);
+  xianlu::seed_global_rng(4711);
+  stage.go("scenes/character_setup");
+  stage.advance(0.4);
+  QMetaObject::invokeMethod(stage.screen(), "_open_yize_panel");
+  stage.advance(0.05);
+}

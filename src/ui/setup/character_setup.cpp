@@ -44,6 +44,7 @@ void CharacterSetup::componentComplete() {
   refresh_profile();
   refresh_values();
   refresh_ad_state();
+  _yize_unseen = app->services().game_state().has_unseen_yize();
   build_selector(QStringLiteral("origin"));
   build_selector(QStringLiteral("talent"));
   app->bind_tree_ui_sfx(this);
@@ -123,6 +124,8 @@ void CharacterSetup::handle_back(const QString&) {
     close_insufficient();
   } else if (_marks_visible) {
     hide_origin_marks();
+  } else if (_yize_visible) {
+    _close_yize_panel();
   } else if (_unlock.visible) {
     cancel_early_unlock();
   } else if (_editor_visible) {

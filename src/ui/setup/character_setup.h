@@ -81,6 +81,11 @@ class CharacterSetup : public QQuickItem {
   Q_PROPERTY(QString insufficient_watch_label READ insufficient_watch_label NOTIFY insufficient_changed)
   Q_PROPERTY(bool insufficient_watch_enabled READ insufficient_watch_enabled NOTIFY insufficient_changed)
   Q_PROPERTY(QString open_selector READ open_selector NOTIFY selector_changed)
+  // The inheritance layers panel.
+  Q_PROPERTY(bool yize_visible READ yize_visible NOTIFY yize_changed)
+  Q_PROPERTY(bool yize_unseen READ yize_unseen NOTIFY yize_changed)
+  Q_PROPERTY(QString yize_switch_text READ yize_switch_text NOTIFY yize_changed)
+  Q_PROPERTY(QVariantList yize_rows READ yize_rows NOTIFY yize_changed)
   // The origin Dao-marks overlay.
   Q_PROPERTY(bool marks_visible READ marks_visible NOTIFY marks_changed)
   Q_PROPERTY(QString marks_title READ marks_title NOTIFY marks_changed)
@@ -156,6 +161,14 @@ class CharacterSetup : public QQuickItem {
   QString marks_progress() const { return QString::fromStdString(_marks.progress); }
   double marks_scroll_width() const { return _marks_layout.scroll_width; }
   double marks_scroll_height() const { return _marks_layout.scroll_height; }
+  bool yize_visible() const { return _yize_visible; }
+  bool yize_unseen() const { return _yize_unseen; }
+  QString yize_switch_text() const { return QString::fromStdString(_yize.switch_text); }
+  QVariantList yize_rows() const;
+  Q_INVOKABLE void _open_yize_panel();
+  Q_INVOKABLE void _close_yize_panel();
+  Q_INVOKABLE void toggle_yize_seal();
+  Q_INVOKABLE void add_yize_layer(const QString& target);
   Q_INVOKABLE void show_origin_marks(const QString& origin_id);
   Q_INVOKABLE void hide_origin_marks();
   static constexpr double TOAST_SECONDS = 0.12 + 1.5 + 0.35;
@@ -205,6 +218,7 @@ class CharacterSetup : public QQuickItem {
   void insufficient_changed();
   void selector_changed();
   void marks_changed();
+  void yize_changed();
   // The insufficient-sand dialog for this cost (its dialog is the sand screen's).
   void insufficient_sand_requested(int cost);
   // A row button asks for a selector: "origin", "talent" or "possession" and its slot.
@@ -265,6 +279,9 @@ class CharacterSetup : public QQuickItem {
   QString _open_selector;
   QHash<QString, QPointer<QQuickItem>> _info_bars;
   bool _marks_visible = false;
+  bool _yize_visible = false;
+  bool _yize_unseen = false;
+  CharacterSetupSession::YizePanel _yize;
   CharacterSetupSession::OriginMarks _marks;
   CharacterSetupSession::MarksLayout _marks_layout{524, 580};
 };

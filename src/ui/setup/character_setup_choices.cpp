@@ -10,6 +10,9 @@
 #include "setup/character_setup.h"
 #include "setup/character_setup_widgets.h"
 #include "shell/app_context.h"
+#include "state/game_state.h"
+
+#include <QVariantMap>
 
 namespace xianlu {
 
@@ -51,7 +54,7 @@ void CharacterSetup::wire_choice_hooks() {
 
 void CharacterSetup::release_modal() {
   if (!_editor_visible && !_unlock.visible && !_session->insufficient_dialog().open && _open_selector.isEmpty() &&
-      !_marks_visible)
+      !_marks_visible && !_yize_visible)
     AppContext::instance()->input()->close_modal(this);
 }
 
@@ -268,6 +271,56 @@ void CharacterSetup::hide_origin_marks() {
   _marks_visible = false;
   release_modal();
   Q_EMIT marks_changed();
+}
+
+QVariantList CharacterSetup::yize_rows() const {
+  QVariantList out;
+  for (const auto& row : _yize.rows) {
+    QVariantMap m;
+    m["target"] = q(row.target);
+    m["name"] = q(row.name);
+    m["value_text"] = q(row.value_text);
+    m["tier_text"] = q(row.tier_text);
+    m["link_text"] = q(row.link_text);
+    m["link_cost"] = q(row.link_cost);
+    m["color"] = QColor::fromRgbF(row.color.r, row.color.g, row.color.b);
+    m["link_active"] = row.link_active;
+    out.push_back(m);
+  }
+  return out;
+}
+
+void CharacterSetup::_open_yize_panel() {
+  _yize = _session->_build_yize_panel();
+  _yize_visible = true;
+  GameState& state = AppContext::instance()->services().game_state();
+  state.mark_yize_seen();
+  _yize_unseen = false;
+  AppContext::instance()->input()->open_modal(this);
+  AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+  Q_EMIT yize_changed();
+}
+
+void CharacterSetup::_close_yize_panel() {
+  if (!_yize_visible) return;
+  _yize_visible = false;
+  release_modal();
+  Q_EMIT yize_changed();
+}
+
+void CharacterSetup::toggle_yize_seal() {
+  _session->_toggle_yize_seal();
+  _yize = _session->_build_yize_panel();
+  AppContext::instance()->play_sfx(QStringLiteral("button_click"));
+  Q_EMIT yize_changed();
+}
+
+void CharacterSetup::add_yize_layer(const QString& target) {
+  if (!_session->_cycle_yize_rental(target.toStdString())) return;
+  _yize = _session->_build_yize_panel();
+  refresh_enter_button();
+  AppContext::instance()->play_sfx(QStringLiteral("button_click"));
+  Q_EMIT yize_changed();
 }
 
 void CharacterSetup::watch_ad() {

@@ -133,5 +133,25 @@ TEST_F(SetupChoices, TheOriginMarksOverlayFitsASmallScreenAndItsRunSourceOpensTh
   EXPECT_EQ(saves.consume_staged_ending_entry()["id"], "e1");
 }
 
+TEST_F(SetupChoices, TheLayersPanelMarksTheNewsSeenAndItsLinksFollowTheSeal) {
+  open(0, 100);
+  EXPECT_TRUE(screen().yize_unseen());  // the first visit's gift
+  screen()._open_yize_panel();
+  EXPECT_FALSE(screen().yize_unseen());
+  EXPECT_TRUE(window->find<QQuickItem>("YizePanelOverlay")->isVisible());
+  ASSERT_EQ(screen().yize_rows().size(), 5);
+  screen().toggle_yize_seal();
+  EXPECT_EQ(screen().yize_switch_text(), "余荫：封存");
+  screen().add_yize_layer("qi");  // sealed: nothing happens
+  EXPECT_EQ(screen().sand_text(), "100");
+  screen().toggle_yize_seal();
+  screen().add_yize_layer("qi");
+  EXPECT_EQ(screen().sand_text(), "85");
+  EXPECT_EQ(screen().yize_rows().first().toMap().value("value_text").toString(), "5 层 · +25%");
+  app.context.input()->dispatch("cancel");
+  EXPECT_FALSE(screen().yize_visible());
+  EXPECT_EQ(app.context.input()->modal_count(), 0);
+}
+
 }  // namespace
 }  // namespace xianlu

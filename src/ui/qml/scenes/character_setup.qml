@@ -381,6 +381,34 @@ CharacterSetup {
                     onClicked: setup.return_title()
                     Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 }
+                KitButton {
+                    id: yizeEntry
+                    objectName: "YizeEntryButton"
+                    text: "查看遗泽"
+                    font.pixelSize: 24
+                    width: Math.max(170, implicitWidth)
+                    height: 56
+                    ToolTip.visible: hovered
+                    ToolTip.text: "各境界遗泽一览：前世败绩所化的跨世破境加成"
+                    onClicked: setup._open_yize_panel()
+                    property var dot: null
+                    function sync_dot() {
+                        if (setup.yize_unseen && !dot) {
+                            dot = RedDot.attach(yizeEntry, 0.24, 0)
+                            dot.x -= 22
+                            dot.y += 15
+                        } else if (!setup.yize_unseen && dot) {
+                            dot.destroy()
+                            dot = null
+                        }
+                    }
+                    Connections { target: setup; function onYize_changed() { yizeEntry.sync_dot() } }
+                    Component.onCompleted: {
+                        UiButtonMetrics.apply_cloud_skin(this)
+                        minimum_size = Qt.size(170, 42)
+                        sync_dot()
+                    }
+                }
             }
           }
           }
@@ -391,6 +419,191 @@ CharacterSetup {
     SetupSelectorOverlay { objectName: "OriginSelectorOverlay"; onClose_requested: setup.hide_selectors() }
     SetupSelectorOverlay { objectName: "TalentSelectorOverlay"; onClose_requested: setup.hide_selectors() }
     SetupSelectorOverlay { objectName: "PossessionSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+
+    // The inheritance layers of every realm: seal them or add a layer.
+    Item {
+        objectName: "YizePanelOverlay"
+        anchors.fill: parent
+        z: 80
+        visible: setup.yize_visible
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.42
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onPressed: setup._close_yize_panel()
+                onWheel: (wheel) => { wheel.accepted = true }
+            }
+        }
+        Rectangle {
+            anchors.fill: yizePanel
+            anchors.margins: 2
+            radius: 10
+            color: "#121822"
+        }
+        KitPanel {
+            id: yizePanel
+            objectName: "YizePanel"
+            theme_variation: "GoldenPanel"
+            anchors.centerIn: parent
+            width: Math.max(540, Math.min(setup.width - 40, 620))
+            height: yizeColumn.implicitHeight + 56
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+            Column {
+                id: yizeColumn
+                x: 28; y: 28
+                width: parent.width - 56
+                spacing: 14
+                Item {
+                    width: parent.width; height: 56
+                    Text {
+                        anchors.centerIn: parent
+                        text: "遗泽"
+                        color: "#F0D58C"
+                        font.family: UiFonts.display_family
+                        font.bold: true
+                        font.pixelSize: 28
+                    }
+                    Button {
+                        objectName: "YizeCloseButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 52; height: 52
+                        ToolTip.visible: hovered
+                        ToolTip.text: "关闭"
+                        background: Item {}
+                        contentItem: Image {
+                            source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
+                            sourceSize: Qt.size(104, 104)
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        onClicked: setup._close_yize_panel()
+                    }
+                }
+                Rectangle { width: parent.width; height: 1; color: "#6B5A36" }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "前世在此门折过的败绩化作余荫，再度冲关时护你一程；\n此门功成，余荫两讫。"
+                    color: "#D9CFB8"
+                    font.family: UiFonts.display_family
+                    font.pixelSize: 17
+                }
+                Text {
+                    objectName: "YizeSwitch"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: setup.yize_switch_text
+                    color: "#D6B56D"
+                    font.underline: true
+                    font.family: UiFonts.display_family
+                    font.pixelSize: 19
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onPressed: setup.toggle_yize_seal()
+                    }
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "封存后余荫不再护关，只随败绩沉淀。"
+                    color: "#8A857A"
+                    font.family: UiFonts.display_family
+                    font.pixelSize: 15
+                }
+                Column {
+                    objectName: "YizeRows"
+                    width: parent.width
+                    spacing: 12
+                    Repeater {
+                        model: setup.yize_rows
+                        delegate: Column {
+                            objectName: "YizeRow_" + modelData.target
+                            width: parent.width
+                            spacing: 2
+                            Item {
+                                width: parent.width; height: 40
+                                Text {
+                                    text: modelData.name
+                                    color: "#F0D58C"
+                                    font.family: UiFonts.display_family
+                                    font.bold: true
+                                    font.pixelSize: 30
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Text {
+                                    objectName: "Value"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: modelData.value_text
+                                    color: modelData.color
+                                    font.family: UiFonts.display_family
+                                    font.pixelSize: 22
+                                }
+                            }
+                            Item {
+                                width: parent.width; height: 26
+                                Text {
+                                    width: parent.width - 130
+                                    elide: Text.ElideRight
+                                    text: modelData.tier_text
+                                    color: modelData.color
+                                    font.family: UiFonts.display_family
+                                    font.pixelSize: 17
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Row {
+                                    objectName: "AddLink"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 2
+                                    readonly property color tone: modelData.link_active ? "#D6B56D" : "#8A857A"
+                                    Text {
+                                        objectName: "LinkText"
+                                        text: modelData.link_text
+                                        color: parent.tone
+                                        font.underline: modelData.link_active
+                                        font.family: UiFonts.display_family
+                                        font.pixelSize: 17
+                                    }
+                                    Image {
+                                        visible: modelData.link_cost.length > 0
+                                        height: 16; width: 16
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                                        sourceSize: Qt.size(32, 32)
+                                    }
+                                    Text {
+                                        text: modelData.link_cost
+                                        color: parent.tone
+                                        font.underline: modelData.link_active
+                                        font.family: UiFonts.display_family
+                                        font.pixelSize: 17
+                                    }
+                                    MouseArea {
+                                        width: 118; height: 26
+                                        x: parent.width - 118
+                                        cursorShape: modelData.link_active ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                        onPressed: if (modelData.link_active) setup.add_yize_layer(modelData.target)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                KitButton {
+                    objectName: "YizeDoneButton"
+                    width: parent.width
+                    height: 64
+                    font.pixelSize: 22
+                    text: "知道了"
+                    onClicked: setup._close_yize_panel()
+                }
+            }
+        }
+    }
 
     // The origin's exclusive Dao marks; the veil and the close button close it.
     Item {
