@@ -1,7 +1,8 @@
 // The fellow file, proved from the code's own id tables: every card the arc
 // names exists, the finder the arc uses finds it and no regular pool holds
 // it; the file holds no card the arc never names; the last question offers
-// the answers the verdict reads and the umbrella gift hands the umbrella over.
+// the answers the verdict reads and the umbrella gift hands the umbrella over;
+// no text calls the fellow by another name than the one the highlighter golds.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,47 @@
 #include "content/shipped_pool.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "ui_rules/event_text_highlighter.h"
 
 namespace xianlu {
 namespace {
 
 using namespace content_check;
 using S = EventScheduler;
+
+// Where the fellow is named in a text ("我叫…", "他叫…", "名叫…", or an
+// "阿" name), each name that is not his one name.
+std::vector<std::string> fellow_misnamings(std::string_view text) {
+  const std::u32string t = text::to_u32(text);
+  const std::u32string name = text::to_u32(EventTextHighlighter::STORY_NPC_NAMES[0]);
+  auto is_han = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+  std::vector<std::string> wrong;
+  for (std::u32string_view lead : {U"我叫", U"他叫", U"名叫", U"名唤"}) {
+    for (std::size_t at = t.find(lead); at != std::u32string::npos; at = t.find(lead, at + 1)) {
+      const std::size_t from = at + lead.size();
+      if (from + 2 > t.size() || !is_han(t[from]) || !is_han(t[from + 1])) continue;
+      const std::u32string called = t.substr(from, 2);
+      if (called != name && called != U"什么") wrong.push_back(text::from_u32(called));
+    }
+  }
+  for (std::size_t at = t.find(U'阿'); at != std::u32string::npos; at = t.find(U'阿', at + 1))
+    if (at + 1 < t.size() && is_han(t[at + 1]) && t.substr(at, 2) != name) wrong.push_back(text::from_u32(t.substr(at, 2)));
+  return wrong;
+}
+
+TEST(FellowName, ANameOtherThanHisIsFound) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> wrong;
+  };
+  const Case cases[] = {
+      {"“我叫阿渡，”他说。阿渡笑了。", {}},
+      {"他问你叫什么，又说名字不重要。", {}},
+      {"“我叫石头，”他说。", {"石头"}},
+      {"阿福蹲在渡口。", {"阿福"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fellow_misnamings(c.text), c.wrong) << c.text;
+}
 
 class ContentFellow : public ShippedPoolTest {
  protected:
@@ -55,6 +91,19 @@ TEST_F(ContentFellow, EveryNamedCardIsFoundByTheArcsFinderAndNeverDrawnAsARegula
     const std::string id = json::get_string(e, "id");
     if (!named.count(id)) faults.add("events_fellow.json", id, "no table of the arc names this card");
     if (!seen.insert(id).second) faults.add("events_fellow.json", id, "stands twice in the file");
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+TEST_F(ContentFellow, EveryTextCallsTheFellowByHisOneName) {
+  Faults faults;
+  for (const Json& e : json::array_ref(fellow_file(), "events")) {
+    auto visit = [&](const std::string& path, const std::string& text) {
+      for (const std::string& wrong : fellow_misnamings(text))
+        faults.add("events_fellow.json", json::get_string(e, "id") + " " + path,
+                   "names the fellow " + q(wrong) + ", not " + q(EventTextHighlighter::STORY_NPC_NAMES[0]));
+    };
+    walk_strings(e, "", visit);
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }

@@ -68,6 +68,7 @@ constexpr std::string_view META_CONSTANT =
 constexpr Allowed ALLOWED[] = {
     {"data/identity_lock.cpp", "services/services.h", LOCATOR},
     {"data/identity_lock.cpp", "store/save_manager.h", LOCATOR},
+    {"data/title_background_pool.cpp", "services/services.h", LOCATOR},
     {"data/linggen_reveal_defs.cpp", "systems/numeric_model_fate.h", TUNING},
     {"data/origin_ledger_display.cpp", "systems/numeric_model.h", TUNING},
     {"data/realm_table.cpp", "meta/fulfillment_tier_definitions.h", META_CONSTANT},
@@ -101,6 +102,8 @@ constexpr Allowed ALLOWED[] = {
     {"systems/biography_builder.cpp", "state/game_state.h", RUN_RECORD},
     {"systems/character_generator.cpp", "services/content_loader.h", LOCATOR},
     {"systems/character_generator.cpp", "services/services.h", LOCATOR},
+    {"systems/choice_hint_formatter.cpp", "event/breakthrough/breakthrough_event.h",
+     "an unmet requirement warns in the breakthrough card's own lifespan-loss words and threshold"},
     {"systems/cloud_pack_builder.cpp", "meta/meta_progression_definitions.h", META_CONSTANT},
     {"systems/diagnostics_builder.cpp", "platform/cloud_save_service.h", SUPPORT_REPORT},
     {"systems/diagnostics_builder.cpp", "platform/leaderboard_service.h", SUPPORT_REPORT},

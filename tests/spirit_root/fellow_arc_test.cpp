@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "spirit_root/fellow_support.h"
+#include "ui_rules/event_text_highlighter.h"
 
 namespace xianlu {
 namespace {
@@ -68,7 +69,7 @@ TEST(FellowArc, AGlimpseAtTheFerryLetsHimNameHimselfThereAlone) {
     }
     ASSERT_EQ(texts.size(), 5u) << "a realm-2 life skips the quiet cards and meets him at one of five places";
     for (const auto& [id, text] : texts)
-      EXPECT_EQ(text::contains(text, "我叫阿渡"), glimpsed && text::ends_with(id, ".ferry")) << id;
+      EXPECT_EQ(text::contains(text, "我叫" + std::string(EventTextHighlighter::STORY_NPC_NAMES[0])), glimpsed && text::ends_with(id, ".ferry")) << id;
   }
 }
 

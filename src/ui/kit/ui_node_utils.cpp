@@ -4,11 +4,17 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QTouchEvent>
 #include <QVariant>
 
 #include <algorithm>
 #include <cmath>
+
+#include "core/log.h"
+#include "kit/tag_pill.h"
 
 namespace xianlu {
 
@@ -164,6 +170,24 @@ void UiNodeUtils::install_button_drag_scroll(QQuickItem* cell, QQuickItem* scrol
   cell->setProperty("drag_scroll_installed", QVariant::fromValue(scroll_area));
   if (installed) return;
   cell->installEventFilter(new DragScrollFilter(cell));
+}
+
+TagPill* UiNodeUtils::add_tag_pill(QQuickItem* parent, const QString& text, const QVariantMap& options) {
+  if (!parent) return nullptr;
+  QQmlEngine* engine = qmlEngine(parent);
+  if (!engine) return nullptr;
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/TagPill.qml")));
+  QObject* made = component.create(qmlContext(parent));
+  auto* pill = qobject_cast<TagPill*>(made);
+  if (!pill) {
+    logf("UiNodeUtils: 无法创建 TagPill %s", component.errorString().toStdString());
+    delete made;
+    return nullptr;
+  }
+  pill->setParent(parent);
+  pill->setParentItem(parent);
+  pill->setup(text, options);
+  return pill;
 }
 
 }  // namespace xianlu

@@ -1,16 +1,20 @@
 #pragma once
-// Node helpers of every screen: emptying a container at once, and letting a
-// drag that starts on a button inside a vertical list scroll the list.
-// (Tag pills join once the tag-pill widget exists.)
+// Node helpers of every screen: making a tag pill in a row, emptying a
+// container at once, and letting a drag that starts on a button inside a
+// vertical list scroll the list.
 
 #include <QObject>
 #include <QPointF>
 #include <QQuickItem>
+#include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace xianlu {
+
+class TagPill;
 
 // One cell's drag between a press and its release. Kept on the cell under
 // "drag_scroll_start", "drag_scroll_active" and "drag_scroll_accum".
@@ -37,6 +41,11 @@ class UiNodeUtils : public QObject {
 
   explicit UiNodeUtils(QObject* parent = nullptr) : QObject(parent) {}
 
+  // A pill from the layout scenes/ui/TagPill, added as the last child of
+  // `parent` and set up with the text and `TagPillOptions`; null when the
+  // parent has no QML engine.
+  Q_INVOKABLE static xianlu::TagPill* add_tag_pill(QQuickItem* parent, const QString& text,
+                                                   const QVariantMap& options = {});
   // Detaches every child item of `parent` now and frees each at the end of the turn.
   Q_INVOKABLE static void clear_children(QQuickItem* parent);
   // Routes the pointer input of `cell` (a button, or any control in a vertical

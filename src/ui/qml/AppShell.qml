@@ -16,4 +16,19 @@ ShellHost {
         anchors.fill: parent
         source: AppContext.router.source
     }
+    // The cloud save's own dialog, above every screen.
+    CloudDialogHost {
+        id: cloudDialogs
+        objectName: "CloudDialogHost"
+        anchors.fill: parent
+        z: 100
+        Loader {
+            anchors.fill: parent
+            active: cloudDialogs.open_mode !== ""
+            sourceComponent: CloudConflictDialog {
+                mode: cloudDialogs.open_mode
+                onClosed: cloudDialogs.close()
+            }
+        }
+    }
 }

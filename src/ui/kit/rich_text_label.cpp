@@ -1,0 +1,105 @@
+#include "rich_text_label.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextOption>
+
+#include "ui_rules/bbcode_text.h"
+
+namespace xianlu {
+
+RichTextLabel::RichTextLabel(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAntialiasing(true);
+  relayout();
+}
+
+void RichTextLabel::set_bbcode_text(const QString& text) {
+  if (text == _bbcode) return;
+  _bbcode = text;
+  _length = static_cast<int>(BBCodeText::visible_length(text.toStdString()));
+  relayout();
+  Q_EMIT text_changed();
+}
+
+void RichTextLabel::set_visible_characters(int count) {
+  if (count < -1) count = -1;
+  if (count == _visible) return;
+  _visible = count;
+  relayout();
+  Q_EMIT visible_characters_changed();
+}
+
+void RichTextLabel::set_default_color(const QColor& c) {
+  if (c == _color) return;
+  _color = c;
+  relayout();
+  Q_EMIT look_changed();
+}
+
+void RichTextLabel::set_font_pixel_size(int size) {
+  if (size == _font_size || size <= 0) return;
+  _font_size = size;
+  relayout();
+  Q_EMIT look_changed();
+}
+
+void RichTextLabel::set_font_family(const QString& family) {
+  if (family == _family) return;
+  _family = family;
+  relayout();
+  Q_EMIT look_changed();
+}
+
+void RichTextLabel::set_horizontal_alignment(int align) {
+  const auto a = static_cast<Qt::Alignment>(align);
+  if (a == _align) return;
+  _align = a;
+  relayout();
+  Q_EMIT look_changed();
+}
+
+QString RichTextLabel::shown_markup() const {
+  return QString::fromStdString(BBCodeText::to_qt_markup(_bbcode.toStdString(), _visible));
+}
+
+void RichTextLabel::configure(QTextDocument& doc, const QString& markup) const {
+  QFont font = _family.isEmpty() ? QFont() : QFont(_family);
+  font.setPixelSize(_font_size);
+  doc.setDefaultFont(font);
+  doc.setDocumentMargin(0);
+  QTextOption option;
+  option.setAlignment(_align);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  doc.setDefaultTextOption(option);
+  doc.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(_color.name(QColor::HexArgb)));
+  doc.setHtml(QStringLiteral("<body>") + markup + QStringLiteral("</body>"));
+  doc.setTextWidth(width() > 0 ? width() : -1);
+}
+
+void RichTextLabel::relayout() {
+  // The whole text fixes the height, so typing it out never moves the row.
+  QTextDocument whole;
+  configure(whole, QString::fromStdString(BBCodeText::to_qt_markup(_bbcode.toStdString(), -1)));
+  const double height = _bbcode.isEmpty() ? 0.0 : whole.size().height();
+  configure(_shown, shown_markup());
+  if (!qFuzzyCompare(height + 1.0, _content_height + 1.0)) {
+    _content_height = height;
+    setImplicitHeight(height);
+    Q_EMIT content_height_changed();
+  }
+  if (width() <= 0) setImplicitWidth(whole.idealWidth());
+  update();
+}
+
+void RichTextLabel::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
+  QQuickPaintedItem::geometryChange(new_geometry, old_geometry);
+  if (!qFuzzyCompare(new_geometry.width(), old_geometry.width())) relayout();
+}
+
+void RichTextLabel::paint(QPainter* painter) {
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette.setColor(QPalette::Text, _color);
+  _shown.documentLayout()->draw(painter, context);
+}
+
+}  // namespace xianlu

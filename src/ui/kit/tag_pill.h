@@ -1,0 +1,102 @@
+#pragma once
+// TagPill: the one-line, rarity-tinted label of tags, possessions, result
+// chips and counts. Its width follows its text within limits; a tap opens its
+// tooltip as a small popup on the window (a phone has no hover), or runs its
+// tap action instead.
+
+#include <QColor>
+#include <QJSValue>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "ui_rules/tag_pill_style.h"
+
+namespace xianlu {
+
+class TagPill : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString text READ text NOTIFY look_changed)
+  Q_PROPERTY(QString tooltip READ tooltip NOTIFY look_changed)
+  Q_PROPERTY(QColor pill_color READ pill_color NOTIFY look_changed)
+  Q_PROPERTY(QColor text_color READ text_color NOTIFY look_changed)
+  Q_PROPERTY(QColor background_color READ background_color NOTIFY look_changed)
+  Q_PROPERTY(QColor border_color READ border_color NOTIFY look_changed)
+  Q_PROPERTY(int border_width READ border_width NOTIFY look_changed)
+  Q_PROPERTY(int font_size READ font_size NOTIFY look_changed)
+  Q_PROPERTY(int min_width READ min_width NOTIFY look_changed)
+  Q_PROPERTY(int min_height READ min_height NOTIFY look_changed)
+  Q_PROPERTY(QString theme_variation READ theme_variation NOTIFY look_changed)
+  Q_PROPERTY(QString font_family READ font_family CONSTANT)
+  Q_PROPERTY(bool tooltip_open READ tooltip_open NOTIFY tooltip_open_changed)
+
+ public:
+  static constexpr const char* TOOLTIP_NAME = "TagPillTouchTooltip";
+  static inline const QColor SHADOW_COLOR = QColor(0, 0, 0, 191);
+
+  explicit TagPill(QQuickItem* parent = nullptr);
+  ~TagPill() override;
+
+  // Shows the text with its `TagPillOptions`; calling it again re-applies all.
+  Q_INVOKABLE void setup(const QString& text_value, const QVariantMap& options = {});
+  // The action run on a tap instead of the tooltip (C++ callers).
+  void set_on_tap(std::function<void()> action) { _on_tap_native = std::move(action); }
+  // The width of the text on one line in the tag font; 0 when it cannot load.
+  Q_INVOKABLE static double measure_text_width(const QString& text_value, int font_size);
+  // The tag font's family (the installed serif when the content lacks it).
+  static QString tag_font_family();
+
+  QString text() const { return _text; }
+  QString tooltip() const { return QString::fromStdString(_look.tooltip); }
+  QColor pill_color() const;
+  QColor text_color() const;
+  QColor background_color() const;
+  QColor border_color() const;
+  int border_width() const { return _look.border_width; }
+  int font_size() const { return _look.font_size; }
+  int min_width() const { return _look.min_width; }
+  int min_height() const { return _look.min_height; }
+  QString theme_variation() const { return QString::fromStdString(_look.theme_variation); }
+  QString font_family() const { return tag_font_family(); }
+  bool tooltip_open() const { return !_popup.isNull(); }
+
+  // Opens the tooltip at a point of the window, or closes it when open.
+  Q_INVOKABLE void toggle_tooltip(const QPointF& window_point);
+  Q_INVOKABLE void close_tooltip();
+  // The open tooltip popup, if any.
+  QQuickItem* tooltip_popup() const { return _popup; }
+
+ Q_SIGNALS:
+  void look_changed();
+  void tooltip_open_changed();
+  void tapped();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseUngrabEvent() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+ private:
+  void open_tooltip(const QPointF& window_point);
+  void show_popup(const QPointF& window_point);
+  static QColor to_qcolor(const Rgba& c);
+
+  QString _text;
+  TagPillStyle::Look _look;
+  QJSValue _on_tap_js;
+  std::function<void()> _on_tap_native;
+  bool _armed = false;
+  QPointF _press_point;
+  QPointer<QQuickItem> _popup;
+  std::uint64_t _dismiss_token = 0;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,34 @@
+import QtQuick
+import Xianlu
+
+// The tap tooltip of a tag pill: a dark framed box of wrapped text, placed on
+// the window's root by the pill that opened it.
+Item {
+    id: tip
+    property string text: ""
+    property int text_width: 260
+    implicitWidth: body.implicitWidth + 20
+    implicitHeight: body.implicitHeight + 16
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: Qt.rgba(0x10 / 255, 0x18 / 255, 0x20 / 255, 0.96)
+        border.color: Qt.rgba(0x53 / 255, 0xC6 / 255, 0xB8 / 255, 0.7)
+        border.width: 1
+    }
+
+    Text {
+        id: body
+        objectName: "TooltipText"
+        x: 10
+        y: 8
+        width: tip.text_width
+        text: tip.text
+        color: "#F1E8D0"
+        font.family: UiFonts.body_family
+        font.pixelSize: 20
+        wrapMode: Text.WordWrap
+        lineHeight: 1.1
+    }
+}

@@ -1,0 +1,258 @@
+// The run screen's widgets in a window: choice buttons, log rows and pills.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "kit/tag_pill.h"
+#include "kit/text_measure.h"
+#include "kit/ui_fonts.h"
+#include "kit/ui_node_utils.h"
+#include "run/choice_button.h"
+#include "run/history_slot.h"
+#include "core/ui_scale.h"
+#include "kit/ui_typography.h"
+#include "support/ui_test_env.h"
+
+namespace xianlu {
+namespace {
+
+struct RunWidgets : ::testing::Test {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  void TearDown() override { UiScale::set_ui_scale(1.0); }
+};
+
+// A layout placed at (x, y) with a size inside a window of its own.
+struct Placed {
+  Placed(QQmlEngine& engine, const char* layout, QRectF at, QSize window = {720, 1280})
+      : window(engine, QString::fromLatin1(layout), window.width(), window.height()) {
+    if (QQuickItem* root = this->window.root()) {
+      root->setPosition(at.topLeft());
+      root->setSize(at.size());
+    }
+    test::process_events();
+  }
+  test::LayoutWindow window;
+};
+
+void tap(QQuickWindow& w, QPointF at) {
+  QTest::mousePress(&w, Qt::LeftButton, {}, at.toPoint());
+  QTest::mouseRelease(&w, Qt::LeftButton, {}, at.toPoint());
+  test::process_events();
+}
+
+TEST_F(RunWidgets, AChoiceButtonAcceptsTheBandBelowButNotAbove) {
+  Placed placed(engine, "scenes/ui/ChoiceButton.qml", QRectF(20, 100, 300, 76));
+  auto* button = qobject_cast<ChoiceButton*>(placed.window.root());
+  ASSERT_NE(button, nullptr) << placed.window.errors().toStdString();
+  button->setup(QStringLiteral("出手拿下他"), QStringLiteral("机缘牵动"));
+  QSignalSpy spy(button, &ChoiceButton::pressed);
+  tap(placed.window.window(), QPointF(170, 100 + 76 + 11));  // the 12 px band below
+  EXPECT_EQ(spy.count(), 1);
+  tap(placed.window.window(), QPointF(170, 99));  // just above the top edge
+  EXPECT_EQ(spy.count(), 1);
+  tap(placed.window.window(), QPointF(15, 140));  // 5 px beside
+  EXPECT_EQ(spy.count(), 2);
+  // Sliding off before lifting cancels the press.
+  QTest::mousePress(&placed.window.window(), Qt::LeftButton, {}, QPoint(170, 130));
+  QTest::mouseMove(&placed.window.window(), QPoint(170, 400));
+  QTest::mouseRelease(&placed.window.window(), Qt::LeftButton, {}, QPoint(170, 400));
+  EXPECT_EQ(spy.count(), 2);
+  button->set_disabled(true);
+  tap(placed.window.window(), QPointF(170, 120));
+  tap(placed.window.window(), QPointF(170, 100 + 76 + 5));  // a disabled button has no slop
+  EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(RunWidgets, AChoiceButtonDrawsItsDangerOnlyWhenEnabled) {
+  Placed placed(engine, "scenes/ui/ChoiceButton.qml", QRectF(20, 100, 300, 76));
+  auto* button = qobject_cast<ChoiceButton*>(placed.window.root());
+  ASSERT_NE(button, nullptr);
+  button->setup(QStringLiteral("硬闯"), {}, true);
+  button->set_danger_level(5);
+  EXPECT_EQ(button->danger_level(), 2);
+  EXPECT_EQ(button->danger_outline_width(), 0);
+  auto* seal = button->findChild<QQuickItem*>(QStringLiteral("DangerSeal"));
+  ASSERT_NE(seal, nullptr);
+  EXPECT_FALSE(seal->isVisible());
+  const int redraws = button->border_redraws();
+  button->set_danger_level(2);
+  EXPECT_EQ(button->border_redraws(), redraws);
+  button->set_disabled(false);
+  EXPECT_EQ(button->danger_outline_width(), 2);
+  EXPECT_TRUE(seal->isVisible());
+  button->set_danger_level(-1);
+  EXPECT_EQ(button->danger_level(), 0);
+
+  // A text too long even at the floor stays at the floor; the hint line hides when empty.
+  button->set_choice_text(QString(40, QChar(0x4E00)));
+  EXPECT_EQ(button->text_font_size(), 16);
+  auto* hint = button->findChild<QQuickItem*>(QStringLiteral("HintText"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->isVisible());
+  button->set_hint_text(QStringLiteral("失败则身死"));
+  EXPECT_TRUE(hint->isVisible());
+}
+
+TEST_F(RunWidgets, ACompactRowCutsALongTextToItsMostLines) {
+  struct Case {
+    double scale;
+    int lines;
+    double height;
+  };
+  const QString text = QString(90, QChar(0x5C71));  // far more than six lines at this width
+  for (const Case c : {Case{1.0, 4, 134}, Case{1.15, 5, 188}}) {
+    UiScale::set_ui_scale(c.scale);
+    Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
+    auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+    ASSERT_NE(row, nullptr) << placed.window.errors().toStdString();
+    row->setup(QVariantMap{{"content", text}, {"age", 3}});
+    test::process_events();
+    QQuickItem* label = row->get_plain_label();
+    EXPECT_EQ(label->property("line_count").toInt(), c.lines) << c.scale;
+    EXPECT_TRUE(label->property("truncated").toBool()) << c.scale;
+    EXPECT_DOUBLE_EQ(label->parentItem()->height(), c.height) << c.scale;
+  }
+}
+
+TEST_F(RunWidgets, ChipPillsTakeTheirColourAndSize) {
+  Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 600, 10));
+  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  ASSERT_NE(row, nullptr);
+  row->setup(QStringLiteral("静坐"));
+  struct Case {
+    QVariantMap chip;
+    const char* colour;
+  };
+  const Case cases[] = {
+      {{{"kind", "stat"}, {"stat", "inner_demon"}, {"delta", -2}, {"text", "心魔 -2"}}, "#53c6b8"},
+      {{{"kind", "stat"}, {"stat", "fortune"}, {"delta", 0}, {"text", "机缘 0"}}, "#53c6b8"},
+      {{{"kind", "stat"}, {"stat", "combat_power"}, {"delta", 0}, {"text", "战力 0"}}, "#7bbf7a"},
+  };
+  for (const Case& c : cases) {
+    TagPill* pill = row->add_chip(c.chip);
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->pill_color().name().toStdString(), c.colour);
+    EXPECT_NEAR(pill->background_color().alphaF(), 0.22, 0.01);
+    EXPECT_GE(pill->min_width(), 58);
+  }
+  EXPECT_EQ(row->add_chip({{"kind", "stat"}, {"text", ""}}), nullptr);
+}
+
+TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
+  Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(0, 0, 720, 10), QSize(720, 600));
+  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  ASSERT_NE(row, nullptr);
+  row->get_chips_flow()->setVisible(true);
+  TagPill* pill = UiNodeUtils::add_tag_pill(row->get_chips_flow(), QStringLiteral("剑心"),
+                                            {{"kind", "positive"}, {"rarity", "blue"}, {"tooltip", "一念通明。"}});
+  ASSERT_NE(pill, nullptr);
+  EXPECT_NEAR(pill->background_color().alphaF(), 0.18, 0.003);
+
+  pill->toggle_tooltip(QPointF(710, 100));
+  test::process_events();
+  QQuickItem* popup = pill->tooltip_popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->objectName(), QStringLiteral("TagPillTouchTooltip"));
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_LT(popup->x() + popup->width(), 710);
+  EXPECT_LE(popup->x() + popup->width(), 720 - 16);
+  EXPECT_GE(popup->x(), 16);
+  // Three seconds on the clock close it.
+  app.context.clock()->advance(3.0);
+  test::process_events();
+  EXPECT_FALSE(pill->tooltip_open());
+
+  TagPill* action = UiNodeUtils::add_tag_pill(row->get_chips_flow(), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
+  ASSERT_NE(action, nullptr);
+  int ran = 0;
+  action->set_on_tap([&ran] { ++ran; });
+  test::process_events();
+  const QPointF centre = action->mapToScene(QPointF(action->width() / 2, action->height() / 2));
+  tap(placed.window.window(), centre);
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(action->tooltip_open());
+}
+
+TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
+  Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(0, 0, 720, 10), QSize(720, 600));
+  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  ASSERT_NE(row, nullptr);
+  row->setup(QVariantMap{{"content", "得了两件东西"},
+                         {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "甲"}, {"tooltip", "甲之说"}},
+                                                QVariantMap{{"kind", "item"}, {"text", "乙"}, {"tooltip", "乙之说"}}}}});
+  QTest::qWait(50);  // a frame lays the pills out in their row
+  QList<TagPill*> pills;
+  for (QQuickItem* child : row->get_chips_flow()->childItems())
+    if (auto* pill = qobject_cast<TagPill*>(child)) pills.push_back(pill);
+  ASSERT_EQ(pills.size(), 2);
+  ASSERT_EQ(pills[0]->text(), QStringLiteral("甲"));
+  auto centre = [](TagPill* p) { return p->mapToScene(QPointF(p->width() / 2, p->height() / 2)); };
+  QQuickWindow& w = placed.window.window();
+  tap(w, centre(pills[0]));
+  EXPECT_TRUE(pills[0]->tooltip_open());
+  tap(w, centre(pills[1]));
+  EXPECT_FALSE(pills[0]->tooltip_open());
+  EXPECT_TRUE(pills[1]->tooltip_open());
+  tap(w, centre(pills[1]));
+  EXPECT_FALSE(pills[1]->tooltip_open());
+
+  // A press dragged 13 px is no tap.
+  const QPoint from = centre(pills[0]).toPoint();
+  QTest::mousePress(&w, Qt::LeftButton, {}, from);
+  QTest::mouseRelease(&w, Qt::LeftButton, {}, from + QPoint(13, 0));
+  EXPECT_FALSE(pills[0]->tooltip_open());
+
+  // Rebuilding the row closes an open tooltip at once.
+  tap(w, centre(pills[0]));
+  ASSERT_TRUE(pills[0]->tooltip_open());
+  QPointer<QQuickItem> popup = pills[0]->tooltip_popup();
+  row->setup(QStringLiteral("另一行"));
+  test::process_events();
+  EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+}
+
+TEST_F(RunWidgets, AnAnimatedRowLocksItsHeightAndPrestagesItsPillsOnce) {
+  Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
+  auto* row = qobject_cast<HistorySlot*>(placed.window.root());
+  ASSERT_NE(row, nullptr);
+  row->setup(QVariantMap{{"content", QString(30, QChar(0x6C34))},
+                         {"age", 5},
+                         {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "水"}}, 7}}},
+             true);
+  EXPECT_FALSE(row->height_locked());
+  const QVariantList first = row->prestage_chips();
+  EXPECT_EQ(first.size(), 1);
+  EXPECT_EQ(row->prestage_chips().size(), 1);
+  EXPECT_EQ(row->get_chips_flow()->childItems().size(), 1);
+  EXPECT_DOUBLE_EQ(qobject_cast<QQuickItem*>(first[0].value<QObject*>())->opacity(), 0.0);
+  QSignalSpy locked(row, &HistorySlot::height_locked_changed);
+  for (int i = 0; i < 6 && !row->height_locked(); ++i) test::process_events();
+  EXPECT_TRUE(row->height_locked());
+  QQuickItem* label = row->get_plain_label();
+  EXPECT_EQ(label->property("visible_characters").toInt(), 0);
+  EXPECT_DOUBLE_EQ(label->property("fit_height").toDouble(), 100);  // three lines at 26 px
+
+  // A plain string: no year line, no pills, closed with "。".
+  row->setup(QStringLiteral("你离开了村子"));
+  EXPECT_EQ(row->content(), QStringLiteral("你离开了村子。"));
+  EXPECT_FALSE(row->findChild<QQuickItem*>(QStringLiteral("YearLabel"))->isVisible());
+  EXPECT_FALSE(row->get_chips_flow()->isVisible());
+}
+
+TEST_F(RunWidgets, TheWrapperMeasuresInTheFontTheTextIsDrawnIn) {
+  const QString family = UiFonts::body_font(26).family();
+  const double han = font_measurer(family)("一", 26);
+  ASSERT_GT(han, 0.0);
+  EXPECT_EQ(CJKTextWrapItem::wrap(QStringLiteral("一二三「四五」"), han * 4 + 0.5, family, 26),
+            QStringLiteral("一二三\n「四五」"));
+  EXPECT_EQ(CJKTextWrapItem::wrap_balanced(QStringLiteral("一二三四五六七八九"), han * 8 + 0.5, family, 26),
+            QStringLiteral("一二三四五\n六七八九"));
+  // No font: the text stays as it is.
+  EXPECT_EQ(CJKTextWrapItem::wrap(QStringLiteral("一二三四五"), 10, QString(), 26), QStringLiteral("一二三四五"));
+}
+
+}  // namespace
+}  // namespace xianlu
