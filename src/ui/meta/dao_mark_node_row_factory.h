@@ -30,6 +30,10 @@ class DaoMarkNodeRowFactory {
   static QColor get_axis_color(const QString& axis) {
     return QColor(QString::fromStdString(DaoMarkNodeRowRules::get_axis_color(axis.toStdString())));
   }
+  static void sort_nodes(Json& nodes, const Json& lit_nodes) { DaoMarkNodeRowRules::sort_nodes(nodes, lit_nodes); }
+  static Json archived_run_source(SaveManager& saves, const std::string& node_id) {
+    return DaoMarkNodeRowRules::archived_run_source(saves, node_id);
+  }
   // {texture, margin_left/top/right/bottom, content_margin}: a new record each call.
   static QVariantMap make_detail_panel_style();
 };

@@ -123,7 +123,7 @@ void CharacterSetup::handle_back(const QString&) {
   if (_session->insufficient_dialog().open) {
     close_insufficient();
   } else if (_marks_visible) {
-    hide_origin_marks();
+    _hide_origin_marks();
   } else if (_yize_visible) {
     _close_yize_panel();
   } else if (_unlock.visible) {

@@ -170,7 +170,7 @@ class CharacterSetup : public QQuickItem {
   Q_INVOKABLE void toggle_yize_seal();
   Q_INVOKABLE void add_yize_layer(const QString& target);
   Q_INVOKABLE void show_origin_marks(const QString& origin_id);
-  Q_INVOKABLE void hide_origin_marks();
+  Q_INVOKABLE void _hide_origin_marks();
   static constexpr double TOAST_SECONDS = 0.12 + 1.5 + 0.35;
 
   // Dice and random marks.
@@ -240,7 +240,7 @@ class CharacterSetup : public QQuickItem {
   void on_tick(double now);
   void wire_choice_hooks();
   void refresh_ad_state();
-  void show_toast(const std::string& text);
+  void _show_ad_cap_toast(const std::string& text);
   void build_selector(const QString& category);
   void press_cell(const QString& category, QQuickItem* cell);
   QQuickItem* selector_overlay(const QString& category) const;
@@ -248,6 +248,7 @@ class CharacterSetup : public QQuickItem {
   void release_modal();
   void _rerender_info_bar_after_unlock();
   void apply_origin_marks_layout();
+  void _play_dice_animation();
 
   std::unique_ptr<CharacterSetupSession> _session;
   std::unique_ptr<CharacterSetupWidgets> _widgets;

@@ -29,7 +29,7 @@ const char* overlay_name(const QString& category) {
 
 void CharacterSetup::wire_choice_hooks() {
   auto& hooks = _session->hooks;
-  hooks.toast = [this](const std::string& text) { show_toast(text); };
+  hooks.toast = [this](const std::string& text) { _show_ad_cap_toast(text); };
   hooks.sand_changed = [this] {
     refresh_ad_state();
     refresh_profile();
@@ -64,7 +64,7 @@ void CharacterSetup::refresh_ad_state() {
   Q_EMIT ad_changed();
 }
 
-void CharacterSetup::show_toast(const std::string& text) {
+void CharacterSetup::_show_ad_cap_toast(const std::string& text) {
   // One toast at a time: a new one replaces the one showing.
   _toast_text = q(text);
   const int serial = ++_toast_serial;
@@ -79,11 +79,16 @@ void CharacterSetup::show_toast(const std::string& text) {
 void CharacterSetup::reroll() {
   UiClock* clock = AppContext::instance()->clock();
   if (!_session->_on_reroll(clock->now())) return;
+  refresh_values();
+  _play_dice_animation();
+}
+
+void CharacterSetup::_play_dice_animation() {
+  // The layout spins the dice on `dice_rolls`; the button waits the same 0.45 s.
   _dice_enabled = false;
   ++_dice_rolls;
   Q_EMIT dice_changed();
-  refresh_values();
-  clock->after(CharacterSetupSession::DICE_ANIMATION_SECONDS, this, [this] {
+  AppContext::instance()->clock()->after(CharacterSetupSession::DICE_ANIMATION_SECONDS, this, [this] {
     _dice_enabled = true;
     Q_EMIT dice_changed();
   });
@@ -250,7 +255,7 @@ void CharacterSetup::show_origin_marks(const QString& origin_id) {
     options.show_source = true;
     options.source = card.source;
     QQuickItem* row = DaoMarkNodeRowFactory::make_row(list, card.node, card.axis, options, [this](const Json& entry) {
-      hide_origin_marks();
+      _hide_origin_marks();
       _session->_on_origin_marks_source_pressed(entry);
     });
     if (row && scroll) UiNodeUtils::install_button_drag_scroll(row, scroll);
@@ -266,7 +271,7 @@ void CharacterSetup::show_origin_marks(const QString& origin_id) {
       Qt::QueuedConnection);
 }
 
-void CharacterSetup::hide_origin_marks() {
+void CharacterSetup::_hide_origin_marks() {
   if (!_marks_visible) return;
   _marks_visible = false;
   release_modal();

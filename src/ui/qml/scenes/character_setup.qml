@@ -420,6 +420,9 @@ CharacterSetup {
     SetupSelectorOverlay { objectName: "TalentSelectorOverlay"; onClose_requested: setup.hide_selectors() }
     SetupSelectorOverlay { objectName: "PossessionSelectorOverlay"; onClose_requested: setup.hide_selectors() }
 
+    // The settings gear and its panel, as on the title.
+    AudioSettingsOverlay { z: 65 }
+
     // The inheritance layers of every realm: seal them or add a layer.
     Item {
         objectName: "YizePanelOverlay"
@@ -620,7 +623,7 @@ CharacterSetup {
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.AllButtons
-                onPressed: setup.hide_origin_marks()
+                onPressed: setup._hide_origin_marks()
                 onWheel: (wheel) => { wheel.accepted = true }
             }
         }
@@ -693,7 +696,7 @@ CharacterSetup {
                             sourceSize: Qt.size(144, 144)
                             fillMode: Image.PreserveAspectFit
                         }
-                        onClicked: setup.hide_origin_marks()
+                        onClicked: setup._hide_origin_marks()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
                 }
