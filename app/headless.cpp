@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/files.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -20,13 +23,15 @@
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
 #include "debug/simulation_runner.h"
+#include "meta/run_score_definitions.h"
 #include "debug/story_check.h"
 #include "flow/game_flow_controller.h"
 #include "flow/start_run_coordinator.h"
-#include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "services/services.h"
 #include "systems/character_generator.h"
+#include "meta/setup_dice.h"
 
 namespace xianlu::app {
 
@@ -102,9 +107,11 @@ void print_card(const Json& card, std::int64_t years, std::int64_t age) {
   std::printf("%s\n", text::trim(json::get_string(card, "description_template")).c_str());
 }
 
-void print_outcome(const Json& outcome) {
+// A result whose text is the ending's own is told once, by the ending.
+void print_outcome(const Json& outcome, const Json& ending = Json::object()) {
   const std::string text = text::trim(json::get_string(outcome, "result_text"));
-  if (!text.empty()) std::printf("→ %s\n", text.c_str());
+  const bool is_ending_text = !text.empty() && text == text::trim(json::get_string(ending, "text"));
+  if (!text.empty() && !is_ending_text) std::printf("→ %s\n", text.c_str());
   std::string chips;
   for (const Json& c : json::array_ref(outcome, "chips")) {
     const std::string t = json::get_string(c, "text");
@@ -140,16 +147,69 @@ const char* tier_label(std::string_view tier) {
   return "知足一生";
 }
 
-void print_ending(const Json& ending) {
+// Records that carry no age or realm (the tribulation's) take them from the character.
+void print_ending(const Json& ending, const GameState& state) {
   std::printf("\n════ %s ════\n", json::get_string(ending, "title", "未知结局").c_str());
   const std::string text = json::get_string(ending, "text");
   if (!text.empty()) std::printf("%s\n", text.c_str());
-  std::printf("享年 %lld 岁 · 境界：%s · 圆满：%s\n", static_cast<long long>(json::get_int(ending, "age")),
-              json::get_string(ending, "realm").c_str(), tier_label(json::get_string(ending, "fulfillment_tier")));
+  const std::int64_t age = json::has(ending, "age") ? json::get_int(ending, "age") : state.get_age();
+  std::string realm = json::get_string(ending, "realm");
+  if (realm.empty()) realm = state.get_realm_name();
+  std::printf("享年 %lld 岁 · 境界：%s · 圆满：%s\n", static_cast<long long>(age), realm.c_str(),
+              tier_label(json::get_string(ending, "fulfillment_tier")));
+}
+
+std::string titles_of(const Json& marks) {
+  std::string line;
+  for (const Json& m : marks.is_array() ? marks : Json::array()) {
+    const std::string title = json::get_string(m, "title", json::get_string(m, "id"));
+    if (!title.empty()) line += (line.empty() ? "" : "、") + title;
+  }
+  return line;
+}
+
+// What the archive holds for the life just archived, as the ending screen shows it.
+void print_settlement(const Json& entry) {
+  const Json& character = json::object_ref(entry, "character");
+  const Json& ending = json::object_ref(entry, "ending");
+  const Json& marks = json::array_ref(entry, "dao_marks_earned");
+  const Json scored = RunScoreDefinitions::evaluate_run(character, ending, marks, json::get_int(character, "age"));
+  std::printf("\n── 此生结算 ──\n");
+  std::printf("评分 %lld · %s\n", static_cast<long long>(json::get_int(ending, "score", json::get_int(scored, "score"))),
+              json::get_string(scored, "grade").c_str());
+  std::printf("轮回沙 +%lld\n", static_cast<long long>(json::get_int(entry, "reincarnation_sand_earned")));
+  const std::string lit = titles_of(marks);
+  std::printf("道痕：%s\n", lit.empty() ? "此生未点亮道痕" : ("点亮 " + lit).c_str());
+  const std::string unlocks = titles_of(json::array_ref(entry, "meta_unlocks_earned"));
+  if (!unlocks.empty()) std::printf("局外解锁：%s\n", unlocks.c_str());
+  const std::string biography = text::trim(json::get_string(entry, "biography_narrative"));
+  if (!biography.empty()) std::printf("\n── 生平 ──\n%s\n", biography.c_str());
+}
+
+// After a settled choice that leaves the life going, the marks it lit now,
+// as the run screen's toasts would show them.
+void settle_mid_run_marks(GameState& state, SaveManager& saves) {
+  const Json settled = saves.settle_mid_run_dao_marks(state.get_character());
+  if (!json::get_bool(settled, "ok")) return;
+  const Json& earned = json::array_ref(settled, "earned");
+  if (!earned.empty()) {
+    state.record_mid_run_dao_marks(earned);
+    std::printf("  ◆ 道痕点亮：%s\n", titles_of(earned).c_str());
+  }
+  const std::string unlocks = titles_of(json::array_ref(settled, "meta_unlocks"));
+  if (!unlocks.empty()) std::printf("  ◆ 局外解锁：%s\n", unlocks.c_str());
+}
+
+// The line the player reads when the input ends: the save's result decides it.
+void print_kept_or_not(SaveManager& saves, GameFlowController& flow) {
+  if (saves.save_current_game("main", flow.get_save_data()))
+    std::printf("\n此生暂且存档，下次以 --continue 接续。\n");
+  else
+    std::printf("\n此生未能存档（%s），这一世无法留待下次接续。\n", saves.get_last_error().c_str());
 }
 
 // Plays the life in `flow` to its end; answers false when the input ended
-// first (the life stays saved for --continue).
+// first (the life stays saved for --continue when the save works).
 bool play_life(Services& services, GameFlowController& flow, bool auto_choose, std::uint64_t seed) {
   GameState& state = services.game_state();
   SaveManager& saves = services.save_manager();
@@ -179,7 +239,7 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
       } else {
         choice = read_choice(choices.size());
         if (choice < 0) {
-          std::printf("\n此生暂且存档，下次以 --continue 接续。\n");
+          print_kept_or_not(saves, flow);
           return false;
         }
       }
@@ -187,19 +247,30 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
     Json selected = flow.select_choice(choice);
     if (selected.empty() && choice != 0) selected = flow.select_choice(0);
     if (selected.empty()) continue;
-    print_outcome(selected["result"]);
-    if (state.is_game_active()) saves.save_current_game("main", flow.get_save_data());
+    print_outcome(selected["result"], json::object_ref(selected, "ending"));
+    if (!state.is_game_active()) continue;
+    settle_mid_run_marks(state, saves);
+    saves.save_current_game("main", flow.get_save_data());
   }
   if (state.is_game_active()) state.force_run_cap_ending();
   flow.mark_game_ended();
   state.clear_possession_triggers();
   const Json ending = state.get_last_ending();
-  print_ending(ending);
+  print_ending(ending, state);
   // The ended life stays as a run save until the archive holds it, so a
-  // failed archiving is retried at the next start instead of lost.
-  if (!saves.archive_finished_life(state.get_character(), ending, state.get_run_event_count(),
-                                   flow.get_played_event_ids()))
-    std::printf("\n此生未能载入轮回档案（%s），下次启动时再试。\n", saves.get_last_error().c_str());
+  // failed archiving is retried at the next start instead of lost; when that
+  // run save cannot be written either, nothing is promised.
+  std::string unkept;
+  if (saves.archive_finished_life(state.get_character(), ending, state.get_run_event_count(),
+                                  flow.get_played_event_ids(), &unkept)) {
+    const Json entries = saves.get_archived_endings();
+    if (!entries.empty()) print_settlement(entries[0]);
+  } else if (unkept.empty()) {
+    std::printf("\n此生未能载入轮回档案（%s），已暂存，下次启动时再试。\n", saves.get_last_error().c_str());
+  } else {
+    std::printf("\n此生未能载入轮回档案（%s），也未能暂存（%s）：这一世无法保留。\n", saves.get_last_error().c_str(),
+                unkept.c_str());
+  }
   return true;
 }
 
@@ -227,11 +298,13 @@ struct BatchLives {
   std::vector<std::string> origins;  // taken in turn
   std::string talent;
   bool carry = false;
-  bool chosen() const { return !origins.empty() || !talent.empty() || carry; }
+  bool dice = false;  // set up as the setup screen's dice would
+  bool chosen() const { return !origins.empty() || !talent.empty() || carry || dice; }
   void apply(SimulationRunner& runner) const {
     runner.set_origins(origins);
     runner.set_talent(talent);
     runner.set_carry_memory(carry);
+    runner.set_setup_dice(dice);
   }
 };
 
@@ -246,6 +319,9 @@ int run_batch(std::int64_t lives, const BatchLives& who) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   print_batch(runner, lives, seconds);
+  if (who.carry)
+    for (const std::string& line : SimulationRunner::coverage_lines(runner.records(), runner.lit_dao_marks()))
+      std::printf("%s\n", line.c_str());
   if (who.chosen())
     for (const std::string& line : ReplayVariety::report_lines(runner.life_cards())) std::printf("%s\n", line.c_str());
   return 0;
@@ -259,6 +335,8 @@ int run_one_told_life(bool print_json, const BatchLives& who, const std::uint64_
   // Seeded as the story check seeds each life, so a finding's seed plays that life again.
   if (seed) runner.set_life_seeds(*seed);
   LogCapture quiet;
+  // Who the life is, before its first card.
+  runner.set_state_observers([](const GameState& state) { print_sheet(state); }, {});
   auto on_card = [](const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome) {
     // An opening card tells of childhood and carries its own age.
     const bool opening = json::get_string(card, "_v19_kind") == "opening" && json::has(card, "age");
@@ -267,13 +345,15 @@ int run_one_told_life(bool print_json, const BatchLives& who, const std::uint64_
     for (std::size_t i = 0; i < choices.size(); ++i)
       std::printf("  %zu. %s\n", i + 1, text::trim(json::get_string(choices[i], "text")).c_str());
     if (!choices.empty()) std::printf("（择 %lld）\n", static_cast<long long>(choice + 1));
-    print_outcome(outcome);
+    // The batch's own life: its ending, once the card has ended it, is told by the ending.
+    const GameState* state = GameState::current();
+    print_outcome(outcome, state && !state->is_game_active() ? state->get_last_ending() : Json::object());
   };
   auto on_life = [print_json](GameState& state, const Json& record) {
     print_history(state);
     const Json ending = state.get_last_ending();
     if (ending.empty()) std::printf("\n（%lld 张卡后仍在世，未得结局）\n", static_cast<long long>(json::get_int(record, "events")));
-    else print_ending(ending);
+    else print_ending(ending, state);
     if (print_json) std::printf("\n结局记录:\n%s\n", ending.dump(2).c_str());
     std::printf("\n模拟记录: %s\n", record.dump().c_str());
   };
@@ -293,24 +373,85 @@ int run_story_check(std::int64_t lives, std::uint64_t first_seed) {
 void print_usage(const char* program) {
   std::printf(
       "用法: %s [选项]\n"
-      "  --new-life        生成一段新的人生并打印\n"
-      "  --play            在终端里走完这一生（每张卡列出选项，从标准输入读选择）\n"
-      "  --auto            由种子代为选择（随 --play）\n"
+      "  --new-life        随机生成一个角色（任意出身与天赋，不同于 --lives/--life 的开局）并打印\n"
+      "  --play            在终端里走完这一生（每张卡列出选项，从标准输入读选择）；\n"
+      "                    新的一生如设定界面的骰子所掷：出身、天赋与奇物在轮回沙与解锁之内\n"
+      "  --auto            由种子代为选择（随 --play）；存档中尚有一世时代答舍弃\n"
       "  --continue        接续上次存档的人生\n"
-      "  --lives N         无界面自动模拟 N 局（随机选择），打印结局分布与统计\n"
-      "  --life            自动模拟一局，逐卡打印卡面、选择、历史与结局\n"
-      "  --origin 出身     模拟的人生取此出身（id 或名称；以逗号分隔多个则轮流取用）\n"
-      "  --talent 天赋     模拟的人生取此天赋（id 或名称）\n"
+      "  --lives N         无界面自动模拟 N 局（随机选择），打印结局分布与统计；\n"
+      "                    每局以世家旁支出身、随机天赋开局，--origin/--talent/--dice 另定\n"
+      "  --life            自动模拟一局（开局同 --lives），先打印角色，再逐卡打印卡面、选择、历史与结局\n"
+      "  --origin 出身     人生取此出身（id 或名称；模拟时以逗号分隔多个则轮流取用）\n"
+      "  --talent 天赋     人生取此天赋（id 或名称）\n"
+      "  --dice            模拟的每局如设定界面的骰子一般开局（出身、天赋、奇物在本批的轮回沙与解锁之内）\n"
       "  --story-check     以种子逐世自动模拟八种出身（默认 1000 世，--lives 可改，--seed 定首世种子），\n"
       "                    检查年龄、性别、境界、回望之后、重复之卡、承诺的时日与前因，逐条打印\n"
       "  --carry           每局结束即载入轮回档案，下一局带着前几世的记忆；\n"
-      "                    取 --origin/--talent/--carry 时另打印各境界前两世未见之卡与不同出身的共见之卡\n"
+      "                    取 --origin/--talent/--dice/--carry 时另打印各境界前两世未见之卡与不同出身的共见之卡\n"
       "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
       "  --json            以 JSON 打印角色记录\n"
+      "  --verbose         日志行也打印到终端（平时只写入存档目录下的 logs/xianlu.log）\n"
       "  --content 目录    内容目录（含 assets/ 的文件夹）\n"
       "  --data 目录       存档目录\n"
       "  --help            显示本说明\n",
       program);
+}
+
+// Asks a yes/no question on the terminal; the end of the input answers no.
+bool ask_yes_no(const char* question) {
+  for (;;) {
+    std::printf("%s(y/n)：", question);
+    std::fflush(stdout);
+    char buf[64];
+    if (!std::fgets(buf, sizeof buf, stdin)) return false;
+    const std::string answer = text::trim(buf);
+    if (answer == "y" || answer == "Y" || answer == "是") return true;
+    if (answer == "n" || answer == "N" || answer == "否") return false;
+  }
+}
+
+// A saved life still going; the player is asked before a new life replaces
+// it. Answers false when the player keeps it.
+bool may_replace_saved_life(SaveManager& saves, bool auto_choose) {
+  const Json data = saves.load_save_data();
+  const Json& game = json::object_ref(json::object_ref(data, "run"), "game_state");
+  const Json& character = json::object_ref(game, "character");
+  if (character.empty()) return true;  // nothing there that could be played on
+  const std::string who = tfmt("存档中尚有一世未了：%s，%d 岁。", json::get_string(character, "name", "无名"),
+                               json::get_int(character, "age"));
+  if (auto_choose) {
+    std::printf("\n%s（--auto：舍弃那一世，另开新的一生）\n", who.c_str());
+    return true;
+  }
+  std::printf("\n%s\n", who.c_str());
+  if (ask_yes_no("另开新的一生会舍弃那一世，确定吗？")) return true;
+  std::printf("已保留那一世，下次以 --continue 接续。\n");
+  return false;
+}
+
+// The new life as the setup screen's dice would set it up, with a chosen
+// origin or talent standing in for the dice's (and not charged).
+Json start_terminal_life(Services& services, const BatchLives& who, bool free_only = false) {
+  SaveManager& saves = services.save_manager();
+  Json meta = saves.get_meta_progression_profile();
+  if (free_only) meta["reincarnation_sand"] = 0;  // the dice then land free picks only
+  SetupDice::Roll roll = SetupDice::roll(meta);
+  Json charges = Json::array();
+  for (const Json& c : roll.charges) {
+    const std::string category = json::get_string(c, "category");
+    if ((category == "origin" && !who.origins.empty()) || (category == "talent" && !who.talent.empty())) continue;
+    charges.push_back(c);
+  }
+  if (!who.origins.empty()) SetupDice::apply_origin(roll.character, who.origins.front());
+  if (!who.talent.empty()) SetupDice::apply_talent(roll.character, who.talent);
+  const Json entered = StartRunCoordinator::enter_life(services.game_state(), saves, roll.character, charges);
+  const std::string stage = json::get_string(entered, "stage");
+  if (free_only || (stage != "charge" && stage != "sand")) return entered;
+  // The setup screen would keep the picks for the player to change; here the
+  // dice roll again without the paid ones, and the player is told why.
+  std::printf("\n（付费之选未能启用：%s；本世只取免费之选）\n",
+              json::to_string(json::array_ref(entered, "errors").empty() ? Json("") : entered["errors"][0]).c_str());
+  return start_terminal_life(services, who, true);
 }
 
 }  // namespace
@@ -326,6 +467,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   std::uint64_t seed = 0;
   std::int64_t batch_lives = -1;
   bool told_life = false;
+  bool verbose = false;
   bool story_check = false;
   BatchLives who;
   for (int i = 1; i < argc; ++i) {
@@ -345,6 +487,8 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     else if (a == "--life") told_life = true;
     else if (a == "--story-check") story_check = true;
     else if (a == "--carry") who.carry = true;
+    else if (a == "--dice") who.dice = true;
+    else if (a == "--verbose") verbose = true;
     else if (a == "--origin" && has_value) {
       const std::string list = argv[++i];
       std::size_t from = 0;
@@ -389,14 +533,28 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       }
     } else {
       std::fprintf(stderr,
-                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --story-check --origin 出身 --talent 天赋 --carry "
-                   "--seed N --json --content 目录 --data 目录 --help\n",
+                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --story-check --origin 出身 --talent 天赋 "
+                   "--dice --carry --seed N --json --verbose --content 目录 --data 目录 --help\n",
                    a.c_str());
       return 2;
     }
   }
   config.headless = options.private_saves;
+  // Log lines go to the session's log file; the terminal shows the story.
+  set_log_echo(verbose);
+  // One game process per data folder: two would each write back the archive
+  // they read and lose the other's lives. The simulator keeps its progress
+  // files per process and needs no lock.
+  std::optional<files::FolderLock> lock;
+  if (!options.private_saves) {
+    lock.emplace(config.data_dir);
+    if (lock->busy()) {
+      std::fprintf(stderr, "%s\n", files::FolderLock::busy_message(config.data_dir).c_str());
+      return 1;
+    }
+  }
   Services services(config);
+  if (lock && !lock->held()) logf("headless: 存档目录无法加锁（%s），照常启动", lock->error());
   std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n",
               services.content_root().string().c_str(), services.data_dir().string().c_str());
   if (story_check) return run_story_check(batch_lives >= 0 ? batch_lives : 1000, seeded ? seed : 1);
@@ -439,15 +597,33 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       }
     }
     if (!continued) {
-      // The same gate the setup screen passes: a start request, then the life.
-      const Json request = StartRunCoordinator::build_request(CharacterGenerator().generate());
-      const Json started = state.start_new_game_from_request(request);
+      SaveManager& saves = services.save_manager();
+      if (!resume && saves.has_save()) {
+        const RestoreResult peek = saves.restore_saved_game();
+        const bool over = peek.ok && (peek.phase == "ending" || !state.is_game_active());
+        state.clear_current_run();
+        if (over) {
+          // Its run save is all that holds it until the archive does.
+          std::printf("\n上一世已经落幕，尚待载入轮回档案（%s），请稍后再启。\n", saves.get_last_error().c_str());
+          return 1;
+        }
+        if (peek.ok && !may_replace_saved_life(saves, auto_choose)) return 0;
+      }
+      // The setup screen's dice, then the same gate and charge its enter button passes.
+      const Json started = start_terminal_life(services, who);
       if (!json::get_bool(started, "ok")) {
-        for (const Json& e : json::array_ref(started, "errors")) std::fprintf(stderr, "%s\n", json::to_string(e).c_str());
+        std::string errors;
+        for (const Json& e : json::array_ref(started, "errors")) errors += (errors.empty() ? "" : "；") + json::to_string(e);
+        std::fprintf(stderr, "无法开局：%s\n", errors.c_str());
         return 1;
       }
       flow.begin_run_only();
       print_sheet(state);
+      if (const std::int64_t spent = json::get_int(started, "spent"); spent > 0)
+        std::printf("（本世启用付费之选，耗轮回沙 %lld）\n", static_cast<long long>(spent));
+      // Saved before the first card, as the setup screen saves the life it starts.
+      if (!saves.save_current_game("main", flow.get_save_data()))
+        std::printf("（此生未能存档：%s）\n", saves.get_last_error().c_str());
     }
     play_life(services, flow, auto_choose, seed);
     return 0;

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build --target xianlu-render-svg >/dev/null
-mkdir -p assets/ui/icons
+mkdir -p assets/ui/icons assets/ui/buttons
 ./build/xianlu-render-svg tools/standins/ui_icon_cloud_ornament.svg assets/ui/icons/ui_icon_cloud_ornament.png 320 96
 echo "assets/ui/icons/ui_icon_cloud_ornament.png"
+# The dice faces and the ad button of the sand claims come from make_choices_standins.sh.

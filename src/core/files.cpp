@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -126,6 +127,36 @@ fs::path tmp_path_of(const fs::path& target) {
   fs::path tmp = target;
   tmp += ".tmp";
   return tmp;
+}
+
+fs::path damaged_backup_path(const fs::path& path, long long now) {
+  const std::string base = path.filename().string() + ".damaged-" + std::to_string(now);
+  fs::path backup = path.parent_path() / base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(backup, ec)); ++n)
+    backup = path.parent_path() / (base + "-" + std::to_string(n));
+  return backup;
+}
+
+FolderLock::FolderLock(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path path = folder / LOCK_FILE_NAME;
+  _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (_fd < 0) {
+    _error = path.string() + ": " + std::strerror(errno);
+    return;
+  }
+  if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) return;
+  const int err = errno;
+  _busy = err == EWOULDBLOCK;
+  _error = path.string() + ": " + std::strerror(err);
+  ::close(_fd);
+  _fd = -1;
+}
+
+FolderLock::~FolderLock() {
+  if (_fd >= 0) ::close(_fd);  // closing drops the flock
 }
 
 }  // namespace xianlu::files

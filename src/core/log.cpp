@@ -17,6 +17,7 @@ std::mutex g_log_mutex;
 LogCapture::Impl* g_capture = nullptr;  // innermost active capture
 std::FILE* g_log_file = nullptr;
 std::filesystem::path g_log_path;
+bool g_echo = true;
 
 void append_to_file(std::string_view line) {
   if (!g_log_file) return;
@@ -35,7 +36,12 @@ void log_line(std::string_view line) {
     g_capture->lines.emplace_back(line);
     return;
   }
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (g_echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void set_log_echo(bool echo) {
+  std::lock_guard lock(g_log_mutex);
+  g_echo = echo;
 }
 
 void set_log_file(const std::filesystem::path& path, bool truncate) {

@@ -14,6 +14,10 @@ namespace xianlu {
 
 void log_line(std::string_view line);
 
+// Whether a line nobody captures is also written to standard error (on at
+// start). The game's terminal turns it off: its story and its log do not mix.
+void set_log_echo(bool echo);
+
 // The game's log file under the per-user folder: every line is also appended
 // there, captured or not. `truncate` starts the file afresh (a new session);
 // an empty path stops the file.

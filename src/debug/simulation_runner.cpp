@@ -3,21 +3,33 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <random>
+#include <system_error>
 
 #include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text.h"
+#include "meta/dao_mark_definitions.h"
+#include "meta/ending_taxonomy.h"
 #include "core/text_variant.h"
 #include "flow/event_runtime.h"
-#include "services/services.h"
+#include "flow/start_run_coordinator.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "services/services.h"
 #include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
+#include "meta/setup_dice.h"
 
 namespace xianlu {
 
 namespace {
+
+// The index of 筑基 in RealmTable::REALMS.
+constexpr std::int64_t FOUNDATION_REALM = 2;
 
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
@@ -67,6 +79,7 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   _records.clear();
   _records.reserve(static_cast<std::size_t>(lives));
   _life_cards.clear();
+  _lit_dao_marks.clear();
   _life_cards.reserve(static_cast<std::size_t>(lives));
   {
     const std::filesystem::path content = _content_root.empty() ? ContentDir::root() : _content_root;
@@ -87,7 +100,8 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
         seed_global_rng(_life_seed);
         TextVariantRng::reseed(_life_seed);
       }
-      _start_life(state, i);
+      _start_life(services, state, i);
+      if (_on_start) _on_start(state);
       if (_on_started) _on_started(state);
       Json record = play_life(state, on_card);
       if (on_life) on_life(state, record);
@@ -95,20 +109,46 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
       _records.push_back(std::move(record));
       _life_cards.push_back(std::move(_cards_of_life));
     }
+    if (_carry_memory) {
+      const ProfileStore::View profile = services.save_manager().get_user_profile_view();
+      if (profile)
+        for (const auto& [id, entry] : json::object_ref(json::object_ref(*profile, "dao_marks"), "nodes").items())
+          _lit_dao_marks.push_back(id);
+    }
     // The runtime reads the batch's run state, which goes with the services.
     _driver.reset();
   }
   for (const std::string& line : summary_lines(_records)) log_line(line);
 }
 
-void SimulationRunner::_start_life(GameState& state, std::int64_t index) const {
+void SimulationRunner::_start_life(Services& services, GameState& state, std::int64_t index) const {
+  const std::string origin =
+      _origins.empty() ? std::string() : _origins[static_cast<std::size_t>(index) % _origins.size()];
+  if (_setup_dice) {
+    SaveManager& saves = services.save_manager();
+    SetupDice::Roll roll = SetupDice::roll(saves.get_meta_progression_profile());
+    // A chosen origin or talent stands in for the dice's, free like the rest of a chosen life.
+    Json charges = Json::array();
+    for (const Json& c : roll.charges) {
+      const std::string category = json::get_string(c, "category");
+      if ((category == "origin" && !origin.empty()) || (category == "talent" && !_talent.empty())) continue;
+      charges.push_back(c);
+    }
+    if (!origin.empty()) SetupDice::apply_origin(roll.character, origin);
+    if (!_talent.empty()) SetupDice::apply_talent(roll.character, _talent);
+    const Json entered = StartRunCoordinator::enter_life(state, saves, roll.character, charges);
+    if (json::get_bool(entered, "ok")) return;
+    // A start the gate refuses (an origin still being made) is played as chosen, as without the dice.
+    logf("SimulationRunner: 第 %d 世未能如骰子所定开局：%s", index + 1, json::get_array(entered, "errors").dump());
+    state.start_new_game(roll.character);
+    return;
+  }
   if (_origins.empty() && _talent.empty()) {
     state.start_new_game();
     return;
   }
   Json options = Json::object();
-  if (!_origins.empty())
-    options["origin_tags"] = Json::array({_origins[static_cast<std::size_t>(index) % _origins.size()]});
+  if (!origin.empty()) options["origin_tags"] = Json::array({origin});
   if (!_talent.empty()) options["talent_tags"] = Json::array({_talent});
   state.start_new_game(CharacterGenerator().generate(options));
 }
@@ -136,6 +176,9 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     const Json* event = json::find(next, "event");
     if (!event || !event->is_object() || event->empty()) break;
     ++events;
+    // Counted into the life as the flow controller counts a card shown, so
+    // an archived life's record and sand are those of play.
+    state.note_event_presented();
     const Json* choices = json::find(*event, "choices");
     const std::int64_t age_shown = state.get_age();
     const int realm = std::clamp(state.get_realm_index(), 0, ReplayVariety::REALMS - 1);
@@ -166,7 +209,8 @@ std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>
     if (it == endings.end()) endings.emplace_back(type, 1);
     else ++it->second;
     if (json::get_bool(r, "dao_initiated")) ++initiated;
-    if (type == "foundation_success") ++foundation;
+    // Lives that reached the foundation realm or above.
+    if (json::get_int(r, "realm") >= FOUNDATION_REALM) ++foundation;
     events += json::get_int(r, "events");
     age += json::get_int(r, "age");
   }
@@ -179,6 +223,40 @@ std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>
   lines.push_back(tfmt("平均事件数: %.1f", average(events)));
   lines.push_back(tfmt("平均卒年: %.1f", average(age)));
   lines.push_back("══════ 模拟结束 ══════");
+  return lines;
+}
+
+std::vector<std::string> SimulationRunner::coverage_lines(const std::vector<Json>& records,
+                                                          const std::vector<std::string>& lit_marks) {
+  std::map<std::string, std::int64_t, std::less<>> reached;
+  for (const Json& r : records) ++reached[json::get_string(r, "ending_type", "no_ending")];
+  std::vector<std::pair<std::int64_t, std::string_view>> rarest;
+  std::vector<std::string> unreached_types;
+  const auto& types = EndingTaxonomyDefinitions::all_types();
+  for (std::string_view type : types) {
+    auto it = reached.find(type);
+    if (it == reached.end()) unreached_types.emplace_back(type);
+    else rarest.emplace_back(it->second, type);
+  }
+  std::stable_sort(rarest.begin(), rarest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::set<std::string, std::less<>> lit(lit_marks.begin(), lit_marks.end());
+  std::vector<std::string> unlit;
+  std::int64_t catalogue = 0;
+  for (const Json& node : DaoMarkDefinitions::NODES()) {
+    ++catalogue;
+    const std::string id = json::get_string(node, "id");
+    if (!lit.count(id)) unlit.push_back(id);
+  }
+  std::vector<std::string> lines{"── 结局与道痕 ──"};
+  lines.push_back(tfmt("结局类型: %d / %d", static_cast<std::int64_t>(rarest.size()),
+                       static_cast<std::int64_t>(types.size())));
+  lines.push_back(tfmt("道痕点亮: %d / %d", catalogue - static_cast<std::int64_t>(unlit.size()), catalogue));
+  std::vector<std::string> rare;
+  for (std::size_t i = 0; i < rarest.size() && i < 10; ++i)
+    rare.push_back(tfmt("%s %d", std::string(rarest[i].second), rarest[i].first));
+  lines.push_back("最稀有的结局: " + text::join(rare, "、"));
+  lines.push_back("未达的结局: " + (unreached_types.empty() ? std::string("无") : text::join(unreached_types, " ")));
+  lines.push_back("未亮的道痕: " + (unlit.empty() ? std::string("无") : text::join(unlit, " ")));
   return lines;
 }
 

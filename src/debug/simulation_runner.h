@@ -43,6 +43,8 @@ class SimulationRunner {
       std::function<void(const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome)>;
   // The finished life's run state and its record, before the next life replaces it.
   using LifeObserver = std::function<void(GameState& state, const Json& record)>;
+  // The life just started, before its first card.
+  using StartObserver = std::function<void(GameState& state)>;
   // A life just started, or a card just shown and not yet answered.
   using StateObserver = std::function<void(const GameState& state)>;
 
@@ -61,6 +63,12 @@ class SimulationRunner {
   const std::vector<ReplayVariety::LifeCards>& life_cards() const { return _life_cards; }
   // The summary the batch logs, line by line.
   static std::vector<std::string> summary_lines(const std::vector<Json>& records);
+  // The Dao marks the batch's profile held lit when it ended (carried batches only).
+  const std::vector<std::string>& lit_dao_marks() const { return _lit_dao_marks; }
+  // How much of the gallery and the mark catalogue a carried batch reached:
+  // counts, the ten rarest ending types reached, the unreached by id.
+  static std::vector<std::string> coverage_lines(const std::vector<Json>& records,
+                                                 const std::vector<std::string>& lit_marks);
 
   // Plays one life on `state` (already started) with a fresh driver and
   // answers its record.
@@ -77,6 +85,12 @@ class SimulationRunner {
   // Each finished life goes into the batch's own archive, so the next life's
   // cross-run filter reads the memory a player's next life would.
   void set_carry_memory(bool carry) { _carry_memory = carry; }
+  // Lives are set up as the setup screen's dice would set them up, against
+  // the batch's own profile: origin, talent and possessions within its sand
+  // and unlocks, paid picks charged at the start. Chosen origins and a chosen
+  // talent still override what the dice give.
+  void set_setup_dice(bool dice) { _setup_dice = dice; }
+  void set_start_observer(StartObserver observer) { _on_start = std::move(observer); }
   // Life i of a batch draws from seed `first + i` (and the text variants with
   // it), so one life of a batch can be played again on its own.
   void set_life_seeds(std::uint64_t first) {
@@ -96,18 +110,21 @@ class SimulationRunner {
   std::unique_ptr<LifeDriver> _driver;  // the life being simulated
   std::filesystem::path _content_root;
   std::vector<Json> _records;
+  std::vector<std::string> _lit_dao_marks;
   std::vector<ReplayVariety::LifeCards> _life_cards;
   ReplayVariety::LifeCards _cards_of_life;  // the life being simulated
   std::vector<std::string> _origins;
   std::string _talent;
   bool _carry_memory = false;
+  bool _setup_dice = false;
+  StartObserver _on_start;
   bool _seeded = false;
   std::uint64_t _first_seed = 0;
   std::uint64_t _life_seed = 0;
   StateObserver _on_started;
   StateObserver _on_shown;
 
-  void _start_life(GameState& state, std::int64_t index) const;
+  void _start_life(Services& services, GameState& state, std::int64_t index) const;
   void _archive_life(Services& services, GameState& state) const;
 };
 

@@ -750,6 +750,55 @@ bool _node_met(std::string_view node_id, const DaoMarkContext& context) {
   return eval_condition(it->second, context);
 }
 
+namespace {
+
+// Whether the term can come out as `want` for some life the oracle allows.
+bool can_come_out(const CondExpr& e, bool want, const ReachOracle& oracle) {
+  const auto any_tag = [&](auto const& tags) {
+    return std::any_of(tags.begin(), tags.end(), [&](const auto& t) { return oracle.tag_granted(t); });
+  };
+  const auto any_ending = [&](auto const& types) {
+    return std::any_of(types.begin(), types.end(), [&](const auto& t) { return oracle.ending_reached(t); });
+  };
+  switch (e.op) {
+    case CondOp::And:
+    case CondOp::Or: {
+      // An and holds only if every part can hold; an or fails only if every part can fail.
+      const bool every = (e.op == CondOp::And) == want;
+      const auto part = [&](const CondExpr& k) { return can_come_out(k, want, oracle); };
+      return every ? std::all_of(e.kids.begin(), e.kids.end(), part) : std::any_of(e.kids.begin(), e.kids.end(), part);
+    }
+    case CondOp::Not: return can_come_out(e.kids[0], !want, oracle);
+    case CondOp::HasTag: return !want || oracle.tag_granted(e.text);
+    case CondOp::AnyWords: return !want || any_tag(e.words);
+    case CondOp::AnyList: return !want || any_tag(e.list);
+    case CondOp::EndingIn: return !want || any_ending(e.words);
+    case CondOp::EndingInList:
+    case CondOp::BaseEndingInList: return !want || any_ending(e.list);
+    case CondOp::EndingNot: return want || oracle.ending_reached(e.text);
+    case CondOp::Compare: {
+      // "≥ k of LIST": k of its tags must be grantable.
+      const CondExpr& lhs = e.kids[0];
+      const CondExpr& rhs = e.kids[1];
+      if (!want || e.number <= 0 || lhs.kids.size() != 1 || lhs.kids[0].op != CondOp::CountList ||
+          rhs.kids.size() != 1 || rhs.kids[0].op != CondOp::Number)
+        return true;
+      const auto& list = lhs.kids[0].list;
+      const auto granted = std::count_if(list.begin(), list.end(), [&](std::string_view t) { return oracle.tag_granted(t); });
+      return granted >= rhs.kids[0].number;
+    }
+    default: return true;
+  }
+}
+
+}  // namespace
+
+bool condition_can_hold(std::string_view node_id, const ReachOracle& oracle) {
+  const CompiledConditions& compiled = compiled_conditions();
+  const auto it = compiled.by_id.find(node_id);
+  return it != compiled.by_id.end() && can_come_out(it->second, true, oracle);
+}
+
 bool _uses_terminal_evidence(std::string_view node_id, const DaoMarkContext& context) {
   if (node_id == "fate_full_lifespan") return _node_met(node_id, context);
   const TerminalEvidenceRow* row = terminal_row_of(node_id);

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,6 +78,18 @@ bool conditions_compile(std::string* fault = nullptr);
 // Every tag a condition line reads (quoted tags and the members of the tag
 // lists it names), each once, in table order.
 std::vector<std::string> tags_read_by_conditions();
+
+// What some life can be given at all: the content check's answer for a tag
+// and an ending type.
+struct ReachOracle {
+  std::function<bool(std::string_view tag)> tag_granted;
+  std::function<bool(std::string_view ending_type)> ending_reached;
+};
+// Whether some life could meet the mark's condition: its tag and ending terms
+// are read through the oracle, every other term (realm, counters, origin,
+// stats) is taken as able to go either way. False for an id without a
+// condition line.
+bool condition_can_hold(std::string_view node_id, const ReachOracle& oracle);
 
 // The condition of one mark, after the demonic-path gate; false for an id
 // without a condition.

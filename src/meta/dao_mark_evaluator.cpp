@@ -7,6 +7,7 @@
 #include "meta/dao_mark_definitions.h"
 #include "meta/dao_mark_reach_gates.h"
 #include "data/rarity_table.h"
+#include "systems/late_game_ascension.h"
 #include "systems/late_game_inner_demon.h"
 
 namespace xianlu::DaoMarkEvaluator {
@@ -133,9 +134,12 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   if (context.base_ending_type.empty()) context.base_ending_type = context.ending_type;
   context.ending_title = json::get_string(context.ending, "title");
 
-  // The ascension report is not built yet: the snapshot's own dimensions stand.
+  // The snapshot's own dimensions stand when it has them; the report gives the rest.
+  const Json report = LateGameDefinitions::build_ascension_report(snapshot);
   context.explicit_dimensions = context_record_at(snapshot, "ascension_dimensions");
-  context.dimensions = context.explicit_dimensions;
+  context.dimensions = context.explicit_dimensions.empty() ? json::get_object(report, "dimensions")
+                                                           : context.explicit_dimensions;
+  context.ascension_state = json::get_string(report, "state");
   context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
   context.inner_demon_sources = LateGameDefinitions::get_inner_demon_sources(snapshot);
   context.realm = json::get_int(snapshot, "realm", 0);

@@ -67,7 +67,8 @@ bool GameState::_try_any_death_save(const Json& ending) {
 void GameState::_close_life(const Json& ending) {
   _game_active = false;
   Json view = _character;
-  view["profile_counters"] = json::get_object(*_profile_view(), "meta_counters");
+  const auto profile = _profile_view();
+  view["profile_counters"] = json::get_object(*profile, "meta_counters");
   Json judged = ending.is_object() ? ending : Json::object();
   if (_identity_endings) {
     judged = _identity_endings->apply_identity_ending(view, judged);

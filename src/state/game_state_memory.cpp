@@ -122,8 +122,10 @@ void GameState::record_breakthrough_failure(std::string_view target) {
     counts[t] = json::get_int(counts, t) + 1;
   }
   // The stack is added whatever the switch says, and with no upper bound.
-  if (Services* services = Services::current())
-    services->save_manager().set_yize_stacks(t, stacks_in(*_profile_view(), t) + 1);
+  if (Services* services = Services::current()) {
+    const auto profile = _profile_view();
+    services->save_manager().set_yize_stacks(t, stacks_in(*profile, t) + 1);
+  }
 }
 
 void GameState::reset_breakthrough_failures(std::string_view target) {
@@ -147,7 +149,10 @@ std::int64_t GameState::get_breakthrough_pity_failures(std::string_view target) 
 
 // --- yize stacks
 
-std::int64_t GameState::get_yize_stacks(std::string_view target) const { return stacks_in(*_profile_view(), target); }
+std::int64_t GameState::get_yize_stacks(std::string_view target) const {
+  const auto profile = _profile_view();
+  return stacks_in(*profile, target);
+}
 
 bool GameState::is_yize_consume_enabled() const {
   const auto profile = _profile_view();

@@ -87,7 +87,8 @@ bool GameState::record_meta_counter(std::string_view counter_name, std::int64_t 
 }
 
 std::int64_t GameState::get_meta_counter(std::string_view counter_name) const {
-  return json::get_int(json::object_ref(*_profile_view(), "meta_counters"), counter_name);
+  const auto profile = _profile_view();
+  return json::get_int(json::object_ref(*profile, "meta_counters"), counter_name);
 }
 
 bool GameState::mark_first_whisper_shown(std::string_view id) {

@@ -275,7 +275,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
                                                          {"delta", gift}}})},
                              {"hide_year", false}});
     } else if (_voluntary_death_requested || !_try_twin_fish_lifespan_revival()) {
-      _natural_death_deferred = true;
+      defer_natural_death();
       return;
     }
   }

@@ -286,7 +286,7 @@ void GameState::check_v19_aftermath() {
     end_game(build_ending_with_variants("demon_death"));
     return;
   }
-  _demon_death_deferred = true;
+  defer_demon_death();
 }
 
 void GameState::mark_demon_check_grace() { _demon_check_grace = true; }

@@ -86,9 +86,13 @@ Json EndingArchiveStore::_read(FileState& state, std::string& damaged_text) {
   state = FileState::ok;
   Json& data = parsed.value;
   const Json* version = json::find(data, "version");
-  // Another version counts as empty; the file stays until the next save.
-  if (!version || !version->is_number() || json::to_int(*version) != SaveManager::ENDING_ARCHIVE_VERSION)
+  // Another version counts as empty; the file stays until the next save,
+  // which keeps it aside first (a newer build's lives are not ours to drop).
+  if (!version || !version->is_number() || json::to_int(*version) != SaveManager::ENDING_ARCHIVE_VERSION) {
+    state = FileState::foreign;
+    damaged_text = std::move(read.text);
     return empty_archive();
+  }
   Json out = empty_archive();
   if (Json* entries = data.contains("entries") ? &data["entries"] : nullptr; entries && entries->is_array())
     out["entries"] = std::move(*entries);
@@ -136,20 +140,18 @@ std::shared_ptr<Json> EndingArchiveStore::_current(FileState& state, std::string
   return _held;
 }
 
-bool EndingArchiveStore::_back_up_damaged_file(const std::string& text) {
+bool EndingArchiveStore::_back_up_damaged_file(const std::string& text, bool foreign) {
   fs::path path = _owner._ending_archive_path();
-  std::string base = path.filename().string() + ".damaged-" + std::to_string(static_cast<long long>(_owner._now()));
-  fs::path backup = path.parent_path() / base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(backup, ec); ++n) backup = path.parent_path() / (base + "-" + std::to_string(n));
+  const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
+  const char* what = foreign ? "结局存档版本不符" : "结局存档已损坏";
   std::string error;
   if (!files::write_atomic(backup, text, &error)) {
-    std::string msg = tfmt("结局存档已损坏且无法备份，暂不覆盖：%s", path.string());
+    std::string msg = tfmt("%s且无法备份，暂不覆盖：%s", what, path.string());
     _owner._set_last_error(msg);
     SaveManager::_warn(msg + "（" + error + "）");
     return false;
   }
-  SaveManager::_warn(tfmt("结局存档已损坏，原文件已备份为 %s", backup.filename().string()));
+  SaveManager::_warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
   return true;
 }
 
@@ -169,8 +171,8 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
     SaveManager::_warn("结局存档无法读取，已拒绝覆盖");
     return false;
   }
-  if (state == FileState::damaged) {
-    if (!_back_up_damaged_file(damaged_text)) return false;
+  if (state == FileState::damaged || state == FileState::foreign) {
+    if (!_back_up_damaged_file(damaged_text, state == FileState::foreign)) return false;
     state = FileState::ok;  // kept aside once; this write replaces it
     damaged_text.clear();
   }

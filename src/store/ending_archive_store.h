@@ -5,7 +5,8 @@
 // the profile in one save, then the life goes first in the archive. The file
 // is read once; later reads are served from the copy in memory, which changes
 // only after a write of it reached the disk. An archive that cannot be opened
-// is never replaced; one that does not parse is copied aside before a new one
+// is never replaced; one that does not parse, or holds another version, is
+// copied aside before a new one
 // replaces it.
 
 #include <cstdint>
@@ -59,7 +60,8 @@ class EndingArchiveStore : public LifeArchiver {
   static std::string life_key(const Json& character, const Json& ending, std::int64_t event_count);
 
  private:
-  enum class FileState { missing, unreadable, damaged, ok };
+  // foreign: parsed, but of another version (read as empty).
+  enum class FileState { missing, unreadable, damaged, foreign, ok };
   // Reads the file: the archive it holds (empty unless ok) and its state.
   // An unreadable file leaves its reason in the last error.
   Json _read(FileState& state, std::string& damaged_text);
@@ -71,7 +73,7 @@ class EndingArchiveStore : public LifeArchiver {
   bool _write_file(const Json& archive, FileState& state, std::string& damaged_text);
   // Writes the copy in memory, in file order, as it stands.
   bool _write_held(FileState& state, std::string& damaged_text);
-  bool _back_up_damaged_file(const std::string& text);
+  bool _back_up_damaged_file(const std::string& text, bool foreign);
   // The ending with its score (from the run score when it has none) and score_ver.
   static Json _scored_ending(const Json& character, const Json& ending, const Json& dao_marks);
   // Settles the life into the profile (one save); the settled record, or {} on failure.

@@ -302,6 +302,16 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
 
 // --- reading and saving ---
 
+namespace {
+
+// A profile a newer build wrote: read as well as this build can, never dropped unseen.
+bool is_newer_profile(const Json& profile) {
+  const Json* version = json::find(profile, "version");
+  return version && version->is_number() && json::to_int(*version) > SaveManager::USER_PROFILE_VERSION;
+}
+
+}  // namespace
+
 Json ProfileStore::get_user_profile() { return *get_user_profile_view(); }
 
 ProfileStore::View ProfileStore::get_user_profile_view() {
@@ -338,6 +348,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
   if (read.status == SaveManager::FileRead::Status::ok) {
     JsonRead parsed = parse_json_text(read.text);
     if (parsed.ok() && parsed.value.is_object()) {
+      if (is_newer_profile(parsed.value)) _newer_text = read.text;
       _loaded = std::make_shared<Json>(normalize_profile(parsed.value));
       _loaded_is_written = false;  // the file may come from elsewhere, in another key order
       return _loaded;
@@ -355,21 +366,18 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
   return std::make_shared<const Json>(std::move(profile));
 }
 
-bool ProfileStore::_back_up_damaged_file(const std::string& text) {
+bool ProfileStore::_back_up_damaged_file(const std::string& text, bool newer) {
   fs::path path = _owner._user_profile_path();
-  std::string base = path.filename().string() + ".damaged-" +
-                     std::to_string(static_cast<long long>(_owner._now()));
-  fs::path backup = path.parent_path() / base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(backup, ec); ++n) backup = path.parent_path() / (base + "-" + std::to_string(n));
+  const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
+  const char* what = newer ? "用户存档版本较新" : "用户存档已损坏";
   std::string error;
   if (!files::write_atomic(backup, text, &error)) {
-    std::string msg = tfmt("用户存档已损坏且无法备份，暂不覆盖：%s", path.string());
+    std::string msg = tfmt("%s且无法备份，暂不覆盖：%s", what, path.string());
     _owner._set_last_error(msg);
     SaveManager::_warn(msg + "（" + error + "）");
     return false;
   }
-  SaveManager::_warn(tfmt("用户存档已损坏，原文件已备份为 %s", backup.filename().string()));
+  SaveManager::_warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
   return true;
 }
 
@@ -384,11 +392,17 @@ bool ProfileStore::_may_replace_stored_file() {
     return false;
   }
   JsonRead parsed = parse_json_text(read.text);
-  if (parsed.ok() && parsed.value.is_object()) return true;
-  return _back_up_damaged_file(read.text);
+  if (!parsed.ok() || !parsed.value.is_object()) return _back_up_damaged_file(read.text);
+  if (is_newer_profile(parsed.value)) _newer_text = std::move(read.text);  // kept aside by the write
+  return true;
 }
 
 bool ProfileStore::_write(const Json& clean) {
+  // A newer build's profile is kept aside once, before this one replaces it.
+  if (!_newer_text.empty()) {
+    if (!_back_up_damaged_file(_newer_text, true)) return false;
+    _newer_text.clear();
+  }
   // The writer forgets the copy of every profile it writes.
   std::shared_ptr<Json> before = _loaded;
   const bool before_is_written = _loaded_is_written;
@@ -425,7 +439,10 @@ bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_pr
 
 // --- settings and small accessors ---
 
-Json ProfileStore::get_audio_settings() { return json::get_object(*get_user_profile_view(), "audio"); }
+Json ProfileStore::get_audio_settings() {
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "audio");
+}
 
 bool ProfileStore::save_audio_settings(const Json& settings) {
   Json profile = get_user_profile();
@@ -434,7 +451,10 @@ bool ProfileStore::save_audio_settings(const Json& settings) {
 }
 
 std::string ProfileStore::get_visual_theme() {
-  const Json* theme = json::find(*get_user_profile_view(), "theme");
+  // The view is held while the pointer into it is read: an unreadable file
+  // serves a copy that lives only as long as the view.
+  const View profile = get_user_profile_view();
+  const Json* theme = json::find(*profile, "theme");
   return normalize_theme(theme ? *theme : Json());
 }
 
@@ -445,7 +465,8 @@ bool ProfileStore::save_visual_theme(std::string_view theme) {
 }
 
 std::string ProfileStore::get_font_size() {
-  const Json* mode = json::find(*get_user_profile_view(), "font_size");
+  const View profile = get_user_profile_view();
+  const Json* mode = json::find(*profile, "font_size");
   return normalize_font_size(mode ? *mode : Json());
 }
 
@@ -456,12 +477,14 @@ bool ProfileStore::save_font_size(std::string_view mode) {
 }
 
 Json ProfileStore::get_dao_mark_profile() {
-  const Json* dao = json::find(*get_user_profile_view(), "dao_marks");
+  const View profile = get_user_profile_view();
+  const Json* dao = json::find(*profile, "dao_marks");
   return (dao && dao->is_object()) ? *dao : normalize_dao_mark_profile(Json::object());
 }
 
 Json ProfileStore::get_meta_progression_profile() {
-  return json::get_object(*get_user_profile_view(), "meta_progression");
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "meta_progression");
 }
 
 Json ProfileStore::get_next_meta_unlock() {
@@ -471,11 +494,13 @@ Json ProfileStore::get_next_meta_unlock() {
 }
 
 Json ProfileStore::get_lifetime_stats() {
-  return json::get_object(*get_user_profile_view(), "lifetime_stats");
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "lifetime_stats");
 }
 
 Json ProfileStore::get_pending_possession_refund() {
-  return json::get_object(*get_user_profile_view(), "pending_possession_refund");
+  const View profile = get_user_profile_view();
+  return json::get_object(*profile, "pending_possession_refund");
 }
 
 bool ProfileStore::set_pending_possession_refund(const Json& notice) {

@@ -124,7 +124,8 @@ class ProfileStore {
   // error) when it cannot be read, or is damaged and cannot be backed up.
   bool _may_replace_stored_file();
   // Copies a damaged profile aside before anything replaces it.
-  bool _back_up_damaged_file(const std::string& text);
+  // `newer`: the file parsed but is of a newer version than this build writes.
+  bool _back_up_damaged_file(const std::string& text, bool newer = false);
   // Writes a normalised record; on success it becomes the copy in memory,
   // on failure the copy stays what it was.
   bool _write(const Json& clean);
@@ -156,6 +157,9 @@ class ProfileStore {
   // Whether `_loaded` is the copy this store wrote (its keys in file order,
   // normalised with the catalogues below), so a small save may edit it.
   bool _loaded_is_written = false;
+  // The text of a profile of a newer version, read but not fully understood:
+  // kept aside before the first write replaces it.
+  std::string _newer_text;
   const DaoMarkCatalogView* _written_with_catalog = nullptr;
   const FirstWhisperView* _written_with_whispers = nullptr;
 };

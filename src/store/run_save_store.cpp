@@ -23,17 +23,26 @@ bool is_compatible_run_save(const JsonRead& parsed) {
   return version && version->is_number() && json::to_int(*version) == SaveManager::SAVE_VERSION;
 }
 
-// Removes a file proved foreign, with the information line or the warning.
-void discard_file(SaveManager& owner, const fs::path& path) {
+// Moves a file proved foreign out of the way, kept as a backup beside it
+// (it may be a newer build's life; a store held in memory only drops it),
+// with the information line or the warning.
+void discard_file(SaveManager& owner, const fs::path& path, long long now) {
   std::error_code ec;
-  owner._remove_store_file(path, ec);
+  fs::path backup;
+  if (owner.in_memory()) {
+    owner._remove_store_file(path, ec);
+  } else {
+    backup = files::damaged_backup_path(path, now);
+    fs::rename(path, backup, ec);
+  }
   std::string name = path.filename().string();
   if (ec) {
     SaveManager::_warn(tfmt("无法清理不兼容存档 %s: %s", name, std::to_string(ec.value())));
     return;
   }
   if (!owner.in_memory()) fs::remove(tmp_path_of(path), ec);
-  log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s", name));
+  if (backup.empty()) log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s", name));
+  else log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s，原文件已备份为 %s", name, backup.filename().string()));
 }
 
 }  // namespace
@@ -68,10 +77,10 @@ void RunSaveStore::_discard_incompatible_run_saves() {
     _owner._set_last_error(error);
     SaveManager::_warn(error);
   } else if (read.status == SaveManager::FileRead::Status::ok && !is_compatible_run_save(_parse(read.text))) {
-    discard_file(_owner, run);
+    discard_file(_owner, run, static_cast<long long>(_owner._now()));
   }
   fs::path legacy = _owner._legacy_save_path();
-  if (_owner._store_file_present(legacy)) discard_file(_owner, legacy);
+  if (_owner._store_file_present(legacy)) discard_file(_owner, legacy, static_cast<long long>(_owner._now()));
 }
 
 bool RunSaveStore::has_run_save() {

@@ -415,18 +415,21 @@ Json SaveManager::consume_possession_refund_notice() {
 // --- about page and update log flags ---
 
 bool SaveManager::has_claimed_about_sand() {
-  return json::get_bool(json::object_ref(*get_user_profile_view(), "meta_progression"),
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_bool(json::object_ref(*profile, "meta_progression"),
                         MetaProgressionDefinitions::ABOUT_PAGE_SAND_FLAG, false);
 }
 
 bool SaveManager::has_claimed_update_sand(std::string_view version) {
   if (version.empty()) return false;
-  return json::get_string(json::object_ref(*get_user_profile_view(), "meta_progression"),
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_string(json::object_ref(*profile, "meta_progression"),
                           MetaProgressionDefinitions::UPDATE_SAND_VERSION_KEY) == version;
 }
 
 std::string SaveManager::get_changelog_seen_version() {
-  return json::get_string(json::object_ref(*get_user_profile_view(), "meta_progression"),
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_string(json::object_ref(*profile, "meta_progression"),
                           MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY);
 }
 
@@ -440,7 +443,8 @@ bool SaveManager::mark_changelog_seen(std::string_view version) {
 }
 
 bool SaveManager::has_sand_claim_intro_done() {
-  return json::get_bool(*get_user_profile_view(), "sand_claim_intro_done", false);
+  const ProfileStore::View profile = get_user_profile_view();
+  return json::get_bool(*profile, "sand_claim_intro_done", false);
 }
 
 bool SaveManager::mark_sand_claim_intro_done() {

@@ -183,8 +183,11 @@ class SaveManager {
   // How a finished life is archived without ever being lost: it is first kept
   // as a run save of phase "ending", which is deleted only once the archiving
   // worked (a failed one is retried by migrate_stale_run_save).
+  // `unkept_reason`, when given, is set to why that run save could not be
+  // written ("" when it was), so a caller never promises a retry it cannot make.
   bool archive_finished_life(const Json& character, const Json& ending, std::int64_t event_count = 0,
-                             const std::vector<std::string>& played_event_ids = {});
+                             const std::vector<std::string>& played_event_ids = {},
+                             std::string* unkept_reason = nullptr);
   // Writes the ended life as that run save; false with the last error.
   bool save_ended_life(const Json& character, const Json& ending, std::int64_t event_count,
                        const std::vector<std::string>& played_event_ids);

@@ -105,7 +105,8 @@ Json SaveManager::grant_reincarnation_sand(std::int64_t amount, const std::strin
 }
 
 bool SaveManager::is_sand_storage_capped() {
-  return sand_balance_of(*get_user_profile_view()) >= MPD::REINCARNATION_SAND_CAP;
+  const ProfileStore::View profile = get_user_profile_view();
+  return sand_balance_of(*profile) >= MPD::REINCARNATION_SAND_CAP;
 }
 
 // --- the about page and the update log ---

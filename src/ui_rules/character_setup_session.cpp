@@ -35,6 +35,7 @@ void CharacterSetupSession::build() {
   _apply_user_profile_unlocks();
   _identity_lock = CharacterIdentityLock::load_state();
   _randomize_candidate();
+  connect_sand_ad_signals();
 }
 
 void CharacterSetupSession::_randomize_candidate() {
@@ -152,7 +153,7 @@ std::string CharacterSetupSession::world_seed_text() const {
 
 bool CharacterSetupSession::_on_enter_cultivation() {
   if (!_candidate.is_object() || _candidate.empty()) return false;
-  // Random slots are rolled here once the dice land (`_random_slots`).
+  _resolve_random_selections();
   _apply_possessions_to_candidate(_selected_possession_ids);
 
   const Json result = StartRunCoordinator::build_request(Json(_candidate), Json::object(), world_seed_text());
@@ -169,7 +170,7 @@ bool CharacterSetupSession::_on_enter_cultivation() {
   const std::int64_t total = pending_total();
   if (total > sand_balance()) {
     _enter_enabled = true;
-    if (hooks.insufficient_sand) hooks.insufficient_sand(total);
+    _show_insufficient_sand_dialog(nullptr, total);
     return false;
   }
 

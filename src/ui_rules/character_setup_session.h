@@ -12,6 +12,10 @@
 //   character_setup_slots.cpp     possession slots, pending uses, feedback
 //   character_setup_unlocks.cpp   profile unlocks, feature buttons, early unlock
 //   character_setup_identity.cpp  the name editor and the identity lock
+//   character_setup_dice.cpp      the dice, random marks, selector choices
+//   character_setup_sand.cpp      sand by ads and the insufficient-sand dialog
+//   character_setup_marks.cpp     the origin Dao-marks overlay
+//   character_setup_yize.cpp      the inheritance layers panel
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +25,7 @@
 
 #include "core/json.h"
 #include "data/identity_lock.h"
+#include "meta/meta_progression_definitions.h"
 #include "ui_rules/setup_widget_owner.h"
 
 namespace xianlu {
@@ -32,6 +37,7 @@ class CharacterSetupSession : public SetupWidgetOwner {
   static constexpr const char* ENTER_TEXT = "踏入仙途";
   static constexpr double SETUP_FEEDBACK_SECONDS = 1.2;
   static constexpr int NAME_MAX_CHARS = 8;
+  static constexpr double DICE_ANIMATION_SECONDS = 0.45;
 
   // One row button per selection feature, in table order.
   struct FeatureRow {
@@ -45,8 +51,18 @@ class CharacterSetupSession : public SetupWidgetOwner {
   struct Hooks {
     // A setup feedback message to show on the enter button for 1.2 s.
     std::function<void(const std::string&)> feedback;
-    // The insufficient-sand dialog for this cost, with no follow-up.
+    // The insufficient-sand dialog opened for this cost.
     std::function<void(std::int64_t)> insufficient_sand;
+    // A short toast over the sand button.
+    std::function<void(const std::string&)> toast;
+    // The balance or the watch button's state changed.
+    std::function<void()> sand_changed;
+    // The insufficient-sand dialog opened, closed or changed its hint.
+    std::function<void()> insufficient_changed;
+    // The origin Dao-marks overlay for this origin.
+    std::function<void(const std::string&)> show_origin_marks;
+    // A selector's choice was taken: hide it and refresh ("origin", "talent", "possession").
+    std::function<void(const std::string&)> selection_done;
     // Switch the window to this screen path.
     std::function<void(const std::string&)> change_scene;
     // The early-unlock confirmation: category, id, cost.
@@ -56,6 +72,7 @@ class CharacterSetupSession : public SetupWidgetOwner {
   };
 
   explicit CharacterSetupSession(Services& services);
+  ~CharacterSetupSession() override;
 
   Hooks hooks;
 
@@ -173,6 +190,99 @@ class CharacterSetupSession : public SetupWidgetOwner {
   std::int64_t dao_progress() const { return _dao_progress; }
   const Json& meta_progression() const { return _meta_progression; }
 
+  // --- dice, random marks and selector choices ---------------------------
+  // The dice button at clock time `now`; false while the dice still spin.
+  bool _on_reroll(double now);
+  void _dice_roll_full_loadout();
+  // False when ignored (no candidate, unknown category).
+  bool _on_random_selected(const std::string& category, int slot = 0);
+  void _randomize_all_slots();
+  // Rolls every random slot over the whole catalogue, free of charge.
+  void _resolve_random_selections();
+  void _on_origin_selected(const std::string& origin_name, bool single_run) override;
+  void _on_talent_selected(const std::string& talent_name, bool single_run) override;
+  void _on_possession_selected(const std::string& possession_id, bool single_run) override;
+  void _on_paid_content_pressed(const std::function<void()>& enable, std::int64_t cost) override;
+  // A selector's entries after its random cell: origin and talent names by
+  // rarity, possession ids by unlock threshold then rarity.
+  static std::vector<std::string> selector_entries(const std::string& category, const std::string& origin_id = "");
+
+  // --- sand by ads and the insufficient-sand dialog -----------------------
+  struct FakeAdState {
+    bool enabled = true;
+    double opacity = 1.0;
+    std::string tooltip;
+    std::string reward;  // "" leaves the label as it is
+  };
+  struct InsufficientDialog {
+    bool open = false;
+    std::int64_t cost = 0;
+    std::string hint, watch_label;
+    bool watch_enabled = true;
+  };
+  // Whether a watch grants at once without an ad (the shipped build does).
+  bool ad_no_play = MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE;
+  void connect_sand_ad_signals();
+  void disconnect_sand_ad_signals();
+  FakeAdState _refresh_fake_ad_state();
+  void _on_fake_ad_pressed();
+  void _on_insufficient_ad_pressed();
+  void _on_sand_ad_granted(const Json& payload);
+  void _on_sand_ad_failed(const Json& payload);
+  static std::string _rewarded_ad_error_message(const std::string& code);
+  void _report_ad_error(const std::string& message);
+  void _show_insufficient_sand_dialog(std::function<void()> follow_up, std::int64_t cost);
+  void _update_insufficient_sand_hint(const std::string& message = "");
+  void _finish_pending_insufficient_selection();
+  void _close_insufficient_sand_dialog();
+  const InsufficientDialog& insufficient_dialog() const { return _insufficient; }
+  bool rewarded_ad_request_pending() const { return _rewarded_ad_request_pending; }
+
+  // --- origin Dao-marks overlay ------------------------------------------
+  struct OriginMarks {
+    struct Card {
+      Json node = Json::object();
+      std::string axis, description;
+      bool lit = false;
+      Json source = Json::object();
+    };
+    std::string origin_id, title, progress;
+    std::vector<Card> cards;
+  };
+  struct MarksLayout {
+    double scroll_width = 0, scroll_height = 0;
+  };
+  void _show_origin_marks(const std::string& origin_id) override;
+  OriginMarks _fill_origin_marks_list(const std::string& origin_id);
+  static MarksLayout _apply_origin_marks_layout(double viewport_w, double viewport_h);
+  void _on_origin_marks_source_pressed(const Json& entry);
+
+  // --- inheritance layers panel ------------------------------------------
+  struct Rgb {
+    double r = 0, g = 0, b = 0;
+  };
+  struct YizeTier {
+    Rgb color;
+    const char* text;
+  };
+  // Indexed by the shown layer count, 0 to 6.
+  static const std::vector<YizeTier> YIZE_TIER_VISUALS;
+  struct YizeRow {
+    std::string target, name, value_text, tier_text, link_text, link_cost;
+    Rgb color;
+    bool full = false, link_active = false;
+  };
+  struct YizePanel {
+    bool enabled = true;
+    std::string switch_text;
+    std::vector<YizeRow> rows;
+  };
+  static YizeRow _build_yize_realm_row(const std::string& target, std::int64_t stacks, bool enabled);
+  YizePanel _build_yize_panel();
+  void _toggle_yize_seal();
+  // One layer for 15 sand; false when refused or not allowed (sealed, full).
+  bool _cycle_yize_rental(const std::string& target);
+
   // --- name editor and identity lock ---------------------------------------
   void _on_randomize_name();
   // The editor's opening state: the name (trimmed, cut to 8) and gender.
@@ -210,6 +320,13 @@ class CharacterSetupSession : public SetupWidgetOwner {
   bool _possession_selection_unlocked = false;
   bool _second_possession_slot_unlocked = false;
   std::string _editing_gender = "male";
+  double _dice_ready_at = -1.0;
+  bool _rewarded_ad_request_pending = false;
+  InsufficientDialog _insufficient;
+  std::function<void()> _insufficient_follow_up;
+  std::uint64_t _sand_granted_id = 0, _sand_result_id = 0;
+  void _notify_ad_state();
+  void _track_random_result(const std::string& category, const std::string& item, int slot);
   std::string _background_path;
   bool _enter_enabled = true;
 };

@@ -157,7 +157,7 @@ Json CharacterSetupSession::_confirm_early_unlock(const std::string& category, c
     _apply_user_profile_unlocks();
     _show_setup_feedback(tfmt("已提前解锁「%s」，永久可用", MPD::get_content_name(category, id)));
   } else if (reason == "insufficient_sand") {
-    if (hooks.insufficient_sand) hooks.insufficient_sand(json::get_int(result, "cost", cost));
+    _show_insufficient_sand_dialog(nullptr, json::get_int(result, "cost", cost));
   } else if (reason == "already_unlocked" || reason == "not_purchasable") {
     _apply_user_profile_unlocks();
   } else {

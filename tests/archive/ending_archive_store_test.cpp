@@ -240,18 +240,40 @@ TEST_F(EndingArchiveTest, AnArchiveThatCannotBeOpenedIsNeverReplaced) {
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);  // nothing settled either
 }
 
-TEST_F(EndingArchiveTest, ADamagedArchiveIsKeptAsideBeforeANewOne) {
-  dir.write("ending_archive.json", "{ broken");
-  LogCapture cap;
-  ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));
-  EXPECT_EQ(sm.get_archived_endings().size(), 1u);
-  int backups = 0;
-  for (const auto& f : fs::directory_iterator(dir.path()))
-    if (text::starts_with(f.path().filename().string(), "ending_archive.json.damaged-")) {
-      ++backups;
-      EXPECT_EQ(test::read_text(f.path()), "{ broken");
-    }
-  EXPECT_EQ(backups, 1);
+TEST_F(EndingArchiveTest, AnArchiveItWillNotReadIsKeptAsideBeforeANewOne) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* warning;
+  } cases[] = {
+      {"damaged", "{ broken", "结局存档已损坏，原文件已备份为 ending_archive.json.damaged-"},
+      {"a newer version", R"({"entries":[{"id":"future"}],"version":2})", "结局存档版本不符，原文件已备份为"},
+      {"a version as text", R"({"entries":[{"id":"old"}],"version":"1"})", "结局存档版本不符，原文件已备份为"},
+      {"no version", R"({"entries":[{"id":"bare"}]})", "结局存档版本不符，原文件已备份为"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& f : fs::directory_iterator(dir.path()))
+      if (text::starts_with(f.path().filename().string(), "ending_archive.json")) fs::remove(f.path());
+    dir.write("ending_archive.json", c.text);
+    // Put in place from outside: the copies in memory go with it.
+    sm.drop_profile_copy();
+    sm.drop_archive_copy();
+    LogCapture cap;
+    // Read as empty, and the file stays as it was until a write.
+    EXPECT_FALSE(sm.has_archived_endings());
+    EXPECT_EQ(test::read_text(sm._ending_archive_path()), c.text);
+    ASSERT_TRUE(sm.archive_completed_run(character(), ending(), static_cast<std::int64_t>(&c - cases), {}));
+    EXPECT_EQ(sm.get_archived_endings().size(), 1u);
+    EXPECT_TRUE(cap.contains(c.warning));
+    int backups = 0;
+    for (const auto& f : fs::directory_iterator(dir.path()))
+      if (text::starts_with(f.path().filename().string(), "ending_archive.json.damaged-")) {
+        ++backups;
+        EXPECT_EQ(test::read_text(f.path()), c.text);
+      }
+    EXPECT_EQ(backups, 1);
+  }
 }
 
 TEST_F(EndingArchiveTest, AFailedProfileSaveKeepsTheLifeAndTheRetryPaysOnce) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -97,6 +98,14 @@ TEST(ContentBreakthrough, RevealsCoverEveryTierAndSetbacksBothStages) {
     for (const Json& r : group)
       if (!ripple_ids.insert(json::get_string(r, "id")).second)
         faults.add("breakthrough_ripples.json", json::get_string(r, "id"), "id repeated or empty");
+    // The budget a success spends: without one the group is never drawn; one
+    // past the cards it may draw lapses unseen.
+    const std::int64_t budget = NumericModel::get_breakthrough_ripple_count(t);
+    const auto drawable = std::count_if(group.begin(), group.end(), [](const Json& r) { return !json::get_bool(r, "queue_only"); });
+    if (budget <= 0 && drawable > 0) faults.add("numeric_contract.json", t, "no ripple budget: its ripples never show");
+    if (budget > drawable)
+      faults.add("numeric_contract.json", t, "ripple budget " + std::to_string(budget) + " is more than its " +
+                                                  std::to_string(drawable) + " drawable ripples");
   }
   // A choice ripple's branches queue ripples that exist.
   for (const auto& [group_id, group] : ripples.items())

@@ -19,9 +19,6 @@ namespace {
 
 using namespace content_check;
 
-// Files that may be absent: the game runs without them.
-bool optional_file(std::string_view path) { return path == "assets/data/v19/events_sword_tomb.json"; }
-
 class ContentEvents : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -48,7 +45,7 @@ TEST_F(ContentEvents, EveryFileParsesAndHoldsAnEventArray) {
   wanted.push_back(EventPool::TALENT_EVENTS_PATH);
   for (const std::string& path : wanted) {
     const bool found = std::any_of(files().begin(), files().end(), [&](const EventFile& f) { return f.path == path; });
-    if (!found && !optional_file(path)) faults.add(path, "-", "is missing: the game logs it and runs without");
+    if (!found) faults.add(path, "-", "is missing: the game logs it and runs without");
   }
   for (const EventFile& f : files()) {
     if (f.status != ReadStatus::ok) {
@@ -215,7 +212,7 @@ TEST_F(ContentRouting, EveryRealmEventLandsInAPoolUnderItsCap) {
   // A realm file the pool could not read loses all its events.
   for (const std::string& line : log_lines())
     for (const std::string& path : EventPool::realm_files())
-      if (text::contains(line, path) && !optional_file(path)) faults.add(path, "-", "logged " + q(line));
+      if (text::contains(line, path)) faults.add(path, "-", "logged " + q(line));
 
   check_routing(files(), pool(), faults);
   EXPECT_TRUE(faults.empty()) << faults.report();

@@ -87,10 +87,12 @@ TEST(ContentShentong, ContractHoldsOnlyModestRelicRates) {
   const std::set<std::string> sections = {"possession_talisman_rate_bonus", "shentong_rate_bonus", "ming_rate_bonus"};
   for (const auto& [key, value] : root.items())
     if (!sections.count(key) && key != "breakthrough") faults.add(file, key, "is not one of the relic-rate sections");
-  // Besides the relic rates, only the quality tiers whose tags a breakthrough grants.
+  // Besides the relic rates, only the quality tiers whose tags a breakthrough
+  // grants and the ripple budgets (held to their cards by the breakthrough check).
   const Json& breakthrough = json::object_ref(root, "breakthrough");
   for (const auto& [key, value] : breakthrough.items())
-    if (key != "quality_tiers_by_target") faults.add(file, "breakthrough." + key, "only quality tiers are shipped");
+    if (key != "quality_tiers_by_target" && key != "ripple_counts")
+      faults.add(file, "breakthrough." + key, "only quality tiers and ripple budgets are shipped");
   for (const auto& [target, tiers] : json::object_ref(breakthrough, "quality_tiers_by_target").items()) {
     const auto& all = ProfileStore::YIZE_TARGETS;
     if (std::find(all.begin(), all.end(), target) == all.end()) faults.add(file, target, "is no breakthrough target");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/content_check.h"
+#include "content/content_granted.h"
 #include "content/shipped_pool.h"
 #include "event/scheduler/realm_lookup.h"
 
@@ -55,21 +56,6 @@ bool find_only_pool(std::string_view name, std::string_view id) {
   for (std::string_view suffix : {"_tianjiao", "_tianjiao_arc", "_sanxiu", "_sect_war"})
     if (name.ends_with(suffix)) return true;
   return false;
-}
-
-// Every tag the content hands out, realm, side and theme-tree cards alike.
-std::map<std::string, std::string> granted_tags() {
-  std::map<std::string, std::string> granted;
-  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH))
-    for (const Json& e : events_of(f)) collect_granted_tags(e, f.name, granted);
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(ContentDir::resolve(EVENT_DIR), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with("theme_tree_") || !name.ends_with(".json")) continue;
-    const Json root = ContentDir::read_json(std::string(EVENT_DIR) + "/" + name).value;
-    for (const Json& e : json::array_ref(root, "events")) collect_granted_tags(e, name, granted);
-  }
-  return granted;
 }
 
 bool grants_possession(const Json& event, std::string_view name) {
@@ -135,9 +121,7 @@ TEST_F(ContentStoryArcs, EveryFixedCardIsFoundByItsRealmsFinderAndDrawnByNoOther
 }
 
 TEST_F(ContentStoryArcs, EveryTagTheArcsWaitForCanBeGained) {
-  std::map<std::string, std::string> granted = granted_tags();
-  // A disciple taken straight into the sect is made a true disciple by the sect's own settlement.
-  granted.emplace("真传弟子", "sect settlement");
+  const std::map<std::string, std::string> granted = granted_tags();
   Faults faults;
   for (const FixedCard& card : fixed_cards())
     if (!card.require_tag.empty() && !granted.count(card.require_tag))

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "content/content_check.h"
+#include "content/content_granted.h"
 #include "data/linggen_reveal_defs.h"
 #include "data/tag_table.h"
 #include "event/event_pool.h"
@@ -24,55 +25,6 @@ namespace xianlu {
 namespace {
 
 using namespace content_check;
-
-// Tags the run state and the event engine grant by name from their own code
-// (the xuan root's start, the poison Dao, entering the Dao, the sect offers).
-constexpr std::array<std::string_view, 8> ENGINE_GRANTED_TAGS = {"九玄护身", "玄机充盈", "以毒证道", "仙缘入道",
-                                                                 "散修",     "内门留名", "再游初见", "观道有得"};
-
-// Tag -> where it is granted (the first source found).
-std::map<std::string, std::string> granted_tags() {
-  std::map<std::string, std::string> granted;
-  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH)) {
-    const Json& events = events_of(f);
-    for (std::size_t i = 0; i < events.size(); ++i)
-      if (events[i].is_object()) collect_granted_tags(events[i], f.name + " " + label_of(events[i], i), granted);
-  }
-  collect_theme_tree_granted_tags(granted);
-  auto add = [&](std::string_view tag, const std::string& source) {
-    std::string t = text::trim(tag);
-    if (!t.empty()) granted.emplace(t, source);
-  };
-  for (const std::string& t : CharacterGenerator::get_known_identity_tags()) add(t, "origin and talent identity tags");
-  for (std::string_view kind : {"single", "mutant", "dual"})
-    for (const std::string& t : TalentDefinitions::ROOT_ELEMENT_TAGS(kind)) add(t, "spirit-root tags");
-  for (const auto& combo : TalentDefinitions::DUAL_COMBOS) add(combo.base_tag, "dual-root base tags");
-  for (const auto& [tag, key] : LinggenRevealDefs::APEX_TAG_TO_KEY) add(tag, "root apex tags");
-  const std::pair<const char*, Json> catalogues[] = {
-      {NumericModel::FOUNDATION_ASSISTS_PATH, NumericModel::get_assist_categories()},
-      {NumericModel::GOLDEN_CORE_ASSISTS_PATH, NumericModel::get_core_assist_categories()},
-      {NumericModel::NASCENT_SOUL_ASSISTS_PATH, NumericModel::get_nascent_assist_categories()},
-      {NumericModel::SPIRIT_ASSISTS_PATH, NumericModel::get_spirit_assist_categories()}};
-  for (const auto& [path, categories] : catalogues) {
-    for (const Json& category : categories) {
-      add(json::get_string(category, "tag"), std::string(path) + " category " + json::get_string(category, "id"));
-      // A won assist is given to the character as a tag of its name.
-      for (const Json& variant : json::array_ref(category, "variants"))
-        add(json::get_string(variant, "name"), std::string(path) + " variant " + json::get_string(variant, "id"));
-    }
-  }
-  // A successful breakthrough grants its quality tier's tag.
-  for (std::string_view target : {"foundation", "golden_core", "nascent_soul", "spirit_transformation"})
-    for (const Json& tier : NumericModel::get_quality_tiers_for(target))
-      add(json::get_string(tier, "tag"), "quality tier " + json::get_string(tier, "id") + " of " + std::string(target));
-  for (std::string_view t : GameState::REPEAT_STACK_TAGS) add(t, "GameState::REPEAT_STACK_TAGS");
-  for (std::string_view t : {GameState::DEMON_PATH_TAG, GameState::DEMONIC_SECT_TAG, GameState::SWORD_SECT_TAG,
-                             GameState::HARD_LIMIT_DEFYING_TAG})
-    add(t, "GameState tag constants");
-  for (const std::string& t : SECT_MEMBER_GATE_TAGS) add(t, "sect-member tags");
-  for (std::string_view t : ENGINE_GRANTED_TAGS) add(t, "the run state or event engine");
-  return granted;
-}
 
 Json read_table(const char* path) { return ContentDir::read_json(path).value; }
 

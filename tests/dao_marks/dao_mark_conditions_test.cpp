@@ -13,6 +13,7 @@
 #include "data/talisman_definitions.h"
 #include "meta/dao_mark_definitions.h"
 #include "support/test_env.h"
+#include "systems/late_game_ascension.h"
 #include "systems/numeric_model_magnitude.h"
 #include "systems/numeric_model_realms.h"
 
@@ -44,6 +45,34 @@ TEST(DaoMarkConditionTable, EveryMarkWithoutAnAnchorHasExactlyOneLineAndEveryLin
   EXPECT_EQ(anchored, 8);
   // Names that are no catalogue mark have no condition.
   EXPECT_FALSE(met("heart_vow_kept", mark_life("hanmen", 5, {"道心坚定"})));
+}
+
+// Whether a condition can hold for some life reads its tag and ending terms
+// through the oracle: a negated term can always be avoided, a count needs as
+// many grantable tags, an inequality of endings holds without any ending.
+TEST(DaoMarkConditionTable, ConditionCanHoldReadsTagsAndEndingsThroughTheOracle) {
+  struct Case {
+    const char* mark;
+    std::set<std::string> tags;
+    std::set<std::string> endings;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"sanxiu_one_sword", {"凶名赫赫"}, {}, true},          // "凶名赫赫" and not "入宗授法"
+      {"sanxiu_one_sword", {"入宗授法"}, {}, false},
+      {"karma_echo_settled", {"旧债已清"}, {}, false},        // ≥ 2 of a list
+      {"karma_echo_settled", {"旧债已清", "补心痕"}, {}, true},
+      {"royal_restored_glory", {"重登九五"}, {}, true},       // ... or ("重登九五" and ending ≠ demon_death)
+      {"royal_restored_glory", {}, {"royal_orphan_restored"}, true},
+      {"royal_restored_glory", {}, {"demon_death"}, false},
+      {"demon_path_bound", {"魔道中人"}, {}, false},          // an ending alone lights it
+      {"no_such_mark", {"凶名赫赫"}, {"ascended"}, false},
+  };
+  for (const Case& c : cases) {
+    const DME::ReachOracle oracle{[&](std::string_view t) { return c.tags.count(std::string(t)) > 0; },
+                                  [&](std::string_view e) { return c.endings.count(std::string(e)) > 0; }};
+    EXPECT_EQ(DME::condition_can_hold(c.mark, oracle), c.holds) << c.mark;
+  }
 }
 
 TEST(DaoMarkPredicates, EndingTermsMidRunAndTerminalEvidence) {
@@ -87,6 +116,20 @@ TEST(DaoMarkPredicates, SignalCountTakesTheLargerKeyNotTheSum) {
   EXPECT_TRUE(DME::_has_signal(context, "dao_heart", "vow_kept"));
   EXPECT_EQ(DME::_signal_count(context, "fame", "vow_kept"), 3) << "the any-axis key counts on every axis";
   EXPECT_FALSE(DME::_has_signal(context, "fame", "fame_gained"));
+}
+
+TEST(DaoMarkPredicates, TheDimensionsComeFromTheSnapshotElseFromTheAscensionReport) {
+  Json life = mark_life("hanmen", 5, {});
+  const Json report = LateGameDefinitions::build_ascension_report(life);
+  const DaoMarkContext reported = DME::_build_context(life, {});
+  EXPECT_EQ(reported.dimensions, report["dimensions"]);
+  EXPECT_EQ(reported.dimensions.size(), 8u);
+  EXPECT_EQ(reported.ascension_state, json::get_string(report, "state"));
+  EXPECT_TRUE(reported.explicit_dimensions.empty());
+  life["ascension_dimensions"] = Json{{"karma", 4}};
+  const DaoMarkContext given = DME::_build_context(life, {});
+  EXPECT_EQ(given.dimensions, (Json{{"karma", 4}}));
+  EXPECT_EQ(given.explicit_dimensions, (Json{{"karma", 4}}));
 }
 
 TEST(DaoMarkPredicates, RanksOriginsAndCountersReadTheirDefaults) {

@@ -230,5 +230,26 @@ TEST_F(ShippedContent, RandomNameList) {
   EXPECT_EQ(loader.get_random_name_by_gender("female")["gender"], "female");
 }
 
+// Every other generated list ships: it loads, and each rarity draws something,
+// so a gain or a name of any rarity finds an item rather than a fallback.
+TEST_F(ShippedContent, GeneratedListsLoadWithEveryRarity) {
+  LogCapture quiet;
+  ContentLoader loader;
+  for (const auto& [type, file] : ContentLoader::CONTENT_TYPE_FILES) {
+    if (type == "names") continue;
+    const std::string name(type);
+    ASSERT_TRUE(loader.ensure_type(name)) << file;
+    std::set<std::string> seen, ids;
+    for (const auto& item : *loader.get_all(name)) {
+      const std::string n = json::get_string(item, "name");
+      EXPECT_FALSE(n.empty() || text::is_ascii(n)) << file << ": " << item.dump();
+      EXPECT_TRUE(seen.insert(n).second) << file << ": " << n << " repeated";
+      EXPECT_TRUE(ids.insert(json::get_string(item, "id")).second) << file << ": id of " << n << " repeated";
+    }
+    for (std::string_view rarity : RarityTable::RARITIES)
+      EXPECT_FALSE(loader.get_by_rarity(name, std::string(rarity)).empty()) << file << " has no " << rarity;
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

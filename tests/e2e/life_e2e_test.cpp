@@ -119,7 +119,7 @@ class LifeE2E : public ::testing::TestWithParam<int> {
     _flow->begin_run_only();
 
     Rng chooser(seed * 31 + 5);
-    // Early enough that even the shortest mortal life reaches it.
+    // Early enough that every mortal life not cut short by an accident reaches it.
     const int reopen_at = 2 + static_cast<int>(chooser.below(12));
     bool reopened = false;
     std::int64_t age = _services->game_state().get_age();
@@ -177,11 +177,14 @@ class LifeE2E : public ::testing::TestWithParam<int> {
     }
     GameState& state = _services->game_state();
     ASSERT_EQ(status, "game_ended") << cards << " cards";
-    EXPECT_TRUE(reopened) << "the life ended before its reopening card " << reopen_at;
     ASSERT_FALSE(state.is_game_active());
     EXPECT_GT(history_size(state), history_at_start) << "the life left its history";
     const Json ending = state.get_last_ending();
     ASSERT_FALSE(json::get_string(ending, "type").empty()) << ending.dump();
+    // Only an accident or a pursuit cuts a life shorter than its reopening card.
+    const std::string type = json::get_string(ending, "type");
+    EXPECT_TRUE(reopened || type == "heng_death" || type == "pursuit_death")
+        << "the life ended before its reopening card " << reopen_at << " as " << type;
 
     SaveManager& saves = _services->save_manager();
     ASSERT_TRUE(saves.archive_finished_life(state.get_character(), ending, state.get_run_event_count(),

@@ -6,6 +6,10 @@
 #include "core/log.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
+#include "meta/meta_progression_definitions.h"
+#include "store/save_manager.h"
+#include "services/services.h"
+#include "meta/setup_dice.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {
@@ -59,6 +63,47 @@ TEST(StartRequest, AnAcceptedRequestStartsTheLifeOfItsOrigin) {
   const Json started = fx.state.start_new_game_from_request(result);
   ASSERT_TRUE(json::get_bool(started, "ok")) << started.dump();
   EXPECT_EQ(fx.state.get_origin_id(), "royal_orphan");
+}
+
+TEST(EnterLife, PaidPicksAreChargedOnceAndNothingIsChargedWhenTheStartIsRefused) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root(), true});
+  GameState& state = services.game_state();
+  SaveManager& saves = services.save_manager();
+  auto balance = [&] { return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand"); };
+  const std::int64_t start = balance();
+  const std::int64_t price = MetaProgressionDefinitions::get_content_enable_cost("possession", "supreme_boiled_egg");
+  ASSERT_GT(price, 0);
+  ASSERT_LT(price, start);
+  Json candidate{{"origin_tag", "寒门"}};
+  SetupDice::apply_possessions(candidate, {"supreme_boiled_egg"});
+  const Json charges = Json::array(
+      {Json{{"kind", "content"}, {"category", "possession"}, {"content_id", "supreme_boiled_egg"}, {"slot", 0}}});
+
+  // Refused at the gate: nothing charged.
+  Json locked = candidate;
+  locked["origin_tag"] = "守陵人";
+  const Json refused = StartRunCoordinator::enter_life(state, saves, locked, charges);
+  EXPECT_FALSE(json::get_bool(refused, "ok"));
+  EXPECT_EQ(refused["stage"], "request");
+  EXPECT_EQ(balance(), start);
+
+  const Json entered = StartRunCoordinator::enter_life(state, saves, candidate, charges);
+  ASSERT_TRUE(json::get_bool(entered, "ok")) << entered.dump();
+  EXPECT_EQ(entered["spent"], price);
+  EXPECT_EQ(balance(), start - price);
+  EXPECT_EQ(json::object_ref(state.get_character_ref(), "paid_possession_costs")["supreme_boiled_egg"], price);
+
+  // Too little sand left: asked first, nothing charged, no life started over the old one.
+  Json profile = saves.get_user_profile();
+  profile["meta_progression"]["reincarnation_sand"] = price;
+  ASSERT_TRUE(saves.save_user_profile(profile));
+  const Json two = Json::array({charges[0], Json{{"kind", "content"}, {"category", "origin"}, {"content_id", "medicine_child"}}});
+  const Json short_of_sand = StartRunCoordinator::enter_life(state, saves, candidate, two);
+  EXPECT_FALSE(json::get_bool(short_of_sand, "ok"));
+  EXPECT_EQ(short_of_sand["stage"], "sand");
+  EXPECT_EQ(balance(), price);
 }
 
 // An origin's opening file in a content folder of its own, read afresh.

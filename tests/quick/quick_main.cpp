@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "run_probe.h"
 #include "support/ui_test_env.h"
 
 Q_IMPORT_QML_PLUGIN(XianluPlugin)
@@ -20,6 +21,7 @@ class QuickSetup : public QObject {
  public:
   QuickSetup() {
     xianlu::test::use_offscreen_platform();
+    xianlu::test::register_run_probe();
   }
 
  public Q_SLOTS:

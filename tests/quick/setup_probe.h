@@ -6,6 +6,7 @@
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "support/profile_progress.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -24,6 +25,15 @@ class SetupProbe : public QObject {
     Services& services = AppContext::instance()->services();
     if (!services.save_manager().restore_saved_game().ok) return {};
     return QString::fromStdString(json::get_string(services.game_state().get_character(), "name"));
+  }
+  // Puts the profile at a Dao progress and balance before a screen reads it.
+  Q_INVOKABLE bool set_profile(int progress, int sand) const {
+    return set_profile_progress(AppContext::instance()->services().save_manager(), progress, sand);
+  }
+  // The stored balance.
+  Q_INVOKABLE int sand() const {
+    return static_cast<int>(json::get_int(
+        AppContext::instance()->services().save_manager().get_meta_progression_profile(), "reincarnation_sand"));
   }
   Q_INVOKABLE QString saved_life_phase() const {
     return QString::fromStdString(AppContext::instance()->services().save_manager().restore_saved_game().phase);

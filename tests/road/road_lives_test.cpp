@@ -50,7 +50,7 @@ bool no_flow_error(const Json& outcome) {
 
 TEST(RoadLives, AMortalMeetsItsFateRollAndAnOpenedChainShowsItsRiddle) {
   int opened = 0, missed = 0;
-  for (std::uint64_t seed : {3u, 11u, 29u}) {
+  for (std::uint64_t seed : {3u, 11u, 29u, 41u}) {
     SCOPED_TRACE(seed);
     RoadLife life(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}, {"talent_tag", "单灵根"}}, seed);
     life.runtime.begin_run();

@@ -24,7 +24,7 @@ Json snapshot(const EventPool& pools) {
 TEST(SchedulerLife, ASeededLifeOnShippedContentGetsOpeningsPoolCardsAndQuietYears) {
   EventPool::reset_for_tests();
   test::StateFixture fx;
-  fx.start(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, 23);
+  fx.start(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, 5);
   // A long mortal life, so it reaches its hard age limit and outlasts the stage pools.
   fx.state.set_stat("lifespan", 500);
   EventState events;

@@ -128,7 +128,9 @@ TEST(DaoTitleLife, TheUpgradeCardRaisesTheTitleARungAndTellsIt) {
     life.sched._maybe_dao_title_upgrade(life.events, key);
     Json& record = c.realm == 4 ? life.events.ys_state : life.events.st_state;
     ASSERT_FALSE(json::get_string(record, "chain_event_id").empty());
-    life.sched._present_dao_title_upgrade(life.events, key);
+    const Json card = life.sched._present_dao_title_upgrade(life.events, key)["event"];
+    // The run screen labels its one button from the presentation's own key.
+    EXPECT_EQ(json::get_string(card, "continue_button_text"), json::get_string(card["choices"][0], "text"));
     const std::int64_t age = life.state.get_age();
     const Json out = life.settle.resolve_choice(life.sched.current_kind, life.sched.current_event, 0, life.events,
                                                 life.pools, life.sched);

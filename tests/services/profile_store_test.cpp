@@ -112,6 +112,32 @@ TEST_F(ProfileStoreTest, OldProfileGainsDefaultsAndKeepsWhatOthersStored) {
   EXPECT_FALSE(stored.contains("dream_codex"));
 }
 
+TEST_F(ProfileStoreTest, ANewerBuildsProfileIsKeptAsideBeforeThisOneReplacesIt) {
+  for (const int version : {1, 4}) {
+    SCOPED_TRACE(version);
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    const Json raw{{"version", version}, {"meta_counters", {{"homeland", 3}}}, {"future_ledger", {{"x", 1}}}};
+    write_profile(raw);
+    LogCapture cap;
+    EXPECT_EQ(sm.get_user_profile()["meta_counters"]["homeland"], 3) << "read as well as this build can";
+    Json p = sm.get_user_profile();
+    p["meta_counters"]["homeland"] = 4;
+    ASSERT_TRUE(sm.save_user_profile(p));
+    ASSERT_TRUE(sm.save_user_profile(p));
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().filename().string().starts_with("user_profile.json.damaged-")) kept.push_back(slurp(e.path()));
+    if (version == 1) {
+      EXPECT_TRUE(kept.empty()) << "an older profile is this build's to migrate";
+    } else {
+      ASSERT_EQ(kept.size(), 1u) << "kept once, before the first write";
+      EXPECT_EQ(parse_json_text(kept[0]).value, raw);
+      EXPECT_TRUE(cap.contains("用户存档版本较新，原文件已备份为 user_profile.json.damaged-"));
+    }
+    EXPECT_EQ(parse_json_text(slurp(sm._user_profile_path())).value["version"], 3);
+  }
+}
+
 TEST_F(ProfileStoreTest, FirstReadOfAFreshInstallResetsTheRandomStartCounter) {
   Json p = sm.get_user_profile();
   EXPECT_EQ(p["meta_counters"]["random_all.starts"], 0);

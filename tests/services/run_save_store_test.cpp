@@ -55,7 +55,7 @@ class RunSaveTest : public ::testing::Test {
   std::vector<bool> signals;
 };
 
-TEST_F(RunSaveTest, ForeignRunSavesAreDeletedAtStart) {
+TEST_F(RunSaveTest, ForeignRunSavesAreKeptAsideAtStart) {
   struct Case {
     const char* name;
     std::string text;
@@ -73,6 +73,14 @@ TEST_F(RunSaveTest, ForeignRunSavesAreDeletedAtStart) {
     restart();
     EXPECT_EQ(cap.count("SaveManager: 已清理不兼容的开发期存档 run_save.json"), 1);
     EXPECT_FALSE(sm->has_save());
+    // A newer build's life is moved out of the way, not thrown away.
+    int kept = 0;
+    for (const auto& f : fs::directory_iterator(sm->_run_save_path().parent_path()))
+      if (f.path().filename().string().starts_with("run_save.json.damaged-")) {
+        std::ifstream in(f.path());
+        kept += std::string(std::istreambuf_iterator<char>(in), {}) == c.text;
+      }
+    EXPECT_EQ(kept, 1);
   }
 }
 

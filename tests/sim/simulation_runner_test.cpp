@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "data/origin_definitions.h"
 #include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -19,9 +20,12 @@
 #include "data/run_name_sampler.h"
 #include "debug/simulation_runner.h"
 #include "event/event_pool.h"
-#include "services/services.h"
+#include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "services/services.h"
+#include "systems/character_generator.h"
+#include "systems/setup_dice.h"
 #include "support/test_env.h"
 #include "systems/ending_text_variants.h"
 #include "systems/numeric_model.h"
@@ -151,15 +155,16 @@ TEST_F(SimulationRunnerTest, BatchCountsEndingsInTheOrderTheyFirstOccur) {
 }
 
 TEST(SimulationRunnerSummary, ReadsAsThePanelOfABatch) {
-  auto rec = [](const char* type, int events, int age, bool initiated) {
-    return Json{{"ending_type", type}, {"events", events}, {"age", age}, {"dao_initiated", initiated}, {"realm", 0}};
+  auto rec = [](const char* type, int events, int age, bool initiated, int realm) {
+    return Json{{"ending_type", type}, {"events", events}, {"age", age}, {"dao_initiated", initiated}, {"realm", realm}};
   };
-  const std::vector<Json> batch = {rec("natural_death", 10, 60, false), rec("foundation_success", 30, 81, true),
-                                   rec("natural_death", 21, 70, true)};
+  // Foundation counts every life that reached the foundation realm or above, whatever its ending.
+  const std::vector<Json> batch = {rec("natural_death", 10, 60, false, 0), rec("golden_core_lifespan_end", 30, 81, true, 3),
+                                   rec("natural_death", 21, 70, true, 2), rec("qi_lifespan_end", 20, 70, true, 1)};
   EXPECT_EQ(SimulationRunner::summary_lines(batch),
-            (std::vector<std::string>{"── 结局分布 ──", "  natural_death: 2", "  foundation_success: 1",
-                                      "入道局数: 2 / 3", "筑基成功: 1 / 3", "平均事件数: 20.3", "平均卒年: 70.3",
-                                      "══════ 模拟结束 ══════"}));
+            (std::vector<std::string>{"── 结局分布 ──", "  natural_death: 2", "  golden_core_lifespan_end: 1",
+                                      "  qi_lifespan_end: 1", "入道局数: 3 / 4", "筑基成功: 2 / 4", "平均事件数: 20.2",
+                                      "平均卒年: 70.2", "══════ 模拟结束 ══════"}));
   EXPECT_EQ(SimulationRunner::summary_lines({}),
             (std::vector<std::string>{"── 结局分布 ──", "入道局数: 0 / 0", "筑基成功: 0 / 0", "平均事件数: 0.0",
                                       "平均卒年: 0.0", "══════ 模拟结束 ══════"}));
@@ -295,7 +300,9 @@ TEST_F(SimulationRunnerTest, ChosenLivesTakeTheirOriginsInTurnAndRememberEachOth
     runner.set_carry_memory(carry);
     std::vector<std::string> origins, talents;
     std::vector<std::size_t> remembered;  // ids of the life before found in the memory a life starts with
-    runner.run(3, {}, [&](GameState& batch_state, const Json&) {
+    runner.run(3, {}, [&](GameState& batch_state, const Json& record) {
+      // Counted into the life as play counts it, so its archive entry and sand are play's.
+      EXPECT_EQ(batch_state.get_run_event_count(), json::get_int(record, "events"));
       origins.push_back(batch_state.get_origin_id());
       talents.push_back(batch_state.get_talent_id());
       const IdSet& memory = batch_state.get_recent_run_event_ids();
@@ -319,6 +326,35 @@ TEST_F(SimulationRunnerTest, ChosenLivesTakeTheirOriginsInTurnAndRememberEachOth
   }
 }
 
+TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatchsSand) {
+  seed_global_rng(11);
+  TextVariantRng::reseed(11);
+  SimulationRunner runner;
+  runner.set_setup_dice(true);
+  runner.set_carry_memory(true);
+  std::vector<std::string> origins;
+  std::int64_t relics = 0;
+  runner.set_state_observers([&](const GameState& batch_state) {
+    origins.push_back(batch_state.get_origin_id());
+    const Json ids = json::get_array(batch_state.get_character(), "prelude_relic_ids");
+    EXPECT_FALSE(ids.empty()) << "every life has its possession slot";
+    for (const Json& id : ids) relics += id != "none";
+  }, {});
+  runner.run(6);
+  ASSERT_EQ(origins.size(), 6u);
+  for (const std::string& origin : origins) EXPECT_TRUE(OriginDefinitions::is_playable_origin(origin)) << origin;
+  EXPECT_GT(relics, 0) << "the dice land a starting relic now and then";
+
+  // A chosen origin stands in for the dice's.
+  SimulationRunner chosen;
+  chosen.set_setup_dice(true);
+  chosen.set_origins({"medicine_child"});
+  std::vector<std::string> picked;
+  chosen.set_state_observers([&](const GameState& batch_state) { picked.push_back(batch_state.get_origin_id()); }, {});
+  chosen.run(2);
+  EXPECT_EQ(picked, (std::vector<std::string>{"medicine_child", "medicine_child"}));
+}
+
 TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
   auto batch = [&] {
     seed_global_rng(7);
@@ -336,6 +372,42 @@ TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
     EXPECT_GE(json::get_int(r, "age"), 14);
   }
   EXPECT_EQ(batch(), first);
+}
+
+// What a life can start with or meet shows up in a small seeded batch: a
+// starting relic from the dice and the ripples after a success; and a
+// sword-root life set up with the nameless sutra and the egg meets the
+// sutra's card, the awakening it relays to and the egg before a breakthrough.
+TEST_F(SimulationRunnerTest, ASmallBatchMeetsRelicsTheEggRipplesTheSutraAndTheSwordAwakening) {
+  seed_global_rng(5);
+  TextVariantRng::reseed(5);
+  std::map<std::string, int> seen;
+  const auto count_card = [&](const Json& card, std::int64_t, std::int64_t, const Json&) {
+    const std::string id = json::get_string(card, "id");
+    if (id == EventScheduler::SUTRA_CHOICE_EVENT_ID) ++seen["sutra card"];
+    if (id == EventScheduler::EGG_OFFER_EVENT_ID) ++seen["egg offer"];
+    if (id == "event:v19.talent.sword.awaken.choice") ++seen["sword awakening"];
+    if (id.starts_with("event:v19.ripple.")) ++seen["ripple"];
+  };
+  SimulationRunner dice;
+  dice.set_setup_dice(true);
+  dice.set_carry_memory(true);
+  dice.set_start_observer([&](GameState& batch_state) {
+    for (const Json& id : json::array_ref(batch_state.get_character_ref(), "prelude_relic_ids"))
+      if (id != "none") ++seen["relic"];
+  });
+  dice.run(40, count_card, {});
+  for (const char* what : {"relic", "ripple"}) EXPECT_GT(seen[what], 0) << what << " never appeared";
+
+  // The sutra and the egg are rare picks of the dice: these lives hold them as a setup that chose them would.
+  SimulationRunner sutra;
+  for (int life = 0; life < 6; ++life) {
+    Json character = CharacterGenerator().generate(Json{{"talent_tags", Json::array({"jianlinggen"})}});
+    SetupDice::apply_possessions(character, {"nameless_heart_sutra", "supreme_boiled_egg"});
+    state.start_new_game(character);
+    sutra.play_life(state, count_card);
+  }
+  for (const char* what : {"sutra card", "sword awakening", "egg offer"}) EXPECT_GT(seen[what], 0) << what << " never appeared";
 }
 
 }  // namespace

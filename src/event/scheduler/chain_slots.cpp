@@ -91,10 +91,9 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
     (*record)["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (is_assist_lane(json::get_string(event, "lane")))
-    return _present_assist_ceremony(event, CHAIN_KIND_BY_REALM[realm_index]);
-  // The realm's other line cards are shown by its own presenter, which is not here yet.
-  return Json::object();
+  // Its callers come here only for an assist lane's ceremony; the realm's
+  // other line cards have their own presenters.
+  return _present_assist_ceremony(event, CHAIN_KIND_BY_REALM[realm_index]);
 }
 
 Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {

@@ -224,7 +224,7 @@ Json EventScheduler::_present_dao_title_upgrade(EventState& state, std::string_v
             {"description_template", json::get_string(up, "text")},
             {"show_result_chips", true},
             {"_v19_kind", kind},
-            {"continue_text", DAO_TITLE_UPGRADE_BUTTON},
+            {"continue_button_text", DAO_TITLE_UPGRADE_BUTTON},
             {"choices", Json::array({Json{{"text", DAO_TITLE_UPGRADE_BUTTON}}})},
             {"preview_chips", dao_title_upgrade_chips(up)}};
   return Json{{"status", "event_ready"}, {"event", std::move(card)}};

@@ -249,9 +249,6 @@ class EventSettlement {
   // only moves its slot on until the sect lines join.
   Json _resolve_qi_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                          EventScheduler& scheduler);
-  // fd .. st chain cards: only their assist ceremonies settle here for now.
-  Json _resolve_realm_assist_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
-                                   EventScheduler& scheduler);
   // The chain step of an opening or middle card of an assist lane.
   void _assist_chain_step(const Json& card, const Json& option, bool passed, EventState& state, EventPool& pools);
   void _register_found_assist(const std::string& final_id, EventState& state, EventPool& pools);

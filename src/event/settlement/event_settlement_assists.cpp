@@ -122,17 +122,6 @@ Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_in
   return outcome;
 }
 
-Json EventSettlement::_resolve_realm_assist_chain(const Json& card, std::int64_t choice_index, EventState& state,
-                                                  EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
-  if (lane == "core_assist") return _resolve_core_ceremony(card, state, pools, scheduler);
-  if (lane == "nascent_assist") return _resolve_nascent_ceremony(card, state, pools, scheduler);
-  if (lane == "spirit_assist") return _resolve_spirit_ceremony(card, state, pools, scheduler);
-  // Those realms' own line cards settle with their resolvers, not built yet.
-  (void)choice_index;
-  return flow_error_outcome();
-}
-
 // --- chain step and registration
 
 void EventSettlement::_assist_chain_step(const Json& card, const Json& option, bool passed, EventState& state,

@@ -26,6 +26,7 @@ CharacterSetup::CharacterSetup(QQuickItem* parent) : QQuickItem(parent) {
     AppContext::instance()->input()->open_modal(this);
     Q_EMIT unlock_dialog_changed();
   };
+  wire_choice_hooks();
 }
 
 CharacterSetup::~CharacterSetup() {
@@ -42,6 +43,10 @@ void CharacterSetup::componentComplete() {
       ContentLoader::BACKGROUND_PRELOAD_TYPES.begin(), ContentLoader::BACKGROUND_PRELOAD_TYPES.end()));
   refresh_profile();
   refresh_values();
+  refresh_ad_state();
+  _yize_unseen = app->services().game_state().has_unseen_yize();
+  build_selector(QStringLiteral("origin"));
+  build_selector(QStringLiteral("talent"));
   app->bind_tree_ui_sfx(this);
   _built_at = app->clock()->now();
   _tick = connect(app->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
@@ -115,10 +120,18 @@ void CharacterSetup::switch_scene(const QString& path) {
 }
 
 void CharacterSetup::handle_back(const QString&) {
-  if (_unlock.visible) {
+  if (_session->insufficient_dialog().open) {
+    close_insufficient();
+  } else if (_marks_visible) {
+    _hide_origin_marks();
+  } else if (_yize_visible) {
+    _close_yize_panel();
+  } else if (_unlock.visible) {
     cancel_early_unlock();
   } else if (_editor_visible) {
     hide_name_editor();
+  } else if (!_open_selector.isEmpty()) {
+    hide_selectors();
   }
 }
 

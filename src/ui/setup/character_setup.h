@@ -7,10 +7,14 @@
 //
 // Topical files: character_setup.cpp (build, values, enter button, enter and
 // return), character_setup_editor.cpp (name editor and lock buttons),
-// character_setup_unlock.cpp (row buttons, inline block, early unlock).
+// character_setup_unlock.cpp (row buttons, inline block, early unlock),
+// character_setup_choices.cpp (dice, selectors, sand by ads and the
+// insufficient-sand dialog).
 
 #include <QQuickItem>
 #include <QStringList>
+#include <QHash>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -63,6 +67,31 @@ class CharacterSetup : public QQuickItem {
   Q_PROPERTY(QString unlock_question READ unlock_question NOTIFY unlock_dialog_changed)
   Q_PROPERTY(QString unlock_note READ unlock_note NOTIFY unlock_dialog_changed)
   Q_PROPERTY(bool unlock_confirm_enabled READ unlock_confirm_enabled NOTIFY unlock_dialog_changed)
+  // Dice, watch button, toast and the insufficient-sand dialog.
+  Q_PROPERTY(bool dice_enabled READ dice_enabled NOTIFY dice_changed)
+  Q_PROPERTY(int dice_rolls READ dice_rolls NOTIFY dice_changed)
+  Q_PROPERTY(bool ad_enabled READ ad_enabled NOTIFY ad_changed)
+  Q_PROPERTY(double ad_opacity READ ad_opacity NOTIFY ad_changed)
+  Q_PROPERTY(QString ad_tooltip READ ad_tooltip NOTIFY ad_changed)
+  Q_PROPERTY(QString ad_reward READ ad_reward NOTIFY ad_changed)
+  Q_PROPERTY(QString toast_text READ toast_text NOTIFY toast_changed)
+  Q_PROPERTY(int toast_serial READ toast_serial NOTIFY toast_changed)
+  Q_PROPERTY(bool insufficient_visible READ insufficient_visible NOTIFY insufficient_changed)
+  Q_PROPERTY(QString insufficient_hint READ insufficient_hint NOTIFY insufficient_changed)
+  Q_PROPERTY(QString insufficient_watch_label READ insufficient_watch_label NOTIFY insufficient_changed)
+  Q_PROPERTY(bool insufficient_watch_enabled READ insufficient_watch_enabled NOTIFY insufficient_changed)
+  Q_PROPERTY(QString open_selector READ open_selector NOTIFY selector_changed)
+  // The inheritance layers panel.
+  Q_PROPERTY(bool yize_visible READ yize_visible NOTIFY yize_changed)
+  Q_PROPERTY(bool yize_unseen READ yize_unseen NOTIFY yize_changed)
+  Q_PROPERTY(QString yize_switch_text READ yize_switch_text NOTIFY yize_changed)
+  Q_PROPERTY(QVariantList yize_rows READ yize_rows NOTIFY yize_changed)
+  // The origin Dao-marks overlay.
+  Q_PROPERTY(bool marks_visible READ marks_visible NOTIFY marks_changed)
+  Q_PROPERTY(QString marks_title READ marks_title NOTIFY marks_changed)
+  Q_PROPERTY(QString marks_progress READ marks_progress NOTIFY marks_changed)
+  Q_PROPERTY(double marks_scroll_width READ marks_scroll_width NOTIFY marks_changed)
+  Q_PROPERTY(double marks_scroll_height READ marks_scroll_height NOTIFY marks_changed)
   // The fade-in of SetupLayout.
   Q_PROPERTY(double layout_opacity READ layout_opacity NOTIFY layout_opacity_changed)
 
@@ -112,6 +141,49 @@ class CharacterSetup : public QQuickItem {
   QString unlock_note() const { return _unlock.note; }
   bool unlock_confirm_enabled() const { return _unlock.confirm_enabled; }
   double layout_opacity() const { return _layout_opacity; }
+  bool dice_enabled() const { return _dice_enabled; }
+  int dice_rolls() const { return _dice_rolls; }
+  bool ad_enabled() const { return _ad.enabled; }
+  double ad_opacity() const { return _ad.opacity; }
+  QString ad_tooltip() const { return QString::fromStdString(_ad.tooltip); }
+  QString ad_reward() const { return _ad_reward; }
+  QString toast_text() const { return _toast_text; }
+  int toast_serial() const { return _toast_serial; }
+  bool insufficient_visible() const { return _session->insufficient_dialog().open; }
+  QString insufficient_hint() const { return QString::fromStdString(_session->insufficient_dialog().hint); }
+  QString insufficient_watch_label() const {
+    return QString::fromStdString(_session->insufficient_dialog().watch_label);
+  }
+  bool insufficient_watch_enabled() const { return _session->insufficient_dialog().watch_enabled; }
+  QString open_selector() const { return _open_selector; }
+  bool marks_visible() const { return _marks_visible; }
+  QString marks_title() const { return QString::fromStdString(_marks.title); }
+  QString marks_progress() const { return QString::fromStdString(_marks.progress); }
+  double marks_scroll_width() const { return _marks_layout.scroll_width; }
+  double marks_scroll_height() const { return _marks_layout.scroll_height; }
+  bool yize_visible() const { return _yize_visible; }
+  bool yize_unseen() const { return _yize_unseen; }
+  QString yize_switch_text() const { return QString::fromStdString(_yize.switch_text); }
+  QVariantList yize_rows() const;
+  Q_INVOKABLE void _open_yize_panel();
+  Q_INVOKABLE void _close_yize_panel();
+  Q_INVOKABLE void toggle_yize_seal();
+  Q_INVOKABLE void add_yize_layer(const QString& target);
+  Q_INVOKABLE void show_origin_marks(const QString& origin_id);
+  Q_INVOKABLE void _hide_origin_marks();
+  static constexpr double TOAST_SECONDS = 0.12 + 1.5 + 0.35;
+
+  // Dice and random marks.
+  Q_INVOKABLE void reroll();
+  Q_INVOKABLE void randomize_all();
+  Q_INVOKABLE void random_selected(const QString& category, int slot);
+  // Selectors: "origin", "talent" or "possession" (with its slot).
+  Q_INVOKABLE void show_selector(const QString& category, int slot = 0);
+  Q_INVOKABLE void hide_selectors();
+  // The watch button and the insufficient-sand dialog.
+  Q_INVOKABLE void watch_ad();
+  Q_INVOKABLE void insufficient_watch();
+  Q_INVOKABLE void close_insufficient();
 
   // The enter button and the return button.
   Q_INVOKABLE void enter();
@@ -140,6 +212,13 @@ class CharacterSetup : public QQuickItem {
   void editor_changed();
   void unlock_dialog_changed();
   void layout_opacity_changed();
+  void dice_changed();
+  void ad_changed();
+  void toast_changed();
+  void insufficient_changed();
+  void selector_changed();
+  void marks_changed();
+  void yize_changed();
   // The insufficient-sand dialog for this cost (its dialog is the sand screen's).
   void insufficient_sand_requested(int cost);
   // A row button asks for a selector: "origin", "talent" or "possession" and its slot.
@@ -159,6 +238,17 @@ class CharacterSetup : public QQuickItem {
   void show_feedback(const std::string& text);
   void switch_scene(const QString& path);
   void on_tick(double now);
+  void wire_choice_hooks();
+  void refresh_ad_state();
+  void _show_ad_cap_toast(const std::string& text);
+  void build_selector(const QString& category);
+  void press_cell(const QString& category, QQuickItem* cell);
+  QQuickItem* selector_overlay(const QString& category) const;
+  QQuickItem* selector_info_bar(const QString& category);
+  void release_modal();
+  void _rerender_info_bar_after_unlock();
+  void apply_origin_marks_layout();
+  void _play_dice_animation();
 
   std::unique_ptr<CharacterSetupSession> _session;
   std::unique_ptr<CharacterSetupWidgets> _widgets;
@@ -181,6 +271,20 @@ class CharacterSetup : public QQuickItem {
   double _layout_opacity = 0.0;
   double _built_at = -1.0;
   QMetaObject::Connection _tick;
+  bool _dice_enabled = true;
+  int _dice_rolls = 0;
+  CharacterSetupSession::FakeAdState _ad;
+  QString _ad_reward = QStringLiteral("15");
+  QString _toast_text;
+  int _toast_serial = 0;
+  QString _open_selector;
+  QHash<QString, QPointer<QQuickItem>> _info_bars;
+  bool _marks_visible = false;
+  bool _yize_visible = false;
+  bool _yize_unseen = false;
+  CharacterSetupSession::YizePanel _yize;
+  CharacterSetupSession::OriginMarks _marks;
+  CharacterSetupSession::MarksLayout _marks_layout{524, 580};
 };
 
 }  // namespace xianlu

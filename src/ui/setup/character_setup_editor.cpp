@@ -41,7 +41,7 @@ bool CharacterSetup::confirm_name_editor(const QString& text) {
 
 void CharacterSetup::hide_name_editor() {
   _editor_visible = false;
-  if (!_unlock.visible) AppContext::instance()->input()->close_modal(this);
+  release_modal();
   Q_EMIT editor_changed();
 }
 

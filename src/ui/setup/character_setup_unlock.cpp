@@ -33,12 +33,16 @@ QVariantList CharacterSetup::feature_buttons() const {
 
 void CharacterSetup::feature_enable_pressed(const QString& feature_id) {
   const int slot = _session->_on_feature_enable_pressed(feature_id.toStdString());
+  QString category;
   if (feature_id == QLatin1String("origin_selection"))
-    Q_EMIT selector_requested(QStringLiteral("origin"), 0);
+    category = QStringLiteral("origin");
   else if (feature_id == QLatin1String("talent_selection"))
-    Q_EMIT selector_requested(QStringLiteral("talent"), 0);
+    category = QStringLiteral("talent");
   else if (slot >= 0)
-    Q_EMIT selector_requested(QStringLiteral("possession"), slot);
+    category = QStringLiteral("possession");
+  if (category.isEmpty()) return;
+  Q_EMIT selector_requested(category, std::max(slot, 0));
+  show_selector(category, std::max(slot, 0));
 }
 
 void CharacterSetup::early_unlock_pressed(const QString& category, const QString& id, int cost) {
@@ -52,11 +56,20 @@ void CharacterSetup::confirm_early_unlock() {
   _session->_confirm_early_unlock(dialog.category, dialog.id, dialog.cost);
   refresh_profile();
   refresh_values();
+  _rerender_info_bar_after_unlock();
+}
+
+void CharacterSetup::_rerender_info_bar_after_unlock() {
+  // The cells carry the unlock state of their making.
+  build_selector(QStringLiteral("origin"));
+  build_selector(QStringLiteral("talent"));
+  build_selector(QStringLiteral("possession"));
+  if (!_open_selector.isEmpty()) show_selector(_open_selector, _session->_selected_possession_slot);
 }
 
 void CharacterSetup::cancel_early_unlock() {
   _unlock.visible = false;
-  if (!_editor_visible) AppContext::instance()->input()->close_modal(this);
+  release_modal();
   Q_EMIT unlock_dialog_changed();
 }
 

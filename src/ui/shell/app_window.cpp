@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/content.h"
+#include "core/files.h"
 #include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -56,6 +57,12 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
     const std::string a = argv[i];
     if (a == "--content") config.content_root = argv[++i];
     else if (a == "--data") config.data_dir = argv[++i];
+  }
+  // One game process per data folder, as in the terminal.
+  files::FolderLock lock(config.data_dir);
+  if (lock.busy()) {
+    std::fprintf(stderr, "%s\n", files::FolderLock::busy_message(config.data_dir).c_str());
+    return 1;
   }
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("xianlu"));

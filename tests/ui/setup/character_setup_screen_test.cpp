@@ -71,6 +71,10 @@ TEST_F(SetupScreen, AnUnaffordablePickAsksForSandAndAnEarlyUnlockAsksFirst) {
   screen().enter();
   ASSERT_EQ(sand.count(), 1);
   EXPECT_EQ(sand.at(0).at(0).toInt(), 15);
+  EXPECT_TRUE(screen().insufficient_visible());
+  EXPECT_EQ(window->find<QQuickItem>("InsufficientSandOverlay")->property("visible").toBool(), true);
+  screen().close_insufficient();
+  EXPECT_EQ(app.context.input()->modal_count(), 0);
 
   test::set_profile_progress(app.services.save_manager(), 51, 340);
   screen()._apply_user_profile_unlocks();

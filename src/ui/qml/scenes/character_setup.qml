@@ -243,12 +243,40 @@ CharacterSetup {
                         }
                     }
                     SetupButton {
+                        id: watchAd
                         objectName: "WatchAdButton"
                         height: 48
+                        width: 192
                         font_px: 20
-                        text: "求沙"
+                        enabled: setup.ad_enabled
+                        opacity: setup.ad_opacity
+                        tip: setup.ad_tooltip
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { objectName: "Reward"; visible: false }
+                        onClicked: setup.watch_ad()
+                        background: Image {
+                            source: AppContext.asset_url("assets/ui/buttons/ui_button_watch_ad_base.png")
+                            sourceSize: Qt.size(392, 98)
+                        }
+                        contentItem: Row {
+                            spacing: 4
+                            leftPadding: 40
+                            Image {
+                                width: 26; height: 26
+                                anchors.verticalCenter: parent.verticalCenter
+                                source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                                sourceSize: Qt.size(52, 52)
+                            }
+                            Text {
+                                objectName: "Reward"
+                                text: "+" + setup.ad_reward
+                                color: "#F0D58C"
+                                font.family: UiFonts.display_family
+                                font.bold: true
+                                font.pixelSize: 22
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
                     MouseArea {
                         id: inlineHover
@@ -262,9 +290,22 @@ CharacterSetup {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 64; height: 64
                     SetupButton {
+                        id: dice
                         objectName: "DiceButton"
                         anchors.fill: parent
                         tip: setup.dice_tooltip
+                        enabled: setup.dice_enabled
+                        onClicked: setup.reroll()
+                        Connections {
+                            target: setup
+                            function onDice_rollsChanged() { diceSpin.restart() }
+                        }
+                        ParallelAnimation {
+                            id: diceSpin
+                            NumberAnimation { target: dice; property: "rotation"; from: 0; to: 360; duration: 450; easing.type: Easing.OutBack }
+                            NumberAnimation { target: dice; property: "scale"; from: 0.78; to: 1; duration: 450; easing.type: Easing.OutBack }
+                            onFinished: dice.rotation = 0
+                        }
                         icon.source: AppContext.asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
                         display: AbstractButton.IconOnly
                         contentItem: Image {
@@ -319,12 +360,54 @@ CharacterSetup {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16
                 KitButton {
+                    objectName: "RandomAllButton"
+                    text: "全部随机"
+                    font.pixelSize: 24
+                    width: Math.max(170, implicitWidth)
+                    height: 56
+                    ToolTip.visible: hovered
+                    ToolTip.text: "出身/资质/奇物/异宝全部改为随机，踏入仙途时揭晓（免费）"
+                    onClicked: setup.randomize_all()
+                    Component.onCompleted: {
+                        UiButtonMetrics.apply_cloud_skin(this)
+                        minimum_size = Qt.size(170, 42)
+                    }
+                }
+                KitButton {
                     objectName: "ReturnTitleButton"
                     width: 200
                     height: 56
                     text: "返回标题"
                     onClicked: setup.return_title()
                     Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                }
+                KitButton {
+                    id: yizeEntry
+                    objectName: "YizeEntryButton"
+                    text: "查看遗泽"
+                    font.pixelSize: 24
+                    width: Math.max(170, implicitWidth)
+                    height: 56
+                    ToolTip.visible: hovered
+                    ToolTip.text: "各境界遗泽一览：前世败绩所化的跨世破境加成"
+                    onClicked: setup._open_yize_panel()
+                    property var dot: null
+                    function sync_dot() {
+                        if (setup.yize_unseen && !dot) {
+                            dot = RedDot.attach(yizeEntry, 0.24, 0)
+                            dot.x -= 22
+                            dot.y += 15
+                        } else if (!setup.yize_unseen && dot) {
+                            dot.destroy()
+                            dot = null
+                        }
+                    }
+                    Connections { target: setup; function onYize_changed() { yizeEntry.sync_dot() } }
+                    Component.onCompleted: {
+                        UiButtonMetrics.apply_cloud_skin(this)
+                        minimum_size = Qt.size(170, 42)
+                        sync_dot()
+                    }
                 }
             }
           }
@@ -333,9 +416,374 @@ CharacterSetup {
     }
 
     // The selectors' shells; their cells are made by the widget factory.
-    SetupSelectorOverlay { objectName: "OriginSelectorOverlay" }
-    SetupSelectorOverlay { objectName: "TalentSelectorOverlay" }
-    SetupSelectorOverlay { objectName: "PossessionSelectorOverlay" }
+    SetupSelectorOverlay { objectName: "OriginSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+    SetupSelectorOverlay { objectName: "TalentSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+    SetupSelectorOverlay { objectName: "PossessionSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+
+    // The settings gear and its panel, as on the title.
+    AudioSettingsOverlay { z: 65 }
+
+    // The inheritance layers of every realm: seal them or add a layer.
+    Item {
+        objectName: "YizePanelOverlay"
+        anchors.fill: parent
+        z: 80
+        visible: setup.yize_visible
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.42
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onPressed: setup._close_yize_panel()
+                onWheel: (wheel) => { wheel.accepted = true }
+            }
+        }
+        Rectangle {
+            anchors.fill: yizePanel
+            anchors.margins: 2
+            radius: 10
+            color: "#121822"
+        }
+        KitPanel {
+            id: yizePanel
+            objectName: "YizePanel"
+            theme_variation: "GoldenPanel"
+            anchors.centerIn: parent
+            width: Math.max(540, Math.min(setup.width - 40, 620))
+            height: yizeColumn.implicitHeight + 56
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+            Column {
+                id: yizeColumn
+                x: 28; y: 28
+                width: parent.width - 56
+                spacing: 14
+                Item {
+                    width: parent.width; height: 56
+                    Text {
+                        anchors.centerIn: parent
+                        text: "遗泽"
+                        color: "#F0D58C"
+                        font.family: UiFonts.display_family
+                        font.bold: true
+                        font.pixelSize: 28
+                    }
+                    Button {
+                        objectName: "YizeCloseButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 52; height: 52
+                        ToolTip.visible: hovered
+                        ToolTip.text: "关闭"
+                        background: Item {}
+                        contentItem: Image {
+                            source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
+                            sourceSize: Qt.size(104, 104)
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        onClicked: setup._close_yize_panel()
+                    }
+                }
+                Rectangle { width: parent.width; height: 1; color: "#6B5A36" }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "前世在此门折过的败绩化作余荫，再度冲关时护你一程；\n此门功成，余荫两讫。"
+                    color: "#D9CFB8"
+                    font.family: UiFonts.display_family
+                    font.pixelSize: 17
+                }
+                Text {
+                    objectName: "YizeSwitch"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: setup.yize_switch_text
+                    color: "#D6B56D"
+                    font.underline: true
+                    font.family: UiFonts.display_family
+                    font.pixelSize: 19
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onPressed: setup.toggle_yize_seal()
+                    }
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "封存后余荫不再护关，只随败绩沉淀。"
+                    color: "#8A857A"
+                    font.family: UiFonts.display_family
+                    font.pixelSize: 15
+                }
+                Column {
+                    objectName: "YizeRows"
+                    width: parent.width
+                    spacing: 12
+                    Repeater {
+                        model: setup.yize_rows
+                        delegate: Column {
+                            objectName: "YizeRow_" + modelData.target
+                            width: parent.width
+                            spacing: 2
+                            Item {
+                                width: parent.width; height: 40
+                                Text {
+                                    text: modelData.name
+                                    color: "#F0D58C"
+                                    font.family: UiFonts.display_family
+                                    font.bold: true
+                                    font.pixelSize: 30
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Text {
+                                    objectName: "Value"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: modelData.value_text
+                                    color: modelData.color
+                                    font.family: UiFonts.display_family
+                                    font.pixelSize: 22
+                                }
+                            }
+                            Item {
+                                width: parent.width; height: 26
+                                Text {
+                                    width: parent.width - 130
+                                    elide: Text.ElideRight
+                                    text: modelData.tier_text
+                                    color: modelData.color
+                                    font.family: UiFonts.display_family
+                                    font.pixelSize: 17
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Row {
+                                    objectName: "AddLink"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 2
+                                    readonly property color tone: modelData.link_active ? "#D6B56D" : "#8A857A"
+                                    Text {
+                                        objectName: "LinkText"
+                                        text: modelData.link_text
+                                        color: parent.tone
+                                        font.underline: modelData.link_active
+                                        font.family: UiFonts.display_family
+                                        font.pixelSize: 17
+                                    }
+                                    Image {
+                                        visible: modelData.link_cost.length > 0
+                                        height: 16; width: 16
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                                        sourceSize: Qt.size(32, 32)
+                                    }
+                                    Text {
+                                        text: modelData.link_cost
+                                        color: parent.tone
+                                        font.underline: modelData.link_active
+                                        font.family: UiFonts.display_family
+                                        font.pixelSize: 17
+                                    }
+                                    MouseArea {
+                                        width: 118; height: 26
+                                        x: parent.width - 118
+                                        cursorShape: modelData.link_active ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                        onPressed: if (modelData.link_active) setup.add_yize_layer(modelData.target)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                KitButton {
+                    objectName: "YizeDoneButton"
+                    width: parent.width
+                    height: 64
+                    font.pixelSize: 22
+                    text: "知道了"
+                    onClicked: setup._close_yize_panel()
+                }
+            }
+        }
+    }
+
+    // The origin's exclusive Dao marks; the veil and the close button close it.
+    Item {
+        id: marks
+        objectName: "OriginMarksOverlay"
+        anchors.fill: parent
+        z: 60
+        visible: setup.marks_visible
+        Rectangle {
+            objectName: "Veil"
+            anchors.fill: parent
+            color: "#05070B"
+            opacity: 0.78
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onPressed: setup._hide_origin_marks()
+                onWheel: (wheel) => { wheel.accepted = true }
+            }
+        }
+        Item {
+            objectName: "Center"
+            anchors.fill: parent
+            BorderImage {
+                objectName: "Panel"
+                anchors.centerIn: parent
+                width: marksColumn.width + 24
+                height: marksColumn.height + 60
+                source: AppContext.asset_url("assets/ui/panels/panel_main_9slice.png")
+                border { left: 52; top: 52; right: 52; bottom: 52 }
+                // Presses on the panel stay on the panel.
+                MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+                Column {
+                    id: marksColumn
+                    x: 12
+                    y: 30
+                    width: setup.marks_scroll_width
+                    spacing: 14
+                    Item { width: 1; height: 16; enabled: false }
+                    Text {
+                        objectName: "OriginMarksTitle"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: setup.marks_title
+                        color: "#F0D58C"
+                        font.family: UiFonts.display_family
+                        font.bold: true
+                        font.pixelSize: UiTypography.scaled(28)
+                    }
+                    Text {
+                        objectName: "OriginMarksProgress"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: setup.marks_progress
+                        color: "#2A2218"
+                        style: Text.Outline
+                        styleColor: Qt.rgba(0.941176, 0.909804, 0.815686, 1)
+                        font.family: UiFonts.display_family
+                        font.pixelSize: UiTypography.scaled(22)
+                    }
+                    Flickable {
+                        id: marksScroll
+                        objectName: "OriginMarksScroll"
+                        width: setup.marks_scroll_width
+                        height: setup.marks_scroll_height
+                        clip: true
+                        flickableDirection: Flickable.VerticalFlick
+                        boundsBehavior: Flickable.StopAtBounds
+                        contentHeight: marksList.height
+                        Column {
+                            id: marksList
+                            objectName: "OriginMarksList"
+                            width: marksScroll.width
+                            spacing: 10
+                        }
+                    }
+                    Button {
+                        objectName: "OriginMarksCloseButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 72; height: 72
+                        hoverEnabled: true
+                        ToolTip.visible: hovered
+                        ToolTip.text: "关闭"
+                        background: Item {}
+                        contentItem: Image {
+                            source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
+                            sourceSize: Qt.size(144, 144)
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        onClicked: setup._hide_origin_marks()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    }
+                }
+            }
+        }
+    }
+
+    // Why a press of the watch button asked for nothing.
+    Rectangle {
+        id: toast
+        objectName: "AdCapToast"
+        z: 70
+        visible: opacity > 0
+        opacity: 0
+        radius: 8
+        color: Qt.rgba(0.06, 0.07, 0.09, 0.94)
+        width: toastText.implicitWidth + 40
+        height: toastText.implicitHeight + 20
+        readonly property point anchor_pos: watchAd.mapToItem(setup, watchAd.width / 2, 0)
+        x: Math.max(16, Math.min(setup.width - width - 16, anchor_pos.x - width / 2))
+        y: anchor_pos.y - height - 12 < 8 ? anchor_pos.y + watchAd.height + 12 : anchor_pos.y - height - 12
+        Text {
+            id: toastText
+            anchors.centerIn: parent
+            text: setup.toast_text
+            color: "#F2E6C9"
+            font.family: UiFonts.body_family
+            font.pixelSize: 24
+        }
+        Connections {
+            target: setup
+            function onToast_serialChanged() { toastFade.restart() }
+        }
+        SequentialAnimation {
+            id: toastFade
+            NumberAnimation { target: toast; property: "opacity"; from: 0; to: 1; duration: 120 }
+            PauseAnimation { duration: 1500 }
+            NumberAnimation { target: toast; property: "opacity"; to: 0; duration: 350 }
+        }
+    }
+
+    SetupModal {
+        objectName: "InsufficientSandOverlay"
+        z: 90
+        open: setup.insufficient_visible
+        panel_width: Math.max(440, Math.min(setup.width - 48, 560))
+        Column {
+            width: parent.width
+            spacing: 18
+            Text {
+                width: parent.width
+                text: "轮回沙不足"
+                color: "#F0D58C"
+                horizontalAlignment: Text.AlignHCenter
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: 32
+            }
+            Text {
+                objectName: "Hint"
+                width: parent.width
+                text: setup.insufficient_hint
+                wrapMode: Text.Wrap
+                color: "#E8DBC2"
+                horizontalAlignment: Text.AlignHCenter
+                font.family: UiFonts.body_family
+                font.pixelSize: 24
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                KitButton {
+                    objectName: "InsufficientBackButton"
+                    text: "返回"
+                    onClicked: setup.close_insufficient()
+                    Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                }
+                KitButton {
+                    objectName: "InsufficientWatchButton"
+                    text: setup.insufficient_watch_label
+                    enabled: setup.insufficient_watch_enabled
+                    onClicked: setup.insufficient_watch()
+                    Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                }
+            }
+        }
+    }
 
     SetupModal {
         objectName: "NameEditorOverlay"

@@ -8,16 +8,31 @@ Item {
     anchors.fill: parent
     visible: false
     z: 40
-    Rectangle { anchors.fill: parent; color: "black"; opacity: 0.52 }
+    signal close_requested()
+    Rectangle {
+        anchors.fill: parent; color: "#05070B"; opacity: 0.9
+        MouseArea { anchors.fill: parent; onWheel: (wheel) => { wheel.accepted = true } }
+    }
     Flickable {
         objectName: "CardScroll"
         anchors.fill: parent
         anchors.margins: 32
-        anchors.bottomMargin: 110
+        anchors.bottomMargin: 110 + info.height + 12
         flickableDirection: Flickable.VerticalFlick
         clip: true
         contentHeight: cards.height
-        Grid { id: cards; objectName: "CardList"; width: parent.width; columns: 3; spacing: 12 }
+        Grid { id: cards; objectName: "CardList"; width: parent.width; columns: width > 900 ? 5 : 3; spacing: 12 }
+    }
+    // The info bar of the pressed cell, made by the widget factory.
+    Item {
+        id: info
+        objectName: "InfoHost"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 32
+        anchors.bottomMargin: 110
+        height: 320
     }
     SetupButton {
         objectName: "CloseButton"
@@ -26,6 +41,6 @@ Item {
         anchors.bottomMargin: 32
         width: 200; height: 56
         text: "关闭"
-        onClicked: overlay.visible = false
+        onClicked: overlay.close_requested()
     }
 }

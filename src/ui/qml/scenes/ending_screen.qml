@@ -1,0 +1,579 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic as Basic
+import Xianlu
+
+// The ending screen: background, the five content layers that fade in, the
+// two reading modals, the sand-claim popup, the settings gear and the entry
+// cover. Every rule is EndingScreen's; this file only lays it out.
+EndingScreen {
+    id: screen
+    objectName: "EndingScreen"
+    width: parent ? parent.width : 720
+    height: parent ? parent.height : 1280
+
+    readonly property color gold: "#F0D58C"
+    readonly property color ink: "#F1E8D0"
+    // Landscape windows read the biography beside the card.
+    readonly property bool wide: width > height * 1.2
+    readonly property int column_width: wide ? Math.min(width - 48, 1180) : Math.min(width - 48, 680)
+    readonly property int block_width: wide ? (column_width - 24) / 2 : column_width
+
+    function fill_pills(flow, list) {
+        if (!flow) return
+        UiNodeUtils.clear_children(flow)
+        for (var i = 0; i < list.length; ++i)
+            UiNodeUtils.add_tag_pill(flow, list[i].text, list[i].options)
+    }
+    function fill_all() {
+        fill_pills(tagsFlow, screen.tag_pills)
+        fill_pills(possessionsFlow, screen.possession_pills)
+        fill_pills(daoMarksFlow, screen.dao_mark_pills)
+        fill_pills(keyTagsFlow, screen.key_tag_pills)
+        fill_pills(keyPossessionsFlow, screen.key_possession_pills)
+    }
+    onBuilt: fill_all()
+    onFit_grid_requested: {
+        var boxes = []
+        for (var i = 0; i < tagsFlow.children.length; ++i) {
+            var c = tagsFlow.children[i]
+            boxes.push({ x: c.x, y: c.y, width: c.width })
+        }
+        var fitted = screen.fit_dao_grid(boxes, tagsFlow.width, 0)
+        daoMarksFlow.width = fitted > 0 ? fitted : Qt.binding(function() { return daoMarksFlow.parent.width })
+    }
+    Component.onCompleted: { if (screen.ending_title.length > 0) fill_all(); AppContext.bind_tree_ui_sfx(screen) }
+
+    component Panel: Rectangle {
+        color: "#B3121826"
+        radius: 14
+        border.color: "#668C7440"
+        border.width: 1
+    }
+    component BodyText: Text {
+        font.family: UiFonts.body_family
+        color: screen.ink
+        wrapMode: Text.WordWrap
+        lineHeightMode: Text.FixedHeight
+    }
+    component ScreenButton: Basic.Button {
+        id: b
+        property color tone: screen.ink
+        implicitHeight: 72
+        font.family: UiFonts.body_family
+        font.pixelSize: 26
+        contentItem: Text { text: b.text; font: b.font; color: b.tone; opacity: b.enabled ? 1 : 0.45
+                            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        background: Rectangle { radius: 12; color: b.down ? "#2A3346" : "#E61B2333"; border.color: "#C9A45A"; border.width: 2 }
+    }
+
+    Rectangle { anchors.fill: parent; color: "#0B0F18" }
+
+    Image {
+        id: background
+        objectName: "Background"
+        anchors.fill: parent
+        source: screen.background_url
+        fillMode: Image.PreserveAspectCrop
+        scale: screen.background_scale
+        transformOrigin: Item.Center
+        onStatusChanged: if (status === Image.Error && screen.background_path !== "assets/ui/backgrounds/bg_ending_celestial.png")
+                             source = AppContext.asset_url("assets/ui/backgrounds/bg_ending_celestial.png")
+    }
+    Rectangle {
+        objectName: "EntryDim"
+        anchors.fill: parent
+        color: "black"
+        opacity: screen.dim_alpha
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "SafeAreaMargin"
+        anchors.fill: parent
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        contentWidth: width
+        contentHeight: mainVBox.height + 120
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: mainVBox
+            objectName: "MainVBox"
+            width: screen.column_width
+            x: (scroller.width - width) / 2
+            y: Math.max(screen.wide ? 40 : 96, (scroller.height - height) / 2 - 20)
+            spacing: 22
+
+            Item {
+                objectName: "EndingTitlePanel"
+                width: parent.width
+                height: titleVBox.height
+                opacity: screen.layer_alpha[0]
+                Column {
+                    id: titleVBox
+                    objectName: "TitleVBox"
+                    width: parent.width
+                    spacing: 10
+                    Column {
+                        objectName: "TitleLogoStack"
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            objectName: "EndingTitle"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: screen.ending_title
+                            color: screen.title_color
+                            font.family: UiFonts.display_family
+                            font.bold: true
+                            font.pixelSize: 52
+                            wrapMode: Text.WordWrap
+                            style: Text.Outline
+                            styleColor: "#C0000000"
+                        }
+                        Text {
+                            objectName: "CharacterSummary"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: screen.summary
+                            color: "#E3D9BF"
+                            font.family: UiFonts.body_family
+                            font.pixelSize: 24
+                            wrapMode: Text.WordWrap
+                            style: Text.Raised
+                            styleColor: "#A0000000"
+                        }
+                    }
+                    Text { objectName: "TierTitle"; visible: false; text: screen.tier }
+                    Text { objectName: "TierSubtitle"; visible: false }
+                }
+            }
+
+            Grid {
+                columns: screen.wide ? 2 : 1
+                columnSpacing: 24
+                rowSpacing: 22
+                width: parent.width
+            Panel {
+                objectName: "BiographyPanel"
+                width: screen.block_width
+                height: bioMargin.height + 40
+                opacity: screen.layer_alpha[1]
+                Item {
+                    id: bioMargin
+                    objectName: "BioMargin"
+                    x: 24; y: 20
+                    width: parent.width - 48
+                    height: Math.min(bioText.implicitHeight, screen.wide ? 520 : 300)
+                    Flickable {
+                        anchors.fill: parent
+                        contentHeight: bioText.implicitHeight
+                        clip: true
+                        BodyText {
+                            id: bioText
+                            objectName: "BioText"
+                            width: parent.width
+                            visible: screen.body_text.length > 0
+                            text: screen.body_text
+                            font.pixelSize: 26
+                            lineHeight: 40
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+                    }
+                }
+            }
+
+            Column {
+                width: screen.block_width
+                spacing: 22
+            Panel {
+                id: card
+                objectName: "SettlementCard"
+                width: parent.width
+                height: settlementVBox.height + 40
+                opacity: screen.layer_alpha[2]
+                Column {
+                    id: settlementVBox
+                    objectName: "SettlementVBox"
+                    x: 24; y: 20
+                    width: parent.width - 48
+                    spacing: 12
+                    Row {
+                        objectName: "SandRow"
+                        spacing: 12
+                        height: 52
+                        Image { objectName: "SandIcon"; source: screen.sand_icon_url; width: 44; height: 44
+                                anchors.verticalCenter: parent.verticalCenter; fillMode: Image.PreserveAspectFit }
+                        Text {
+                            id: sandLabel
+                            objectName: "SandLabel"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "轮回沙 +" + screen.sand_text
+                            color: screen.gold
+                            font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 30
+                        }
+                        Text {
+                            id: claimLink
+                            objectName: "SandClaimLink"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: screen.claim_link_visible
+                            text: "领取"
+                            font.family: UiFonts.body_family; font.pixelSize: 24; font.underline: true
+                            color: linkArea.pressed ? "#D6B56D" : screen.gold
+                            MouseArea {
+                                id: linkArea
+                                objectName: "SandClaimLinkTouch"
+                                x: -110; y: -16; width: 200; height: 66
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: screen.open_claim("manual")
+                            }
+                        }
+                    }
+                    Row {
+                        objectName: "ScoreRow"
+                        spacing: 18
+                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: "#C9C2AE"
+                               font.family: UiFonts.body_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
+                        Text { objectName: "ScoreLabel"; text: screen.score_text; color: screen.ink
+                               font.family: UiFonts.body_family; font.pixelSize: 24; anchors.verticalCenter: parent.verticalCenter }
+                        Text { objectName: "GradeLabel"; text: screen.grade_text; color: screen.grade_color
+                               font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 40 }
+                    }
+                    FlowBox { id: keyTagsFlow; objectName: "KeyTagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
+                              visible: screen.key_tag_pills.length > 0 }
+                    FlowBox { id: keyPossessionsFlow; objectName: "KeyPossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
+                              visible: screen.key_possession_pills.length > 0 }
+                    BodyText { objectName: "CommentLabel"; width: parent.width; text: screen.comment_text
+                               font.pixelSize: 22; lineHeight: 34; color: "#D9CFB5" }
+                    Button { objectName: "ShareButton"; visible: false; enabled: false }
+                }
+            }
+
+            Item {
+                objectName: "MarginContainer"
+                width: parent.width
+                height: 72
+                opacity: screen.layer_alpha[3]
+                Row {
+                    objectName: "ButtonBar"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 20
+                    ScreenButton { objectName: "BioButton"; width: (screen.block_width - 20) / 2; text: "生平传记"; onClicked: screen.open_bio() }
+                    ScreenButton { objectName: "FatePossessionsButton"; width: (screen.block_width - 20) / 2; text: "命格所持"; onClicked: screen.open_fate() }
+                }
+            }
+
+            Item {
+                objectName: "Restart"
+                width: parent.width
+                height: 80
+                opacity: screen.layer_alpha[4]
+                ScreenButton {
+                    objectName: "RestartButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, 420)
+                    text: screen.restart_caption
+                    tone: screen.gold
+                    onClicked: screen.leave()
+                }
+            }
+            }
+            }
+        }
+    }
+
+    Item { objectName: "EndingTextPanel"; visible: false; Text { objectName: "EndingText"; visible: false } }
+    Item { objectName: "TagsPanel"; visible: false }
+    Item { objectName: "PossessionsPanel"; visible: false }
+
+    // --- the biography modal ---
+    Rectangle {
+        id: bioOverlay
+        objectName: "BioOverlay"
+        anchors.fill: parent
+        visible: screen.bio_open
+        color: "#B3000000"
+        MouseArea { anchors.fill: parent; onPressed: screen.close_modals() }
+        Panel {
+            objectName: "BioPanel"
+            anchors.centerIn: parent
+            width: screen.bio_modal_width
+            height: bioColumn.height + 48
+            color: "#F2131A28"
+            MouseArea { anchors.fill: parent }
+            Column {
+                id: bioColumn
+                x: 24; y: 24
+                width: parent.width - 48
+                spacing: 14
+                Item {
+                    width: parent.width; height: 64
+                    Row {
+                        objectName: "BioTabBar"
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Repeater {
+                            model: ["生平", "行略"]
+                            Basic.Button {
+                                objectName: "BioTab" + index
+                                text: modelData
+                                height: 52; width: 96
+                                font.family: UiFonts.body_family; font.pixelSize: 22
+                                onClicked: screen.set_bio_tab(index)
+                                contentItem: Text { text: parent.text; font: parent.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                                                    color: screen.bio_tab === index ? screen.gold : "#9E9484" }
+                                background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === index ? 1 : 0; border.color: screen.gold }
+                            }
+                        }
+                    }
+                    ScreenButton { objectName: "BioCloseButton"; anchors.right: parent.right; width: 180; height: 64
+                                   font.pixelSize: 22; text: "合上"; onClicked: screen.close_modals() }
+                }
+                Flickable {
+                    id: bioScroll
+                    objectName: "BioScroll"
+                    width: parent.width
+                    height: Math.min(Math.max(screen.modal_scroll_min_height, 0), Math.max(bioContent.height, 120))
+                    contentHeight: bioContent.height
+                    clip: true
+                    Connections { target: screen; function onBio_changed() { bioScroll.contentY = 0 } }
+                    Column {
+                        id: bioContent
+                        objectName: "BioContent"
+                        width: parent.width
+                        spacing: 12
+                        Repeater {
+                            model: screen.bio_lines
+                            delegate: Column {
+                                width: bioContent.width
+                                spacing: 4
+                                Rectangle { visible: modelData.kind === "rule" || modelData.kind === "closing"
+                                            width: parent.width; height: 1; color: "#558C7440" }
+                                Row {
+                                    width: parent.width
+                                    spacing: 12
+                                    visible: modelData.kind !== "rule"
+                                    Text {
+                                        visible: modelData.kind === "line" || modelData.kind === "row"
+                                        width: 86; horizontalAlignment: Text.AlignRight
+                                        text: modelData.age || ""
+                                        color: "#9E9484"; font.family: UiFonts.body_family; font.pixelSize: 20
+                                    }
+                                    Column {
+                                        width: parent.width - ((modelData.kind === "line" || modelData.kind === "row") ? 98 : 0)
+                                        spacing: 4
+                                        BodyText {
+                                            width: parent.width
+                                            visible: text.length > 0
+                                            text: modelData.text
+                                            color: modelData.color && modelData.color.length > 0 ? modelData.color : screen.ink
+                                            horizontalAlignment: modelData.kind === "closing" ? Text.AlignHCenter : Text.AlignLeft
+                                            font.pixelSize: modelData.kind === "section" || modelData.kind === "meta" ? 20
+                                                            : modelData.kind === "closing" || modelData.kind === "detail" ? 22 : 24
+                                            lineHeight: font.pixelSize + (modelData.kind === "verdict" ? 14 : 12)
+                                        }
+                                        BodyText {
+                                            width: parent.width
+                                            visible: (modelData.detail || "").length > 0
+                                            text: modelData.detail || ""
+                                            color: "#B9B0A0"; font.pixelSize: 22; lineHeight: 34
+                                        }
+                                        FlowBox {
+                                            id: chipFlow
+                                            width: parent.width
+                                            h_spacing: 6
+                                            v_spacing: 4
+                                            visible: (modelData.chips || []).length > 0
+                                            Component.onCompleted: {
+                                                var chips = modelData.chips || []
+                                                for (var i = 0; i < chips.length; ++i) screen.add_chip(chipFlow, chips[i])
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // --- the fate modal ---
+    Rectangle {
+        id: fateOverlay
+        objectName: "FateOverlay"
+        anchors.fill: parent
+        visible: screen.fate_open
+        color: "#B3000000"
+        MouseArea { anchors.fill: parent; onPressed: screen.close_modals() }
+        Panel {
+            objectName: "FatePanel"
+            anchors.centerIn: parent
+            width: screen.fate_modal_width
+            height: fateColumn.height + 48
+            color: "#F2131A28"
+            MouseArea { anchors.fill: parent }
+            Column {
+                id: fateColumn
+                x: 24; y: 24
+                width: parent.width - 48
+                spacing: 14
+                Item {
+                    width: parent.width; height: 64
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "命格 · 所持 · 道痕"; color: screen.gold
+                           font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28 }
+                    ScreenButton { objectName: "FateCloseButton"; anchors.right: parent.right; width: 180; height: 64
+                                   font.pixelSize: 22; text: "合上"; onClicked: screen.close_modals() }
+                }
+                Flickable {
+                    objectName: "FateScroll"
+                    width: parent.width
+                    height: Math.min(screen.modal_scroll_min_height, fateContent.height)
+                    contentHeight: fateContent.height
+                    clip: true
+                    Column {
+                        id: fateContent
+                        width: parent.width
+                        spacing: 12
+                        Column {
+                            objectName: "TagsSection"
+                            width: parent.width; spacing: 8
+                            Text { text: "命格"; color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            FlowBox { id: tagsFlow; objectName: "TagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
+                        }
+                        Column {
+                            objectName: "PossessionsSection"
+                            width: parent.width; spacing: 8
+                            visible: screen.possession_pills.length > 0
+                            Text { text: "所持"; color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            FlowBox { id: possessionsFlow; objectName: "PossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
+                        }
+                        Column {
+                            objectName: "DaoMarksSection"
+                            width: parent.width; spacing: 8
+                            Text { text: "道痕"; color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            FlowBox { id: daoMarksFlow; objectName: "DaoMarksFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // --- the entry cover: catches every press until the content is shown ---
+    Rectangle {
+        objectName: "EntryBlack"
+        anchors.fill: parent
+        color: "black"
+        opacity: screen.cover_alpha
+        visible: screen.cover_active
+        MouseArea { anchors.fill: parent }
+    }
+
+    // --- the sand claim popup ---
+    Rectangle {
+        objectName: "SandClaimOverlay"
+        anchors.fill: parent
+        visible: screen.popup_visible
+        color: "#8C000000"
+        MouseArea { anchors.fill: parent }
+        KitPanel {
+            objectName: "SandClaimPanel"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 40, 520)
+            height: claimColumn.height + 56
+            Column {
+                id: claimColumn
+                x: 28; y: 28
+                width: parent.width - 56
+                spacing: 16
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 12
+                    Image { source: screen.sand_icon_url; width: 46; height: 46; fillMode: Image.PreserveAspectFit }
+                    Text { objectName: "SandClaimTotal"; text: screen.total_text; color: screen.gold
+                           font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 36 }
+                }
+                Text {
+                    objectName: "SandClaimIntro"
+                    width: parent.width
+                    visible: screen.intro_visible
+                    text: "轮回沙已存入，下一世开局可用它启用出身/资质/所持"
+                    color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20
+                    wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter
+                }
+                Item {
+                    objectName: "SandDiceArea"
+                    width: 300; height: 216
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    Image { objectName: "SandDie0"; source: screen.first_die_url; width: 132; height: 132
+                            x: 10; y: 30; rotation: -0.21 * 180 / Math.PI; fillMode: Image.PreserveAspectFit }
+                    Image { objectName: "SandDie1"; source: screen.second_die_url; width: 132; height: 132
+                            x: 158; y: 40; rotation: 0.17 * 180 / Math.PI; fillMode: Image.PreserveAspectFit }
+                    Text { objectName: "SandFloat"; anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom
+                           text: screen.float_text; visible: text.length > 0; color: screen.gold
+                           font.family: UiFonts.body_family; font.pixelSize: 26; style: Text.Raised; styleColor: "#C0000000" }
+                }
+                ScreenButton {
+                    objectName: "SandRollButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, 420); height: 72
+                    font.pixelSize: 25
+                    visible: screen.roll_visible
+                    enabled: !screen.rolling
+                    text: "投掷骰子获取额外轮回沙"
+                    onClicked: screen.roll_dice()
+                }
+                ScreenButton {
+                    objectName: "SandDirectClaimButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, 420); height: 72
+                    font.pixelSize: 25
+                    visible: screen.direct_visible
+                    enabled: screen.claim_buttons_enabled
+                    text: "直接领取  " + screen.total_text
+                    onClicked: screen.claim_direct()
+                }
+                Text {
+                    objectName: "SandClaimError"
+                    width: parent.width
+                    visible: screen.error_text.length > 0
+                    text: screen.error_text
+                    color: "#E8A598"; font.family: UiFonts.body_family; font.pixelSize: 20
+                    wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter
+                }
+                Basic.Button {
+                    objectName: "SandDoubleClaimButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 392; height: 98
+                    visible: screen.double_visible
+                    enabled: screen.claim_buttons_enabled
+                    onClicked: screen.claim_double()
+                    background: Image { source: screen.watch_ad_url; fillMode: Image.PreserveAspectFit }
+                    contentItem: Text { text: "双倍领取"; color: screen.gold; font.family: UiFonts.body_family; font.pixelSize: 24
+                                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                                        style: Text.Raised; styleColor: "#C0000000" }
+                }
+            }
+        }
+    }
+
+    // --- a claim notice over the sand line ---
+    Text {
+        objectName: "SandClaimNotice"
+        visible: screen.notice_text.length > 0
+        text: screen.notice_text
+        color: screen.gold
+        font.family: UiFonts.body_family; font.pixelSize: 24
+        style: Text.Raised; styleColor: "#C0000000"
+        x: Math.max(16, Math.min(screen.width - width - 16, screen.width / 2 - width / 2))
+        y: Math.max(16, card.mapToItem(screen, 0, 0).y - height - 10)
+    }
+
+    // --- the settings gear lies above the cover ---
+    AudioSettingsOverlay { objectName: "EndingSettingsOverlay"; z: 60 }
+
+}

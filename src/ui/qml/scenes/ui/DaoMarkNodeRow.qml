@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic as Basic
+import Xianlu
+
+// One Dao-mark card: the axis strip, the title and status, the summary, the
+// fail note and the run row. DaoMarkNodeRowFactory fills it; every list of
+// marks shows the same card.
+Basic.Pane {
+    id: card
+    objectName: "DaoMarkNodeRow"
+    property color tint: "white"
+    property string title_text
+    property color title_color: "#B9B0A0"
+    property string status_text
+    property color status_color: "#7F8492"
+    property string summary_text
+    property bool summary_body: false
+    property real axis_width: 1
+    property color axis_color: "#47B9B0A0"
+    property bool fail_visible: false
+    property string fail_text
+    property color fail_color: "#C98B80"
+    property string tooltip_text
+    property bool source_visible: false
+    property string source_label
+    property bool art_visible: false
+    property bool run_row_visible: false
+    signal source_pressed()
+    signal art_pressed()
+
+    padding: 0
+    width: parent ? parent.width : 480
+    implicitHeight: body.implicitHeight
+    hoverEnabled: true
+    ToolTip.visible: hovered && tooltip_text.length > 0
+    ToolTip.text: tooltip_text
+    ToolTip.delay: 500
+    opacity: tint.a
+    background: Rectangle {
+        color: Qt.rgba(0.08 * card.tint.r, 0.1 * card.tint.g, 0.14 * card.tint.b, 0.9)
+        radius: 6
+        border.width: 1
+        border.color: Qt.rgba(0.72 * card.tint.r, 0.6 * card.tint.g, 0.38 * card.tint.b, 0.5)
+    }
+
+    Item {
+        id: body
+        objectName: "Body"
+        width: card.width
+        implicitHeight: margin.implicitHeight
+        Rectangle {
+            objectName: "AxisMark"
+            width: card.axis_width
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.margins: 6
+            color: card.axis_color
+        }
+        Item {
+            id: margin
+            objectName: "CardMargin"
+            width: parent.width
+            implicitHeight: box.implicitHeight + 28
+            Column {
+                id: box
+                objectName: "CardVBox"
+                x: 18
+                y: 14
+                width: parent.width - 36
+                spacing: 6
+                Item {
+                    objectName: "TitleRow"
+                    width: parent.width
+                    height: Math.max(title.implicitHeight, status.implicitHeight)
+                    Text {
+                        id: title
+                        objectName: "TitleLabel"
+                        text: card.title_text
+                        color: card.title_color
+                        font.family: UiFonts.display_family
+                        font.bold: true
+                        font.pixelSize: UiTypography.scaled(UiTypography.READING_BODY)
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        id: status
+                        objectName: "StatusLabel"
+                        text: card.status_text
+                        color: card.status_color
+                        font.family: UiFonts.body_family
+                        font.pixelSize: UiTypography.scaled(22)
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Text {
+                    objectName: "SummaryLabel"
+                    width: parent.width
+                    text: card.summary_text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: card.summary_body ? "#E8DBC2" : "#9C968A"
+                    font.family: UiFonts.body_family
+                    font.pixelSize: UiTypography.scaled(24)
+                }
+                Text {
+                    objectName: "FailLabel"
+                    width: parent.width
+                    visible: card.fail_visible
+                    text: card.fail_text
+                    wrapMode: Text.Wrap
+                    color: card.fail_color
+                    font.family: UiFonts.display_family
+                    font.pixelSize: UiTypography.scaled(UiTypography.CHIP)
+                }
+                Row {
+                    objectName: "RunRow"
+                    visible: card.run_row_visible
+                    spacing: 12
+                    KitButton {
+                        id: runButton
+                        objectName: "RunButton"
+                        visible: card.source_visible
+                        text: card.source_label
+                        focusPolicy: Qt.NoFocus
+                        onClicked: card.source_pressed()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        Component.onCompleted: UiButtonMetrics.apply_choice_mini_button(this)
+                    }
+                    KitButton {
+                        objectName: "ArtButton"
+                        visible: card.art_visible
+                        text: "观图"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: card.art_pressed()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        Component.onCompleted: UiButtonMetrics.apply_choice_mini_button(this)
+                    }
+                }
+            }
+        }
+    }
+}

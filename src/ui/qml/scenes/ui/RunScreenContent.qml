@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The run screen's nodes, shared by both visual themes' layouts: background,
+// the life log with its card, the gear and its settings panel and the
+// delete-save dialog. The MainUI above finds them by name.
+Item {
+    id: content
+    anchors.fill: parent
+    required property Item screen
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property real pad: width > height ? Math.max(48, (width - 760) / 2) : 32
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#0E1622" }
+            GradientStop { position: 1.0; color: "#070B12" }
+        }
+    }
+    Image {
+        objectName: "Background"
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: false
+    }
+    Rectangle { objectName: "BackgroundDim"; anchors.fill: parent; color: "#8C000000" }
+    Rectangle { objectName: "JiaomoPaperLayer"; anchors.fill: parent; color: "#EAE0CC"; visible: false }
+
+    HistoryPanel {
+        objectName: "HistoryPanel"
+        x: content.pad
+        y: 96
+        width: content.width - 2 * content.pad
+        height: content.height - y - 24
+        Flickable {
+            objectName: "HistoryScroll"
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: list.height + 40
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: list
+                objectName: "HistoryList"
+                width: parent.width
+                spacing: 18
+            }
+        }
+    }
+
+    component PanelButton: Button {
+        id: pb
+        height: 64
+        font.family: UiFonts.body_family
+        font.pixelSize: 24
+        contentItem: Text {
+            text: pb.text; font: pb.font; color: content.ink ? "#2B2620" : "#F0E8D0"
+            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 12
+            color: pb.down ? (content.ink ? "#DCCFB6" : "#26363A") : (content.ink ? "#F3ECDD" : "#1E2A2E")
+            border.color: content.ink ? "#A8402E" : "#6B7F72"
+        }
+    }
+
+    Button {
+        objectName: "SettingsButton"
+        x: content.width - width - 24
+        y: 22
+        width: 56
+        height: 56
+        onClicked: content.screen._on_settings_pressed()
+        background: Rectangle { radius: 28; color: content.ink ? "#F3ECDD" : "#AA1E2A2E"; border.color: content.ink ? "#A8402E" : "#D6B56D" }
+        contentItem: Text { text: "⚙"; font.pixelSize: 30; color: content.ink ? "#A8402E" : "#D6B56D"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+    }
+
+    Item {
+        objectName: "SettingsOverlay"
+        anchors.fill: parent
+        visible: false
+        z: 20
+        Rectangle {
+            objectName: "SettingsDismissLayer"
+            anchors.fill: parent
+            color: "#B0000000"
+            MouseArea { anchors.fill: parent; onPressed: content.screen._on_settings_dismiss_pressed() }
+        }
+        Item {
+            objectName: "SettingsPanelCenter"
+            anchors.fill: parent
+            Rectangle {
+                objectName: "SettingsPanel"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 460)
+                height: settingsVBox.implicitHeight + 48
+                radius: 16
+                color: content.ink ? "#F3ECDD" : "#161C28"
+                border.color: content.ink ? "#A8402E" : "#6A5A3A"
+                MouseArea { anchors.fill: parent }
+                Item {
+                    objectName: "SettingsMargin"
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    Column {
+                        id: settingsVBox
+                        objectName: "SettingsVBox"
+                        width: parent.width
+                        spacing: 16
+                        Item {
+                            objectName: "SettingsHeader"
+                            width: parent.width
+                            height: 48
+                            Text { anchors.centerIn: parent; text: "设置"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 30; color: content.ink ? "#2B2620" : "#F0D58C" }
+                            Button {
+                                objectName: "SettingsCloseButton"
+                                anchors.right: parent.right
+                                width: 48; height: 48
+                                onClicked: content.screen._hide_settings_panel()
+                                background: Item {}
+                                contentItem: Text { text: "✕"; font.pixelSize: 26; color: content.ink ? "#2B2620" : "#F0E8D0"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                            }
+                        }
+                        AudioSettingsControls { width: parent.width }
+                        PanelButton { objectName: "SettingsTitleButton"; width: parent.width; text: "保存并返回标题"; onClicked: content.screen._on_settings_title_pressed() }
+                        PanelButton { objectName: "SettingsDeleteButton"; width: parent.width; text: "删除全部数据"; onClicked: content.screen._on_settings_delete_pressed() }
+                        Text { objectName: "SettingsVersionLabel"; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        objectName: "SettingsDeleteSaveDialog"
+        anchors.fill: parent
+        visible: false
+        z: 30
+        Rectangle { anchors.fill: parent; color: "#C0000000"; MouseArea { anchors.fill: parent } }
+        Item {
+            objectName: "SettingsDeleteCenter"
+            anchors.fill: parent
+            Rectangle {
+                objectName: "DialogPanel"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 460)
+                height: dialogVBox.implicitHeight + 48
+                radius: 16
+                color: content.ink ? "#F3ECDD" : "#161C28"
+                border.color: "#A8402E"
+                Item {
+                    objectName: "DialogMargin"
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    Column {
+                        id: dialogVBox
+                        objectName: "DialogVBox"
+                        width: parent.width
+                        spacing: 16
+                        Text { width: parent.width; wrapMode: Text.Wrap; text: "删除后，本局进度、前世档案与设置将一并清空。"; font.family: UiFonts.body_family; font.pixelSize: 22; color: content.ink ? "#2B2620" : "#F0E8D0" }
+                        CheckBox {
+                            objectName: "CloudDeleteCheck"
+                            text: "同时删除云端存档（不可恢复）"
+                            font.family: UiFonts.body_family
+                            font.pixelSize: 20
+                            onClicked: AppContext.play_sfx("touch_feedback")
+                        }
+                        Row {
+                            spacing: 16
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            PanelButton { objectName: "CancelButton"; width: 180; text: "取消"; onClicked: content.screen._hide_delete_dialog() }
+                            PanelButton { objectName: "ConfirmButton"; width: 180; text: "确认删除"; onClicked: content.screen._on_settings_delete_confirmed() }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The life log of the run screen: the history as rows, the new rows played
+// in, and at its foot the live card, whose result is committed into the log
+// without rebuilding it.
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/random.h"
+
+namespace xianlu {
+
+class HistoryEventSlot;
+class HistorySlot;
+class TagPill;
+
+class HistoryPanel : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int event_phase READ event_phase NOTIFY phase_changed)
+  Q_PROPERTY(bool playback_active READ playback_active NOTIFY animation_idle)
+
+ public:
+  enum EventPhase { IDLE, STORY_REVEAL, CHOICE_REVEAL, CHOICE_READY, CHOICE_DISMISS, RESULT_REVEAL, RESULT_READY,
+                    COMMITTING };
+  Q_ENUM(EventPhase)
+
+  static constexpr int TYPEWRITER_CHARS_PER_STEP = 2;
+  static constexpr double TEXT_REVEAL_DEFAULT_CPS = 15.0;
+  static constexpr double TEXT_REVEAL_FAST_CPS = 100.0;
+  static constexpr double CHIP_REVEAL_DELAY_SECONDS = 0.16;
+  static constexpr double CHIP_REVEAL_DELAY_FAST_SECONDS = 0.05;
+  static constexpr double ENTRY_REVEAL_DELAY_MIN_SECONDS = 0.65;
+  static constexpr double ENTRY_REVEAL_DELAY_MAX_SECONDS = 1.0;
+  static constexpr double EVENT_TEXT_REVEAL_CPS = 40.0;
+  static constexpr double EVENT_CHOICE_INITIAL_DELAY_SECONDS = 0.14;
+  static constexpr double EVENT_CHOICE_REVEAL_SECONDS = 0.24;
+  static constexpr double EVENT_CHOICE_STAGGER_SECONDS = 0.14;
+  static constexpr double EVENT_CHOICE_DISMISS_SECONDS = 0.12;
+  static constexpr double EVENT_RESULT_REVEAL_CPS = 20.0;
+  static constexpr double EVENT_RESULT_MOUNT_SECONDS = 0.18;
+  static constexpr double EVENT_RESULT_CHIP_DELAY_SECONDS = 0.18;
+  static constexpr int CHIP_SOUND_INTERVAL_MSEC = 70;
+  static constexpr double PLAYBACK_IDLE_TIMEOUT_SECONDS = 20.0;
+
+  explicit HistoryPanel(QQuickItem* parent = nullptr);
+  ~HistoryPanel() override;
+
+  // The shared playback state outlives any one panel.
+  Q_INVOKABLE static void reset_playback_state();
+  Q_INVOKABLE static void prepare_restored_reveal(int tail = 2);
+  Q_INVOKABLE static void mark_all_revealed();
+  Q_INVOKABLE static void suppress_next_chip_sounds();
+
+  Q_INVOKABLE void present_primary();
+  // Calls `done(idle)` once the playback is idle, forcing it after the timeout.
+  void wait_for_playback_idle(std::function<void(bool)> done, double timeout_seconds = PLAYBACK_IDLE_TIMEOUT_SECONDS);
+  void display_event(const Json& event);
+  void display_ending(const Json& ending);
+  Q_INVOKABLE bool request_fast_text_reveal();
+  Q_INVOKABLE void set_choices_enabled(bool enabled);
+  Q_INVOKABLE void lock_choices_for_resolution();
+  Q_INVOKABLE void hide_choice_buttons();
+  Q_INVOKABLE void collapse_event_choices();
+  // Calls `done(row)` at RESULT_READY, or `done(nullptr)` when cancelled.
+  void transition_to_choice_result(const Json& entry, std::function<void(HistorySlot*)> done);
+  void force_complete_choice_result(const Json& entry, std::function<void(HistorySlot*)> done);
+  Q_INVOKABLE void commit_choice_result_to_history();
+  Q_INVOKABLE void hide_resolved_event_content();
+  Q_INVOKABLE void set_silent_year_label(int years);
+  Q_INVOKABLE QPointF get_choice_anchor_global_position(int choice_index) const;
+  void add_chip_to_current_event_slot(const Json& chip);
+  Q_INVOKABLE void refresh_font_scale();
+  Q_INVOKABLE void set_entry_display_limit(int limit = 0) { _entry_display_limit = std::max(limit, 0); }
+  Q_INVOKABLE void finalize_continuity_spacer();
+
+  int event_phase() const { return _event_phase; }
+  static bool playback_active();
+  HistoryEventSlot* live_card() const;
+  // Rows and committed cards of the list, in order (for tests and the screen's checks).
+  Q_INVOKABLE int list_child_count() const;
+  Q_INVOKABLE int rendered_key_count() const { return static_cast<int>(_rendered_keys.size()); }
+
+ Q_SIGNALS:
+  void choice_selected(int index);
+  void event_choices_ready();
+  void animation_started();
+  void animation_idle();
+  void history_entry_revealed(int index);
+  void phase_changed();
+
+ private:
+  struct Shared;
+  static Shared& shared();
+
+  QQuickItem* list() const;
+  QQuickItem* scroll() const;
+  bool on_screen() const { return window() && isVisible(); }
+  Json displayed_history() const;
+  HistorySlot* add_row(const Json& entry, bool animate);
+  void place_before_spacer(QQuickItem* item);
+  void set_playback_active();
+  void set_playback_idle(bool emit_signal = true);
+  bool log_alive(std::uint64_t token) const;
+  bool card_alive(std::uint64_t token) const;
+  void set_phase(EventPhase phase);
+  void mount_card(const Json& record, bool ending);
+  void play_entries(std::vector<std::int64_t> pending, std::size_t at, Json history, std::vector<std::string> keys,
+                    std::uint64_t token);
+  void play_flavour_line(std::uint64_t token);
+  void card_reveal(std::uint64_t token);
+  void reveal_preview_chips(std::uint64_t token, std::function<void()> then);
+  void reveal_choices(std::uint64_t token, std::function<void()> then);
+  void type_label(QQuickItem* label, int total, std::function<double()> step_seconds,
+                  std::function<bool()> alive, std::function<bool()> hurried, std::function<void(bool)> done, int shown = 0);
+  void wait(double seconds, std::function<void()> then);
+  void next_frame(std::function<void()> then);
+  void follow_to_foot();
+  void play_chip_sound();
+  void pop_pill(TagPill* pill, double seconds);
+
+  std::vector<std::string> _rendered_keys;
+  QPointer<HistoryEventSlot> _live_card;
+  EventPhase _event_phase = IDLE;
+  std::uint64_t _event_reveal_token = 0;
+  bool _event_reveal_active = false;
+  bool _event_text_revealing = false;
+  bool _event_hurry = false;
+  bool _event_skip = false;
+  bool _log_text_revealing = false;
+  bool _log_chips_revealing = false;
+  bool _log_hurry = false;
+  bool _chip_sounds_suppressed = false;
+  QPointer<QQuickItem> _event_typing_label;
+  QPointer<QQuickItem> _continuity_spacer;
+  double _continuity_target = -1.0;
+  int _entry_display_limit = 0;
+  Rng _pause_rng{0x5eed1u};
+};
+
+}  // namespace xianlu

@@ -1,0 +1,261 @@
+#include "main_ui.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "core/log.h"
+#include "data/origin_backgrounds.h"
+#include "debug/simulation_runner.h"
+#include "flow/game_flow_controller.h"
+#include "history_panel.h"
+#include "services/services.h"
+#include "services/theme_manager.h"
+#include "shell/app_context.h"
+#include "shell/screen_router.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
+
+namespace xianlu {
+
+namespace {
+Services& services() { return AppContext::instance()->services(); }
+}  // namespace
+
+MainUI::MainUI(QQuickItem* parent) : QQuickItem(parent) {
+  setAcceptedMouseButtons(Qt::LeftButton);
+  setFiltersChildMouseEvents(true);
+  setFlag(ItemIsFocusScope, true);
+}
+
+MainUI::~MainUI() {
+  // Every paused sequence and watchdog finds itself stale.
+  _leaving = true;
+  ++_choice_transition_token;
+  _choice_resolution_in_progress = false;
+  if (AppContext* ctx = AppContext::instance()) {
+    Services& s = ctx->services();
+    if (_game_ended_connection) s.game_state().game_ended.disconnect(_game_ended_connection);
+    if (_sect_connection) s.game_state().sect_affiliation_changed.disconnect(_sect_connection);
+    if (_font_connection) s.theme_manager().font_size_changed.disconnect(_font_connection);
+  }
+}
+
+QQuickItem* MainUI::node(const char* name) const { return findChild<QQuickItem*>(QLatin1String(name)); }
+
+void MainUI::componentComplete() {
+  QQuickItem::componentComplete();
+  // The layout's items settle first; the life starts on the next turn.
+  QPointer<MainUI> self = this;
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->_open_screen();
+  });
+}
+
+void MainUI::_open_screen() {
+  if (_opened || !AppContext::instance()) return;
+  _opened = true;
+  _history = findChild<HistoryPanel*>(QStringLiteral("HistoryPanel"));
+  _apply_visual_theme_layout();
+  _apply_origin_background();
+  _connect_settings_signals();
+
+  GameState& game = services().game_state();
+  if (_history) {
+    connect(_history, &HistoryPanel::choice_selected, this, &MainUI::_on_choice);
+    connect(_history, &HistoryPanel::event_choices_ready, this, &MainUI::_on_event_choices_ready);
+  }
+  QPointer<MainUI> self = this;
+  _game_ended_connection = game.game_ended.connect([self](const Json& ending) {
+    if (self) self->_on_game_ended(ending);
+  });
+  _sect_connection = game.sect_affiliation_changed.connect([self](const Json&) {
+    if (self) self->_apply_origin_background();
+  });
+
+  _flow = std::make_unique<GameFlowController>(game);
+  _flow->initialize_lazy();
+  if (game.is_game_active()) {
+    const Json data = services().save_manager().consume_restored_flow_data();
+    if (data.is_object() && (json::has(data, "state") || json::has(data, "runtime"))) {
+      _flow->restore_from_save_data(data);
+      HistoryPanel::prepare_restored_reveal(RESTORED_REVEAL_TAIL);
+    } else {
+      _flow->begin_run_only();
+      HistoryPanel::reset_playback_state();
+    }
+  } else {
+    _flow->start_new_game();
+    HistoryPanel::reset_playback_state();
+  }
+  if (_history) _history->present_primary();
+  QTimer::singleShot(0, this, [self] {
+    if (!self || !self->alive()) return;
+    self->_refresh_character_panel();
+    self->_present_next_event();
+  });
+}
+
+void MainUI::_apply_visual_theme_layout() {
+  const bool jiaomo = services().theme_manager().is_jiaomo_xuanjing();
+  if (QQuickItem* bg = node("Background")) bg->setVisible(!jiaomo);
+  if (QQuickItem* dim = node("BackgroundDim")) dim->setVisible(!jiaomo);
+  if (QQuickItem* paper = node("JiaomoPaperLayer")) paper->setVisible(jiaomo);
+  // The character panel's pill limits apply once the panel is in the layout.
+  if (QQuickItem* panel = node("CharacterPanel")) {
+    QMetaObject::invokeMethod(panel, "set_display_item_limits", Q_ARG(QVariant, jiaomo ? 5 : 0),
+                              Q_ARG(QVariant, jiaomo ? 3 : 0));
+  }
+  if (_history) _history->set_entry_display_limit(0);
+}
+
+void MainUI::_apply_origin_background(const std::string& origin_id) {
+  GameState& game = services().game_state();
+  const std::string origin = origin_id.empty() ? game.get_origin_id() : origin_id;
+  const std::string path = OriginBackgrounds::get_run_background_path(
+      origin, game.get_tags(), game.get_realm_index(), game.get_sect_tier_display(), game.get_sect_name_display());
+  if (path == _applied_background_path) return;
+  _applied_background_path = path;
+  if (path == OriginBackgrounds::DEFAULT_BACKGROUND) return;
+  if (QQuickItem* bg = node("Background")) {
+    bg->setProperty("source", AppContext::instance()->asset_url(QString::fromStdString(path)));
+  }
+}
+
+void MainUI::_refresh_character_panel() {
+  if (QQuickItem* panel = node("CharacterPanel")) QMetaObject::invokeMethod(panel, "refresh");
+}
+
+bool MainUI::settings_visible() const {
+  QQuickItem* overlay = node("SettingsOverlay");
+  return overlay && overlay->isVisible();
+}
+
+bool MainUI::any_layer_visible() const {
+  for (const char* name : {"SettingsOverlay", "SettingsDeleteSaveDialog", "DaoMarkPanelOverlay",
+                           "FateInventoryOverlay", "RealmBreakthroughReveal", "PossessionTriggerReveal"}) {
+    if (QQuickItem* item = node(name); item && item->isVisible()) return true;
+  }
+  if (window() && window()->contentItem()->findChild<QQuickItem*>(QStringLiteral("DeleteFinalConfirmDialog")))
+    return true;
+  return false;
+}
+
+void MainUI::_present_next_event() {
+  if (!alive() || !_flow) return;
+  _present_possession_trigger_reveals(false, [this] {
+    _present_linggen_reveals([this] {
+      _present_epic_dao_mark_reveals([this] {
+        _present_degraded_reveal_bubbles(mapToScene(QPointF(width() / 2, height() / 2)));
+        auto ask = [this](bool) {
+          if (!alive() || !_flow) return;
+          const Json result = _flow->advance_event_result();
+          const Json event = json::get_object(result, "event");
+          _pending_auto_advance = false;
+          if (event.empty()) {
+            _current_event = Json::object();
+            const Json ending = services().game_state().get_last_ending();
+            if (json::get_string(result, "status", "flow_error") == "game_ended" && ending.is_object() &&
+                !ending.empty()) {
+              _present_in_game_ending(ending);
+            }
+            return;
+          }
+          _current_event = event;
+          if (_history) _history->display_event(event);
+        };
+        if (_history) _history->wait_for_playback_idle(ask);
+        else ask(true);
+      });
+    });
+  });
+}
+
+void MainUI::_on_event_choices_ready() {
+  if (_ending_presentation_started || !_flow || _flow->state == GameFlowController::GAME_ENDED) return;
+  const std::string kind = json::get_string(_current_event, "_v19_kind");
+  if (kind == "opening" || kind == "assist_ceremony" || kind == "breakthrough_roll") {
+    QPointer<MainUI> self = this;
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->_on_choice(0);
+    });
+    return;
+  }
+  if (json::get_string(_current_event, "event_mode") == "silent") {
+    const std::int64_t years = _flow->roll_silent_year();
+    if (years > 0 && kind != "ending_epilogue" && kind != "tribulation_roll" && _history) {
+      _history->set_silent_year_label(static_cast<int>(years));
+    }
+  }
+}
+
+// The reveal layers of the later screens are not in the layouts yet: a step
+// whose layer is missing is skipped, and its queue is left to the run state.
+void MainUI::_present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then) {
+  QQuickItem* layer = node("PossessionTriggerReveal");
+  if (!layer) {
+    then();
+    return;
+  }
+  Json items = services().game_state().take_possession_triggers();
+  Json kept = Json::array();
+  for (const Json& item : items)
+    if (!(suppress_merge && json::get_bool(item, "merge_into_breakthrough"))) kept.push_back(item);
+  if (kept.empty()) {
+    then();
+    return;
+  }
+  then();
+}
+
+void MainUI::_present_linggen_reveals(std::function<void()> then) { then(); }
+
+void MainUI::_present_epic_dao_mark_reveals(std::function<void()> then) {
+  _pending_epic_dao_marks = Json::array();
+  then();
+}
+
+void MainUI::_present_degraded_reveal_bubbles(QPointF) {}
+
+bool MainUI::childMouseEventFilter(QQuickItem* item, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+    auto* mouse = event->type() == QEvent::MouseButtonPress ? static_cast<QMouseEvent*>(event) : nullptr;
+    if ((!mouse || mouse->button() == Qt::LeftButton) && !any_layer_visible() && _history &&
+        _history->request_fast_text_reveal()) {
+      event->accept();
+      return true;
+    }
+  }
+  return QQuickItem::childMouseEventFilter(item, event);
+}
+
+void MainUI::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && !any_layer_visible() && _history && _history->request_fast_text_reveal()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+}
+
+void MainUI::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    run_simulation_batch(100);
+    event->accept();
+    return;
+  }
+  QQuickItem::keyPressEvent(event);
+}
+
+void MainUI::run_simulation_batch(int lives) {
+  log_line("SimulationRunner: 快捷键触发自动模拟 100 局...");
+  // The batch plays on services of its own; a game_ended it raises is not this life's.
+  _batch_running = true;
+  Q_EMIT batch_changed();
+  SimulationRunner runner;
+  runner.run(lives);
+  _batch_running = false;
+  Q_EMIT batch_changed();
+}
+
+}  // namespace xianlu

@@ -1,0 +1,131 @@
+#pragma once
+// The run screen: owns the flow controller of one life and drives the turn
+// loop: the next card into the log, the player's choice settled, saved and
+// shown in place, committed, and at the end of the life the archive and the
+// ending card.
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+class GameFlowController;
+class HistoryPanel;
+class HistorySlot;
+
+class MainUI : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool settings_visible READ settings_visible NOTIFY overlays_changed)
+  Q_PROPERTY(bool ending_started READ ending_started NOTIFY ending_changed)
+  Q_PROPERTY(bool batch_running READ batch_running NOTIFY batch_changed)
+
+ public:
+  static constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
+  static constexpr double CHOICE_TRANSITION_WATCHDOG_SECONDS = 10.0;
+  static constexpr int RESTORED_REVEAL_TAIL = 2;
+  static constexpr int REVEAL_LAYER_MAX_WAITS = 8;
+
+  explicit MainUI(QQuickItem* parent = nullptr);
+  ~MainUI() override;
+
+  bool settings_visible() const;
+  bool ending_started() const { return _ending_presentation_started; }
+  bool batch_running() const { return _batch_running; }
+  GameFlowController* flow() const { return _flow.get(); }
+  HistoryPanel* history_panel() const { return _history; }
+
+  // Settings panel and its controls.
+  Q_INVOKABLE void _on_settings_pressed();
+  Q_INVOKABLE void _hide_settings_panel();
+  Q_INVOKABLE void _on_settings_delete_pressed();
+  Q_INVOKABLE void _on_settings_delete_confirmed();
+  Q_INVOKABLE void _on_settings_title_pressed();
+  Q_INVOKABLE void _on_dao_mark_pressed();
+  Q_INVOKABLE void _on_inventory_overflow_tapped(const QString& kind);
+  Q_INVOKABLE void _on_font_size_changed(const QString& mode);
+  // The developer key: a batch of 100 simulated lives on services of their own.
+  Q_INVOKABLE void run_simulation_batch(int lives = 100);
+  // The layout's dismiss layer.
+  Q_INVOKABLE void _on_settings_dismiss_pressed();
+  Q_INVOKABLE void _hide_delete_dialog();
+
+  // Steps of the turn loop.
+  Q_INVOKABLE void _on_choice(int index);
+  Q_INVOKABLE void _on_feedback_finished();
+
+ Q_SIGNALS:
+  void overlays_changed();
+  void ending_changed();
+  void batch_changed();
+
+ protected:
+  void componentComplete() override;
+  bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QQuickItem* node(const char* name) const;
+  bool any_layer_visible() const;
+  void _open_screen();
+  void _apply_visual_theme_layout();
+  void _apply_origin_background(const std::string& origin_id = "");
+  void _connect_settings_signals();
+  void _present_next_event();
+  void _on_event_choices_ready();
+  void _present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then);
+  void _present_linggen_reveals(std::function<void()> then);
+  void _present_epic_dao_mark_reveals(std::function<void()> then);
+  void _present_degraded_reveal_bubbles(QPointF from);
+  void _refresh_character_panel();
+
+  void _run_choice_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
+  void _run_silent_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
+  void _commit_result_history_and_advance();
+  void _save_current_progress();
+  void _check_mid_run_dao_marks();
+  void _arm_transition_watchdog(const Json& entry);
+  void _arm_feedback_watchdog();
+  void _present_realm_reveal_if_needed(const Json& context, std::function<void()> then);
+
+  void _on_game_ended(const Json& ending);
+  void _present_in_game_ending(Json ending);
+  void _finalize_run_if_ended();
+  void _finalize_completed_run();
+  void _attach_ending_epilogue(Json& ending);
+  void _go_to_ending_screen();
+  void _spawn_delete_final_confirm(bool cloud_checked);
+  bool alive() const { return window() && !_leaving; }
+
+  std::unique_ptr<GameFlowController> _flow;
+  Json _current_event = Json::object();
+  bool _pending_auto_advance = false;
+  std::uint64_t _feedback_advance_token = 0;
+  bool _choice_resolution_in_progress = false;
+  std::uint64_t _choice_transition_token = 0;
+  bool _ending_presentation_started = false;
+  bool _defer_game_ended_presentation = false;
+  bool _run_finalized = false;
+  Json _pending_epic_dao_marks = Json::array();
+  std::string _applied_background_path;
+  // Archiving staged an epilogue only when it added a new first entry.
+  bool _archived_new_entry = false;
+
+  QPointer<HistoryPanel> _history;
+  std::uint64_t _game_ended_connection = 0;
+  std::uint64_t _sect_connection = 0;
+  std::uint64_t _font_connection = 0;
+  bool _batch_running = false;
+  bool _leaving = false;
+  bool _opened = false;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,272 @@
+// The run screen after a choice: settle, save, show the result in place,
+// commit and draw the next card; two watchdogs keep the loop from stalling.
+
+#include <QTimer>
+
+#include "core/log.h"
+#include "flow/game_flow_controller.h"
+#include "history_panel.h"
+#include "history_slot.h"
+#include "main_ui.h"
+#include "services/services.h"
+#include "shell/app_context.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
+#include "ui_rules/run_log_rules.h"
+
+namespace xianlu {
+
+namespace {
+Services& services() { return AppContext::instance()->services(); }
+UiClock& clock() { return *AppContext::instance()->clock(); }
+}  // namespace
+
+void MainUI::_on_choice(int index) {
+  if (!_flow) return;
+  if (_flow->state == GameFlowController::GAME_ENDED) {
+    _go_to_ending_screen();
+    return;
+  }
+  if (_choice_resolution_in_progress) return;
+  _choice_resolution_in_progress = true;
+  if (_history) _history->lock_choices_for_resolution();
+  const QPointF start_point = _history ? _history->get_choice_anchor_global_position(index)
+                                       : mapToScene(QPointF(width() / 2, height() / 2));
+  GameState& game = services().game_state();
+  const std::int64_t before_realm = game.get_realm_index();
+
+  _defer_game_ended_presentation = true;
+  const Json selection = _flow->select_choice(index);
+  _defer_game_ended_presentation = false;
+  if (!selection.is_object() || selection.empty()) {
+    _choice_resolution_in_progress = false;
+    if (_history) _history->set_choices_enabled(true);
+    return;
+  }
+  _check_mid_run_dao_marks();
+  if (RunLogRules::is_persistent_silent(_current_event)) _run_silent_sequence(selection, start_point, before_realm);
+  else _run_choice_sequence(selection, start_point, before_realm);
+}
+
+void MainUI::_save_current_progress() {
+  GameState& game = services().game_state();
+  if (!game.is_game_active() || !_flow) return;
+  services().save_manager().save_current_game("main", _flow->get_save_data());
+}
+
+void MainUI::_check_mid_run_dao_marks() {
+  GameState& game = services().game_state();
+  if (!game.is_game_active()) return;
+  const Json result = services().save_manager().settle_mid_run_dao_marks(game.get_character());
+  if (!json::get_bool(result, "ok")) return;
+  const Json earned = json::get_array(result, "earned");
+  const Json unlocks = json::get_array(result, "meta_unlocks");
+  const Json epic = json::get_array(result, "achieved_epic");
+  if (earned.empty() && unlocks.empty() && epic.empty()) return;
+  game.record_mid_run_dao_marks(earned);
+  // The toast and epic layers join the layouts later; the marks stay recorded in the life.
+}
+
+void MainUI::_present_realm_reveal_if_needed(const Json& context, std::function<void()> then) {
+  const Json ceremony = json::get_object(context, "breakthrough_ceremony");
+  QQuickItem* layer = node("RealmBreakthroughReveal");
+  if (ceremony.empty() || !layer) {
+    then();
+    return;
+  }
+  _hide_settings_panel();
+  _hide_delete_dialog();
+  services().game_state().consume_breakthrough_reveal();
+  then();
+}
+
+void MainUI::_run_silent_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm) {
+  if (_flow->state == GameFlowController::GAME_ENDED) _finalize_completed_run();
+  GameState& game = services().game_state();
+  const Json outcome = json::get_object(selection, "result");
+  const Json context = RunLogRules::build_feedback_context(_current_event, before_realm, game);
+  QPointer<MainUI> self = this;
+  _present_realm_reveal_if_needed(context, [self, outcome, selection, start_point] {
+    if (!self || !self->alive()) return;
+    self->_save_current_progress();
+    self->_choice_resolution_in_progress = false;
+    if (self->_history) self->_history->hide_choice_buttons();
+    self->_refresh_character_panel();
+    GameState& game = services().game_state();
+    const Json preview = json::find(self->_current_event, "preview_chips")
+                             ? self->_current_event["preview_chips"] : Json();
+    for (const Json& chip : RunLogRules::silent_result_chips(outcome, game)) {
+      if (RunLogRules::silent_submit_chip_should_forward(chip, preview) && self->_history)
+        self->_history->add_chip_to_current_event_slot(chip);
+    }
+    if (self->_flow->state == GameFlowController::GAME_ENDED) {
+      game.clear_possession_triggers();
+      self->_pending_epic_dao_marks = Json::array();
+      self->_present_in_game_ending(json::get_object(selection, "ending"));
+      return;
+    }
+    if (self->_history) self->_history->commit_choice_result_to_history();
+    self->_apply_origin_background();
+    self->_present_possession_trigger_reveals(false, [self, start_point] {
+      if (!self) return;
+      self->_present_linggen_reveals([self, start_point] {
+        if (!self) return;
+        self->_present_epic_dao_mark_reveals([self, start_point] {
+          if (!self) return;
+          self->_present_degraded_reveal_bubbles(start_point);
+          self->_present_next_event();
+        });
+      });
+    });
+  });
+}
+
+void MainUI::_run_choice_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm) {
+  GameState& game = services().game_state();
+  const Json outcome = json::get_object(selection, "result");
+  Json entry = RunLogRules::build_feedback_entry(outcome, game);
+  if (json::get_string(_current_event, "event_mode") == "silent" &&
+      json::get_string(_current_event, "_v19_kind") != "breakthrough_roll") {
+    entry["content"] = "";
+  }
+  _save_current_progress();
+  if (_flow->state == GameFlowController::GAME_ENDED) _finalize_completed_run();
+  const Json context = RunLogRules::build_feedback_context(_current_event, before_realm, game);
+  const Json ending = json::get_object(selection, "ending");
+  const std::string result_text = json::get_string(outcome, "result_text");
+  const bool is_ending_text = !ending.empty() && !result_text.empty() && result_text == json::get_string(ending, "text");
+  // Without a ceremony layer the staged ceremony is not this screen's to play.
+  const bool has_ceremony =
+      !json::get_object(context, "breakthrough_ceremony").empty() && node("RealmBreakthroughReveal");
+
+  QPointer<MainUI> self = this;
+  auto after_result = [self, context, selection, start_point, has_ceremony] {
+    if (!self || !self->alive()) return;
+    self->_choice_resolution_in_progress = false;
+    ++self->_choice_transition_token;
+    self->_refresh_character_panel();
+    const bool realm_changed = json::get_bool(context, "realm_changed");
+    GameState& game = services().game_state();
+    if (self->_flow->state == GameFlowController::GAME_ENDED) {
+      if (realm_changed) HistoryPanel::suppress_next_chip_sounds();
+      game.clear_possession_triggers();
+      self->_pending_epic_dao_marks = Json::array();
+      if (self->_history) self->_history->commit_choice_result_to_history();
+      self->_present_in_game_ending(json::get_object(selection, "ending"));
+      return;
+    }
+    self->_present_possession_trigger_reveals(has_ceremony, [self, start_point, realm_changed] {
+      if (!self) return;
+      self->_present_linggen_reveals([self, start_point, realm_changed] {
+        if (!self) return;
+        self->_present_epic_dao_mark_reveals([self, start_point, realm_changed] {
+          if (!self) return;
+          self->_present_degraded_reveal_bubbles(start_point);
+          if (realm_changed) HistoryPanel::suppress_next_chip_sounds();
+          self->_apply_origin_background();
+          QQuickItem* feedback = self->node("FeedbackLayer");
+          if (!feedback) {
+            // No bubble layer in this layout: nothing to wait for.
+            self->_commit_result_history_and_advance();
+            return;
+          }
+          self->_pending_auto_advance = true;
+          bool started = false;
+          QMetaObject::invokeMethod(feedback, "play_result_feedback", Q_RETURN_ARG(bool, started));
+          if (!started) {
+            self->_pending_auto_advance = false;
+            ++self->_feedback_advance_token;
+            log_line("MainUI: FeedbackLayer 播放失败，直接推进下一事件");
+            self->_commit_result_history_and_advance();
+            return;
+          }
+          if (self->_pending_auto_advance) self->_arm_feedback_watchdog();
+        });
+      });
+    });
+  };
+  auto show_result = [self, entry, is_ending_text, after_result](bool collapsed) {
+    if (!self || !self->alive() || !self->_choice_resolution_in_progress) return;
+    if (is_ending_text) {
+      if (!collapsed && self->_history) self->_history->collapse_event_choices();
+      after_result();
+      return;
+    }
+    self->_arm_transition_watchdog(entry);
+    const std::uint64_t token = self->_choice_transition_token;
+    if (!self->_history) {
+      after_result();
+      return;
+    }
+    self->_history->transition_to_choice_result(entry, [self, token, after_result](HistorySlot*) {
+      if (!self || self->_choice_transition_token != token || !self->_choice_resolution_in_progress) return;
+      after_result();
+    });
+  };
+  if (has_ceremony) {
+    if (_history) _history->collapse_event_choices();
+    _present_realm_reveal_if_needed(context, [self, show_result] {
+      if (!self || !self->_choice_resolution_in_progress) return;
+      self->_present_linggen_reveals([show_result] { show_result(true); });
+    });
+    return;
+  }
+  show_result(false);
+}
+
+void MainUI::_arm_transition_watchdog(const Json& entry) {
+  const std::uint64_t token = ++_choice_transition_token;
+  QPointer<MainUI> self = this;
+  // Armed at the end of the frame, so a result shown within this frame never trips it.
+  QTimer::singleShot(0, this, [self, token, entry] {
+    if (!self) return;
+    clock().after(CHOICE_TRANSITION_WATCHDOG_SECONDS, self.data(), [self, token, entry] {
+      if (!self || self->_choice_transition_token != token || !self->_choice_resolution_in_progress ||
+          !self->_flow || self->_flow->state != GameFlowController::SHOWING_RESULT) {
+        return;
+      }
+      self->_choice_resolution_in_progress = false;
+      ++self->_choice_transition_token;
+      self->_pending_auto_advance = false;
+      ++self->_feedback_advance_token;
+      log_line("MainUI: 选择结果转场超时，已强制补全结果并继续事件流程");
+      if (!self->_history) {
+        self->_commit_result_history_and_advance();
+        return;
+      }
+      self->_history->force_complete_choice_result(entry, [self](HistorySlot*) {
+        if (!self) return;
+        self->_refresh_character_panel();
+        self->_commit_result_history_and_advance();
+      });
+    });
+  });
+}
+
+void MainUI::_arm_feedback_watchdog() {
+  const std::uint64_t token = ++_feedback_advance_token;
+  QPointer<MainUI> self = this;
+  QTimer::singleShot(0, this, [self, token] {
+    if (!self) return;
+    clock().after(FEEDBACK_ADVANCE_WATCHDOG_SECONDS, self.data(), [self, token] {
+      if (!self || self->_feedback_advance_token != token || !self->_pending_auto_advance) return;
+      self->_pending_auto_advance = false;
+      log_line("MainUI: 结算反馈未结束，已由流程保护推进下一事件");
+      self->_commit_result_history_and_advance();
+    });
+  });
+}
+
+void MainUI::_on_feedback_finished() {
+  if (!_pending_auto_advance) return;
+  _pending_auto_advance = false;
+  _commit_result_history_and_advance();
+}
+
+void MainUI::_commit_result_history_and_advance() {
+  if (_history) _history->commit_choice_result_to_history();
+  if (_flow && _flow->state == GameFlowController::SHOWING_RESULT) _present_next_event();
+}
+
+}  // namespace xianlu

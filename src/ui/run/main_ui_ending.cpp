@@ -1,0 +1,92 @@
+// The end of a life on the run screen: archived once, the run save deleted,
+// the log closed by the ending card whose one choice opens the ending screen.
+
+#include <QTimer>
+
+#include "core/log.h"
+#include "flow/game_flow_controller.h"
+#include "history_panel.h"
+#include "main_ui.h"
+#include "services/services.h"
+#include "shell/app_context.h"
+#include "shell/screen_router.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
+#include "ui_rules/run_log_rules.h"
+
+namespace xianlu {
+
+namespace {
+Services& services() { return AppContext::instance()->services(); }
+
+std::string first_archive_id(SaveManager& saves) {
+  const Json archive = saves.get_archived_endings();
+  if (!archive.is_array() || archive.empty() || !archive[0].is_object()) return {};
+  return json::get_string(archive[0], "id");
+}
+}  // namespace
+
+void MainUI::_on_game_ended(const Json& ending) {
+  // A batch's lives end on services of their own; a choice's end is its sequence's.
+  if (_batch_running || _defer_game_ended_presentation) return;
+  const Json copy = ending;
+  _present_in_game_ending(copy);
+}
+
+void MainUI::_finalize_run_if_ended() {
+  if (_flow && _flow->state == GameFlowController::GAME_ENDED) _finalize_completed_run();
+}
+
+void MainUI::_finalize_completed_run() {
+  if (_run_finalized || !_flow) return;
+  _run_finalized = true;
+  SaveManager& saves = services().save_manager();
+  GameState& game = services().game_state();
+  const std::string before = first_archive_id(saves);
+  const bool archived = saves.archive_completed_run(game.get_character(), game.get_last_ending(),
+                                                    game.get_run_event_count(), _flow->get_played_event_ids());
+  const std::string after = first_archive_id(saves);
+  _archived_new_entry = archived && !after.empty() && after != before;
+  if (!_archived_new_entry) log_line("MainUI: 归档失败：" + saves.get_last_error());
+  saves.delete_save();
+}
+
+void MainUI::_attach_ending_epilogue(Json& ending) {
+  if (!ending.is_object() || ending.empty() || !_archived_new_entry) return;
+  const Json archive = services().save_manager().get_archived_endings();
+  if (!archive.is_array() || archive.empty() || !archive[0].is_object()) return;
+  const Json epilogue = EndingEpilogueFormatter::build(archive[0], ending);
+  if (!epilogue.empty()) ending["epilogue"] = epilogue;
+}
+
+void MainUI::_present_in_game_ending(Json ending) {
+  if (_ending_presentation_started || !_flow) return;
+  _ending_presentation_started = true;
+  Q_EMIT ending_changed();
+  _flow->mark_game_ended();
+  _pending_auto_advance = false;
+  _finalize_completed_run();
+  _attach_ending_epilogue(ending);
+  if (!_history) return;
+  _history->hide_resolved_event_content();
+  _history->present_primary();
+  QPointer<MainUI> self = this;
+  _history->wait_for_playback_idle([self, ending](bool) {
+    if (!self || !self->alive() || !self->_history) return;
+    self->_history->display_ending(ending);
+  });
+}
+
+void MainUI::_go_to_ending_screen() {
+  // Only a life this screen archived is handed on as just settled.
+  SaveManager& saves = services().save_manager();
+  const Json archive = saves.get_archived_endings();
+  if (_archived_new_entry && archive.is_array() && !archive.empty() && archive[0].is_object()) {
+    Json staged = archive[0];
+    staged["_fresh_settlement"] = true;
+    saves.stage_ending_entry_for_view(staged);
+  }
+  AppContext::instance()->router()->change_scene(QStringLiteral("scenes/ending_screen"));
+}
+
+}  // namespace xianlu

@@ -1,0 +1,152 @@
+// The run screen's settings panel: the gear, back to the title with a save,
+// the delete-save dialog and its final confirmation, and the other controls.
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include "core/log.h"
+#include "flow/game_flow_controller.h"
+#include "history_panel.h"
+#include "main_ui.h"
+#include "platform/cloud_save_service.h"
+#include "services/services.h"
+#include "services/theme_manager.h"
+#include "settings/delete_final_confirm_dialog_base.h"
+#include "shell/app_context.h"
+#include "shell/screen_router.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
+#include "systems/diagnostics_builder.h"
+#include "ui_rules/settings_rules.h"
+#include "ui_rules/title_screen_model.h"
+
+namespace xianlu {
+
+namespace {
+Services& services() { return AppContext::instance()->services(); }
+}  // namespace
+
+void MainUI::_connect_settings_signals() {
+  QPointer<MainUI> self = this;
+  if (!_font_connection) {
+    _font_connection = services().theme_manager().font_size_changed.connect([self](const std::string& mode) {
+      if (self) self->_on_font_size_changed(QString::fromStdString(mode));
+    });
+  }
+  if (QQuickItem* label = node("SettingsVersionLabel")) {
+    label->setProperty("text", QString::fromStdString("版本 " + DiagnosticsBuilder::display_version()));
+  }
+  AppContext::instance()->bind_tree_ui_sfx(this);
+}
+
+void MainUI::_on_settings_pressed() {
+  QQuickItem* overlay = node("SettingsOverlay");
+  if (!overlay) return;
+  const bool show = !overlay->isVisible();
+  overlay->setVisible(show);
+  if (show) AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+  Q_EMIT overlays_changed();
+}
+
+void MainUI::_hide_settings_panel() {
+  if (QQuickItem* overlay = node("SettingsOverlay")) overlay->setVisible(false);
+  Q_EMIT overlays_changed();
+}
+
+void MainUI::_on_settings_dismiss_pressed() {
+  AppContext::instance()->play_sfx(QStringLiteral("touch_feedback"));
+  _hide_settings_panel();
+}
+
+void MainUI::_on_settings_delete_pressed() {
+  if (QQuickItem* dialog = node("SettingsDeleteSaveDialog")) dialog->setVisible(true);
+  Q_EMIT overlays_changed();
+}
+
+void MainUI::_hide_delete_dialog() {
+  if (QQuickItem* dialog = node("SettingsDeleteSaveDialog")) dialog->setVisible(false);
+  Q_EMIT overlays_changed();
+}
+
+void MainUI::_on_settings_title_pressed() {
+  // A life that has ended is archived already: nothing to save.
+  if (services().game_state().is_game_active() && !_ending_presentation_started) _save_current_progress();
+  TitleScreenModel::mark_return_entry();
+  _leaving = true;
+  ++_choice_transition_token;
+  _choice_resolution_in_progress = false;
+  AppContext::instance()->router()->change_scene(QStringLiteral("scenes/start_screen"));
+}
+
+void MainUI::_on_settings_delete_confirmed() {
+  QQuickItem* check = node("CloudDeleteCheck");
+  const bool cloud = check && check->property("checked").toBool() && services().cloud_save_service().is_enabled();
+  _spawn_delete_final_confirm(cloud);
+}
+
+void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
+  QQuickWindow* win = window();
+  if (!win || win->contentItem()->findChild<QQuickItem*>(QStringLiteral("DeleteFinalConfirmDialog"))) return;
+  QQmlEngine* engine = qmlEngine(this);
+  if (!engine) return;
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DeleteFinalConfirmDialog.qml")));
+  QObject* made = component.beginCreate(qmlContext(this));
+  auto* dialog = qobject_cast<QQuickItem*>(made);
+  if (!dialog) {
+    delete made;
+    return;
+  }
+  dialog->setProperty("cloud_checked", cloud_checked);
+  dialog->setParent(win->contentItem());
+  dialog->setParentItem(win->contentItem());
+  component.completeCreate();
+  QMetaObject::invokeMethod(dialog, "arm_after_guard");
+  QPointer<MainUI> self = this;
+  auto* final_dialog = qobject_cast<DeleteFinalConfirmDialogBase*>(dialog);
+  if (!final_dialog) return;
+  connect(final_dialog, &DeleteFinalConfirmDialogBase::backed_out, final_dialog, &QObject::deleteLater);
+  connect(final_dialog, &QObject::destroyed, this, [self] {
+    if (self) Q_EMIT self->overlays_changed();
+  });
+  connect(final_dialog, &DeleteFinalConfirmDialogBase::confirmed, this, [self, final_dialog](bool cloud) {
+    final_dialog->deleteLater();
+    if (!self) return;
+    // The shared wipe checks its own result; a failed one keeps the player here.
+    const DataWipe::Result result = DataWipe::wipe_all_data(services(), cloud);
+    if (!result.ok) {
+      log_line("MainUI: " + result.message);
+      return;
+    }
+    services().game_state().clear_current_run();
+    TitleScreenModel::mark_return_entry();
+    self->_leaving = true;
+    ++self->_choice_transition_token;
+    AppContext::instance()->router()->change_scene(QStringLiteral("scenes/start_screen"));
+  });
+  Q_EMIT overlays_changed();
+}
+
+void MainUI::_on_dao_mark_pressed() {
+  QQuickItem* panel = node("DaoMarkPanelOverlay");
+  if (!panel) return;
+  _hide_settings_panel();
+  AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+  QMetaObject::invokeMethod(panel, "open");
+}
+
+void MainUI::_on_inventory_overflow_tapped(const QString&) {
+  QQuickItem* overlay = node("FateInventoryOverlay");
+  if (!overlay) return;
+  AppContext::instance()->play_sfx(QStringLiteral("touch_feedback"));
+  QMetaObject::invokeMethod(overlay, "open");
+}
+
+void MainUI::_on_font_size_changed(const QString&) {
+  if (QQuickItem* panel = node("CharacterPanel")) QMetaObject::invokeMethod(panel, "refresh_font_scale");
+  if (_history) _history->refresh_font_scale();
+}
+
+}  // namespace xianlu

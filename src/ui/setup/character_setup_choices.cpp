@@ -1,0 +1,340 @@
+// The choices of the setup screen: the dice and "全部随机", the three
+// selectors, the watch button with its toast and the insufficient-sand dialog.
+#include "core/log.h"
+#include "data/origin_definitions.h"
+#include "data/setup_dice_pool.h"
+#include "data/talent_definitions.h"
+#include "kit/ui_node_utils.h"
+#include "meta/dao_mark_node_row_factory.h"
+#include "services/services.h"
+#include "setup/character_setup.h"
+#include "setup/character_setup_widgets.h"
+#include "shell/app_context.h"
+#include "state/game_state.h"
+
+#include <QVariantMap>
+
+namespace xianlu {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* overlay_name(const QString& category) {
+  if (category == QLatin1String("origin")) return "OriginSelectorOverlay";
+  if (category == QLatin1String("talent")) return "TalentSelectorOverlay";
+  if (category == QLatin1String("possession")) return "PossessionSelectorOverlay";
+  return nullptr;
+}
+}  // namespace
+
+void CharacterSetup::wire_choice_hooks() {
+  auto& hooks = _session->hooks;
+  hooks.toast = [this](const std::string& text) { _show_ad_cap_toast(text); };
+  hooks.sand_changed = [this] {
+    refresh_ad_state();
+    refresh_profile();
+    refresh_values();
+  };
+  hooks.insufficient_changed = [this] {
+    if (_session->insufficient_dialog().open) {
+      AppContext::instance()->input()->open_modal(this);
+    } else {
+      release_modal();
+    }
+    Q_EMIT insufficient_changed();
+  };
+  hooks.show_origin_marks = [this](const std::string& origin_id) { show_origin_marks(q(origin_id)); };
+  connect(this, &QQuickItem::widthChanged, this, &CharacterSetup::apply_origin_marks_layout);
+  connect(this, &QQuickItem::heightChanged, this, &CharacterSetup::apply_origin_marks_layout);
+  hooks.selection_done = [this](const std::string&) {
+    hide_selectors();
+    refresh_values();
+  };
+}
+
+void CharacterSetup::release_modal() {
+  if (!_editor_visible && !_unlock.visible && !_session->insufficient_dialog().open && _open_selector.isEmpty() &&
+      !_marks_visible && !_yize_visible)
+    AppContext::instance()->input()->close_modal(this);
+}
+
+void CharacterSetup::refresh_ad_state() {
+  _ad = _session->_refresh_fake_ad_state();
+  if (!_ad.reward.empty()) _ad_reward = q(_ad.reward);
+  Q_EMIT ad_changed();
+}
+
+void CharacterSetup::_show_ad_cap_toast(const std::string& text) {
+  // One toast at a time: a new one replaces the one showing.
+  _toast_text = q(text);
+  const int serial = ++_toast_serial;
+  Q_EMIT toast_changed();
+  AppContext::instance()->clock()->after(TOAST_SECONDS, this, [this, serial] {
+    if (serial != _toast_serial) return;
+    _toast_text.clear();
+    Q_EMIT toast_changed();
+  });
+}
+
+void CharacterSetup::reroll() {
+  UiClock* clock = AppContext::instance()->clock();
+  if (!_session->_on_reroll(clock->now())) return;
+  refresh_values();
+  _play_dice_animation();
+}
+
+void CharacterSetup::_play_dice_animation() {
+  // The layout spins the dice on `dice_rolls`; the button waits the same 0.45 s.
+  _dice_enabled = false;
+  ++_dice_rolls;
+  Q_EMIT dice_changed();
+  AppContext::instance()->clock()->after(CharacterSetupSession::DICE_ANIMATION_SECONDS, this, [this] {
+    _dice_enabled = true;
+    Q_EMIT dice_changed();
+  });
+}
+
+void CharacterSetup::randomize_all() {
+  _session->_randomize_all_slots();
+  refresh_values();
+}
+
+void CharacterSetup::random_selected(const QString& category, int slot) {
+  if (!_session->_on_random_selected(category.toStdString(), slot)) return;
+  hide_selectors();
+  refresh_values();
+}
+
+QQuickItem* CharacterSetup::selector_overlay(const QString& category) const {
+  const char* name = overlay_name(category);
+  return name ? findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+}
+
+QQuickItem* CharacterSetup::selector_info_bar(const QString& category) {
+  if (QQuickItem* bar = _info_bars.value(category)) return bar;
+  QQuickItem* overlay = selector_overlay(category);
+  QQuickItem* host = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("InfoHost")) : nullptr;
+  if (!host) return nullptr;
+  QQuickItem* bar = _widgets->make_info_bar(host);
+  if (bar) {
+    auto fit = [bar, host] { bar->setWidth(host->width()); };
+    fit();
+    connect(host, &QQuickItem::widthChanged, bar, fit);
+  }
+  _info_bars.insert(category, bar);
+  return bar;
+}
+
+void CharacterSetup::build_selector(const QString& category) {
+  QQuickItem* overlay = selector_overlay(category);
+  QQuickItem* grid = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("CardList")) : nullptr;
+  QQuickItem* scroll = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("CardScroll")) : nullptr;
+  if (!grid) return;
+  UiNodeUtils::clear_children(grid);
+  const std::string cat = category.toStdString();
+  const int slot = _session->_selected_possession_slot;
+  std::vector<QQuickItem*> cells;
+  cells.push_back(_widgets->make_random_cell(grid, q(StartRandomPool::get_cell_label(cat, slot))));
+  const std::string origin_id = _session->get_candidate_origin_id();
+  for (const std::string& key : CharacterSetupSession::selector_entries(cat, origin_id)) {
+    if (cat == "origin")
+      cells.push_back(_widgets->make_origin_cell(grid, q(key), OriginDefinitions::is_playable_origin(key)));
+    else if (cat == "talent")
+      cells.push_back(_widgets->make_talent_cell(grid, q(key)));
+    else
+      cells.push_back(_widgets->make_possession_cell(grid, q(key)));
+  }
+  for (QQuickItem* cell : cells) {
+    if (!cell) continue;
+    auto fit = [cell, grid] {
+      const int columns = std::max(1, grid->property("columns").toInt());
+      const double spacing = grid->property("spacing").toDouble();
+      cell->setWidth((grid->width() - spacing * (columns - 1)) / columns);
+    };
+    fit();
+    connect(grid, &QQuickItem::widthChanged, cell, fit);
+    auto* relay = new FunctionRelay(cell, [this, category, cell] { press_cell(category, cell); });
+    connect(cell, SIGNAL(clicked()), relay, SLOT(run()));
+    if (scroll) UiNodeUtils::install_button_drag_scroll(cell, scroll);
+  }
+  AppContext::instance()->bind_tree_ui_sfx(overlay);
+}
+
+void CharacterSetup::press_cell(const QString& category, QQuickItem* cell) {
+  QQuickItem* grid = cell->parentItem();
+  if (grid)
+    for (QQuickItem* other : grid->childItems()) other->setProperty("checked", other == cell);
+  QQuickItem* bar = selector_info_bar(category);
+  if (!bar) return;
+  const QString key = cell->property("content_key").toString();
+  if (key == QLatin1String(StartRandomPool::RANDOM_CELL_KEY)) {
+    const std::string cat = category.toStdString();
+    const int slot = category == QLatin1String("possession") ? _session->_selected_possession_slot : 0;
+    _widgets->show_random_info(bar, q(StartRandomPool::get_cell_label(cat, slot)),
+                               q(StartRandomPool::get_cell_blurb(cat)),
+                               [this, category, slot] { random_selected(category, slot); });
+  } else if (category == QLatin1String("origin")) {
+    _widgets->show_origin_info(bar, key, cell->property("selectable").toBool());
+  } else if (category == QLatin1String("talent")) {
+    _widgets->show_talent_info(bar, key);
+  } else {
+    _widgets->show_possession_info(bar, key);
+  }
+}
+
+void CharacterSetup::show_selector(const QString& category, int slot) {
+  const Json& candidate = _session->candidate();
+  if (!candidate.is_object() || candidate.empty()) return;
+  QQuickItem* overlay = selector_overlay(category);
+  if (!overlay) return;
+  const bool possession = category == QLatin1String("possession");
+  if (possession) {
+    _session->_ensure_selected_possession_slot_count();
+    const int count = static_cast<int>(_session->selected_possession_ids().size());
+    _session->_selected_possession_slot = std::clamp(slot, 0, std::max(count - 1, 0));
+  }
+  // Origins and talents keep the cells made with the screen; possessions follow the slot and origin.
+  QQuickItem* grid = overlay->findChild<QQuickItem*>(QStringLiteral("CardList"));
+  if (possession || (grid && grid->childItems().isEmpty())) build_selector(category);
+  hide_selectors();
+  overlay->setVisible(true);
+  _open_selector = category;
+  AppContext::instance()->input()->open_modal(this);
+  Q_EMIT selector_changed();
+  if (QQuickItem* scroll = overlay->findChild<QQuickItem*>(QStringLiteral("CardScroll")))
+    CharacterSetupWidgets::reset_scroll_container(scroll);
+
+  // Press the cell of the current choice, else the random cell.
+  const std::string cat = category.toStdString();
+  QString current;
+  const int current_slot = possession ? _session->_selected_possession_slot : 0;
+  if (_session->_is_random_slot(cat, current_slot)) {
+    current = QLatin1String(StartRandomPool::RANDOM_CELL_KEY);
+  } else if (category == QLatin1String("origin")) {
+    current = q(json::get_string(candidate, "origin_tag"));
+  } else if (category == QLatin1String("talent")) {
+    const std::string tag = json::get_string(candidate, "talent_tag");
+    const std::string name = json::get_string(TalentDefinitions::get_definition(tag), "name");
+    current = q(name.empty() ? tag : name);
+  } else {
+    const auto& ids = _session->selected_possession_ids();
+    if (current_slot < static_cast<int>(ids.size())) current = q(ids[static_cast<std::size_t>(current_slot)]);
+  }
+  if (!grid || grid->childItems().isEmpty()) return;
+  QQuickItem* target = grid->childItems().first();
+  for (QQuickItem* cell : grid->childItems())
+    if (cell->property("content_key").toString() == current) target = cell;
+  press_cell(category, target);
+  AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+}
+
+void CharacterSetup::hide_selectors() {
+  for (const char* category : {"origin", "talent", "possession"})
+    if (QQuickItem* overlay = selector_overlay(QLatin1String(category))) overlay->setVisible(false);
+  if (_open_selector.isEmpty()) return;
+  _open_selector.clear();
+  release_modal();
+  Q_EMIT selector_changed();
+}
+
+void CharacterSetup::apply_origin_marks_layout() {
+  _marks_layout = CharacterSetupSession::_apply_origin_marks_layout(width(), height());
+  Q_EMIT marks_changed();
+}
+
+void CharacterSetup::show_origin_marks(const QString& origin_id) {
+  QQuickItem* list = findChild<QQuickItem*>(QStringLiteral("OriginMarksList"));
+  if (!list) return;
+  _marks = _session->_fill_origin_marks_list(origin_id.toStdString());
+  UiNodeUtils::clear_children(list);
+  QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("OriginMarksScroll"));
+  for (const auto& card : _marks.cards) {
+    DaoMarkNodeRowRules::RowOptions options;
+    options.unlocked = card.lit;
+    options.description = card.description;
+    options.show_source = true;
+    options.source = card.source;
+    QQuickItem* row = DaoMarkNodeRowFactory::make_row(list, card.node, card.axis, options, [this](const Json& entry) {
+      _hide_origin_marks();
+      _session->_on_origin_marks_source_pressed(entry);
+    });
+    if (row && scroll) UiNodeUtils::install_button_drag_scroll(row, scroll);
+  }
+  if (scroll) scroll->setProperty("contentY", 0);
+  _marks_visible = true;
+  apply_origin_marks_layout();
+  AppContext::instance()->input()->open_modal(this);
+  AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+  // Once more after the layout pass, when the new cards have their heights.
+  QMetaObject::invokeMethod(
+      this, [scroll = QPointer<QQuickItem>(scroll)] { if (scroll) scroll->setProperty("contentY", 0); },
+      Qt::QueuedConnection);
+}
+
+void CharacterSetup::_hide_origin_marks() {
+  if (!_marks_visible) return;
+  _marks_visible = false;
+  release_modal();
+  Q_EMIT marks_changed();
+}
+
+QVariantList CharacterSetup::yize_rows() const {
+  QVariantList out;
+  for (const auto& row : _yize.rows) {
+    QVariantMap m;
+    m["target"] = q(row.target);
+    m["name"] = q(row.name);
+    m["value_text"] = q(row.value_text);
+    m["tier_text"] = q(row.tier_text);
+    m["link_text"] = q(row.link_text);
+    m["link_cost"] = q(row.link_cost);
+    m["color"] = QColor::fromRgbF(row.color.r, row.color.g, row.color.b);
+    m["link_active"] = row.link_active;
+    out.push_back(m);
+  }
+  return out;
+}
+
+void CharacterSetup::_open_yize_panel() {
+  _yize = _session->_build_yize_panel();
+  _yize_visible = true;
+  GameState& state = AppContext::instance()->services().game_state();
+  state.mark_yize_seen();
+  _yize_unseen = false;
+  AppContext::instance()->input()->open_modal(this);
+  AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+  Q_EMIT yize_changed();
+}
+
+void CharacterSetup::_close_yize_panel() {
+  if (!_yize_visible) return;
+  _yize_visible = false;
+  release_modal();
+  Q_EMIT yize_changed();
+}
+
+void CharacterSetup::toggle_yize_seal() {
+  _session->_toggle_yize_seal();
+  _yize = _session->_build_yize_panel();
+  AppContext::instance()->play_sfx(QStringLiteral("button_click"));
+  Q_EMIT yize_changed();
+}
+
+void CharacterSetup::add_yize_layer(const QString& target) {
+  if (!_session->_cycle_yize_rental(target.toStdString())) return;
+  _yize = _session->_build_yize_panel();
+  refresh_enter_button();
+  AppContext::instance()->play_sfx(QStringLiteral("button_click"));
+  Q_EMIT yize_changed();
+}
+
+void CharacterSetup::watch_ad() {
+  _session->_on_fake_ad_pressed();
+  refresh_ad_state();
+}
+
+void CharacterSetup::insufficient_watch() { _session->_on_insufficient_ad_pressed(); }
+
+void CharacterSetup::close_insufficient() { _session->_close_insufficient_sand_dialog(); }
+
+}  // namespace xianlu

@@ -1,0 +1,80 @@
+#include <QMetaObject>
+#include <QQuickItem>
+
+#include "core/random.h"
+#include "core/text_variant.h"
+#include "run/choice_button.h"
+#include "run/history_event_slot.h"
+#include "run/history_panel.h"
+#include "run/main_ui.h"
+#include "services/services.h"
+#include "services/theme_manager.h"
+#include "shot_registry.h"
+
+namespace {
+
+using xianlu::HistoryPanel;
+
+HistoryPanel* panel_of(xianlu::test::ShotStage& stage) {
+  return qobject_cast<HistoryPanel*>(stage.find("HistoryPanel"));
+}
+
+// Steps the clock until the live card's options are live.
+bool until_ready(xianlu::test::ShotStage& stage, int max_steps = 2000) {
+  for (int i = 0; i < max_steps; ++i) {
+    HistoryPanel* panel = panel_of(stage);
+    if (panel && panel->event_phase() == HistoryPanel::CHOICE_READY && panel->live_card()) return true;
+    stage.advance(0.25);
+  }
+  return false;
+}
+
+// A seeded life opened on the run screen of a theme, up to its first choice card.
+void open_life(xianlu::test::ShotStage& stage, const char* theme, const char* layout) {
+  stage.context().services().theme_manager().set_theme(theme);
+  xianlu::seed_global_rng(7);
+  xianlu::TextVariantRng::reseed(7);
+  stage.go(layout);
+  for (int card = 0; card < 40 && until_ready(stage); ++card) {
+    HistoryPanel* panel = panel_of(stage);
+    if (!panel->live_card()->is_silent_event() && panel->live_card()->get_choice_count() > 1) break;
+    QMetaObject::invokeMethod(stage.screen(), "_on_choice", Q_ARG(int, 0));
+    stage.advance(0.25);
+  }
+  stage.advance(0.5);  // past the options' ready pulse
+}
+
+// The whole life played by its first enabled options, to the ending card.
+void play_to_ending(xianlu::test::ShotStage& stage) {
+  for (int card = 0; card < 400 && until_ready(stage); ++card) {
+    auto* screen = qobject_cast<xianlu::MainUI*>(stage.screen());
+    if (screen->ending_started()) break;
+    int index = 0;
+    const auto buttons = panel_of(stage)->live_card()->get_choice_buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+      if (!buttons[i]->disabled()) {
+        index = i;
+        break;
+      }
+    QMetaObject::invokeMethod(screen, "_on_choice", Q_ARG(int, index));
+    stage.advance(0.25);
+  }
+  until_ready(stage);
+  stage.advance(0.5);
+}
+
+}  // namespace
+
+XIANLU_SCREENSHOT(run_card_choices) { open_life(stage, "qingluan_jinxi", "scenes/main"); }
+
+XIANLU_SCREENSHOT(run_card_choices_jiaomo) { open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo"); }
+
+XIANLU_SCREENSHOT(run_ending_card) {
+  open_life(stage, "qingluan_jinxi", "scenes/main");
+  play_to_ending(stage);
+}
+
+XIANLU_SCREENSHOT(run_ending_card_jiaomo) {
+  open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo");
+  play_to_ending(stage);
+}

@@ -1,0 +1,121 @@
+// The life log in a window: what a continued life shows at once and plays
+// in, where a commit puts the new rows, and how a row types.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "kit/kit_support.h"
+#include "run/history_event_slot.h"
+#include "run/history_panel.h"
+#include "run/history_slot.h"
+#include "services/services.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+#include "support/ui_test_env.h"
+
+namespace xianlu {
+namespace {
+
+const char* PANEL = R"(
+HistoryPanel {
+  objectName: "HistoryPanel"; width: 640; height: 1100
+  Flickable {
+    objectName: "HistoryScroll"; anchors.fill: parent; contentHeight: list.height
+    Column { id: list; objectName: "HistoryList"; width: 640; spacing: 12 }
+  }
+})";
+
+struct HistoryPanelTest : ::testing::Test {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  std::unique_ptr<test::InlineLayout> layout;
+  HistoryPanel* panel = nullptr;
+
+  void SetUp() override {
+    app.context.clock()->reset();
+    layout = std::make_unique<test::InlineLayout>(engine, PANEL);
+    panel = qobject_cast<HistoryPanel*>(layout->root());
+    ASSERT_NE(panel, nullptr) << layout->errors().toStdString();
+    test::process_events();
+  }
+  GameState& game() { return app.context.services().game_state(); }
+  void add(const std::string& content, bool owned = false) {
+    game().add_history_entry(Json{{"content", content}, {"age", 10}, {"card_owned", owned}, {"chips", Json::array()}});
+  }
+  // Steps the clock in small slices, letting frames pass between them.
+  void run(double seconds) {
+    for (double t = 0; t < seconds; t += 0.01) {
+      app.context.clock()->advance(0.01);
+      test::process_events();
+    }
+  }
+  QList<QQuickItem*> children() const { return layout->find("HistoryList")->childItems(); }
+};
+
+TEST_F(HistoryPanelTest, AContinuedLifeShowsAllButItsTailAndPlaysTheTailIn) {
+  for (int i = 0; i < 5; ++i) add("第" + std::to_string(i) + "件事");
+  struct Case { int tail; int at_once; std::vector<int> played; };
+  for (const Case& c : std::vector<Case>{{2, 3, {3, 4}}, {0, 5, {}}}) {
+    HistoryPanel::prepare_restored_reveal(c.tail);
+    QSignalSpy revealed(panel, &HistoryPanel::history_entry_revealed);
+    panel->present_primary();
+    EXPECT_EQ(panel->rendered_key_count(), c.at_once) << c.tail;
+    run(8.0);
+    EXPECT_FALSE(HistoryPanel::playback_active());
+    EXPECT_EQ(panel->list_child_count(), 5);
+    std::vector<int> played;
+    for (const auto& args : revealed) played.push_back(args.at(0).toInt());
+    EXPECT_EQ(played, c.played) << c.tail;
+  }
+}
+
+TEST_F(HistoryPanelTest, ACommitPlacesNewRowsByWhetherTheCardOwnsTheNewestEntry) {
+  struct Case { int added; bool owned; int card_position; bool keyed; };
+  const std::vector<Case> cases = {{2, false, 2, false}, {0, false, 2, false}, {3, true, 4, true}};
+  for (const Case& c : cases) {
+    // A history of its own per case, so the log is drawn afresh.
+    game().clear_current_run();
+    add("旧事一" + std::to_string(c.added));
+    add("旧事二");
+    HistoryPanel::mark_all_revealed();
+    panel->present_primary();
+    panel->display_event(Json{{"description_template", "山门外有人候你。"},
+                              {"choices", Json::array({Json{{"text", "去见"}}})}});
+    run(3.0);
+    ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY);
+    HistoryEventSlot* card = panel->live_card();
+    for (int i = 0; i < c.added; ++i) add("新事" + std::to_string(i), c.owned && i == c.added - 1);
+    panel->commit_choice_result_to_history();
+    const auto items = children();
+    EXPECT_EQ(items.indexOf(card), c.card_position) << c.added;
+    EXPECT_EQ(card->is_committed_history_slot(), c.keyed) << c.added;
+    EXPECT_EQ(panel->rendered_key_count(), 2 + c.added);
+    EXPECT_EQ(panel->live_card(), nullptr);
+  }
+}
+
+TEST_F(HistoryPanelTest, ALogRowTypesTwoAtATimeAndATapBetweenRowsIsNotUsed) {
+  add("一二三四五六七");
+  add("下一行");
+  HistoryPanel::reset_playback_state();
+  panel->present_primary();
+  test::process_events();
+  auto* row = qobject_cast<HistorySlot*>(children().value(0));
+  ASSERT_NE(row, nullptr);
+  QQuickItem* label = row->get_plain_label();
+  std::vector<int> shown;
+  for (int i = 0; i < 200 && shown.size() < 4; ++i) {
+    app.context.clock()->advance(0.01);
+    test::process_events();
+    const int n = label->property("visible_characters").toInt();
+    if (n != 0 && (shown.empty() || shown.back() != n)) shown.push_back(n);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{2, 4, 6, -1}));  // -1: the whole row, all seven
+  run(0.2);  // into the pause before the next row
+  EXPECT_TRUE(HistoryPanel::playback_active());
+  EXPECT_FALSE(panel->request_fast_text_reveal());
+}
+
+}  // namespace
+}  // namespace xianlu
