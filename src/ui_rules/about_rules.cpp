@@ -51,6 +51,21 @@ Feedback grant_redeem_feedback(const Json& result) {
   return Feedback{failure_text(result.is_object() ? json::get_string(result, "reason") : "", true), false};
 }
 
+std::string qq_group_number_from(const std::string& setting) {
+  std::string digits;
+  for (char c : setting)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
+}
+
+std::string qq_group_number() {
+#ifdef XIANLU_QQ_GROUP_NUMBER
+  return qq_group_number_from(XIANLU_QQ_GROUP_NUMBER);
+#else
+  return "";
+#endif
+}
+
 std::string version_line(const std::string& display_version) { return tfmt("版本 v%s", display_version); }
 
 bool VersionTapCounter::tap(bool grant_enabled, bool popup_open) {

@@ -46,6 +46,9 @@ std::optional<Feedback> claim_feedback(const Json& result, std::int64_t balance_
 Feedback sand_redeem_feedback(const Json& result);
 // The grant popup's answer line (two lines on success).
 Feedback grant_redeem_feedback(const Json& result);
+// The community group number of the build's setting, digits only.
+std::string qq_group_number();
+std::string qq_group_number_from(const std::string& setting);
 // "版本 v%s".
 std::string version_line(const std::string& display_version);
 

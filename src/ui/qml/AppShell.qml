@@ -16,4 +16,15 @@ ShellHost {
         anchors.fill: parent
         source: AppContext.router.source
     }
+    // Above every screen; only the test-channel build has it.
+    Loader {
+        objectName: "DeveloperConsoleLoader"
+        anchors.fill: parent
+        z: 200
+        active: DeveloperConsole.available
+        sourceComponent: DeveloperConsoleLayer {
+            screen: loader.item
+            screen_path: AppContext.router.current_path
+        }
+    }
 }
