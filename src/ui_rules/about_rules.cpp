@@ -12,7 +12,8 @@ Rgba error_colour() { return Rgba{0.909804, 0.647059, 0.596078, 1.0}; }
 std::optional<Feedback> claim_feedback(const Json& result, std::int64_t balance_after) {
   if (!result.is_object()) return std::nullopt;
   if (json::get_bool(result, "ok")) {
-    if (json::get_bool(result, "capped"))
+    // "capped" also marks a claim the cap only trimmed; nothing granted is the cap's refusal.
+    if (json::get_bool(result, "capped") && json::get_int(result, "granted") <= 0)
       return Feedback{tfmt(CLAIM_FEEDBACK_CAPPED, MetaProgressionDefinitions::REINCARNATION_SAND_CAP), false};
     return Feedback{tfmt(CLAIM_FEEDBACK_BALANCE, json::get_int(result, "granted"), balance_after), true};
   }
@@ -64,6 +65,10 @@ std::string qq_group_number() {
 #else
   return "";
 #endif
+}
+
+bool claim_used_up(const Json& result) {
+  return result.is_object() && json::get_bool(result, "ok") && json::get_int(result, "granted") > 0;
 }
 
 std::string version_line(const std::string& display_version) { return tfmt("版本 v%s", display_version); }

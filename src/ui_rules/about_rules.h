@@ -42,6 +42,8 @@ struct Feedback {
 // The line a one-time claim answer shows, given the balance held after it;
 // nothing when the line should stay as it was.
 std::optional<Feedback> claim_feedback(const Json& result, std::int64_t balance_after);
+// Whether a claim answer used the claim up (sand was granted).
+bool claim_used_up(const Json& result);
 // The sand popup's answer line.
 Feedback sand_redeem_feedback(const Json& result);
 // The grant popup's answer line (two lines on success).

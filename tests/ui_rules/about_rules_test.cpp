@@ -27,6 +27,8 @@ TEST(AboutClaim, TheLineOfEachAnswer) {
     std::optional<Feedback> line;
   } cases[] = {
       {Json{{"ok", true}, {"granted", 50}, {"capped", false}}, Feedback{"已存入轮回沙 50，当前余额 3000", true}},
+      // Trimmed by the cap but paid: a success, not the cap's refusal.
+      {Json{{"ok", true}, {"granted", 50}, {"capped", true}}, Feedback{"已存入轮回沙 50，当前余额 3000", true}},
       {Json{{"ok", true}, {"granted", 0}, {"capped", true}}, Feedback{"轮回沙已达 3000 上限，沙有去处后再来领取", false}},
       {Json{{"ok", false}, {"reason", "save_failed"}}, Feedback{"领取失败，请稍后再试", false}},
       {Json{{"ok", false}, {"reason", "claimed"}}, std::nullopt},

@@ -58,6 +58,13 @@ QQuickItem* ChangelogPopupItem::show_popup(QQuickItem* host) {
   return layer;
 }
 
+void ChangelogPopupItem::close_popup(QQuickItem* layer) {
+  if (!layer) return;
+  layer->setVisible(false);
+  layer->setParentItem(nullptr);
+  layer->deleteLater();
+}
+
 QVariantList ChangelogPopupItem::entries() {
   QVariantList out;
   for (const ChangelogEntry& e : ChangelogPopup::CHANGELOG()) {
@@ -87,7 +94,7 @@ QVariantMap ChangelogPopupItem::claim_update_sand() {
   const Json result = s->claim_update_sand(ChangelogPopup::latest_version());
   const std::int64_t balance = json::get_int(s->get_meta_progression_profile(), "reincarnation_sand");
   const std::optional<AboutRules::Feedback> line = AboutRules::claim_feedback(result, balance);
-  const bool claimed = json::get_bool(result, "ok") && !json::get_bool(result, "capped");
+  const bool claimed = AboutRules::claim_used_up(result);
   QVariantMap out{{"claimed", claimed}, {"feedback", line.has_value()}};
   if (line) {
     const Rgba c = line->colour();

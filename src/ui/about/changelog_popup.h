@@ -32,6 +32,8 @@ class ChangelogPopupItem : public QObject {
   Q_INVOKABLE static bool has_unseen_update();
   // Marks the newest version read, then lays the popup over the host; null when there is no host.
   Q_INVOKABLE static QQuickItem* show_popup(QQuickItem* host);
+  // Removes a layer that show_popup made.
+  Q_INVOKABLE static void close_popup(QQuickItem* layer);
   // The table: {version, title, date, notice, sections: [{header, items: [text]}]}.
   Q_INVOKABLE static QVariantList entries();
   Q_INVOKABLE static bool claim_offered();

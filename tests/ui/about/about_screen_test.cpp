@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -11,6 +12,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "kit/kit_support.h"
+#include "state/game_state.h"
 #include "store/save_manager.h"
 #include "support/profile_progress.h"
 #include "support/ui_test_env.h"
@@ -44,7 +46,7 @@ TEST_F(About, TheLayoutHoldsEveryNamedNode) {
                            "RedeemCodeButton", "Content", "VersionLabel"})
     EXPECT_NE(window->find<QObject>(name), nullptr) << name;
   EXPECT_TRUE(caption("VersionLabel").startsWith("版本 v"));
-  EXPECT_EQ(screen().REDEEM_TAP_COUNT, 5);
+  EXPECT_EQ(AboutScreen::redeem_tap_count(), 5);
 }
 
 TEST_F(About, TheClaimAtTheCapStaysOpenAndAt2950FillsToTheCap) {
@@ -149,7 +151,7 @@ TEST_F(About, TheUpdateSandAt2950StoresFiftyAndDisablesTheButton) {
   EXPECT_EQ(overlay()->findChild<QQuickItem*>("ChangelogClaimFeedback")->property("text").toString(),
             "已存入轮回沙 50，当前余额 3000");
   QMetaObject::invokeMethod(overlay()->findChild<QQuickItem*>("ChangelogCloseButton"), "clicked");
-  test::process_events();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(overlay(), nullptr);
   screen()._on_changelog_pressed();
   EXPECT_FALSE(overlay()->findChild<QQuickItem*>("ChangelogClaimButton")->isVisible()) << "claimed for this version";

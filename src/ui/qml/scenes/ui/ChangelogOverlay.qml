@@ -5,7 +5,7 @@ import Xianlu
 // The update log over its host screen: the releases newest first, "知道了"
 // and, while it is on offer, the update sand claim. A press on the veil closes it.
 Item {
-    id: layer
+    id: popup
     anchors.fill: parent
     readonly property color gold: "#F0D58C"
     readonly property color ink: "#E8E0CC"
@@ -17,13 +17,13 @@ Item {
         objectName: "ChangelogVeil"
         anchors.fill: parent
         color: "#B3000000"
-        MouseArea { anchors.fill: parent; onPressed: layer.destroy() }
+        MouseArea { anchors.fill: parent; onPressed: ChangelogPopup.close_popup(popup) }
     }
     Rectangle {
         id: panel
         objectName: "ChangelogPanel"
         anchors.centerIn: parent
-        width: Math.min(Math.max(ChangelogPopup.PANEL_WIDTH, 0), layer.width - 16)
+        width: Math.min(Math.max(ChangelogPopup.PANEL_WIDTH, 0), popup.width - 16)
         height: column.implicitHeight + 52
         color: "#EE141A26"
         border.color: "#99F0D58C"
@@ -40,7 +40,7 @@ Item {
             Text {
                 width: parent.width
                 text: "更 新 日 志"
-                color: layer.gold
+                color: popup.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(32)
@@ -51,7 +51,7 @@ Item {
                 id: scroll
                 objectName: "ChangelogScroll"
                 width: parent.width
-                height: Math.min(list.implicitHeight, layer.height * 0.66)
+                height: Math.min(list.implicitHeight, popup.height * 0.66)
                 contentHeight: list.implicitHeight
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
@@ -64,7 +64,7 @@ Item {
                     width: scroll.width - 6 - 14
                     spacing: 24
                     Repeater {
-                        model: layer.entries
+                        model: popup.entries
                         delegate: Column {
                             id: entry
                             required property var modelData
@@ -85,14 +85,14 @@ Item {
                                 spacing: 12
                                 Text {
                                     text: entry.modelData.version
-                                    color: layer.gold
+                                    color: popup.gold
                                     font.family: UiFonts.display_family
                                     font.bold: true
                                     font.pixelSize: UiTypography.scaled(28)
                                 }
                                 Text {
                                     text: entry.modelData.title
-                                    color: layer.ink
+                                    color: popup.ink
                                     font.family: UiFonts.display_family
                                     font.pixelSize: UiTypography.scaled(28)
                                 }
@@ -112,7 +112,7 @@ Item {
                                     spacing: 6
                                     Text {
                                         text: "— " + section.modelData.header + " —"
-                                        color: layer.gold
+                                        color: popup.gold
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(22)
                                     }
@@ -126,7 +126,7 @@ Item {
                                             Text {
                                                 id: dot
                                                 text: "·"
-                                                color: layer.gold
+                                                color: popup.gold
                                                 font.family: UiFonts.body_family
                                                 font.pixelSize: ChangelogPopup.DOT_FONT_SIZE
                                             }
@@ -135,7 +135,7 @@ Item {
                                                 width: item_row.width - dot.width - 8
                                                 bullet_width: dot.width
                                                 source_text: item_row.modelData
-                                                color: layer.ink
+                                                color: popup.ink
                                             }
                                         }
                                     }
@@ -154,19 +154,19 @@ Item {
                     theme_variation: "FlatButton"
                     text: "知道了"
                     minimum_size: Qt.size(180, 56)
-                    onClicked: layer.destroy()
+                    onClicked: ChangelogPopup.close_popup(popup)
                 }
                 KitButton {
                     id: claim
                     objectName: "ChangelogClaimButton"
-                    visible: layer.claim_offered
-                    enabled: !layer.claimed
+                    visible: popup.claim_offered
+                    enabled: !popup.claimed
                     theme_variation: "FlatButton"
                     minimum_size: Qt.size(240, 56)
                     text: ""
                     onClicked: {
                         var r = ChangelogPopup.claim_update_sand()
-                        if (r.claimed) layer.claimed = true
+                        if (r.claimed) popup.claimed = true
                         if (r.feedback) {
                             feedback.text = r.text
                             feedback.color = r.color
@@ -179,23 +179,23 @@ Item {
                         Text {
                             objectName: "ChangelogClaimLabel"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: layer.claimed ? "已领取" : "领取"
-                            color: layer.claimed ? "#8C8778" : layer.ink
+                            text: popup.claimed ? "已领取" : "领取"
+                            color: popup.claimed ? "#8C8778" : popup.ink
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(22)
                         }
                         Image {
-                            visible: !layer.claimed
+                            visible: !popup.claimed
                             anchors.verticalCenter: parent.verticalCenter
                             width: 30; height: 30
                             sourceSize: Qt.size(30, 30)
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
                         }
                         Text {
-                            visible: !layer.claimed
+                            visible: !popup.claimed
                             anchors.verticalCenter: parent.verticalCenter
                             text: ChangelogPopup.UPDATE_SAND_REWARD
-                            color: layer.gold
+                            color: popup.gold
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(22)
                         }

@@ -4,17 +4,17 @@ import Xianlu
 
 // The developer console's layer above every screen (test-channel build).
 Item {
-    id: layer
+    id: console_layer
     objectName: "DeveloperConsoleLayer"
     anchors.fill: parent
     property Item screen: null
     property string screen_path: ""
 
-    Binding { target: DeveloperConsole; property: "current_screen"; value: layer.screen }
+    Binding { target: DeveloperConsole; property: "current_screen"; value: console_layer.screen }
     Shortcut {
         sequence: "F5"
         context: Qt.ApplicationShortcut
-        enabled: layer.screen_path === "scenes/main"
+        enabled: console_layer.screen_path === "scenes/main"
         onActivated: DeveloperConsole.run_shortcut_batch()
     }
 
