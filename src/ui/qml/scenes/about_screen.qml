@@ -90,7 +90,8 @@ AboutScreen {
                     id: claim
                     objectName: "ClaimSandButton"
                     theme_variation: "FlatButton"
-                    width: parent.width
+                    width: Math.min(parent.width, 420)
+                    anchors.horizontalCenter: parent.horizontalCenter
                     minimum_size: Qt.size(0, 64)
                     enabled: !about.claimed
                     text: ""
@@ -139,28 +140,32 @@ AboutScreen {
                 KitButton {
                     objectName: "QQGroupButton"
                     theme_variation: "FlatButton"
-                    width: parent.width
+                    width: Math.min(parent.width, 420)
+                    anchors.horizontalCenter: parent.horizontalCenter
                     text: about.qq_caption
                     onClicked: about._on_qq_group_pressed()
                 }
                 KitButton {
                     objectName: "DiagnosticsCopyButton"
                     theme_variation: "FlatButton"
-                    width: parent.width
+                    width: Math.min(parent.width, 420)
+                    anchors.horizontalCenter: parent.horizontalCenter
                     text: about.diagnostics_caption
                     onClicked: about._on_diagnostics_copy_pressed()
                 }
                 KitButton {
                     objectName: "ChangelogButton"
                     theme_variation: "FlatButton"
-                    width: parent.width
+                    width: Math.min(parent.width, 420)
+                    anchors.horizontalCenter: parent.horizontalCenter
                     text: "更新日志"
                     onClicked: about._on_changelog_pressed()
                 }
                 KitButton {
                     objectName: "RedeemCodeButton"
                     theme_variation: "FlatButton"
-                    width: parent.width
+                    width: Math.min(parent.width, 420)
+                    anchors.horizontalCenter: parent.horizontalCenter
                     text: "兑换码"
                     onClicked: about._on_redeem_code_pressed()
                 }
