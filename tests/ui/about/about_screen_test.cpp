@@ -191,6 +191,22 @@ TEST_F(Console, TogglingTwiceHidesItAgainAndKeepsTheStatus) {
   EXPECT_FALSE(console.panel_visible());
 }
 
+TEST_F(Console, ThePanelLayerHoldsItsNodesAndFollowsTheToggle) {
+  test::InlineLayout l(engine, "DeveloperConsoleLayer { }");
+  ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
+  for (const char* name : {"DeveloperConsoleOverlay", "DeveloperConsoleDismissLayer", "DeveloperConsoleClose",
+                           "DeveloperConsoleClear", "DeveloperConsoleUnlockAll", "StatusLabel"})
+    EXPECT_NE(l.find<QObject>(name), nullptr) << name;
+  auto* singleton = engine.singletonInstance<DeveloperConsole*>(qmlTypeId("Xianlu", 1, 0, "DeveloperConsole"));
+  ASSERT_NE(singleton, nullptr);
+  EXPECT_FALSE(l.find("DeveloperConsoleOverlay")->isVisible());
+  singleton->_toggle_panel();
+  EXPECT_TRUE(l.find("DeveloperConsoleOverlay")->isVisible());
+  EXPECT_EQ(l.find("StatusLabel")->property("text").toString(), singleton->status_text());
+  QMetaObject::invokeMethod(l.find("DeveloperConsoleClose"), "clicked");
+  EXPECT_FALSE(l.find("DeveloperConsoleOverlay")->isVisible());
+}
+
 TEST_F(Console, ClearingRefreshesOnlyWhatTheScreenOffers) {
   ASSERT_TRUE(test::set_profile_progress(app.services.save_manager(), 30, 500));
   test::InlineLayout l(engine, "Item { property var calls: []\n"
