@@ -1,6 +1,5 @@
 #include "core/json.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -75,43 +74,11 @@ std::string to_string(const Json& v, const std::string& def) {
   return v.is_string() ? v.get<std::string>() : def;
 }
 
-namespace {
-
-// Where a key was last found in a larger record. The character and the run
-// state are read key by key many times a card, and walking to a key deep in
-// a record of forty was most of each read. A slot is only a hint: the key at
-// the noted place is compared before it is used, so a stale one costs a walk.
-struct FindHint {
-  const void* record = nullptr;
-  const char* key = nullptr;
-  std::size_t pos = 0;
-};
-constexpr std::size_t FIND_HINT_BITS = 9;
-constexpr std::size_t FIND_HINT_MIN_MEMBERS = 12;
-thread_local std::array<FindHint, std::size_t{1} << FIND_HINT_BITS> t_find_hints;
-
-}  // namespace
-
 const Json* find(const Json& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
   const Json::object_t& record = obj.get_ref<const Json::object_t&>();
-  const auto* members = record.data();
-  const std::size_t count = record.size();
-  FindHint* hint = nullptr;
-  if (count >= FIND_HINT_MIN_MEMBERS) {
-    const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(&record) * 0x9E3779B97F4A7C15ull ^
-                                reinterpret_cast<std::uintptr_t>(key.data()) * 0xC2B2AE3D27D4EB4Full;
-    hint = &t_find_hints[mixed >> (64 - FIND_HINT_BITS)];
-    if (hint->record == &record && hint->key == key.data() && hint->pos < count &&
-        text::same_text(members[hint->pos].first, key))
-      return &members[hint->pos].second;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!text::same_text(members[i].first, key)) continue;
-    if (hint) *hint = {&record, key.data(), i};
-    return &members[i].second;
-  }
-  return nullptr;
+  const auto it = record.find(key);
+  return it == record.end() ? nullptr : &it->second;
 }
 
 bool has(const Json& obj, std::string_view key) { return find(obj, key) != nullptr; }

@@ -14,9 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/indexed_map.h"
+
 namespace xianlu {
 
-using Json = nlohmann::ordered_json;
+// nlohmann's ordered object with a hash index beside its members.
+using Json = nlohmann::basic_json<IndexedMap, std::vector, std::string, bool, std::int64_t, std::uint64_t, double,
+                                  std::allocator, nlohmann::adl_serializer, std::vector<std::uint8_t>>;
 
 namespace json {
 

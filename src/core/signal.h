@@ -6,6 +6,15 @@
 #include <utility>
 #include <vector>
 
+// Qt's `emit` keyword is an empty macro that would eat the member's name
+// when this header follows a Qt header; the core's signals are emitted from
+// core code only.
+#ifdef emit
+#pragma push_macro("emit")
+#undef emit
+#define XIANLU_SIGNAL_RESTORE_EMIT
+#endif
+
 namespace xianlu {
 
 template <typename... Args>
@@ -26,8 +35,8 @@ class Signal {
 
   // Calls every slot in connection order; slots may disconnect themselves.
   void emit(Args... args) const {
-    auto slots = _slots;  // a slot may change the list while we walk it
-    for (const auto& s : slots) s.second(args...);
+    auto held = _slots;  // a slot may change the list while we walk it
+    for (const auto& s : held) s.second(args...);
   }
 
  private:
@@ -36,3 +45,8 @@ class Signal {
 };
 
 }  // namespace xianlu
+
+#ifdef XIANLU_SIGNAL_RESTORE_EMIT
+#pragma pop_macro("emit")
+#undef XIANLU_SIGNAL_RESTORE_EMIT
+#endif

@@ -56,6 +56,13 @@ std::vector<std::string> chars(std::string_view s) {
 }
 
 std::string trim(std::string_view s) {
+  // Most texts have nothing to cut: their first and last characters tell,
+  // without decoding the rest.
+  if (!s.empty() && utf8::is_valid(s.begin(), s.end())) {
+    auto head = s.begin();
+    auto tail = s.end();
+    if (!is_space(utf8::unchecked::next(head)) && !is_space(utf8::unchecked::prior(tail))) return std::string(s);
+  }
   std::u32string u = to_u32(s);
   std::size_t b = 0, e = u.size();
   while (b < e && is_space(u[b])) ++b;

@@ -3,11 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <random>
-#include <system_error>
 
 #include "core/content.h"
-#include "core/files.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
@@ -34,27 +31,6 @@ class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
 
  private:
   EventRuntime _runtime;
-};
-
-// A throwaway data folder, removed with the object.
-class SimBatchFolder {
- public:
-  SimBatchFolder() {
-    std::random_device entropy;
-    _path = std::filesystem::temp_directory_path() /
-            ("xianlu_sim_" + std::to_string(::getpid()) + "_" + std::to_string(entropy()) + "_" +
-             std::to_string(entropy()));
-  }
-  ~SimBatchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  SimBatchFolder(const SimBatchFolder&) = delete;
-  SimBatchFolder& operator=(const SimBatchFolder&) = delete;
-  const std::filesystem::path& path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
 };
 
 // Ending texts stay as judged in a batch: no rotation, nothing counted in any profile.
@@ -94,13 +70,16 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   _life_cards.reserve(static_cast<std::size_t>(lives));
   {
     const std::filesystem::path content = _content_root.empty() ? ContentDir::root() : _content_root;
-    SimBatchFolder folder;
-    // The folder goes when the batch ends: its saves need not reach the disk.
-    files::ScratchFolder scratch(folder.path());
     SimTextVariantsOff variants_off;
     // Services of the batch's own: the lives, their signals and their files
     // never reach the game's; its destructor hands the game's services back.
-    Services services(ServicesConfig{folder.path(), content});
+    // Their progress files stay in memory and go with them: the batch writes
+    // nothing, and the folder named here is never made.
+    ServicesConfig config;
+    config.data_dir = std::filesystem::temp_directory_path() / ("xianlu_sim_" + std::to_string(::getpid()));
+    config.content_root = content;
+    config.in_memory = true;
+    Services services(config);
     GameState& state = services.game_state();
     for (std::int64_t i = 0; i < lives; ++i) {
       if (_seeded) {

@@ -414,12 +414,14 @@ bool CloudSaveService::_restore_stores(const Json& stores) {
       }
       drop_staged();
       _saves.drop_profile_copy();
+      _saves.drop_archive_copy();
       return false;
     }
     s->placed = true;
   }
-  // The profile file changed behind the store's back.
+  // The profile and archive files changed behind the stores' backs.
   _saves.drop_profile_copy();
+  _saves.drop_archive_copy();
   return true;
 }
 

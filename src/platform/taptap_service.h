@@ -138,6 +138,9 @@ class TapTapService {
   PlatformResult clear_user_id();
   PlatformAccount get_current_account();
   bool is_ready() const { return _auth_state == STATE_READY; }
+  // Whether a sign-in ever succeeded here: an account is held, or the
+  // platform signs in its mock account without a native bridge.
+  bool has_signed_in_before();
   AuthState get_auth_state() const { return _auth_state; }
   Json get_auth_payload() const { return _auth_payload; }
   PlatformAccount get_account() const { return _account; }

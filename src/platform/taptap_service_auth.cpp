@@ -441,6 +441,12 @@ Json TapTapService::get_current_account() {
   return _account.is_object() ? _account : Json::object();
 }
 
+bool TapTapService::has_signed_in_before() {
+  if (!_native_bridge_required()) return true;
+  if (!_get_account_user_id(_account).empty()) return true;
+  return !_get_account_user_id(get_current_account()).empty();
+}
+
 Json TapTapService::set_user_id(const std::string& user_id, const Json& properties) {
   if (user_id.empty()) return _make_result(false, "empty_user_id", "TapDB user id cannot be empty.");
   if (!_privacy_consent) return _make_result(true, "set_user_suppressed_privacy");

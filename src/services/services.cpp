@@ -42,9 +42,13 @@ std::vector<Services*> g_services_alive;
 }
 
 Services::Services(ServicesConfig config) : _config(std::move(config)) {
-  files::ensure_dir(_config.data_dir);
   _previous_log_file = log_file();
-  set_log_file(_config.data_dir / LOG_FILE_PATH);
+  if (_config.in_memory) {
+    set_log_file({}, false);  // a batch's lines stay out of the player's log
+  } else {
+    files::ensure_dir(_config.data_dir);
+    set_log_file(_config.data_dir / LOG_FILE_PATH);
+  }
   ContentDir::set_root(_config.content_root);
   _game_state = std::make_unique<GameState>();
   GameState::set_current(_game_state.get());
@@ -55,7 +59,7 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   NumericModel::set_breakthrough_run_view(_game_state.get());
   set_breakthrough_origin_view(_game_state.get());
   _content_loader = std::make_unique<ContentLoader>();
-  _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless);
+  _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless, _config.in_memory);
   // The catalogue is constant, so one shared door serves every Services.
   static const DaoMarkCatalogSource dao_mark_catalog;
   _save_manager->set_dao_mark_catalog(&dao_mark_catalog);
@@ -149,7 +153,8 @@ Services::~Services() {
     // A batch's own profile set the font scale when it started; the player's comes back.
     outer_services->_theme->apply_ui_scale();
   }
-  if (log_file() == _config.data_dir / LOG_FILE_PATH) set_log_file(_previous_log_file, false);
+  if (_config.in_memory ? log_file().empty() : log_file() == _config.data_dir / LOG_FILE_PATH)
+    set_log_file(_previous_log_file, false);
 }
 
 void Services::process_frame() {

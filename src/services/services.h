@@ -34,6 +34,7 @@ struct ServicesConfig {
   const PlatformClock* platform_clock = nullptr;  // null: the steady clock
   // Where sound goes: none without a display (and in tests unless one asks).
   AudioOutputKind audio_output = AudioOutputKind::none;
+  bool in_memory = false;  // the progress files stay in memory: no folder, no file, no log file
 };
 
 class Services {

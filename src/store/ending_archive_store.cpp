@@ -32,6 +32,32 @@ bool archive_record(const Json* v) { return v && v->is_object(); }
 constexpr std::array<const char*, 4> SETTLEMENT_LISTS = {"dao_marks_earned", "dao_marks_end_earned",
                                                          "dao_marks_end_epic_achieved", "meta_unlocks_earned"};
 
+// What the faction picker reads of an archived life (its score, time, realm
+// and ending type), without copying the whole record.
+Json star_field_entry(const Json& entry) {
+  if (!entry.is_object()) return entry;
+  Json out = Json::object();
+  if (const Json* at = json::find(entry, "completed_at_unix")) out["completed_at_unix"] = *at;
+  if (const Json* character = json::find(entry, "character")) {
+    if (!character->is_object()) {
+      out["character"] = *character;
+    } else {
+      Json& light = out["character"] = Json::object();
+      if (const Json* realm = json::find(*character, "realm")) light["realm"] = *realm;
+    }
+  }
+  if (const Json* ending = json::find(entry, "ending")) {
+    if (!ending->is_object()) {
+      out["ending"] = *ending;
+    } else {
+      Json& light = out["ending"] = Json::object();
+      for (const char* key : {"type", "score"})
+        if (const Json* v = json::find(*ending, key)) light[key] = *v;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // --- reading and writing the file ---
@@ -72,10 +98,14 @@ Json EndingArchiveStore::_read(FileState& state, std::string& damaged_text) {
 Json EndingArchiveStore::_load_ending_archive() {
   FileState state = FileState::missing;
   std::string damaged;
-  return _load(state, damaged);
+  return *_current(state, damaged);
 }
 
-Json EndingArchiveStore::_load(FileState& state, std::string& damaged_text) {
+std::shared_ptr<Json> EndingArchiveStore::_current(FileState& state, std::string& damaged_text) {
+  if (_held) {
+    state = FileState::ok;
+    return _held;
+  }
   Json archive = _read(state, damaged_text);
   bool changed = false;
   for (Json& entry : archive["entries"]) {
@@ -92,9 +122,18 @@ Json EndingArchiveStore::_load(FileState& state, std::string& damaged_text) {
     (*ending)["score_ver"] = SCORE_VERSION;
     changed = true;
   }
-  // A failed save still serves the migrated read.
-  if (changed) _write_file(archive, state, damaged_text);
-  return archive;
+  if (changed) {
+    // This read gives the migrated archive as read; the file and later reads
+    // hold it in file order. A failed save still serves the migrated read,
+    // and the file is read again next time.
+    _write_file(archive, state, damaged_text);
+    return std::make_shared<Json>(std::move(archive));
+  }
+  if (state != FileState::ok) return std::make_shared<Json>(std::move(archive));
+  // Kept as the file holds it; the first write of this process leaves it in file order.
+  _held = std::make_shared<Json>(std::move(archive));
+  _held_in_file_order = false;
+  return _held;
 }
 
 bool EndingArchiveStore::_back_up_damaged_file(const std::string& text) {
@@ -117,7 +156,8 @@ bool EndingArchiveStore::_back_up_damaged_file(const std::string& text) {
 bool EndingArchiveStore::_save_ending_archive(const Json& archive) {
   FileState state = FileState::missing;
   std::string damaged;
-  _read(state, damaged);
+  if (_held) state = FileState::ok;
+  else _read(state, damaged);
   return _write_file(archive, state, damaged);
 }
 
@@ -134,11 +174,27 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
     state = FileState::ok;  // kept aside once; this write replaces it
     damaged_text.clear();
   }
+  // {entries, version} in file order; what reached the disk is kept as the copy in memory.
   const Json* entries = json::find(archive, "entries");
-  Json file{{"version", SaveManager::ENDING_ARCHIVE_VERSION},
-            {"entries", (entries && entries->is_array()) ? *entries : Json::array()}};
-  if (!_owner.atomic_write_text(_owner._ending_archive_path(), SaveManager::_to_file_text(file))) return false;
+  auto file = std::make_shared<Json>(Json::object());
+  (*file)["entries"] = (entries && entries->is_array()) ? SaveManager::_file_order(*entries) : Json::array();
+  (*file)["version"] = SaveManager::ENDING_ARCHIVE_VERSION;
+  if (!_owner.write_store_record(_owner._ending_archive_path(), file, true)) return false;
+  _held = std::move(file);
+  _held_in_file_order = true;
   state = FileState::ok;
+  _owner._clear_last_error();
+  return true;
+}
+
+bool EndingArchiveStore::_write_held(FileState& state, std::string& damaged_text) {
+  // The writer forgets the copy; it comes back only once the text is on disk.
+  std::shared_ptr<Json> held = _held;
+  if (!held) return false;
+  if (!_owner.write_store_record(_owner._ending_archive_path(), held, true)) return false;
+  _held = std::move(held);
+  state = FileState::ok;
+  damaged_text.clear();
   _owner._clear_last_error();
   return true;
 }
@@ -146,17 +202,25 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
 // --- reading the archive ---
 
 bool EndingArchiveStore::has_archived_endings() {
-  return !json::array_ref(_load_ending_archive(), "entries").empty();
+  FileState state = FileState::missing;
+  std::string damaged;
+  return !json::array_ref(*_current(state, damaged), "entries").empty();
 }
 
-Json EndingArchiveStore::get_archived_endings() { return json::get_array(_load_ending_archive(), "entries"); }
+Json EndingArchiveStore::get_archived_endings() {
+  FileState state = FileState::missing;
+  std::string damaged;
+  return json::get_array(*_current(state, damaged), "entries");
+}
 
 Json EndingArchiveStore::get_archived_ending(std::string_view entry_id) {
   std::string id = text::trim(entry_id);
   if (id.empty()) return Json::object();
-  Json archive = _load_ending_archive();
-  for (Json& entry : archive["entries"])
-    if (entry.is_object() && json::get_string(entry, "id") == id) return std::move(entry);
+  FileState state = FileState::missing;
+  std::string damaged;
+  const std::shared_ptr<Json> archive = _current(state, damaged);
+  for (const Json& entry : json::array_ref(*archive, "entries"))
+    if (entry.is_object() && json::get_text(entry, "id") == id) return entry;
   return Json::object();
 }
 
@@ -277,7 +341,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   field.push_back(Json{{"completed_at_unix", completed_whole},
                        {"character", {{"realm", json::get_int(character, "realm", 0)}}},
                        {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
-  for (const Json& e : entries) field.push_back(e);
+  for (const Json& e : entries) field.push_back(star_field_entry(e));
   const std::string faction = FactionBackgroundPicker::pick_faction(field);
   Json star = _owner.settle_past_lives_star_marks(next, faction, character, scored, completed_whole);
   const Json& star_marks = json::array_ref(star, "earned");
@@ -323,8 +387,9 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 }
 
 bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
-                                      const Json& profile, Json& archive, FileState& state,
-                                      std::string& damaged_text) {
+                                      const Json& profile, const std::shared_ptr<Json>& archive_copy,
+                                      FileState& state, std::string& damaged_text) {
+  Json& archive = *archive_copy;
   Json& entries = archive["entries"];
   const std::string id = json::get_string(settled, "id");
   // Written by an earlier try whose run save could not be deleted.
@@ -357,9 +422,26 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   entry["fulfillment_tier"] = json::get_string(settled, "fulfillment_tier");
   entry["possession_refund"] = json::get_object(settled, "possession_refund");
 
-  entries.insert(entries.begin(), std::move(entry));
-  while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS) entries.erase(entries.end() - 1);
-  if (!_write_file(archive, state, damaged_text)) return false;
+  if (archive_copy == _held && _held_in_file_order) {
+    // The copy in memory is in file order: the entry joins it in file order
+    // and the copy is written as it stands, the old lives never copied.
+    entries.insert(entries.begin(), SaveManager::_file_order(entry));
+    std::vector<Json> dropped;
+    while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS) {
+      dropped.push_back(std::move(entries.back()));
+      entries.erase(entries.end() - 1);
+    }
+    if (!_write_held(state, damaged_text)) {
+      entries.erase(entries.begin());
+      for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) entries.push_back(std::move(*it));
+      return false;
+    }
+  } else {
+    entries.insert(entries.begin(), std::move(entry));
+    while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS)
+      entries.erase(entries.end() - 1);
+    if (!_write_file(archive, state, damaged_text)) return false;
+  }
 
   const Json& meta = json::object_ref(profile, "meta_progression");
   SavePlatformView* platform = _owner.platform();
@@ -398,7 +480,7 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
   // nothing until it reads again.
   FileState state = FileState::missing;
   std::string damaged;
-  Json archive = _load(state, damaged);
+  const std::shared_ptr<Json> archive = _current(state, damaged);
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);
@@ -408,7 +490,7 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
     // Not settled yet. (A repeat after a failed archive save finds its
     // record and only writes the missing entry.)
     settled = _settle_into_profile(character, ending, event_count, played_event_ids, key,
-                                   json::array_ref(archive, "entries"));
+                                   json::array_ref(*archive, "entries"));
     if (settled.empty()) return false;
     profile = _owner.get_user_profile();
   }

@@ -2,11 +2,14 @@
 // EndingArchiveStore: the archive of finished lives, newest first and at
 // most 30, in ending_archive.json; and the archiving of a life that has just
 // ended: its refund, marks, unlocks, sand, tier, score and statistics go into
-// the profile in one save, then the life goes first in the archive. Every read
-// goes to disk. An archive that cannot be opened is never replaced; one that
-// does not parse is copied aside before a new one replaces it.
+// the profile in one save, then the life goes first in the archive. The file
+// is read once; later reads are served from the copy in memory, which changes
+// only after a write of it reached the disk. An archive that cannot be opened
+// is never replaced; one that does not parse is copied aside before a new one
+// replaces it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +29,10 @@ class EndingArchiveStore : public LifeArchiver {
   static constexpr std::int64_t SCORE_VERSION = 2;
 
   explicit EndingArchiveStore(SaveManager& owner) : _owner(owner) {}
+
+  // Forgets the copy in memory, so the next read loads the file (the file was
+  // written or replaced by other means).
+  void forget_loaded_copy() { _held.reset(); }
 
   bool has_archived_endings();
   // A copy of the entries, newest first, as stored.
@@ -56,10 +63,14 @@ class EndingArchiveStore : public LifeArchiver {
   // Reads the file: the archive it holds (empty unless ok) and its state.
   // An unreadable file leaves its reason in the last error.
   Json _read(FileState& state, std::string& damaged_text);
-  // The same with older scores migrated (and saved).
-  Json _load(FileState& state, std::string& damaged_text);
-  // Writes the file once its state allows it (see the class comment).
+  // The archive with older scores migrated (and saved): the copy in memory
+  // when there is one, else the file's, kept as that copy when it read well.
+  std::shared_ptr<Json> _current(FileState& state, std::string& damaged_text);
+  // Writes the file once its state allows it (see the class comment); what
+  // reached the disk becomes the copy in memory.
   bool _write_file(const Json& archive, FileState& state, std::string& damaged_text);
+  // Writes the copy in memory, in file order, as it stands.
+  bool _write_held(FileState& state, std::string& damaged_text);
   bool _back_up_damaged_file(const std::string& text);
   // The ending with its score (from the run score when it has none) and score_ver.
   static Json _scored_ending(const Json& character, const Json& ending, const Json& dao_marks);
@@ -70,9 +81,13 @@ class EndingArchiveStore : public LifeArchiver {
   // Puts the entry built from the settled record first and writes the
   // archive, then reports. True at once when the entry is there already.
   bool _write_entry(const Json& character, const Json& ending, const Json& settled, const Json& profile,
-                    Json& archive, FileState& state, std::string& damaged_text);
+                    const std::shared_ptr<Json>& archive, FileState& state, std::string& damaged_text);
 
   SaveManager& _owner;
+  // What the disk holds, in file order; empty until a read or write succeeded.
+  std::shared_ptr<Json> _held;
+  // Whether `_held` is in file order (this store wrote it), so it can be written as it stands.
+  bool _held_in_file_order = false;
 };
 
 }  // namespace xianlu

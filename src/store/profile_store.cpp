@@ -55,12 +55,10 @@ Json to_array(const std::vector<std::string>& list) {
 Json clean_count_map(const Json* stored) {
   Json out = Json::object();
   if (!stored || !stored->is_object()) return out;
-  // The stored names are distinct already: appended without the map's linear
-  // lookup, so thousands of counters cost no more than their number.
   Json::object_t& counts = out.get_ref<Json::object_t&>();
   counts.reserve(stored->size());
   for (auto it = stored->begin(); it != stored->end(); ++it)
-    counts.emplace_back(it.key(), whole_at_least_zero(it.value()));
+    counts.emplace(it.key(), whole_at_least_zero(it.value()));
   return out;
 }
 
@@ -395,14 +393,14 @@ bool ProfileStore::_write(const Json& clean) {
   std::shared_ptr<Json> before = _loaded;
   const bool before_is_written = _loaded_is_written;
   // One sorted copy serves the file's text and the copy kept in memory.
-  const Json ordered = SaveManager::_file_order(clean);
-  if (!_owner.atomic_write_text(_owner._user_profile_path(), SaveManager::_ordered_file_text(ordered))) {
+  const auto ordered = std::make_shared<const Json>(SaveManager::_file_order(clean));
+  if (!_owner.write_store_record(_owner._user_profile_path(), ordered, true)) {
     _loaded = std::move(before);
     _loaded_is_written = before_is_written;
     return false;
   }
   // What a read of the new file would give, key order included.
-  _keep_written(std::make_shared<Json>(normalize_profile(ordered)));
+  _keep_written(std::make_shared<Json>(normalize_profile(*ordered)));
   return true;
 }
 

@@ -35,8 +35,8 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
   stamp = _owner._now();
   // Writing forgets the copy in memory; this store puts back the right one.
   _loaded.reset();
-  if (_owner.atomic_write_text(_owner._user_profile_path(),
-                               SaveManager::_ordered_file_text(SaveManager::_file_order(*edited)))) {
+  if (_owner.write_store_record(_owner._user_profile_path(),
+                                std::make_shared<const Json>(SaveManager::_file_order(*edited)), true)) {
     _keep_written(std::move(edited));
     return true;
   }
@@ -81,10 +81,10 @@ bool ProfileStore::add_meta_counter(std::string_view name, std::int64_t amount) 
     Json::object_t sorted;
     sorted.reserve(entries.size() + 1);
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-      if (it == place) sorted.emplace_back(key, next);
-      sorted.emplace_back(it->first, std::move(it->second));
+      if (it == place) sorted.emplace(key, next);
+      sorted.emplace(it->first, std::move(it->second));
     }
-    if (place == entries.end()) sorted.emplace_back(key, next);
+    if (place == entries.end()) sorted.emplace(key, next);
     counters = Json::object();
     counters.get_ref<Json::object_t&>() = std::move(sorted);
   }

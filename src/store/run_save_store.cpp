@@ -13,32 +13,44 @@ namespace xianlu {
 
 namespace fs = std::filesystem;
 
-using files::path_present;
 using files::tmp_path_of;
 
 namespace {
 
-bool is_compatible_run_save(const std::string& text) {
-  JsonRead parsed = parse_json_text(text);
+bool is_compatible_run_save(const JsonRead& parsed) {
   if (!parsed.ok() || !parsed.value.is_object()) return false;
   const Json* version = json::find(parsed.value, "version");
   return version && version->is_number() && json::to_int(*version) == SaveManager::SAVE_VERSION;
 }
 
 // Removes a file proved foreign, with the information line or the warning.
-void discard_file(const fs::path& path) {
+void discard_file(SaveManager& owner, const fs::path& path) {
   std::error_code ec;
-  fs::remove(path, ec);
+  owner._remove_store_file(path, ec);
   std::string name = path.filename().string();
   if (ec) {
     SaveManager::_warn(tfmt("无法清理不兼容存档 %s: %s", name, std::to_string(ec.value())));
     return;
   }
-  fs::remove(tmp_path_of(path), ec);
+  if (!owner.in_memory()) fs::remove(tmp_path_of(path), ec);
   log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s", name));
 }
 
 }  // namespace
+
+const JsonRead& RunSaveStore::_parse(const std::string& text) {
+  if (!_parsed || text != _parsed_text) {
+    _parsed = std::make_unique<JsonRead>(parse_json_text(text));
+    _parsed_text = text;
+  }
+  return *_parsed;
+}
+
+void RunSaveStore::_forget_parsed() {
+  _parsed.reset();
+  _parsed_text.clear();
+  _parsed_text.shrink_to_fit();
+}
 
 // The event state stores each id's place in the order of first play, so the
 // order survives the sorted file; older files hold flags in file order.
@@ -55,16 +67,16 @@ void RunSaveStore::_discard_incompatible_run_saves() {
     std::string error = tfmt("无法读取存档：%s", std::to_string(read.error_code));
     _owner._set_last_error(error);
     SaveManager::_warn(error);
-  } else if (read.status == SaveManager::FileRead::Status::ok && !is_compatible_run_save(read.text)) {
-    discard_file(run);
+  } else if (read.status == SaveManager::FileRead::Status::ok && !is_compatible_run_save(_parse(read.text))) {
+    discard_file(_owner, run);
   }
   fs::path legacy = _owner._legacy_save_path();
-  if (path_present(legacy)) discard_file(legacy);
+  if (_owner._store_file_present(legacy)) discard_file(_owner, legacy);
 }
 
 bool RunSaveStore::has_run_save() {
   _discard_incompatible_run_saves();
-  return path_present(_owner._run_save_path());
+  return _owner._store_file_present(_owner._run_save_path());
 }
 
 bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow) {
@@ -92,6 +104,7 @@ bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow)
         {"game_state", std::move(snapshot)},
         {"flow", flow.is_object() ? flow : Json::object()}}},
   };
+  _forget_parsed();
   if (!_owner.atomic_write_text(_owner._run_save_path(), SaveManager::_to_file_text(file)))
     return false;
   _owner._clear_last_error();
@@ -107,12 +120,12 @@ Json RunSaveStore::load_save_data() {
     if (warn) SaveManager::_warn(error);
     return Json::object();
   };
-  if (!path_present(path)) return fail("没有存档文件", false);
+  if (!_owner._store_file_present(path)) return fail("没有存档文件", false);
   SaveManager::FileRead read = _owner._read_store_file(path);
   if (read.status == SaveManager::FileRead::Status::missing) return fail("没有存档文件", false);
   if (read.status == SaveManager::FileRead::Status::unreadable)
     return fail(tfmt("无法读取存档：%s", std::to_string(read.error_code)), true);
-  JsonRead parsed = parse_json_text(read.text);
+  const JsonRead& parsed = _parse(read.text);
   if (!parsed.ok()) {
     std::size_t upto = std::min<std::size_t>(parsed.error_byte, read.text.size());
     int line = 1;
@@ -120,8 +133,10 @@ Json RunSaveStore::load_save_data() {
       if (read.text[i] == '\n') ++line;
     return fail(tfmt("存档 JSON 解析失败：%s (行 %d)", parsed.error, line), true);
   }
-  Json data = std::move(parsed.value);
-  if (!data.is_object()) return fail("存档根节点不是对象", true);
+  if (!parsed.value.is_object()) return fail("存档根节点不是对象", true);
+  // The last read of this text: the parsed copy goes to the caller.
+  Json data = std::move(_parsed->value);
+  _forget_parsed();
   const Json* version = json::find(data, "version");
   if (!version) return fail("存档版本不兼容：未知", true);
   if (!version->is_number() || json::to_int(*version) != SaveManager::SAVE_VERSION)
@@ -196,21 +211,21 @@ void RunSaveStore::migrate_stale_run_save() {
 }
 
 bool RunSaveStore::delete_save() {
+  _forget_parsed();
   _owner._pending_flow_data() = Json::object();
   fs::path run = _owner._run_save_path();
   fs::path legacy = _owner._legacy_save_path();
   std::error_code ec;
   // A leftover temporary file would bring a deleted run save back.
-  fs::remove(tmp_path_of(run), ec);
-  if (!path_present(run) && !path_present(legacy)) {
+  if (!_owner.in_memory()) fs::remove(tmp_path_of(run), ec);
+  if (!_owner._store_file_present(run) && !_owner._store_file_present(legacy)) {
     _owner._clear_last_error();
     _owner.save_changed.emit(false);
     return true;
   }
   for (const fs::path& p : {run, legacy}) {
-    if (!path_present(p)) continue;
-    fs::remove(p, ec);
-    if (ec) {
+    if (!_owner._store_file_present(p)) continue;
+    if (!_owner._remove_store_file(p, ec)) {
       std::string error = tfmt("删除存档失败：%s", std::to_string(ec.value()));
       _owner._set_last_error(error);
       SaveManager::_warn(error);

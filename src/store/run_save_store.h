@@ -4,9 +4,11 @@
 // other version, and the run save of older builds, is deleted, never migrated.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/content.h"
 #include "core/json.h"
 #include "state/run_state_access.h"
 
@@ -50,7 +52,14 @@ class RunSaveStore {
   static std::vector<std::string> played_ids_of_flow(const Json& flow);
 
  private:
+  // The run save's text parsed last and what it gave: a start judges the
+  // file and then loads it, and the same text is parsed once for both.
+  const JsonRead& _parse(const std::string& text);
+  void _forget_parsed();
+
   SaveManager& _owner;
+  std::string _parsed_text;
+  std::unique_ptr<JsonRead> _parsed;
 };
 
 }  // namespace xianlu

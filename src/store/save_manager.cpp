@@ -83,11 +83,9 @@ Json sorted_copy(const Json& v) {
     for (const auto& entry : in) entries.push_back(&entry);
     std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     Json out = Json::object();
-    // The keys of one object are distinct: appended without the map's linear
-    // lookup, so a wide object (many counters) costs no more than its size.
     Json::object_t& sorted = out.get_ref<Json::object_t&>();
     sorted.reserve(entries.size());
-    for (const auto* entry : entries) sorted.emplace_back(entry->first, sorted_copy(entry->second));
+    for (const auto* entry : entries) sorted.emplace(entry->first, sorted_copy(entry->second));
     return out;
   }
   if (v.is_array()) {
@@ -107,14 +105,14 @@ Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
               {"sfx_volume", 0.75}};
 }
 
-SaveManager::SaveManager(fs::path data_dir, bool headless)
-    : _data_dir(std::move(data_dir)), _headless(headless), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
+SaveManager::SaveManager(fs::path data_dir, bool headless, bool in_memory)
+    : _data_dir(std::move(data_dir)), _headless(headless), _in_memory(in_memory), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
   _profile = std::make_unique<ProfileStore>(*this);
   _archive = std::make_unique<EndingArchiveStore>(*this);
   _archiver = _archive.get();
   _run = std::make_unique<RunSaveStore>(*this);
   std::error_code ec;
-  fs::create_directories(_data_dir, ec);
+  if (!_in_memory) fs::create_directories(_data_dir, ec);
   // A damaged or foreign run save is gone before anything tries to use it.
   _run->_discard_incompatible_run_saves();
 }
@@ -124,7 +122,7 @@ SaveManager::~SaveManager() = default;
 // --- paths ---
 
 fs::path SaveManager::_storage_path(const char* file_name) const {
-  if (!_headless) return _data_dir / file_name;
+  if (!_headless || _in_memory) return _data_dir / file_name;
   fs::path dir = _data_dir / HEADLESS_STORAGE_ROOT / std::to_string(::getpid());
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -170,8 +168,18 @@ std::string SaveManager::_ordered_file_text(const Json& ordered) {
 }
 
 SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
-  _recover_orphaned_tmp(path);
   FileRead out;
+  if (_in_memory) {
+    if (auto it = _memory_files.find(path.string()); it != _memory_files.end()) {
+      const MemoryFile& file = it->second;
+      out.status = FileRead::Status::ok;
+      if (!file.record) out.text = file.text;
+      else if (file.record_in_file_order) out.text = _ordered_file_text(*file.record);
+      else out.text = _to_file_text(*file.record);
+    }
+    return out;
+  }
+  _recover_orphaned_tmp(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return out;
@@ -209,7 +217,21 @@ SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
   return out;
 }
 
+bool SaveManager::_store_file_present(const fs::path& path) const {
+  return _in_memory ? _memory_files.contains(path.string()) : path_present(path);
+}
+
+bool SaveManager::_remove_store_file(const fs::path& path, std::error_code& ec) {
+  ec.clear();
+  if (_in_memory) {
+    _memory_files.erase(path.string());
+    return true;
+  }
+  return fs::remove(path, ec) || !ec;
+}
+
 void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
+  if (_in_memory) return;
   fs::path tmp = tmp_path_of(target);
   if (!is_file(tmp)) return;  // nothing left behind (a directory there is not ours)
   std::error_code ec;
@@ -253,14 +275,17 @@ void SaveManager::set_write_hooks_for_tests(RenameFn rename, WaitFn wait) {
 // --- the atomic writer ---
 
 bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text) {
+  if (_in_memory) {
+    _forget_store_copies(path);
+    _memory_files[path.string()] = MemoryFile{std::string(text), nullptr, false};
+    return true;
+  }
   std::error_code ec;
   fs::path target = fs::absolute(path, ec);
   if (ec) target = path;
   _recover_orphaned_tmp(target);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  // Whoever writes the profile, the copy in memory is no longer the file's;
-  // the profile store puts back what it wrote once the write worked.
-  if (_profile && _target_kind(target) == "profile") _profile->forget_loaded_copy();
+  _forget_store_copies(target);
   fs::path tmp = tmp_path_of(target);
   auto do_rename = [&]() {
     return _rename ? _rename(tmp, target) : std::rename(tmp.c_str(), target.c_str());
@@ -319,6 +344,22 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (!target_removed && !target_opened) fs::remove(tmp, ec);
   _fail_write(target, tfmt("存档落盘失败（rename与降级链全挂，%s）：%s", diagnosis, target.string()));
   return false;
+}
+
+bool SaveManager::write_store_record(const fs::path& path, std::shared_ptr<const Json> record, bool in_file_order) {
+  if (!_in_memory)
+    return atomic_write_text(path, in_file_order ? _ordered_file_text(*record) : _to_file_text(*record));
+  _forget_store_copies(path);
+  _memory_files[path.string()] = MemoryFile{{}, std::move(record), in_file_order};
+  return true;
+}
+
+void SaveManager::_forget_store_copies(const fs::path& target) {
+  // Whoever writes the profile or the archive, the copy in memory is no
+  // longer the file's; the store puts back what it wrote once the write worked.
+  const std::string kind = _target_kind(target);
+  if (_profile && kind == "profile") _profile->forget_loaded_copy();
+  if (_archive && kind == "ending_archive") _archive->forget_loaded_copy();
 }
 
 // --- run save ---

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/json.h"
@@ -73,8 +74,10 @@ class SaveManager {
   static Json DEFAULT_AUDIO_SETTINGS();
 
   // `headless`: the process runs without a display; the four progress files
-  // then live in a folder of their own per process.
-  explicit SaveManager(std::filesystem::path data_dir, bool headless = false);
+  // then live in a folder of their own per process. `in_memory`: the files
+  // are kept in memory only and nothing reaches a disk (a batch of
+  // simulated lives, thrown away when it ends).
+  explicit SaveManager(std::filesystem::path data_dir, bool headless = false, bool in_memory = false);
   ~SaveManager();
   SaveManager(const SaveManager&) = delete;
   SaveManager& operator=(const SaveManager&) = delete;
@@ -131,6 +134,8 @@ class SaveManager {
   // Forgets the profile held in memory, so the next read loads the file: for
   // a file replaced by other means than the atomic writer.
   void drop_profile_copy();
+  // The same for the archive of finished lives.
+  void drop_archive_copy();
   bool save_user_profile(const Json& profile);
   Json get_audio_settings();
   bool save_audio_settings(const Json& settings);
@@ -263,6 +268,11 @@ class SaveManager {
   // Writes a progress file: temporary file, checked write, rename with
   // retries, then the degraded paths. Never throws.
   bool atomic_write_text(const std::filesystem::path& path, std::string_view text);
+  // The same for a record, its text made from it (`in_file_order`: already
+  // sorted as the files are). In memory the record itself is kept and the
+  // text is made only if the file is read: the stores hold what they wrote.
+  bool write_store_record(const std::filesystem::path& path, std::shared_ptr<const Json> record,
+                          bool in_file_order);
   std::string get_last_error() const { return _last_error; }
 
   std::filesystem::path _run_save_path() const;
@@ -271,6 +281,7 @@ class SaveManager {
   std::filesystem::path _ending_archive_path() const;
   const std::filesystem::path& data_dir() const { return _data_dir; }
   bool headless() const { return _headless; }
+  bool in_memory() const { return _in_memory; }
 
   ProfileStore& profile_store() { return *_profile; }
   RunSaveStore& run_store() { return *_run; }
@@ -288,6 +299,10 @@ class SaveManager {
   // A temporary file left beside `target`: restored when the target is
   // missing or damaged and the temporary file is whole, else removed.
   void _recover_orphaned_tmp(const std::filesystem::path& target);
+  // Whether a progress file stands at `path`, and its removal (true when it
+  // is gone); in memory they ask the held texts.
+  bool _store_file_present(const std::filesystem::path& path) const;
+  bool _remove_store_file(const std::filesystem::path& path, std::error_code& ec);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);
   // The same text of a record already in file order.
@@ -331,6 +346,16 @@ class SaveManager {
 
   std::filesystem::path _data_dir;
   bool _headless = false;
+  bool _in_memory = false;
+  // A progress file of an in-memory manager: its text, or the record it was
+  // written from, made into text only if it is ever read.
+  struct MemoryFile {
+    std::string text;
+    std::shared_ptr<const Json> record;
+    bool record_in_file_order = false;
+  };
+  std::unordered_map<std::string, MemoryFile> _memory_files;
+  void _forget_store_copies(const std::filesystem::path& target);
   std::string _last_error;
   Json _staged_entry = Json::object();
   std::string _staged_return_scene;

@@ -7,6 +7,8 @@
 
 namespace xianlu {
 
+void SaveManager::drop_archive_copy() { _archive->forget_loaded_copy(); }
+
 bool SaveManager::has_archived_endings() { return _archive->has_archived_endings(); }
 Json SaveManager::get_archived_endings() { return _archive->get_archived_endings(); }
 Json SaveManager::get_archived_ending(std::string_view entry_id) { return _archive->get_archived_ending(entry_id); }
@@ -38,7 +40,7 @@ bool SaveManager::save_ended_life(const Json& character, const Json& ending, std
           {"last_ending", ending}}},
         {"flow", {{"runtime", {{"played_ids", played.to_json()}}}}}}},
   };
-  if (!atomic_write_text(_run_save_path(), _to_file_text(file))) return false;
+  if (!write_store_record(_run_save_path(), std::make_shared<const Json>(std::move(file)), false)) return false;
   _clear_last_error();
   save_changed.emit(true);
   return true;

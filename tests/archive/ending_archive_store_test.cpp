@@ -179,6 +179,7 @@ TEST_F(EndingArchiveTest, OlderScoresAreMigratedOnceAndGivenScoresKept) {
   // Migrated once: a stored score is not computed again.
   on_disk["entries"][0]["ending"]["score"] = 77;
   dir.write("ending_archive.json", on_disk.dump());
+  sm.drop_archive_copy();  // replaced from outside
   EXPECT_EQ(json::get_int(sm.get_archived_endings()[0]["ending"], "score"), 77);
 
   Json scored = ending();
@@ -292,6 +293,58 @@ TEST_F(EndingArchiveTest, AFailedArchiveSaveOnlyWritesTheMissingEntryOnRetry) {
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 12);
   EXPECT_EQ(json::get_int(sm.get_user_profile()["fulfillment_counts"], "renown"), 1);
   EXPECT_EQ(events.named("run_ended").size(), 1u);
+}
+
+// The file is read once and the copy in memory follows every archiving, a
+// failed one included: it always reads as a fresh start would read the file.
+TEST_F(EndingArchiveTest, TheArchiveIsReadOnceAndItsCopyFollowsTheFile) {
+  write_archive(29);
+  auto fresh_read = [&] {
+    SaveManager fresh(dir.path());
+    return fresh.get_archived_endings().dump();
+  };
+  for (int life = 0; life < 3; ++life) {
+    SCOPED_TRACE("life " + std::to_string(life + 1));
+    if (life == 1) {
+      block_archive_save();
+      EXPECT_FALSE(sm.archive_finished_life(character("一世", 1), ending(), life, {}));
+      unblock_saves();
+      EXPECT_EQ(sm.get_archived_endings().dump(), fresh_read()) << "a failed write leaves the copy as the file";
+    }
+    ASSERT_TRUE(sm.archive_finished_life(character("一世", 1), ending(), life, {}));
+    EXPECT_EQ(sm.get_archived_endings().size(), 30u);
+    EXPECT_EQ(sm.get_archived_endings().dump(), fresh_read());
+  }
+  // Served from memory: a file spoiled behind the store's back is not read
+  // again until the copy is dropped.
+  const std::string held = sm.get_archived_endings().dump();
+  dir.write("ending_archive.json", "{ spoiled");
+  EXPECT_EQ(sm.get_archived_endings().dump(), held);
+  sm.drop_archive_copy();
+  LogCapture cap;
+  EXPECT_TRUE(sm.get_archived_endings().empty());
+}
+
+// In memory the stores keep what they wrote and no folder is ever made; a
+// copy dropped is read back from the record it was written from.
+TEST_F(EndingArchiveTest, AnInMemoryManagerReadsBackWhatItWroteAndTouchesNoDisk) {
+  const fs::path never = dir.path() / "never_made";
+  SaveManager mem(never, false, true);
+  mem.set_dao_mark_catalog(&catalog);
+  mem.set_dao_mark_judge(&judge);
+  mem.set_clock_for_tests([this] { return now; });
+  for (int life = 0; life < 2; ++life)
+    ASSERT_TRUE(mem.archive_finished_life(character("一世", 1 + life), ending(), life, {"event:a", "event:b"}));
+  ASSERT_TRUE(mem.add_meta_counter("fellow.lore", 2));
+  const std::string archive = mem.get_archived_endings().dump();
+  const std::string profile = mem.get_user_profile().dump();
+  EXPECT_EQ(mem.get_archived_endings().size(), 2u);
+  EXPECT_FALSE(mem.has_save()) << "the ended life's run save went once archived";
+  mem.drop_archive_copy();
+  mem.drop_profile_copy();
+  EXPECT_EQ(mem.get_archived_endings().dump(), archive);
+  EXPECT_EQ(mem.get_user_profile().dump(), profile);
+  EXPECT_FALSE(fs::exists(never));
 }
 
 TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {

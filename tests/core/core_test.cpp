@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -43,8 +44,8 @@ TEST(Json, ReadersFallBackOnMissingOrMistypedKeys) {
 }
 
 TEST(Json, ReadsStayRightWhileALargeRecordChanges) {
-  // Large records remember where a key was found; every change below moves
-  // or replaces what stood there.
+  // Large records keep an index of their keys; every change below moves or
+  // replaces what it points at.
   Json record = Json::object();
   for (int i = 0; i < 30; ++i) record["k" + std::to_string(i)] = i;
   EXPECT_EQ(json::get_int(record, "k20"), 20);
@@ -84,6 +85,76 @@ TEST(Json, PathsAndIntegerKeys) {
   EXPECT_FALSE(json::int_key("").has_value());
 }
 
+// An object against a plain list of its members, through growth past the
+// index, removals in the middle, copies, moves and a parse with repeated keys.
+TEST(Json, ObjectsAgreeWithAPlainListOfMembersThroughEveryChange) {
+  std::vector<std::pair<std::string, int>> model;
+  Json obj = Json::object();
+  auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(obj.size(), model.size());
+    std::size_t i = 0;
+    for (auto it = obj.begin(); it != obj.end(); ++it, ++i) {
+      EXPECT_EQ(it.key(), model[i].first);
+      EXPECT_EQ(it.value(), model[i].second);
+    }
+    for (const auto& [key, value] : model) {
+      const Json* found = json::find(obj, key);
+      ASSERT_NE(found, nullptr) << key;
+      EXPECT_EQ(*found, value) << key;
+      EXPECT_EQ(obj.count(key), 1u) << key;
+    }
+    for (const char* absent : {"", "k", "k100", "key_that_is_longer_than_sixteen"})
+      EXPECT_EQ(json::find(obj, absent), nullptr) << absent;
+  };
+  auto set = [&](const std::string& key, int value) {
+    obj[key] = value;
+    auto it = std::find_if(model.begin(), model.end(), [&](const auto& m) { return m.first == key; });
+    if (it == model.end()) model.emplace_back(key, value);
+    else it->second = value;
+  };
+  auto erase = [&](const std::string& key) {
+    obj.erase(key);
+    std::erase_if(model, [&](const auto& m) { return m.first == key; });
+  };
+  // Keys of every length class: short, a word, two words, longer.
+  auto key = [](int i) { return std::string(static_cast<std::size_t>(1 + i % 23), static_cast<char>('a' + i % 26)) + std::to_string(i); };
+  for (int i = 0; i < 40; ++i) {
+    set(key(i), i);
+    if (i % 7 == 0) check("grown to " + std::to_string(i + 1));
+  }
+  set(key(5), 500);  // an existing key keeps its place
+  check("rewritten");
+  for (int i = 0; i < 40; i += 3) erase(key(i));
+  check("thinned");
+  obj.erase(obj.begin(), std::next(obj.begin(), 3));
+  model.erase(model.begin(), model.begin() + 3);
+  check("front range removed");
+  while (model.size() > 3) erase(model[model.size() / 2].first);
+  check("below the index");
+  for (int i = 40; i < 60; ++i) set(key(i), i);
+  check("grown again");
+  const Json copy = obj;
+  Json moved = std::move(obj);
+  obj = copy;
+  check("copied back");
+  EXPECT_EQ(moved, copy);
+  set(key(41), -1);
+  EXPECT_NE(obj, copy) << "a changed value tells the copies apart";
+
+  // Repeated keys: the last value wins, at the place of the first.
+  std::string text = "{";
+  for (int i = 0; i < 30; ++i) text += "\"" + key(i % 12) + "\":" + std::to_string(i) + (i < 29 ? "," : "}");
+  const JsonRead parsed = parse_json_text(text);
+  ASSERT_TRUE(parsed.ok());
+  ASSERT_EQ(parsed.value.size(), 12u);
+  std::size_t i = 0;
+  for (auto it = parsed.value.begin(); it != parsed.value.end(); ++it, ++i) {
+    EXPECT_EQ(it.key(), key(static_cast<int>(i)));
+    EXPECT_EQ(it.value(), static_cast<int>(i + (i < 6 ? 24 : 12)));
+  }
+}
+
 TEST(Json, OrderedObjectsKeepInsertionOrder) {
   Json o = Json::object();
   o["z"] = 1;
@@ -97,6 +168,11 @@ TEST(Text, CodePointOperations) {
   EXPECT_EQ(text::substr("筑基", 5), "");
   EXPECT_EQ(text::trim("\u3000 救人一命 \n"), "救人一命");
   EXPECT_EQ(text::trim(""), "");
+  // Texts with nothing to cut, and a space at only one end, of either kind.
+  for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
+           {"救人一命", "救人一命"}, {"a b", "a b"}, {"x", "x"}, {"a\u3000", "a"}, {"\u00A0a", "a"},
+           {"救 ", "救"}, {"\t救", "救"}, {"\u3000", ""}})
+    EXPECT_EQ(text::trim(in), out) << in;
   EXPECT_TRUE(text::is_ascii("abc 12"));
   EXPECT_FALSE(text::is_ascii("a剑"));
   EXPECT_EQ(text::chars("剑a").size(), 2u);

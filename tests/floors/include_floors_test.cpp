@@ -68,6 +68,7 @@ constexpr std::string_view META_CONSTANT =
 constexpr Allowed ALLOWED[] = {
     {"data/identity_lock.cpp", "services/services.h", LOCATOR},
     {"data/identity_lock.cpp", "store/save_manager.h", LOCATOR},
+    {"data/title_background_pool.cpp", "services/services.h", LOCATOR},
     {"data/linggen_reveal_defs.cpp", "systems/numeric_model_fate.h", TUNING},
     {"data/origin_ledger_display.cpp", "systems/numeric_model.h", TUNING},
     {"data/realm_table.cpp", "meta/fulfillment_tier_definitions.h", META_CONSTANT},

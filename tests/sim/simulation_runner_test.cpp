@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "core/content.h"
@@ -228,6 +230,41 @@ TEST_F(SimulationRunnerTest, ABatchLeavesThePlayersFilesAndLifeAsTheyWere) {
   EXPECT_TRUE(state.is_game_active());
   EXPECT_EQ(state.get_character(), character_before);
   EXPECT_TRUE(batch_folders().empty()) << "the batch's folder is removed";
+}
+
+// Points the temporary folder elsewhere for one scope.
+class ScopedTmpDir {
+ public:
+  explicit ScopedTmpDir(const std::filesystem::path& dir) {
+    if (const char* old = std::getenv("TMPDIR")) _old = old;
+    ::setenv("TMPDIR", dir.c_str(), 1);
+  }
+  ~ScopedTmpDir() {
+    if (_old) ::setenv("TMPDIR", _old->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> _old;
+};
+
+TEST_F(SimulationRunnerTest, ABatchKeepsItsFilesInMemoryAndWritesNoneAnywhere) {
+  test::TempDir tmp;
+  const auto player_files = files_under(data.path());
+  const ScopedTmpDir scoped(tmp.path());
+  SimulationRunner runner;
+  runner.set_carry_memory(true);
+  int lives = 0;
+  runner.run(2, {}, [&](GameState&, const Json&) {
+    ++lives;
+    ASSERT_NE(Services::current(), &services);
+    SaveManager& batch_saves = Services::current()->save_manager();
+    EXPECT_TRUE(batch_saves.in_memory());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "nothing written while the batch plays";
+  });
+  EXPECT_EQ(lives, 2);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "no folder made, no file left behind";
+  EXPECT_EQ(files_under(data.path()), player_files);
 }
 
 TEST(NestedServices, TheNewestStillOpenIsCurrentWhateverTheOrderTheyClose) {

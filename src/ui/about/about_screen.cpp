@@ -15,6 +15,7 @@
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
 #include "systems/diagnostics_builder.h"
+#include "ui_rules/title_screen_model.h"
 
 namespace xianlu {
 
@@ -110,6 +111,7 @@ void AboutScreen::_on_changelog_pressed() {
 }
 
 void AboutScreen::_on_return_pressed() {
+  TitleScreenModel::mark_return_entry();  // the title skips its entry animation
   if (AppContext* ctx = AppContext::instance()) ctx->router()->change_scene(return_scene_path());
 }
 

@@ -27,4 +27,19 @@ ShellHost {
             screen_path: AppContext.router.current_path
         }
     }
+    // The cloud save's own dialog, above every screen.
+    CloudDialogHost {
+        id: cloudDialogs
+        objectName: "CloudDialogHost"
+        anchors.fill: parent
+        z: 100
+        Loader {
+            anchors.fill: parent
+            active: cloudDialogs.open_mode !== ""
+            sourceComponent: CloudConflictDialog {
+                mode: cloudDialogs.open_mode
+                onClosed: cloudDialogs.close()
+            }
+        }
+    }
 }

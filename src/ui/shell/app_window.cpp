@@ -61,7 +61,9 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
   QGuiApplication::setApplicationName(QStringLiteral("xianlu"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("仙路"));
 
-  config.audio_output = AudioManager::output_for_display(QGuiApplication::platformName().toStdString());
+  // Sound needs a display; the offscreen test platform counts only when asked.
+  config.audio_output = AudioManager::output_for_display(QGuiApplication::platformName().toStdString(),
+                                                         qEnvironmentVariableIsSet("XIANLU_OFFSCREEN_AUDIO"));
   Services services(config);
   AppContext context(services);
 

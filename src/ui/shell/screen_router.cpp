@@ -45,6 +45,12 @@ bool ScreenRouter::change_scene(const QString& requested_path) {
 }
 
 void ScreenRouter::apply(const QString& path, const QUrl& url) {
+  // The same screen again is a fresh build (the title after deleting all
+  // data): the loader lets go of the old one first.
+  if (url == _source) {
+    _source = QUrl();
+    Q_EMIT scene_changed(_current);
+  }
   _current = path;
   _source = url;
   Q_EMIT scene_changed(path);

@@ -1,0 +1,295 @@
+#pragma once
+// The object type of `Json`: members in insertion order, as the files and
+// several records rely on, with a hash index beside them once an object holds
+// more than a few keys, so a look-up or an insertion by key costs one hash
+// instead of a walk of every key (a parse of a wide object stays linear).
+//
+// Members are (key, value) pairs with a key that is not const: a vector of
+// them grows by moving, where pairs with const keys copy every value. Keys
+// are only ever changed through the map, which keeps the index true.
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace xianlu {
+namespace indexed_map_detail {
+
+// Unaligned reads of a key's bytes.
+inline std::uint64_t load64(const char* p) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+inline std::uint64_t load32(const char* p) noexcept {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// A fast hash of a short key (not the game's stable hash: only an index's).
+inline std::uint64_t key_index_hash(std::string_view s) noexcept {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  std::uint64_t tail = 0;
+  if (n >= 8) {
+    // Whole words, then the last eight bytes (overlapping the words before).
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      h = (h ^ load64(p + i)) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    tail = load64(p + n - 8);
+  } else if (n >= 4) {
+    tail = (load32(p) << 32) | load32(p + n - 4);
+  } else if (n > 0) {
+    tail = (static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
+           (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+           static_cast<unsigned char>(p[n - 1]);
+  }
+  h = (h ^ tail) * 0x94D049BB133111EBull;
+  h ^= h >> 32;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 29;
+  return h;
+}
+
+// Whether a stored key is `key`: short keys by a word or two, no call.
+inline bool same_key(const std::string& stored, std::string_view key) noexcept {
+  const std::size_t n = key.size();
+  if (stored.size() != n) return false;
+  const char* a = stored.data();
+  const char* b = key.data();
+  if (n >= 8) {
+    if (load64(a) != load64(b) || load64(a + n - 8) != load64(b + n - 8)) return false;
+    return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
+  }
+  if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace indexed_map_detail
+
+template <class Key, class T, class IgnoredLess = std::less<Key>,
+          class Allocator = std::allocator<std::pair<const Key, T>>>
+class IndexedMap {
+  static_assert(std::is_same_v<Key, std::string>, "keys are texts");
+
+ public:
+  using key_type = Key;
+  using mapped_type = T;
+  using value_type = std::pair<Key, T>;
+  using Container = std::vector<value_type>;
+  using iterator = typename Container::iterator;
+  using const_iterator = typename Container::const_iterator;
+  using size_type = typename Container::size_type;
+  using difference_type = typename Container::difference_type;
+  using reference = value_type&;
+  using const_reference = const value_type&;
+  using key_compare = std::equal_to<>;
+  using allocator_type = std::allocator<value_type>;
+
+  // Objects up to this size are walked; larger ones keep the index.
+  static constexpr size_type INDEX_FROM = 9;
+
+  IndexedMap() noexcept = default;
+  explicit IndexedMap(const Allocator&) noexcept {}
+  template <class It>
+  IndexedMap(It first, It last, const Allocator& = Allocator()) {
+    insert(first, last);
+  }
+  IndexedMap(std::initializer_list<value_type> init, const Allocator& = Allocator()) {
+    insert(init.begin(), init.end());
+  }
+
+  // --- the vector side ---
+  iterator begin() noexcept { return _entries.begin(); }
+  iterator end() noexcept { return _entries.end(); }
+  const_iterator begin() const noexcept { return _entries.begin(); }
+  const_iterator end() const noexcept { return _entries.end(); }
+  const_iterator cbegin() const noexcept { return _entries.cbegin(); }
+  const_iterator cend() const noexcept { return _entries.cend(); }
+  size_type size() const noexcept { return _entries.size(); }
+  bool empty() const noexcept { return _entries.empty(); }
+  size_type max_size() const noexcept { return _entries.max_size(); }
+  const value_type* data() const noexcept { return _entries.data(); }
+  void reserve(size_type n) {
+    _entries.reserve(n);
+    if (n >= INDEX_FROM && slot_count_for(n) > _slots.size()) _rebuild(slot_count_for(n));
+  }
+  void clear() noexcept {
+    _entries.clear();
+    _slots.clear();
+  }
+
+  // --- look-ups ---
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  iterator find(const K& key) {
+    const std::size_t at = _position(std::string_view(key));
+    return at == NONE ? end() : begin() + static_cast<difference_type>(at);
+  }
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  const_iterator find(const K& key) const {
+    const std::size_t at = _position(std::string_view(key));
+    return at == NONE ? end() : begin() + static_cast<difference_type>(at);
+  }
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  size_type count(const K& key) const {
+    return _position(std::string_view(key)) == NONE ? 0 : 1;
+  }
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  T& at(const K& key) {
+    const std::size_t p = _position(std::string_view(key));
+    if (p == NONE) throw std::out_of_range("key not found");
+    return _entries[p].second;
+  }
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  const T& at(const K& key) const {
+    const std::size_t p = _position(std::string_view(key));
+    if (p == NONE) throw std::out_of_range("key not found");
+    return _entries[p].second;
+  }
+
+  // --- insertion: a key already present keeps its place and value ---
+  template <class K, class V, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  std::pair<iterator, bool> emplace(K&& key, V&& value) {
+    const std::string_view k(key);
+    const std::uint64_t h = indexed_map_detail::key_index_hash(k);
+    if (const std::size_t p = _position(k, h); p != NONE) return {begin() + static_cast<difference_type>(p), false};
+    _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
+                          std::forward_as_tuple(std::forward<V>(value)));
+    _note_appended(h);
+    return {std::prev(end()), true};
+  }
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  T& operator[](K&& key) {
+    return emplace(std::forward<K>(key), T{}).first->second;
+  }
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
+  const T& operator[](const K& key) const {
+    return at(key);
+  }
+  std::pair<iterator, bool> insert(value_type&& value) { return emplace(std::move(value.first), std::move(value.second)); }
+  std::pair<iterator, bool> insert(const value_type& value) { return emplace(value.first, value.second); }
+  template <class It, class = std::enable_if_t<std::is_convertible_v<
+                          typename std::iterator_traits<It>::iterator_category, std::input_iterator_tag>>>
+  void insert(It first, It last) {
+    if constexpr (std::is_base_of_v<std::forward_iterator_tag, typename std::iterator_traits<It>::iterator_category>)
+      reserve(size() + static_cast<size_type>(std::distance(first, last)));
+    for (; first != last; ++first) emplace(first->first, first->second);
+  }
+
+  // --- removal: order is kept, so later members move up and the index is rebuilt ---
+  template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view> &&
+                                          !std::is_convertible_v<const K&, const_iterator>,
+                                      int> = 0>
+  size_type erase(const K& key) {
+    const std::size_t p = _position(std::string_view(key));
+    if (p == NONE) return 0;
+    erase(begin() + static_cast<difference_type>(p));
+    return 1;
+  }
+  iterator erase(const_iterator pos) { return erase(pos, std::next(pos)); }
+  iterator erase(iterator pos) { return erase(const_iterator(pos), std::next(const_iterator(pos))); }
+  iterator erase(const_iterator first, const_iterator last) {
+    const difference_type offset = first - cbegin();
+    if (first == last) return begin() + offset;
+    _entries.erase(first, last);
+    _reindex();
+    return begin() + offset;
+  }
+
+  void swap(IndexedMap& other) noexcept {
+    _entries.swap(other._entries);
+    _slots.swap(other._slots);
+  }
+
+  // Members compare in order, as the vector of pairs did.
+  friend bool operator==(const IndexedMap& a, const IndexedMap& b) { return a._entries == b._entries; }
+  friend bool operator!=(const IndexedMap& a, const IndexedMap& b) { return !(a == b); }
+  friend bool operator<(const IndexedMap& a, const IndexedMap& b) { return a._entries < b._entries; }
+  friend bool operator<=(const IndexedMap& a, const IndexedMap& b) { return !(b < a); }
+  friend bool operator>(const IndexedMap& a, const IndexedMap& b) { return b < a; }
+  friend bool operator>=(const IndexedMap& a, const IndexedMap& b) { return !(a < b); }
+
+ private:
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  // A slot holds the upper half of the key's hash and the member's place + 1; 0 is free.
+  using Slot = std::uint64_t;
+
+  static size_type slot_count_for(size_type members) {
+    size_type n = 16;
+    while (n < members * 2) n *= 2;
+    return n;
+  }
+  static Slot slot_of(std::uint64_t h, std::size_t pos) { return (h & 0xFFFFFFFF00000000ull) | (pos + 1); }
+
+  std::size_t _position(std::string_view key) const {
+    if (_slots.empty()) return _walk(key);
+    return _position(key, indexed_map_detail::key_index_hash(key));
+  }
+  std::size_t _position(std::string_view key, std::uint64_t h) const {
+    if (_slots.empty()) return _walk(key);
+    const std::size_t mask = _slots.size() - 1;
+    const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+      const Slot s = _slots[i];
+      if (s == 0) return NONE;
+      if ((s & 0xFFFFFFFF00000000ull) != tag) continue;
+      const std::size_t p = static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1;
+      if (indexed_map_detail::same_key(_entries[p].first, key)) return p;
+    }
+  }
+  std::size_t _walk(std::string_view key) const {
+    const std::size_t n = _entries.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (indexed_map_detail::same_key(_entries[i].first, key)) return i;
+    return NONE;
+  }
+  void _place(std::uint64_t h, std::size_t pos) {
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h) & mask;
+    while (_slots[i] != 0) i = (i + 1) & mask;
+    _slots[i] = slot_of(h, pos);
+  }
+  void _note_appended(std::uint64_t h) {
+    const std::size_t n = _entries.size();
+    if (_slots.empty()) {
+      if (n >= INDEX_FROM) _rebuild(slot_count_for(n));
+      return;
+    }
+    if (n * 2 > _slots.size()) {
+      _rebuild(_slots.size() * 2);
+      return;
+    }
+    _place(h, n - 1);
+  }
+  void _rebuild(size_type slots) {
+    _slots.assign(slots, 0);
+    for (std::size_t i = 0; i < _entries.size(); ++i) _place(indexed_map_detail::key_index_hash(_entries[i].first), i);
+  }
+  void _reindex() {
+    if (_entries.size() < INDEX_FROM) {
+      _slots.clear();
+      _slots.shrink_to_fit();
+    } else {
+      _rebuild(slot_count_for(_entries.size()));
+    }
+  }
+
+  Container _entries;
+  std::vector<Slot> _slots;
+};
+
+}  // namespace xianlu

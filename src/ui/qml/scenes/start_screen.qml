@@ -1,0 +1,529 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The title: background, logo and entries behind the consent overlay and the
+// login gate. Every rule is StartScreen's; this file places and binds.
+StartScreen {
+    id: title
+    objectName: "StartScreen"
+
+    readonly property bool ink: title.ink_theme
+    readonly property color gold: "#E3C27A"
+    readonly property color inkColor: title.ink ? title.theme_color("primary_text") : title.theme_color("primary_text")
+    readonly property real column: Math.min(width, 720)
+    readonly property real phone: Math.min(1.0, height / 1280)
+
+    component EntryButton: Button {
+        id: control
+        property color tone: title.ink ? "#3E3026" : "#F0E8D0"
+        property color fill: title.ink ? "#F6F0E2" : "#1B2333"
+        property color edge: title.ink ? "#3E3026" : title.gold
+        property int size: 26
+        implicitWidth: Math.max(260, contentItem.implicitWidth + 72)
+        implicitHeight: 76
+        contentItem: Text {
+            text: control.text
+            font.family: UiFonts.body_family
+            font.pixelSize: control.size
+            color: control.enabled ? control.tone : Qt.rgba(control.tone.r, control.tone.g, control.tone.b, 0.45)
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 10
+            color: control.down ? Qt.darker(control.fill, 1.25) : (control.hovered ? Qt.lighter(control.fill, 1.15) : control.fill)
+            opacity: 0.92
+            border.color: control.edge
+            border.width: 2
+        }
+    }
+    component IconEntry: Column {
+        id: entry
+        property alias button: iconButton
+        property alias caption: label.text
+        property string icon: ""
+        property string tooltip: ""
+        signal activated()
+        spacing: 6
+        Button {
+            id: iconButton
+            width: 76; height: 76
+            anchors.horizontalCenter: parent.horizontalCenter
+            opacity: down ? 0.84 : (hovered ? 1.0 : 0.94)
+            ToolTip.visible: hovered && entry.tooltip !== ""
+            ToolTip.text: entry.tooltip
+            onClicked: entry.activated()
+            contentItem: Image {
+                source: entry.icon === "" ? "" : AppContext.asset_url(entry.icon)
+                fillMode: Image.PreserveAspectFit
+            }
+            background: Rectangle { radius: 38; color: "#99141B29" }
+        }
+        Text {
+            id: label
+            anchors.horizontalCenter: parent.horizontalCenter
+            font.family: UiFonts.body_family
+            font.pixelSize: 20
+            color: "#E8DFC8"
+        }
+    }
+
+    // --- backgrounds ---
+    Item {
+        objectName: "BackgroundDesignLayer"
+        anchors.fill: parent
+        visible: !title.ink
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#0C1320" }
+                GradientStop { position: 1.0; color: "#1E2A3A" }
+            }
+        }
+        Image {
+            objectName: "BackgroundLayer"
+            anchors.fill: parent
+            source: title.background_source
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: false
+        }
+        Image {
+            objectName: "BackgroundCrossFade"
+            anchors.fill: parent
+            source: title.incoming_background
+            opacity: title.incoming_alpha
+            visible: source != ""
+            fillMode: Image.PreserveAspectCrop
+        }
+        Rectangle { anchors.fill: parent; color: "#000000"; opacity: 0.28 }
+    }
+    Rectangle {
+        objectName: "JiaomoPaperLayer"
+        anchors.fill: parent
+        visible: title.ink
+        color: "#F2EBDD"
+    }
+    Rectangle {
+        objectName: "JiaomoInkWash"
+        anchors.fill: parent
+        visible: title.ink
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#00000000" }
+            GradientStop { position: 0.55; color: "#142E2922" }
+            GradientStop { position: 1.0; color: "#552E2922" }
+        }
+    }
+
+    // --- logo and texts ---
+    Item {
+        id: logoBlock
+        width: title.column
+        height: 360 * title.phone
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 90 * title.phone
+        Text {
+            objectName: "TitleLogo"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 0
+            text: "仙路"
+            opacity: title.logo_alpha
+            font.family: UiFonts.display_family
+            font.bold: true
+            font.pixelSize: 120 * title.phone
+            font.letterSpacing: 24
+            color: title.ink ? "#3E3026" : "#F0D58C"
+        }
+        Text {
+            objectName: "Subtitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 170 * title.phone
+            opacity: title.info_alpha
+            text: "一念入道，万世轮回"
+            font.family: UiFonts.body_family
+            font.pixelSize: 28 * title.phone
+            font.letterSpacing: 6
+            color: title.ink ? "#726A5E" : "#D8CFB8"
+        }
+    }
+
+    // --- entries of the default theme ---
+    Column {
+        id: entries
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height * 0.46
+        spacing: 22
+        opacity: title.info_alpha
+        EntryButton {
+            objectName: "StartButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: title.start_visible
+            text: title.start_caption
+            size: 30
+            onClicked: title.on_start()
+        }
+        EntryButton {
+            objectName: "NewLifeButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: title.new_life_visible
+            text: "开启新生"
+            onClicked: title.on_new_life()
+        }
+        Row {
+            objectName: "ButtonRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: title.button_row_visible
+            spacing: 44
+            IconEntry {
+                objectName: "PastLivesEntry"
+                visible: title.past_lives_visible
+                icon: "assets/ui/icons/ui_icon_past_lives_round.png"; caption: "前世回顾"; tooltip: "前世回顾"
+                button.objectName: "PastLivesButton"
+                onActivated: title.on_past_lives()
+            }
+            IconEntry {
+                objectName: "DaoMarksEntry"
+                visible: title.dao_marks_visible
+                icon: "assets/ui/icons/ui_icon_dao_mark_points.png"; caption: "道痕轮回"; tooltip: title.dao_marks_tooltip
+                button.objectName: "DaoMarksButton"
+                onActivated: title.on_dao_marks()
+            }
+            IconEntry {
+                objectName: "AboutEntry"
+                visible: title.about_visible
+                icon: "assets/ui/icons/ui_icon_about.png"; caption: title.about_caption; tooltip: title.about_caption
+                button.objectName: "AboutButton"
+                onActivated: title.on_about()
+            }
+        }
+    }
+
+    // --- entries of the ink theme ---
+    Column {
+        objectName: "JiaomoTitleActions"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height * 0.44
+        spacing: 20
+        visible: title.ink
+        opacity: title.info_alpha
+        EntryButton {
+            objectName: "JiaomoStartEntry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: title.ink_start_visible
+            implicitWidth: 150; implicitHeight: 150
+            text: title.ink_start_caption
+            size: 34
+            onClicked: title.on_start()
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 18
+            EntryButton { objectName: "JiaomoPastEntry"; visible: title.ink_past_visible; implicitWidth: 150; text: "前世回顾"; size: 22; onClicked: title.on_past_lives() }
+            EntryButton { objectName: "JiaomoDaoEntry"; visible: title.ink_dao_visible; implicitWidth: 150; text: "道痕轮回"; size: 22; onClicked: title.on_dao_marks() }
+            EntryButton { objectName: "JiaomoAboutEntry"; visible: title.ink_about_visible; implicitWidth: 150; text: title.about_caption; size: 22; onClicked: title.on_about() }
+        }
+    }
+
+    // --- login gate ---
+    Column {
+        objectName: "TapTapLoginPanel"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height * 0.5
+        width: Math.min(title.column - 80, 480)
+        spacing: 18
+        visible: title.login_panel_visible
+        opacity: title.info_alpha
+        Text {
+            objectName: "LoginStatusLabel"
+            width: parent.width
+            visible: text !== ""
+            text: title.status_text
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            font.family: UiFonts.body_family
+            font.pixelSize: 26
+            color: title.ink ? "#2E2922" : "#F0E8D0"
+        }
+        ProgressBar {
+            objectName: "LoginProgressBar"
+            width: parent.width
+            height: 8
+            from: 0; to: 100
+            value: title.login_bar_value
+            visible: title.login_bar_visible
+            background: Rectangle { radius: 4; color: "#66000000" }
+            contentItem: Item {
+                Rectangle {
+                    width: parent.width * (title.login_bar_value / 100)
+                    height: parent.height
+                    radius: 4
+                    color: title.gold
+                }
+            }
+        }
+        EntryButton {
+            id: loginButton
+            objectName: "TapTapLoginButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: title.login_button_visible
+            enabled: title.login_button_enabled
+            text: "TapTap 登录"
+            onClicked: title.on_login()
+        }
+    }
+    Connections {
+        target: title
+        function onLogin_focus_requested() { loginButton.forceActiveFocus() }
+    }
+    EntryButton {
+        objectName: "OfflinePlayButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height * 0.74
+        visible: title.offline_visible
+        opacity: title.info_alpha
+        text: "离线进入"
+        onClicked: title.on_offline_start()
+    }
+
+    // --- theme selector and version ---
+    Column {
+        objectName: "ThemeSelector"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: versionLine.top
+        anchors.bottomMargin: 18
+        spacing: 8
+        opacity: title.info_alpha
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 14
+            EntryButton { objectName: "QingluanThemeButton"; implicitWidth: 170; implicitHeight: 56; size: 20; text: "青鸾金溪"; enabled: title.ink; onClicked: title.select_theme("qingluan_jinxi") }
+            EntryButton { objectName: "JiaomoThemeButton"; implicitWidth: 170; implicitHeight: 56; size: 20; text: "焦墨玄境"; enabled: !title.ink; onClicked: title.select_theme("jiaomo_xuanjing") }
+        }
+        Text {
+            objectName: "ThemeSelectorHint"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: title.theme_hint
+            font.family: UiFonts.body_family
+            font.pixelSize: 18
+            color: title.ink ? "#726A5E" : "#B9B0A0"
+        }
+    }
+    Column {
+        id: versionLine
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 18
+        opacity: title.info_alpha
+        Text {
+            objectName: "VersionAndLicense2"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: title.version_text
+            font.family: UiFonts.body_family; font.pixelSize: 16
+            color: title.ink ? "#726A5E" : "#9A927F"
+        }
+        Text {
+            objectName: "VersionAndLicense"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "健康游戏忠告：抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。"
+            font.family: UiFonts.body_family; font.pixelSize: 13
+            color: title.ink ? "#8A8276" : "#7F786A"
+        }
+        Text {
+            objectName: "VersionAndLicense3"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。"
+            font.family: UiFonts.body_family; font.pixelSize: 13
+            color: title.ink ? "#8A8276" : "#7F786A"
+        }
+    }
+
+    // --- the settings gear, once the platform is ready ---
+    AudioSettingsOverlay {
+        id: settingsOverlay
+        z: 60
+        visible: title.settings_visible
+        opacity: title.info_alpha
+    }
+
+    // --- the new-life confirmation ---
+    Rectangle {
+        objectName: "DeleteSaveOverlay"
+        anchors.fill: parent
+        visible: title.delete_save_overlay_visible
+        color: "#B3000000"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 520); height: 300
+            radius: 14; color: "#1B2333"; border.color: title.gold; border.width: 2
+            Column {
+                anchors.centerIn: parent
+                spacing: 24
+                Text {
+                    width: 440
+                    text: "另开新生，此世进度将散作云烟，不可追回。确定吗？"
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: UiFonts.body_family; font.pixelSize: 24; color: "#F0E8D0"
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 20
+                    EntryButton { objectName: "CancelDeleteButton"; implicitWidth: 180; text: "再想想"; onClicked: title.cancel_new_life() }
+                    EntryButton { objectName: "ConfirmDeleteButton"; implicitWidth: 180; text: "开启新生"; onClicked: title.confirm_new_life() }
+                }
+            }
+        }
+    }
+
+    // --- privacy consent ---
+    Rectangle {
+        objectName: "PrivacyConsentOverlay"
+        anchors.fill: parent
+        visible: title.consent_overlay_visible
+        opacity: title.info_alpha
+        color: "#C8060A12"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 600)
+            height: consentColumn.implicitHeight + 64
+            radius: 16; color: "#18202E"; border.color: title.gold; border.width: 2
+            Column {
+                id: consentColumn
+                anchors.centerIn: parent
+                width: parent.width - 64
+                spacing: 18
+                Text {
+                    width: parent.width
+                    text: "隐私保护提示"
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 32; color: title.gold
+                }
+                Text {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: "踏上仙路之前，请阅读《隐私政策》与《第三方 SDK 清单》。同意后，我们才会初始化 TapTap 登录、实名认证与防沉迷服务；不同意则无法进入游戏。"
+                    font.family: UiFonts.body_family; font.pixelSize: 22; color: "#E8DFC8"
+                    lineHeight: 1.25
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 16
+                    EntryButton { objectName: "PrivacyPolicyButton"; implicitWidth: 200; implicitHeight: 60; size: 22; text: "隐私政策"; onClicked: title.show_privacy_policy() }
+                    EntryButton { objectName: "ThirdPartySdkButton"; implicitWidth: 200; implicitHeight: 60; size: 22; text: "第三方 SDK 清单"; onClicked: title.show_sdk_list() }
+                }
+                Text {
+                    objectName: "PrivacyStatusLabel"
+                    width: parent.width
+                    visible: text !== ""
+                    text: title.consent_message
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: UiFonts.body_family; font.pixelSize: 20; color: "#F29A86"
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 16
+                    EntryButton { objectName: "PrivacyRejectButton"; implicitWidth: 200; text: "不同意"; onClicked: title.decline_privacy() }
+                    EntryButton { objectName: "PrivacyAcceptButton"; implicitWidth: 200; text: "同意并继续"; onClicked: title.accept_privacy() }
+                }
+            }
+        }
+    }
+    Rectangle {
+        objectName: "PolicyDocumentPopup"
+        anchors.fill: parent
+        visible: title.policy_visible
+        color: "#CC000000"
+        MouseArea { anchors.fill: parent }
+        Item {
+            objectName: "Center"
+            anchors.fill: parent
+            Rectangle {
+                objectName: "Panel"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 40, 640)
+                height: Math.min(parent.height - 80, 1000)
+                radius: 14; color: "#F6F0E2"
+                Item {
+                    objectName: "OuterMargin"
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    Column {
+                        objectName: "PopupVBox"
+                        anchors.fill: parent
+                        spacing: 14
+                        Text {
+                            objectName: "PopupTitle"
+                            width: parent.width
+                            text: title.policy_title
+                            horizontalAlignment: Text.AlignHCenter
+                            font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: "#2E2922"
+                        }
+                        ScrollView {
+                            objectName: "Scroll"
+                            width: parent.width
+                            height: parent.height - 160
+                            clip: true
+                            Text {
+                                objectName: "RichText"
+                                width: parent.width
+                                text: title.policy_body
+                                wrapMode: Text.WordWrap
+                                font.family: UiFonts.body_family; font.pixelSize: 19; color: "#2E2922"
+                                lineHeight: 1.2
+                            }
+                        }
+                        EntryButton {
+                            objectName: "PolicyPopupCloseButton"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "关闭"
+                            onClicked: title.close_policy()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // --- refund notice ---
+    Rectangle {
+        objectName: "RefundNoticeOverlay"
+        anchors.fill: parent
+        z: 90
+        visible: title.refund_visible
+        color: "#80000000"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 560)
+            height: refundColumn.implicitHeight + 56
+            radius: 14; color: "#F22A1E16"; border.color: title.gold; border.width: 1
+            Column {
+                id: refundColumn
+                anchors.centerIn: parent
+                width: parent.width - 56
+                spacing: 20
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "轮回沙返还"; font.family: UiFonts.body_family; font.pixelSize: 28; color: title.gold }
+                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: title.refund_body; font.family: UiFonts.body_family; font.pixelSize: 24; color: "#EDE3CC" }
+                EntryButton { objectName: "RefundNoticeOkButton"; anchors.horizontalCenter: parent.horizontalCenter; text: "知道了"; onClicked: title.dismiss_refund() }
+            }
+        }
+    }
+
+    // --- the entry cover: black, swallowing every press until the animation ends ---
+    Rectangle {
+        objectName: "EntryBlack"
+        anchors.fill: parent
+        z: 80
+        color: "black"
+        opacity: title.cover_alpha
+        visible: title.cover_blocking
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onPressed: (mouse) => { mouse.accepted = true }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// Music and effects rows, then the two font-size buttons.
+AudioSettingsControlsBase {
+    id: controls
+    objectName: "AudioSettingsControls"
+    implicitWidth: 372
+    implicitHeight: column.implicitHeight
+
+    component RowLabel: Text {
+        font.family: UiFonts.body_family
+        font.pixelSize: 22
+        color: "#F0E8D0"
+        verticalAlignment: Text.AlignVCenter
+    }
+    component AudioRow: Row {
+        id: row
+        property alias icon: iconImage.source
+        property alias label: labelText.text
+        property url toggle
+        property bool on: true
+        property real volume: 0
+        property real dim: 1.0
+        property string prefix: ""
+        signal toggled()
+        signal moved(real value)
+        spacing: 12
+        height: 56
+        Image { id: iconImage; objectName: row.prefix + "Icon"; width: 36; height: 36; anchors.verticalCenter: parent.verticalCenter; fillMode: Image.PreserveAspectFit }
+        RowLabel { id: labelText; width: 56; height: parent.height }
+        Switch {
+            objectName: row.prefix + "Toggle"
+            anchors.verticalCenter: parent.verticalCenter
+            checked: row.on
+            onToggled: row.toggled()
+        }
+        Slider {
+            objectName: row.prefix + "VolumeSlider"
+            width: 170
+            anchors.verticalCenter: parent.verticalCenter
+            from: 0; to: 1; stepSize: 0.01
+            value: row.volume
+            enabled: row.on
+            opacity: row.dim
+            onMoved: row.moved(value)
+        }
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 10
+        AudioRow {
+            prefix: "Music"; label: "音乐"
+            icon: controls.music_icon; on: controls.music_enabled; volume: controls.music_volume; dim: controls.music_opacity
+            onToggled: controls.toggle_music()
+            onMoved: (v) => controls.set_music_volume(v)
+        }
+        AudioRow {
+            prefix: "Sfx"; label: "音效"
+            icon: controls.sfx_icon; on: controls.sfx_enabled; volume: controls.sfx_volume; dim: controls.sfx_opacity
+            onToggled: controls.toggle_sfx()
+            onMoved: (v) => controls.set_sfx_volume(v)
+        }
+        Row {
+            spacing: 12
+            RowLabel { text: "字号"; width: 104; height: 56 }
+            Button { objectName: "FontSizeNormalButton"; text: "标准"; width: 120; height: 52; enabled: controls.font_normal_enabled; font.family: UiFonts.body_family; font.pixelSize: 20; onClicked: controls.set_font_size("normal") }
+            Button { objectName: "FontSizeLargeButton"; text: "大字"; width: 120; height: 52; enabled: controls.font_large_enabled; font.family: UiFonts.body_family; font.pixelSize: 20; onClicked: controls.set_font_size("large") }
+        }
+    }
+}

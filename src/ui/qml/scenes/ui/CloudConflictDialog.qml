@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// Which progress to keep, or whether to restore an older version's pack.
+CloudConflictDialogBase {
+    id: dialog
+    objectName: "CloudConflictDialog"
+    anchors.fill: parent
+    readonly property bool older: mode === "older"
+    readonly property color secondary: "#9EFFFFFF"
+
+    component Line: Text {
+        width: parent ? parent.width : 0
+        wrapMode: Text.WordWrap
+        font.family: UiFonts.body_family
+        font.pixelSize: 20
+        color: "white"
+    }
+    component Flat: Button {
+        id: b
+        implicitHeight: 56; implicitWidth: 170
+        font.family: UiFonts.body_family; font.pixelSize: 20
+        contentItem: Text { text: b.text; font: b.font; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        background: Rectangle { radius: 10; color: b.down ? "#2A3346" : "#1F2636"; border.color: "#8C7440"; border.width: 1 }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.72)
+        MouseArea { anchors.fill: parent; onPressed: dialog.backdrop_tapped() }
+    }
+    Rectangle {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 560)
+        height: col.implicitHeight + 48
+        radius: 14; color: "#161C28"; border.color: "#8C7440"; border.width: 1
+        MouseArea { anchors.fill: parent }
+        Column {
+            id: col
+            anchors.centerIn: parent
+            width: parent.width - 48
+            spacing: 14
+            Line { text: dialog.older ? "云端为旧版本进度" : "进度不一致"; horizontalAlignment: Text.AlignHCenter; font.pixelSize: 28 }
+            Line { text: dialog.older ? "云端存档来自旧游戏版本，恢复后将按当前版本重建，部分旧内容不保留。" : "检测到本机与云端都有新的进度，请选择保留哪份：" }
+            Row {
+                visible: !dialog.older
+                width: parent.width
+                spacing: 16
+                Column {
+                    width: (parent.width - 16) / 2
+                    spacing: 6
+                    Line { text: "本机"; font.pixelSize: 22 }
+                    Line { text: dialog.local_time; color: dialog.secondary }
+                    Line { text: dialog.local_counts }
+                    Line { text: dialog.local_sand }
+                    Line { text: dialog.local_run; color: dialog.secondary }
+                }
+                Column {
+                    width: (parent.width - 16) / 2
+                    spacing: 6
+                    Line { text: "云端"; font.pixelSize: 22 }
+                    Line { text: dialog.cloud_time; color: dialog.secondary }
+                    Line { text: dialog.cloud_counts }
+                    Line { text: dialog.cloud_sand }
+                    Line { text: dialog.cloud_run; color: dialog.secondary }
+                }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                visible: !dialog.older
+                Flat { objectName: "ConflictKeepLocal"; text: "保留本机"; onClicked: dialog.keep_local() }
+                Flat { objectName: "ConflictUseCloud"; text: "使用云端"; onClicked: dialog.use_cloud() }
+            }
+            Flat { objectName: "ConflictLater"; anchors.horizontalCenter: parent.horizontalCenter; visible: !dialog.older; text: "暂不处理"; onClicked: dialog.later() }
+            Line { visible: !dialog.older; text: "选择「使用云端」时，本机进度会先自动备份。"; color: dialog.secondary; font.pixelSize: 17 }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                visible: dialog.older
+                Flat { objectName: "OlderCancel"; text: "取消"; onClicked: dialog.cancel_older() }
+                Flat { objectName: "OlderConfirm"; text: "仍要恢复"; onClicked: dialog.confirm_older() }
+            }
+        }
+    }
+}

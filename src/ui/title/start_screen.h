@@ -1,0 +1,176 @@
+#pragma once
+// The title screen: the hub behind the consent overlay and the login gate.
+// Its rules are TitleScreenModel's; this item shows them to the layout as
+// properties, runs the entry animation and the background cross-fade on the
+// UI clock, and hands its buttons' presses to the model.
+
+#include <QColor>
+#include <QQuickItem>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace xianlu {
+
+class TitleScreenModel;
+
+class StartScreen : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  // Gates.
+  Q_PROPERTY(bool consent_overlay_visible READ consent_overlay_visible NOTIFY view_changed)
+  Q_PROPERTY(QString consent_message READ consent_message NOTIFY view_changed)
+  Q_PROPERTY(bool offline_visible READ offline_visible NOTIFY view_changed)
+  Q_PROPERTY(bool login_panel_visible READ login_panel_visible NOTIFY view_changed)
+  Q_PROPERTY(QString status_text READ status_text NOTIFY view_changed)
+  Q_PROPERTY(bool login_bar_visible READ login_bar_visible NOTIFY view_changed)
+  Q_PROPERTY(double login_bar_value READ login_bar_value NOTIFY login_bar_changed)
+  Q_PROPERTY(bool login_button_visible READ login_button_visible NOTIFY view_changed)
+  Q_PROPERTY(bool login_button_enabled READ login_button_enabled NOTIFY view_changed)
+  Q_PROPERTY(bool settings_visible READ settings_visible NOTIFY view_changed)
+  // Entries of the default theme.
+  Q_PROPERTY(bool start_visible READ start_visible NOTIFY view_changed)
+  Q_PROPERTY(QString start_caption READ start_caption NOTIFY view_changed)
+  Q_PROPERTY(bool new_life_visible READ new_life_visible NOTIFY view_changed)
+  Q_PROPERTY(bool button_row_visible READ button_row_visible NOTIFY view_changed)
+  Q_PROPERTY(bool past_lives_visible READ past_lives_visible NOTIFY view_changed)
+  Q_PROPERTY(bool dao_marks_visible READ dao_marks_visible NOTIFY view_changed)
+  Q_PROPERTY(bool about_visible READ about_visible NOTIFY view_changed)
+  Q_PROPERTY(QString dao_marks_tooltip READ dao_marks_tooltip NOTIFY view_changed)
+  Q_PROPERTY(QString about_caption READ about_caption CONSTANT)
+  // The ink theme.
+  Q_PROPERTY(bool ink_theme READ ink_theme NOTIFY view_changed)
+  Q_PROPERTY(QString theme_hint READ theme_hint NOTIFY view_changed)
+  Q_PROPERTY(bool ink_start_visible READ ink_start_visible NOTIFY view_changed)
+  Q_PROPERTY(QString ink_start_caption READ ink_start_caption NOTIFY view_changed)
+  Q_PROPERTY(bool ink_past_visible READ ink_past_visible NOTIFY view_changed)
+  Q_PROPERTY(bool ink_dao_visible READ ink_dao_visible NOTIFY view_changed)
+  Q_PROPERTY(bool ink_about_visible READ ink_about_visible NOTIFY view_changed)
+  // Overlays of the screen.
+  Q_PROPERTY(bool delete_save_overlay_visible READ delete_save_overlay_visible NOTIFY view_changed)
+  Q_PROPERTY(bool policy_visible READ policy_visible NOTIFY view_changed)
+  Q_PROPERTY(QString policy_title READ policy_title NOTIFY view_changed)
+  Q_PROPERTY(QString policy_body READ policy_body NOTIFY view_changed)
+  Q_PROPERTY(bool refund_visible READ refund_visible NOTIFY view_changed)
+  Q_PROPERTY(QString refund_body READ refund_body NOTIFY view_changed)
+  Q_PROPERTY(QString version_text READ version_text CONSTANT)
+  // The background and the entry animation.
+  Q_PROPERTY(QUrl background_source READ background_source NOTIFY background_changed)
+  Q_PROPERTY(QUrl incoming_background READ incoming_background NOTIFY background_changed)
+  Q_PROPERTY(double incoming_alpha READ incoming_alpha NOTIFY background_changed)
+  Q_PROPERTY(double cover_alpha READ cover_alpha NOTIFY entry_changed)
+  Q_PROPERTY(bool cover_blocking READ cover_blocking NOTIFY entry_changed)
+  Q_PROPERTY(double logo_alpha READ logo_alpha NOTIFY entry_changed)
+  Q_PROPERTY(double info_alpha READ info_alpha NOTIFY entry_changed)
+
+ public:
+  static constexpr double CROSS_FADE_SECONDS = 0.5;
+
+  explicit StartScreen(QQuickItem* parent = nullptr);
+  ~StartScreen() override;
+
+  // The next build shows everything at once.
+  Q_INVOKABLE static void mark_return_entry();
+  Q_INVOKABLE void _refresh_save_state();
+
+  Q_INVOKABLE void on_start();
+  Q_INVOKABLE void on_new_life();
+  Q_INVOKABLE void confirm_new_life();
+  Q_INVOKABLE void cancel_new_life();
+  Q_INVOKABLE void on_past_lives();
+  Q_INVOKABLE void on_dao_marks();
+  Q_INVOKABLE void on_about();
+  Q_INVOKABLE void on_login();
+  Q_INVOKABLE void on_offline_start();
+  Q_INVOKABLE void accept_privacy();
+  Q_INVOKABLE void decline_privacy();
+  Q_INVOKABLE void show_privacy_policy();
+  Q_INVOKABLE void show_sdk_list();
+  Q_INVOKABLE void close_policy();
+  Q_INVOKABLE void select_theme(const QString& theme_id);
+  Q_INVOKABLE void dismiss_refund();
+  // A colour token of the theme in force (changes with view_changed).
+  Q_INVOKABLE QColor theme_color(const QString& token) const;
+
+  bool consent_overlay_visible() const;
+  QString consent_message() const;
+  bool offline_visible() const;
+  bool login_panel_visible() const;
+  QString status_text() const;
+  bool login_bar_visible() const;
+  double login_bar_value() const;
+  bool login_button_visible() const;
+  bool login_button_enabled() const;
+  bool settings_visible() const;
+  bool start_visible() const;
+  QString start_caption() const;
+  bool new_life_visible() const;
+  bool button_row_visible() const;
+  bool past_lives_visible() const;
+  bool dao_marks_visible() const;
+  bool about_visible() const;
+  QString dao_marks_tooltip() const { return _dao_tooltip; }
+  QString about_caption() const;
+  bool ink_theme() const;
+  QString theme_hint() const;
+  bool ink_start_visible() const;
+  QString ink_start_caption() const;
+  bool ink_past_visible() const;
+  bool ink_dao_visible() const;
+  bool ink_about_visible() const;
+  bool delete_save_overlay_visible() const { return _delete_overlay; }
+  bool policy_visible() const { return _policy_visible; }
+  QString policy_title() const { return _policy_title; }
+  QString policy_body() const { return _policy_body; }
+  bool refund_visible() const { return _refund_visible; }
+  QString refund_body() const { return _refund_body; }
+  QString version_text() const;
+  QUrl background_source() const { return _background; }
+  QUrl incoming_background() const { return _incoming; }
+  double incoming_alpha() const { return _incoming_alpha; }
+  double cover_alpha() const { return _cover_alpha; }
+  bool cover_blocking() const { return _cover_blocking; }
+  double logo_alpha() const { return _logo_alpha; }
+  double info_alpha() const { return _info_alpha; }
+
+ Q_SIGNALS:
+  void view_changed();
+  void login_bar_changed();
+  void background_changed();
+  void entry_changed();
+  void entry_animation_finished();
+  // The login button should take the keyboard focus.
+  void login_focus_requested();
+
+ protected:
+  void componentComplete() override;
+
+ private:
+  void on_tick(double now, double delta);
+  void update_entry(double t);
+  void finish_entry();
+  bool scene_exists(const char* path) const;
+  // Diagnostics of the login gate, as the support report reads them in the log.
+  void log_gate_bar() const;
+  void _log_taptap_ui_state(const char* stage) const;
+
+  std::unique_ptr<TitleScreenModel> _model;
+  QString _dao_tooltip;
+  bool _delete_overlay = false;
+  bool _policy_visible = false;
+  QString _policy_title, _policy_body;
+  bool _refund_visible = false;
+  QString _refund_body;
+  QUrl _background, _incoming;
+  double _incoming_alpha = 0.0, _fade_started = -1.0;
+  bool _animating = false;
+  double _built_at = 0.0;
+  double _cover_alpha = 0.0, _logo_alpha = 1.0, _info_alpha = 1.0;
+  bool _cover_blocking = false;
+  std::uint64_t _entry_token = 0;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,54 @@
+#include <QMetaObject>
+#include <QQuickItem>
+
+#include "core/config_file.h"
+#include "data/title_background_pool.h"
+#include "services/services.h"
+#include "platform/taptap_service.h"
+#include "services/theme_manager.h"
+#include "shot_registry.h"
+
+namespace {
+
+// The bag holds one known image, so every render draws the same background.
+void fix_background(xianlu::test::ShotStage& stage) {
+  xianlu::ConfigFile cfg;
+  cfg.set_value(xianlu::TitleBackgroundPool::SECTION, "remaining",
+                xianlu::Json::array({"assets/ui/backgrounds/bg_ending_ascend_v2.png"}));
+  cfg.save(stage.context().services().data_dir() / xianlu::TitleBackgroundPool::CFG_FILE_NAME);
+}
+
+}  // namespace
+
+// Signed in on the desktop, entry animation over, background faded in.
+XIANLU_SCREENSHOT(title_ready) {
+  fix_background(stage);
+  stage.context().services().taptap_service().set_privacy_consent_granted(true);
+  stage.go("scenes/start_screen");
+  stage.advance(2.2);
+}
+
+XIANLU_SCREENSHOT(title_ink_theme) {
+  fix_background(stage);
+  stage.context().services().taptap_service().set_privacy_consent_granted(true);
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
+  stage.go("scenes/start_screen");
+  stage.advance(2.2);
+}
+
+// First start: the consent overlay over the title.
+XIANLU_SCREENSHOT(title_consent) {
+  fix_background(stage);
+  stage.go("scenes/start_screen");
+  stage.advance(2.2);
+}
+
+// The gear's panel open over the title.
+XIANLU_SCREENSHOT(title_settings_panel) {
+  fix_background(stage);
+  stage.context().services().taptap_service().set_privacy_consent_granted(true);
+  stage.go("scenes/start_screen");
+  stage.advance(2.2);
+  if (QQuickItem* overlay = stage.find("AudioSettingsOverlay")) QMetaObject::invokeMethod(overlay, "toggle_panel");
+  stage.advance(0.1);
+}

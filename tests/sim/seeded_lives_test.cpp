@@ -1,0 +1,93 @@
+// Seeded lives play card for card as recorded: for a few seeds, lives alone
+// and a carried batch, every card's id and the option drawn for it, and how
+// each life ended, against tests/fixtures/sim/seeded_lives.json. A change to
+// the content or the rules that changes the lives on purpose writes the
+// record afresh with XIANLU_UPDATE_FIXTURES=1.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "core/content.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "debug/simulation_runner.h"
+#include "core/text_variant.h"
+#include "state/game_state.h"
+#include "services/services.h"
+#include "support/test_env.h"
+
+namespace xianlu {
+namespace {
+
+struct SeededBatch {
+  const char* name;
+  std::uint64_t seed;
+  std::int64_t lives;
+  bool carry;
+};
+
+constexpr SeededBatch BATCHES[] = {
+    {"seed_1", 1, 1, false},
+    {"seed_7", 7, 1, false},
+    {"seed_42", 42, 1, false},
+    {"seed_5_carried", 5, 3, true},
+};
+
+// Each life: its ending and its cards as "id#option".
+Json play(const SeededBatch& batch) {
+  seed_global_rng(batch.seed);
+  TextVariantRng::reseed(batch.seed);
+  SimulationRunner runner;
+  runner.set_carry_memory(batch.carry);
+  Json lives = Json::array();
+  Json cards = Json::array();
+  runner.run(
+      batch.lives,
+      [&](const Json& card, std::int64_t, std::int64_t choice, const Json&) {
+        cards.push_back(json::get_string(card, "id") + "#" + std::to_string(choice));
+      },
+      [&](GameState&, const Json& record) {
+        lives.push_back(Json{{"ending_type", json::get_string(record, "ending_type")}, {"cards", std::move(cards)}});
+        cards = Json::array();
+      });
+  return lives;
+}
+
+TEST(SeededLives, PlayCardForCardAsRecorded) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  const std::filesystem::path path = test::fixtures_dir() / "sim" / "seeded_lives.json";
+
+  Json played = Json::object();
+  for (const SeededBatch& batch : BATCHES) played[batch.name] = play(batch);
+
+  if (std::getenv("XIANLU_UPDATE_FIXTURES")) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << played.dump(1, '\t') << "\n";
+    GTEST_SKIP() << "wrote " << path;
+  }
+  const JsonRead stored = read_json_file(path);
+  ASSERT_TRUE(stored.ok()) << path;
+  for (const SeededBatch& batch : BATCHES) {
+    SCOPED_TRACE(batch.name);
+    const Json& want = json::array_ref(stored.value, batch.name);
+    const Json& got = json::array_ref(played, batch.name);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t life = 0; life < want.size(); ++life) {
+      SCOPED_TRACE("life " + std::to_string(life + 1));
+      EXPECT_EQ(json::get_string(got[life], "ending_type"), json::get_string(want[life], "ending_type"));
+      const Json& want_cards = json::array_ref(want[life], "cards");
+      const Json& got_cards = json::array_ref(got[life], "cards");
+      // The first card that differs says where the lives parted.
+      for (std::size_t i = 0; i < std::min(want_cards.size(), got_cards.size()); ++i)
+        ASSERT_EQ(got_cards[i], want_cards[i]) << "card " << i + 1;
+      EXPECT_EQ(got_cards.size(), want_cards.size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
