@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/random.h"
+#include "ui_rules/effect_math.h"
 
 namespace xianlu {
 namespace {
@@ -13,20 +14,17 @@ constexpr double PI = std::numbers::pi;
 constexpr double TAU = 2.0 * std::numbers::pi;
 constexpr double GOLDEN_ANGLE = 2.39996;
 
-double lerp(double a, double b, double m) { return a + (b - a) * m; }
-double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
-double ease(double x) {
-  const double c = clamp01(x);
-  return 1.0 - (1.0 - c) * (1.0 - c) * (1.0 - c);
-}
+using effect_math::clamp01;
+using effect_math::ease;
+using effect_math::hex;
+using effect_math::lerp;
+
 double breath(double tau, double period) { return 0.5 - 0.5 * std::cos(TAU * tau / period); }
 int nearest(double x) { return static_cast<int>(std::round(x)); }
 
 Rgba lerp(const Rgba& a, const Rgba& b, double m) {
   return Rgba{lerp(a.r, b.r, m), lerp(a.g, b.g, m), lerp(a.b, b.b, m), lerp(a.a, b.a, m)};
 }
-
-Rgba hex(std::string_view text) { return Rgba::parse(text).value_or(Rgba{}); }
 
 Rgba colour_of(const EffectProfile& profile, std::string_view key, const Rgba& def) {
   const Json* v = json::find(profile, key);
