@@ -50,6 +50,10 @@ void put_look(EffectProfile& p, const BaseLook& look) {
   p["special"] = look.special;
 }
 
+void put_times(EffectProfile& p, std::initializer_list<std::pair<const char*, double>> times) {
+  for (const auto& [key, seconds] : times) p[key] = seconds;
+}
+
 bool is_blank_glyph(std::string_view ch) { return ch == "\n" || ch == " " || ch == IDEOGRAPHIC_SPACE; }
 
 }  // namespace
@@ -67,13 +71,9 @@ EffectProfile RealmBreakthroughReveal::build_profile(std::int64_t realm_index, s
   } else {
     put_look(p, SUCCESS_OTHER);
   }
-  p["gather_start"] = 0.38;
-  p["threshold_start"] = 1.8;
-  p["threshold_end"] = 2.1;
-  p["burst_end"] = 2.5;
-  p["reveal_start"] = 2.5;
-  p["residual_start"] = success ? 6.8 : 5.0;
-  p["line_reveal_start"] = success ? 3.95 : 3.3;
+  put_times(p, {{"gather_start", 0.38}, {"threshold_start", 1.8}, {"threshold_end", 2.1}, {"burst_end", 2.5},
+                {"reveal_start", 2.5}, {"residual_start", success ? 6.8 : 5.0},
+                {"line_reveal_start", success ? 3.95 : 3.3}});
   if (!simple) {
     p["neutral_color"] = "#E6EBF0";
     p["neutral_secondary"] = "#93A8B4";
@@ -84,27 +84,16 @@ EffectProfile RealmBreakthroughReveal::build_profile(std::int64_t realm_index, s
   p["shake_strength"] = shake;
   if (simple) {
     if (success) p["breath_only"] = true;
-    p["duration"] = 3.6;
-    p["reveal_start"] = 0.7;
-    p["title_reveal_delay"] = 0.15;
-    p["title_reveal_seconds"] = 0.9;
-    p["line_reveal_start"] = 1.6;
-    p["burst_start"] = 0.7;
+    put_times(p, {{"duration", 3.6}, {"reveal_start", 0.7}, {"title_reveal_delay", 0.15},
+                  {"title_reveal_seconds", 0.9}, {"line_reveal_start", 1.6}, {"burst_start", 0.7}});
   }
   if (profile_id == "demon_ascend") {
     put_look(p, {7.6, "#E06555", "#7E2436", 2, 27, 16, "ascension"});
   } else if (profile_id == "demon_trib") {
     put_look(p, {4.6, "#E06555", "#431A26", 1, 21, 13, "thunder"});
-    p["gather_start"] = 0.25;
-    p["threshold_start"] = 1.15;
-    p["threshold_end"] = 1.4;
-    p["burst_start"] = 1.4;
-    p["burst_end"] = 1.75;
-    p["reveal_start"] = 1.75;
-    p["title_reveal_delay"] = 0.1;
-    p["title_reveal_seconds"] = 1.0;
-    p["line_reveal_start"] = 3.05;
-    p["residual_start"] = 3.6;
+    put_times(p, {{"gather_start", 0.25}, {"threshold_start", 1.15}, {"threshold_end", 1.4}, {"burst_start", 1.4},
+                  {"burst_end", 1.75}, {"reveal_start", 1.75}, {"title_reveal_delay", 0.1},
+                  {"title_reveal_seconds", 1.0}, {"line_reveal_start", 3.05}, {"residual_start", 3.6}});
   }
   return p;
 }
