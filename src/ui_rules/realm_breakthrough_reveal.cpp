@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/content.h"
 #include "core/text.h"
 #include "data/realm_table.h"
 #include "ui_rules/effect_math.h"
@@ -126,10 +127,38 @@ std::string RealmBreakthroughReveal::fallback_line(std::int64_t realm_index, boo
   return failure ? FAILED[0] : "道息既转，旧我已渡尘关。";
 }
 
+AtmosphereArt RealmBreakthroughReveal::atmosphere_art(const RealmRevealRequest& request) {
+  AtmosphereArt art;
+  if (request.simple_effects) return art;
+  std::string path = text::trim(request.atmosphere_path);
+  if (path.empty()) {
+    if (request.outcome == "death") {
+      path = "assets/ui/backgrounds/bg_breakthrough_death.jpg";
+    } else if (request.realm_index >= 1 && request.realm_index <= 5) {
+      path = "assets/ui/backgrounds/bg_breakthrough_realm" + std::to_string(request.realm_index) + ".jpg";
+    }
+  }
+  if (path.empty() || !ContentDir::exists(path)) return art;
+  art.path = path;
+  if (request.outcome == "death") {
+    art.target_opacity = 0.66;
+  } else if (request.outcome == "fail") {
+    art.target_opacity = 0.5;
+    art.tinted = true;
+    art.tint = Rgba{0.72, 0.52, 0.48, 1.0};
+  } else {
+    art.target_opacity = 0.62;
+  }
+  return art;
+}
+
 bool RealmBreakthroughReveal::play_realm_reveal(const RealmRevealRequest& request) {
   if (playing_) return false;
   failure_ = request.outcome != "success";
   const bool simple = request.simple_effects;
+  simple_ = simple;
+  art_ = atmosphere_art(request);
+  art_loaded_ = false;
   profile_ = build_profile(request.realm_index, request.outcome, simple, request.profile_id, reduced_motion);
   duration_ = std::max(json::get_real(profile_, "duration", 3.4), 0.1);
   line_start_ = json::get_real(profile_, "line_reveal_start", 0.0);
@@ -143,6 +172,7 @@ bool RealmBreakthroughReveal::play_realm_reveal(const RealmRevealRequest& reques
 
   view_ = View{};
   view_.veil = hex(request.outcome == "death" ? VEIL_DEATH : VEIL);
+  view_.flash = failure_ ? Rgba{0.82, 0.22, 0.14, 1.0} : Rgba{1.0, 0.98, 0.86, 1.0};
   std::string title = text::trim(request.realm_name);
   if (title.empty()) {
     title = request.realm_index >= 0 && request.realm_index <= 5
@@ -185,6 +215,8 @@ void RealmBreakthroughReveal::reset_view() {
   view_.veil.a = 0.0;
   view_.eyebrow_opacity = view_.title_opacity = view_.glow_opacity = view_.shadow_opacity = 0.0;
   view_.line_opacity = 0.0;
+  view_.vignette_opacity = view_.art_opacity = view_.flash_opacity = 0.0;
+  view_.shake_x = view_.shake_y = 0.0;
   view_.line_shown.clear();
   view_.hint_opacity = 0.0;
   view_.hint_visible = false;
@@ -215,9 +247,23 @@ void RealmBreakthroughReveal::update_timeline() {
     state_ = RevealState::REVEAL;
   }
   view_.veil.a = 0.92 * ease(t / 0.3);
+  view_.vignette_opacity = simple_ ? 0.0 : 0.5 * ease(t / 0.3);
+  const double burst_start = json::get_real(profile_, "burst_start", 2.1);
+  view_.art_opacity =
+      art_loaded_ ? ease(t / 0.2) * art_.target_opacity * (0.25 + 0.75 * clamp01((t - burst_start) / 0.3)) : 0.0;
   canvas_.set_timeline_time(t);
+  // The shake and flash keep to 2.1 s whatever the profile's burst timing.
+  view_.shake_x = view_.shake_y = 0.0;
+  if (t >= 2.1 && t < 2.5 && !reduced_motion) {
+    const double k = std::sin(42.0 * (t - 2.1)) * (1.0 - clamp01((t - 2.1) / 0.22));
+    const double strength = json::get_real(profile_, "shake_strength", 4.0);
+    view_.shake_x = k * strength;
+    view_.shake_y = -0.42 * k * strength;
+  }
+  view_.flash_opacity =
+      (t >= 2.1 && t < 2.28 && !simple_) ? (1.0 - (t - 2.1) / 0.18) * (reduced_motion ? 0.24 : 0.46) : 0.0;
 
-  if (!burst_played_ && !complete_ && t >= json::get_real(profile_, "burst_start", 2.1)) {
+  if (!burst_played_ && !complete_ && t >= burst_start) {
     burst_played_ = true;
     if (play_sfx) play_sfx(failure_ ? "breakthrough_fail" : "realm_up");
     if (duck_bgm) duck_bgm(0.3, 0.4, 3.0, 1.6);
@@ -272,6 +318,8 @@ void RealmBreakthroughReveal::enter_complete() {
   update_timeline();
   state_ = RevealState::READY;
   view_.veil.a = 0.92;
+  view_.flash_opacity = 0.0;
+  view_.shake_x = view_.shake_y = 0.0;
   view_.eyebrow_opacity = 1.0;
   view_.glow_opacity = 0.28;
   view_.shadow_opacity = 0.76;
@@ -338,6 +386,8 @@ void RealmBreakthroughReveal::finish_close() {
   playing_ = false;
   state_ = RevealState::IDLE;
   canvas_.set_active(false);
+  art_ = AtmosphereArt{};
+  art_loaded_ = false;
   reset_view();
   finished_sent_ = true;
   if (!already_sent && reveal_finished) reveal_finished();

@@ -28,6 +28,14 @@ struct RealmRevealRequest {
   std::vector<std::string> tags;  // the character's, for the realm's display name
 };
 
+// The ceremony's background art: "" when it has none.
+struct AtmosphereArt {
+  std::string path;
+  double target_opacity = 0.0;
+  bool tinted = false;
+  Rgba tint;
+};
+
 class RealmBreakthroughReveal {
  public:
   static constexpr double CLOSE_FADE_SECONDS = 0.24;
@@ -58,6 +66,12 @@ class RealmBreakthroughReveal {
   // Commas become ideographic spaces, full stops line breaks; other marks go.
   static std::string format_line(std::string_view line);
   static std::string fallback_line(std::int64_t realm_index, bool failure);
+  // The passed path, else the death or realm art; only a file inside the
+  // content directory counts, and a missing override has no fallback.
+  static AtmosphereArt atmosphere_art(const RealmRevealRequest& request);
+  const AtmosphereArt& art() const { return art_; }
+  // The screen reports that the art's picture has loaded.
+  void set_art_loaded(bool loaded) { art_loaded_ = loaded; }
 
   RevealState state() const { return state_; }
   bool playing() const { return playing_; }
@@ -82,6 +96,9 @@ class RealmBreakthroughReveal {
     int line_font_size = 28;
     bool hint_visible = false;
     double hint_opacity = 0, hint_scale = 1.0;
+    double vignette_opacity = 0, art_opacity = 0, flash_opacity = 0;
+    Rgba flash;
+    double shake_x = 0, shake_y = 0;  // offset of the effect layer
   };
   const View& view() const { return view_; }
 
@@ -104,6 +121,8 @@ class RealmBreakthroughReveal {
   double ready_time_ = 0.0, fade_time_ = 0.0;
   std::vector<std::string> line_chars_;
   int glyphs_ = 0;
+  bool simple_ = false, art_loaded_ = false;
+  AtmosphereArt art_;
 };
 
 }  // namespace xianlu

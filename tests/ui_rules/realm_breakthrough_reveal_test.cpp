@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "support/test_env.h"
 #include "ui_rules/realm_breakthrough_reveal.h"
 
 namespace xianlu {
@@ -284,6 +285,83 @@ TEST(RealmBreakthroughReveal, TheCanvasFollowsTheTimelineThenTheReadyLoop) {
   EXPECT_NEAR(cer.reveal.canvas().ready_loop_time(), 9.0 - 7.6, 2 * FRAME);
   EXPECT_GE(cer.reveal.view().hint_opacity, 0.62);
   EXPECT_LE(cer.reveal.view().hint_opacity, 0.96);
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+TEST(RealmBreakthroughRevealArt, ArtComesOnlyFromFilesInsideTheContentFolder) {
+  test::TempDir root;
+  root.write("assets/ui/backgrounds/bg_breakthrough_realm3.jpg", "jpg");
+  root.write("assets/ui/backgrounds/bg_breakthrough_death.jpg", "jpg");
+  root.write("assets/ui/backgrounds/bg_breakthrough_demon.jpg", "jpg");
+  test::TempDir outside;
+  outside.write("secret.jpg", "jpg");
+  test::ScopedContentRoot scope(root.path());
+  struct Case {
+    const char* label;
+    RealmRevealRequest req;
+    const char* path;
+    double opacity;
+  };
+  auto with_path = [](RealmRevealRequest r, std::string path) {
+    r.atmosphere_path = std::move(path);
+    return r;
+  };
+  RealmRevealRequest simple = request(3);
+  simple.simple_effects = true;
+  const Case cases[] = {
+      {"realm art", request(3), "assets/ui/backgrounds/bg_breakthrough_realm3.jpg", 0.62},
+      {"failure tints the realm art", request(3, "fail"), "assets/ui/backgrounds/bg_breakthrough_realm3.jpg", 0.5},
+      {"death art", request(2, "death"), "assets/ui/backgrounds/bg_breakthrough_death.jpg", 0.66},
+      {"missing realm art", request(2), "", 0},
+      {"other realm", request(7), "", 0},
+      {"simple mode", simple, "", 0},
+      {"override", with_path(request(5), "assets/ui/backgrounds/bg_breakthrough_demon.jpg"),
+       "assets/ui/backgrounds/bg_breakthrough_demon.jpg", 0.62},
+      {"missing override has no fallback", with_path(request(3), "assets/ui/backgrounds/none.jpg"), "", 0},
+      {"absolute path", with_path(request(3), (outside.path() / "secret.jpg").string()), "", 0},
+      {"climbing path", with_path(request(3), "assets/../../" + outside.path().filename().string() + "/secret.jpg"),
+       "", 0},
+  };
+  for (const Case& c : cases) {
+    const AtmosphereArt art = RealmBreakthroughReveal::atmosphere_art(c.req);
+    EXPECT_EQ(art.path, c.path) << c.label;
+    EXPECT_NEAR(art.target_opacity, c.opacity, 1e-9) << c.label;
+    EXPECT_EQ(art.tinted, std::string_view(c.label).starts_with("failure")) << c.label;
+  }
+}
+
+TEST(RealmBreakthroughRevealArt, ShakeAndFlashFallAtTheBurstAndArtRisesAfterIt) {
+  Ceremony death;
+  death.reveal.play_realm_reveal(request(3, "death"));
+  death.reveal.set_art_loaded(true);
+  death.run_until(2.0);
+  EXPECT_NEAR(death.reveal.view().art_opacity, 0.66 * 0.25, 1e-9);
+  EXPECT_EQ(death.reveal.view().shake_x, 0.0);
+  EXPECT_EQ(death.reveal.view().flash_opacity, 0.0);
+  death.run_until(2.15);
+  EXPECT_GT(death.reveal.view().flash_opacity, 0.0);
+  // The shake of a death is 1.3 times that of a failure at the same moment.
+  Ceremony fail;
+  fail.reveal.play_realm_reveal(request(3, "fail"));
+  fail.run_until(2.15);
+  EXPECT_NEAR(death.reveal.view().shake_x, 1.3 * fail.reveal.view().shake_x, 1e-9);
+  EXPECT_NE(fail.reveal.view().shake_x, 0.0);
+  death.run_until(2.5);
+  EXPECT_NEAR(death.reveal.view().art_opacity, 0.66, 1e-9);
+  EXPECT_EQ(death.reveal.view().shake_x, 0.0);
+  EXPECT_EQ(death.reveal.view().flash_opacity, 0.0);
+
+  Ceremony calm;
+  calm.reveal.reduced_motion = true;
+  calm.reveal.play_realm_reveal(request(3));
+  calm.run_until(2.15);
+  EXPECT_EQ(calm.reveal.view().shake_x, 0.0);
+  EXPECT_NEAR(calm.reveal.view().flash_opacity, (1 - (calm.reveal.time() - 2.1) / 0.18) * 0.24, 1e-9);
 }
 
 }  // namespace
