@@ -336,6 +336,9 @@ TEST(RealmBreakthroughRevealArt, ArtComesOnlyFromFilesInsideTheContentFolder) {
 }
 
 TEST(RealmBreakthroughRevealArt, ShakeAndFlashFallAtTheBurstAndArtRisesAfterIt) {
+  test::TempDir root;
+  root.write("assets/ui/backgrounds/bg_breakthrough_death.jpg", "jpg");
+  test::ScopedContentRoot scope(root.path());
   Ceremony death;
   death.reveal.play_realm_reveal(request(3, "death"));
   death.reveal.set_art_loaded(true);
