@@ -54,9 +54,9 @@ Json SaveManager::redeem_sand_promo_code(std::string_view code) {
   SandCredit credit = _credit_sand(profile, row->sand, true);
   json::ensure_array(profile, PROMO_REDEEMED_KEY).push_back(normalized);
   if (!save_user_profile(profile)) return redeem_refusal("save_failed", &label);
-  PlatformSink::track_event("sand_promo_redeemed", Json{{"code", normalized},
-                                                        {"sand_amount", credit.granted},
-                                                        {"balance_after", credit.balance_after}});
+  // The code stays out of analytics: a shared code in an event stream is a leak.
+  PlatformSink::track_event("sand_promo_redeemed",
+                            Json{{"sand_amount", credit.granted}, {"balance_after", credit.balance_after}});
   return Json{{"ok", true}, {"label", label}, {"granted", credit.granted}, {"balance_after", credit.balance_after}};
 }
 

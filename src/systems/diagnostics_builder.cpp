@@ -2,6 +2,9 @@
 
 #include <sys/utsname.h>
 
+#include <cctype>
+#include <regex>
+
 #include "core/content.h"
 #include "core/format.h"
 #include "core/json.h"
@@ -64,6 +67,21 @@ std::string _read_log_tail(const std::filesystem::path& log_file) {
   return tail;
 }
 
+std::string _redact_log_text(const std::string& log_text, const std::vector<std::string>& account_ids) {
+  // Keys whose values are credentials or account ids, as "key=value", "key: value" or JSON.
+  static const std::regex keyed(
+      R"re(((?:access_|refresh_)?token|mac_key|kid|secret|password|open_?id|union_?id|user_?id|account_?id)(["']?\s*[:=]\s*["']?)([^\s"',;&}\]]+))re",
+      std::regex::icase);
+  static const std::regex bearer(R"re((bearer\s+)[A-Za-z0-9._~+/=-]+)re", std::regex::icase);
+  std::string out = std::regex_replace(log_text, keyed, "$1$2***");
+  out = std::regex_replace(out, bearer, "$1***");
+  for (const std::string& id : account_ids) {
+    if (id.size() < 4) continue;  // a short id would blank ordinary words
+    for (std::size_t at = out.find(id); at != std::string::npos; at = out.find(id, at + 3)) out.replace(at, id.size(), "***");
+  }
+  return out;
+}
+
 std::string _current_run_line(GameState* game_state, SaveManager* saves) {
   if (!game_state || !saves || !saves->has_save()) return "无进行中局";
   const Json character = game_state->get_character();
@@ -108,7 +126,16 @@ std::string build_diagnostics_text(const DiagnosticsSources& s) {
   if (s.leaderboards)
     for (const std::string& line : s.leaderboards->get_diagnostics_lines()) lines.push_back(line);
 
-  const std::string tail = _read_log_tail(s.log_file);
+  std::vector<std::string> account_ids;
+  if (signed_in)
+    for (auto it = account.begin(); it != account.end(); ++it) {
+      std::string key = it.key();
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (key.find("id") == std::string::npos) continue;
+      const std::string id = text::trim(json::loose_text(it.value()));
+      if (!id.empty()) account_ids.push_back(id);
+    }
+  const std::string tail = _redact_log_text(_read_log_tail(s.log_file), account_ids);
   if (!tail.empty()) {
     lines.push_back("—— 运行日志尾部 ——");
     lines.push_back(tail);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace xianlu {
 
@@ -51,6 +52,9 @@ std::string build_diagnostics_text(const DiagnosticsSources& sources);
 
 // The last LOG_TAIL_LINES pieces of the file, at most LOG_MAX_CHARS characters; "" without a file.
 std::string _read_log_tail(const std::filesystem::path& log_file);
+// The log text with credentials and account ids (keyed values, bearer
+// tokens and every occurrence of the given ids) replaced by "***".
+std::string _redact_log_text(const std::string& log_text, const std::vector<std::string>& account_ids);
 // "无进行中局", or the origin, talent, realm and age of the life in progress.
 std::string _current_run_line(GameState* game_state, SaveManager* saves);
 // The version this build was given, "" when none.

@@ -20,6 +20,7 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "systems/character_generator.h"
+#include "ui_rules/title_screen_model.h"
 
 namespace xianlu {
 
@@ -211,6 +212,10 @@ bool CharacterSetupSession::_on_enter_cultivation() {
   return true;
 }
 
-std::string CharacterSetupSession::_on_return_title() { return "scenes/start_screen"; }
+std::string CharacterSetupSession::_on_return_title() {
+  // Back from setup, the title skips its entry animation once.
+  TitleScreenModel::mark_return_entry();
+  return "scenes/start_screen";
+}
 
 }  // namespace xianlu

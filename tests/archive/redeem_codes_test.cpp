@@ -81,7 +81,8 @@ TEST_F(RedeemTest, PromoPaysOncePerProfileAboveTheCap) {
   EXPECT_EQ(balance(), 3200);
   EXPECT_EQ(sm.get_user_profile()["sand_promo_redeemed_codes"], (Json{"松间听雪"}));
   EXPECT_EQ(events.named("sand_promo_redeemed").at(0),
-            (Json{{"code", "松间听雪"}, {"sand_amount", 300}, {"balance_after", 3200}}));
+            (Json{{"sand_amount", 300}, {"balance_after", 3200}}))
+      << "the code itself stays out of analytics";
 
   Json again = sm.redeem_sand_promo_code("松间听雪");
   EXPECT_EQ(again, (Json{{"ok", false}, {"reason", "already_redeemed"}, {"label", "松间听雪"}}));

@@ -64,8 +64,6 @@ constexpr std::string_view RUN_RECORD =
 constexpr std::string_view SUPPORT_REPORT = "the support report reads every service";
 constexpr std::string_view META_CONSTANT =
     "a constant of the cross-life rules (ascended ending types, the first sand)";
-constexpr std::string_view META_UNLOCKS =
-    "the setup dice draw within the unlocks, prices and slot count of the cross-life rules";
 
 constexpr Allowed ALLOWED[] = {
     {"data/identity_lock.cpp", "services/services.h", LOCATOR},
@@ -108,7 +106,6 @@ constexpr Allowed ALLOWED[] = {
      "an unmet requirement warns in the breakthrough card's own lifespan-loss words and threshold"},
     {"systems/cloud_pack_builder.cpp", "meta/meta_progression_definitions.h", META_CONSTANT},
     {"systems/diagnostics_builder.cpp", "platform/cloud_save_service.h", SUPPORT_REPORT},
-    {"systems/setup_dice.cpp", "meta/meta_progression_definitions.h", META_UNLOCKS},
     {"systems/diagnostics_builder.cpp", "platform/leaderboard_service.h", SUPPORT_REPORT},
     {"systems/diagnostics_builder.cpp", "platform/taptap_service.h", SUPPORT_REPORT},
     {"systems/diagnostics_builder.cpp", "services/services.h", SUPPORT_REPORT},

@@ -169,6 +169,21 @@ TEST(DiagnosticsReport, TheDesktopMockAccountAndALifeInProgress) {
   EXPECT_NE(whole.find("—— 运行日志尾部 ——"), std::string::npos);
 }
 
+TEST(DiagnosticsSecrets, TheLogTailIsRedactedOfTokensAndAccountIds) {
+  const std::string log = "login ok openId=player-open-42 name=行者\n"
+                          "bridge {\"access_token\": \"tok-77aa\", \"kid\":\"k-9\", \"mac_key\": \"mk-1\"}\n"
+                          "header Authorization: Bearer abc.def-123\n"
+                          "cloud upload by player-union-42 done\n"
+                          "玩家 token: t-55 ; user_id=u-3 & next";
+  const std::string out = Diag::_redact_log_text(log, {"player-open-42", "player-union-42", "id"});
+  for (const char* secret : {"player-open-42", "tok-77aa", "k-9", "mk-1", "abc.def-123", "player-union-42", "t-55", "u-3"})
+    EXPECT_EQ(out.find(secret), std::string::npos) << secret << "\n" << out;
+  // What is no secret reads as before, and a too-short id blanks nothing.
+  for (const char* kept : {"login ok openId=***", "name=行者", "Bearer ***", "cloud upload by *** done", "& next"})
+    EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
+  EXPECT_EQ(text::split(out, "\n").size(), 5u);
+}
+
 TEST(DiagnosticsSecrets, NoCredentialOrAccountIdReachesTheLogOrTheReport) {
   const std::vector<std::string> secrets = {"cid-5e1d", "tok-77aa", "pub-key-c3", "media-key-9f", "player-open-42",
                                             "player-union-42"};

@@ -25,7 +25,7 @@
 #include "store/save_manager.h"
 #include "services/services.h"
 #include "systems/character_generator.h"
-#include "systems/setup_dice.h"
+#include "meta/setup_dice.h"
 #include "support/test_env.h"
 #include "systems/ending_text_variants.h"
 #include "systems/numeric_model.h"

@@ -7,6 +7,7 @@
 #include "state/game_state.h"
 #include "ui_rules/setup_fixture.h"
 #include "ui_rules/setup_widget_rules.h"
+#include "ui_rules/title_screen_model.h"
 
 namespace xianlu::test {
 namespace {
@@ -336,6 +337,21 @@ TEST(SetupIdentity, AGenderLockPutsTheGenderOnEveryCandidate) {
   f.setup.candidate_ref()["gender"] = "male";
   f.setup._on_toggle_identity_lock("gender");
   EXPECT_EQ(CharacterIdentityLock::load_state().gender, "male");
+}
+
+}  // namespace
+}  // namespace xianlu::test
+
+namespace xianlu::test {
+namespace {
+
+TEST(SetupReturn, GoingBackToTheTitleSkipsItsEntryAnimationOnce) {
+  SetupFixture f;
+  TitleScreenModel::reset_for_tests();
+  EXPECT_EQ(f.setup._on_return_title(), "scenes/start_screen");
+  TitleScreenModel title(f.services);
+  EXPECT_TRUE(title.build().skip_entry_animation);
+  EXPECT_FALSE(title.build().skip_entry_animation);
 }
 
 }  // namespace

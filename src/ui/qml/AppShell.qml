@@ -16,6 +16,17 @@ ShellHost {
         anchors.fill: parent
         source: AppContext.router.source
     }
+    // Above every screen; only the test-channel build has it.
+    Loader {
+        objectName: "DeveloperConsoleLoader"
+        anchors.fill: parent
+        z: 200
+        active: DeveloperConsole.available
+        sourceComponent: DeveloperConsoleLayer {
+            screen: loader.item
+            screen_path: AppContext.router.current_path
+        }
+    }
     // The cloud save's own dialog, above every screen.
     CloudDialogHost {
         id: cloudDialogs

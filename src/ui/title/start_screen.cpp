@@ -11,6 +11,8 @@
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
+#include "store/save_manager.h"
+#include "ui_rules/about_rules.h"
 #include "systems/diagnostics_builder.h"
 #include "ui_rules/privacy_texts.h"
 #include "ui_rules/title_screen_model.h"
@@ -251,6 +253,10 @@ bool StartScreen::dao_marks_visible() const {
 }
 bool StartScreen::about_visible() const {
   return _model && _model->gate().about_entry && scene_exists(TitleScreenModel::SCENE_ABOUT);
+}
+bool StartScreen::about_red_dot() const {
+  AppContext* ctx = AppContext::instance();
+  return ctx && AboutRules::about_entry_has_red_dot(ctx->services().save_manager());
 }
 QString StartScreen::about_caption() const { return QString::fromUtf8(PrivacyTexts::ABOUT_ENTRY_TEXT); }
 bool StartScreen::ink_theme() const { return _model && _model->gate().ink_actions; }

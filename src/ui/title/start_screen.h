@@ -39,6 +39,8 @@ class StartScreen : public QQuickItem {
   Q_PROPERTY(bool past_lives_visible READ past_lives_visible NOTIFY view_changed)
   Q_PROPERTY(bool dao_marks_visible READ dao_marks_visible NOTIFY view_changed)
   Q_PROPERTY(bool about_visible READ about_visible NOTIFY view_changed)
+  // Unread release notes: the about entry carries a red dot.
+  Q_PROPERTY(bool about_red_dot READ about_red_dot NOTIFY view_changed)
   Q_PROPERTY(QString dao_marks_tooltip READ dao_marks_tooltip NOTIFY view_changed)
   Q_PROPERTY(QString about_caption READ about_caption CONSTANT)
   // The ink theme.
@@ -112,6 +114,7 @@ class StartScreen : public QQuickItem {
   bool past_lives_visible() const;
   bool dao_marks_visible() const;
   bool about_visible() const;
+  bool about_red_dot() const;
   QString dao_marks_tooltip() const { return _dao_tooltip; }
   QString about_caption() const;
   bool ink_theme() const;

@@ -194,6 +194,7 @@ StartScreen {
                 icon: "assets/ui/icons/ui_icon_about.png"; caption: title.about_caption; tooltip: title.about_caption
                 button.objectName: "AboutButton"
                 onActivated: title.on_about()
+                Component.onCompleted: if (title.about_red_dot) RedDot.attach(button, 0.27, 0.13)
             }
         }
     }

@@ -1,0 +1,114 @@
+#include "about/changelog_popup.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include "meta/meta_progression_definitions.h"
+#include "services/services.h"
+#include "shell/app_context.h"
+#include "store/save_manager.h"
+#include "ui_rules/about_rules.h"
+#include "ui_rules/changelog.h"
+
+namespace xianlu {
+
+namespace {
+SaveManager* saves() {
+  AppContext* ctx = AppContext::instance();
+  return ctx ? &ctx->services().save_manager() : nullptr;
+}
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+double ChangelogPopupItem::panel_width() { return ChangelogPopup::PANEL_WIDTH; }
+double ChangelogPopupItem::panel_margin_h() { return ChangelogPopup::PANEL_MARGIN_H; }
+int ChangelogPopupItem::item_font_size() { return ChangelogPopup::ITEM_FONT_SIZE; }
+int ChangelogPopupItem::update_sand_reward() {
+  return static_cast<int>(MetaProgressionDefinitions::UPDATE_SAND_REWARD);
+}
+
+QString ChangelogPopupItem::latest_version() { return q(ChangelogPopup::latest_version()); }
+
+bool ChangelogPopupItem::has_unseen_update() {
+  SaveManager* s = saves();
+  return s && ChangelogPopup::has_unseen_update(*s);
+}
+
+QQuickItem* ChangelogPopupItem::show_popup(QQuickItem* host) {
+  if (!host) return nullptr;
+  // Read first: a failed build of the layer still clears the dots.
+  if (SaveManager* s = saves()) s->mark_changelog_seen(ChangelogPopup::latest_version());
+  QQmlEngine* engine = qmlEngine(host);
+  if (!engine) return nullptr;
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/ChangelogOverlay.qml")));
+  QObject* made = component.beginCreate(qmlContext(host));
+  auto* layer = qobject_cast<QQuickItem*>(made);
+  if (!layer) {
+    delete made;
+    qWarning("ChangelogPopup: %s", qPrintable(component.errorString()));
+    return nullptr;
+  }
+  layer->setParentItem(host);
+  layer->setParent(host);
+  layer->setObjectName(QStringLiteral("ChangelogOverlay"));
+  layer->setZ(90);
+  component.completeCreate();
+  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(layer);
+  return layer;
+}
+
+void ChangelogPopupItem::close_popup(QQuickItem* layer) {
+  if (!layer) return;
+  layer->setVisible(false);
+  layer->setParentItem(nullptr);
+  layer->deleteLater();
+}
+
+QVariantList ChangelogPopupItem::entries() {
+  QVariantList out;
+  for (const ChangelogEntry& e : ChangelogPopup::CHANGELOG()) {
+    QVariantList sections;
+    for (const ChangelogSection& s : e.sections) {
+      QStringList items;
+      for (const std::string& item : s.items) items << q(item);
+      sections.push_back(QVariantMap{{"header", q(s.header)}, {"items", items}});
+    }
+    out.push_back(QVariantMap{{"version", q(e.version)},
+                              {"title", q(e.title)},
+                              {"date", q(e.date)},
+                              {"notice", q(e.notice)},
+                              {"sections", sections}});
+  }
+  return out;
+}
+
+bool ChangelogPopupItem::claim_offered() {
+  SaveManager* s = saves();
+  return s && ChangelogPopup::update_claim_offered(*s, ChangelogPopup::CHANGELOG());
+}
+
+QVariantMap ChangelogPopupItem::claim_update_sand() {
+  SaveManager* s = saves();
+  if (!s) return QVariantMap{{"feedback", false}};
+  const Json result = s->claim_update_sand(ChangelogPopup::latest_version());
+  const std::int64_t balance = json::get_int(s->get_meta_progression_profile(), "reincarnation_sand");
+  const std::optional<AboutRules::Feedback> line = AboutRules::claim_feedback(result, balance);
+  const bool claimed = AboutRules::claim_used_up(result);
+  QVariantMap out{{"claimed", claimed}, {"feedback", line.has_value()}};
+  if (line) {
+    const Rgba c = line->colour();
+    out["text"] = q(line->text);
+    out["color"] = QColor::fromRgbF(c.r, c.g, c.b, c.a);
+  }
+  return out;
+}
+
+double ChangelogPopupItem::wrap_width(double bullet_width) { return ChangelogPopup::wrap_width(bullet_width); }
+
+double ChangelogPopupItem::rewrap_width(double stored_width, double label_width) {
+  ChangelogPopup::WrapWidth w(stored_width);
+  return w.resized(label_width) ? w.width() : -1.0;
+}
+
+}  // namespace xianlu

@@ -1,0 +1,47 @@
+#pragma once
+// The release notes popup as QML sees it (`ChangelogPopup`): whether the
+// newest notes are unread, `show_popup` over a host screen (marking them
+// read first), the table as records, the update sand claim and the widths
+// its bullet texts wrap for. No instance state: the layer belongs to the host.
+
+#include <QQuickItem>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace xianlu {
+
+class ChangelogPopupItem : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(ChangelogPopup)
+  QML_SINGLETON
+  Q_PROPERTY(double PANEL_WIDTH READ panel_width CONSTANT)
+  Q_PROPERTY(double PANEL_MARGIN_H READ panel_margin_h CONSTANT)
+  Q_PROPERTY(int ITEM_FONT_SIZE READ item_font_size CONSTANT)
+  Q_PROPERTY(int DOT_FONT_SIZE READ item_font_size CONSTANT)
+  Q_PROPERTY(int UPDATE_SAND_REWARD READ update_sand_reward CONSTANT)
+
+ public:
+  using QObject::QObject;
+  static double panel_width();
+  static double panel_margin_h();
+  static int item_font_size();
+  static int update_sand_reward();
+
+  Q_INVOKABLE static QString latest_version();
+  Q_INVOKABLE static bool has_unseen_update();
+  // Marks the newest version read, then lays the popup over the host; null when there is no host.
+  Q_INVOKABLE static QQuickItem* show_popup(QQuickItem* host);
+  // Removes a layer that show_popup made.
+  Q_INVOKABLE static void close_popup(QQuickItem* layer);
+  // The table: {version, title, date, notice, sections: [{header, items: [text]}]}.
+  Q_INVOKABLE static QVariantList entries();
+  Q_INVOKABLE static bool claim_offered();
+  // Claims the update sand: {changed, claimed, feedback, text, color}.
+  Q_INVOKABLE static QVariantMap claim_update_sand();
+  Q_INVOKABLE static double wrap_width(double bullet_width);
+  // The new wrap width of a resized label, or -1 when it keeps its lines.
+  Q_INVOKABLE static double rewrap_width(double stored_width, double label_width);
+};
+
+}  // namespace xianlu
