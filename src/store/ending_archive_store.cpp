@@ -141,18 +141,7 @@ std::shared_ptr<Json> EndingArchiveStore::_current(FileState& state, std::string
 }
 
 bool EndingArchiveStore::_back_up_damaged_file(const std::string& text, bool foreign) {
-  fs::path path = _owner._ending_archive_path();
-  const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
-  const char* what = foreign ? "结局存档版本不符" : "结局存档已损坏";
-  std::string error;
-  if (!files::write_atomic(backup, text, &error)) {
-    std::string msg = tfmt("%s且无法备份，暂不覆盖：%s", what, path.string());
-    _owner._set_last_error(msg);
-    SaveManager::_warn(msg + "（" + error + "）");
-    return false;
-  }
-  SaveManager::_warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
-  return true;
+  return _owner._back_up_unreadable(_owner._ending_archive_path(), text, foreign ? "结局存档版本不符" : "结局存档已损坏");
 }
 
 bool EndingArchiveStore::_save_ending_archive(const Json& archive) {

@@ -367,18 +367,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
 }
 
 bool ProfileStore::_back_up_damaged_file(const std::string& text, bool newer) {
-  fs::path path = _owner._user_profile_path();
-  const fs::path backup = files::damaged_backup_path(path, static_cast<long long>(_owner._now()));
-  const char* what = newer ? "用户存档版本较新" : "用户存档已损坏";
-  std::string error;
-  if (!files::write_atomic(backup, text, &error)) {
-    std::string msg = tfmt("%s且无法备份，暂不覆盖：%s", what, path.string());
-    _owner._set_last_error(msg);
-    SaveManager::_warn(msg + "（" + error + "）");
-    return false;
-  }
-  SaveManager::_warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
-  return true;
+  return _owner._back_up_unreadable(_owner._user_profile_path(), text, newer ? "用户存档版本较新" : "用户存档已损坏");
 }
 
 bool ProfileStore::_may_replace_stored_file() {

@@ -153,6 +153,19 @@ std::string SaveManager::_target_kind(const fs::path& path) const {
 
 void SaveManager::_warn(const std::string& text) { log_line("SaveManager: " + text); }
 
+bool SaveManager::_back_up_unreadable(const std::filesystem::path& path, const std::string& text, const char* what) {
+  const std::filesystem::path backup = files::damaged_backup_path(path, static_cast<long long>(_now()));
+  std::string error;
+  if (!files::write_atomic(backup, text, &error)) {
+    std::string msg = tfmt("%s且无法备份，暂不覆盖：%s", what, path.string());
+    _set_last_error(msg);
+    _warn(msg + "（" + error + "）");
+    return false;
+  }
+  _warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
+  return true;
+}
+
 double SaveManager::_now() const {
   if (_clock) return _clock();
   using namespace std::chrono;

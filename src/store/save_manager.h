@@ -318,6 +318,10 @@ class SaveManager {
   void _clear_last_error() { _last_error.clear(); }
   // Logs "SaveManager: <text>".
   static void _warn(const std::string& text);
+  // Keeps `text` beside `path` as a dated backup before the store overwrites
+  // the file it will not read; `what` names the file's state in the log line.
+  // False (with the last error set) when the backup could not be written.
+  bool _back_up_unreadable(const std::filesystem::path& path, const std::string& text, const char* what);
   // Unix time in seconds with fraction.
   double _now() const;
 

@@ -21,6 +21,7 @@
 #include "systems/late_game_inner_demon.h"
 #include "systems/late_game_tribulation.h"
 #include "systems/numeric_model.h"
+#include "ui_rules/inventory_tooltip.h"
 
 namespace xianlu::EndingScreenRules {
 
@@ -207,20 +208,7 @@ std::string possession_tooltip(const Json& character, const Json& possession) {
       return text::join(lines, "\n");
     }
   }
-  if (type == "talismans") {
-    lines = {"法宝", rarity_name(rarity) + std::string(DOT) + json::get_string(possession, "name")};
-    add_modifier_lines(lines, possession_modifiers(character, possession));
-    if (RarityTable::rarity_rank(rarity) >= RarityTable::rarity_rank("purple")) {
-      if (std::string bonus = NumericModel::format_talisman_bonus_line(rarity); !bonus.empty())
-        lines.push_back(std::move(bonus));
-      lines.push_back(tfmt("渡劫之资：『以物挡劫』渡劫成功率 +%d%%（未持上乘以上法宝则 −%d%%）；渡劫总评每件 +%d（至多 %d）。",
-                           round_half_away(LateGameDefinitions::TRIBULATION_ARTIFACT_BONUS * 100.0),
-                           round_half_away(LateGameDefinitions::TRIBULATION_ARTIFACT_EMPTY_PENALTY * 100.0),
-                           LateGameDefinitions::TRIBULATION_POSSESSION_SCORE_PER,
-                           LateGameDefinitions::TRIBULATION_POSSESSION_SCORE_CAP));
-    }
-    return text::join(lines, "\n");
-  }
+  if (type == "talismans") return InventoryTooltip::talisman_text(possession, possession_modifiers(character, possession));
   const std::string type_name(
       RarityTable::table_get(StatTable::CONTENT_TYPE_DISPLAY_NAMES, type, std::string_view("遗物")));
   lines = {"随身遗物", type_name + std::string(DOT) + rarity_name(rarity)};

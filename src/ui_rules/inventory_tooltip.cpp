@@ -132,9 +132,13 @@ std::string InventoryTooltip::skill_tooltip(const Json& possession) const {
 }
 
 std::string InventoryTooltip::talisman_tooltip(const Json& possession) const {
+  return talisman_text(possession, _state.get_possession_stat_modifiers(possession));
+}
+
+std::string InventoryTooltip::talisman_text(const Json& possession, const Json& modifiers) {
   const std::string rarity = rarity_of(possession);
   std::vector<std::string> lines = {"法宝", rarity_name(rarity) + std::string(DOT) + json::get_string(possession, "name")};
-  add_modifier_lines(lines, _state.get_possession_stat_modifiers(possession));
+  add_modifier_lines(lines, modifiers);
   if (RarityTable::rarity_rank(rarity) >= RarityTable::rarity_rank("purple")) {
     if (std::string bonus = NumericModel::format_talisman_bonus_line(rarity); !bonus.empty())
       lines.push_back(std::move(bonus));

@@ -24,6 +24,9 @@ class InventoryTooltip {
   std::string skill_side_lines() const;
   // What a skill slot adds ("岁月修行 +5% · 突破把握 +2%"), or "无加成".
   static std::string format_trio_parts(const Json& contribution);
+  // A talisman's tooltip from its record and the stat modifiers it gives
+  // (the live life's, or an archived life's own).
+  static std::string talisman_text(const Json& possession, const Json& modifiers);
 
  private:
   std::string assist_line(const std::string& tag) const;
