@@ -41,11 +41,9 @@ Item {
 
             AppContext.clock.advance(0.01)
             compare(AppContext.router.requested_path, "scenes/start_screen")
-            if (AppContext.router.has_layout("scenes/start_screen")) {
-                tryCompare(AppContext.router, "current_path", "scenes/start_screen")
-                verify(shell.screen !== null)
-                verify(shell.screen.objectName !== "SplashScreen")
-            }
+            tryCompare(AppContext.router, "current_path", "scenes/start_screen")
+            verify(shell.screen !== null)
+            compare(shell.screen.objectName, "StartScreen")
         }
     }
 }
