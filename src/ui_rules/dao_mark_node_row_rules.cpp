@@ -82,9 +82,9 @@ std::string DaoMarkNodeRowRules::build_description(const Json& node, bool unlock
   return parts.size() == 1 ? parts[0] : parts[0] + "\n" + parts[1];
 }
 
-DaoMarkNodeRowRules::RowSpec DaoMarkNodeRowRules::make_row(const Json& node, const std::string& axis,
+DaoMarkNodeRowRules::RowLook DaoMarkNodeRowRules::make_row(const Json& node, const std::string& axis,
                                                            const RowOptions& o) {
-  RowSpec s;
+  RowLook s;
   if (o.unlocked) s.state = State::lit;
   else if (o.failed) s.state = State::failed;
   else if (o.lapsed) s.state = State::lapsed;

@@ -39,7 +39,7 @@ class DaoMarkNodeRowRules {
     bool lapsed = false;
   };
   enum class State { lit, failed, lapsed, just_reached, in_progress, unlit };
-  struct RowSpec {
+  struct RowLook {
     State state = State::unlit;
     Rgba tint;
     std::string title, title_color, status, status_color;
@@ -57,7 +57,7 @@ class DaoMarkNodeRowRules {
   };
 
   // The card for one catalogue row on its axis.
-  static RowSpec make_row(const Json& node, const std::string& axis, const RowOptions& options);
+  static RowLook make_row(const Json& node, const std::string& axis, const RowOptions& options);
   static std::string build_description(const Json& node, bool unlocked);
   // Lit before unlit, then by points.
   static void sort_nodes(Json& nodes, const Json& lit_nodes);

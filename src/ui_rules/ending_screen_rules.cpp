@@ -234,7 +234,7 @@ std::string possession_tooltip_with_stage(const Json& character, const Json& pos
   return tip;
 }
 
-std::vector<PillSpec> tag_pills(const Json& character, int font_size) {
+std::vector<PillLook> tag_pills(const Json& character, int font_size) {
   Json kept = Json::array();
   for (const Json& t : json::array_ref(character, "tags")) {
     if (!t.is_string() || !TagTable::is_tag_visible(t.get_ref<const std::string&>())) continue;
@@ -242,7 +242,7 @@ std::vector<PillSpec> tag_pills(const Json& character, int font_size) {
     kept.push_back(Json{{"name", name}, {"rarity", TagTable::get_tag_rarity(name)},
                         {"obtained_at", static_cast<std::int64_t>(kept.size())}});
   }
-  std::vector<PillSpec> out;
+  std::vector<PillLook> out;
   for (const Json& tag : RarityTable::sort_by_rarity_and_recent(kept)) {
     const std::string name = json::get_string(tag, "name");
     Json options = pill_options("tag", 32, font_size, ENDING_PILL_MAX_WIDTH, tag_tooltip(character, name));
@@ -257,10 +257,10 @@ std::vector<PillSpec> tag_pills(const Json& character, int font_size) {
   return out;
 }
 
-std::vector<PillSpec> possession_pills(const Json& character, int font_size) {
+std::vector<PillLook> possession_pills(const Json& character, int font_size) {
   Json items = Json::array();
   for (const Json& p : json::array_ref(character, "possessions")) items.push_back(as_possession_record(p));
-  std::vector<PillSpec> out;
+  std::vector<PillLook> out;
   for (const Json& p : RarityTable::sort_by_rarity_and_recent(items)) {
     Json options =
         pill_options("item", 32, font_size, ENDING_PILL_MAX_WIDTH, possession_tooltip_with_stage(character, p));
@@ -286,9 +286,9 @@ std::string grade_color(std::string_view grade) {
   return "#B9B0A0";
 }
 
-std::vector<PillSpec> dao_mark_pills(const Json& marks, const std::vector<std::string>& highlight_axes,
+std::vector<PillLook> dao_mark_pills(const Json& marks, const std::vector<std::string>& highlight_axes,
                                      int font_size) {
-  std::vector<PillSpec> out;
+  std::vector<PillLook> out;
   const bool any = marks.is_array() && !marks.empty();
   if (!any) {
     Json options = pill_options("empty", 32, font_size, ENDING_PILL_MAX_WIDTH, "本世未曾点亮道痕");
@@ -319,8 +319,8 @@ std::vector<PillSpec> dao_mark_pills(const Json& marks, const std::vector<std::s
   return out;
 }
 
-std::vector<PillSpec> key_tag_pills(const Json& character, const Json& entries, int font_size) {
-  std::vector<PillSpec> out;
+std::vector<PillLook> key_tag_pills(const Json& character, const Json& entries, int font_size) {
+  std::vector<PillLook> out;
   if (!entries.is_array()) return out;
   for (const Json& e : entries) {
     const std::string name = json::get_string(e, "name");
@@ -332,8 +332,8 @@ std::vector<PillSpec> key_tag_pills(const Json& character, const Json& entries, 
   return out;
 }
 
-std::vector<PillSpec> key_possession_pills(const Json& character, const Json& entries, int font_size) {
-  std::vector<PillSpec> out;
+std::vector<PillLook> key_possession_pills(const Json& character, const Json& entries, int font_size) {
+  std::vector<PillLook> out;
   if (!entries.is_array()) return out;
   for (const Json& e : entries) {
     const std::string name = json::get_string(e, "name");

@@ -65,7 +65,7 @@ std::string title_color(std::string_view ending_type);
 std::string summary_line(const Json& character, const Json& ending);
 
 // One pill to make: its text and `TagPillOptions`.
-struct PillSpec {
+struct PillLook {
   std::string text;
   Json options = Json::object();
 };
@@ -77,15 +77,15 @@ std::string possession_tooltip(const Json& character, const Json& possession);
 std::string possession_tooltip_with_stage(const Json& character, const Json& possession);
 
 // The fate modal's tag pills ("无名散修" when none is visible).
-std::vector<PillSpec> tag_pills(const Json& character, int font_size);
+std::vector<PillLook> tag_pills(const Json& character, int font_size);
 // The fate modal's possession pills; empty hides the section.
-std::vector<PillSpec> possession_pills(const Json& character, int font_size);
+std::vector<PillLook> possession_pills(const Json& character, int font_size);
 // The Dao-mark pills, highlighted axes first ("此世未留道痕" when none).
-std::vector<PillSpec> dao_mark_pills(const Json& marks, const std::vector<std::string>& highlight_axes,
+std::vector<PillLook> dao_mark_pills(const Json& marks, const std::vector<std::string>& highlight_axes,
                                      int font_size);
 // The card's key tag and key possession pills.
-std::vector<PillSpec> key_tag_pills(const Json& character, const Json& entries, int font_size);
-std::vector<PillSpec> key_possession_pills(const Json& character, const Json& entries, int font_size);
+std::vector<PillLook> key_tag_pills(const Json& character, const Json& entries, int font_size);
+std::vector<PillLook> key_possession_pills(const Json& character, const Json& entries, int font_size);
 // A Dao mark's pill colour by axis.
 std::string axis_color(std::string_view axis);
 // The grade's colour.

@@ -22,7 +22,7 @@ std::string visible_tag_or_name(const std::string& talent_name) {
 }
 
 // The shared part of every item cell: locked line, or the sand badge.
-void fill_lock_state(CellSpec& cell, const SetupWidgetOwner& owner, const std::string& category,
+void fill_lock_state(CellLook& cell, const SetupWidgetOwner& owner, const std::string& category,
                      const std::string& id, const std::string& rarity) {
   if (!owner._is_meta_content_unlocked(category, id)) {
     cell.locked = true;
@@ -38,7 +38,7 @@ void fill_lock_state(CellSpec& cell, const SetupWidgetOwner& owner, const std::s
 std::string joined(const Json& list, const char* sep) { return text::join(json::string_list(list), sep); }
 
 // The label rows of a locked item's bar.
-void fill_locked_bar(InfoBarSpec& bar, const std::string& category, const std::string& id) {
+void fill_locked_bar(InfoBarLook& bar, const std::string& category, const std::string& id) {
   bar.name_color = COLOR_NAME_LOCKED;
   bar.meta = "未解锁";
   bar.meta_text = unlock_hint(MPD::get_content_threshold(category, id));
@@ -61,9 +61,9 @@ std::string rarity_color(const std::string& rarity) {
   return COLOR_BODY;
 }
 
-CellSpec origin_cell(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable) {
+CellLook origin_cell(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable) {
   const Json def = OriginDefinitions::get_definition(origin_name);
-  CellSpec cell;
+  CellLook cell;
   cell.name = json::get_string(def, "name", origin_name);
   cell.content_key = origin_name;
   cell.icon_path = text::trim(json::get_string(def, "icon_path"));
@@ -79,9 +79,9 @@ CellSpec origin_cell(const SetupWidgetOwner& owner, const std::string& origin_na
   return cell;
 }
 
-CellSpec talent_cell(const SetupWidgetOwner& owner, const std::string& talent_name) {
+CellLook talent_cell(const SetupWidgetOwner& owner, const std::string& talent_name) {
   const Json def = TalentDefinitions::get_definition(talent_name);
-  CellSpec cell;
+  CellLook cell;
   cell.name = visible_tag_or_name(talent_name);
   cell.content_key = talent_name;
   cell.icon_path = text::trim(json::get_string(def, "icon_path"));
@@ -90,9 +90,9 @@ CellSpec talent_cell(const SetupWidgetOwner& owner, const std::string& talent_na
   return cell;
 }
 
-CellSpec possession_cell(const SetupWidgetOwner& owner, const std::string& possession_id) {
+CellLook possession_cell(const SetupWidgetOwner& owner, const std::string& possession_id) {
   const Json def = PossessionDefinitions::get_definition(possession_id);
-  CellSpec cell;
+  CellLook cell;
   cell.name = json::get_string(def, "name", "无根灵草");
   cell.content_key = possession_id;
   cell.icon_path = text::trim(json::get_string(def, "icon_path"));
@@ -101,8 +101,8 @@ CellSpec possession_cell(const SetupWidgetOwner& owner, const std::string& posse
   return cell;
 }
 
-CellSpec random_cell(const std::string& label) {
-  CellSpec cell;
+CellLook random_cell(const std::string& label) {
+  CellLook cell;
   cell.name = label;
   cell.name_color = COLOR_META_GOLD;
   cell.state_text = "无视解锁";
@@ -111,10 +111,10 @@ CellSpec random_cell(const std::string& label) {
   return cell;
 }
 
-InfoBarSpec origin_info(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable) {
+InfoBarLook origin_info(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable) {
   const Json def = OriginDefinitions::get_definition(origin_name);
   const std::string id = OriginDefinitions::get_origin_id(origin_name);
-  InfoBarSpec bar;
+  InfoBarLook bar;
   bar.name = json::get_string(def, "name", origin_name);
   bar.name_size = ORIGIN_NAME_FONT_SIZE;
   bar.body = OriginDefinitions::get_setup_flavor(origin_name);
@@ -138,10 +138,10 @@ InfoBarSpec origin_info(const SetupWidgetOwner& owner, const std::string& origin
   return bar;
 }
 
-InfoBarSpec talent_info(const SetupWidgetOwner& owner, const std::string& talent_name) {
+InfoBarLook talent_info(const SetupWidgetOwner& owner, const std::string& talent_name) {
   const Json def = TalentDefinitions::get_definition(talent_name);
   const std::string id = TalentDefinitions::get_talent_id(talent_name);
-  InfoBarSpec bar;
+  InfoBarLook bar;
   bar.name = json::get_string(def, "name", talent_name);
   bar.body = json::get_string(def, "short_description");
   if (!owner._is_meta_content_unlocked(MPD::CATEGORY_TALENT, id)) {
@@ -158,10 +158,10 @@ InfoBarSpec talent_info(const SetupWidgetOwner& owner, const std::string& talent
   return bar;
 }
 
-InfoBarSpec possession_info(const SetupWidgetOwner& owner, const std::string& possession_id) {
+InfoBarLook possession_info(const SetupWidgetOwner& owner, const std::string& possession_id) {
   const Json def = PossessionDefinitions::get_definition(possession_id);
   const std::string id = PossessionDefinitions::normalize_id(possession_id);
-  InfoBarSpec bar;
+  InfoBarLook bar;
   bar.name = json::get_string(def, "name", "无根灵草");
   bar.body = json::get_string(def, "summary");
   if (!owner._is_meta_content_unlocked(MPD::CATEGORY_POSSESSION, id)) {
@@ -188,8 +188,8 @@ InfoBarSpec possession_info(const SetupWidgetOwner& owner, const std::string& po
   return bar;
 }
 
-InfoBarSpec random_info(const std::string& title, const std::string& blurb) {
-  InfoBarSpec bar;
+InfoBarLook random_info(const std::string& title, const std::string& blurb) {
+  InfoBarLook bar;
   bar.name = title;
   bar.name_color = COLOR_META_GOLD;
   bar.meta = "无视解锁";
@@ -201,8 +201,8 @@ InfoBarSpec random_info(const std::string& title, const std::string& blurb) {
   return bar;
 }
 
-ActionSpec meta_action(const SetupWidgetOwner& owner, const std::string& category, const std::string& id) {
-  ActionSpec a;
+ActionLook meta_action(const SetupWidgetOwner& owner, const std::string& category, const std::string& id) {
+  ActionLook a;
   const std::int64_t cost = owner._meta_content_enable_cost(category, id);
   if (owner._is_meta_content_owned(category, id)) {
     a = {ActionMode::select, "选择", false, "启用", "", true, "解锁即可永久可用", 0};
@@ -216,8 +216,8 @@ ActionSpec meta_action(const SetupWidgetOwner& owner, const std::string& categor
   return a;
 }
 
-ActionSpec early_unlock_action(const std::string& category, const std::string& id) {
-  ActionSpec a;
+ActionLook early_unlock_action(const std::string& category, const std::string& id) {
+  ActionLook a;
   const std::int64_t cost = MPD::get_content_early_unlock_cost(category, id);
   if (cost <= 0) return a;
   a.mode = ActionMode::early_unlock;

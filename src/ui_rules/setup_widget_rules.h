@@ -19,7 +19,7 @@ inline constexpr int ORIGIN_NAME_FONT_SIZE = 28;
 inline constexpr int INFO_BAR_NAME_FONT_SIZE = 24;
 inline constexpr std::int64_t NO_THRESHOLD = 999999;
 
-struct CellSpec {
+struct CellLook {
   std::string name;
   std::string name_color;  // rarity colour, COLOR_NAME_LOCKED or COLOR_META_GOLD
   std::string state_text;  // "" when the sand badge shows
@@ -35,7 +35,7 @@ struct CellSpec {
 // The modes of the bar's action button.
 enum class ActionMode { hidden, select, already_enabled, pay, free_pick, early_unlock, in_other_slot, random };
 
-struct ActionSpec {
+struct ActionLook {
   ActionMode mode = ActionMode::hidden;
   std::string caption;
   bool cost_row = false;
@@ -46,13 +46,13 @@ struct ActionSpec {
   std::int64_t cost = 0;
 };
 
-struct InfoBarSpec {
+struct InfoBarLook {
   std::string name, name_color;
   int name_size = INFO_BAR_NAME_FONT_SIZE;
   std::string meta, meta_text, body, detail, limit;
   bool marks_visible = false;
   std::string marks_label;
-  ActionSpec action;
+  ActionLook action;
 };
 
 // "道痕%d解锁", or "未解锁" for content without a threshold.
@@ -62,19 +62,19 @@ std::string unlock_hint(std::int64_t threshold);
 // The rarity's colour, COLOR_BODY without one.
 std::string rarity_color(const std::string& rarity);
 
-CellSpec origin_cell(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable = true);
-CellSpec talent_cell(const SetupWidgetOwner& owner, const std::string& talent_name);
-CellSpec possession_cell(const SetupWidgetOwner& owner, const std::string& possession_id);
-CellSpec random_cell(const std::string& label);
+CellLook origin_cell(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable = true);
+CellLook talent_cell(const SetupWidgetOwner& owner, const std::string& talent_name);
+CellLook possession_cell(const SetupWidgetOwner& owner, const std::string& possession_id);
+CellLook random_cell(const std::string& label);
 
-InfoBarSpec origin_info(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable = true);
-InfoBarSpec talent_info(const SetupWidgetOwner& owner, const std::string& talent_name);
-InfoBarSpec possession_info(const SetupWidgetOwner& owner, const std::string& possession_id);
-InfoBarSpec random_info(const std::string& title, const std::string& blurb);
+InfoBarLook origin_info(const SetupWidgetOwner& owner, const std::string& origin_name, bool selectable = true);
+InfoBarLook talent_info(const SetupWidgetOwner& owner, const std::string& talent_name);
+InfoBarLook possession_info(const SetupWidgetOwner& owner, const std::string& possession_id);
+InfoBarLook random_info(const std::string& title, const std::string& blurb);
 
 // The action of an unlocked item (`configure_meta_action`).
-ActionSpec meta_action(const SetupWidgetOwner& owner, const std::string& category, const std::string& id);
+ActionLook meta_action(const SetupWidgetOwner& owner, const std::string& category, const std::string& id);
 // The action of a locked item (`_configure_early_unlock_action`).
-ActionSpec early_unlock_action(const std::string& category, const std::string& id);
+ActionLook early_unlock_action(const std::string& category, const std::string& id);
 
 }  // namespace xianlu::SetupWidgetRules

@@ -61,14 +61,14 @@ TEST(EndingRules, TitleColourAndSummaryOfAnEmptyLife) {
 }
 
 TEST(EndingRules, TagPillsStackAndFallBackToTheNameless) {
-  std::vector<R::PillSpec> none = R::tag_pills(Json{{"tags", Json::array({"origin_x", "plain"})}}, 18);
+  std::vector<R::PillLook> none = R::tag_pills(Json{{"tags", Json::array({"origin_x", "plain"})}}, 18);
   ASSERT_EQ(none.size(), 1u);
   EXPECT_EQ(none[0].text, "无名散修");
   EXPECT_EQ(none[0].options["color"], "#B9B0A0");
   EXPECT_EQ(none[0].options["tooltip"], "无直接属性影响");
 
   const Json possessions = {{"possessions", Json::array({"旧剑"})}};
-  std::vector<R::PillSpec> items = R::possession_pills(possessions, 18);
+  std::vector<R::PillLook> items = R::possession_pills(possessions, 18);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text, "旧剑");
   EXPECT_EQ(items[0].options["rarity"], "white");
@@ -96,7 +96,7 @@ TEST(EndingRules, TooltipsReadTheShownLifesRecord) {
 }
 
 TEST(EndingRules, DaoMarkPillsPutHighlightedAxesFirst) {
-  std::vector<R::PillSpec> empty = R::dao_mark_pills(Json::array(), {"fame"}, 18);
+  std::vector<R::PillLook> empty = R::dao_mark_pills(Json::array(), {"fame"}, 18);
   ASSERT_EQ(empty.size(), 1u);
   EXPECT_EQ(empty[0].text, "此世未留道痕");
   EXPECT_EQ(empty[0].options["tooltip"], "本世未曾点亮道痕");
@@ -105,7 +105,7 @@ TEST(EndingRules, DaoMarkPillsPutHighlightedAxesFirst) {
                                   "not a record",
                                   {{"axis", "karma"}, {"title", "还债"}, {"points", 15}},
                                   {{"axis", "fame"}, {"title", "扬名"}, {"points", 20}, {"evidence", "众口"}}});
-  std::vector<R::PillSpec> pills = R::dao_mark_pills(marks, {"fame", "karma"}, 18);
+  std::vector<R::PillLook> pills = R::dao_mark_pills(marks, {"fame", "karma"}, 18);
   ASSERT_EQ(pills.size(), 3u);
   EXPECT_EQ(pills[0].text, "因果·还债 +15");
   EXPECT_EQ(pills[0].options["tooltip"], "此生圆满之证");

@@ -41,9 +41,9 @@ constexpr double SETTLE_SECONDS = 0.34;
 constexpr double FLOAT_SECONDS = 0.25 + 1.1 + 0.7;
 constexpr double NOTICE_SECONDS = 0.15 + 1.6 + 0.4;
 
-QVariantList to_pill_list(const std::vector<R::PillSpec>& pills) {
+QVariantList to_pill_list(const std::vector<R::PillLook>& pills) {
   QVariantList out;
-  for (const R::PillSpec& p : pills)
+  for (const R::PillLook& p : pills)
     out.push_back(QVariantMap{{"text", QString::fromStdString(p.text)}, {"options", to_variant(p.options)}});
   return out;
 }

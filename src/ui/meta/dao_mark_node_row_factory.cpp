@@ -21,7 +21,7 @@ QQuickItem* DaoMarkNodeRowFactory::make_row(QQuickItem* parent, const Json& node
   QQmlEngine* engine = parent ? qmlEngine(parent) : nullptr;
   if (!engine) return nullptr;
   options.has_art_action = static_cast<bool>(on_art_pressed);
-  const DaoMarkNodeRowRules::RowSpec spec = DaoMarkNodeRowRules::make_row(node, axis, options);
+  const DaoMarkNodeRowRules::RowLook look = DaoMarkNodeRowRules::make_row(node, axis, options);
 
   QQmlComponent component(engine, ROW_LAYOUT);
   QObject* obj = component.beginCreate(engine->rootContext());
@@ -33,32 +33,32 @@ QQuickItem* DaoMarkNodeRowFactory::make_row(QQuickItem* parent, const Json& node
   }
   card->setParentItem(parent);
   card->setParent(parent);
-  card->setProperty("tint", QColor::fromRgbF(std::min(spec.tint.r, 1.0), std::min(spec.tint.g, 1.0),
-                                             std::min(spec.tint.b, 1.0), spec.tint.a));
-  card->setProperty("title_text", q(spec.title));
-  card->setProperty("title_color", QColor(q(spec.title_color)));
-  card->setProperty("status_text", q(spec.status));
-  card->setProperty("status_color", QColor(q(spec.status_color)));
-  card->setProperty("summary_text", q(spec.summary));
-  card->setProperty("summary_body", spec.summary_body_style);
-  card->setProperty("axis_width", spec.axis_width);
-  card->setProperty("axis_color", QColor(q(spec.axis_color)));
-  card->setProperty("fail_visible", spec.fail_visible);
-  card->setProperty("fail_text", q(spec.fail_text));
-  card->setProperty("fail_color", QColor(q(spec.fail_color.empty() ? "#C98B80" : spec.fail_color)));
-  card->setProperty("tooltip_text", q(spec.tooltip));
-  card->setProperty("source_visible", spec.source_visible);
-  card->setProperty("source_label", q(spec.source_label));
-  card->setProperty("art_visible", spec.art_visible);
-  card->setProperty("run_row_visible", spec.run_row_visible);
+  card->setProperty("tint", QColor::fromRgbF(std::min(look.tint.r, 1.0), std::min(look.tint.g, 1.0),
+                                             std::min(look.tint.b, 1.0), look.tint.a));
+  card->setProperty("title_text", q(look.title));
+  card->setProperty("title_color", QColor(q(look.title_color)));
+  card->setProperty("status_text", q(look.status));
+  card->setProperty("status_color", QColor(q(look.status_color)));
+  card->setProperty("summary_text", q(look.summary));
+  card->setProperty("summary_body", look.summary_body_style);
+  card->setProperty("axis_width", look.axis_width);
+  card->setProperty("axis_color", QColor(q(look.axis_color)));
+  card->setProperty("fail_visible", look.fail_visible);
+  card->setProperty("fail_text", q(look.fail_text));
+  card->setProperty("fail_color", QColor(q(look.fail_color.empty() ? "#C98B80" : look.fail_color)));
+  card->setProperty("tooltip_text", q(look.tooltip));
+  card->setProperty("source_visible", look.source_visible);
+  card->setProperty("source_label", q(look.source_label));
+  card->setProperty("art_visible", look.art_visible);
+  card->setProperty("run_row_visible", look.run_row_visible);
   component.completeCreate();
 
-  if (spec.source_visible && on_source_pressed) {
+  if (look.source_visible && on_source_pressed) {
     const Json entry = json::get_object(options.source, "entry");
     auto* relay = new FunctionRelay(card, [on_source_pressed, entry] { on_source_pressed(entry); });
     QObject::connect(card, SIGNAL(source_pressed()), relay, SLOT(run()));
   }
-  if (spec.art_visible) {
+  if (look.art_visible) {
     auto* relay = new FunctionRelay(card, std::move(on_art_pressed));
     QObject::connect(card, SIGNAL(art_pressed()), relay, SLOT(run()));
   }

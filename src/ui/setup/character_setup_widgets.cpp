@@ -57,24 +57,24 @@ QUrl CharacterSetupWidgets::load_icon_texture(const std::string& icon_path) {
   return QUrl::fromLocalFile(file);
 }
 
-QQuickItem* CharacterSetupWidgets::make_icon_cell(QQuickItem* parent, const CellSpec& spec) {
+QQuickItem* CharacterSetupWidgets::make_icon_cell(QQuickItem* parent, const CellLook& look) {
   QQuickItem* cell = create(CELL_LAYOUT, parent);
   if (!cell) return nullptr;
-  cell->setProperty("name_text", q(spec.name));
-  cell->setProperty("name_color", q(spec.name_color.empty() ? COLOR_BODY : spec.name_color));
-  cell->setProperty("state_text", q(spec.state_text));
-  cell->setProperty("locked", spec.locked);
-  cell->setProperty("content_key", q(spec.content_key));
-  cell->setProperty("selectable", spec.selectable);
-  const QUrl icon = spec.random_icon ? AppContext::instance()->asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
-                                     : load_icon_texture(spec.icon_path);
+  cell->setProperty("name_text", q(look.name));
+  cell->setProperty("name_color", q(look.name_color.empty() ? COLOR_BODY : look.name_color));
+  cell->setProperty("state_text", q(look.state_text));
+  cell->setProperty("locked", look.locked);
+  cell->setProperty("content_key", q(look.content_key));
+  cell->setProperty("selectable", look.selectable);
+  const QUrl icon = look.random_icon ? AppContext::instance()->asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
+                                     : load_icon_texture(look.icon_path);
   cell->setProperty("icon_source", icon);
   // A locked cell shows its icon as a black silhouette.
-  if (spec.locked && !icon.isEmpty())
+  if (look.locked && !icon.isEmpty())
     cell->setProperty("silhouette_source",
                       QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(SetupSilhouetteProvider::ID),
-                                                               q(spec.icon_path).trimmed())));
-  if (spec.show_sand) set_cell_sand_cost(cell, spec.cost);
+                                                               q(look.icon_path).trimmed())));
+  if (look.show_sand) set_cell_sand_cost(cell, look.cost);
   return cell;
 }
 
@@ -110,16 +110,16 @@ QQuickItem* CharacterSetupWidgets::make_info_bar(QQuickItem* parent) {
   return bar;
 }
 
-void CharacterSetupWidgets::fill_info_bar(QQuickItem* bar, const InfoBarSpec& spec) {
+void CharacterSetupWidgets::fill_info_bar(QQuickItem* bar, const InfoBarLook& look) {
   if (!bar) return;
-  bar->setProperty("name_text", q(spec.name).trimmed());
-  bar->setProperty("name_color", q(spec.name_color.empty() ? COLOR_BODY : spec.name_color));
-  bar->setProperty("name_size", spec.name_size);
-  bar->setProperty("meta_label", q(spec.meta).trimmed());
-  bar->setProperty("meta_text", q(spec.meta_text).trimmed());
-  bar->setProperty("body_text", q(spec.body).trimmed());
-  bar->setProperty("detail_text", q(spec.detail).trimmed());
-  bar->setProperty("limit_text", q(spec.limit).trimmed());
+  bar->setProperty("name_text", q(look.name).trimmed());
+  bar->setProperty("name_color", q(look.name_color.empty() ? COLOR_BODY : look.name_color));
+  bar->setProperty("name_size", look.name_size);
+  bar->setProperty("meta_label", q(look.meta).trimmed());
+  bar->setProperty("meta_text", q(look.meta_text).trimmed());
+  bar->setProperty("body_text", q(look.body).trimmed());
+  bar->setProperty("detail_text", q(look.detail).trimmed());
+  bar->setProperty("limit_text", q(look.limit).trimmed());
 }
 
 void CharacterSetupWidgets::drop_action(QQuickItem* bar) { wire(_actions, bar, nullptr, nullptr); }
@@ -137,35 +137,35 @@ void CharacterSetupWidgets::wire(QHash<QQuickItem*, QPointer<QObject>>& table, Q
   table.insert(bar, relay);
 }
 
-void CharacterSetupWidgets::set_action(QQuickItem* bar, const ActionSpec& spec, std::function<void()> press) {
+void CharacterSetupWidgets::set_action(QQuickItem* bar, const ActionLook& look, std::function<void()> press) {
   drop_action(bar);
-  const bool shown = spec.mode != ActionMode::hidden;
+  const bool shown = look.mode != ActionMode::hidden;
   bar->setProperty("action_visible", shown);
   if (!shown) return;
-  bar->setProperty("action_caption", q(spec.caption));
-  bar->setProperty("action_cost_row", spec.cost_row);
-  bar->setProperty("action_enable_label", q(spec.enable_label));
-  bar->setProperty("action_cost_text", q(spec.cost_text));
-  bar->setProperty("action_enabled", spec.enabled);
-  bar->setProperty("action_tooltip", q(spec.tooltip));
-  if (spec.enabled) wire(_actions, bar, SIGNAL(action_pressed()), std::move(press));
+  bar->setProperty("action_caption", q(look.caption));
+  bar->setProperty("action_cost_row", look.cost_row);
+  bar->setProperty("action_enable_label", q(look.enable_label));
+  bar->setProperty("action_cost_text", q(look.cost_text));
+  bar->setProperty("action_enabled", look.enabled);
+  bar->setProperty("action_tooltip", q(look.tooltip));
+  if (look.enabled) wire(_actions, bar, SIGNAL(action_pressed()), std::move(press));
 }
 
 void CharacterSetupWidgets::show_origin_info(QQuickItem* bar, const QString& origin_name, bool selectable) {
   if (!bar) return;
   const std::string name = origin_name.toStdString();
-  const InfoBarSpec spec = origin_info(_owner, name, selectable);
-  fill_info_bar(bar, spec);
-  bar->setProperty("marks_visible", spec.marks_visible);
-  bar->setProperty("marks_label", q(spec.marks_label));
+  const InfoBarLook look = origin_info(_owner, name, selectable);
+  fill_info_bar(bar, look);
+  bar->setProperty("marks_visible", look.marks_visible);
+  bar->setProperty("marks_label", q(look.marks_label));
   const std::string id = OriginDefinitions::get_origin_id(name);
-  wire(_marks, bar, spec.marks_visible ? SIGNAL(marks_pressed()) : nullptr,
+  wire(_marks, bar, look.marks_visible ? SIGNAL(marks_pressed()) : nullptr,
        [this, id] { _owner._show_origin_marks(id); });
-  if (spec.action.mode == ActionMode::early_unlock) {
-    const auto cost = spec.action.cost;
-    set_action(bar, spec.action, [this, id, cost] { _owner._on_early_unlock_pressed("origin", id, cost); });
-  } else if (spec.action.mode == ActionMode::hidden) {
-    set_action(bar, spec.action, nullptr);
+  if (look.action.mode == ActionMode::early_unlock) {
+    const auto cost = look.action.cost;
+    set_action(bar, look.action, [this, id, cost] { _owner._on_early_unlock_pressed("origin", id, cost); });
+  } else if (look.action.mode == ActionMode::hidden) {
+    set_action(bar, look.action, nullptr);
   } else {
     configure_meta_action(bar, "origin", q(id), [this, name] { _owner._on_origin_selected(name, false); },
                           [this, name] { _owner._on_origin_selected(name, true); });
@@ -175,14 +175,14 @@ void CharacterSetupWidgets::show_origin_info(QQuickItem* bar, const QString& ori
 void CharacterSetupWidgets::show_talent_info(QQuickItem* bar, const QString& talent_name) {
   if (!bar) return;
   const std::string name = talent_name.toStdString();
-  const InfoBarSpec spec = talent_info(_owner, name);
-  fill_info_bar(bar, spec);
-  if (spec.action.mode == ActionMode::early_unlock) {
-    const auto cost = spec.action.cost;
+  const InfoBarLook look = talent_info(_owner, name);
+  fill_info_bar(bar, look);
+  if (look.action.mode == ActionMode::early_unlock) {
+    const auto cost = look.action.cost;
     const std::string id = MetaProgressionDefinitions::normalize_content_id("talent", name);
-    set_action(bar, spec.action, [this, id, cost] { _owner._on_early_unlock_pressed("talent", id, cost); });
-  } else if (spec.action.mode == ActionMode::hidden) {
-    set_action(bar, spec.action, nullptr);
+    set_action(bar, look.action, [this, id, cost] { _owner._on_early_unlock_pressed("talent", id, cost); });
+  } else if (look.action.mode == ActionMode::hidden) {
+    set_action(bar, look.action, nullptr);
   } else {
     configure_meta_action(bar, "talent", talent_name, [this, name] { _owner._on_talent_selected(name, false); },
                           [this, name] { _owner._on_talent_selected(name, true); });
@@ -192,13 +192,13 @@ void CharacterSetupWidgets::show_talent_info(QQuickItem* bar, const QString& tal
 void CharacterSetupWidgets::show_possession_info(QQuickItem* bar, const QString& possession_id) {
   if (!bar) return;
   const std::string id = possession_id.toStdString();
-  const InfoBarSpec spec = possession_info(_owner, id);
-  fill_info_bar(bar, spec);
-  if (spec.action.mode == ActionMode::early_unlock) {
-    const auto cost = spec.action.cost;
-    set_action(bar, spec.action, [this, id, cost] { _owner._on_early_unlock_pressed("possession", id, cost); });
-  } else if (spec.action.mode == ActionMode::hidden || spec.action.mode == ActionMode::in_other_slot) {
-    set_action(bar, spec.action, nullptr);
+  const InfoBarLook look = possession_info(_owner, id);
+  fill_info_bar(bar, look);
+  if (look.action.mode == ActionMode::early_unlock) {
+    const auto cost = look.action.cost;
+    set_action(bar, look.action, [this, id, cost] { _owner._on_early_unlock_pressed("possession", id, cost); });
+  } else if (look.action.mode == ActionMode::hidden || look.action.mode == ActionMode::in_other_slot) {
+    set_action(bar, look.action, nullptr);
   } else {
     configure_meta_action(bar, "possession", possession_id,
                           [this, id] { _owner._on_possession_selected(id, false); },
@@ -209,24 +209,24 @@ void CharacterSetupWidgets::show_possession_info(QQuickItem* bar, const QString&
 void CharacterSetupWidgets::show_random_info(QQuickItem* bar, const QString& title, const QString& blurb,
                                              std::function<void()> roll) {
   if (!bar) return;
-  const InfoBarSpec spec = random_info(title.toStdString(), blurb.toStdString());
-  fill_info_bar(bar, spec);
+  const InfoBarLook look = random_info(title.toStdString(), blurb.toStdString());
+  fill_info_bar(bar, look);
   bar->setProperty("marks_visible", false);
-  set_action(bar, spec.action, std::move(roll));
+  set_action(bar, look.action, std::move(roll));
 }
 
 void CharacterSetupWidgets::configure_meta_action(QQuickItem* bar, const QString& category, const QString& id,
                                                   std::function<void()> select, std::function<void()> enable) {
   if (!bar) return;
-  const ActionSpec spec = meta_action(_owner, category.toStdString(), id.toStdString());
+  const ActionLook look = meta_action(_owner, category.toStdString(), id.toStdString());
   std::function<void()> press;
-  if (spec.mode == ActionMode::select) {
+  if (look.mode == ActionMode::select) {
     press = std::move(select);
-  } else if (spec.mode == ActionMode::pay || spec.mode == ActionMode::free_pick) {
-    const auto cost = spec.cost;
+  } else if (look.mode == ActionMode::pay || look.mode == ActionMode::free_pick) {
+    const auto cost = look.cost;
     press = [this, enable = std::move(enable), cost] { _owner._on_paid_content_pressed(enable, cost); };
   }
-  set_action(bar, spec, std::move(press));
+  set_action(bar, look, std::move(press));
 }
 
 void CharacterSetupWidgets::prepare_selector_scroll_area(QQuickItem* scroll_area, QQuickItem* grid) {

@@ -47,7 +47,7 @@ class CharacterSetupWidgets : public QObject {
   ~CharacterSetupWidgets() override;
 
   // Cells, parented to `parent` (the selector's grid).
-  QQuickItem* make_icon_cell(QQuickItem* parent, const SetupWidgetRules::CellSpec& spec);
+  QQuickItem* make_icon_cell(QQuickItem* parent, const SetupWidgetRules::CellLook& look);
   QQuickItem* make_origin_cell(QQuickItem* parent, const QString& origin_name, bool selectable = true);
   QQuickItem* make_talent_cell(QQuickItem* parent, const QString& talent_name);
   QQuickItem* make_possession_cell(QQuickItem* parent, const QString& possession_id);
@@ -72,8 +72,8 @@ class CharacterSetupWidgets : public QObject {
 
  private:
   QQuickItem* create(const QUrl& layout, QQuickItem* parent);
-  void fill_info_bar(QQuickItem* bar, const SetupWidgetRules::InfoBarSpec& spec);
-  void set_action(QQuickItem* bar, const SetupWidgetRules::ActionSpec& spec, std::function<void()> press);
+  void fill_info_bar(QQuickItem* bar, const SetupWidgetRules::InfoBarLook& look);
+  void set_action(QQuickItem* bar, const SetupWidgetRules::ActionLook& look, std::function<void()> press);
   // Drops the bar's earlier action before a new one is wired.
   void drop_action(QQuickItem* bar);
 
