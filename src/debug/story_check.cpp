@@ -8,6 +8,7 @@
 
 #include "core/content.h"
 #include "core/format.h"
+#include "core/lookup.h"
 #include "core/text.h"
 #include "data/origin_definitions.h"
 #include "debug/simulation_runner.h"
@@ -111,6 +112,8 @@ const char* StoryCheck::kind_name(Kind kind) {
     case Kind::late_follow_up: return "late_follow_up";
     case Kind::early_follow_up: return "early_follow_up";
     case Kind::unintroduced: return "unintroduced";
+    case Kind::uncaused_follow_up: return "uncaused_follow_up";
+    case Kind::gone_acting: return "gone_acting";
   }
   return "?";
 }
@@ -125,9 +128,15 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _pending.clear();
   _epilogue_seen = false;
   _shown_realm = state.get_realm_index();
+  _gone_when_shown.clear();
 }
 
-void StoryCheck::shown(const GameState& state) { _shown_realm = state.get_realm_index(); }
+void StoryCheck::shown(const GameState& state) {
+  _shown_realm = state.get_realm_index();
+  _gone_when_shown.clear();
+  for (const StoryGone& g : STORY_GONE)
+    if (state.has_tag(g.lost_tag) && !state.has_tag(g.back_tag)) _gone_when_shown.push_back(&g);
+}
 
 void StoryCheck::_add(Kind kind, const std::string& card_id, std::string sentence) {
   ++_counts[static_cast<std::size_t>(kind)];
@@ -192,8 +201,12 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   if (!_chain_targets.count(id)) return;
   const auto pending = _pending.find(id);
   if (pending == _pending.end()) {
-    // Met by another road: should its cause come later, the order is broken.
-    if (!_causes_met.count(id)) _met_before_cause.insert(id);
+    // Met by another road: it tells of a cause this life has not lived, and
+    // should the cause come later, the order is broken too.
+    if (!_causes_met.count(id)) {
+      _met_before_cause.insert(id);
+      _add(Kind::uncaused_follow_up, id, "未经前因");
+    }
     return;
   }
   const Pending& p = pending->second;
@@ -263,6 +276,29 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
     for (std::string_view t : ref.introduced_by)
       if (!t.empty()) tags.emplace_back(t);
     if (!holds_any(state, tags)) _add(Kind::unintroduced, id, std::string(ref.word));
+  }
+  // Someone lost before the card was shown is there again, unless the card brings them back.
+  const bool follows_its_cause = _pending.count(id) > 0;
+  if (definition && !_gone_when_shown.empty() && !follows_its_cause) {
+    std::vector<std::string> gates = json::string_list(json::array_ref(*definition, "requires_tags"));
+    for (std::string& t : json::string_list(json::array_ref(*definition, "any_tags"))) gates.push_back(std::move(t));
+    // The card's own text, or the one it keeps for a tag the life holds.
+    const Json& by_tag = json::object_ref(*definition, "text_by_tag");
+    std::string raw = state.has_tag(json::get_string(by_tag, "tag")) ? json::get_string(by_tag, "text")
+                                                                     : json::get_string(*definition, "text");
+    const Json& options = json::array_ref(*definition, "choices");
+    if (choice >= 0 && static_cast<std::size_t>(choice) < options.size()) {
+      raw += json::get_string(options[static_cast<std::size_t>(choice)], "text");
+      raw += json::get_string(options[static_cast<std::size_t>(choice)], "result_text");
+    }
+    for (const StoryGone* g : _gone_when_shown) {
+      if (state.has_tag(g->back_tag) || listed(gates, g->lost_tag)) continue;
+      for (std::string_view word : g->words)
+        if (!word.empty() && (text::contains(raw, word) || text::contains(said, word))) {
+          _add(Kind::gone_acting, id, tfmt("%s之后：%s", std::string(g->lost_tag), std::string(word)));
+          break;
+        }
+    }
   }
   if (definition) {
     const std::vector<std::string> presupposed = json::string_list(json::array_ref(*definition, "presupposes"));

@@ -3,8 +3,8 @@
 // reading as one story: an age the text states that the character is not, a
 // word of the other sex or of another realm said of the character, a card
 // after the farewell card, a card met twice, a follow-up that breaks the time
-// its cause promised or comes without it, and a person named as known whom
-// the life never met. Every finding keeps the life's seed, the card and the
+// its cause promised, comes before it or without it, a person named as known
+// whom the life never met, and one the life has lost who acts again. Every finding keeps the life's seed, the card and the
 // sentence, so it can be played again and read.
 
 #include <array>
@@ -19,6 +19,7 @@
 namespace xianlu {
 
 class GameState;
+struct StoryGone;
 
 class StoryCheck {
  public:
@@ -31,8 +32,10 @@ class StoryCheck {
     late_follow_up,
     early_follow_up,
     unintroduced,
+    uncaused_follow_up,
+    gone_acting,
   };
-  static constexpr std::size_t KINDS = 8;
+  static constexpr std::size_t KINDS = 10;
 
   struct Finding {
     Kind kind = Kind::stated_age;
@@ -97,6 +100,8 @@ class StoryCheck {
   std::map<std::string, Pending, std::less<>> _pending;
   bool _epilogue_seen = false;
   int _shown_realm = 0;
+  // Who the life had lost when the card on the table was shown.
+  std::vector<const StoryGone*> _gone_when_shown;
 
   std::vector<Finding> _findings;
   std::array<std::int64_t, KINDS> _counts{};
