@@ -4,6 +4,7 @@
 #include <limits>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "core/content.h"
@@ -118,7 +119,32 @@ const char* StoryCheck::kind_name(Kind kind) {
   return "?";
 }
 
+void StoryCheck::end_life() {
+  if (_origin.empty() && _life_sentences.empty()) return;
+  ++_origin_lives[_origin];
+  auto& counts = _sentence_lives[_origin];
+  for (const std::string& sentence : _life_sentences) ++counts[sentence];
+  _life_sentences.clear();
+  _origin.clear();
+}
+
+std::vector<std::string> StoryCheck::stock_sentences() const {
+  std::vector<std::tuple<double, std::string, std::int64_t, std::int64_t, std::string>> rows;
+  for (const auto& [origin, counts] : _sentence_lives) {
+    const auto lives = _origin_lives.find(origin);
+    const std::int64_t n = lives == _origin_lives.end() ? 0 : lives->second;
+    if (n < STOCK_MIN_LIVES) continue;
+    for (const auto& [sentence, k] : counts)
+      if (2 * k > n) rows.emplace_back(static_cast<double>(k) / static_cast<double>(n), origin, k, n, sentence);
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+  std::vector<std::string> out;
+  for (const auto& [share, origin, k, n, sentence] : rows) out.push_back(tfmt("%s %d/%d: %s", origin, k, n, sentence));
+  return out;
+}
+
 void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
+  end_life();
   ++_lives;
   _seed = seed;
   _origin = state.get_origin_id();
@@ -270,6 +296,17 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
 
   // A person named as known: the life holds a tag that brought them in.
   const std::string said = shown_text + json::get_string(outcome, "result_text");
+  {
+    const std::u32string t = text::to_u32(shown_text + "\n" + json::get_string(outcome, "result_text"));
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= t.size(); ++i) {
+      if (i < t.size() && !is_sentence_break(t[i])) continue;
+      std::string sentence = text::trim(text::from_u32(std::u32string_view(t).substr(from, i - from)));
+      // Short replies ("好。") are the language, not a stock line.
+      if (text::to_u32(sentence).size() >= 8) _life_sentences.insert(std::move(sentence));
+      from = i + 1;
+    }
+  }
   for (const StoryReference& ref : STORY_REFERENCES) {
     if (!text::contains(said, ref.word)) continue;
     std::vector<std::string> tags;
@@ -317,6 +354,9 @@ std::vector<std::string> StoryCheck::report_lines() const {
     lines.push_back(tfmt("  %s: %d", kind_name(static_cast<Kind>(k)), _counts[k]));
   lines.push_back(tfmt("  follow_ups_kept: %d / %d (%.1f%%)", _follow_ups_kept, _follow_ups,
                        _follow_ups > 0 ? 100.0 * static_cast<double>(_follow_ups_kept) / _follow_ups : 100.0));
+  const std::vector<std::string> stock = stock_sentences();
+  lines.push_back(tfmt("  stock_sentences: %d", static_cast<std::int64_t>(stock.size())));
+  for (const std::string& line : stock) lines.push_back("stock " + line);
   for (const Finding& f : _findings)
     lines.push_back(tfmt("%s seed=%d %s %s: %s", kind_name(f.kind), static_cast<std::int64_t>(f.seed), f.origin,
                          f.card_id, f.sentence));
@@ -342,6 +382,7 @@ StoryCheck StoryCheck::run(std::int64_t lives, std::uint64_t first_seed) {
         if (life) check.observe(card, age, choice, outcome, *life);
       },
       {});
+  check.end_life();
   return check;
 }
 

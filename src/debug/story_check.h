@@ -64,6 +64,13 @@ class StoryCheck {
   std::int64_t follow_ups_kept() const { return _follow_ups_kept; }
   std::int64_t lives() const { return _lives; }
 
+  // The life being read is over: its sentences count towards its origin's.
+  void end_life();
+  // Sentences read in more than half the lives of one origin (of at least
+  // STOCK_MIN_LIVES read), as "origin k/n: sentence", most shared first.
+  std::vector<std::string> stock_sentences() const;
+  static constexpr std::int64_t STOCK_MIN_LIVES = 20;
+
   static const char* kind_name(Kind kind);
   // The counts, then every finding as "kind seed origin card: sentence".
   std::vector<std::string> report_lines() const;
@@ -102,6 +109,10 @@ class StoryCheck {
   int _shown_realm = 0;
   // Who the life had lost when the card on the table was shown.
   std::vector<const StoryGone*> _gone_when_shown;
+  // Sentences of the life being read; then, per origin, lives read and lives per sentence.
+  std::set<std::string, std::less<>> _life_sentences;
+  std::map<std::string, std::int64_t, std::less<>> _origin_lives;
+  std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> _sentence_lives;
 
   std::vector<Finding> _findings;
   std::array<std::int64_t, KINDS> _counts{};
