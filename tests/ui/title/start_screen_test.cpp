@@ -1,0 +1,91 @@
+// The title in a window: the drawn background is loaded off the main thread
+// and cross-faded in, and the developer console's button toggles the console.
+
+#include <gtest/gtest.h>
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QThread>
+
+#include "console/developer_console.h"
+#include "core/config_file.h"
+#include "data/title_background_pool.h"
+#include "platform/taptap_service.h"
+#include "services/services.h"
+#include "shell/ui_clock.h"
+#include "support/ui_test_env.h"
+#include "title/start_screen.h"
+
+namespace xianlu {
+namespace {
+
+constexpr const char* ONE_IMAGE = "assets/ui/backgrounds/bg_ending_ascend_v2.png";
+
+struct Title : ::testing::Test {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  std::unique_ptr<test::LayoutWindow> window;
+
+  Title() {
+    app.context.clock()->reset();
+    // The bag holds one known image: this visit draws it.
+    ConfigFile cfg;
+    cfg.set_value(TitleBackgroundPool::SECTION, "remaining", Json::array({ONE_IMAGE}));
+    cfg.save(app.services.data_dir() / TitleBackgroundPool::CFG_FILE_NAME);
+  }
+  StartScreen* open() {
+    window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", 720, 1280);
+    return qobject_cast<StartScreen*>(window->root());
+  }
+  // One frame of the clock, with time for the loader's thread.
+  void frame() {
+    app.context.clock()->advance(1.0 / 60.0);
+    test::process_events();
+    QThread::msleep(1);
+  }
+};
+
+TEST_F(Title, TheDrawnImageLoadsInTheBackgroundAndFadesInOverHalfASecond) {
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  const QUrl url = app.context.asset_url(ONE_IMAGE);
+  EXPECT_TRUE(screen->background_source().isEmpty()) << "nothing shows before the load is done";
+  int frames = 0;
+  while (screen->incoming_background().isEmpty() && screen->background_source().isEmpty() && frames < 200) {
+    frame();
+    ++frames;
+  }
+  ASSERT_EQ(screen->incoming_background(), url);
+  EXPECT_LE(screen->background_load_frames(), 120);
+  EXPECT_LT(screen->incoming_alpha(), 1.0);
+  app.context.clock()->advance(0.25);
+  test::process_events();
+  EXPECT_NEAR(screen->incoming_alpha(), 0.5, 0.05);
+  app.context.clock()->advance(0.3);
+  test::process_events();
+  EXPECT_EQ(screen->background_source(), url);
+  EXPECT_TRUE(screen->incoming_background().isEmpty()) << "the copy goes once the fade is done";
+  EXPECT_TRUE(window->find<QQuickItem>("BackgroundLoader")->property("source").toUrl().isEmpty());
+}
+
+TEST_F(Title, TheConsoleButtonTogglesTheConsoleOnceTheCoverIsGone) {
+  DeveloperConsole console;
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  QQuickItem* button = window->find<QQuickItem>("DeveloperConsoleButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->isVisible(), DeveloperConsole::available()) << "the layout shows it in the test channel only";
+  screen->on_developer_console();
+  EXPECT_FALSE(console.panel_visible()) << "the entry cover swallows the press";
+  app.context.clock()->advance(2.17);
+  test::process_events();
+  // No entry guard: it works without consent or sign-in.
+  ASSERT_FALSE(app.services.taptap_service().has_privacy_consent());
+  QMetaObject::invokeMethod(button, "clicked");
+  EXPECT_TRUE(console.panel_visible());
+  screen->on_developer_console();
+  EXPECT_FALSE(console.panel_visible());
+}
+
+}  // namespace
+}  // namespace xianlu
