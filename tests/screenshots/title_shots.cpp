@@ -6,6 +6,8 @@
 #include "services/services.h"
 #include "platform/taptap_service.h"
 #include "services/theme_manager.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
 #include "shot_registry.h"
 
 namespace {
@@ -70,4 +72,14 @@ XIANLU_SCREENSHOT(title_delete_dialog) {
     QMetaObject::invokeMethod(overlay, "open_delete_dialog");
   }
   stage.advance(0.1);
+}
+
+// A refund notice over the title as the entry animation ends.
+XIANLU_SCREENSHOT(title_refund_notice) {
+  fix_background(stage);
+  stage.context().services().taptap_service().set_privacy_consent_granted(true);
+  stage.context().services().save_manager().profile_store().set_pending_possession_refund(
+      xianlu::Json{{"sand", 45}, {"items", {"青玉葫芦", "护心镜"}}});
+  stage.go("scenes/start_screen");
+  settle(stage);
 }

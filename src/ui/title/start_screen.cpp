@@ -13,6 +13,7 @@
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
 #include "store/save_manager.h"
+#include "title/refund_notice_popup.h"
 #include "ui_rules/about_rules.h"
 #include "systems/diagnostics_builder.h"
 #include "ui_rules/privacy_texts.h"
@@ -57,10 +58,8 @@ void StartScreen::componentComplete() {
   _model->login_focus_requested.connect([this] { Q_EMIT login_focus_requested(); });
 
   const TitleScreenModel::Built built = _model->build();
-  if (built.refund) {
-    _refund_visible = true;
-    _refund_body = q(built.refund->body);
-  }
+  // Above the entry cover, which it outlives.
+  if (built.refund) RefundNoticePopup::show(this, q(built.refund->body));
   UiClock* clock = ctx->clock();
   _built_at = clock->now();
   connect(clock, &UiClock::ticked, this, [this](double now, double delta) { on_tick(now, delta); });
@@ -282,10 +281,6 @@ void StartScreen::on_developer_console() {
     QMetaObject::invokeMethod(console, "_toggle_panel");
 }
 bool StartScreen::developer_console_available() const { return DeveloperConsole::available(); }
-void StartScreen::dismiss_refund() {
-  _refund_visible = false;
-  Q_EMIT view_changed();
-}
 
 // --- what the layout shows ---
 

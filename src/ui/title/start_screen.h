@@ -59,8 +59,6 @@ class StartScreen : public QQuickItem {
   Q_PROPERTY(bool policy_visible READ policy_visible NOTIFY view_changed)
   Q_PROPERTY(QString policy_title READ policy_title NOTIFY view_changed)
   Q_PROPERTY(QString policy_body READ policy_body NOTIFY view_changed)
-  Q_PROPERTY(bool refund_visible READ refund_visible NOTIFY view_changed)
-  Q_PROPERTY(QString refund_body READ refund_body NOTIFY view_changed)
   Q_PROPERTY(QString version_text READ _sync_version_label CONSTANT)
   // The background and the entry animation.
   Q_PROPERTY(QUrl background_source READ background_source NOTIFY background_changed)
@@ -98,7 +96,6 @@ class StartScreen : public QQuickItem {
   Q_INVOKABLE void show_sdk_list();
   Q_INVOKABLE void close_policy();
   Q_INVOKABLE void select_theme(const QString& theme_id);
-  Q_INVOKABLE void dismiss_refund();
   // Shows or hides the developer console; no entry guard.
   Q_INVOKABLE void on_developer_console();
   // A colour token of the theme in force (changes with view_changed).
@@ -135,8 +132,6 @@ class StartScreen : public QQuickItem {
   bool policy_visible() const { return _policy_visible; }
   QString policy_title() const { return _policy_title; }
   QString policy_body() const { return _policy_body; }
-  bool refund_visible() const { return _refund_visible; }
-  QString refund_body() const { return _refund_body; }
   // The version line: "   v%s TapTap Release".
   QString _sync_version_label() const;
   QUrl background_source() const { return _background; }
@@ -182,8 +177,6 @@ class StartScreen : public QQuickItem {
   bool _delete_overlay = false;
   bool _policy_visible = false;
   QString _policy_title, _policy_body;
-  bool _refund_visible = false;
-  QString _refund_body;
   QUrl _background, _incoming;
   double _incoming_alpha = 0.0, _fade_started = -1.0;
   bool _animating = false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QThread>
@@ -14,6 +15,9 @@
 #include "services/services.h"
 #include "shell/ui_clock.h"
 #include "support/ui_test_env.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
+#include "title/refund_notice_popup.h"
 #include "title/start_screen.h"
 
 namespace xianlu {
@@ -85,6 +89,40 @@ TEST_F(Title, TheConsoleButtonTogglesTheConsoleOnceTheCoverIsGone) {
   EXPECT_TRUE(console.panel_visible());
   screen->on_developer_console();
   EXPECT_FALSE(console.panel_visible());
+}
+
+TEST_F(Title, ARefundShowsOnceAboveTheCoverAndTheSetupScreenShowsOneTheTitleDidNot) {
+  ProfileStore& profile = app.services.save_manager().profile_store();
+  ASSERT_TRUE(profile.set_pending_possession_refund(Json{{"sand", 45}, {"items", {"青玉葫芦", "护心镜"}}}));
+  app.services.taptap_service().set_privacy_consent_granted(true);
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  QQuickItem* overlay = screen->findChild<QQuickItem*>("RefundNoticeOverlay");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->z(), 90);
+  EXPECT_GT(overlay->z(), window->find<QQuickItem>("EntryBlack")->z()) << "usable during the entry animation";
+  EXPECT_EQ(overlay->property("body").toString(), "上一生身怀青玉葫芦、护心镜，皆未逢其机。\n所费 45 轮回沙，已尽数归还。");
+  QMetaObject::invokeMethod(overlay->findChild<QQuickItem*>("RefundNoticeOkButton"), "clicked");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  // Shown once: the next title has nothing to say.
+  window.reset();
+  screen = open();
+  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+
+  // A notice the title skips (no consent at its build) waits for the setup screen.
+  window.reset();
+  app.services.taptap_service().set_privacy_consent_granted(false);
+  ASSERT_TRUE(profile.set_pending_possession_refund(Json{{"sand", 30}, {"items", {"青玉葫芦"}}}));
+  screen = open();
+  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  window.reset();
+  window = std::make_unique<test::LayoutWindow>(engine, "scenes/character_setup.qml", 720, 1280);
+  ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
+  QQuickItem* on_setup = window->root()->findChild<QQuickItem*>("RefundNoticeOverlay");
+  ASSERT_NE(on_setup, nullptr);
+  EXPECT_EQ(on_setup->property("body").toString(), "上一生身怀青玉葫芦，未逢其触发之机。\n所费 30 轮回沙，已尽数归还。");
+  EXPECT_FALSE(RefundNoticePopup::try_show(nullptr));
 }
 
 }  // namespace

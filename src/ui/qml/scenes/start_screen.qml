@@ -521,31 +521,6 @@ StartScreen {
         }
     }
 
-    // --- refund notice ---
-    Rectangle {
-        objectName: "RefundNoticeOverlay"
-        anchors.fill: parent
-        z: 90
-        visible: title.refund_visible
-        color: "#80000000"
-        MouseArea { anchors.fill: parent }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 560)
-            height: refundColumn.implicitHeight + 56
-            radius: 14; color: "#F22A1E16"; border.color: title.gold; border.width: 1
-            Column {
-                id: refundColumn
-                anchors.centerIn: parent
-                width: parent.width - 56
-                spacing: 20
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "轮回沙返还"; font.family: UiFonts.body_family; font.pixelSize: 28; color: title.gold }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: title.refund_body; font.family: UiFonts.body_family; font.pixelSize: 24; color: "#EDE3CC" }
-                EntryButton { objectName: "RefundNoticeOkButton"; anchors.horizontalCenter: parent.horizontalCenter; text: "知道了"; onClicked: title.dismiss_refund() }
-            }
-        }
-    }
-
     // --- the entry cover: black, swallowing every press until the animation ends ---
     Rectangle {
         objectName: "EntryBlack"
