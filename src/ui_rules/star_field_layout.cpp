@@ -16,11 +16,7 @@ namespace xianlu::StarField {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr double BAND_HEIGHT = REF_BAND_BOTTOM - REF_BAND_TOP;  // 525
-constexpr double LAYER_HEIGHT = BAND_HEIGHT / 3;                // 175
-constexpr double LABEL_HEIGHT = STAR_VISUAL_STACK_EXTRA - 6;     // 72
-constexpr double X_MIN = STAR_SAFE_MARGIN + STAR_VISUAL_MIN_WIDTH / 2 + DRIFT_AMPLITUDE;  // 106
-constexpr double X_MAX = REF_WIDTH - X_MIN;                                               // 614
+constexpr double LABEL_HEIGHT = STAR_VISUAL_STACK_EXTRA - 6;  // 72
 
 // Lower bound tested first, as everywhere in the game.
 double clamp_low_first(double v, double lo, double hi) {
@@ -150,20 +146,27 @@ std::vector<int> deal_layers(std::size_t n, Rng& rng) {
   return layers;
 }
 
-std::vector<Point> candidate(const std::vector<int>& realms, const std::vector<int>& layers, Rng& rng) {
+Frame frame_for(double width, double band_top, double band_bottom) {
+  if (band_bottom - band_top >= REF_BAND_BOTTOM - REF_BAND_TOP || width <= 0) return {};
+  return {width, band_top, band_bottom};
+}
+
+std::vector<Point> candidate(const std::vector<int>& realms, const std::vector<int>& layers, Rng& rng,
+                             const Frame& frame) {
+  const double layer_height = frame.band_height() / 3;
   for (double factor : STAR_LAYOUT_RELAX_STEPS) {
     const double margin = DRIFT_AMPLITUDE * factor;
     std::vector<Point> placed;
     bool complete = true;
     for (std::size_t i = 0; i < realms.size() && complete; ++i) {
       const Geometry g = geometry(realms[i]);
-      const double y_min = REF_BAND_TOP + g.half_h();
-      const double y_max = std::max(y_min, REF_BAND_BOTTOM - g.half_h());
-      const double centre = REF_BAND_TOP + LAYER_HEIGHT * (layers[i] + 0.5);
+      const double y_min = frame.band_top + g.half_h();
+      const double y_max = std::max(y_min, frame.band_bottom - g.half_h());
+      const double centre = frame.band_top + layer_height * (layers[i] + 0.5);
       bool found = false;
       for (int attempt = 0; attempt < STAR_LAYOUT_ATTEMPTS && !found; ++attempt) {
-        const double x = rng.real_range(X_MIN, X_MAX);
-        const double y = clamp_low_first(centre + rng.real_range(-LAYER_HEIGHT / 2, LAYER_HEIGHT / 2), y_min, y_max);
+        const double x = rng.real_range(frame.x_min(), frame.x_max());
+        const double y = clamp_low_first(centre + rng.real_range(-layer_height / 2, layer_height / 2), y_min, y_max);
         bool clear = true;
         for (std::size_t j = 0; j < placed.size() && clear; ++j)
           clear = !conflicts({x, y}, realms[i], placed[j], realms[j], margin);
@@ -179,7 +182,7 @@ std::vector<Point> candidate(const std::vector<int>& realms, const std::vector<i
   return {};
 }
 
-std::vector<Point> grid_fallback(const std::vector<int>& realms, Rng& rng) {
+std::vector<Point> grid_fallback(const std::vector<int>& realms, Rng& rng, const Frame& frame) {
   const std::size_t n = realms.size();
   if (n == 0) return {};
   const std::size_t rows = n <= 4 ? 1 : 2;
@@ -190,9 +193,9 @@ std::vector<Point> grid_fallback(const std::vector<int>& realms, Rng& rng) {
     foot_w = std::max(foot_w, 2 * g.half_w() + 24);
     foot_h = std::max(foot_h, 2 * g.half_h() + 18);
   }
-  const double span = REF_WIDTH - 2 * STAR_SAFE_MARGIN;  // 672
+  const double span = frame.width - 2 * STAR_SAFE_MARGIN;  // 672 in the reference
   const double cell_w = span / static_cast<double>(cols);
-  const double cell_h = BAND_HEIGHT / static_cast<double>(rows);
+  const double cell_h = frame.band_height() / static_cast<double>(rows);
   const double jitter_x = std::max(0.0, (cell_w - foot_w) / 2);
   const double jitter_y = std::max(0.0, (cell_h - foot_h) / 2);
   std::vector<std::size_t> order(n);
@@ -205,26 +208,27 @@ std::vector<Point> grid_fallback(const std::vector<int>& realms, Rng& rng) {
     const std::size_t col = row == 0 ? k : k - cols;
     const double row_left = STAR_SAFE_MARGIN + (span - cell_w * static_cast<double>(in_row)) / 2;
     const double cx = row_left + cell_w * (static_cast<double>(col) + 0.5);
-    const double cy = REF_BAND_TOP + cell_h * (static_cast<double>(row) + 0.5);
+    const double cy = frame.band_top + cell_h * (static_cast<double>(row) + 0.5);
     out[order[k]] = {cx + rng.real_range(-jitter_x, jitter_x), cy + rng.real_range(-jitter_y, jitter_y)};
   }
   return out;
 }
 
-std::vector<Point> normalise(const std::vector<Point>& centres) {
+std::vector<Point> normalise(const std::vector<Point>& centres, const Frame& frame) {
   std::vector<Point> out;
-  for (const Point& c : centres) out.push_back({c.x / REF_WIDTH, std::clamp((c.y - REF_BAND_TOP) / BAND_HEIGHT, 0.0, 1.0)});
+  for (const Point& c : centres)
+    out.push_back({c.x / frame.width, std::clamp((c.y - frame.band_top) / frame.band_height(), 0.0, 1.0)});
   return out;
 }
 
-Layout make_layout(const std::vector<int>& realms, Rng& rng) {
+Layout make_layout(const std::vector<int>& realms, Rng& rng, const Frame& frame) {
   Layout out;
   if (realms.empty()) return out;
   out.layers = deal_layers(realms.size(), rng);
   std::vector<Point> best;
   double best_score = -1;
   for (int c = 0; c < STAR_LAYOUT_CANDIDATES; ++c) {
-    std::vector<Point> made = candidate(realms, out.layers, rng);
+    std::vector<Point> made = candidate(realms, out.layers, rng, frame);
     if (made.empty()) continue;
     const double score = layout_score(made);
     if (score > best_score) {
@@ -235,9 +239,9 @@ Layout make_layout(const std::vector<int>& realms, Rng& rng) {
   if (best.empty()) {
     out.grid = true;
     out.layers.clear();
-    best = grid_fallback(realms, rng);
+    best = grid_fallback(realms, rng, frame);
   }
-  out.norm = normalise(best);
+  out.norm = normalise(best, frame);
   return out;
 }
 

@@ -83,12 +83,27 @@ bool conflicts(Point a, int ra, Point b, int rb, double margin);
 // The unevenness score of a layout: the smaller coefficient of variation of
 // the sorted x and y gaps; 0.5 with fewer than three stars.
 double layout_score(const std::vector<Point>& centres);
+// The screen a layout is made in: the 720 by 1280 reference by default.
+struct Frame {
+  double width = REF_WIDTH;
+  double band_top = REF_BAND_TOP;
+  double band_bottom = REF_BAND_BOTTOM;
+  double band_height() const { return band_bottom - band_top; }
+  double x_min() const { return STAR_SAFE_MARGIN + STAR_VISUAL_MIN_WIDTH / 2 + DRIFT_AMPLITUDE; }
+  double x_max() const { return width - x_min(); }
+};
+// The frame for a real screen: the reference, unless the real band is
+// shorter than the reference band, where fractions of the reference would
+// pile the stars onto each other; then the real screen itself.
+Frame frame_for(double width, double band_top, double band_bottom);
+
 // The deal of layers 0/1/2 to n stars (placement order).
 std::vector<int> deal_layers(std::size_t n, Rng& rng);
 // One candidate (reference centres, placement order), empty when some star found no place.
-std::vector<Point> candidate(const std::vector<int>& realms, const std::vector<int>& layers, Rng& rng);
+std::vector<Point> candidate(const std::vector<int>& realms, const std::vector<int>& layers, Rng& rng,
+                             const Frame& frame = {});
 // The grid fallback's centres, in the given (display) order.
-std::vector<Point> grid_fallback(const std::vector<int>& realms, Rng& rng);
+std::vector<Point> grid_fallback(const std::vector<int>& realms, Rng& rng, const Frame& frame = {});
 
 struct Layout {
   std::vector<Point> norm;  // x / 720, (y - 508) / 525
@@ -96,9 +111,9 @@ struct Layout {
   std::vector<int> layers;  // per star, display order (empty for the grid)
 };
 // The layout of stars of these realms, given in display order.
-Layout make_layout(const std::vector<int>& realms, Rng& rng);
-// Turns reference centres (display order) into layout fractions.
-std::vector<Point> normalise(const std::vector<Point>& centres);
+Layout make_layout(const std::vector<int>& realms, Rng& rng, const Frame& frame = {});
+// Turns centres in the frame (display order) into layout fractions.
+std::vector<Point> normalise(const std::vector<Point>& centres, const Frame& frame = {});
 
 // The resting top-left of a star button for its layout position on a screen
 // `width` wide with the band from `band_top` to `band_bottom`.
