@@ -173,15 +173,23 @@ void PastLivesScreen::publish_stars() {
                         {QStringLiteral("glow"), st.look.glow},
                         {QStringLiteral("particles"), st.look.particles},
                         {QStringLiteral("base_x"), st.base.x},
-                        {QStringLiteral("base_y"), st.base.y},
-                        {QStringLiteral("phase_x"), st.drift.phase_x},
-                        {QStringLiteral("phase_y"), st.drift.phase_y},
-                        {QStringLiteral("speed_x"), st.drift.speed_x},
-                        {QStringLiteral("speed_y"), st.drift.speed_y},
-                        {QStringLiteral("breath_speed"), st.drift.breath_speed}};
+                        {QStringLiteral("base_y"), st.base.y}};
   }
   _star_list = list;
   Q_EMIT stars_changed();
+  Q_EMIT drift_changed();
+}
+
+QVariantList PastLivesScreen::star_frames() const {
+  QVariantList out;
+  for (const StarState& st : _stars) {
+    const StarField::DriftFrame f = StarField::drift_at(st.drift, _drift_t);
+    out << QVariantMap{{QStringLiteral("dx"), f.dx},
+                       {QStringLiteral("dy"), f.dy},
+                       {QStringLiteral("scale"), f.glow_scale},
+                       {QStringLiteral("opacity"), f.glow_opacity}};
+  }
+  return out;
 }
 
 void PastLivesScreen::apply_faction_background(const Json& star_lives) {

@@ -26,6 +26,7 @@ class PastLivesScreen : public QQuickItem {
   Q_PROPERTY(QString stats_markup READ stats_markup NOTIFY stats_changed)
   Q_PROPERTY(QVariantList stars READ stars NOTIFY stars_changed)
   Q_PROPERTY(double drift_t READ drift_t NOTIFY drift_changed)
+  Q_PROPERTY(QVariantList star_frames READ star_frames NOTIFY drift_changed)
   Q_PROPERTY(QString faction READ faction NOTIFY faction_changed)
   Q_PROPERTY(QUrl background_url READ background_url NOTIFY faction_changed)
   Q_PROPERTY(double background_alpha READ background_alpha NOTIFY faction_changed)
@@ -55,6 +56,8 @@ class PastLivesScreen : public QQuickItem {
   QString stats_markup() const;
   QVariantList stars() const { return _star_list; }
   double drift_t() const { return _drift_t; }
+  // Per star at the drift clock: {dx, dy, scale, opacity} of StarField::drift_at.
+  QVariantList star_frames() const;
   QString faction() const { return _faction; }
   QUrl background_url() const { return _background_url; }
   double background_alpha() const { return _background_alpha; }

@@ -207,25 +207,36 @@ TEST_F(PastLives, GalleryOpeningOnThirtyLivesColdAndWarm) {
                                     1767200000 - i));
   ASSERT_TRUE(test::seed_past_lives(saves, lives));
   open();
+  struct Timing {
+    double open_ms, fill_ms;
+    int frames;
+  };
   auto measure = [&] {
     QElapsedTimer t;
     t.start();
     screen()._on_gallery_pressed();
+    const double open_ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    t.restart();
     int frames = 0;
     while (gallery()->pending_jobs() > 0 && frames < 200) {
       gallery()->process_thumbnail_frame();
       ++frames;
     }
-    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    const double fill_ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     gallery()->close();
-    return std::pair<double, int>(ms, frames);
+    return Timing{open_ms, fill_ms, frames};
   };
-  const auto cold = measure();
-  const auto warm = measure();
-  std::printf("gallery on 30 lives: cold %.1f ms over %d frames, warm %.1f ms over %d frames\n", cold.first,
-              cold.second, warm.first, warm.second);
+  const Timing cold = measure();   // no thumbnail on disk or in memory
+  const Timing warm = measure();   // the same gallery: every thumbnail in memory
+  open();
+  const Timing disk = measure();   // a new screen: the thumbnails read back from disk
+  std::printf("gallery on 30 lives: cold open %.1f ms + %.1f ms of thumbnails over %d frames; "
+              "warm open %.1f ms + %.1f ms over %d frames; from disk open %.1f ms + %.1f ms over %d frames\n",
+              cold.open_ms, cold.fill_ms, cold.frames, warm.open_ms, warm.fill_ms, warm.frames, disk.open_ms,
+              disk.fill_ms, disk.frames);
   EXPECT_EQ(gallery()->pending_jobs(), 0);
-  EXPECT_GE(cold.second, 1);
+  EXPECT_GE(cold.frames, 1);
+  EXPECT_LE(warm.frames, cold.frames);
 }
 
 TEST_F(PastLives, TheRandomLifeAndTheReturn) {

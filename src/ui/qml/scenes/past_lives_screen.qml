@@ -115,7 +115,7 @@ PastLivesScreen {
                 required property int index
                 objectName: "Star_" + index
                 record: modelData
-                drift_t: screen.drift_t
+                frame: screen.star_frames[index]
                 entry_alpha: screen.star_alphas[index] !== undefined ? screen.star_alphas[index] : 1
                 onActivated: function(i) { screen._on_star_pressed(i) }
             }

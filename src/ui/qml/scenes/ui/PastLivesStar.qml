@@ -7,15 +7,15 @@ import Xianlu
 Item {
     id: star
     property var record: ({})
-    property real drift_t: 0
+    property var frame: ({ dx: 0, dy: 0, scale: 1, opacity: 1 })
     property real entry_alpha: 1
     signal activated(int index)
 
     readonly property real glow: record.glow || 72
     width: 210
     height: 250
-    x: (record.base_x || 0) + 12 * Math.sin(drift_t * (record.speed_x || 0) + (record.phase_x || 0))
-    y: (record.base_y || 0) + 9 * Math.cos(drift_t * (record.speed_y || 0) + (record.phase_y || 0))
+    x: (record.base_x || 0) + (frame ? frame.dx : 0)
+    y: (record.base_y || 0) + (frame ? frame.dy : 0)
     opacity: entry_alpha
 
     StarGlowItem {
@@ -27,8 +27,8 @@ Item {
         glow_color: record.color || "#B0B0B0"
         dust_color: record.dust_color || "#FFFFFF"
         particles: record.particles || 0
-        breath_scale: 1 + 0.07 * Math.sin(star.drift_t * (record.breath_speed || 0) + (record.phase_x || 0))
-        breath_opacity: 0.9 + 0.1 * Math.sin(star.drift_t * (record.breath_speed || 0) + (record.phase_y || 0))
+        breath_scale: star.frame ? star.frame.scale : 1
+        breath_opacity: star.frame ? star.frame.opacity : 1
     }
     Text {
         objectName: "StarName"
