@@ -49,3 +49,18 @@ XIANLU_SCREENSHOT(past_lives_gallery) {
   screen->_on_gallery_pressed();
   for (int i = 0; i < 30; ++i) stage.advance(0.016);
 }
+
+// A tile's art in the viewer, faded in, its chrome shown by a tap.
+XIANLU_SCREENSHOT(past_lives_art_viewer) {
+  open_past_lives(stage, true);
+  stage.advance(1.5);
+  auto* screen = qobject_cast<xianlu::PastLivesScreen*>(stage.screen());
+  if (!screen) return;
+  screen->_on_gallery_pressed();
+  auto* gallery = qobject_cast<xianlu::EndingGalleryOverlayBase*>(screen->gallery());
+  if (!gallery) return;
+  QQuickItem* viewer = gallery->open_art(0);
+  stage.advance(2.1);
+  if (viewer) QMetaObject::invokeMethod(viewer, "_on_backdrop_pressed");
+  stage.advance(0.1);
+}
