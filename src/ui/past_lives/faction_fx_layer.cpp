@@ -47,7 +47,8 @@ void FactionFxLayer::apply_faction(const QString& faction) {
 }
 
 void FactionFxLayer::step(double dt) {
-  if (dt <= 0 || !_state.visible()) return;
+  // A layer under a hidden overlay rests too.
+  if (dt <= 0 || !_state.visible() || !isVisible()) return;
   const std::size_t arcs = _state.arcs().size();
   _state.step(dt, std::max(1.0, width()), std::max(1.0, height()), global_rng());
   if (arcs != _state.arcs().size()) Q_EMIT look_changed();

@@ -96,6 +96,28 @@ TEST_F(PastLives, SevenStarsUnderTheAscendedSky) {
   EXPECT_FALSE(window->find<QQuickItem>("EntryBlack")->isVisible());
 }
 
+TEST_F(PastLives, ADeletionThatBreaksATieReplacesTheDustWithTheSmoke) {
+  const Json lives = Json::array({test::past_life("d1", "魔一", 5, "demonic_ascension", "", 90, 40),
+                                  test::past_life("d2", "魔二", 5, "demonic_ascension", "", 80, 30),
+                                  test::past_life("a1", "仙一", 5, "ascended", "", 70, 20),
+                                  test::past_life("a2", "仙二", 5, "ascended", "", 60, 10)});
+  ASSERT_TRUE(test::seed_past_lives(saves, lives));
+  open();
+  EXPECT_EQ(screen().faction(), "");
+  EXPECT_EQ(fx().look_name(), "neutral");
+  EXPECT_FALSE(window->find<QQuickItem>("FactionBackground")->isVisible());
+  screen()._delete_entry("d1");
+  EXPECT_EQ(screen().faction(), "飞升");
+  EXPECT_EQ(fx().look_name(), "ascend");
+  // The new picture fades in over 0.6 s.
+  EXPECT_EQ(screen().background_alpha(), 0.0);
+  app.context.clock()->advance(0.3);
+  EXPECT_NEAR(screen().background_alpha(), 0.5, 0.01);
+  app.context.clock()->advance(0.31);
+  EXPECT_EQ(screen().background_alpha(), 1.0);
+  EXPECT_TRUE(window->find<QQuickItem>("FactionBackground")->isVisible());
+}
+
 TEST_F(PastLives, ATappedStarOpensItsLifeAndStagesTheWayBack) {
   ASSERT_TRUE(test::seed_past_lives(saves, test::seven_star_lives()));
   open();
