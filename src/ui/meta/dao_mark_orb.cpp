@@ -10,17 +10,16 @@
 
 namespace xianlu {
 
-DaoMarkOrb::DaoMarkOrb(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAntialiasing(true);
+DaoMarkOrb::DaoMarkOrb(QQuickItem* parent) : QQuickItem(parent) {
   setSize(QSizeF(DaoMarkOrbModel::ORB_WIDTH, DaoMarkOrbModel::ORB_HEIGHT));
 }
 
 void DaoMarkOrb::componentComplete() {
-  QQuickPaintedItem::componentComplete();
+  QQuickItem::componentComplete();
   if (AppContext* ctx = AppContext::instance())
     connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) {
       _model.step(delta);
-      update();
+      Q_EMIT frame();
     });
 }
 
@@ -29,12 +28,25 @@ void DaoMarkOrb::setup(const QString& axis, const QString& label, int lit, int t
   _model.setup(axis.toStdString(), label.toStdString(), lit, total, color.name(QColor::HexRgb).toUpper().toStdString());
   _logo = logo;
   Q_EMIT labels_changed();
+  Q_EMIT frame();
+}
+
+DaoMarkOrbCanvas::DaoMarkOrbCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void DaoMarkOrbCanvas::set_orb(DaoMarkOrb* orb) {
+  if (_orb == orb) return;
+  if (_orb) disconnect(_orb, nullptr, this, nullptr);
+  _orb = orb;
+  if (_orb) connect(_orb, &DaoMarkOrb::frame, this, [this] { update(); });
+  Q_EMIT orb_changed();
   update();
 }
 
-void DaoMarkOrb::paint(QPainter* painter) {
+void DaoMarkOrbCanvas::paint(QPainter* painter) {
+  if (!_orb) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
-  for (const OrbShape& s : _model.draw(width())) {
+  painter->translate(_margin, _margin);
+  for (const OrbShape& s : _orb->model().draw(_orb->width())) {
     const QColor c = QColor::fromRgbF(s.r, s.g, s.b, std::clamp(s.a, 0.0, 1.0));
     switch (s.kind) {
       case OrbShape::Kind::disc:

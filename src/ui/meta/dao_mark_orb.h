@@ -1,10 +1,13 @@
 #pragma once
 // DaoMarkOrb: one Dao-mark axis on the Dao marks screen, the root of
-// `scenes/ui/DaoMarkOrb`. It paints the animated orb of DaoMarkOrbModel on
-// every tick of the UI clock; the layout lays the logo, the count and the
-// tier name over it and a touch button that reports the axis.
+// `scenes/ui/DaoMarkOrb`. It steps DaoMarkOrbModel on every tick of the UI
+// clock; its canvas paints the orb, which reaches past the control's edges,
+// and the layout lays the logo, the count and the tier name over it and a
+// touch button that reports the axis.
 
 #include <QColor>
+#include <QPointer>
+#include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +16,7 @@
 
 namespace xianlu {
 
-class DaoMarkOrb : public QQuickPaintedItem {
+class DaoMarkOrb : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString axis READ axis NOTIFY labels_changed)
@@ -45,11 +48,11 @@ class DaoMarkOrb : public QQuickPaintedItem {
   QString logo() const { return _logo; }
   const DaoMarkOrbModel& model() const { return _model; }
 
-  void paint(QPainter* painter) override;
-
  Q_SIGNALS:
   void pressed(const QString& axis);
   void labels_changed();
+  // A frame passed: the canvas redraws.
+  void frame();
 
  protected:
   void componentComplete() override;
@@ -57,6 +60,27 @@ class DaoMarkOrb : public QQuickPaintedItem {
  private:
   DaoMarkOrbModel _model;
   QString _logo;
+};
+
+// The painted orb of a DaoMarkOrb, laid `margin` beyond the control on every side.
+class DaoMarkOrbCanvas : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(xianlu::DaoMarkOrb* orb READ orb WRITE set_orb NOTIFY orb_changed)
+  Q_PROPERTY(double margin MEMBER _margin NOTIFY orb_changed)
+
+ public:
+  explicit DaoMarkOrbCanvas(QQuickItem* parent = nullptr);
+  DaoMarkOrb* orb() const { return _orb; }
+  void set_orb(DaoMarkOrb* orb);
+  void paint(QPainter* painter) override;
+
+ Q_SIGNALS:
+  void orb_changed();
+
+ private:
+  QPointer<DaoMarkOrb> _orb;
+  double _margin = 0;
 };
 
 }  // namespace xianlu

@@ -143,7 +143,10 @@ DaoMarksScreen {
         opacity: screen.tier_alpha
         width: 300
         x: (screen.width - width) / 2
-        y: Math.round(screen.height * 0.30)
+        // Above the fate orb, which sits lowest in the middle.
+        readonly property real fate_top: Math.min(screen.height * 0.76,
+                                                  Math.max(114, screen.return_rect.y - 116)) - 98
+        y: Math.round(Math.max(16, Math.min(screen.height * 0.30, fate_top - implicitHeight - 12)))
         spacing: 6
         Image {
             objectName: "TierIcon"
@@ -359,6 +362,9 @@ DaoMarksScreen {
                                     id: pill
                                     objectName: "FilterPill_" + modelData.points
                                     flat: true
+                                    padding: 2
+                                    leftPadding: 4
+                                    rightPadding: 4
                                     focusPolicy: Qt.NoFocus
                                     hoverEnabled: true
                                     height: Math.max(56, implicitHeight)

@@ -10,6 +10,15 @@ DaoMarkOrb {
     width: 170
     height: 196
 
+    DaoMarkOrbCanvas {
+        objectName: "OrbCanvas"
+        orb: orb
+        margin: 72
+        x: -margin
+        y: -margin
+        width: orb.width + 2 * margin
+        height: orb.height + 2 * margin
+    }
     Image {
         objectName: "AxisLogo"
         x: (orb.width - 166) / 2

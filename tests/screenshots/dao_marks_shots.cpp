@@ -1,0 +1,51 @@
+#include "shot_registry.h"
+
+#include "meta/dao_marks_screen.h"
+#include "meta/daomark_compensation_popup.h"
+#include "services/services.h"
+#include "store/save_manager.h"
+#include "support/dao_marks_profile.h"
+
+namespace {
+
+xianlu::SaveManager& saves(xianlu::test::ShotStage& stage) { return stage.context().services().save_manager(); }
+
+xianlu::DaoMarksScreen* dao_screen(xianlu::test::ShotStage& stage) {
+  return qobject_cast<xianlu::DaoMarksScreen*>(stage.screen());
+}
+
+}  // namespace
+
+// A new profile: every orb at 0, the first tier, the first unlock ahead.
+XIANLU_SCREENSHOT(dao_marks_empty) {
+  stage.go("scenes/dao_marks_screen");
+  stage.advance(1.6);
+}
+
+// Many lives behind: lit orbs of several tiers, sand and the next unlock.
+XIANLU_SCREENSHOT(dao_marks_rich) {
+  xianlu::test::light_rich_profile(saves(stage));
+  stage.go("scenes/dao_marks_screen");
+  stage.advance(1.6);
+}
+
+// The fame orb's list: lit cards with their run sources, then the unlit ones.
+XIANLU_SCREENSHOT(dao_marks_detail) {
+  xianlu::test::light_rich_profile(saves(stage));
+  stage.go("scenes/dao_marks_screen");
+  stage.advance(1.6);
+  if (auto* screen = dao_screen(stage)) screen->open_axis("fame");
+  stage.advance(0.1);
+}
+
+// The compensation popup over the title: three marks granted by the archived lives.
+XIANLU_SCREENSHOT(dao_marks_compensation) {
+  const xianlu::test::RichDaoMarks rich = xianlu::test::light_rich_profile(saves(stage));
+  stage.go("scenes/start_screen");
+  stage.advance(2.5);
+  xianlu::Json nodes = xianlu::Json::array();
+  for (std::size_t i = 0; i < 3; ++i) nodes.push_back(xianlu::Json{{"id", rich.lit_ids[i]}});
+  xianlu::DaomarkCompensationPopup::show_payload(
+      stage.screen(), xianlu::Json{{"nodes", nodes}, {"granted_points", 45}, {"to_progress", 97}, {"scan_generations", 2}});
+  stage.advance(0.1);
+}
