@@ -41,6 +41,7 @@ TestCase {
         tryCompare(AppContext.router, "current_path", "scenes/start_screen")
         AppContext.clock.advance(2.17)
         click(named(shell.screen, "PrivacyAcceptButton"))
+        waitForRendering(shell)
         click(named(shell.screen, "DaoMarksButton"))
         tryCompare(AppContext.router, "current_path", "scenes/dao_marks_screen")
         let screen = shell.screen
@@ -55,6 +56,7 @@ TestCase {
         click(named(orb, "TouchButton"))
         verify(screen.detail_visible)
         compare(named(screen, "DetailTitle").text, "名望道痕")
+        waitForRendering(shell)
 
         click(named(screen, "FilterPill_30"))
         compare(screen.point_filter, 30)
