@@ -16,6 +16,7 @@
 #include "meta/dao_marks_screen.h"
 #include "meta/daohen_board_overlay.h"
 #include "meta/daomark_compensation_popup.h"
+#include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"
 #include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
@@ -317,6 +318,61 @@ TEST_F(DaoMarks, TheBoardOverlayGivesUpAfterTenSecondsAndClosesOnBack) {
   test::process_events();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+// A phone whose platform bridge is the fake of the platform tests.
+struct Phone : ::testing::Test {
+  test::TempDir data;
+  test::FakeHost host;
+  test::FakeSignalBridge bridge;
+  test::ManualClock clock;
+  std::unique_ptr<Services> services;
+  std::unique_ptr<AppContext> context;
+  QQmlEngine* engine = nullptr;
+  std::unique_ptr<test::LayoutWindow> window;
+
+  void SetUp() override {
+    host.singleton_registered = true;
+    host.singleton = &bridge;
+    services = std::make_unique<Services>(ServicesConfig{data.path(), test::repo_root(), true, &host, &clock});
+    context = std::make_unique<AppContext>(*services);
+    engine = new QQmlEngine;
+  }
+  void TearDown() override {
+    window.reset();
+    delete engine;
+    context.reset();
+    services.reset();
+  }
+};
+
+TEST_F(Phone, TheBoardLinkOpensTheOverlayForThePlayersTier) {
+  const test::RichDaoMarks rich = test::light_rich_profile(services->save_manager());
+  ASSERT_EQ(rich.lit_ids.size(), 97u);
+  window = std::make_unique<test::LayoutWindow>(*engine, "scenes/dao_marks_screen.qml", 720, 1280);
+  ASSERT_NE(window->root(), nullptr);
+  context->clock()->advance(1.5);
+  QQuickItem* link = window->find<QQuickItem>("BoardLink");
+  ASSERT_TRUE(link->isVisible());
+  const QPointF p = link->mapToScene(QPointF(link->width() / 2, link->height() / 2));
+  QTest::mouseClick(&window->window(), Qt::LeftButton, {}, p.toPoint());
+  auto* board = window->root()->findChild<DaohenBoardOverlay*>("DaohenBoardOverlay");
+  ASSERT_NE(board, nullptr);
+  EXPECT_DOUBLE_EQ(board->z(), 100);
+  EXPECT_EQ(board->property("tier_index").toInt(), 2);
+  EXPECT_EQ(board->property("my_progress").toLongLong(), 97);
+  EXPECT_EQ(board->title(), "道痕 · 气象万千");
+  EXPECT_TRUE(board->pinned_text().endsWith("达成 97（40.4%）"));
+  // A tap on the veil closes it.
+  QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(4, 4));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->root()->findChild<DaohenBoardOverlay*>("DaohenBoardOverlay"), nullptr);
 }
 
 }  // namespace
