@@ -1,5 +1,8 @@
 #include "shot_registry.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 #include "meta/dao_marks_screen.h"
 #include "meta/daomark_compensation_popup.h"
 #include "services/services.h"
@@ -48,4 +51,21 @@ XIANLU_SCREENSHOT(dao_marks_compensation) {
   xianlu::DaomarkCompensationPopup::show_payload(
       stage.screen(), xianlu::Json{{"nodes", nodes}, {"granted_points", 45}, {"to_progress", 97}, {"scan_generations", 2}});
   stage.advance(0.1);
+}
+
+// The leaderboard overlay over the rich profile once its load has timed out
+// (the desktop has no board to read).
+XIANLU_SCREENSHOT(dao_marks_board) {
+  xianlu::test::light_rich_profile(saves(stage));
+  stage.go("scenes/dao_marks_screen");
+  stage.advance(1.6);
+  QQuickItem* screen = stage.screen();
+  QQmlComponent component(qmlEngine(screen), QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml")));
+  if (auto* board = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+          {{"tier_index", 2}, {"my_progress", 97}, {"my_points", 1760}}, qmlContext(screen)))) {
+    board->setParentItem(screen);
+    board->setParent(screen);
+    board->setZ(100);
+  }
+  stage.advance(10.1);
 }
