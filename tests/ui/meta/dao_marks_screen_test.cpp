@@ -12,6 +12,7 @@
 
 #include "core/content.h"
 #include "meta/dao_mark_definitions.h"
+#include "meta/dao_mark_tier_rules.h"
 #include "meta/dao_mark_orb.h"
 #include "meta/dao_marks_screen.h"
 #include "meta/daohen_board_overlay.h"
@@ -219,6 +220,25 @@ TEST_F(DaoMarks, RefreshRebuildsTheOrbsAndBackMarksTheTitle) {
   EXPECT_EQ(app.context.router()->requested_path(), "scenes/start_screen");
   TitleScreenModel model(app.services);
   EXPECT_TRUE(model.build().skip_entry_animation);
+}
+
+TEST_F(DaoMarks, SetupOnABuiltOrbShowsTheNewValuesAtOnce) {
+  open();
+  DaoMarkOrb* o = orb("fame");
+  QSignalSpy changed(o, &DaoMarkOrb::labels_changed);
+  o->setup("fame", "名望", 10, 50, QColor("#8BB6F2"), "assets/ui/icons/ui_dao_mark_axis_fame_logo.png");
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(o->findChild<QQuickItem*>("ProgressLabel")->property("text").toString(), "10/50");
+  QQuickItem* tier = o->findChild<QQuickItem*>("TierLabel");
+  EXPECT_EQ(tier->property("text").toString(), QString::fromStdString(DaoMarkTierRules::tier_text("fame", 1)));
+  EXPECT_EQ(tier->property("color").value<QColor>(), QColor(QRgb(DaoMarkTierRules::tier_color(1))));
+  o->setup("fame", "名望", 9, 50, QColor("#8BB6F2"), "");
+  EXPECT_EQ(o->tier(), 0);
+  // The developer console reaches the screen's hooks by name.
+  screen().open_axis("fame");
+  EXPECT_TRUE(QMetaObject::invokeMethod(&screen(), "_hide_detail"));
+  EXPECT_FALSE(screen().detail_visible());
+  EXPECT_TRUE(QMetaObject::invokeMethod(&screen(), "_refresh"));
 }
 
 // --- the compensation popup over the title
