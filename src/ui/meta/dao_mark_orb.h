@@ -29,6 +29,8 @@ class DaoMarkOrb : public QQuickItem {
   Q_PROPERTY(QString logo READ logo NOTIFY labels_changed)
 
  public:
+  static constexpr const auto& LEVEL_PARAMS = DaoMarkOrbModel::LEVEL_PARAMS;
+
   explicit DaoMarkOrb(QQuickItem* parent = nullptr);
 
   // Axis, label, lit count, total (at least 1), the axis colour and the logo

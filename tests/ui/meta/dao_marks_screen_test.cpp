@@ -267,6 +267,38 @@ TEST_F(Compensation, NothingNewRecordsTheVersionAndShowsNothing) {
   EXPECT_EQ(json::get_string(saves.get_user_profile(), "last_compensated_app_version"), "9.1.0");
 }
 
+TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
+  // A Golden Core life of a poor family, archived before its marks were judged.
+  const JsonRead read = read_json_file(test::fixtures_dir() / "ending/fresh_life.json");
+  ASSERT_TRUE(read.ok());
+  Json life = read.value;
+  life.erase("_fresh_settlement");
+  life["character"]["realm"] = 3;
+  life["dao_marks_earned"] = Json::array();
+  ASSERT_TRUE(saves.archive_store()._save_ending_archive(
+      Json{{"version", SaveManager::ENDING_ARCHIVE_VERSION}, {"entries", Json::array({life})}}));
+  open_host();
+  ASSERT_TRUE(DaomarkCompensationPopup::try_show_for_version(host(), "9.2.0"));
+  auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(popup());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_DOUBLE_EQ(overlay->z(), 92);
+  QQuickItem* card = nullptr;
+  for (QQuickItem* c : overlay->cards())
+    if (c->objectName() == "MarkCard_hanmen_cold_lamp_jindan") card = c;
+  ASSERT_NE(card, nullptr);
+  // The mark is in the profile and in the life, which its card opens.
+  EXPECT_TRUE(json::object_ref(saves.get_dao_mark_profile(), "nodes").contains("hanmen_cold_lamp_jindan"));
+  QQuickItem* run = card->findChild<QQuickItem*>("RunButton");
+  ASSERT_TRUE(run->isVisible());
+  EXPECT_EQ(run->property("text").toString(), "沈青禾 · 筑基寿尽 · 72 岁");
+  QMetaObject::invokeMethod(run, "clicked");
+  EXPECT_EQ(app.context.router()->requested_path(), "scenes/ending_screen");
+  EXPECT_EQ(saves.consume_staged_ending_return_scene(), "scenes/start_screen");
+  // Back on the title, the same version shows nothing.
+  overlay->close();
+  EXPECT_FALSE(DaomarkCompensationPopup::try_show_for_version(host(), "9.2.0"));
+}
+
 TEST_F(Compensation, ThePopupListsTheCardsAndLightsThemUp) {
   open_host();
   auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(DaomarkCompensationPopup::show_payload(host(), payload(3)));
