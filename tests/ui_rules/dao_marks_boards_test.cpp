@@ -157,7 +157,10 @@ TEST(DaohenBoardSession, TitlesTabsAndThePinnedLine) {
                                   Json{{"id", "b"}, {"ending", Json{{"score", 1430}}}}});
   ASSERT_TRUE(phone.saves->archive_store()._save_ending_archive(Json{{"version", SaveManager::ENDING_ARCHIVE_VERSION}, {"entries", lives}}));
   EXPECT_EQ(s.pinned_text(), "排名 -- · 沈砚 · 结局分 1430");
-  // Switching back shows the state heard earlier for the tier board.
+  phone.rank_answer(Codec::BOARD_ENDING_SCORE, 4);
+  EXPECT_EQ(s.rank_line(), "排名 4");
+  EXPECT_EQ(s.pinned_text(), "排名 4 · 沈砚 · 结局分 1430");
+  // Switching back shows the state heard earlier for the tier board while it asks again.
   s.press_tab(DaohenBoardSession::TAB_TIER);
   EXPECT_EQ(s.rank_line(), "同阶排名 未上榜");
 }
