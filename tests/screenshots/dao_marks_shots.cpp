@@ -5,6 +5,8 @@
 
 #include "meta/dao_marks_screen.h"
 #include "meta/daomark_compensation_popup.h"
+#include "platform/leaderboard_score_codec.h"
+#include "platform/leaderboard_service.h"
 #include "services/services.h"
 #include "store/save_manager.h"
 #include "support/dao_marks_profile.h"
@@ -53,8 +55,8 @@ XIANLU_SCREENSHOT(dao_marks_compensation) {
   stage.advance(0.1);
 }
 
-// The leaderboard overlay over the rich profile once its load has timed out
-// (the desktop has no board to read).
+// The leaderboard overlay over the rich profile with a board's answer and the
+// player's rank (handed to the service's signals: the desktop reads no board).
 XIANLU_SCREENSHOT(dao_marks_board) {
   xianlu::test::light_rich_profile(saves(stage));
   stage.go("scenes/dao_marks_screen");
@@ -67,5 +69,14 @@ XIANLU_SCREENSHOT(dao_marks_board) {
     board->setParent(screen);
     board->setZ(100);
   }
-  stage.advance(10.1);
+  stage.advance(0.1);
+  xianlu::LeaderboardService& boards = stage.context().services().leaderboard_service();
+  const std::string id = xianlu::LeaderboardScoreCodec::board_for_tier(2);
+  const char* names[] = {"青崖剑客", "白鹿问道", "孤舟听雨", "云中一鹤", "半山松风", "无名道友之徒", "北冥垂钓"};
+  xianlu::Json rows = xianlu::Json::array();
+  for (int i = 0; i < 7; ++i)
+    rows.push_back(xianlu::Json{{"rank", i + 1}, {"name", names[i]}, {"score", 150 - 9 * i}});
+  boards.daohen_rank_state.emit(id, 23);
+  boards.board_entries_loaded.emit(id, rows);
+  stage.advance(0.1);
 }
