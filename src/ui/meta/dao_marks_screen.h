@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QRectF>
 #include <QStringList>
 #include <QVariantList>
@@ -28,6 +29,8 @@ class SameTierRank;
 class DaoMarksScreen : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
+  // The framed panel every Dao-mark list shares.
+  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
   Q_PROPERTY(QString sand_text READ sand_text NOTIFY refreshed)
   Q_PROPERTY(QString counter_tooltip READ counter_tooltip NOTIFY refreshed)
   Q_PROPERTY(QString tier_icon READ tier_icon NOTIFY refreshed)
@@ -70,6 +73,7 @@ class DaoMarksScreen : public QQuickItem {
 
  public:
   explicit DaoMarksScreen(QQuickItem* parent = nullptr);
+  static QVariantMap panel_style();
   ~DaoMarksScreen() override;
 
   // Called by name (the developer console too).

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/input_dispatcher.h"
@@ -102,5 +103,7 @@ QVariantList DaohenBoardOverlay::tabs() const {
 }
 
 QString DaohenBoardOverlay::version_text() const { return q(DiagnosticsBuilder::build_app_version()); }
+
+QVariantMap DaohenBoardOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
 
 }  // namespace xianlu

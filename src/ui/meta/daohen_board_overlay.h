@@ -5,6 +5,7 @@
 // removes itself on "关闭", a tap on the veil or a back key.
 
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +18,8 @@ class DaohenBoardSession;
 class DaohenBoardOverlay : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
+  // The framed panel every Dao-mark list shares.
+  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
   Q_PROPERTY(int tier_index MEMBER _tier_index NOTIFY options_changed)
   Q_PROPERTY(qlonglong my_progress MEMBER _my_progress NOTIFY options_changed)
   Q_PROPERTY(qlonglong my_points MEMBER _my_points NOTIFY options_changed)
@@ -35,6 +38,7 @@ class DaohenBoardOverlay : public QQuickItem {
 
  public:
   explicit DaohenBoardOverlay(QQuickItem* parent = nullptr);
+  static QVariantMap panel_style();
   ~DaohenBoardOverlay() override;
 
   Q_INVOKABLE void press_tab(const QString& tab);

@@ -159,4 +159,6 @@ void DaomarkCompensationOverlay::close() {
   deleteLater();
 }
 
+QVariantMap DaomarkCompensationOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
+
 }  // namespace xianlu

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,6 +39,8 @@ class DaomarkCompensationPopup : public QObject {
 class DaomarkCompensationOverlay : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
+  // The framed panel every Dao-mark list shares.
+  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
   Q_PROPERTY(QString accept_text READ accept_text CONSTANT)
@@ -48,6 +51,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
 
  public:
   explicit DaomarkCompensationOverlay(QQuickItem* parent = nullptr);
+  static QVariantMap panel_style();
   ~DaomarkCompensationOverlay() override;
 
   void set_payload(const Json& payload);

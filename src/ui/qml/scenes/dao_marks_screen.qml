@@ -315,8 +315,8 @@ DaoMarksScreen {
                 anchors.centerIn: parent
                 width: screen.detail_width
                 height: detailBox.implicitHeight + 60
-                source: AppContext.asset_url("assets/ui/panels/panel_main_9slice.png")
-                border { left: 52; top: 52; right: 52; bottom: 52 }
+                source: AppContext.asset_url(screen.panel_style.texture)
+                border { left: screen.panel_style.texture_margin_left; top: screen.panel_style.texture_margin_top; right: screen.panel_style.texture_margin_right; bottom: screen.panel_style.texture_margin_bottom }
                 // The frame's middle lets the screen through; the lines need a calm ground.
                 Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C"; opacity: 0.94 }
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }

@@ -32,8 +32,8 @@ DaohenBoardOverlay {
         anchors.centerIn: parent
         width: board.panel_width
         height: content.implicitHeight + 24 + 32
-        source: AppContext.asset_url("assets/ui/panels/panel_main_9slice.png")
-        border { left: 52; top: 52; right: 52; bottom: 52 }
+        source: AppContext.asset_url(board.panel_style.texture)
+        border { left: board.panel_style.texture_margin_left; top: board.panel_style.texture_margin_top; right: board.panel_style.texture_margin_right; bottom: board.panel_style.texture_margin_bottom }
         // The frame's middle lets the screen through; the lines need a calm ground.
         Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C"; opacity: 0.94 }
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }

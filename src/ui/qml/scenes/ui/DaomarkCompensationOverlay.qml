@@ -28,8 +28,8 @@ DaomarkCompensationOverlay {
         anchors.centerIn: parent
         width: Math.max(320, Math.min(popup.width * 0.88, 600))
         height: column.implicitHeight + 48
-        source: AppContext.asset_url("assets/ui/panels/panel_main_9slice.png")
-        border { left: 52; top: 52; right: 52; bottom: 52 }
+        source: AppContext.asset_url(popup.panel_style.texture)
+        border { left: popup.panel_style.texture_margin_left; top: popup.panel_style.texture_margin_top; right: popup.panel_style.texture_margin_right; bottom: popup.panel_style.texture_margin_bottom }
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
 
         Column {
