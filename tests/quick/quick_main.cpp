@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "past_lives_probe.h"
 #include "run_probe.h"
 #include "support/ui_test_env.h"
 
@@ -34,6 +35,7 @@ class QuickSetup : public QObject {
     xianlu::AppContext::configure_engine(*engine);
     xianlu::test::register_setup_probe();
     xianlu::test::register_dao_marks_probe();
+    xianlu::test::register_past_lives_probe();
   }
   void cleanupTestCase() { _context.reset(); }
 
