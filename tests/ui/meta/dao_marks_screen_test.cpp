@@ -26,6 +26,7 @@
 #include "store/save_manager.h"
 #include "support/dao_marks_profile.h"
 #include "support/ui_test_env.h"
+#include "title/refund_notice_popup.h"
 #include "title/start_screen.h"
 #include "ui_rules/dao_marks_screen_rules.h"
 #include "ui_rules/title_screen_model.h"
@@ -343,7 +344,7 @@ TEST_F(Compensation, OnTheTitleItLiesAboveTheRefundNotice) {
   app.services.taptap_service().set_privacy_consent_granted(true);
   window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", 720, 1280);
   ASSERT_NE(window->root(), nullptr);
-  QQuickItem* refund = window->find<QQuickItem>("RefundNoticeOverlay");
+  QQuickItem* refund = RefundNoticePopup::show(window->root(), QStringLiteral("返还 15 轮回沙"));
   ASSERT_NE(refund, nullptr);
   QQuickItem* overlay = DaomarkCompensationPopup::show_payload(window->root(), payload(2));
   ASSERT_NE(overlay, nullptr);
