@@ -13,7 +13,7 @@
 
 namespace xianlu {
 
-DaoMarkPanelOverlayBase::DaoMarkPanelOverlayBase(QQuickItem* parent) : QQuickItem(parent) {}
+DaoMarkPanelOverlayBase::DaoMarkPanelOverlayBase(QQuickItem* parent) : RunOverlay(parent) {}
 
 DaoMarkPanelOverlayBase::~DaoMarkPanelOverlayBase() {
   if (_shown)
@@ -98,9 +98,44 @@ void DaoMarkPanelOverlayBase::scroll_to_top() {
       Qt::QueuedConnection);
 }
 
-DaoMarkIconRipple::DaoMarkIconRipple(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAntialiasing(true);
+namespace {
+
+// Draws the ripple's circles at its owner's time, around its centre.
+class RipplePainter : public QQuickPaintedItem {
+ public:
+  RipplePainter(QQuickItem* parent, const DaoMarkIconRipple* owner) : QQuickPaintedItem(parent), _owner(owner) {
+    setAntialiasing(true);
+    setAcceptedMouseButtons(Qt::NoButton);
+  }
+  void paint(QPainter* painter) override {
+    if (!_owner->running()) return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(width() / 2, height() / 2);
+    const QColor gold(QString::fromLatin1(DaoMarkIconRippleRules::GOLD.data(),
+                                          static_cast<qsizetype>(DaoMarkIconRippleRules::GOLD.size())));
+    for (const auto& circle : DaoMarkIconRippleRules::frame(_owner->elapsed())) {
+      QColor k = gold;
+      k.setAlphaF(static_cast<float>(circle.alpha));
+      if (circle.filled) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(k);
+      } else {
+        painter->setPen(QPen(k, circle.width));
+        painter->setBrush(Qt::NoBrush);
+      }
+      painter->drawEllipse(c, circle.radius, circle.radius);
+    }
+  }
+
+ private:
+  const DaoMarkIconRipple* _owner;
+};
+
+}  // namespace
+
+DaoMarkIconRipple::DaoMarkIconRipple(QQuickItem* parent) : RunRipple(parent) {
   setAcceptedMouseButtons(Qt::NoButton);
+  _painter = new RipplePainter(this, this);
   if (AppContext* ctx = AppContext::instance())
     connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
 }
@@ -111,7 +146,12 @@ void DaoMarkIconRipple::play() {
     _running = true;
     Q_EMIT running_changed();
   }
-  update();
+  _painter->update();
+}
+
+void DaoMarkIconRipple::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
+  RunRipple::geometryChange(new_geometry, old_geometry);
+  _painter->setSize(new_geometry.size());
 }
 
 void DaoMarkIconRipple::on_tick(double delta) {
@@ -121,26 +161,7 @@ void DaoMarkIconRipple::on_tick(double delta) {
     _running = false;
     Q_EMIT running_changed();
   }
-  update();
-}
-
-void DaoMarkIconRipple::paint(QPainter* painter) {
-  if (!_running) return;
-  painter->setRenderHint(QPainter::Antialiasing, true);
-  const QPointF c(width() / 2, height() / 2);
-  const QColor gold(QString::fromLatin1(DaoMarkIconRippleRules::GOLD.data(), DaoMarkIconRippleRules::GOLD.size()));
-  for (const auto& circle : DaoMarkIconRippleRules::frame(_t)) {
-    QColor k = gold;
-    k.setAlphaF(static_cast<float>(circle.alpha));
-    if (circle.filled) {
-      painter->setPen(Qt::NoPen);
-      painter->setBrush(k);
-    } else {
-      painter->setPen(QPen(k, circle.width));
-      painter->setBrush(Qt::NoBrush);
-    }
-    painter->drawEllipse(c, circle.radius, circle.radius);
-  }
+  _painter->update();
 }
 
 }  // namespace xianlu

@@ -11,11 +11,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "run/run_layers.h"
 #include "ui_rules/dao_mark_panel_rules.h"
 
 namespace xianlu {
 
-class DaoMarkPanelOverlayBase : public QQuickItem {
+class DaoMarkPanelOverlayBase : public RunOverlay {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool panel_visible READ panel_visible NOTIFY changed)
@@ -30,10 +31,10 @@ class DaoMarkPanelOverlayBase : public QQuickItem {
   explicit DaoMarkPanelOverlayBase(QQuickItem* parent = nullptr);
   ~DaoMarkPanelOverlayBase() override;
 
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void close();
+  Q_INVOKABLE void open() override;
+  Q_INVOKABLE void close() override;
   Q_INVOKABLE bool close_if_open();
-  Q_INVOKABLE bool detect_reach_change();
+  Q_INVOKABLE bool detect_reach_change() override;
   Q_INVOKABLE void _on_tab_pressed(const QString& tab);
   // The back keys while the panel is shown (the input dispatcher's modal).
   Q_INVOKABLE void handle_back(const QString& action);
@@ -64,23 +65,26 @@ class DaoMarkPanelOverlayBase : public QQuickItem {
 
 // The gold flash and two rings around the Dao-mark button when the marks
 // within reach changed; `play` starts it over.
-class DaoMarkIconRipple : public QQuickPaintedItem {
+class DaoMarkIconRipple : public RunRipple {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool running READ running NOTIFY running_changed)
 
  public:
   explicit DaoMarkIconRipple(QQuickItem* parent = nullptr);
-  Q_INVOKABLE void play();
+  Q_INVOKABLE void play() override;
   bool running() const { return _running; }
   double elapsed() const { return _t; }
-  void paint(QPainter* painter) override;
 
  Q_SIGNALS:
   void running_changed();
 
+ protected:
+  void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+
  private:
   void on_tick(double delta);
+  QQuickPaintedItem* _painter = nullptr;
   double _t = DaoMarkIconRippleRules::DURATION;
   bool _running = false;
 };

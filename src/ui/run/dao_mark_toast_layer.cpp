@@ -18,7 +18,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-DaoMarkToastBase::DaoMarkToastBase(QQuickItem* parent) : QQuickItem(parent) {
+DaoMarkToastBase::DaoMarkToastBase(QQuickItem* parent) : RunToastLayer(parent) {
   setZ(120);
   setAcceptedMouseButtons(Qt::NoButton);
   if (AppContext* ctx = AppContext::instance())
@@ -92,7 +92,7 @@ void DaoMarkToastBase::sync() {
 }
 
 DaoMarkToastBase* DaoMarkToastBase::ensure(QPointer<DaoMarkToastBase>& held, QQuickItem* screen) {
-  if (held && !held->going()) return held;
+  if (held && !held->is_going()) return held;
   if (!screen) return nullptr;
   QQmlEngine* engine = qmlEngine(screen);
   if (!engine) return nullptr;

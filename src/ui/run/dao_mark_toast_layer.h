@@ -11,27 +11,28 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "run/run_layers.h"
 #include "ui_rules/dao_mark_toast_rules.h"
 
 namespace xianlu {
 
-class DaoMarkToastBase : public QQuickItem {
+class DaoMarkToastBase : public RunToastLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantList toasts READ toasts NOTIFY toasts_changed)
-  Q_PROPERTY(bool going READ going NOTIFY toasts_changed)
+  Q_PROPERTY(bool going READ is_going NOTIFY toasts_changed)
 
  public:
   explicit DaoMarkToastBase(QQuickItem* parent = nullptr);
 
   Q_INVOKABLE void show_marks(const QVariantList& marks);
-  void show_marks(const Json& marks);
+  void show_marks(const Json& marks) override;
   // A tap on the toast of this name.
   Q_INVOKABLE void _dismiss_toast(const QString& name);
 
   QVariantList toasts() const { return _toasts; }
   // The layer has shown its last toast and is being removed.
-  bool going() const { return _layer.gone(); }
+  bool is_going() const override { return _layer.gone(); }
   const DaoMarkToastRules::ToastLayer& layer() const { return _layer; }
 
   // The layer a screen holds, reused while it exists and is not going; a new

@@ -34,7 +34,7 @@ QString first_chars(const std::string& text, int n) {
 
 }  // namespace
 
-DaoMarkEpicRevealBase::DaoMarkEpicRevealBase(QQuickItem* parent) : QQuickItem(parent) {
+DaoMarkEpicRevealBase::DaoMarkEpicRevealBase(QQuickItem* parent) : RunRevealLayer(parent) {
   setVisible(false);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptTouchEvents(true);

@@ -13,11 +13,12 @@
 #include <functional>
 #include <vector>
 
+#include "run/run_layers.h"
 #include "ui_rules/dao_mark_epic_reveal.h"
 
 namespace xianlu {
 
-class DaoMarkEpicRevealBase : public QQuickItem {
+class DaoMarkEpicRevealBase : public RunRevealLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool reduced_motion MEMBER _reduced_motion NOTIFY settings_changed)
@@ -31,11 +32,11 @@ class DaoMarkEpicRevealBase : public QQuickItem {
   // False while a queue plays (nothing changes); an empty queue emits
   // `queue_finished` before it returns.
   Q_INVOKABLE bool play_queue(const QVariantList& entries);
-  bool play_queue(const Json& entries);
+  bool play_queue(const Json& entries) override;
   // Plays and calls `done` once the queue has ended (at once for an empty
   // one); false when refused, and `done` is not kept.
   bool play_then(const Json& entries, std::function<void()> done);
-  Q_INVOKABLE bool is_playing() const { return _reveal.is_playing(); }
+  Q_INVOKABLE bool is_playing() const override { return _reveal.is_playing(); }
   // The split of newly lit marks the screens share: {epic, toasts}.
   Q_INVOKABLE static QVariantMap split_epic_marks(const QVariantList& entries, int threshold = 30);
 
@@ -43,7 +44,6 @@ class DaoMarkEpicRevealBase : public QQuickItem {
   const DaoMarkEpicReveal& reveal() const { return _reveal; }
 
  Q_SIGNALS:
-  void queue_finished();
   void settings_changed();
   void view_changed();
 

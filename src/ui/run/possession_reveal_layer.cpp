@@ -40,7 +40,7 @@ void PossessionHaloRing::paint(QPainter* painter) {
   painter->drawEllipse(c, r, r);
 }
 
-PossessionTriggerRevealBase::PossessionTriggerRevealBase(QQuickItem* parent) : QQuickItem(parent) {
+PossessionTriggerRevealBase::PossessionTriggerRevealBase(QQuickItem* parent) : RunRevealLayer(parent) {
   setVisible(false);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptTouchEvents(true);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "run/run_layers.h"
 #include "ui_rules/possession_trigger_reveal.h"
 
 namespace xianlu {
@@ -33,7 +34,7 @@ class PossessionHaloRing : public QQuickPaintedItem {
   double _pulse = 0.0;
 };
 
-class PossessionTriggerRevealBase : public QQuickItem {
+class PossessionTriggerRevealBase : public RunRevealLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
@@ -43,15 +44,14 @@ class PossessionTriggerRevealBase : public QQuickItem {
   explicit PossessionTriggerRevealBase(QQuickItem* parent = nullptr);
 
   Q_INVOKABLE bool play_queue(const QVariantList& payloads);
-  bool play_queue(const Json& payloads);
+  bool play_queue(const Json& payloads) override;
   // Plays and calls `done` after `queue_finished`; false when refused.
   bool play_then(const Json& payloads, std::function<void()> done);
-  Q_INVOKABLE bool is_playing() const { return _reveal.is_playing(); }
+  Q_INVOKABLE bool is_playing() const override { return _reveal.is_playing(); }
   QVariantMap view() const { return _view; }
   const PossessionTriggerReveal& reveal() const { return _reveal; }
 
  Q_SIGNALS:
-  void queue_finished();
   void view_changed();
 
  protected:

@@ -44,7 +44,7 @@ void CeremonyVignette::paint(QPainter* painter) {
   painter->drawImage(QRectF(0, 0, width(), height()), vignette_image());
 }
 
-RealmBreakthroughRevealBase::RealmBreakthroughRevealBase(QQuickItem* parent) : QQuickItem(parent) {
+RealmBreakthroughRevealBase::RealmBreakthroughRevealBase(QQuickItem* parent) : RealmCeremonyLayer(parent) {
   setVisible(false);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptTouchEvents(true);

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "run/run_layers.h"
 #include "ui_rules/ceremony_particles.h"
 #include "ui_rules/realm_breakthrough_reveal.h"
 
@@ -30,7 +31,7 @@ class CeremonyVignette : public QQuickPaintedItem {
   void paint(QPainter* painter) override;
 };
 
-class RealmBreakthroughRevealBase : public QQuickItem {
+class RealmBreakthroughRevealBase : public RealmCeremonyLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool reduced_motion MEMBER _reduced_motion NOTIFY settings_changed)
@@ -48,6 +49,7 @@ class RealmBreakthroughRevealBase : public QQuickItem {
   Q_INVOKABLE bool play_realm_reveal(int realm_index, const QString& realm_name, const QString& line = {},
                                      const QString& outcome = QStringLiteral("success"), bool simple_effects = false,
                                      const QString& profile_id = {}, const QString& atmosphere_path = {});
+  bool play_realm_reveal(const RealmRevealRequest& request) override { return start(request); }
   // Plays and calls `done` after `reveal_finished` (at once when refused).
   void play_then(const RealmRevealRequest& request, std::function<void()> done);
   Q_INVOKABLE void skip_or_close();
@@ -62,7 +64,6 @@ class RealmBreakthroughRevealBase : public QQuickItem {
   const CeremonyParticles& particles() const { return _particles; }
 
  Q_SIGNALS:
-  void reveal_finished();
   void settings_changed();
   void view_changed();
   void art_changed();
