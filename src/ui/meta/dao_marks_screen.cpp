@@ -4,12 +4,12 @@
 #include <QQmlEngine>
 
 #include "core/log.h"
-#include "kit/json_variant.h"
 #include "kit/ui_node_utils.h"
 #include "meta/dao_mark_definitions.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_orb.h"
 #include "platform/leaderboard_service.h"
+#include "run/dao_mark_art_viewer.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -32,7 +32,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 const QUrl ORB_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaoMarkOrb.qml"));
 const QUrl BOARD_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml"));
-const QUrl ART_VIEWER_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaoMarkArtViewer.qml"));
 
 constexpr double BOARD_LAYER = 100;
 constexpr double ART_VIEWER_LAYER = 120;
@@ -352,9 +351,7 @@ void DaoMarksScreen::open_art(const QString& node_id) {
     _art_viewer->setParentItem(nullptr);
     _art_viewer->deleteLater();
   }
-  _art_viewer = make_layout(this, ART_VIEWER_LAYOUT,
-                            {{"pages", to_variant(pages)},
-                             {"start_index", static_cast<int>(Rules::page_index_of(pages, node_id.toStdString()))}});
+  _art_viewer = DaoMarkArtViewerBase::open_over(this, pages, Rules::page_index_of(pages, node_id.toStdString()));
   if (!_art_viewer) return;
   _art_viewer->setZ(ART_VIEWER_LAYER);
   if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(_art_viewer);
