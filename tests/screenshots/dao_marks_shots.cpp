@@ -43,6 +43,15 @@ XIANLU_SCREENSHOT(dao_marks_detail) {
   stage.advance(0.1);
 }
 
+// The gallery of the epic marks: the lit ones with their art buttons, then the locked.
+XIANLU_SCREENSHOT(dao_marks_gallery) {
+  xianlu::test::light_rich_profile(saves(stage));
+  stage.go("scenes/dao_marks_screen");
+  stage.advance(1.6);
+  if (auto* screen = dao_screen(stage)) screen->open_gallery();
+  stage.advance(0.1);
+}
+
 // The compensation popup over the title: three marks granted by the archived lives.
 XIANLU_SCREENSHOT(dao_marks_compensation) {
   const xianlu::test::RichDaoMarks rich = xianlu::test::light_rich_profile(saves(stage));

@@ -26,8 +26,10 @@
 #include "store/save_manager.h"
 #include "support/dao_marks_profile.h"
 #include "support/ui_test_env.h"
+#include "run/dao_mark_art_viewer.h"
 #include "title/refund_notice_popup.h"
 #include "title/start_screen.h"
+#include "ui_rules/dao_mark_epic_rules.h"
 #include "ui_rules/dao_marks_screen_rules.h"
 #include "ui_rules/title_screen_model.h"
 
@@ -102,13 +104,15 @@ TEST_F(DaoMarks, AnEmptyProfileAfterTheEntry) {
   EXPECT_EQ(tier_text("ProgressLabel"), "道点 0（0.0%）");
   EXPECT_EQ(text("RankLabel"), "--");
   EXPECT_FALSE(window->find<QQuickItem>("BoardLink")->isVisible()) << "no platform bridge on the desktop";
-  EXPECT_EQ(text("GalleryLink"), "仙迹 0/0");
+  const auto pages = static_cast<int>(DaoMarkArtPages::build_items(Json::object()).size());
+  EXPECT_EQ(text("GalleryLink"), QString("仙迹 0/%1").arg(pages));
   EXPECT_TRUE(window->find<QQuickItem>("NextUnlockCenter")->isVisible());
-  // The gallery without art: an empty list under "立绘 0/0".
+  // The gallery: every page locked, none with an art button.
   screen().open_gallery();
-  EXPECT_EQ(text("DetailProgress"), "立绘 0/0");
-  EXPECT_TRUE(window->find<QQuickItem>("DetailEmptyHint")->isVisible());
-  EXPECT_EQ(text("DetailEmptyHint"), "这一档下暂时没有道痕。");
+  EXPECT_EQ(text("DetailProgress"), QString("立绘 0/%1").arg(pages));
+  ASSERT_EQ(cards().size(), pages);
+  for (QQuickItem* card : cards()) EXPECT_FALSE(card->findChild<QQuickItem*>("ArtButton")->isVisible());
+  EXPECT_EQ(screen().list_empty(), pages == 0);
 }
 
 TEST_F(DaoMarks, AnOrbOpensItsListAndTheFiltersNarrowIt) {
@@ -167,6 +171,40 @@ TEST_F(DaoMarks, AFilterWithoutMarksShowsTheHint) {
   EXPECT_TRUE(cards().isEmpty());
   EXPECT_TRUE(screen().list_empty());
   EXPECT_TRUE(window->find<QQuickItem>("DetailEmptyHint")->isVisible());
+}
+
+TEST_F(DaoMarks, TheGalleryListsTheEpicMarksAndALitOneOpensItsArt) {
+  const test::RichDaoMarks rich = test::light_rich_profile(saves);
+  ASSERT_TRUE(DaoMarkEpicRules::has_epic_art(rich.legend_id));
+  open();
+  const Json pages = DaoMarkArtPages::build_items(screen().lit_map());
+  const auto lit = DaoMarkArtPages::count_lit_pages(pages);
+  ASSERT_GT(lit, 0);
+  EXPECT_EQ(text("GalleryLink"), QString("仙迹 %1/%2").arg(lit).arg(pages.size()));
+  click(window->find<QQuickItem>("GalleryLink"));
+  ASSERT_TRUE(screen().detail_visible());
+  EXPECT_EQ(text("DetailTitle"), "传世仙迹");
+  EXPECT_EQ(text("DetailProgress"), QString("立绘 %1/%2").arg(lit).arg(pages.size()));
+  EXPECT_FALSE(window->find<QQuickItem>("PointFilterRow")->isVisible());
+  ASSERT_EQ(cards().size(), static_cast<int>(pages.size()));
+  // Lit pages first; an unlit card has no art button.
+  EXPECT_TRUE(screen().lit_map().contains(cards().first()->objectName().mid(9).toStdString()));
+  EXPECT_FALSE(cards().last()->findChild<QQuickItem*>("ArtButton")->isVisible());
+
+  QQuickItem* legend = window->find<QQuickItem>(("MarkCard_" + rich.legend_id).c_str());
+  ASSERT_NE(legend, nullptr);
+  QQuickItem* art = legend->findChild<QQuickItem*>("ArtButton");
+  ASSERT_TRUE(art->isVisible());
+  QMetaObject::invokeMethod(art, "clicked");
+  auto viewers = [&] { return window->root()->findChildren<DaoMarkArtViewerBase*>(); };
+  ASSERT_EQ(viewers().size(), 1);
+  DaoMarkArtViewerBase* viewer = viewers().first();
+  EXPECT_DOUBLE_EQ(viewer->z(), 120);
+  EXPECT_EQ(viewer->paging()->index(), DaoMarksScreenRules::page_index_of(pages, rich.legend_id));
+  // A second opening replaces the first.
+  QMetaObject::invokeMethod(art, "clicked");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(viewers().size(), 1);
 }
 
 TEST_F(DaoMarks, TheUnlockTrackOpensBelowTheBlockAndEndsByItself) {
