@@ -2,7 +2,7 @@
 # Draws the stand-ins of the run screen's character panel from the SVGs in
 # tools/panel_standins/ with the build's SVG renderer: the seven stat icons,
 # the inner demon's cap badge and the realm bar's track of both themes (a
-# nine-slice image with margins of 8 by 6). The real art takes the same paths.
+# nine-slice image with margins of 8 by 7). The real art takes the same paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build --target xianlu-render-svg >/dev/null
@@ -13,5 +13,5 @@ for stat in lifespan cultivation combat_power fortune inner_demon calamity morta
   render "ui_icon_stat_$stat" assets/ui/icons 100 90
 done
 render ui_icon_stat_cap_badge assets/ui/icons 80 80
-render ui_realm_bar_track_qingluan assets/ui/controls 64 28
-render ui_realm_bar_track_jiaomo assets/ui/controls 64 28
+render ui_realm_bar_track_qingluan assets/ui/controls 64 16
+render ui_realm_bar_track_jiaomo assets/ui/controls 64 16

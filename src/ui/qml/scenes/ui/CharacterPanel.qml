@@ -21,7 +21,8 @@ CharacterPanel {
         property alias font: badge_text.font
         implicitWidth: badge_text.implicitWidth + 24
         implicitHeight: badge_text.implicitHeight + 8
-        KitBox { anchors.fill: parent; style: badge.style }
+        // A pill: the style's frame with round ends.
+        KitBox { anchors.fill: parent; style: badge.style; radius: height / 2 }
         Text {
             id: badge_text
             anchors.centerIn: parent
@@ -164,19 +165,19 @@ CharacterPanel {
                 readonly property color theme_fill_color: panel.ink ? "#A8402E" : "#D6B56D"
                 property color fill_color: theme_fill_color
                 width: parent.width
-                height: 14
+                height: 16
                 BorderImage {
                     anchors.fill: parent
                     source: AppContext.asset_url(panel.ink ? "assets/ui/controls/ui_realm_bar_track_jiaomo.png"
                                                            : "assets/ui/controls/ui_realm_bar_track_qingluan.png")
-                    border { left: 8; right: 8; top: 6; bottom: 6 }
+                    border { left: 8; right: 8; top: 7; bottom: 7 }
                 }
                 Rectangle {
                     objectName: "RealmProgressFill"
-                    x: 2
-                    y: 2
-                    height: parent.height - 4
-                    width: Math.max(0, (parent.width - 4) * Math.min(100, Math.max(0, bar.value)) / 100)
+                    x: 3
+                    y: 3
+                    height: parent.height - 6
+                    width: Math.max(0, (parent.width - 6) * Math.min(100, Math.max(0, bar.value)) / 100)
                     radius: height / 2
                     color: bar.fill_color
                     visible: width > 0
