@@ -9,6 +9,7 @@
 #include "debug/simulation_runner.h"
 #include "flow/game_flow_controller.h"
 #include "history_panel.h"
+#include "run_layers.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
@@ -60,6 +61,7 @@ void MainUI::_open_screen() {
   _apply_visual_theme_layout();
   _apply_origin_background();
   _connect_settings_signals();
+  _connect_layer_signals();
 
   GameState& game = services().game_state();
   if (_history) {
@@ -102,11 +104,7 @@ void MainUI::_apply_visual_theme_layout() {
   if (QQuickItem* bg = node("Background")) bg->setVisible(!jiaomo);
   if (QQuickItem* dim = node("BackgroundDim")) dim->setVisible(!jiaomo);
   if (QQuickItem* paper = node("JiaomoPaperLayer")) paper->setVisible(jiaomo);
-  // The character panel's pill limits apply once the panel is in the layout.
-  if (QQuickItem* panel = node("CharacterPanel")) {
-    QMetaObject::invokeMethod(panel, "set_display_item_limits", Q_ARG(QVariant, jiaomo ? 5 : 0),
-                              Q_ARG(QVariant, jiaomo ? 3 : 0));
-  }
+  if (RunCharacterPanel* panel = character_panel()) panel->set_display_item_limits(jiaomo ? 5 : 0, jiaomo ? 3 : 0);
   if (_history) _history->set_entry_display_limit(0);
 }
 
@@ -124,7 +122,7 @@ void MainUI::_apply_origin_background(const std::string& origin_id) {
 }
 
 void MainUI::_refresh_character_panel() {
-  if (QQuickItem* panel = node("CharacterPanel")) QMetaObject::invokeMethod(panel, "refresh");
+  if (RunCharacterPanel* panel = character_panel()) panel->refresh();
 }
 
 bool MainUI::settings_visible() const {
@@ -137,6 +135,7 @@ bool MainUI::any_layer_visible() const {
                            "FateInventoryOverlay", "RealmBreakthroughReveal", "PossessionTriggerReveal"}) {
     if (QQuickItem* item = node(name); item && item->isVisible()) return true;
   }
+  if (_epic_dao_mark_layer && _epic_dao_mark_layer->isVisible()) return true;
   if (window() && window()->contentItem()->findChild<QQuickItem*>(QStringLiteral("DeleteFinalConfirmDialog")))
     return true;
   return false;
@@ -189,34 +188,6 @@ void MainUI::_on_event_choices_ready() {
     }
   }
 }
-
-// The reveal layers of the later screens are not in the layouts yet: a step
-// whose layer is missing is skipped, and its queue is left to the run state.
-void MainUI::_present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then) {
-  QQuickItem* layer = node("PossessionTriggerReveal");
-  if (!layer) {
-    then();
-    return;
-  }
-  Json items = services().game_state().take_possession_triggers();
-  Json kept = Json::array();
-  for (const Json& item : items)
-    if (!(suppress_merge && json::get_bool(item, "merge_into_breakthrough"))) kept.push_back(item);
-  if (kept.empty()) {
-    then();
-    return;
-  }
-  then();
-}
-
-void MainUI::_present_linggen_reveals(std::function<void()> then) { then(); }
-
-void MainUI::_present_epic_dao_mark_reveals(std::function<void()> then) {
-  _pending_epic_dao_marks = Json::array();
-  then();
-}
-
-void MainUI::_present_degraded_reveal_bubbles(QPointF) {}
 
 bool MainUI::childMouseEventFilter(QQuickItem* item, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {

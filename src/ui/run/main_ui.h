@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/json.h"
+#include "run_layers.h"
 
 namespace xianlu {
 
@@ -41,6 +42,9 @@ class MainUI : public QQuickItem {
   bool batch_running() const { return _batch_running; }
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
+  // The layers made at first use; null until then or when their layout is missing.
+  RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
+  RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
 
   // Settings panel and its controls.
   Q_INVOKABLE void _on_settings_pressed();
@@ -74,6 +78,25 @@ class MainUI : public QQuickItem {
 
  private:
   QQuickItem* node(const char* name) const;
+  template <typename T>
+  T* layer(const char* name) const {
+    return qobject_cast<T*>(node(name));
+  }
+  RunCharacterPanel* character_panel() const;
+  RunFeedbackLayer* feedback_layer() const;
+  // Makes a layer from its own layout as the screen's last child; null when
+  // the layout is not there.
+  QQuickItem* _make_layer_from_layout(const QString& path);
+  RunRevealLayer* _ensure_epic_dao_mark_layer();
+  RunToastLayer* _ensure_dao_mark_toast_layer();
+  // Waits for a busy layer (at most REVEAL_LAYER_MAX_WAITS queue_finished),
+  // then plays the items and waits for their queue_finished.
+  void _play_reveal_queue(RunRevealLayer* layer, Json items, const char* dropped_warning, int waits,
+                          std::function<void()> then);
+  void _present_dao_mark_toasts(const Json& marks);
+  void _check_dao_mark_reach_pulse();
+  void _pulse_dao_mark_button();
+  void _connect_layer_signals();
   bool any_layer_visible() const;
   void _open_screen();
   void _apply_visual_theme_layout();
@@ -120,6 +143,9 @@ class MainUI : public QQuickItem {
   bool _archived_new_entry = false;
 
   QPointer<HistoryPanel> _history;
+  QPointer<RunToastLayer> _dao_mark_toast_layer;
+  QPointer<RunRevealLayer> _epic_dao_mark_layer;
+  std::uint64_t _dao_mark_pulse_token = 0;
   std::uint64_t _game_ended_connection = 0;
   std::uint64_t _sect_connection = 0;
   std::uint64_t _font_connection = 0;

@@ -7,12 +7,14 @@
 #include "flow/game_flow_controller.h"
 #include "history_panel.h"
 #include "history_slot.h"
+#include "run_layers.h"
 #include "main_ui.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "ui_rules/dao_mark_epic_rules.h"
 #include "ui_rules/run_log_rules.h"
 
 namespace xianlu {
@@ -45,6 +47,7 @@ void MainUI::_on_choice(int index) {
     return;
   }
   _check_mid_run_dao_marks();
+  _check_dao_mark_reach_pulse();
   if (RunLogRules::is_persistent_silent(_current_event)) _run_silent_sequence(selection, start_point, before_realm);
   else _run_choice_sequence(selection, start_point, before_realm);
 }
@@ -65,20 +68,13 @@ void MainUI::_check_mid_run_dao_marks() {
   const Json epic = json::get_array(result, "achieved_epic");
   if (earned.empty() && unlocks.empty() && epic.empty()) return;
   game.record_mid_run_dao_marks(earned);
-  // The toast and epic layers join the layouts later; the marks stay recorded in the life.
-}
-
-void MainUI::_present_realm_reveal_if_needed(const Json& context, std::function<void()> then) {
-  const Json ceremony = json::get_object(context, "breakthrough_ceremony");
-  QQuickItem* layer = node("RealmBreakthroughReveal");
-  if (ceremony.empty() || !layer) {
-    then();
-    return;
-  }
-  _hide_settings_panel();
-  _hide_delete_dialog();
-  services().game_state().consume_breakthrough_reveal();
-  then();
+  const EpicMarkSplit split = DaoMarkEpicRules::split_epic_marks(earned);
+  for (const Json& mark : split.epic) _pending_epic_dao_marks.push_back(mark);
+  // Recorded first, so a mark earned now is not queued again as a repeat.
+  for (const Json& mark : game.filter_unplayed_epic_marks(epic)) _pending_epic_dao_marks.push_back(mark);
+  Json toasts = split.toasts;
+  for (const Json& unlock : unlocks) toasts.push_back(unlock);
+  _present_dao_mark_toasts(toasts);
 }
 
 void MainUI::_run_silent_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm) {
@@ -87,7 +83,7 @@ void MainUI::_run_silent_sequence(const Json& selection, QPointF start_point, st
   const Json outcome = json::get_object(selection, "result");
   const Json context = RunLogRules::build_feedback_context(_current_event, before_realm, game);
   QPointer<MainUI> self = this;
-  _present_realm_reveal_if_needed(context, [self, outcome, selection, start_point] {
+  _present_realm_reveal_if_needed(context, [self, outcome, selection, start_point, before_realm] {
     if (!self || !self->alive()) return;
     self->_save_current_progress();
     self->_choice_resolution_in_progress = false;
@@ -99,6 +95,11 @@ void MainUI::_run_silent_sequence(const Json& selection, QPointF start_point, st
     for (const Json& chip : RunLogRules::silent_result_chips(outcome, game)) {
       if (RunLogRules::silent_submit_chip_should_forward(chip, preview) && self->_history)
         self->_history->add_chip_to_current_event_slot(chip);
+    }
+    // Not waited on: the turn goes on while the bubbles fly.
+    if (RunFeedbackLayer* feedback = self->feedback_layer()) {
+      feedback->play_result_feedback(outcome, start_point, self->character_panel(),
+                                     RunLogRules::build_feedback_context(self->_current_event, before_realm, game));
     }
     if (self->_flow->state == GameFlowController::GAME_ENDED) {
       game.clear_possession_triggers();
@@ -138,10 +139,10 @@ void MainUI::_run_choice_sequence(const Json& selection, QPointF start_point, st
   const bool is_ending_text = !ending.empty() && !result_text.empty() && result_text == json::get_string(ending, "text");
   // Without a ceremony layer the staged ceremony is not this screen's to play.
   const bool has_ceremony =
-      !json::get_object(context, "breakthrough_ceremony").empty() && node("RealmBreakthroughReveal");
+      !json::get_object(context, "breakthrough_ceremony").empty() && layer<RealmCeremonyLayer>("RealmBreakthroughReveal");
 
   QPointer<MainUI> self = this;
-  auto after_result = [self, context, selection, start_point, has_ceremony] {
+  auto after_result = [self, context, selection, outcome, start_point, has_ceremony] {
     if (!self || !self->alive()) return;
     self->_choice_resolution_in_progress = false;
     ++self->_choice_transition_token;
@@ -156,24 +157,23 @@ void MainUI::_run_choice_sequence(const Json& selection, QPointF start_point, st
       self->_present_in_game_ending(json::get_object(selection, "ending"));
       return;
     }
-    self->_present_possession_trigger_reveals(has_ceremony, [self, start_point, realm_changed] {
+    self->_present_possession_trigger_reveals(has_ceremony, [self, context, outcome, start_point, realm_changed] {
       if (!self) return;
-      self->_present_linggen_reveals([self, start_point, realm_changed] {
+      self->_present_linggen_reveals([self, context, outcome, start_point, realm_changed] {
         if (!self) return;
-        self->_present_epic_dao_mark_reveals([self, start_point, realm_changed] {
+        self->_present_epic_dao_mark_reveals([self, context, outcome, start_point, realm_changed] {
           if (!self) return;
           self->_present_degraded_reveal_bubbles(start_point);
           if (realm_changed) HistoryPanel::suppress_next_chip_sounds();
           self->_apply_origin_background();
-          QQuickItem* feedback = self->node("FeedbackLayer");
+          RunFeedbackLayer* feedback = self->feedback_layer();
           if (!feedback) {
             // No bubble layer in this layout: nothing to wait for.
             self->_commit_result_history_and_advance();
             return;
           }
           self->_pending_auto_advance = true;
-          bool started = false;
-          QMetaObject::invokeMethod(feedback, "play_result_feedback", Q_RETURN_ARG(bool, started));
+          const bool started = feedback->play_result_feedback(outcome, start_point, self->character_panel(), context);
           if (!started) {
             self->_pending_auto_advance = false;
             ++self->_feedback_advance_token;

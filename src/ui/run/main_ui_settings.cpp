@@ -11,6 +11,7 @@
 #include "flow/game_flow_controller.h"
 #include "history_panel.h"
 #include "main_ui.h"
+#include "run_layers.h"
 #include "platform/cloud_save_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
@@ -130,22 +131,22 @@ void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
 }
 
 void MainUI::_on_dao_mark_pressed() {
-  QQuickItem* panel = node("DaoMarkPanelOverlay");
+  auto* panel = layer<RunOverlay>("DaoMarkPanelOverlay");
   if (!panel) return;
   _hide_settings_panel();
   AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
-  QMetaObject::invokeMethod(panel, "open");
+  panel->open();
 }
 
 void MainUI::_on_inventory_overflow_tapped(const QString&) {
-  QQuickItem* overlay = node("FateInventoryOverlay");
+  auto* overlay = layer<RunOverlay>("FateInventoryOverlay");
   if (!overlay) return;
   AppContext::instance()->play_sfx(QStringLiteral("touch_feedback"));
-  QMetaObject::invokeMethod(overlay, "open");
+  overlay->open();
 }
 
 void MainUI::_on_font_size_changed(const QString&) {
-  if (QQuickItem* panel = node("CharacterPanel")) QMetaObject::invokeMethod(panel, "refresh_font_scale");
+  if (RunCharacterPanel* panel = character_panel()) panel->refresh_font_scale();
   if (_history) _history->refresh_font_scale();
 }
 

@@ -14,45 +14,17 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "run_screen_fixture.h"
 #include "support/ui_test_env.h"
 #include "ui_rules/title_screen_model.h"
 
 namespace xianlu {
 namespace {
 
-struct MainUiTest : ::testing::Test {
-  test::UiTestContext app;
-  QQmlEngine engine;
-  std::unique_ptr<test::LayoutWindow> window;
-  MainUI* screen = nullptr;
-
+struct MainUiTest : test::RunScreenFixture {
   void SetUp() override {
-    app.context.clock()->reset();
-    TitleScreenModel::reset_for_tests();
-    seed_global_rng(11);
-    window = std::make_unique<test::LayoutWindow>(engine, "scenes/main.qml", 720, 1280);
-    screen = qobject_cast<MainUI*>(window->root());
-    ASSERT_NE(screen, nullptr);
-    test::process_events();
-  }
-  void TearDown() override { TitleScreenModel::reset_for_tests(); }
-  HistoryPanel* panel() { return screen->history_panel(); }
-  // Plays until a card with options for the player is live.
-  bool until_choice_card() {
-    for (int i = 0; i < 4000; ++i) {
-      if (panel()->event_phase() == HistoryPanel::CHOICE_READY && panel()->live_card() &&
-          !panel()->live_card()->is_silent_event() && panel()->live_card()->get_choice_count() > 0 &&
-          screen->flow()->state == GameFlowController::SHOWING_EVENT && !screen->ending_started()) {
-        return true;
-      }
-      if (panel()->event_phase() == HistoryPanel::CHOICE_READY && panel()->live_card() &&
-          panel()->live_card()->is_silent_event()) {
-        screen->_on_choice(0);
-      }
-      app.context.clock()->advance(0.05);
-      test::process_events();
-    }
-    return false;
+    build();
+    open();
   }
 };
 
