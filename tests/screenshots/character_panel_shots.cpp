@@ -97,8 +97,8 @@ void show(xianlu::test::ShotStage& stage, bool ink_limits, bool open_overlay) {
   QObject* panel = loader ? loader->property("item").value<QObject*>() : nullptr;
   if (panel) {
     // The run screen sets the ink theme's limits when it builds itself.
-    QMetaObject::invokeMethod(panel, "set_display_item_limits", Q_ARG(QVariant, ink_limits ? 5 : 0),
-                              Q_ARG(QVariant, ink_limits ? 3 : 0));
+    QMetaObject::invokeMethod(panel, "set_display_item_limits", Q_ARG(int, ink_limits ? 5 : 0),
+                              Q_ARG(int, ink_limits ? 3 : 0));
     QMetaObject::invokeMethod(panel, "refresh");
   }
   xianlu::test::process_events();

@@ -62,7 +62,7 @@ void set_font_size(QQuickItem* label, int px) {
 
 }  // namespace
 
-CharacterPanel::CharacterPanel(QQuickItem* parent) : QQuickItem(parent) {}
+CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {}
 
 CharacterPanel::~CharacterPanel() {
   ++_terminal_token;
@@ -81,7 +81,7 @@ CharacterPanel::~CharacterPanel() {
 QQuickItem* CharacterPanel::named(const QString& name) const { return findChild<QQuickItem*>(name); }
 
 void CharacterPanel::componentComplete() {
-  QQuickItem::componentComplete();
+  RunCharacterPanel::componentComplete();
   _build();
 }
 
@@ -297,8 +297,8 @@ void CharacterPanel::refresh_font_scale() {
     badge->setProperty("box_scale", UiTypography::scaled(40) / 40.0);
 }
 
-void CharacterPanel::set_display_item_limits(const QVariant& tag_limit, const QVariant& possession_limit) {
-  _limits.set_display_item_limits(tag_limit.toInt(), possession_limit.toInt());
+void CharacterPanel::set_display_item_limits(int tag_limit, int possession_limit) {
+  _limits.set_display_item_limits(tag_limit, possession_limit);
   Q_EMIT limits_changed();
   if (isVisible() && window()) refresh();
 }

@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "core/json.h"
+#include "run/run_layers.h"
 #include "ui_rules/character_pill_rows.h"
 
 namespace xianlu {
 
-class CharacterPanel : public QQuickItem {
+class CharacterPanel : public RunCharacterPanel {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(CharacterPanelBase)
   Q_PROPERTY(int tag_limit READ tag_limit NOTIFY limits_changed)
   Q_PROPERTY(int possession_limit READ possession_limit NOTIFY limits_changed)
   Q_PROPERTY(bool terminal_pulse_running READ terminal_pulse_running NOTIFY terminal_pulse_changed)
@@ -37,16 +38,16 @@ class CharacterPanel : public QQuickItem {
   ~CharacterPanel() override;
 
   // Rebuilds header, both rows, the stat cards and the realm bar.
-  Q_INVOKABLE void refresh();
+  Q_INVOKABLE void refresh() override;
   // Re-applies the font-scaled sizes; nothing before the panel is built.
-  Q_INVOKABLE void refresh_font_scale();
+  Q_INVOKABLE void refresh_font_scale() override;
   // How many pills each row shows (0: as many as fit two lines); negative counts as 0.
-  Q_INVOKABLE void set_display_item_limits(const QVariant& tag_limit = 0, const QVariant& possession_limit = 0);
+  Q_INVOKABLE void set_display_item_limits(int tag_limit = 0, int possession_limit = 0) override;
 
   // Screen points the feedback bubbles fly to; the zero point for a missing node.
-  Q_INVOKABLE QPointF get_avatar_anchor_global_position() const;
-  Q_INVOKABLE QPointF get_stat_anchor_global_position(const QString& stat_name) const;
-  Q_INVOKABLE QPointF get_tags_anchor_global_position() const;
+  Q_INVOKABLE QPointF get_avatar_anchor_global_position() const override;
+  Q_INVOKABLE QPointF get_stat_anchor_global_position(const QString& stat_name) const override;
+  Q_INVOKABLE QPointF get_tags_anchor_global_position() const override;
   // The short scale pulses of a reached part.
   Q_INVOKABLE void pulse_avatar();
   Q_INVOKABLE void pulse_stat(const QString& stat_name);
@@ -61,8 +62,6 @@ class CharacterPanel : public QQuickItem {
   bool is_built() const { return _built; }
 
  Q_SIGNALS:
-  // A tap on an overflow pill: "tags" or "possessions".
-  void inventory_overflow_tapped(const QString& kind);
   void limits_changed();
   void terminal_pulse_changed();
   void refreshed();

@@ -35,7 +35,7 @@ void add_pills(QQuickItem* flow, const std::vector<Pill>& pills) {
 
 }  // namespace
 
-FateInventoryOverlay::FateInventoryOverlay(QQuickItem* parent) : QQuickItem(parent) {}
+FateInventoryOverlay::FateInventoryOverlay(QQuickItem* parent) : RunOverlay(parent) {}
 
 FateInventoryOverlay::~FateInventoryOverlay() {
   if (AppContext* app = AppContext::instance()) app->input()->close_modal(this);
@@ -46,7 +46,7 @@ QQuickItem* FateInventoryOverlay::named(const char* name) const {
 }
 
 void FateInventoryOverlay::componentComplete() {
-  QQuickItem::componentComplete();
+  RunOverlay::componentComplete();
   setVisible(false);
   if (QQuickItem* button = named("InventoryCloseButton")) {
     UiButtonMetrics::apply_choice_compact_button(button, QSizeF(CLOSE_BUTTON_WIDTH, CLOSE_BUTTON_HEIGHT),

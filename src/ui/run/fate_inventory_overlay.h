@@ -7,11 +7,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "run/run_layers.h"
+
 namespace xianlu {
 
-class FateInventoryOverlay : public QQuickItem {
+class FateInventoryOverlay : public RunOverlay {
   Q_OBJECT
-  QML_ELEMENT
+  QML_NAMED_ELEMENT(FateInventoryOverlayBase)
   Q_PROPERTY(bool shown READ is_shown NOTIFY shown_changed)
 
  public:
@@ -22,9 +24,9 @@ class FateInventoryOverlay : public QQuickItem {
   ~FateInventoryOverlay() override;
 
   // Lays out, fills and shows the overlay, scrolled to the top.
-  Q_INVOKABLE void open();
+  Q_INVOKABLE void open() override;
   // Hides it.
-  Q_INVOKABLE void close();
+  Q_INVOKABLE void close() override;
   // Closes it and answers true when it was shown.
   Q_INVOKABLE bool close_if_open();
   // The cancel, back and system back inputs while it is the top modal.

@@ -42,8 +42,16 @@ QVariantMap item_record(const FeedbackItem& item) {
 std::optional<QPointF> panel_point(QQuickItem* panel, const char* method, const QString* arg = nullptr) {
   if (!panel) return std::nullopt;
   QPointF p;
-  const bool ok = arg ? QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p), Q_ARG(QString, *arg))
-                      : QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p));
+  bool ok = true;
+  if (auto* typed = qobject_cast<RunCharacterPanel*>(panel)) {
+    const std::string_view m = method;
+    p = m == "get_stat_anchor_global_position" ? typed->get_stat_anchor_global_position(arg ? *arg : QString())
+        : m == "get_tags_anchor_global_position" ? typed->get_tags_anchor_global_position()
+                                                  : typed->get_avatar_anchor_global_position();
+  } else {
+    ok = arg ? QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p), Q_ARG(QString, *arg))
+             : QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p));
+  }
   if (!ok || p.isNull()) return std::nullopt;
   return p;
 }
@@ -54,7 +62,7 @@ bool has_method(QObject* obj, const char* signature) {
 
 }  // namespace
 
-FeedbackLayer::FeedbackLayer(QQuickItem* parent) : QQuickItem(parent) {
+FeedbackLayer::FeedbackLayer(QQuickItem* parent) : RunFeedbackLayer(parent) {
   // It never takes pointer input: the controls beneath stay usable.
   setAcceptedMouseButtons(Qt::NoButton);
   setAcceptTouchEvents(false);
@@ -245,7 +253,7 @@ bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   // The tap is not consumed: the screen beneath sees it too.
-  return QQuickItem::eventFilter(watched, event);
+  return RunFeedbackLayer::eventFilter(watched, event);
 }
 
 void FeedbackLayer::hurry() {

@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "core/json.h"
+#include "run/run_layers.h"
 #include "ui_rules/feedback_layer_plan.h"
 
 namespace xianlu {
 
 class FeedbackBubble;
 
-class FeedbackLayer : public QQuickItem {
+class FeedbackLayer : public RunFeedbackLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool playing READ is_playing NOTIFY playing_changed)
@@ -37,11 +38,12 @@ class FeedbackLayer : public QQuickItem {
   // false (and nothing emitted) when the layer is not on screen or no panel is given.
   Q_INVOKABLE bool play_result_feedback(const QVariant& result = {}, const QPointF& source_pos = {},
                                         QQuickItem* character_panel = nullptr, const QVariant& context = {});
-  bool play_result_feedback(const Json& result, QPointF source_pos, QQuickItem* character_panel, const Json& context);
+  bool play_result_feedback(const Json& result, QPointF source_pos, QQuickItem* character_panel,
+                            const Json& context) override;
   // Plays `RevealPayload` records as large bubbles; false when none has a title.
   Q_INVOKABLE bool play_reveal_degraded(const QVariant& payloads, const QPointF& source_pos,
                                         QQuickItem* character_panel);
-  bool play_reveal_degraded(const Json& payloads, QPointF source_pos, QQuickItem* character_panel);
+  bool play_reveal_degraded(const Json& payloads, QPointF source_pos, QQuickItem* character_panel) override;
   // The `FeedbackItem` records of those payloads.
   Q_INVOKABLE static QVariantList build_reveal_degraded_items(const QVariant& payloads);
   // Ends the running playback at once; nothing when idle.
@@ -53,8 +55,6 @@ class FeedbackLayer : public QQuickItem {
   QList<FeedbackBubble*> active_bubbles() const;
 
  Q_SIGNALS:
-  void feedback_started();
-  void feedback_finished();
   void playing_changed();
 
  protected:

@@ -5,11 +5,13 @@ import Xianlu
 // The character panel: header row with name, age and realm badges, the realm
 // bar, the tag and possession rows, and one card per stat. The C++
 // CharacterPanel fills the named nodes.
-CharacterPanel {
+CharacterPanelBase {
     id: panel
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
     readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
+    // A short screen (a desktop window) keeps the log room to breathe.
+    readonly property bool compact: Window.height > 0 && Window.height < 1000
     implicitHeight: frame.height
 
     component Badge: Item {
@@ -50,47 +52,54 @@ CharacterPanel {
         property string tooltip: ""
         property alias icon: icon_image
         width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
-        height: vbox.implicitHeight + 16
+        height: vbox.implicitHeight + (panel.compact ? 8 : 16)
         radius: 10
         color: panel.ink ? "#F6F0E2" : "#1A2430"
         border.color: panel.ink ? "#C9B79A" : "#3E4A52"
         border.width: 1
-        Column {
+        // Icon over value and name; side by side on a short screen.
+        Grid {
             id: vbox
             objectName: "VBox"
             anchors.centerIn: parent
-            spacing: 2
+            columns: panel.compact ? 2 : 1
+            columnSpacing: 6
+            rowSpacing: 2
+            horizontalItemAlignment: Grid.AlignHCenter
+            verticalItemAlignment: Grid.AlignVCenter
             Image {
                 id: icon_image
                 objectName: "Icon"
                 property int minimum_width: 50
                 property int minimum_height: 45
-                anchors.horizontalCenter: parent.horizontalCenter
                 width: minimum_width
                 height: minimum_height
                 fillMode: Image.PreserveAspectFit
                 source: AppContext.asset_url("assets/ui/icons/ui_icon_stat_" + card.stat + ".png")
                 smooth: true
             }
-            Text {
-                id: value_text
-                objectName: "ValueLabel"
-                property string tooltip: ""
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "0"
-                color: panel.text_main
-                font.family: UiFonts.display_family
-                font.bold: true
-                font.pixelSize: 30
-                style: panel.ink ? Text.Normal : Text.Outline
-                styleColor: "#A0000000"
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: card.label
-                color: panel.text_soft
-                font.family: UiFonts.body_family
-                font.pixelSize: 18
+            Column {
+                spacing: 0
+                Text {
+                    id: value_text
+                    objectName: "ValueLabel"
+                    property string tooltip: ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "0"
+                    color: panel.text_main
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: 30
+                    style: panel.ink ? Text.Normal : Text.Outline
+                    styleColor: "#A0000000"
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: card.label
+                    color: panel.text_soft
+                    font.family: UiFonts.body_family
+                    font.pixelSize: 18
+                }
             }
         }
         HoverHandler { id: card_hover }
@@ -102,7 +111,7 @@ CharacterPanel {
     Rectangle {
         id: frame
         width: panel.width
-        height: margin.height + grid.height + 16
+        height: grid.y + grid.height + 14
         radius: 16
         color: panel.ink ? "#EEE5D2" : "#D90F1620"
         border.color: panel.ink ? "#A8402E" : "#6A5A3A"
@@ -121,7 +130,7 @@ CharacterPanel {
             id: vbox_main
             objectName: "CharacterVBox"
             width: parent.width
-            spacing: 8
+            spacing: panel.compact ? 6 : 8
 
             Item {
                 objectName: "BasicInfoRow"
@@ -192,7 +201,7 @@ CharacterPanel {
                 objectName: "TagsSection"
                 width: parent.width
                 spacing: 4
-                SectionTitle { objectName: "TagsTitle"; text: "命格" }
+                SectionTitle { objectName: "TagsTitle"; text: "命格"; visible: !panel.compact }
                 FlowBox {
                     objectName: "TagsFlow"
                     width: parent.width
@@ -205,7 +214,7 @@ CharacterPanel {
                 objectName: "PossessionsSection"
                 width: parent.width
                 spacing: 4
-                SectionTitle { objectName: "PossessionsTitle"; text: "随身" }
+                SectionTitle { objectName: "PossessionsTitle"; text: "随身"; visible: !panel.compact }
                 FlowBox {
                     objectName: "PossessionsFlow"
                     width: parent.width

@@ -5,7 +5,7 @@ import Xianlu
 // The fate inventory: every visible tag and possession as pills in a
 // scrolling panel over a dimmed screen. The C++ FateInventoryOverlay sizes,
 // fills, opens and closes it.
-FateInventoryOverlay {
+FateInventoryOverlayBase {
     id: overlay
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"

@@ -44,7 +44,7 @@ Item {
                 anchors.fill: parent
                 spacing: 12
                 // The character panel goes here, above the log:
-                // CharacterPanel { objectName: "CharacterPanel"; Layout.fillWidth: true }
+                CharacterPanel { objectName: "CharacterPanel"; Layout.fillWidth: true }
                 HistoryPanel {
                     objectName: "HistoryPanel"
                     Layout.fillWidth: true
@@ -109,7 +109,7 @@ Item {
     }
     // Above the log and the buttons, below the settings panel: the result
     // bubbles and the ripple over the Dao-mark button.
-    // FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
+    FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
     // DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; ... over DaoMarkButton }
 
     Item {
@@ -217,4 +217,5 @@ Item {
     // Full-screen layers above the settings panel and the delete dialog:
     // FateInventoryOverlay, DaoMarkPanelOverlay, PossessionTriggerReveal,
     // RealmBreakthroughReveal (each `anchors.fill: parent; z: 40` or above).
+    FateInventoryOverlay { objectName: "FateInventoryOverlay"; anchors.fill: parent; z: 40 }
 }
