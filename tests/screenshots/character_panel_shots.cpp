@@ -1,6 +1,6 @@
 // The character panel of three lives (a mortal, a foundation cultivator with
-// many tags, one at the top realm) and the fate inventory overlay, in both
-// visual themes.
+// many tags, one at the top realm), the fate inventory overlay and the bubbles
+// of a breakthrough in flight, in both visual themes.
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -29,6 +29,7 @@ Rectangle {
     source: "qrc:/Xianlu/scenes/ui/CharacterPanel.qml"
     onLoaded: item.width = width
   }
+  FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
   Loader {
     objectName: "OverlayLoader"
     anchors.fill: parent
@@ -80,7 +81,10 @@ void top_realm(xianlu::GameState& game) {
   game.add_possession("太虚古卷", "relics", "red");
 }
 
-void show(xianlu::test::ShotStage& stage, bool ink_limits, bool open_overlay) {
+// Which extra layer a state shows over the panel.
+enum class Over { nothing, inventory, bubbles };
+
+void show(xianlu::test::ShotStage& stage, bool ink_limits, Over over) {
   QQmlEngine* engine = qmlEngine(stage.shell());
   QQmlComponent component(engine);
   component.setData(QByteArray(PANEL_STAGE), QUrl(QStringLiteral("qrc:/character_panel_stage.qml")));
@@ -102,7 +106,25 @@ void show(xianlu::test::ShotStage& stage, bool ink_limits, bool open_overlay) {
     QMetaObject::invokeMethod(panel, "refresh");
   }
   xianlu::test::process_events();
-  if (open_overlay) {
+  if (over == Over::bubbles) {
+    // A breakthrough with stat changes and a tag, flown from an option near the foot of the screen.
+    auto* layer = item->findChild<QQuickItem*>(QStringLiteral("FeedbackLayer"));
+    const QVariantMap outcome{{"stat_changes", QVariantMap{{"cultivation", 30}, {"inner_demon", 3}, {"lifespan", -2}}},
+                              {"tags_new", QStringList{QStringLiteral("剑心通明")}}};
+    const QVariantMap context{{"realm_changed", true}, {"new_realm_name", QStringLiteral("筑基")},
+                              {"suppress_tag_gain_sfx", true}};
+    const QPointF from(stage.shell()->width() / 2, stage.shell()->height() * 0.82);
+    if (layer && panel)
+      QMetaObject::invokeMethod(layer, "play_result_feedback", Q_ARG(QVariant, outcome), Q_ARG(QPointF, from),
+                                Q_ARG(QQuickItem*, qobject_cast<QQuickItem*>(panel)), Q_ARG(QVariant, context));
+    xianlu::test::process_events();
+    for (int i = 0; i < 40; ++i) {
+      stage.advance(1.0 / 60.0);
+      xianlu::test::process_events();
+    }
+    return;
+  }
+  if (over == Over::inventory) {
     auto* overlay_loader = item->findChild<QQuickItem*>(QStringLiteral("OverlayLoader"));
     if (QObject* overlay = overlay_loader ? overlay_loader->property("item").value<QObject*>() : nullptr)
       QMetaObject::invokeMethod(overlay, "open");
@@ -118,33 +140,41 @@ constexpr const char* INK_THEME = "jiaomo_xuanjing";
 
 XIANLU_SCREENSHOT(character_panel_mortal) {
   mortal(begin_life(stage, DEFAULT_THEME));
-  show(stage, false, false);
+  show(stage, false, Over::nothing);
 }
 XIANLU_SCREENSHOT(character_panel_mortal_jiaomo) {
   mortal(begin_life(stage, INK_THEME));
-  show(stage, true, false);
+  show(stage, true, Over::nothing);
 }
 XIANLU_SCREENSHOT(character_panel_foundation_tags) {
   foundation_with_tags(begin_life(stage, DEFAULT_THEME));
-  show(stage, false, false);
+  show(stage, false, Over::nothing);
 }
 XIANLU_SCREENSHOT(character_panel_foundation_tags_jiaomo) {
   foundation_with_tags(begin_life(stage, INK_THEME));
-  show(stage, true, false);
+  show(stage, true, Over::nothing);
 }
 XIANLU_SCREENSHOT(character_panel_top_realm) {
   top_realm(begin_life(stage, DEFAULT_THEME));
-  show(stage, false, false);
+  show(stage, false, Over::nothing);
 }
 XIANLU_SCREENSHOT(character_panel_top_realm_jiaomo) {
   top_realm(begin_life(stage, INK_THEME));
-  show(stage, true, false);
+  show(stage, true, Over::nothing);
 }
 XIANLU_SCREENSHOT(fate_inventory_overlay) {
   foundation_with_tags(begin_life(stage, DEFAULT_THEME));
-  show(stage, false, true);
+  show(stage, false, Over::inventory);
 }
 XIANLU_SCREENSHOT(fate_inventory_overlay_jiaomo) {
   foundation_with_tags(begin_life(stage, INK_THEME));
-  show(stage, true, true);
+  show(stage, true, Over::inventory);
+}
+XIANLU_SCREENSHOT(feedback_bubbles_breakthrough) {
+  foundation_with_tags(begin_life(stage, DEFAULT_THEME));
+  show(stage, false, Over::bubbles);
+}
+XIANLU_SCREENSHOT(feedback_bubbles_breakthrough_jiaomo) {
+  foundation_with_tags(begin_life(stage, INK_THEME));
+  show(stage, true, Over::bubbles);
 }

@@ -12,6 +12,7 @@ FeedbackBubble {
         objectName: "BubbleFrame"
         anchors.fill: parent
         style: bubble.frame_style
+        radius: 10
     }
 
     Text {
