@@ -7,7 +7,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/random.h"
 #include "kit/ui_style_factory.h"
 #include "kit/ui_typography.h"
 #include "shell/app_context.h"
@@ -76,7 +75,7 @@ void FeedbackBubble::play(const QPointF& source_point, const QPointF& target_poi
 
 void FeedbackBubble::start_motion(QPointF source, QPointF target, double angle_hint) {
   if (!_timeline || _timeline->finished()) return;
-  Rng& rng = global_rng();
+  Rng& rng = _rng;
   constexpr double two_pi = 2.0 * std::numbers::pi;
   const double hint = std::isfinite(angle_hint) ? angle_hint : rng.real_range(0.0, two_pi);
   const double angle = burst_angle(hint, rng.real_range(-BURST_TURN_JITTER, BURST_TURN_JITTER));

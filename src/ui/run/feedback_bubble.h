@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/random.h"
 #include "ui_rules/feedback_bubble_motion.h"
 
 namespace xianlu {
@@ -53,6 +54,9 @@ class FeedbackBubble : public QQuickItem {
   Q_INVOKABLE void fast_forward();
   // The speed of the running phases (the flight at most twice its own).
   Q_INVOKABLE void set_playback_speed(double speed);
+  // Seeds the bubble's own draws (burst direction and distance, the bow of
+  // its flight); the life's generator is never touched.
+  void set_motion_seed(std::uint64_t seed) { _rng.seed(seed); }
 
   QString bubble_type() const { return _bubble_type; }
   QString target_kind() const { return _target_kind; }
@@ -93,6 +97,7 @@ class FeedbackBubble : public QQuickItem {
   FeedbackBubbleMotion::Path _path;
   bool _path_ready = false;
   double _duration = 0.0;
+  Rng _rng{0x6275626Cu};
 };
 
 }  // namespace xianlu

@@ -11,7 +11,6 @@
 #include <numbers>
 
 #include "core/log.h"
-#include "core/random.h"
 #include "feedback_bubble.h"
 #include "kit/json_variant.h"
 #include "services/services.h"
@@ -144,7 +143,7 @@ void FeedbackLayer::begin(const FeedbackLayerPlan::Plan& plan, bool suppress_tag
     });
     return;
   }
-  _start_angle = global_rng().real_range(0.0, 2.0 * std::numbers::pi);
+  _start_angle = _rng.real_range(0.0, 2.0 * std::numbers::pi);
   QTimer::singleShot(0, this, [self, token] {
     if (self) self->run_spawn_sequence(token, 0);
   });
@@ -171,7 +170,7 @@ void FeedbackLayer::spawn_bubble(std::uint64_t token, std::size_t index) {
   const FeedbackItem& item = _items[index];
   const double angle = FeedbackLayerPlan::angle_hint(
       _start_angle, index,
-      global_rng().real_range(-FeedbackLayerPlan::BURST_ANGLE_JITTER, FeedbackLayerPlan::BURST_ANGLE_JITTER));
+      _rng.real_range(-FeedbackLayerPlan::BURST_ANGLE_JITTER, FeedbackLayerPlan::BURST_ANGLE_JITTER));
   const double duration = FeedbackLayerPlan::item_duration(item, _critical);
   if (_playback.bubble_spawned(item)) {
     ++_gain_sounds;
@@ -190,6 +189,7 @@ void FeedbackLayer::spawn_bubble(std::uint64_t token, std::size_t index) {
   bubble->setParentItem(this);
   bubble->setup(QString::fromStdString(item.text), QString::fromStdString(item.type), qcolor(item.color),
                 QString::fromStdString(item.target_kind), QString::fromStdString(item.stat_name), item.large);
+  bubble->set_motion_seed(_rng.next_u32());
   _active_bubbles.push_back(bubble);
   if (_playback.accelerated()) bubble->set_playback_speed(FeedbackLayerPlan::PLAYBACK_ACCEL);
   QPointer<FeedbackLayer> self = this;

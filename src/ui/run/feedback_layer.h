@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/random.h"
 #include "run/run_layers.h"
 #include "ui_rules/feedback_layer_plan.h"
 
@@ -81,6 +82,8 @@ class FeedbackLayer : public RunFeedbackLayer {
   QList<QPointer<FeedbackBubble>> _active_bubbles;
   QPointer<QQuickWindow> _watched;
   int _gain_sounds = 0;
+  // The fan's draws are the layer's own, so bubbles never shift a life's dice.
+  Rng _rng{0x66616E73u};
 };
 
 }  // namespace xianlu

@@ -88,6 +88,17 @@ TEST_F(FeedbackTest, NotOnScreenOrWithoutAPanelNothingPlays) {
   EXPECT_EQ(finished.count(), 0);
 }
 
+TEST_F(FeedbackTest, BubblesDrawFromTheirOwnGeneratorNotTheLifes) {
+  seed_global_rng(41);
+  Rng expected(41);
+  ASSERT_TRUE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 1}, {"combat_power", 2}}}}, source, panel,
+                                          Json::object()));
+  test::process_events();
+  run_for(2.0);
+  EXPECT_FALSE(layer->is_playing());
+  EXPECT_EQ(global_rng().next_u32(), expected.next_u32());
+}
+
 TEST_F(FeedbackTest, AnEmptyPlanFinishesAfterItsShortDelay) {
   QSignalSpy finished(layer, &FeedbackLayer::feedback_finished);
   EXPECT_TRUE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 0}}}, {"result_text", "选择成功。"}},
