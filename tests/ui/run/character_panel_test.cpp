@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include "core/random.h"
+#include "core/ui_scale.h"
 #include "data/fortune_table.h"
 #include "kit/tag_pill.h"
+#include "kit/ui_typography.h"
 #include "run/character_panel.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
@@ -52,6 +54,7 @@ struct PanelTest : ::testing::Test {
     return out;
   }
   void add_tag(std::string_view tag) { state.get_character_ref()["tags"].push_back(std::string(tag)); }
+  void TearDown() override { UiScale::set_ui_scale(1.0); }
 };
 
 TEST_F(PanelTest, InnerDemonShowsTheCapBadgeFromTwentyAndDarkensWithTheStain) {
@@ -197,6 +200,23 @@ TEST_F(PanelTest, TheRowsFollowTheRunStateSignals) {
   state.add_possession("青木剑");
   test::process_events();
   EXPECT_EQ(pill_texts("PossessionsFlow"), QStringList{QStringLiteral("青木剑")});
+}
+
+TEST_F(PanelTest, TheLargeFontModeScalesTheTextsTheIconsAndTheCapBadge) {
+  UiScale::set_ui_scale(UiTypography::LARGE_SCALE);
+  panel->refresh_font_scale();
+  auto px = [&](const char* name) { return node(name)->property("font").value<QFont>().pixelSize(); };
+  EXPECT_EQ(px("NameLabel"), 30);  // 26 × 1.15
+  EXPECT_EQ(px("AgeLabel"), 23);
+  EXPECT_EQ(px("TagsTitle"), 23);
+  EXPECT_EQ(card_value("fortune")->property("font").value<QFont>().pixelSize(), 35);  // 34.5, away from zero
+  QQuickItem* icon = node("StatCard_lifespan")->findChild<QQuickItem*>(QStringLiteral("Icon"));
+  EXPECT_EQ(icon->property("minimum_height").toInt(), 40);
+  EXPECT_DOUBLE_EQ(node("CapBadge")->property("box_scale").toDouble(), 46.0 / 40.0);
+  UiScale::set_ui_scale(1.0);
+  panel->refresh_font_scale();
+  EXPECT_EQ(px("NameLabel"), 26);
+  EXPECT_EQ(icon->property("minimum_height").toInt(), 45);
 }
 
 TEST_F(PanelTest, AnchorsAndPulsesFallBackToTheHeader) {
