@@ -77,6 +77,8 @@ class MainUI : public QQuickItem {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Tests put a card of their own on screen or hand the sequence a selection.
+  friend struct MainUiProbe;
   QQuickItem* node(const char* name) const;
   template <typename T>
   T* layer(const char* name) const {
