@@ -27,6 +27,8 @@ class MainUI : public QQuickItem {
   Q_PROPERTY(bool settings_visible READ settings_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool ending_started READ ending_started NOTIFY ending_changed)
   Q_PROPERTY(bool batch_running READ batch_running NOTIFY batch_changed)
+  // The settings panel's cloud row follows the cloud state.
+  Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
 
  public:
   static constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
@@ -40,6 +42,7 @@ class MainUI : public QQuickItem {
   bool settings_visible() const;
   bool ending_started() const { return _ending_presentation_started; }
   bool batch_running() const { return _batch_running; }
+  QString cloud_row_text() const;
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
   // The layers made at first use; null until then or when their layout is missing.
@@ -60,6 +63,8 @@ class MainUI : public QQuickItem {
   // The layout's dismiss layer.
   Q_INVOKABLE void _on_settings_dismiss_pressed();
   Q_INVOKABLE void _hide_delete_dialog();
+  // The cloud row: opens the cloud-save panel over the settings.
+  Q_INVOKABLE void _on_cloud_row_pressed();
 
   // Steps of the turn loop.
   Q_INVOKABLE void _on_choice(int index);
@@ -69,6 +74,7 @@ class MainUI : public QQuickItem {
   void overlays_changed();
   void ending_changed();
   void batch_changed();
+  void cloud_row_changed();
 
  protected:
   void componentComplete() override;
@@ -151,6 +157,8 @@ class MainUI : public QQuickItem {
   std::uint64_t _game_ended_connection = 0;
   std::uint64_t _sect_connection = 0;
   std::uint64_t _font_connection = 0;
+  std::uint64_t _cloud_state_connection = 0;
+  std::uint64_t _cloud_summary_connection = 0;
   bool _batch_running = false;
   bool _leaving = false;
   bool _opened = false;

@@ -159,6 +159,12 @@ Item {
                             }
                         }
                         AudioSettingsControls { width: parent.width }
+                        PanelButton {
+                            objectName: "CloudSaveEntryRow"
+                            width: parent.width
+                            text: content.screen.cloud_row_text
+                            onClicked: content.screen._on_cloud_row_pressed()
+                        }
                         PanelButton { objectName: "SettingsTitleButton"; width: parent.width; text: "保存并返回标题"; onClicked: content.screen._on_settings_title_pressed() }
                         PanelButton { objectName: "SettingsDeleteButton"; width: parent.width; text: "删除全部数据"; onClicked: content.screen._on_settings_delete_pressed() }
                         Text { objectName: "SettingsVersionLabel"; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
@@ -212,6 +218,16 @@ Item {
                 }
             }
         }
+    }
+
+    Loader {
+        id: cloudLoader
+        objectName: "CloudSaveOverlayLoader"
+        anchors.fill: parent
+        z: 35
+        active: false
+        visible: active
+        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
     }
 
     // Full-screen layers above the settings panel and the delete dialog:
