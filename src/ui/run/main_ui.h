@@ -110,6 +110,7 @@ class MainUI : public QQuickItem {
   void _apply_visual_theme_layout();
   void _apply_origin_background(const std::string& origin_id = "");
   void _connect_settings_signals();
+  void _build_settings_version_row();
   void _present_next_event();
   void _on_event_choices_ready();
   void _present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then);
@@ -121,10 +122,15 @@ class MainUI : public QQuickItem {
   void _run_choice_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
   void _run_silent_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
   void _commit_result_history_and_advance();
-  void _save_current_progress();
+  void _save_current_progress(const std::string& phase = "main");
+  Json _build_feedback_entry(const Json& outcome) const;
+  // Read from the life at the moment of the call.
+  Json _build_feedback_context(std::int64_t before_realm) const;
   void _check_mid_run_dao_marks();
-  void _arm_transition_watchdog(const Json& entry);
-  void _arm_feedback_watchdog();
+  void _arm_choice_transition_watchdog(const Json& entry);
+  void _choice_transition_watchdog(std::uint64_t token, const Json& entry);
+  void _arm_feedback_advance_watchdog();
+  void _feedback_advance_watchdog(std::uint64_t token);
   void _present_realm_reveal_if_needed(const Json& context, std::function<void()> then);
 
   void _on_game_ended(const Json& ending);

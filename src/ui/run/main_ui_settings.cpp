@@ -47,10 +47,14 @@ void MainUI::_connect_settings_signals() {
       if (self) Q_EMIT self->cloud_row_changed();
     });
   }
+  _build_settings_version_row();
+  AppContext::instance()->bind_tree_ui_sfx(this);
+}
+
+void MainUI::_build_settings_version_row() {
   if (QQuickItem* label = node("SettingsVersionLabel")) {
     label->setProperty("text", QString::fromStdString("版本 " + DiagnosticsBuilder::display_version()));
   }
-  AppContext::instance()->bind_tree_ui_sfx(this);
 }
 
 QString MainUI::cloud_row_text() const {
