@@ -158,7 +158,24 @@ Item {
                                 contentItem: Text { text: "✕"; font.pixelSize: 26; color: content.ink ? "#2B2620" : "#F0E8D0"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                             }
                         }
-                        AudioSettingsControls { width: parent.width }
+                        // The shared controls are drawn for a dark ground: on paper they sit on an ink slab.
+                        Item {
+                            width: parent.width
+                            height: audio.implicitHeight + (content.ink ? 16 : 0)
+                            Rectangle { anchors.fill: parent; radius: 10; color: "#2E2922"; visible: content.ink }
+                            AudioSettingsControls {
+                                id: audio
+                                x: content.ink ? 12 : 0
+                                y: content.ink ? 8 : 0
+                                width: parent.width - 2 * x
+                            }
+                        }
+                        PanelButton {
+                            objectName: "CloudSaveEntryRow"
+                            width: parent.width
+                            text: content.screen.cloud_row_text
+                            onClicked: content.screen._on_cloud_row_pressed()
+                        }
                         PanelButton { objectName: "SettingsTitleButton"; width: parent.width; text: "保存并返回标题"; onClicked: content.screen._on_settings_title_pressed() }
                         PanelButton { objectName: "SettingsDeleteButton"; width: parent.width; text: "删除全部数据"; onClicked: content.screen._on_settings_delete_pressed() }
                         Text { objectName: "SettingsVersionLabel"; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
@@ -212,6 +229,16 @@ Item {
                 }
             }
         }
+    }
+
+    Loader {
+        id: cloudLoader
+        objectName: "CloudSaveOverlayLoader"
+        anchors.fill: parent
+        z: 35
+        active: false
+        visible: active
+        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
     }
 
     // Full-screen layers above the settings panel and the delete dialog:
