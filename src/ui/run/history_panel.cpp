@@ -357,6 +357,8 @@ bool HistoryPanel::consume_continuity_spacer() {
   QQuickItem* l = list();
   QQuickItem* spacer = _continuity_spacer;
   if (!spacer || !l || _continuity_target < 0) return false;
+  // A card still laying itself out has no height to eat into the spacer with yet.
+  if (_live_card && !_live_card->height_locked()) return false;
   l->ensurePolished();
   const double excess = l->height() - _continuity_target;
   if (excess <= 0.5) return false;
