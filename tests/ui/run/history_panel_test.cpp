@@ -192,9 +192,10 @@ TEST_F(HistoryPanelTest, TheLogKeepsItsHeightFromOneCardToTheNextThroughTheSpace
   double lowest = 1e9;
   for (int i = 0; i < 400 && panel->event_phase() != HistoryPanel::CHOICE_READY; ++i) {
     run(0.01);
-    lowest = std::min(lowest, l->height());
+    // Once the options are live, what is left of the spacer goes.
+    if (panel->event_phase() != HistoryPanel::CHOICE_READY) lowest = std::min(lowest, l->height());
   }
-  EXPECT_GE(lowest, before - 10.0) << "the log never shrinks under the player";
+  EXPECT_GE(lowest, before - 10.0) << "the log does not shrink while the next card comes in";
   EXPECT_EQ(panel->continuity_spacer(), nullptr) << "what is left goes once the choices are ready";
 }
 
