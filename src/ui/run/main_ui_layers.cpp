@@ -91,6 +91,8 @@ QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
 
 RunRevealLayer* MainUI::_ensure_epic_dao_mark_layer() {
   if (_epic_dao_mark_layer) return _epic_dao_mark_layer;
+  // One already under the screen (a test's) is used as it is.
+  if ((_epic_dao_mark_layer = layer<RunRevealLayer>("DaoMarkEpicReveal"))) return _epic_dao_mark_layer;
   QQuickItem* made = _make_layer_from_layout(QString::fromLatin1(EPIC_LAYER_LAYOUT));
   _epic_dao_mark_layer = qobject_cast<RunRevealLayer*>(made);
   if (made && !_epic_dao_mark_layer) made->deleteLater();

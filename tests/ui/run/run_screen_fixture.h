@@ -12,6 +12,7 @@
 #include "run/history_event_slot.h"
 #include "run/history_panel.h"
 #include "run/main_ui.h"
+#include "run/run_layers.h"
 #include "shell/ui_clock.h"
 #include "support/ui_test_env.h"
 #include "ui_rules/title_screen_model.h"
@@ -31,6 +32,11 @@ struct RunScreenFixture : ::testing::Test {
     window = std::make_unique<LayoutWindow>(engine, layout, 720, 1280);
     screen = qobject_cast<MainUI*>(window->root());
     ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+    // The layout's ceremony layers wait for taps: these tests play without
+    // them, or with layers of their own.
+    for (const char* name : {"RealmBreakthroughReveal", "PossessionTriggerReveal", "DaoMarkPanelOverlay", "DaoMarkIconRipple"})
+      delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));
+    put<RunRevealLayer>("DaoMarkEpicReveal");  // finishes every queue at once
   }
   void open() { process_events(); }
   void TearDown() override { TitleScreenModel::reset_for_tests(); }
@@ -47,6 +53,7 @@ struct RunScreenFixture : ::testing::Test {
   // A layer of the test under the screen, found by its node name.
   template <typename T>
   T* put(const char* name) {
+    delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));  // in place of the layout's
     auto* item = new T();
     item->setObjectName(QString::fromLatin1(name));
     item->setParent(screen);

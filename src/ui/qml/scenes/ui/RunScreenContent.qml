@@ -111,6 +111,7 @@ Item {
     // bubbles and the ripple over the Dao-mark button.
     // FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
     // DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; ... over DaoMarkButton }
+    DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; z: 10; width: 160; height: 160; x: content.width - 24 - 56 - 16 - 28 - 80; y: 22 + 28 - 80 }
 
     Item {
         objectName: "SettingsOverlay"
@@ -244,4 +245,7 @@ Item {
     // Full-screen layers above the settings panel and the delete dialog:
     // FateInventoryOverlay, DaoMarkPanelOverlay, PossessionTriggerReveal,
     // RealmBreakthroughReveal (each `anchors.fill: parent; z: 40` or above).
+    DaoMarkPanelOverlay { z: 40 }
+    PossessionTriggerReveal { z: 45 }
+    RealmBreakthroughReveal { z: 50 }
 }
