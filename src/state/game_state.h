@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,11 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // The live record to read without a copy.
   const CharacterRecord& character() const { return _character; }
   // The live record itself; only the sequence containers write through it.
-  CharacterRecord& get_character_ref() override { return _character; }
+  // The live record for writing; the held-tag set is rebuilt on its next use.
+  CharacterRecord& get_character_ref() override {
+    _held_tags.forget();
+    return _character;
+  }
   bool is_game_active() const override { return _game_active; }
   std::string get_character_name() const;
   std::string get_gender() const;
@@ -692,6 +697,19 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
 
   // --- run fields
   CharacterRecord _character = Json::object();
+  // The held tags as a hashed set of views into `tags`, asked many times a
+  // card. It answers while the list it was built from is the record's list,
+  // in the same storage and of the same length, and no tag was added or
+  // dropped since (those forget it, as does a hand-out of the record).
+  struct HeldTags {
+    const Json* list = nullptr;
+    const void* storage = nullptr;
+    std::size_t size = 0;
+    std::unordered_set<std::string_view, TextKeyHash> names;
+    void forget() { list = nullptr; }
+  };
+  mutable HeldTags _held_tags;
+  const HeldTags& _held_tag_set() const;
   bool _game_active = false;
   bool _opening_grace = false;
   Json _last_ending = Json::object();

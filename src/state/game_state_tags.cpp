@@ -41,11 +41,24 @@ void erase_tag_everywhere(Json& character, const std::string& tag) {
 
 }  // namespace
 
-bool GameState::has_tag(std::string_view tag_name) const {
+const GameState::HeldTags& GameState::_held_tag_set() const {
   const Json& tags = json::array_ref(_character, "tags");
-  for (const Json& t : tags)
-    if (t.is_string() && text::same_text(t.get_ref<const std::string&>(), tag_name)) return true;
-  return false;
+  const Json::array_t& list = tags.get_ref<const Json::array_t&>();
+  HeldTags& held = _held_tags;
+  if (held.list == &tags && held.storage == list.data() && held.size == list.size()) return held;
+  held.names.clear();
+  for (const Json& t : list)
+    if (t.is_string()) held.names.insert(t.get_ref<const std::string&>());
+  held.list = &tags;
+  held.storage = list.data();
+  held.size = list.size();
+  return held;
+}
+
+bool GameState::has_tag(std::string_view tag_name) const {
+  const Json* tags = json::find(_character, "tags");
+  if (!tags || !tags->is_array() || tags->empty()) return false;
+  return _held_tag_set().names.contains(tag_name);
 }
 
 std::vector<std::string> GameState::get_tags() const {
@@ -91,9 +104,13 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
   if (in_list(tag, TalentDefinitions::DUAL_LADDER_TAGS)) {
     // The rival rung goes quietly: no signal, and its stat changes stay.
     for (std::string_view rung : TalentDefinitions::DUAL_LADDER_TAGS)
-      if (rung != tag && has_tag(rung)) erase_tag_everywhere(_character, std::string(rung));
+      if (rung != tag && has_tag(rung)) {
+        _held_tags.forget();
+        erase_tag_everywhere(_character, std::string(rung));
+      }
   }
 
+  _held_tags.forget();
   json::ensure_array(_character, "tags").push_back(tag);
   json::ensure_object(_character, "tag_categories")[tag] = category == "ming" ? "ming" : "suo";
   json::ensure_object(_character, "tag_obtained_at")[tag] = get_event_count();
@@ -114,6 +131,7 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
 void GameState::remove_tag(std::string_view tag_name) {
   const std::string tag(tag_name);
   if (!has_tag(tag)) return;
+  _held_tags.forget();
   erase_tag_everywhere(_character, tag);
   tag_removed.emit(tag);
   character_updated.emit();

@@ -36,11 +36,15 @@ std::int64_t whole_at_least_zero(const Json& v) {
 std::vector<std::string> clean_text_list(const Json* stored) {
   std::vector<std::string> out;
   if (!stored || !stored->is_array()) return out;
-  std::unordered_set<std::string> seen;
+  // Room for every entry up front, so the views the set holds into `out` stay put.
+  out.reserve(stored->size());
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(stored->size());
   for (const Json& v : *stored) {
-    std::string s = text::trim(json::loose_text(v));
-    if (s.empty() || !seen.insert(s).second) continue;
+    std::string s = v.is_string() ? text::trim(v.get_ref<const std::string&>()) : text::trim(json::loose_text(v));
+    if (s.empty() || seen.contains(s)) continue;
     out.push_back(std::move(s));
+    seen.insert(out.back());
   }
   return out;
 }
@@ -60,6 +64,16 @@ Json clean_count_map(const Json* stored) {
   for (auto it = stored->begin(); it != stored->end(); ++it)
     counts.emplace(it.key(), whole_at_least_zero(it.value()));
   return out;
+}
+
+// Members of the default profile that the normaliser rebuilds from the stored
+// record without reading what the copy step put there.
+bool is_rebuilt_default_key(std::string_view k) {
+  static constexpr std::array<std::string_view, 12> REBUILT = {
+      "version",        "theme",         "font_size",          "seen_event_ids",      "first_whispers_shown",
+      "fulfillment_counts", "lifetime_stats", "meta_counters", "ending_text_counts", "yize_stacks",
+      "recent_run_event_ids", "recent_run_boundary"};
+  return std::find(REBUILT.begin(), REBUILT.end(), k) != REBUILT.end();
 }
 
 bool starts_with_at(const std::string& id) { return !id.empty() && id[0] == '@'; }
@@ -241,6 +255,9 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
   for (auto it = src.begin(); it != src.end(); ++it) {
     const std::string& k = it.key();
     if (k == "unlocks" || k == "audio" || k == "dao_marks" || k == "meta_progression") continue;
+    // Keys of the defaults that are rebuilt below from `src` keep their place
+    // there: a copy of their stored value would only be thrown away.
+    if (is_rebuilt_default_key(k)) continue;
     p[k] = it.value();
   }
   // 3. Stored unlock flags merge in as bools; the sync below recomputes the six.
