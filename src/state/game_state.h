@@ -702,11 +702,21 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // in the same storage and of the same length, and no tag was added or
   // dropped since (those forget it, as does a hand-out of the record).
   struct HeldTags {
-    const Json* list = nullptr;
+    const Json::array_t* list = nullptr;
     const void* storage = nullptr;
     std::size_t size = 0;
     std::unordered_set<std::string_view, TextKeyHash> names;
     void forget() { list = nullptr; }
+    bool matches(const Json::array_t& tags) const {
+      return list == &tags && storage == tags.data() && size == tags.size();
+    }
+    // The list grew by one tag at its end (its texts stay where they were).
+    void note_added(const Json::array_t& tags) {
+      names.insert(tags.back().get_ref<const std::string&>());
+      list = &tags;
+      storage = tags.data();
+      size = tags.size();
+    }
   };
   mutable HeldTags _held_tags;
   const HeldTags& _held_tag_set() const;

@@ -45,11 +45,12 @@ const GameState::HeldTags& GameState::_held_tag_set() const {
   const Json& tags = json::array_ref(_character, "tags");
   const Json::array_t& list = tags.get_ref<const Json::array_t&>();
   HeldTags& held = _held_tags;
-  if (held.list == &tags && held.storage == list.data() && held.size == list.size()) return held;
+  // The list's own storage, which stays put when the record's members move.
+  if (held.matches(list)) return held;
   held.names.clear();
   for (const Json& t : list)
     if (t.is_string()) held.names.insert(t.get_ref<const std::string&>());
-  held.list = &tags;
+  held.list = &list;
   held.storage = list.data();
   held.size = list.size();
   return held;
@@ -110,8 +111,14 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
       }
   }
 
-  _held_tags.forget();
-  json::ensure_array(_character, "tags").push_back(tag);
+  {
+    const Json* before = json::find(_character, "tags");
+    const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
+    Json& tags = json::ensure_array(_character, "tags");
+    tags.push_back(tag);
+    if (held) _held_tags.note_added(tags.get_ref<const Json::array_t&>());
+    else _held_tags.forget();
+  }
   json::ensure_object(_character, "tag_categories")[tag] = category == "ming" ? "ming" : "suo";
   json::ensure_object(_character, "tag_obtained_at")[tag] = get_event_count();
 
