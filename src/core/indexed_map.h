@@ -81,14 +81,6 @@ inline bool same_key(const std::string& stored, std::string_view key) noexcept {
 
 }  // namespace indexed_map_detail
 
-// The index's hash for hashed sets and maps of short texts.
-struct TextKeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept {
-    return static_cast<std::size_t>(indexed_map_detail::key_index_hash(s));
-  }
-};
-
 template <class Key, class T, class IgnoredLess = std::less<Key>,
           class Allocator = std::allocator<std::pair<const Key, T>>>
 class IndexedMap {

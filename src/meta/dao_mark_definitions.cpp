@@ -81,6 +81,11 @@ const Json& NODES() {
 Json get_nodes() { return NODES(); }
 
 Json get_node(std::string_view node_id) {
+  const Json* row = find_node(node_id);
+  return row ? *row : Json::object();
+}
+
+const Json* find_node(std::string_view node_id) {
   // The profile asks once per stored mark at every save: the rows by id, the
   // first row of an id winning as a walk of the list would.
   static const std::unordered_map<std::string_view, const Json*> by_id = [] {
@@ -92,7 +97,7 @@ Json get_node(std::string_view node_id) {
     return index;
   }();
   const auto it = by_id.find(node_id);
-  return it == by_id.end() ? Json::object() : *it->second;
+  return it == by_id.end() ? nullptr : it->second;
 }
 
 std::int64_t get_total_possible_points() {

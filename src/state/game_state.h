@@ -15,6 +15,7 @@
 
 #include "core/json.h"
 #include "core/signal.h"
+#include "core/text_key_hash.h"
 #include "data/run_name_sampler.h"
 #include "state/breakthrough_origin_view.h"
 #include "state/container_run_view.h"
@@ -699,8 +700,8 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   CharacterRecord _character = Json::object();
   // The held tags as a hashed set of views into `tags`, asked many times a
   // card. It answers while the list it was built from is the record's list,
-  // in the same storage and of the same length, and no tag was added or
-  // dropped since (those forget it, as does a hand-out of the record).
+  // in the same storage and of the same length; adding or dropping a tag keeps
+  // it up to date, and a new record or a hand-out of the live one forgets it.
   struct HeldTags {
     const Json::array_t* list = nullptr;
     const void* storage = nullptr;
@@ -713,6 +714,10 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
     // The list grew by one tag at its end (its texts stay where they were).
     void note_added(const Json::array_t& tags) {
       names.insert(tags.back().get_ref<const std::string&>());
+      note_resized(tags);
+    }
+    // The list closed up in place after its tags left the set.
+    void note_resized(const Json::array_t& tags) {
       list = &tags;
       storage = tags.data();
       size = tags.size();
@@ -720,6 +725,8 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   };
   mutable HeldTags _held_tags;
   const HeldTags& _held_tag_set() const;
+  // Drops a tag from the record and from the set beside it.
+  void _drop_held_tag(const std::string& tag);
   bool _game_active = false;
   bool _opening_grace = false;
   Json _last_ending = Json::object();
