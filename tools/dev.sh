@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libutfcpp-dev libpcg-cpp-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtcmalloc-minimal4
-  qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-qpa-plugins
+  qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-qpa-plugins qt6-shadertools-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qttest fonts-noto-cjk

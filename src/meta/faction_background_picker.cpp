@@ -68,4 +68,16 @@ std::string pick_faction(const Json& entries) {
   return tied ? "" : best;
 }
 
+std::string_view background_texture(std::string_view faction) {
+  for (const auto& [f, image] : FACTION_BG_TEXTURES)
+    if (f == faction) return image;
+  return {};
+}
+
+const ShaderTint* shader_tint(std::string_view faction) {
+  for (const ShaderTint& t : FACTION_SHADER_TINTS)
+    if (t.faction == faction) return &t;
+  return nullptr;
+}
+
 }  // namespace xianlu::FactionBackgroundPicker

@@ -60,6 +60,15 @@ CloudArchiveMetadata build_metadata(const CloudPack& pack) {
              {"sand", json::get_int(summary, "sand")},
              {"ra", json::get_int(summary, "run_active")},
              {"age", json::get_int(summary, "age")}};
+  // The realm of the life in progress, so the other phone can name it: the
+  // index and whether it walks the demon path (the tag that renames the top realm).
+  const Json* character = json::at_path(cloud_pack_object(pack, "stores"), {"run_save", "run", "game_state", "character"});
+  if (character && character->is_object()) {
+    extra["rl"] = json::get_int(*character, "realm");
+    bool demon = false;
+    for (const std::string& tag : json::string_list(json::array_ref(*character, "tags"))) demon = demon || tag == "魔道中人";
+    extra["dm"] = demon ? 1 : 0;
+  }
   return Json{{"name", PACK_NAME},
               {"summary", summary_line(summary)},
               {"extra", extra.dump(-1, ' ', false, Json::error_handler_t::replace)},

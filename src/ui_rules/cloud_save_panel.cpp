@@ -98,9 +98,16 @@ CloudPanelRules::Column CloudPanelRules::local_column(const Json& summary, const
 }
 
 CloudPanelRules::Column CloudPanelRules::cloud_column(const Json& extra) {
+  // Packs that name the realm ("rl", "dm") show it as the local side does; older ones the age alone.
+  Json run = Json::object();
+  if (json::has(extra, "rl")) {
+    Json tags = Json::array();
+    if (json::get_int(extra, "dm") != 0) tags.push_back("魔道中人");
+    run = Json{{"run", {{"game_state", {{"character", {{"realm", json::get_int(extra, "rl")}, {"tags", tags}}}}}}}};
+  }
   return column(json::get_int(extra, "ts"), json::get_int(extra, "ec"), json::get_int(extra, "dmp"),
                 json::get_int(extra, "sand"), json::get_bool(extra, "ra", false) || json::get_int(extra, "ra") != 0,
-                realm_age_text(Json::object(), json::get_int(extra, "age")));
+                realm_age_text(run, json::get_int(extra, "age")));
 }
 
 }  // namespace xianlu

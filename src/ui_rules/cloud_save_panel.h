@@ -79,7 +79,8 @@ class CloudPanelRules {
   };
   // The local side from get_local_summary and the local run save; the cloud
   // side from the conflict's metadata (`ts`, `ec`, `dmp`, `sand`, `ra`,
-  // `age`), which carries no realm, so it shows the age alone.
+  // `age`, and the realm `rl` with the demon flag `dm` where the pack has
+  // them; a pack without them shows the age alone).
   static Column local_column(const Json& summary, const Json& run_save);
   static Column cloud_column(const Json& extra);
 };

@@ -127,7 +127,7 @@ double entry_total_seconds() {
          (ENTRY_LAYER_COUNT - 1) * ENTRY_FULL_LAYER_INTERVAL;
 }
 
-std::string format_ending_body_text(std::string_view raw) {
+std::string _format_ending_body_text(std::string_view raw) {
   std::u32string s = text::to_u32(text::trim(raw));
   const std::u32string nian = U"享年";
   if (std::size_t at = s.find(nian); at != std::u32string::npos && at > 0) {

@@ -58,7 +58,7 @@ double auto_open_delay(bool had_toasts);
 double entry_total_seconds();
 
 // The ending text one clause a line, no punctuation, the opening age clause dropped.
-std::string format_ending_body_text(std::string_view text);
+std::string _format_ending_body_text(std::string_view text);
 // The title's colour by ending type.
 std::string title_color(std::string_view ending_type);
 // "%s · 享年%s岁 · %s".

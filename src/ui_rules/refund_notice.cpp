@@ -5,7 +5,7 @@
 
 namespace xianlu {
 
-std::optional<RefundNotice::Shown> RefundNotice::take(SaveManager& save_manager) {
+std::optional<RefundNotice::Shown> RefundNotice::try_show(SaveManager& save_manager) {
   const Json notice = save_manager.consume_possession_refund_notice();
   if (!notice.is_object() || notice.empty()) return std::nullopt;
   Shown shown;

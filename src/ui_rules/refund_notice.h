@@ -26,7 +26,7 @@ class RefundNotice {
     std::string body;
   };
   // Consumes the pending notice; what to show, or nothing for none or for no sand.
-  static std::optional<Shown> take(SaveManager& save_manager);
+  static std::optional<Shown> try_show(SaveManager& save_manager);
   static std::string _body_text(std::int64_t sand, const std::vector<std::string>& items);
 };
 

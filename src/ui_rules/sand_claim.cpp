@@ -1,6 +1,7 @@
 #include "ui_rules/sand_claim.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/format.h"
 #include "meta/meta_progression_definitions.h"
@@ -156,6 +157,49 @@ SandClaim::Outcome SandClaim::give_up_pending_ad() {
   _ad_pending = false;
   out.error = "广告长时间未响应，请稍后再试。";
   return out;
+}
+
+namespace {
+double unit(double x) { return std::clamp(x, 0.0, 1.0); }
+double quad_in_out(double x) {
+  x = unit(x);
+  return x < 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x);
+}
+// Eases out past the target and back (the common "back" curve).
+double back_out(double x) {
+  constexpr double c1 = 1.70158, c3 = c1 + 1.0;
+  x = unit(x) - 1.0;
+  return 1.0 + c3 * x * x * x + c1 * x * x;
+}
+}  // namespace
+
+double SandClaimMotion::die_angle(int die, double t) {
+  const int i = die == 1 ? 1 : 0;
+  const double rest = REST_ANGLE[i];
+  if (t < 0) return rest;
+  return rest + 4.0 * M_PI * quad_in_out((t - SPIN_STAGGER * i) / SPIN_SECONDS);
+}
+
+double SandClaimMotion::die_scale(double since_settle) {
+  if (since_settle < 0) return 1.0;
+  return BOUNCE_SCALE + (1.0 - BOUNCE_SCALE) * back_out(since_settle / BOUNCE_SECONDS);
+}
+
+double SandClaimMotion::fade(double t, double in, double hold, double out) {
+  if (t < 0 || t >= in + hold + out) return 0.0;
+  if (t < in) return unit(t / in);
+  if (t < in + hold) return 1.0;
+  return 1.0 - unit((t - in - hold) / out);
+}
+
+double SandClaimMotion::double_alpha(double since_finish) {
+  return since_finish < 0 ? 0.0 : unit(since_finish / DOUBLE_FADE_IN);
+}
+
+SandClaimMotion::Tint SandClaimMotion::sand_flash(double since_finish) {
+  if (since_finish < 0) return {};
+  const double m = unit(since_finish / FLASH_SECONDS);
+  return {1.45 + (1.0 - 1.45) * m, 1.3 + (1.0 - 1.3) * m, 0.85 + (1.0 - 0.85) * m};
 }
 
 }  // namespace xianlu

@@ -99,4 +99,40 @@ class SandClaim {
   std::int64_t _final = 0;
 };
 
+// How the claim moves, as values at a time since each motion began: the dice
+// spin and bounce, the bonus line and the notices fade, the sand line
+// flashes. Negative times are "not begun".
+struct SandClaimMotion {
+  static constexpr double REST_ANGLE[2] = {-0.21, 0.17};
+  static constexpr double SPIN_SECONDS = 0.63;
+  static constexpr double SPIN_STAGGER = 0.08;
+  static constexpr double SETTLE_AT = 0.63;  // seven flickers of 0.09 s
+  static constexpr double BOUNCE_SCALE = 1.24;
+  static constexpr double BOUNCE_SECONDS = 0.3;
+  static constexpr double FINISH_AFTER_SETTLE = 0.34;
+  static constexpr double FLOAT_IN = 0.25, FLOAT_HOLD = 1.1, FLOAT_OUT = 0.7;
+  static constexpr double NOTICE_IN = 0.15, NOTICE_HOLD = 1.6, NOTICE_OUT = 0.4;
+  static constexpr double DOUBLE_FADE_IN = 0.25;
+  static constexpr double FLASH_SECONDS = 0.7;
+
+  // Radians of die 0 or 1, `t` after the roll began: two full turns from
+  // its rest angle, the second die a step later (quadratic in and out).
+  static double die_angle(int die, double t);
+  // A settled die jumps to 1.24 and eases back to 1 with an overshoot.
+  static double die_scale(double since_settle);
+  // A fade in, a hold and a fade out; 0 outside them.
+  static double fade(double t, double in, double hold, double out);
+  static double float_alpha(double t) { return fade(t, FLOAT_IN, FLOAT_HOLD, FLOAT_OUT); }
+  static double notice_alpha(double t) { return fade(t, NOTICE_IN, NOTICE_HOLD, NOTICE_OUT); }
+  static double float_seconds() { return FLOAT_IN + FLOAT_HOLD + FLOAT_OUT; }
+  static double notice_seconds() { return NOTICE_IN + NOTICE_HOLD + NOTICE_OUT; }
+  // The doubled-claim button's alpha after the roll finished.
+  static double double_alpha(double since_finish);
+  // The sand line's tint after the claim finished: warm at once, white after 0.7 s.
+  struct Tint {
+    double r = 1.0, g = 1.0, b = 1.0;
+  };
+  static Tint sand_flash(double since_finish);
+};
+
 }  // namespace xianlu

@@ -24,11 +24,8 @@ bool TitleGate::is_waiting_state(std::string_view state) {
          state == T::STATE_COMPLIANCE_CHECKING;
 }
 
-TitleGateView TitleGate::compute(const TitleGateInputs& in) {
+void TitleGate::_refresh_taptap_login_gate(const TitleGateInputs& in, TitleGateView& v) {
   const bool ready = in.auth_state == TapTapService::STATE_READY;
-  const bool error = in.auth_state == TapTapService::STATE_ERROR;
-  TitleGateView v;
-  // Login gate.
   v.login_panel = in.consent && !ready;
   v.settings_overlay = in.consent && ready;
   if (!in.consent)
@@ -38,23 +35,31 @@ TitleGateView TitleGate::compute(const TitleGateInputs& in) {
   v.waiting = in.consent && !ready && is_waiting_state(in.auth_state);
   v.login_button = in.consent && !ready && !v.waiting;
   v.login_button_disabled = v.waiting;
+}
+
+void TitleGate::_refresh_jiaomo_title_actions(const TitleGateInputs& in, TitleGateView& v) {
+  v.ink_actions = in.ink_theme;
+  if (!in.ink_theme) return;
+  const bool open = in.consent && in.auth_state == TapTapService::STATE_READY;
+  v.ink_start = open;
+  v.ink_start_caption = in.has_save && in.save_restore_supported ? INK_CONTINUE_TEXT : INK_NEW_LIFE_TEXT;
+  v.ink_past = open && in.has_archived_endings;
+  v.ink_dao = open;
+  v.ink_about = open;
+}
+
+TitleGateView TitleGate::compute(const TitleGateInputs& in) {
+  const bool ready = in.auth_state == TapTapService::STATE_READY;
+  const bool error = in.auth_state == TapTapService::STATE_ERROR;
+  TitleGateView v;
+  _refresh_taptap_login_gate(in, v);
   // Consent and offline start: cutting the network offers no way round a
   // check the player never passed.
   v.consent_overlay = !in.consent && !error;
   v.offline_start = error && in.signed_in_before;
-  // Entries.
-  const bool open = in.consent && ready;
-  const bool can_continue = in.has_save && in.save_restore_supported;
-  v.ink_actions = in.ink_theme;
-  if (in.ink_theme) {
-    v.ink_start = open;
-    v.ink_start_caption = can_continue ? INK_CONTINUE_TEXT : INK_NEW_LIFE_TEXT;
-    v.ink_past = open && in.has_archived_endings;
-    v.ink_dao = open;
-    v.ink_about = open;
-    return v;  // the ink theme hides the default entries
-  }
-  if (!open) return v;
+  _refresh_jiaomo_title_actions(in, v);
+  // The ink theme hides the default entries.
+  if (in.ink_theme || !(in.consent && ready)) return v;
   v.start_button = true;
   v.start_caption = in.has_save ? CONTINUE_TEXT : NEW_LIFE_TEXT;
   v.new_life_button = in.has_save;
@@ -66,5 +71,19 @@ TitleGateView TitleGate::compute(const TitleGateInputs& in) {
 }
 
 double TitleGate::login_bar_value(double t) { return 10.0 + 60.0 * (0.5 - 0.5 * std::cos(2.6 * t)); }
+
+TitleBackgroundLoad::Step TitleBackgroundLoad::frame(Status status) {
+  if (_done) return Step::wait;
+  ++_frames;
+  if (status == Status::ready) {
+    _done = true;
+    return Step::show_loaded;
+  }
+  if (status == Status::failed || _frames >= MAX_FRAMES) {
+    _done = true;
+    return Step::load_foreground;
+  }
+  return Step::wait;
+}
 
 }  // namespace xianlu

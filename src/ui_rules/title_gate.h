@@ -67,8 +67,28 @@ class TitleGate {
   // Whether the state is one the player waits through.
   static bool is_waiting_state(std::string_view state);
   static TitleGateView compute(const TitleGateInputs& in);
+  // The two steps of compute: the login panel, bar and button; the ink theme's entries.
+  static void _refresh_taptap_login_gate(const TitleGateInputs& in, TitleGateView& v);
+  static void _refresh_jiaomo_title_actions(const TitleGateInputs& in, TitleGateView& v);
   // The login bar's value after `t` seconds shown: a swing between 10 and 70.
   static double login_bar_value(double t);
+};
+
+// The title background's load: in the background for at most 120 frames,
+// then in the foreground; one decision a frame from the loader's status.
+class TitleBackgroundLoad {
+ public:
+  static constexpr int MAX_FRAMES = 120;
+  enum class Status { loading, ready, failed };
+  enum class Step { wait, show_loaded, load_foreground };
+  // One frame has passed with the background load in this status.
+  Step frame(Status status);
+  int frames() const { return _frames; }
+  bool done() const { return _done; }
+
+ private:
+  int _frames = 0;
+  bool _done = false;
 };
 
 }  // namespace xianlu

@@ -31,13 +31,13 @@ TitleScreenModel::TitleScreenModel(Services& services) : _services(services) {
   _consent_link = tap.privacy_consent_changed.connect([this](bool granted) {
     if (granted) {
       send_title_viewed();
-      hide_consent();
+      _hide_privacy_consent_overlay();
     } else {
-      show_consent("");
+      _show_privacy_consent_overlay("");
     }
     _refresh_save_state();
   });
-  _theme_link = _services.theme_manager().theme_changed.connect([this](const std::string&) { _refresh_save_state(); });
+  _theme_link = _services.theme_manager().theme_changed.connect([this](const std::string&) { _apply_visual_theme(); });
 }
 
 TitleScreenModel::~TitleScreenModel() {
@@ -54,7 +54,7 @@ TitleScreenModel::Built TitleScreenModel::build() {
   _services.save_manager().migrate_stale_run_save();
   TapTapService& tap = _services.taptap_service();
   const bool consent = tap.has_privacy_consent();
-  if (consent) built.refund = RefundNotice::take(_services.save_manager());
+  if (consent) built.refund = RefundNotice::try_show(_services.save_manager());
   if (consent) {
     send_title_viewed();
     tap.refresh_auth_state();
@@ -82,11 +82,14 @@ void TitleScreenModel::_refresh_save_state() {
   if (_gate.consent_overlay)
     _consent_overlay = true;  // shown with whatever message it carries
   else
-    hide_consent();
+    _hide_privacy_consent_overlay();
   gate_changed.emit();
 }
 
-std::string TitleScreenModel::dao_marks_tooltip() const {
+// The layout follows the theme by its bindings; the gate decides the entries of the theme in force.
+void TitleScreenModel::_apply_visual_theme() { _refresh_save_state(); }
+
+std::string TitleScreenModel::_dao_marks_tooltip_text() const {
   SaveManager& saves = _services.save_manager();
   const Json dao = saves.get_dao_mark_profile();
   const Json* nodes = json::find(dao, "nodes");
@@ -113,13 +116,13 @@ double TitleScreenModel::login_bar_value() const { return TitleGate::login_bar_v
 
 // --- consent overlay ---
 
-void TitleScreenModel::show_consent(const std::string& message) {
+void TitleScreenModel::_show_privacy_consent_overlay(const std::string& message) {
   _consent_overlay = true;
   _consent_message = message;
   gate_changed.emit();
 }
 
-void TitleScreenModel::hide_consent() {
+void TitleScreenModel::_hide_privacy_consent_overlay() {
   _consent_overlay = false;
   _consent_message.clear();
 }
@@ -137,17 +140,17 @@ void TitleScreenModel::accept_privacy() {
   const Json answer = _services.taptap_service().set_privacy_consent_granted(true);
   if (!json::get_bool(answer, "ok", false)) {
     const std::string message = json::get_string(answer, "message");
-    show_consent(message.empty() ? CONSENT_SAVE_FAILED : message);
+    _show_privacy_consent_overlay(message.empty() ? CONSENT_SAVE_FAILED : message);
     return;
   }
   send_title_viewed();
-  hide_consent();
+  _hide_privacy_consent_overlay();
   _refresh_save_state();
 }
 
 void TitleScreenModel::decline_privacy() {
   _services.taptap_service().set_privacy_consent_granted(false);
-  show_consent(DECLINED);
+  _show_privacy_consent_overlay(DECLINED);
 }
 
 // --- entries ---
@@ -156,7 +159,7 @@ bool TitleScreenModel::entry_guard() {
   TapTapService& tap = _services.taptap_service();
   if (tap.is_ready()) return true;
   if (!tap.has_privacy_consent()) {
-    show_consent(ENTRY_NEEDS_CONSENT);
+    _show_privacy_consent_overlay(ENTRY_NEEDS_CONSENT);
     return false;
   }
   _status_override = TitleGate::LOGIN_PROMPT_TEXT;
@@ -166,7 +169,7 @@ bool TitleScreenModel::entry_guard() {
   return false;
 }
 
-void TitleScreenModel::on_start() {
+void TitleScreenModel::_on_start() {
   if (!entry_guard()) return;
   TapTapService& tap = _services.taptap_service();
   tap.track_event("start_button_pressed",
@@ -225,7 +228,7 @@ void TitleScreenModel::on_about() {
 void TitleScreenModel::on_login() {
   TapTapService& tap = _services.taptap_service();
   if (!tap.has_privacy_consent()) {
-    show_consent(LOGIN_NEEDS_CONSENT);
+    _show_privacy_consent_overlay(LOGIN_NEEDS_CONSENT);
     return;
   }
   tap.track_event("taptap_login_button_pressed", Json{{"auth_state", tap.get_auth_state()}});
@@ -238,7 +241,7 @@ void TitleScreenModel::on_login() {
   if (tap.get_auth_state() == before && _status_override) gate_changed.emit();
 }
 
-void TitleScreenModel::on_offline_start() {
+void TitleScreenModel::_on_offline_start() {
   _services.save_manager().migrate_stale_run_save();
   _services.taptap_service().set_privacy_consent_granted(true);
   continue_or_setup("StartScreen: offline: 存档恢复失败，已删除损坏存档");

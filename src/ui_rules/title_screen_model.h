@@ -62,18 +62,20 @@ class TitleScreenModel {
 
   // `_refresh_save_state`: recomputes the gate from the services.
   void _refresh_save_state();
+  // `theme_changed`: the theme's entries and looks.
+  void _apply_visual_theme();
   const TitleGateView& gate() const { return _gate; }
   // The status text, including what the last action said until the next gate pass.
   std::string status_text() const { return _status_override ? *_status_override : _gate.status_text; }
   bool consent_overlay_visible() const { return _consent_overlay; }
   std::string consent_message() const { return _consent_message; }
-  std::string dao_marks_tooltip() const;
+  std::string _dao_marks_tooltip_text() const;
   // Advances the login bar while it is visible; its value.
   double advance_login_bar(double delta_sec);
   double login_bar_value() const;
 
   // --- actions ---
-  void on_start();
+  void _on_start();
   // True when the new-life confirmation opens.
   bool on_new_life();
   void confirm_new_life();
@@ -83,15 +85,15 @@ class TitleScreenModel {
   void on_login();
   void accept_privacy();
   void decline_privacy();
-  void on_offline_start();
+  void _on_offline_start();
   // Switches the visual theme; false when the choice was not stored.
   bool select_theme(const std::string& theme_id);
 
  private:
   bool entry_guard();
   void continue_or_setup(const char* warning);
-  void show_consent(const std::string& message);
-  void hide_consent();
+  void _show_privacy_consent_overlay(const std::string& message);
+  void _hide_privacy_consent_overlay();
   void send_title_viewed();
 
   Services& _services;

@@ -51,5 +51,25 @@ TEST(FactionBackgroundPicker, TheMostHeldFactionOfTheSevenBestWins) {
   EXPECT_EQ(FBP::pick_faction(Json::array()), "");
 }
 
+TEST(FactionBackgroundPicker, ATieAtTheTopVoidsWhateverTheLowerCounts) {
+  Json tie = Json::array({life(90, 5, "sanxian_hermit"), life(90, 5, "sanxian_truce"), life(90, 5, "demonic_ascension"),
+                          life(90, 5, "demonic_ascension"), life(90, 5, "ascended")});
+  EXPECT_EQ(FBP::pick_faction(tie), "");
+  Json lone = Json::array({life(90, 5, "ascended")});
+  for (int i = 0; i < 6; ++i) lone.push_back(life(80, 4, "sanxian_hermit", i));
+  EXPECT_EQ(FBP::pick_faction(lone), "飞升");
+}
+
+// Only three factions carry a picture and a tint; "归墟" and "" carry neither.
+TEST(FactionBackgroundPicker, PicturesAndTintsBelongToThreeFactions) {
+  EXPECT_EQ(FBP::background_texture("散仙"), "assets/ui/backgrounds/bg_past_lives_sanxian_heilan.png");
+  ASSERT_NE(FBP::shader_tint("堕魔"), nullptr);
+  EXPECT_DOUBLE_EQ(FBP::shader_tint("堕魔")->glow[1], 0.45);
+  for (const char* none : {"归墟", ""}) {
+    EXPECT_TRUE(FBP::background_texture(none).empty()) << none;
+    EXPECT_EQ(FBP::shader_tint(none), nullptr) << none;
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -47,7 +47,7 @@ TEST(CloudPack, MetadataAndExtraInShortKeys) {
   EXPECT_EQ(meta["playtime"], 0);
   const CloudMetaExtra extra = Pack::parse_extra(meta["extra"].get<std::string>());
   EXPECT_EQ(extra, (Json{{"revision", 9}, {"sv", 44}, {"pv", 3}, {"av", 1}, {"app", "1.2.0"}, {"ts", 1767000123},
-                         {"ec", 2}, {"dmp", 12}, {"sand", 340}, {"ra", 1}, {"age", 61}}));
+                         {"ec", 2}, {"dmp", 12}, {"sand", 340}, {"ra", 1}, {"age", 61}, {"rl", 0}, {"dm", 0}}));
   EXPECT_EQ(meta["extra"].get<std::string>().find('\n'), std::string::npos) << "compact text";
 
   Json broken = pack;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "past_lives_probe.h"
 #include "run_probe.h"
 #include "support/ui_test_env.h"
 
@@ -32,6 +33,7 @@ class QuickSetup : public QObject {
   void qmlEngineAvailable(QQmlEngine* engine) {
     xianlu::AppContext::configure_engine(*engine);
     xianlu::test::register_setup_probe();
+    xianlu::test::register_past_lives_probe();
   }
   void cleanupTestCase() { _context.reset(); }
 

@@ -6,7 +6,9 @@ import XianluTest
 // A seeded life begun from the title and the setup screen and played on the
 // run screen as a player plays it: every card's
 // first enabled option is clicked as soon as it is live, the clock is stepped,
-// and at the ending card "查看结局" hands the one new archive entry on.
+// and at the ending card "查看结局" hands the one new archive entry on to the
+// ending screen, where the claim opens by itself, the dice are rolled, the
+// bonus is claimed directly and "返回" leads to the title.
 Item {
     id: root
     width: 720
@@ -44,7 +46,7 @@ Item {
             return null
         }
 
-        function test_a_whole_life_to_the_ending_screen() {
+        function test_a_whole_life_to_the_ending_screen_and_back_to_the_title() {
             RunProbe.seed(20261231)
             const archived_before = RunProbe.archive_count()
             const shell = createTemporaryObject(shell_component, root)
@@ -83,10 +85,36 @@ Item {
             verify(clicks > 3)
             compare(AppContext.router.requested_path, "scenes/ending_screen")
             compare(RunProbe.archive_count(), archived_before + 1)
-            const staged = RunProbe.take_staged_entry()
-            compare(staged._fresh_settlement, true)
-            compare(staged.id, RunProbe.first_archive_id())
             verify(!RunProbe.has_run_save())
+
+            // The ending screen takes the life over as a fresh settlement.
+            tryCompare(AppContext.router, "current_path", "scenes/ending_screen")
+            tryVerify(function() { return shell.screen !== screen && shell.screen !== null })
+            const ending = shell.screen
+            compare(ending.mode, "fresh_settlement")
+            verify(findChild(ending, "EntryBlack").visible, "the entry plays under its cover")
+            const sand_before = SetupProbe.sand()
+            // The claim opens by itself: at 2.5 s, or at 7.8 s after the life's toasts.
+            for (let t = 0; t < 80 && !ending.popup_visible; ++t) AppContext.clock.advance(0.1)
+            verify(ending.popup_visible, "the claim popup opened by itself")
+            const roll = findChild(ending, "SandRollButton")
+            tryVerify(function() { return roll.visible && roll.width > 0 })
+            mouseClick(roll)
+            AppContext.clock.advance(1.0)
+            const direct = findChild(ending, "SandDirectClaimButton")
+            tryVerify(function() { return direct.visible && direct.enabled })
+            const bonus = ending.claim_bonus
+            verify(bonus >= 2 && bonus <= 12, "two dice: " + bonus)
+            wait(50)
+            mouseClick(direct)
+            verify(!ending.popup_visible)
+            compare(SetupProbe.sand(), Math.min(3000, sand_before + bonus))
+
+            AppContext.clock.advance(5.0)
+            const back = findChild(ending, "RestartButton")
+            compare(back.text, "返回")
+            mouseClick(back)
+            tryCompare(AppContext.router, "current_path", "scenes/start_screen")
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "services/services.h"
 #include "platform/taptap_service.h"
 #include "services/theme_manager.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
 #include "shot_registry.h"
 
 namespace {
@@ -18,6 +20,12 @@ void fix_background(xianlu::test::ShotStage& stage) {
   cfg.save(stage.context().services().data_dir() / xianlu::TitleBackgroundPool::CFG_FILE_NAME);
 }
 
+// Frame by frame until the entry animation and the background's load and
+// fade are over, however the background load went (at most 120 frames).
+void settle(xianlu::test::ShotStage& stage) {
+  for (int i = 0; i < 180; ++i) stage.advance(1.0 / 60.0);
+}
+
 }  // namespace
 
 // Signed in on the desktop, entry animation over, background faded in.
@@ -25,7 +33,7 @@ XIANLU_SCREENSHOT(title_ready) {
   fix_background(stage);
   stage.context().services().taptap_service().set_privacy_consent_granted(true);
   stage.go("scenes/start_screen");
-  stage.advance(2.2);
+  settle(stage);
 }
 
 XIANLU_SCREENSHOT(title_ink_theme) {
@@ -33,14 +41,14 @@ XIANLU_SCREENSHOT(title_ink_theme) {
   stage.context().services().taptap_service().set_privacy_consent_granted(true);
   stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
   stage.go("scenes/start_screen");
-  stage.advance(2.2);
+  settle(stage);
 }
 
 // First start: the consent overlay over the title.
 XIANLU_SCREENSHOT(title_consent) {
   fix_background(stage);
   stage.go("scenes/start_screen");
-  stage.advance(2.2);
+  settle(stage);
 }
 
 // The gear's panel open over the title.
@@ -48,7 +56,30 @@ XIANLU_SCREENSHOT(title_settings_panel) {
   fix_background(stage);
   stage.context().services().taptap_service().set_privacy_consent_granted(true);
   stage.go("scenes/start_screen");
-  stage.advance(2.2);
+  settle(stage);
   if (QQuickItem* overlay = stage.find("AudioSettingsOverlay")) QMetaObject::invokeMethod(overlay, "toggle_panel");
   stage.advance(0.1);
+}
+
+// The first deletion dialog over the gear's panel.
+XIANLU_SCREENSHOT(title_delete_dialog) {
+  fix_background(stage);
+  stage.context().services().taptap_service().set_privacy_consent_granted(true);
+  stage.go("scenes/start_screen");
+  settle(stage);
+  if (QQuickItem* overlay = stage.find("AudioSettingsOverlay")) {
+    QMetaObject::invokeMethod(overlay, "toggle_panel");
+    QMetaObject::invokeMethod(overlay, "open_delete_dialog");
+  }
+  stage.advance(0.1);
+}
+
+// A refund notice over the title as the entry animation ends.
+XIANLU_SCREENSHOT(title_refund_notice) {
+  fix_background(stage);
+  stage.context().services().taptap_service().set_privacy_consent_granted(true);
+  stage.context().services().save_manager().profile_store().set_pending_possession_refund(
+      xianlu::Json{{"sand", 45}, {"items", {"青玉葫芦", "护心镜"}}});
+  stage.go("scenes/start_screen");
+  settle(stage);
 }

@@ -48,7 +48,7 @@ TEST(EndingRules, EndingTextStandsOneClauseALine) {
       {"某某享年岁，无名。", "某某享年岁\n无名"},
       {"", ""},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(R::format_ending_body_text(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(R::_format_ending_body_text(in), out) << in;
 }
 
 TEST(EndingRules, TitleColourAndSummaryOfAnEmptyLife) {

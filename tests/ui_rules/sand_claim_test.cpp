@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +159,51 @@ TEST_F(Claim, AnAdRefusedOffThePhoneBringsTheButtonsBack) {
       {"sand_storage_capped", "轮回沙已达上限，先去花一些再领取。"},
       {"sand_grant_failed", "领取失败，请稍后再试。"}};
   for (const auto& [code, text] : codes) EXPECT_EQ(SandClaim::ad_error_text(code), text) << code;
+}
+
+TEST(ClaimMotion, TheDiceTurnTwiceAndSettleWithAnOvershootingBounce) {
+  using M = SandClaimMotion;
+  // At rest before the roll, two whole turns later at rest again; the second
+  // die starts a step after the first.
+  for (int die : {0, 1}) {
+    EXPECT_DOUBLE_EQ(M::die_angle(die, -1.0), M::REST_ANGLE[die]);
+    EXPECT_NEAR(std::remainder(M::die_angle(die, 2.0) - M::REST_ANGLE[die], 2 * M_PI), 0.0, 1e-9);
+  }
+  EXPECT_DOUBLE_EQ(M::die_angle(1, M::SPIN_STAGGER), M::REST_ANGLE[1]);
+  EXPECT_GT(M::die_angle(0, M::SPIN_STAGGER), M::REST_ANGLE[0]);
+  EXPECT_NEAR(M::die_angle(0, M::SPIN_SECONDS / 2) - M::REST_ANGLE[0], 2 * M_PI, 1e-9);
+  EXPECT_DOUBLE_EQ(M::die_scale(0.0), 1.24);
+  double lowest = 2.0;
+  for (double t = 0.0; t <= M::BOUNCE_SECONDS; t += 0.01) lowest = std::min(lowest, M::die_scale(t));
+  EXPECT_LT(lowest, 1.0);  // overshoots below its size before it rests
+  EXPECT_DOUBLE_EQ(M::die_scale(M::BOUNCE_SECONDS), 1.0);
+  EXPECT_DOUBLE_EQ(M::die_scale(-0.1), 1.0);
+}
+
+TEST(ClaimMotion, LinesFadeInHoldAndOutAndTheSandLineFlashesBackToWhite) {
+  using M = SandClaimMotion;
+  struct Case {
+    double t, float_alpha, notice_alpha;
+  };
+  for (const Case& c : std::vector<Case>{{-0.1, 0, 0},
+                                         {0.0, 0, 0},
+                                         {0.15, 0.6, 1},
+                                         {1.0, 1, 1},
+                                         {1.95, 1 - 0.6 / 0.7, 0.5},
+                                         {1.7, 0.5, 1},
+                                         {2.05, 0, 0.25},
+                                         {2.2, 0, 0}}) {
+    EXPECT_NEAR(M::float_alpha(c.t), c.float_alpha, 1e-9) << c.t;
+    EXPECT_NEAR(M::notice_alpha(c.t), c.notice_alpha, 1e-9) << c.t;
+  }
+  EXPECT_DOUBLE_EQ(M::float_seconds(), 2.05);
+  EXPECT_DOUBLE_EQ(M::notice_seconds(), 2.15);
+  EXPECT_DOUBLE_EQ(M::double_alpha(0.125), 0.5);
+  const M::Tint start = M::sand_flash(0.0), end = M::sand_flash(0.7), none = M::sand_flash(-1.0);
+  EXPECT_DOUBLE_EQ(start.r, 1.45);
+  EXPECT_DOUBLE_EQ(start.g, 1.3);
+  EXPECT_DOUBLE_EQ(start.b, 0.85);
+  for (const M::Tint& t : {end, none}) EXPECT_DOUBLE_EQ(t.r + t.g + t.b, 3.0);
 }
 
 }  // namespace

@@ -104,8 +104,16 @@ TEST(CloudSavePanelTest, TheConflictColumnsReadBothSides) {
   EXPECT_EQ(local.run, "局中 炼气31岁");
   const auto cloud = CloudPanelRules::cloud_column(Json{{"ec", 5}, {"dmp", 66}, {"sand", 8}, {"ra", 1}, {"age", 70}});
   EXPECT_EQ(cloud.lives_and_points, "前世 5 段 · 道痕点 66");
-  EXPECT_EQ(cloud.run, "局中 70岁");
+  EXPECT_EQ(cloud.run, "局中 70岁") << "an older pack names no realm";
   EXPECT_EQ(CloudPanelRules::cloud_column(Json::object()).run, "未在局中");
+  struct Case {
+    Json extra;
+    const char* run;
+  };
+  for (const Case& c : {Case{Json{{"ra", 1}, {"age", 88}, {"rl", 2}, {"dm", 0}}, "局中 筑基88岁"},
+                        Case{Json{{"ra", 1}, {"age", 900}, {"rl", 5}, {"dm", 1}}, "局中 天魔900岁"},
+                        Case{Json{{"ra", 1}, {"age", 40}, {"rl", 9}}, "局中 40岁"}})
+    EXPECT_EQ(CloudPanelRules::cloud_column(c.extra).run, c.run) << c.extra.dump();
 }
 
 TEST(CloudSavePanelTest, RestoreTakesTwoTapsWithinSixSeconds) {

@@ -108,6 +108,20 @@ TEST(TitleGateTest, TheLoginBarSwingsBetweenTenAndSeventy) {
   EXPECT_NEAR(TitleGate::login_bar_value(2 * 3.14159265 / 2.6), 10.0, 1e-6);  // one period
 }
 
+TEST(TitleGateTest, TheBackgroundWaitsAtMostOneHundredTwentyFramesThenLoadsInTheForeground) {
+  using L = TitleBackgroundLoad;
+  L slow;
+  for (int i = 1; i < L::MAX_FRAMES; ++i) ASSERT_EQ(slow.frame(L::Status::loading), L::Step::wait) << i;
+  EXPECT_EQ(slow.frame(L::Status::loading), L::Step::load_foreground);
+  EXPECT_EQ(slow.frame(L::Status::ready), L::Step::wait) << "decided once";
+  L quick;
+  quick.frame(L::Status::loading);
+  EXPECT_EQ(quick.frame(L::Status::ready), L::Step::show_loaded);
+  EXPECT_EQ(quick.frames(), 2);
+  L broken;
+  EXPECT_EQ(broken.frame(L::Status::failed), L::Step::load_foreground);
+}
+
 TEST(RefundNoticeTest, BodyTextNamesTheItemsAndTheSand) {
   EXPECT_EQ(RefundNotice::_body_text(30, {"青玉葫芦"}), "上一生身怀青玉葫芦，未逢其触发之机。\n所费 30 轮回沙，已尽数归还。");
   EXPECT_EQ(RefundNotice::_body_text(45, {"青玉葫芦", "护心镜"}),
@@ -137,7 +151,7 @@ TEST_F(TitleModelTest, FirstStartAsksForConsentAndDeclineSaysWhy) {
   EXPECT_TRUE(title->consent_overlay_visible());
   EXPECT_FALSE(title->gate().start_button);
   EXPECT_FALSE(title->gate().login_panel);
-  title->on_start();
+  title->_on_start();
   EXPECT_EQ(title->consent_message(), "请先同意隐私政策后再继续。");
   EXPECT_TRUE(scenes.empty());
   title->decline_privacy();
@@ -154,7 +168,7 @@ TEST_F(TitleModelTest, AcceptOnTheDesktopHandsOverToTheEntries) {
   EXPECT_TRUE(title->gate().start_button);
   EXPECT_EQ(title->gate().start_caption, "开启新生");
   EXPECT_FALSE(title->gate().login_panel);
-  title->on_start();
+  title->_on_start();
   EXPECT_EQ(scenes, std::vector<std::string>{"scenes/character_setup"});
 }
 
@@ -222,7 +236,7 @@ TEST(TitleModelLifeTest, ContinueRestoresAndADamagedSaveIsKeptAsideBeforeItIsDel
     title.build();
     EXPECT_EQ(title.gate().start_caption, "重拾道心");
     EXPECT_TRUE(title.gate().new_life_button);
-    title.on_start();
+    title._on_start();
     EXPECT_EQ(scenes, std::vector<std::string>{"scenes/main"});
   }
   // A save of this version whose life does not restore.
@@ -233,7 +247,7 @@ TEST(TitleModelLifeTest, ContinueRestoresAndADamagedSaveIsKeptAsideBeforeItIsDel
   TitleScreenModel title(services);
   title.scene_requested.connect([&](const std::string& s) { scenes.push_back(s); });
   title.build();
-  title.on_start();
+  title._on_start();
   EXPECT_EQ(scenes.size(), 1u);  // stayed on the title
   EXPECT_EQ(title.gate().start_caption, "开启新生");
   EXPECT_FALSE(title.gate().new_life_button);

@@ -20,10 +20,13 @@ SaveManager* saves() {
   AppContext* ctx = AppContext::instance();
   return ctx ? &ctx->services().save_manager() : nullptr;
 }
-void play(const char* id) {
-  if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QString::fromUtf8(id));
-}
 }  // namespace
+
+void DeveloperConsole::play(const char* id) {
+  const QString name = QString::fromUtf8(id);
+  Q_EMIT sound_requested(name);
+  if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(name);
+}
 
 const std::vector<const char*>& DeveloperConsole::REFRESH_OPERATIONS() {
   static const std::vector<const char*> ops = {"_hide_detail", "_refresh_save_state", "_refresh",

@@ -55,10 +55,13 @@ class DeveloperConsole : public QObject {
  Q_SIGNALS:
   void panel_changed();
   void current_screen_changed();
+  // An effect the console asks the audio service for, as it asks.
+  void sound_requested(const QString& id);
 
  private:
   void refresh_current_screen();
   void set_visible(bool visible);
+  void play(const char* id);
   bool _visible = false;
   QString _status;
   QPointer<QQuickItem> _screen;

@@ -25,6 +25,7 @@
 #include "store/save_manager.h"
 #include "systems/biography_builder.h"
 #include "title/start_screen.h"
+#include "ui_rules/dao_mark_epic_rules.h"
 #include "ui_rules/ending_screen_rules.h"
 #include "ui_rules/sand_claim.h"
 
@@ -37,9 +38,8 @@ namespace {
 constexpr int CHIP_FONT = 18;
 constexpr double FLICKER_STEP = 0.09;
 constexpr int FLICKER_COUNT = 7;
-constexpr double SETTLE_SECONDS = 0.34;
-constexpr double FLOAT_SECONDS = 0.25 + 1.1 + 0.7;
-constexpr double NOTICE_SECONDS = 0.15 + 1.6 + 0.4;
+constexpr double SETTLE_SECONDS = SandClaimMotion::FINISH_AFTER_SETTLE;
+using Motion = SandClaimMotion;
 
 QVariantList to_pill_list(const std::vector<R::PillLook>& pills) {
   QVariantList out;
@@ -153,7 +153,7 @@ void EndingScreen::build() {
       type, _fulfillment_tier, json::get_string(entry, "id"), female, json::get_array(_character, "tags"),
       [](std::string_view rel) { return ContentDir::exists(rel); }));
   _dao_mark_pills = to_pill_list(R::dao_mark_pills(_dao_marks, _tier_highlight_axes, CHIP_FONT));
-  _body = QString::fromStdString(R::format_ending_body_text(json::get_string(_ending, "text")));
+  _body = QString::fromStdString(R::_format_ending_body_text(json::get_string(_ending, "text")));
   render_bio_tab();
   render_card(entry);
 
@@ -179,6 +179,17 @@ void EndingScreen::build() {
     if (!_cover_active) return;
     if (_now - _entry_started >= R::entry_total_seconds()) _cover_active = false;
     Q_EMIT entry_changed();
+  });
+  // The claim's motions ask for frames only while one of them runs.
+  connect(clock, &UiClock::ticked, this, [this](double now) {
+    const auto running = [now](double since, double seconds) { return since >= 0 && now - since <= seconds + 0.05; };
+    if (running(_roll_at, Motion::SETTLE_AT + Motion::SPIN_SECONDS) ||
+        running(_settled_at, Motion::BOUNCE_SECONDS) || running(_rolled_at, Motion::DOUBLE_FADE_IN) ||
+        running(_float_at, Motion::float_seconds()) || running(_notice_at, Motion::notice_seconds()) ||
+        running(_finished_at, Motion::FLASH_SECONDS)) {
+      _now = now;
+      Q_EMIT motion_changed();
+    }
   });
   const bool had_toasts = !_fresh_settlement_toasts.empty();
   if (had_toasts)
@@ -292,19 +303,18 @@ void EndingScreen::render_card(const Json& entry) {
 void EndingScreen::show_toasts() {
   if (_fresh_settlement_toasts.empty() || !isVisible()) return;
   Services* s = services();
-  Json epic = Json::array();
-  Json toasts = Json::array();
-  for (const Json& m : _fresh_settlement_toasts) {
-    const bool is_epic = json::get_int(m, "points") >= 30 && !json::get_string(m, "title").empty();
-    (is_epic ? epic : toasts).push_back(m);
-  }
-  if (s) epic = s->game_state().filter_unplayed_epic_marks(epic);
+  EpicMarkSplit split = DaoMarkEpicRules::split_epic_marks(_fresh_settlement_toasts);
+  if (s) split.epic = s->game_state().filter_unplayed_epic_marks(split.epic);
   _fresh_settlement_toasts = Json::array();
-  // The toast and reveal layers are not built yet: what would show is kept for them.
-  QVariantList shown;
-  for (const Json& t : toasts) shown.push_back(to_variant(t));
-  for (const Json& e : epic) shown.push_back(to_variant(e));
+  // The layout hands the toasts to `scenes/ui/DaoMarkToast` and the epic
+  // marks to `scenes/ui/DaoMarkEpicReveal` where those layers exist.
+  QVariantList toasts, epic, shown;
+  for (const Json& t : split.toasts) toasts.push_back(to_variant(t));
+  for (const Json& e : split.epic) epic.push_back(to_variant(e));
+  shown << toasts << epic;
   _shown_toasts = shown;
+  if (!toasts.isEmpty()) Q_EMIT toast_marks_due(toasts);
+  if (!epic.isEmpty()) Q_EMIT epic_marks_due(epic);
   if (!shown.isEmpty()) Q_EMIT toasts_shown();
 }
 
@@ -335,6 +345,7 @@ QVariantList EndingScreen::layer_alpha() const {
 QString EndingScreen::sand_text() const { return _claim ? QString::number(_claim->final_sand()) : QStringLiteral("0"); }
 bool EndingScreen::claim_link_visible() const { return _claim && _claim->link_visible(); }
 QString EndingScreen::total_text() const { return _claim ? QString::fromStdString(_claim->total_text()) : QString(); }
+int EndingScreen::claim_bonus() const { return _claim ? static_cast<int>(_claim->bonus()) : 0; }
 bool EndingScreen::roll_visible() const { return _claim && !_claim->rolled(); }
 bool EndingScreen::direct_visible() const { return _claim && _claim->rolled(); }
 bool EndingScreen::double_visible() const { return _claim && _claim->double_offered(); }
@@ -426,15 +437,20 @@ void EndingScreen::roll_dice() {
   const std::int64_t b = rng.range(1, 6);
   if (!_claim->begin_roll(a, b)) return;
   _flickering = true;
-  Q_EMIT claim_changed();
   UiClock* clock = ctx->clock();
+  _now = _roll_at = clock->now();
+  _settled_at = _rolled_at = -1.0;
+  Q_EMIT claim_changed();
   for (int i = 1; i <= FLICKER_COUNT; ++i)
     clock->after(FLICKER_STEP * i, this, [this, i] {
       if (!_popup_visible) return;
       Rng& r = global_rng();
       _flicker[0] = static_cast<int>(r.range(1, 6));
       _flicker[1] = static_cast<int>(r.range(1, 6));
-      if (i == FLICKER_COUNT) _flickering = false;
+      if (i == FLICKER_COUNT) {
+        _flickering = false;
+        if (AppContext* c = AppContext::instance()) _settled_at = c->clock()->now();
+      }
       Q_EMIT claim_changed();
     });
   _roll_token = clock->after(FLICKER_STEP * FLICKER_COUNT + SETTLE_SECONDS, this, [this] {
@@ -443,8 +459,12 @@ void EndingScreen::roll_dice() {
     _claim->finish_roll();
     _float = QString::fromStdString(tfmt("额外获得 %d 点轮回沙", _claim->bonus()));
     Q_EMIT claim_changed();
+    if (AppContext* c = AppContext::instance()) {
+      _rolled_at = _float_at = c->clock()->now();
+      Q_EMIT motion_changed();
+    }
     if (AppContext* c = AppContext::instance())
-      _float_token = c->clock()->after(FLOAT_SECONDS, this, [this] {
+      _float_token = c->clock()->after(Motion::float_seconds(), this, [this] {
         _float.clear();
         Q_EMIT claim_changed();
       });
@@ -454,7 +474,12 @@ void EndingScreen::roll_dice() {
 void EndingScreen::after_claim_step(const std::string& error, const std::string& notice) {
   if (!error.empty()) show_error(QString::fromStdString(error));
   if (!notice.empty()) show_notice(QString::fromStdString(notice));
-  if (_claim && _claim->finished()) _popup_visible = false;
+  if (_claim && _claim->finished()) {
+    if (_popup_visible || _finished_at < 0)
+      if (AppContext* ctx = AppContext::instance()) _finished_at = _now = ctx->clock()->now();
+    _popup_visible = false;
+    Q_EMIT motion_changed();
+  }
   if (_claim && !_claim->ad_pending() && _ad_token)
     if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_ad_token), _ad_token = 0;
   Q_EMIT claim_changed();
@@ -496,12 +521,35 @@ void EndingScreen::show_notice(const QString& text) {
   AppContext* ctx = AppContext::instance();
   _notice = text;
   if (!ctx) return;
+  _notice_at = _now = ctx->clock()->now();
   if (_notice_token) ctx->clock()->cancel(_notice_token);
-  _notice_token = ctx->clock()->after(NOTICE_SECONDS, this, [this] {
+  _notice_token = ctx->clock()->after(Motion::notice_seconds(), this, [this] {
     _notice_token = 0;
     _notice.clear();
     Q_EMIT claim_changed();
   });
+}
+
+double EndingScreen::first_die_rotation() const {
+  return Motion::die_angle(0, _roll_at < 0 ? -1.0 : _now - _roll_at) * 180.0 / M_PI;
+}
+double EndingScreen::second_die_rotation() const {
+  return Motion::die_angle(1, _roll_at < 0 ? -1.0 : _now - _roll_at) * 180.0 / M_PI;
+}
+double EndingScreen::die_scale() const { return Motion::die_scale(_settled_at < 0 ? -1.0 : _now - _settled_at); }
+double EndingScreen::float_alpha() const {
+  return _float.isEmpty() || _float_at < 0 ? 0.0 : Motion::float_alpha(_now - _float_at);
+}
+double EndingScreen::notice_alpha() const {
+  return _notice.isEmpty() || _notice_at < 0 ? 0.0 : Motion::notice_alpha(_now - _notice_at);
+}
+double EndingScreen::double_alpha() const { return Motion::double_alpha(_rolled_at < 0 ? -1.0 : _now - _rolled_at); }
+QColor EndingScreen::sand_color() const {
+  const QColor gold(QString::fromLatin1(SandClaim::SAND_CLAIM_GOLD));
+  const Motion::Tint t = Motion::sand_flash(_finished_at < 0 ? -1.0 : _now - _finished_at);
+  const auto tint = [](double channel, double m) { return std::clamp(channel * m, 0.0, 1.0); };
+  return QColor::fromRgbF(static_cast<float>(tint(gold.redF(), t.r)), static_cast<float>(tint(gold.greenF(), t.g)),
+                          static_cast<float>(tint(gold.blueF(), t.b)));
 }
 
 void EndingScreen::add_chip(QQuickItem* flow, const QVariantMap& chip) { HistorySlot::add_chip_to_flow(flow, chip); }

@@ -4,6 +4,7 @@
 // or as the life GameState still holds. The mode is fixed when it is built;
 // the entry plays on the UI clock and swallows presses for 4.9 s.
 
+#include <QColor>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
@@ -63,6 +64,7 @@ class EndingScreen : public QQuickItem {
   Q_PROPERTY(bool popup_visible READ popup_visible NOTIFY claim_changed)
   Q_PROPERTY(bool intro_visible READ intro_visible NOTIFY claim_changed)
   Q_PROPERTY(QString total_text READ total_text NOTIFY claim_changed)
+  Q_PROPERTY(int claim_bonus READ claim_bonus NOTIFY claim_changed)
   Q_PROPERTY(bool roll_visible READ roll_visible NOTIFY claim_changed)
   Q_PROPERTY(bool direct_visible READ direct_visible NOTIFY claim_changed)
   Q_PROPERTY(bool double_visible READ double_visible NOTIFY claim_changed)
@@ -76,6 +78,15 @@ class EndingScreen : public QQuickItem {
   Q_PROPERTY(QUrl sand_icon_url READ sand_icon_url CONSTANT)
   Q_PROPERTY(QUrl watch_ad_url READ watch_ad_url CONSTANT)
   Q_PROPERTY(QVariantList pending_toasts READ pending_toasts NOTIFY toasts_shown)
+  // How the claim moves: the dice's turn (degrees) and bounce, the fades of
+  // the bonus line, the notice and the doubled-claim button, the sand flash.
+  Q_PROPERTY(double first_die_rotation READ first_die_rotation NOTIFY motion_changed)
+  Q_PROPERTY(double second_die_rotation READ second_die_rotation NOTIFY motion_changed)
+  Q_PROPERTY(double die_scale READ die_scale NOTIFY motion_changed)
+  Q_PROPERTY(double float_alpha READ float_alpha NOTIFY motion_changed)
+  Q_PROPERTY(double notice_alpha READ notice_alpha NOTIFY motion_changed)
+  Q_PROPERTY(double double_alpha READ double_alpha NOTIFY motion_changed)
+  Q_PROPERTY(QColor sand_color READ sand_color NOTIFY motion_changed)
 
  public:
   explicit EndingScreen(QQuickItem* parent = nullptr);
@@ -119,6 +130,7 @@ class EndingScreen : public QQuickItem {
   bool popup_visible() const { return _popup_visible; }
   bool intro_visible() const { return _intro_visible; }
   QString total_text() const;
+  int claim_bonus() const;
   bool roll_visible() const;
   bool direct_visible() const;
   bool double_visible() const;
@@ -132,6 +144,13 @@ class EndingScreen : public QQuickItem {
   QUrl sand_icon_url() const;
   QUrl watch_ad_url() const;
   QVariantList pending_toasts() const { return _shown_toasts; }
+  double first_die_rotation() const;
+  double second_die_rotation() const;
+  double die_scale() const;
+  double float_alpha() const;
+  double notice_alpha() const;
+  double double_alpha() const;
+  QColor sand_color() const;
 
   Q_INVOKABLE void open_bio();
   Q_INVOKABLE void open_fate();
@@ -160,7 +179,13 @@ class EndingScreen : public QQuickItem {
   void layout_changed();
   void entry_changed();
   void claim_changed();
+  // The fresh settlement's end-of-life marks are due: the toasts for the
+  // toast layer's `show_marks`, the unplayed epic marks for the reveal
+  // layer's `play_queue`; `toasts_shown` follows with both in `pending_toasts`.
+  void toast_marks_due(const QVariantList& marks);
+  void epic_marks_due(const QVariantList& marks);
   void toasts_shown();
+  void motion_changed();
   // The fate modal has been laid out: time to fit the Dao-mark grid.
   void fit_grid_requested();
 
@@ -211,6 +236,9 @@ class EndingScreen : public QQuickItem {
   int _flicker[2] = {1, 1};
   bool _flickering = false;
   bool _leaving = false;
+  // When each motion began on the UI clock; -1 while it has not.
+  double _roll_at = -1.0, _settled_at = -1.0, _rolled_at = -1.0, _float_at = -1.0, _notice_at = -1.0,
+         _finished_at = -1.0;
 };
 
 }  // namespace xianlu

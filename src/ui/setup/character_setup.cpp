@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "setup/character_setup.h"
+
+#include "title/refund_notice_popup.h"
 #include "setup/character_setup_widgets.h"
 #include "shell/app_context.h"
 
@@ -48,6 +50,7 @@ void CharacterSetup::componentComplete() {
   build_selector(QStringLiteral("origin"));
   build_selector(QStringLiteral("talent"));
   app->bind_tree_ui_sfx(this);
+  RefundNoticePopup::try_show(this);  // a refund notice the title did not show
   _built_at = app->clock()->now();
   _tick = connect(app->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
 }

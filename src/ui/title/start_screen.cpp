@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "console/developer_console.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "platform/taptap_service.h"
@@ -12,6 +13,7 @@
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
 #include "store/save_manager.h"
+#include "title/refund_notice_popup.h"
 #include "ui_rules/about_rules.h"
 #include "systems/diagnostics_builder.h"
 #include "ui_rules/privacy_texts.h"
@@ -46,7 +48,7 @@ void StartScreen::componentComplete() {
   if (!ctx) return;
   _model = std::make_unique<TitleScreenModel>(ctx->services());
   _model->gate_changed.connect([this] {
-    _dao_tooltip = q(_model->dao_marks_tooltip());
+    _dao_tooltip = q(_model->_dao_marks_tooltip_text());
     Q_EMIT view_changed();
     log_gate_bar();
   });
@@ -56,25 +58,18 @@ void StartScreen::componentComplete() {
   _model->login_focus_requested.connect([this] { Q_EMIT login_focus_requested(); });
 
   const TitleScreenModel::Built built = _model->build();
-  if (built.refund) {
-    _refund_visible = true;
-    _refund_body = q(built.refund->body);
-  }
-  if (!built.background.empty() && std::filesystem::is_regular_file(ctx->services().content_root() / built.background)) {
-    _incoming = ctx->asset_url(q(built.background));
-    _incoming_alpha = 0.0;
-  }
+  // Above the entry cover, which it outlives.
+  if (built.refund) RefundNoticePopup::show(this, q(built.refund->body));
   UiClock* clock = ctx->clock();
   _built_at = clock->now();
-  _fade_started = _incoming.isEmpty() ? -1.0 : _built_at;
   connect(clock, &UiClock::ticked, this, [this](double now, double delta) { on_tick(now, delta); });
-  if (built.skip_entry_animation) {
-    finish_entry();
-  } else {
-    _animating = true;
-    update_entry(0.0);
-    _entry_token = clock->after(TitleScreenModel::ENTRY_ANIMATION_SECONDS, this, [this] { finish_entry(); });
-  }
+  // A drawn path without an image keeps the layout's background; the draw is spent all the same.
+  if (!built.background.empty() && std::filesystem::is_regular_file(ctx->services().content_root() / built.background))
+    _apply_random_title_background(ctx->asset_url(q(built.background)));
+  if (built.skip_entry_animation)
+    _show_title_immediately();
+  else
+    _prepare_entry_animation();
   // Every button present gets its click.
   ctx->bind_tree_ui_sfx(this);
   if (QQuickItem* panel = findChild<QQuickItem*>(QStringLiteral("TapTapLoginPanel")))
@@ -86,12 +81,59 @@ void StartScreen::componentComplete() {
   Q_EMIT view_changed();
 }
 
+void StartScreen::_apply_random_title_background(const QUrl& url) {
+  _bg_loader = findChild<QQuickItem*>(QStringLiteral("BackgroundLoader"));
+  if (!findChild<QQuickItem*>(QStringLiteral("BackgroundLayer"))) return;
+  if (!_bg_loader) {
+    _bg_load = TitleBackgroundLoad();
+    _bg_foreground = true;
+    start_cross_fade(url);
+    return;
+  }
+  _bg_pending = url;
+  _bg_loader->setProperty("source", url);
+}
+
+// Once a frame: the loader's image is taken when it is ready; a failed or
+// slow load falls back to loading it at once.
+void StartScreen::poll_background_load() {
+  if (_bg_pending.isEmpty() || !_bg_loader) return;
+  // QQuickImageBase::Status: Null 0, Ready 1, Loading 2, Error 3.
+  const int status = _bg_loader->property("status").toInt();
+  const TitleBackgroundLoad::Status s = status == 1   ? TitleBackgroundLoad::Status::ready
+                                        : status == 3 ? TitleBackgroundLoad::Status::failed
+                                                      : TitleBackgroundLoad::Status::loading;
+  const TitleBackgroundLoad::Step step = _bg_load.frame(s);
+  if (step == TitleBackgroundLoad::Step::wait) return;
+  const QUrl url = _bg_pending;
+  _bg_pending.clear();
+  _bg_foreground = step == TitleBackgroundLoad::Step::load_foreground;
+  start_cross_fade(url);
+  _bg_loader->setProperty("source", QUrl());
+}
+
+void StartScreen::start_cross_fade(const QUrl& url) {
+  AppContext* ctx = AppContext::instance();
+  _incoming = url;
+  _incoming_alpha = 0.0;
+  _fade_started = ctx ? ctx->clock()->now() : 0.0;
+  Q_EMIT background_changed();
+  // The foreground load is the last try: an image that does not load leaves the background as it was.
+  if (QQuickItem* copy = findChild<QQuickItem*>(QStringLiteral("BackgroundCrossFade"));
+      copy && copy->property("status").toInt() == 3) {
+    _incoming.clear();
+    _fade_started = -1.0;
+    Q_EMIT background_changed();
+  }
+}
+
 void StartScreen::on_tick(double now, double delta) {
+  poll_background_load();
   if (_model && login_bar_visible()) {
     _model->advance_login_bar(delta);
     Q_EMIT login_bar_changed();
   }
-  if (_animating) update_entry(now - _built_at);
+  if (_animating) _play_entry_animation(now - _built_at);
   if (_fade_started >= 0) {
     _incoming_alpha = std::clamp((now - _fade_started) / CROSS_FADE_SECONDS, 0.0, 1.0);
     if (_incoming_alpha >= 1.0) {
@@ -103,7 +145,16 @@ void StartScreen::on_tick(double now, double delta) {
   }
 }
 
-void StartScreen::update_entry(double t) {
+// The cover goes up black and takes every press; the sequence then plays on the clock.
+void StartScreen::_prepare_entry_animation() {
+  AppContext* ctx = AppContext::instance();
+  if (!ctx) return;
+  _animating = true;
+  _play_entry_animation(0.0);
+  _entry_token = ctx->clock()->after(TitleScreenModel::ENTRY_ANIMATION_SECONDS, this, [this] { _show_title_immediately(); });
+}
+
+void StartScreen::_play_entry_animation(double t) {
   _cover_blocking = true;
   _cover_alpha = 1.0 - sine_in_out(t / COVER_END);
   _logo_alpha = sine_in_out((t - LOGO_START) / TitleScreenModel::ENTRY_LOGO_FADE_DURATION);
@@ -111,7 +162,7 @@ void StartScreen::update_entry(double t) {
   Q_EMIT entry_changed();
 }
 
-void StartScreen::finish_entry() {
+void StartScreen::_show_title_immediately() {
   _animating = false;
   _cover_blocking = false;
   _cover_alpha = 0.0;
@@ -164,8 +215,8 @@ bool StartScreen::scene_exists(const char* path) const {
 void StartScreen::_refresh_save_state() {
   if (_model) _model->_refresh_save_state();
 }
-void StartScreen::on_start() {
-  if (_model && !_cover_blocking) _model->on_start();
+void StartScreen::_on_start() {
+  if (_model && !_cover_blocking) _model->_on_start();
 }
 void StartScreen::on_new_life() {
   if (_model && !_cover_blocking && _model->on_new_life()) {
@@ -195,8 +246,8 @@ void StartScreen::on_about() {
 void StartScreen::on_login() {
   if (_model && !_cover_blocking) _model->on_login();
 }
-void StartScreen::on_offline_start() {
-  if (_model && !_cover_blocking) _model->on_offline_start();
+void StartScreen::_on_offline_start() {
+  if (_model && !_cover_blocking) _model->_on_offline_start();
 }
 void StartScreen::accept_privacy() {
   if (_model && !_cover_blocking) _model->accept_privacy();
@@ -223,10 +274,13 @@ void StartScreen::close_policy() {
 void StartScreen::select_theme(const QString& theme_id) {
   if (_model && !_cover_blocking) _model->select_theme(theme_id.toStdString());
 }
-void StartScreen::dismiss_refund() {
-  _refund_visible = false;
-  Q_EMIT view_changed();
+void StartScreen::on_developer_console() {
+  if (_cover_blocking) return;
+  QObject* console = DeveloperConsole::instance();
+  if (console && console->metaObject()->indexOfMethod("_toggle_panel()") >= 0)
+    QMetaObject::invokeMethod(console, "_toggle_panel");
 }
+bool StartScreen::developer_console_available() const { return DeveloperConsole::available(); }
 
 // --- what the layout shows ---
 
@@ -282,6 +336,6 @@ QColor StartScreen::theme_color(const QString& token) const {
   return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
 }
 
-QString StartScreen::version_text() const { return QStringLiteral("   v%1 TapTap Release").arg(q(DiagnosticsBuilder::display_version())); }
+QString StartScreen::_sync_version_label() const { return QStringLiteral("   v%1 TapTap Release").arg(q(DiagnosticsBuilder::display_version())); }
 
 }  // namespace xianlu

@@ -5,6 +5,7 @@
 // UI clock, and hands its buttons' presses to the model.
 
 #include <QColor>
+#include <QPointer>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "ui_rules/title_gate.h"
 
 namespace xianlu {
 
@@ -56,9 +59,7 @@ class StartScreen : public QQuickItem {
   Q_PROPERTY(bool policy_visible READ policy_visible NOTIFY view_changed)
   Q_PROPERTY(QString policy_title READ policy_title NOTIFY view_changed)
   Q_PROPERTY(QString policy_body READ policy_body NOTIFY view_changed)
-  Q_PROPERTY(bool refund_visible READ refund_visible NOTIFY view_changed)
-  Q_PROPERTY(QString refund_body READ refund_body NOTIFY view_changed)
-  Q_PROPERTY(QString version_text READ version_text CONSTANT)
+  Q_PROPERTY(QString version_text READ _sync_version_label CONSTANT)
   // The background and the entry animation.
   Q_PROPERTY(QUrl background_source READ background_source NOTIFY background_changed)
   Q_PROPERTY(QUrl incoming_background READ incoming_background NOTIFY background_changed)
@@ -67,6 +68,8 @@ class StartScreen : public QQuickItem {
   Q_PROPERTY(bool cover_blocking READ cover_blocking NOTIFY entry_changed)
   Q_PROPERTY(double logo_alpha READ logo_alpha NOTIFY entry_changed)
   Q_PROPERTY(double info_alpha READ info_alpha NOTIFY entry_changed)
+  // The test-channel build's console button; its layout decides whether it shows.
+  Q_PROPERTY(bool developer_console_available READ developer_console_available CONSTANT)
 
  public:
   static constexpr double CROSS_FADE_SECONDS = 0.5;
@@ -78,7 +81,7 @@ class StartScreen : public QQuickItem {
   Q_INVOKABLE static void mark_return_entry();
   Q_INVOKABLE void _refresh_save_state();
 
-  Q_INVOKABLE void on_start();
+  Q_INVOKABLE void _on_start();
   Q_INVOKABLE void on_new_life();
   Q_INVOKABLE void confirm_new_life();
   Q_INVOKABLE void cancel_new_life();
@@ -86,14 +89,15 @@ class StartScreen : public QQuickItem {
   Q_INVOKABLE void on_dao_marks();
   Q_INVOKABLE void on_about();
   Q_INVOKABLE void on_login();
-  Q_INVOKABLE void on_offline_start();
+  Q_INVOKABLE void _on_offline_start();
   Q_INVOKABLE void accept_privacy();
   Q_INVOKABLE void decline_privacy();
   Q_INVOKABLE void show_privacy_policy();
   Q_INVOKABLE void show_sdk_list();
   Q_INVOKABLE void close_policy();
   Q_INVOKABLE void select_theme(const QString& theme_id);
-  Q_INVOKABLE void dismiss_refund();
+  // Shows or hides the developer console; no entry guard.
+  Q_INVOKABLE void on_developer_console();
   // A colour token of the theme in force (changes with view_changed).
   Q_INVOKABLE QColor theme_color(const QString& token) const;
 
@@ -128,9 +132,8 @@ class StartScreen : public QQuickItem {
   bool policy_visible() const { return _policy_visible; }
   QString policy_title() const { return _policy_title; }
   QString policy_body() const { return _policy_body; }
-  bool refund_visible() const { return _refund_visible; }
-  QString refund_body() const { return _refund_body; }
-  QString version_text() const;
+  // The version line: "   v%s TapTap Release".
+  QString _sync_version_label() const;
   QUrl background_source() const { return _background; }
   QUrl incoming_background() const { return _incoming; }
   double incoming_alpha() const { return _incoming_alpha; }
@@ -138,6 +141,10 @@ class StartScreen : public QQuickItem {
   bool cover_blocking() const { return _cover_blocking; }
   double logo_alpha() const { return _logo_alpha; }
   double info_alpha() const { return _info_alpha; }
+  bool developer_console_available() const;
+  // Frames the background load has waited; for tests.
+  int background_load_frames() const { return _bg_load.frames(); }
+  bool background_loaded_in_foreground() const { return _bg_foreground; }
 
  Q_SIGNALS:
   void view_changed();
@@ -153,8 +160,13 @@ class StartScreen : public QQuickItem {
 
  private:
   void on_tick(double now, double delta);
-  void update_entry(double t);
-  void finish_entry();
+  void _prepare_entry_animation();
+  void _play_entry_animation(double t);
+  void _show_title_immediately();
+  // The drawn background: loaded in the background, then cross-faded in.
+  void _apply_random_title_background(const QUrl& url);
+  void poll_background_load();
+  void start_cross_fade(const QUrl& url);
   bool scene_exists(const char* path) const;
   // Diagnostics of the login gate, as the support report reads them in the log.
   void log_gate_bar() const;
@@ -165,8 +177,6 @@ class StartScreen : public QQuickItem {
   bool _delete_overlay = false;
   bool _policy_visible = false;
   QString _policy_title, _policy_body;
-  bool _refund_visible = false;
-  QString _refund_body;
   QUrl _background, _incoming;
   double _incoming_alpha = 0.0, _fade_started = -1.0;
   bool _animating = false;
@@ -174,6 +184,10 @@ class StartScreen : public QQuickItem {
   double _cover_alpha = 0.0, _logo_alpha = 1.0, _info_alpha = 1.0;
   bool _cover_blocking = false;
   std::uint64_t _entry_token = 0;
+  QUrl _bg_pending;
+  QPointer<QQuickItem> _bg_loader;
+  TitleBackgroundLoad _bg_load;
+  bool _bg_foreground = false;
 };
 
 }  // namespace xianlu

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <QColor>
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -157,6 +164,39 @@ TEST_F(About, TheUpdateSandAt2950StoresFiftyAndDisablesTheButton) {
   EXPECT_FALSE(overlay()->findChild<QQuickItem*>("ChangelogClaimButton")->isVisible()) << "claimed for this version";
 }
 
+TEST_F(About, ARowWithANoticeShowsItInYellowAboveItsVersion) {
+  test::InlineLayout l(engine,
+                       "Item { width: 720; height: 1280\n"
+                       "  ChangelogOverlay { entries: [\n"
+                       "    { version: 'V9.9a', title: '停服公告', date: '2026-12-30', notice: '年末停服维护两小时，进度不受影响。',\n"
+                       "      sections: [{ header: '修复', items: ['修正一处排版。'] }] },\n"
+                       "    { version: 'V9.8z', title: '旧版', date: '2026-12-01', notice: '', sections: [] }] } }");
+  ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
+  test::process_events();
+  // Repeater rows are items of the list, not its QObject children: walk the item tree.
+  std::vector<QQuickItem*> notices, versions;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (item->objectName() == "ChangelogNotice") notices.push_back(item);
+    if (item->objectName() == "ChangelogVersion") versions.push_back(item);
+    for (QQuickItem* child : item->childItems()) walk(child);
+  };
+  walk(l.root());
+  ASSERT_EQ(notices.size(), 2u);
+  ASSERT_EQ(versions.size(), 2u);
+  // Repeater rows come in table order.
+  std::sort(notices.begin(), notices.end(), [](QQuickItem* a, QQuickItem* b) {
+    return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+  });
+  QQuickItem* shown = notices[0]->isVisible() ? notices[0] : notices[1];
+  QQuickItem* hidden = shown == notices[0] ? notices[1] : notices[0];
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_FALSE(hidden->isVisible()) << "a row without a notice shows none";
+  EXPECT_EQ(shown->property("text").toString().remove('\n'), "年末停服维护两小时，进度不受影响。");
+  EXPECT_EQ(shown->property("color").value<QColor>(), QColor("#F2D25C"));
+  QQuickItem* first_version = versions[0]->property("text").toString() == "V9.9a" ? versions[0] : versions[1];
+  EXPECT_LT(shown->mapToScene({0, 0}).y(), first_version->mapToScene({0, 0}).y());
+}
+
 TEST_F(About, AnItemWrapsAgainOnlyWhenItsWidthMovesByMoreThanAPixel) {
   test::InlineLayout l(engine, "ChangelogText { objectName: 't'; width: 574; source_text: '修复重开后偶尔丢失上一局道痕进度的问题。' }");
   ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
@@ -189,6 +229,29 @@ TEST_F(Console, TogglingTwiceHidesItAgainAndKeepsTheStatus) {
   console._toggle_panel();
   console._on_dismiss_pressed();
   EXPECT_FALSE(console.panel_visible());
+}
+
+TEST_F(Console, OnlyOpeningAndADoneChangeSound) {
+  QStringList sounds;
+  QObject::connect(&console, &DeveloperConsole::sound_requested, [&](const QString& id) { sounds << id; });
+  console._toggle_panel();
+  console._toggle_panel();  // hiding is silent
+  EXPECT_EQ(sounds, QStringList{"panel_open"});
+  console._toggle_panel();
+  console._on_clear_pressed();
+  console._on_unlock_all_pressed();
+  EXPECT_EQ(sounds, (QStringList{"panel_open", "panel_open", "tag_gain", "tag_gain"}));
+  // A clear the profile cannot keep says so and makes no sound.
+  sounds.clear();
+  SaveManager& saves = app.services.save_manager();
+  const std::filesystem::path profile = saves._user_profile_path();
+  std::filesystem::remove(profile);
+  std::filesystem::create_directories(profile / "in_the_way");
+  saves.set_write_hooks_for_tests([](const std::filesystem::path&, const std::filesystem::path&) { return -1; },
+                                  [](int) {});
+  console._on_clear_pressed();
+  EXPECT_TRUE(sounds.isEmpty()) << sounds.join(",").toStdString();
+  EXPECT_NE(console.status_text(), "已清除道痕，当前道痕点数为 0。");
 }
 
 TEST_F(Console, ThePanelLayerHoldsItsNodesAndFollowsTheToggle) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQmlEngine>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "views/archive_hooks.h"
 #include "support/ui_test_env.h"
 #include "ui_rules/sand_claim.h"
 
@@ -156,12 +159,21 @@ TEST_F(Ending, DiceRollOnceAndTheDirectClaimEndsTheCard) {
   ASSERT_NE(screen, nullptr);
   advance(8.0);
   ASSERT_TRUE(screen->popup_visible());
+  const double rest = screen->first_die_rotation();
   screen->roll_dice();
   screen->roll_dice();
   EXPECT_TRUE(screen->rolling());
   screen->claim_direct();
   EXPECT_FALSE(screen->claim()->finished());
-  advance(1.0);
+  // The dice turn while they flicker, jump up as they settle and rest at their angles.
+  advance(0.3);
+  EXPECT_NE(screen->first_die_rotation(), rest);
+  advance(0.35);
+  EXPECT_GT(screen->die_scale(), 1.1);
+  advance(0.35);
+  EXPECT_DOUBLE_EQ(screen->die_scale(), 1.0);
+  EXPECT_NEAR(std::remainder(screen->first_die_rotation() - rest, 360.0), 0.0, 1e-6);
+  EXPECT_GT(screen->float_alpha(), 0.0);
   EXPECT_EQ(count("ending_sand_dice_rolled"), 1);
   ASSERT_TRUE(screen->direct_visible());
   const std::int64_t bonus = screen->claim()->bonus();
@@ -169,8 +181,55 @@ TEST_F(Ending, DiceRollOnceAndTheDirectClaimEndsTheCard) {
   EXPECT_FALSE(screen->popup_visible());
   EXPECT_FALSE(screen->claim_link_visible());
   EXPECT_EQ(screen->sand_text(), QString::number(10 + bonus));
+  // The sand line flashes warm and is gold again 0.7 s later.
+  const QColor gold(SandClaim::SAND_CLAIM_GOLD);
+  EXPECT_NE(screen->sand_color(), gold);
+  advance(0.8);
+  EXPECT_EQ(screen->sand_color().rgb(), gold.rgb());
   screen->open_claim();
   EXPECT_FALSE(screen->popup_visible());
+}
+
+// A platform that takes the ad request and never answers.
+class SilentAds : public SavePlatformView {
+ public:
+  void submit_daohen(std::int64_t, std::int64_t) override {}
+  void submit_ending_score(std::int64_t) override {}
+  void on_dao_marks_settled() override {}
+  bool is_first_session() override { return false; }
+  Json request_rewarded_ad(const std::string& placement, std::int64_t) override {
+    return Json{{"ok", true}, {"code", "rewarded_ad_request_queued"}, {"placement", placement}};
+  }
+  std::string verified_account_id() override { return ""; }
+};
+
+TEST_F(Ending, AnAdThatNeverAnswersIsGivenUpAfterThirtySeconds) {
+  SilentAds silent;
+  save().set_sand_ad_no_play_for_tests(false);
+  save().set_platform(&silent);
+  Json entry = fixture_entry();
+  entry["reincarnation_sand_earned"] = 20;  // every roll offers the doubled claim
+  EndingScreen* screen = open(entry);
+  ASSERT_NE(screen, nullptr);
+  advance(8.0);
+  screen->roll_dice();
+  advance(1.0);
+  ASSERT_TRUE(screen->double_visible());
+  const std::int64_t before = json::get_int(save().get_meta_progression_profile(), "reincarnation_sand");
+  screen->claim_double();
+  EXPECT_FALSE(screen->claim_buttons_enabled());
+  advance(29.5);
+  EXPECT_FALSE(screen->claim_buttons_enabled());
+  EXPECT_TRUE(screen->error_text().isEmpty());
+  advance(1.0);
+  EXPECT_TRUE(screen->claim_buttons_enabled());
+  EXPECT_TRUE(screen->popup_visible());
+  EXPECT_EQ(screen->error_text(), "广告长时间未响应，请稍后再试。");
+  EXPECT_EQ(json::get_int(save().get_meta_progression_profile(), "reincarnation_sand"), before);
+  // The player can still take the bonus directly.
+  screen->claim_direct();
+  EXPECT_TRUE(screen->claim()->finished());
+  save().set_platform(nullptr);
 }
 
 TEST_F(Ending, BackClosesTheTopModalAndNeverLeaves) {

@@ -22,8 +22,11 @@ EndingScreen {
     function fill_pills(flow, list) {
         if (!flow) return
         UiNodeUtils.clear_children(flow)
-        for (var i = 0; i < list.length; ++i)
-            UiNodeUtils.add_tag_pill(flow, list[i].text, list[i].options)
+        for (var i = 0; i < list.length; ++i) {
+            var pill = UiNodeUtils.add_tag_pill(flow, list[i].text, list[i].options)
+            if (pill && flow.cell_width !== undefined)
+                pill.width = Qt.binding(function() { return flow.cell_width })
+        }
     }
     function fill_all() {
         fill_pills(tagsFlow, screen.tag_pills)
@@ -211,7 +214,7 @@ EndingScreen {
                             objectName: "SandLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: "轮回沙 +" + screen.sand_text
-                            color: screen.gold
+                            color: screen.sand_color
                             font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 30
                         }
                         Text {
@@ -455,7 +458,15 @@ EndingScreen {
                             objectName: "DaoMarksSection"
                             width: parent.width; spacing: 8
                             Text { text: "道痕"; color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20 }
-                            FlowBox { id: daoMarksFlow; objectName: "DaoMarksFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
+                            // A grid whose pills stretch across their cells.
+                            Grid {
+                                id: daoMarksFlow
+                                objectName: "DaoMarksFlow"
+                                width: parent.width
+                                columns: 2
+                                columnSpacing: 8; rowSpacing: 8
+                                readonly property real cell_width: (width - (columns - 1) * columnSpacing) / columns
+                            }
                         }
                     }
                 }
@@ -510,11 +521,13 @@ EndingScreen {
                     width: 300; height: 216
                     anchors.horizontalCenter: parent.horizontalCenter
                     Image { objectName: "SandDie0"; source: screen.first_die_url; width: 132; height: 132
-                            x: 10; y: 30; rotation: -0.21 * 180 / Math.PI; fillMode: Image.PreserveAspectFit }
+                            x: 10; y: 30; rotation: screen.first_die_rotation; scale: screen.die_scale
+                            fillMode: Image.PreserveAspectFit; smooth: true }
                     Image { objectName: "SandDie1"; source: screen.second_die_url; width: 132; height: 132
-                            x: 158; y: 40; rotation: 0.17 * 180 / Math.PI; fillMode: Image.PreserveAspectFit }
+                            x: 158; y: 40; rotation: screen.second_die_rotation; scale: screen.die_scale
+                            fillMode: Image.PreserveAspectFit; smooth: true }
                     Text { objectName: "SandFloat"; anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom
-                           text: screen.float_text; visible: text.length > 0; color: screen.gold
+                           text: screen.float_text; visible: text.length > 0; opacity: screen.float_alpha; color: screen.gold
                            font.family: UiFonts.body_family; font.pixelSize: 26; style: Text.Raised; styleColor: "#C0000000" }
                 }
                 ScreenButton {
@@ -550,6 +563,7 @@ EndingScreen {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 392; height: 98
                     visible: screen.double_visible
+                    opacity: screen.double_alpha
                     enabled: screen.claim_buttons_enabled
                     onClicked: screen.claim_double()
                     background: Image { source: screen.watch_ad_url; fillMode: Image.PreserveAspectFit }
@@ -565,12 +579,41 @@ EndingScreen {
     Text {
         objectName: "SandClaimNotice"
         visible: screen.notice_text.length > 0
+        opacity: screen.notice_alpha
         text: screen.notice_text
         color: screen.gold
         font.family: UiFonts.body_family; font.pixelSize: 24
         style: Text.Raised; styleColor: "#C0000000"
-        x: Math.max(16, Math.min(screen.width - width - 16, screen.width / 2 - width / 2))
-        y: Math.max(16, card.mapToItem(screen, 0, 0).y - height - 10)
+        // Centred over the sand line and 10 above it, 16 clear of either edge;
+        // read again whenever the text (and so the width) changes.
+        x: Math.max(16, Math.min(screen.width - width - 16,
+                                 sandLabel.mapToItem(screen, sandLabel.width / 2, 0).x - width / 2))
+        y: Math.max(16, sandLabel.mapToItem(screen, 0, 0).y - height - 10)
+    }
+
+    // --- the toasts and epic reveals of a fresh settlement, in the layers
+    // of their own layouts once those exist; one layer of each is made ---
+    Item {
+        id: markLayers
+        objectName: "EndingToastLayer"
+        anchors.fill: parent
+        z: 50
+        property Item toast_layer: null
+        property Item epic_layer: null
+        function layer(existing, path) {
+            if (existing) return existing
+            if (!AppContext.router.has_layout(path)) return null
+            const c = Qt.createComponent("qrc:/Xianlu/" + path + ".qml")
+            return c.status === Component.Ready ? c.createObject(markLayers, { width: markLayers.width, height: markLayers.height }) : null
+        }
+    }
+    onToast_marks_due: (marks) => {
+        markLayers.toast_layer = markLayers.layer(markLayers.toast_layer, "scenes/ui/DaoMarkToast")
+        if (markLayers.toast_layer && markLayers.toast_layer.show_marks) markLayers.toast_layer.show_marks(marks)
+    }
+    onEpic_marks_due: (marks) => {
+        markLayers.epic_layer = markLayers.layer(markLayers.epic_layer, "scenes/ui/DaoMarkEpicReveal")
+        if (markLayers.epic_layer && markLayers.epic_layer.play_queue) markLayers.epic_layer.play_queue(marks)
     }
 
     // --- the settings gear lies above the cover ---

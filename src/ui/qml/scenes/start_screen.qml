@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Basic as Basic
 import Xianlu
 
 // The title: background, logo and entries behind the consent overlay and the
@@ -14,29 +15,36 @@ StartScreen {
     readonly property real column: Math.min(width, 720)
     readonly property real phone: Math.min(1.0, height / 1280)
 
-    component EntryButton: Button {
+    // The title's text buttons: the theme's dialog button, sized by the kit.
+    component EntryButton: KitButton {
         id: control
-        property color tone: title.ink ? "#3E3026" : "#F0E8D0"
-        property color fill: title.ink ? "#F6F0E2" : "#1B2333"
-        property color edge: title.ink ? "#3E3026" : title.gold
         property int size: 26
-        implicitWidth: Math.max(260, contentItem.implicitWidth + 72)
+        property size floor: Qt.size(260, 76)
+        Component.onCompleted: UiButtonMetrics.apply_dialog_button(control, floor, size)
+    }
+    // The ink theme's entries: bordered flat boxes in paper and ink, each
+    // state its own box and text colour.
+    component InkEntry: Basic.Button {
+        id: ink_entry
+        property int size: 22
+        readonly property var looks: ({
+            normal: UiStyleFactory.bordered_flat("#F6F0E2", "#3E3026", 2, 6),
+            hover: UiStyleFactory.bordered_flat("#EDE2CC", "#2E2922", 2, 6),
+            pressed: UiStyleFactory.bordered_flat("#DCCDB2", "#9B4B34", 2, 6),
+            disabled: UiStyleFactory.bordered_flat("#EEE8DC", "#B8AE9C", 2, 6)
+        })
+        readonly property string look: !enabled ? "disabled" : down ? "pressed" : hovered ? "hover" : "normal"
+        implicitWidth: 150
         implicitHeight: 76
         contentItem: Text {
-            text: control.text
+            text: ink_entry.text
             font.family: UiFonts.body_family
-            font.pixelSize: control.size
-            color: control.enabled ? control.tone : Qt.rgba(control.tone.r, control.tone.g, control.tone.b, 0.45)
+            font.pixelSize: ink_entry.size
+            color: ink_entry.look === "pressed" ? "#9B4B34" : ink_entry.look === "disabled" ? "#A39A8A" : "#2E2922"
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        background: Rectangle {
-            radius: 10
-            color: control.down ? Qt.darker(control.fill, 1.25) : (control.hovered ? Qt.lighter(control.fill, 1.15) : control.fill)
-            opacity: 0.92
-            border.color: control.edge
-            border.width: 2
-        }
+        background: KitBox { style: ink_entry.looks[ink_entry.look] }
     }
     component IconEntry: Column {
         id: entry
@@ -87,6 +95,13 @@ StartScreen {
             source: title.background_source
             fillMode: Image.PreserveAspectCrop
             asynchronous: false
+        }
+        // Loads the drawn image off the main thread; never drawn itself.
+        Image {
+            objectName: "BackgroundLoader"
+            visible: false
+            asynchronous: true
+            width: 1; height: 1
         }
         Image {
             objectName: "BackgroundCrossFade"
@@ -160,7 +175,7 @@ StartScreen {
             visible: title.start_visible
             text: title.start_caption
             size: 30
-            onClicked: title.on_start()
+            onClicked: title._on_start()
         }
         EntryButton {
             objectName: "NewLifeButton"
@@ -194,7 +209,7 @@ StartScreen {
                 icon: "assets/ui/icons/ui_icon_about.png"; caption: title.about_caption; tooltip: title.about_caption
                 button.objectName: "AboutButton"
                 onActivated: title.on_about()
-                Component.onCompleted: if (title.about_red_dot) RedDot.attach(button, 0.27, 0.13)
+                Component.onCompleted: if (title.about_red_dot) RedDot.attach(button, 0.21, 0.12)
             }
         }
     }
@@ -207,21 +222,25 @@ StartScreen {
         spacing: 20
         visible: title.ink
         opacity: title.info_alpha
-        EntryButton {
+        InkEntry {
             objectName: "JiaomoStartEntry"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: title.ink_start_visible
             implicitWidth: 150; implicitHeight: 150
             text: title.ink_start_caption
             size: 34
-            onClicked: title.on_start()
+            onClicked: title._on_start()
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 18
-            EntryButton { objectName: "JiaomoPastEntry"; visible: title.ink_past_visible; implicitWidth: 150; text: "前世回顾"; size: 22; onClicked: title.on_past_lives() }
-            EntryButton { objectName: "JiaomoDaoEntry"; visible: title.ink_dao_visible; implicitWidth: 150; text: "道痕轮回"; size: 22; onClicked: title.on_dao_marks() }
-            EntryButton { objectName: "JiaomoAboutEntry"; visible: title.ink_about_visible; implicitWidth: 150; text: title.about_caption; size: 22; onClicked: title.on_about() }
+            InkEntry { objectName: "JiaomoPastEntry"; visible: title.ink_past_visible; text: "前世回顾"; onClicked: title.on_past_lives() }
+            InkEntry { objectName: "JiaomoDaoEntry"; visible: title.ink_dao_visible; text: "道痕轮回"; onClicked: title.on_dao_marks() }
+            InkEntry {
+                objectName: "JiaomoAboutEntry"; visible: title.ink_about_visible; text: title.about_caption
+                onClicked: title.on_about()
+                Component.onCompleted: if (title.about_red_dot) RedDot.attach(this, 0.28, 0.0)
+            }
         }
     }
 
@@ -283,7 +302,21 @@ StartScreen {
         visible: title.offline_visible
         opacity: title.info_alpha
         text: "离线进入"
-        onClicked: title.on_offline_start()
+        onClicked: title._on_offline_start()
+    }
+
+    // --- the test-channel build's developer console ---
+    EntryButton {
+        objectName: "DeveloperConsoleButton"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: 24
+        visible: title.developer_console_available
+        opacity: title.info_alpha
+        floor: Qt.size(120, 56)
+        size: 20
+        text: "控制台"
+        onClicked: title.on_developer_console()
     }
 
     // --- theme selector and version ---
@@ -297,8 +330,8 @@ StartScreen {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 14
-            EntryButton { objectName: "QingluanThemeButton"; implicitWidth: 170; implicitHeight: 56; size: 20; text: "青鸾金溪"; enabled: title.ink; onClicked: title.select_theme("qingluan_jinxi") }
-            EntryButton { objectName: "JiaomoThemeButton"; implicitWidth: 170; implicitHeight: 56; size: 20; text: "焦墨玄境"; enabled: !title.ink; onClicked: title.select_theme("jiaomo_xuanjing") }
+            EntryButton { objectName: "QingluanThemeButton"; floor: Qt.size(170, 56); size: 20; text: "青鸾金溪"; enabled: title.ink; onClicked: title.select_theme("qingluan_jinxi") }
+            EntryButton { objectName: "JiaomoThemeButton"; floor: Qt.size(170, 56); size: 20; text: "焦墨玄境"; enabled: !title.ink; onClicked: title.select_theme("jiaomo_xuanjing") }
         }
         Text {
             objectName: "ThemeSelectorHint"
@@ -370,8 +403,8 @@ StartScreen {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 20
-                    EntryButton { objectName: "CancelDeleteButton"; implicitWidth: 180; text: "再想想"; onClicked: title.cancel_new_life() }
-                    EntryButton { objectName: "ConfirmDeleteButton"; implicitWidth: 180; text: "开启新生"; onClicked: title.confirm_new_life() }
+                    EntryButton { objectName: "CancelDeleteButton"; floor: Qt.size(180, 72); text: "再想想"; onClicked: title.cancel_new_life() }
+                    EntryButton { objectName: "ConfirmDeleteButton"; floor: Qt.size(180, 72); text: "开启新生"; onClicked: title.confirm_new_life() }
                 }
             }
         }
@@ -411,8 +444,8 @@ StartScreen {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
-                    EntryButton { objectName: "PrivacyPolicyButton"; implicitWidth: 200; implicitHeight: 60; size: 22; text: "隐私政策"; onClicked: title.show_privacy_policy() }
-                    EntryButton { objectName: "ThirdPartySdkButton"; implicitWidth: 200; implicitHeight: 60; size: 22; text: "第三方 SDK 清单"; onClicked: title.show_sdk_list() }
+                    EntryButton { objectName: "PrivacyPolicyButton"; floor: Qt.size(200, 60); size: 22; text: "隐私政策"; onClicked: title.show_privacy_policy() }
+                    EntryButton { objectName: "ThirdPartySdkButton"; floor: Qt.size(200, 60); size: 22; text: "第三方 SDK 清单"; onClicked: title.show_sdk_list() }
                 }
                 Text {
                     objectName: "PrivacyStatusLabel"
@@ -426,8 +459,8 @@ StartScreen {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
-                    EntryButton { objectName: "PrivacyRejectButton"; implicitWidth: 200; text: "不同意"; onClicked: title.decline_privacy() }
-                    EntryButton { objectName: "PrivacyAcceptButton"; implicitWidth: 200; text: "同意并继续"; onClicked: title.accept_privacy() }
+                    EntryButton { objectName: "PrivacyRejectButton"; floor: Qt.size(200, 72); text: "不同意"; onClicked: title.decline_privacy() }
+                    EntryButton { objectName: "PrivacyAcceptButton"; floor: Qt.size(200, 72); text: "同意并继续"; onClicked: title.accept_privacy() }
                 }
             }
         }
@@ -484,31 +517,6 @@ StartScreen {
                         }
                     }
                 }
-            }
-        }
-    }
-
-    // --- refund notice ---
-    Rectangle {
-        objectName: "RefundNoticeOverlay"
-        anchors.fill: parent
-        z: 90
-        visible: title.refund_visible
-        color: "#80000000"
-        MouseArea { anchors.fill: parent }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 560)
-            height: refundColumn.implicitHeight + 56
-            radius: 14; color: "#F22A1E16"; border.color: title.gold; border.width: 1
-            Column {
-                id: refundColumn
-                anchors.centerIn: parent
-                width: parent.width - 56
-                spacing: 20
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "轮回沙返还"; font.family: UiFonts.body_family; font.pixelSize: 28; color: title.gold }
-                Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.WordWrap; text: title.refund_body; font.family: UiFonts.body_family; font.pixelSize: 24; color: "#EDE3CC" }
-                EntryButton { objectName: "RefundNoticeOkButton"; anchors.horizontalCenter: parent.horizontalCenter; text: "知道了"; onClicked: title.dismiss_refund() }
             }
         }
     }

@@ -67,8 +67,9 @@ AudioSettingsControlsBase {
         Row {
             spacing: 12
             RowLabel { text: "字号"; width: 104; height: 56 }
-            Button { objectName: "FontSizeNormalButton"; text: "标准"; width: 120; height: 52; enabled: controls.font_normal_enabled; font.family: UiFonts.body_family; font.pixelSize: 20; onClicked: controls.set_font_size("normal") }
-            Button { objectName: "FontSizeLargeButton"; text: "大字"; width: 120; height: 52; enabled: controls.font_large_enabled; font.family: UiFonts.body_family; font.pixelSize: 20; onClicked: controls.set_font_size("large") }
+            // The size in force is the disabled one.
+            KitButton { objectName: "FontSizeNormalButton"; theme_variation: "ChoiceMiniButton"; text: "标准"; width: 120; height: 52; enabled: controls.font_normal_enabled; onClicked: controls.set_font_size("normal") }
+            KitButton { objectName: "FontSizeLargeButton"; theme_variation: "ChoiceMiniButton"; text: "大字"; width: 120; height: 52; enabled: controls.font_large_enabled; onClicked: controls.set_font_size("large") }
         }
     }
 }

@@ -80,26 +80,33 @@ AudioSettingsOverlayBase {
         visible: overlay.delete_dialog_visible
         color: "#B3000000"
         MouseArea { anchors.fill: parent }
-        Rectangle {
+        // The kit's centre panel in the theme's look, at least 460 wide.
+        KitPanel {
+            objectName: "DeleteSaveConfirmPanel"
             anchors.centerIn: parent
             width: Math.min(parent.width - 40, 460)
-            height: dcol.implicitHeight + 56
-            radius: 14; color: "#161C28"; border.color: "#8C7440"; border.width: 1
+            height: dcol.implicitHeight + 2 * margin_y
             Column {
                 id: dcol
-                anchors.centerIn: parent
-                width: parent.width - 56
+                width: parent.width
                 spacing: 16
-                Text { width: parent.width; text: "删除存档数据"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 28; color: "white" }
-                Text { width: parent.width; wrapMode: Text.WordWrap; text: "将清空本局进度、道痕、轮回沙、内容解锁与全部前世记录。"; font.family: UiFonts.body_family; font.pixelSize: 20; color: "#C8FFFFFF" }
-                Text { width: parent.width; wrapMode: Text.WordWrap; text: "删除后不可恢复，确定吗？"; font.family: UiFonts.body_family; font.pixelSize: 20; color: "#C8FFFFFF" }
+                Text { width: parent.width; text: "删除存档数据"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("primary_text") }
+                Text { width: parent.width; wrapMode: Text.WordWrap; text: "将清空本局进度、道痕、轮回沙、内容解锁与全部前世记录。"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
+                Text { width: parent.width; wrapMode: Text.WordWrap; text: "删除后不可恢复，确定吗？"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
                 CheckBox {
+                    id: cloudBox
                     objectName: "DeleteCloudCheckBox"
                     visible: overlay.cloud_box_visible
                     checked: overlay.cloud_box_checked
                     onToggled: overlay.cloud_box_checked = checked
                     text: "同时删除云端存档（不可恢复）"
                     font.family: UiFonts.body_family; font.pixelSize: 20
+                    contentItem: Text {
+                        leftPadding: cloudBox.indicator.width + cloudBox.spacing
+                        text: cloudBox.text; font: cloudBox.font
+                        color: UiTheme.color("primary_text")
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
                 Text {
                     objectName: "WipeMessage"
@@ -110,8 +117,8 @@ AudioSettingsOverlayBase {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
-                    FlatButton { objectName: "DeleteCancelButton"; text: "取消"; onClicked: overlay.cancel_delete_dialog() }
-                    FlatButton { objectName: "DeleteConfirmButton"; text: "确认删除"; tone: "#F28C73"; onClicked: overlay.confirm_delete_dialog() }
+                    KitButton { objectName: "DeleteCancelButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "取消"; onClicked: overlay.cancel_delete_dialog() }
+                    KitButton { objectName: "DeleteConfirmButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "确认删除"; onClicked: overlay.confirm_delete_dialog() }
                 }
             }
         }

@@ -9,7 +9,7 @@ Item {
     anchors.fill: parent
     readonly property color gold: "#F0D58C"
     readonly property color ink: "#E8E0CC"
-    readonly property var entries: ChangelogPopup.entries()
+    property var entries: ChangelogPopup.entries()
     property bool claim_offered: ChangelogPopup.claim_offered()
     property bool claimed: false
 
@@ -76,6 +76,7 @@ Item {
                                 width: parent.width; height: 1; color: "#22F0D58C"
                             }
                             ChangelogText {
+                                objectName: "ChangelogNotice"
                                 visible: entry.modelData.notice !== ""
                                 width: parent.width
                                 source_text: entry.modelData.notice
@@ -84,6 +85,7 @@ Item {
                             Row {
                                 spacing: 12
                                 Text {
+                                    objectName: "ChangelogVersion"
                                     text: entry.modelData.version
                                     color: popup.gold
                                     font.family: UiFonts.display_family

@@ -1,0 +1,115 @@
+#pragma once
+// The ending-art gallery over the past-lives screen: one tile per ending type
+// of the taxonomy, the category pills, the faction layer behind it, the links
+// to the life and to the art viewer, and the thumbnails filled a few a frame
+// within the budget, nearest to the visible area first, through a memory
+// cache emptied whole when full. Hidden, not freed, when closed.
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+#include "core/json.h"
+#include "ui_rules/ending_gallery_rules.h"
+
+namespace xianlu {
+
+class GalleryThumb;
+
+class EndingGalleryOverlayBase : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString title READ title NOTIFY grid_changed)
+  Q_PROPERTY(QString category READ category NOTIFY grid_changed)
+  Q_PROPERTY(QVariantList pills READ pills NOTIFY grid_changed)
+  Q_PROPERTY(QVariantList tiles READ tiles NOTIFY grid_changed)
+  Q_PROPERTY(bool empty_hint_visible READ empty_hint_visible NOTIFY grid_changed)
+  Q_PROPERTY(int tile_width READ tile_width NOTIFY grid_changed)
+  Q_PROPERTY(int tile_height READ tile_height NOTIFY grid_changed)
+  Q_PROPERTY(QUrl faction_background_url READ faction_background_url NOTIFY faction_changed)
+  Q_PROPERTY(QColor glow_tint READ glow_tint NOTIFY faction_changed)
+  Q_PROPERTY(QColor beam_tint READ beam_tint NOTIFY faction_changed)
+  Q_PROPERTY(int pending_jobs READ pending_jobs NOTIFY jobs_changed)
+  Q_PROPERTY(int cache_size READ cache_size NOTIFY jobs_changed)
+  Q_PROPERTY(QQuickItem* scroll_area MEMBER _scroll NOTIFY scroll_area_changed)
+  Q_PROPERTY(QString GOLD READ gold CONSTANT)
+
+ public:
+  explicit EndingGalleryOverlayBase(QQuickItem* parent = nullptr);
+
+  QString title() const { return _title; }
+  QString category() const { return _category; }
+  QVariantList pills() const { return _pills; }
+  QVariantList tiles() const { return _tiles; }
+  bool empty_hint_visible() const { return _unlocked.empty(); }
+  int tile_width() const { return _metrics.width; }
+  int tile_height() const { return _metrics.height; }
+  QUrl faction_background_url() const { return _faction_url; }
+  QColor glow_tint() const { return _glow; }
+  QColor beam_tint() const { return _beam; }
+  int pending_jobs() const { return static_cast<int>(_jobs.size()); }
+  int cache_size() const { return static_cast<int>(_cache.size()); }
+  static QString gold() { return QString::fromLatin1(EndingGalleryRules::GOLD); }
+
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void close();
+  Q_INVOKABLE void select_category(const QString& id);
+  Q_INVOKABLE void open_life(int tile_index);
+  // Opens the viewer over the gallery; returns it.
+  Q_INVOKABLE QQuickItem* open_art(int tile_index);
+  // A tile delegate hands over its image holder once made.
+  Q_INVOKABLE void attach_thumb(int tile_index, QQuickItem* holder, QQuickItem* tile);
+  // One frame of thumbnail work (the clock's tick calls it); the number filled.
+  Q_INVOKABLE int process_thumbnail_frame();
+  // The texture for a path at the current thumbnail size, through the memory cache.
+  QImage texture_for(const QString& path);
+
+ public Q_SLOTS:
+  void _wake();
+
+ Q_SIGNALS:
+  void grid_changed();
+  void faction_changed();
+  void jobs_changed();
+  void scroll_area_changed();
+  void scroll_to_top();
+
+ protected:
+  void componentComplete() override;
+
+ private:
+  struct Job {
+    QPointer<GalleryThumb> holder;
+    QString path;
+    QPointer<QQuickItem> tile;
+  };
+  void refresh_faction();
+  void build_grid();
+  void set_title_and_pills();
+  void sort_jobs();
+
+  QString _category = QStringLiteral("all");
+  QString _title;
+  QVariantList _pills;
+  QVariantList _tiles;
+  std::vector<EndingGalleryRules::Tile> _tile_specs;
+  Json _archive = Json::array();
+  EndingGalleryRules::TypeSet _unlocked;
+  EndingGalleryRules::TileMetrics _metrics;
+  std::vector<Job> _jobs;
+  EndingGalleryRules::ThumbMemoryCache<QImage> _cache;
+  QUrl _faction_url;
+  QColor _glow = QColor::fromRgbF(1, 1, 1);
+  QColor _beam = QColor::fromRgbF(1, 1, 1);
+  QPointer<QQuickItem> _scroll;
+  bool _scroll_listener = false;
+  bool _working = false;
+};
+
+}  // namespace xianlu

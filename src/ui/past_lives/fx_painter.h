@@ -1,0 +1,21 @@
+#pragma once
+// Painting of the past-lives ambience: content images loaded once per
+// process, tinted copies, and particles drawn additively.
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include "ui_rules/faction_fx_rules.h"
+
+namespace xianlu::FxPainter {
+
+// The content image at a content path; a null image when it is missing.
+const QImage& content_image(const QString& content_path);
+// The image tinted: its alpha kept, its colour multiplied by `tint`.
+QImage tinted(const QImage& image, const QColor& tint);
+// One emitter's particles, additively, with the image already tinted per colour step.
+void paint_emitter(QPainter& p, const FactionFxRules::Emitter& emitter, const QImage& image);
+
+}  // namespace xianlu::FxPainter

@@ -1,0 +1,405 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The past lives: lifetime statistics, the stars of the best lives over the
+// faction's background and ambience, and the bar of review, gallery and a
+// random life; the list of every archived life opens over it.
+PastLivesScreen {
+    id: screen
+    objectName: "PastLivesScreen"
+    focus: true
+
+    readonly property color gold: GOLD
+    readonly property real bar_bottom_margin: Math.max(28, height * 0.045)
+
+    // A sort button: gold when its order is the list's, else dim white.
+    component SortButton: KitButton {
+        property string mode
+        readonly property bool selected: screen.sort_mode === mode
+        theme_variation: "FlatButton"
+        contentItem: Text {
+            text: parent.text
+            font.family: UiFonts.body_family
+            font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: parent.selected ? (parent.hovered ? Qt.lighter(screen.gold, 1.15) : screen.gold)
+                                   : Qt.rgba(1, 1, 1, parent.hovered ? 0.8 : 0.55)
+        }
+        onClicked: screen._on_sort_pressed(mode)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#0B1020" }
+            GradientStop { position: 0.55; color: "#101628" }
+            GradientStop { position: 1.0; color: "#05070D" }
+        }
+    }
+    Image {
+        anchors.fill: parent
+        source: AppContext.asset_url("assets/ui/backgrounds/bg_past_lives_nebula.png")
+        fillMode: Image.PreserveAspectCrop
+        opacity: 0.55
+    }
+    FactionBackground {
+        objectName: "FactionBackground"
+        anchors.fill: parent
+        source: screen.background_url
+        glow_tint: screen.glow_tint
+        beam_tint: screen.beam_tint
+        opacity: screen.background_alpha
+        visible: opacity > 0 && screen.faction !== ""
+    }
+    FactionFxLayer {
+        objectName: "FactionFxLayer"
+        anchors.fill: parent
+    }
+
+    Column {
+        id: title_stack
+        objectName: "TitleStack"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.max(70, screen.height * 0.075)
+        spacing: 6
+        opacity: screen.title_alpha
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "前世回顾"
+            color: screen.gold
+            font.family: UiFonts.display_family
+            font.bold: true
+            font.pixelSize: UiTypography.scaled(46)
+            style: Text.Raised
+            styleColor: "#A0000000"
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "一世一星 · 照见来路"
+            color: "#A9A28F"
+            font.family: UiFonts.body_family
+            font.pixelSize: UiTypography.scaled(20)
+        }
+    }
+
+    Text {
+        id: stats
+        objectName: "StatsText"
+        property real content_height: contentHeight
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: title_stack.bottom
+        anchors.topMargin: Math.max(20, screen.height * 0.03)
+        width: Math.min(screen.width - 48, 660)
+        opacity: screen.stats_alpha
+        textFormat: Text.RichText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        lineHeight: 1.35
+        color: "#DDD0B8"
+        font.family: UiFonts.body_family
+        font.pixelSize: UiTypography.scaled(UiTypography.BODY + 2)
+        text: screen.stats_markup
+        onContentHeightChanged: Qt.callLater(screen._position_stars, -1, -1)
+    }
+
+    Item {
+        id: stars_layer
+        objectName: "StarsLayer"
+        anchors.fill: parent
+        Repeater {
+            model: screen.stars
+            delegate: PastLivesStar {
+                required property var modelData
+                required property int index
+                objectName: "Star_" + index
+                record: modelData
+                frame: screen.star_frames[index]
+                entry_alpha: screen.star_alphas[index] !== undefined ? screen.star_alphas[index] : 1
+                onActivated: function(i) { screen._on_star_pressed(i) }
+            }
+        }
+    }
+
+    Item {
+        id: bottom_bar
+        objectName: "BottomBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: screen.bar_bottom_margin
+        height: action_row.height
+        opacity: screen.bar_alpha
+        Row {
+            id: action_row
+            objectName: "ActionRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 14
+            KitButton {
+                id: review_button
+                objectName: "ReviewButton"
+                text: "前尘名录"
+                minimum_size: Qt.size(184, 64)
+                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                onClicked: screen._on_review_pressed()
+                ToolTip.visible: hovered
+                ToolTip.text: "翻阅每一世的记录"
+                ToolTip.delay: 500
+            }
+            KitButton {
+                objectName: "GalleryButton"
+                text: "结局图鉴"
+                minimum_size: Qt.size(184, 64)
+                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                onClicked: screen._on_gallery_pressed()
+                ToolTip.visible: hovered
+                ToolTip.text: "看过的结局与留下的画"
+                ToolTip.delay: 500
+            }
+            KitButton {
+                objectName: "RandomLifeButton"
+                text: "随缘一世"
+                minimum_size: Qt.size(184, 64)
+                enabled: screen.random_enabled
+                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                onClicked: screen._on_random_life_pressed()
+                ToolTip.visible: hovered
+                ToolTip.text: screen.random_tooltip
+                ToolTip.delay: 500
+            }
+        }
+    }
+    Connections {
+        target: review_button
+        function onYChanged() { Qt.callLater(screen._position_stars, -1, -1) }
+    }
+
+    KitButton {
+        objectName: "ReturnButton"
+        theme_variation: "FlatButton"
+        x: 20; y: 20; z: 5
+        text: "‹ 返回"
+        onClicked: screen._on_return_pressed()
+    }
+
+    // The list of every archived life.
+    Item {
+        id: list_overlay
+        objectName: "ListOverlay"
+        anchors.fill: parent
+        z: 40
+        visible: screen.list_visible
+        Rectangle {
+            objectName: "ListVeil"
+            anchors.fill: parent
+            color: "#C0000000"
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onPressed: screen._on_close_list_pressed()
+                onWheel: function(wheel) { wheel.accepted = true }
+            }
+        }
+        KitPanel {
+            id: list_panel
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 500 + 64 + 24)
+            height: Math.min(parent.height - 96, 980)
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+            Column {
+                id: list_head
+                x: 24; y: 22
+                width: parent.width - 48
+                spacing: 12
+                Text {
+                    width: parent.width
+                    text: "前尘名录"
+                    color: screen.gold
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: UiTypography.scaled(32)
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 24
+                    SortButton { objectName: "SortRecentButton"; mode: "recent"; text: "按时间" }
+                    SortButton { objectName: "SortRealmButton"; mode: "realm"; text: "按境界" }
+                }
+            }
+            Flickable {
+                id: list_scroll
+                objectName: "ListScroll"
+                x: (parent.width - 500 - 24) / 2
+                y: list_head.y + list_head.height + 14
+                width: 500 + 24
+                height: parent.height - y - close_list.height - 40
+                contentHeight: list_vbox.height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                Column {
+                    id: list_vbox
+                    objectName: "ListVBox"
+                    width: 500
+                    spacing: 10
+                    Text {
+                        objectName: "ListEmptyLabel"
+                        visible: screen.list_rows.length === 0
+                        width: parent.width
+                        height: visible ? 80 : 0
+                        text: "尚无前世记录。"
+                        color: UiTheme.color("secondary_text")
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.family: UiFonts.body_family
+                        font.pixelSize: UiTypography.scaled(22)
+                    }
+                    Repeater {
+                        model: screen.list_rows
+                        delegate: Row {
+                            required property var modelData
+                            required property int index
+                            objectName: "ListRow_" + index
+                            spacing: 10
+                            height: 72
+                            KitButton {
+                                id: view_button
+                                objectName: "ViewButton"
+                                width: 426
+                                height: 72
+                                text: modelData.text
+                                Component.onCompleted: {
+                                    UiButtonMetrics.apply_choice_compact_button(this, Qt.size(426, 72), UiTypography.BODY)
+                                    UiNodeUtils.install_button_drag_scroll(this, list_scroll)
+                                }
+                                contentItem: Text {
+                                    text: view_button.text
+                                    elide: Text.ElideRight
+                                    color: "#EDE3CC"
+                                    verticalAlignment: Text.AlignVCenter
+                                    horizontalAlignment: Text.AlignHCenter
+                                    font.family: UiFonts.body_family
+                                    font.pixelSize: UiTypography.scaled(UiTypography.BODY)
+                                }
+                                onClicked: screen._on_row_pressed(index)
+                                ToolTip.visible: hovered
+                                ToolTip.text: modelData.text
+                                ToolTip.delay: 500
+                            }
+                            AbstractButton {
+                                id: delete_button
+                                objectName: "DeleteButton"
+                                width: 64
+                                height: 72
+                                background: null
+                                hoverEnabled: true
+                                contentItem: Image {
+                                    source: AppContext.asset_url("assets/ui/buttons/ui_button_delete_save.png")
+                                    width: 52; height: 52
+                                    sourceSize: Qt.size(52, 52)
+                                    fillMode: Image.PreserveAspectFit
+                                    opacity: 0.92
+                                }
+                                onClicked: screen._on_delete_pressed(modelData.id)
+                                Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
+                                ToolTip.visible: hovered
+                                ToolTip.text: "删除前世记录"
+                                ToolTip.delay: 500
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            }
+                        }
+                    }
+                }
+            }
+            KitButton {
+                id: close_list
+                objectName: "CloseListButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 20
+                text: "合上名录"
+                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                onClicked: screen._on_close_list_pressed()
+            }
+        }
+        Connections {
+            target: screen
+            function onList_scroll_to_top() {
+                list_scroll.contentY = 0
+                Qt.callLater(function() { list_scroll.contentY = 0 })
+            }
+        }
+    }
+
+    // Deleting a life asks once.
+    Item {
+        objectName: "DeleteConfirm"
+        anchors.fill: parent
+        z: 45
+        visible: screen.delete_confirm_visible
+        Rectangle {
+            anchors.fill: parent
+            color: "#B0000000"
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        }
+        KitPanel {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 520)
+            height: confirm_column.implicitHeight + 56
+            Column {
+                id: confirm_column
+                x: 28; y: 28
+                width: parent.width - 56
+                spacing: 16
+                Text {
+                    width: parent.width
+                    text: "删除前世记录"
+                    color: screen.gold
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: UiTypography.scaled(30)
+                }
+                Text {
+                    objectName: "DeleteConfirmText"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "#DDD0B8"
+                    font.family: UiFonts.body_family
+                    font.pixelSize: UiTypography.scaled(21)
+                    text: screen.pending_delete_text + "\n此世的记录将从名录与星河中抹去，无法找回。"
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 24
+                    KitButton {
+                        objectName: "DeleteConfirmButton"
+                        text: "抹去"
+                        Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                        onClicked: screen._on_delete_confirmed()
+                    }
+                    KitButton {
+                        objectName: "DeleteCancelButton"
+                        text: "留下"
+                        Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                        onClicked: screen._on_delete_cancelled()
+                    }
+                }
+            }
+        }
+    }
+
+    // The black veil of the entry: catches every press until the entry ends.
+    Rectangle {
+        objectName: "EntryBlack"
+        anchors.fill: parent
+        z: 100
+        color: "black"
+        opacity: screen.entry_veil_alpha
+        visible: !screen.entry_finished
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+    }
+}

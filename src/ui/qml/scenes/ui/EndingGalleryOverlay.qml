@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The gallery of every ending type over the past lives: pills by category,
+// a grid of unlocked tiles (thumbnail, title, "那一世" and "图鉴") and locked
+// ones, and the way back. Closing only hides it.
+EndingGalleryOverlayBase {
+    id: gallery
+    objectName: "EndingGalleryOverlay"
+    anchors.fill: parent
+    scroll_area: grid_scroll
+
+    readonly property color gold: GOLD
+
+    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: function(w) { w.accepted = true } }
+    Rectangle { anchors.fill: parent; color: "#070A12" }
+    Image {
+        anchors.fill: parent
+        source: AppContext.asset_url("assets/ui/backgrounds/bg_past_lives_nebula.png")
+        fillMode: Image.PreserveAspectCrop
+    }
+    FactionBackground {
+        objectName: "GalleryFactionBackground"
+        anchors.fill: parent
+        source: gallery.faction_background_url
+        glow_tint: gallery.glow_tint
+        beam_tint: gallery.beam_tint
+        visible: gallery.faction_background_url.toString() !== ""
+        opacity: 0.85
+    }
+    FactionFxLayer {
+        objectName: "GalleryFxLayer"
+        anchors.fill: parent
+    }
+
+    Column {
+        id: head
+        x: 24
+        y: Math.max(28, gallery.height * 0.035)
+        width: gallery.width - 48
+        spacing: 12
+        KitLabel {
+            objectName: "GalleryTitle"
+            theme_variation: "SceneTitleLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: UiTypography.scaled(40)
+            text: gallery.title
+        }
+        Flow {
+            id: pills
+            objectName: "GalleryPills"
+            width: parent.width
+            spacing: 20
+            Repeater {
+                model: gallery.pills
+                delegate: AbstractButton {
+                    required property var modelData
+                    objectName: "Pill_" + modelData.id
+                    height: Math.max(56, label.implicitHeight)
+                    width: label.implicitWidth + 8
+                    focusPolicy: Qt.NoFocus
+                    hoverEnabled: true
+                    background: null
+                    contentItem: Text {
+                        id: label
+                        text: modelData.text
+                        color: modelData.selected ? gallery.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
+                        font.family: UiFonts.body_family
+                        font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE)
+                        verticalAlignment: Text.AlignVCenter
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    onClicked: gallery.select_category(modelData.id)
+                }
+            }
+        }
+        KitLabel {
+            objectName: "GalleryEmptyHint"
+            theme_variation: "HintLabel"
+            width: parent.width
+            visible: gallery.empty_hint_visible
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            text: "尚无图鉴入册——去走完一世，让这一格亮起。"
+        }
+    }
+
+    Flickable {
+        id: grid_scroll
+        objectName: "GalleryScroll"
+        x: 24
+        y: head.y + head.height + 14
+        width: gallery.width - 48
+        height: back.y - y - 16
+        contentHeight: grid.height + 8
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        Grid {
+            id: grid
+            objectName: "GalleryGrid"
+            x: 14
+            columns: 4
+            spacing: 18
+            Repeater {
+                model: gallery.tiles
+                delegate: Rectangle {
+                    id: tile
+                    required property var modelData
+                    objectName: "Tile_" + modelData.type
+                    width: gallery.tile_width
+                    height: gallery.tile_height
+                    radius: 4
+                    color: "#141A26"
+                    border.width: 1
+                    border.color: modelData.unlocked ? "#7A6A44" : "#3A4050"
+                    clip: true
+
+                    GalleryThumb {
+                        id: thumb
+                        objectName: "Thumb"
+                        anchors.fill: parent
+                        visible: tile.modelData.unlocked
+                        Component.onCompleted: gallery.attach_thumb(tile.modelData.index, thumb, tile)
+                    }
+                    // Unlocked: the title over a dark band, the two links below.
+                    Rectangle {
+                        visible: tile.modelData.unlocked
+                        width: parent.width; height: 76
+                        gradient: Gradient {
+                            GradientStop { position: 0.0; color: "#D9000000" }
+                            GradientStop { position: 1.0; color: "#00000000" }
+                        }
+                    }
+                    Text {
+                        objectName: "TileTitle"
+                        visible: tile.modelData.unlocked
+                        x: 6; y: 8
+                        width: parent.width - 12
+                        text: tile.modelData.title
+                        color: gallery.gold
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: Text.AlignHCenter
+                        font.family: UiFonts.body_family
+                        font.pixelSize: UiTypography.scaled(24)
+                        style: Text.Raised
+                        styleColor: "#C0000000"
+                    }
+                    Rectangle {
+                        visible: tile.modelData.unlocked
+                        anchors.bottom: parent.bottom
+                        width: parent.width; height: 92
+                        gradient: Gradient {
+                            GradientStop { position: 0.0; color: "#00000000" }
+                            GradientStop { position: 1.0; color: "#E6000000" }
+                        }
+                    }
+                    Row {
+                        visible: tile.modelData.unlocked
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 10
+                        spacing: 28
+                        Repeater {
+                            model: [{ name: "LifeLink", text: "那一世", on: tile.modelData.life_enabled,
+                                      tip: tile.modelData.life_tooltip },
+                                    { name: "ArtLink", text: "图鉴", on: tile.modelData.art_enabled, tip: "全屏看图" }]
+                            delegate: AbstractButton {
+                                required property var modelData
+                                required property int index
+                                objectName: modelData.name
+                                text: modelData.text
+                                enabled: modelData.on
+                                hoverEnabled: true
+                                focusPolicy: Qt.NoFocus
+                                background: null
+                                contentItem: Text {
+                                    text: parent.text
+                                    color: gallery.gold
+                                    opacity: parent.enabled ? 1 : 0.4
+                                    font.family: UiFonts.body_family
+                                    font.pixelSize: UiTypography.scaled(22)
+                                }
+                                ToolTip.visible: hovered
+                                ToolTip.text: modelData.tip
+                                ToolTip.delay: 400
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
+                                onClicked: index === 0 ? gallery.open_life(tile.modelData.index)
+                                                       : gallery.open_art(tile.modelData.index)
+                            }
+                        }
+                    }
+                    // Locked: the name and "未解锁".
+                    Column {
+                        visible: !tile.modelData.unlocked
+                        anchors.centerIn: parent
+                        width: parent.width - 16
+                        spacing: 8
+                        Text {
+                            objectName: "LockedName"
+                            width: parent.width
+                            text: tile.modelData.title
+                            color: Qt.rgba(1, 1, 1, 0.55)
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            font.family: UiFonts.body_family
+                            font.pixelSize: UiTypography.scaled(26)
+                        }
+                        Text {
+                            width: parent.width
+                            text: "未解锁"
+                            color: Qt.rgba(1, 1, 1, 0.3)
+                            horizontalAlignment: Text.AlignHCenter
+                            font.family: UiFonts.body_family
+                            font.pixelSize: UiTypography.scaled(18)
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Connections {
+        target: gallery
+        function onScroll_to_top() { grid_scroll.contentY = 0 }
+    }
+
+    KitButton {
+        id: back
+        objectName: "GalleryReturnButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: gallery.height - height - Math.max(24, gallery.height * 0.03)
+        text: "返回"
+        minimum_size: Qt.size(174, 64)
+        font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
+        Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+        onClicked: gallery.close()
+        ToolTip.visible: hovered
+        ToolTip.text: "返回前世回顾"
+        ToolTip.delay: 500
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// One star of the past-lives field: the tinted glow with its dust, the
+// life's name and its realm below; tapping it opens that life.
+Item {
+    id: star
+    property var record: ({})
+    property var frame: ({ dx: 0, dy: 0, scale: 1, opacity: 1 })
+    property real entry_alpha: 1
+    signal activated(int index)
+
+    readonly property real glow: record.glow || 72
+    width: 210
+    height: 250
+    x: (record.base_x || 0) + (frame ? frame.dx : 0)
+    y: (record.base_y || 0) + (frame ? frame.dy : 0)
+    opacity: entry_alpha
+
+    StarGlowItem {
+        objectName: "StarGlow"
+        width: parent.width
+        height: star.glow + 120
+        y: 6 + star.glow / 2 - height / 2
+        glow_size: star.glow
+        glow_color: record.color || "#B0B0B0"
+        dust_color: record.dust_color || "#FFFFFF"
+        particles: record.particles || 0
+        breath_scale: star.frame ? star.frame.scale : 1
+        breath_opacity: star.frame ? star.frame.opacity : 1
+    }
+    Text {
+        objectName: "StarName"
+        y: 6 + star.glow + 6
+        width: parent.width
+        height: 34
+        text: record.name || ""
+        color: "#DDD0B8"
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: UiFonts.body_family
+        font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
+        style: Text.Raised
+        styleColor: "#C0000000"
+    }
+    Text {
+        objectName: "StarRealm"
+        y: 6 + star.glow + 6 + 34 + 2
+        width: parent.width
+        height: 30
+        text: record.realm_label || ""
+        color: record.label_color || "#FFFFFF"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: UiFonts.body_family
+        font.pixelSize: UiTypography.scaled(UiTypography.CHIP)
+        style: Text.Outline
+        styleColor: "#90000000"
+    }
+    MouseArea {
+        id: hit
+        objectName: "StarHit"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: star.activated(record.index)
+    }
+    ToolTip.visible: hit.containsMouse
+    ToolTip.text: "重温此世"
+    ToolTip.delay: 500
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import Xianlu
+
+// The refund notice: a veil that takes every press and a panel with the
+// title, the body and "知道了". RefundNoticePopup lays it over its screen.
+Rectangle {
+    id: overlay
+    objectName: "RefundNoticeOverlay"
+    property string body: ""
+    anchors.fill: parent
+    color: Qt.rgba(0, 0, 0, 0.5)
+    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+    Rectangle {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 560)
+        height: column.implicitHeight + 56
+        radius: 14
+        color: "#F22A1E16"
+        border.color: "#C9A85A"
+        border.width: 1
+        Column {
+            id: column
+            anchors.centerIn: parent
+            width: parent.width - 56
+            spacing: 20
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "轮回沙返还"
+                font.family: UiFonts.body_family; font.pixelSize: 28
+                color: "#E3C27A"
+            }
+            Text {
+                objectName: "RefundNoticeBody"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: overlay.body
+                font.family: UiFonts.body_family; font.pixelSize: 24
+                color: "#EDE3CC"
+            }
+            KitButton {
+                objectName: "RefundNoticeOkButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                theme_variation: "FlatButton"
+                text: "知道了"
+                onClicked: RefundNoticePopup.close(overlay)
+            }
+        }
+    }
+}

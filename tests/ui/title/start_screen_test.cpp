@@ -1,0 +1,129 @@
+// The title in a window: the drawn background is loaded off the main thread
+// and cross-faded in, and the developer console's button toggles the console.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QThread>
+
+#include "console/developer_console.h"
+#include "core/config_file.h"
+#include "data/title_background_pool.h"
+#include "platform/taptap_service.h"
+#include "services/services.h"
+#include "shell/ui_clock.h"
+#include "support/ui_test_env.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
+#include "title/refund_notice_popup.h"
+#include "title/start_screen.h"
+
+namespace xianlu {
+namespace {
+
+constexpr const char* ONE_IMAGE = "assets/ui/backgrounds/bg_ending_ascend_v2.png";
+
+struct Title : ::testing::Test {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  std::unique_ptr<test::LayoutWindow> window;
+
+  Title() {
+    app.context.clock()->reset();
+    // The bag holds one known image: this visit draws it.
+    ConfigFile cfg;
+    cfg.set_value(TitleBackgroundPool::SECTION, "remaining", Json::array({ONE_IMAGE}));
+    cfg.save(app.services.data_dir() / TitleBackgroundPool::CFG_FILE_NAME);
+  }
+  StartScreen* open() {
+    window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", 720, 1280);
+    return qobject_cast<StartScreen*>(window->root());
+  }
+  // One frame of the clock, with time for the loader's thread.
+  void frame() {
+    app.context.clock()->advance(1.0 / 60.0);
+    test::process_events();
+    QThread::msleep(1);
+  }
+};
+
+TEST_F(Title, TheDrawnImageLoadsInTheBackgroundAndFadesInOverHalfASecond) {
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  const QUrl url = app.context.asset_url(ONE_IMAGE);
+  EXPECT_TRUE(screen->background_source().isEmpty()) << "nothing shows before the load is done";
+  int frames = 0;
+  while (screen->incoming_background().isEmpty() && screen->background_source().isEmpty() && frames < 200) {
+    frame();
+    ++frames;
+  }
+  ASSERT_EQ(screen->incoming_background(), url);
+  EXPECT_LE(screen->background_load_frames(), 120);
+  EXPECT_LT(screen->incoming_alpha(), 1.0);
+  app.context.clock()->advance(0.25);
+  test::process_events();
+  EXPECT_NEAR(screen->incoming_alpha(), 0.5, 0.05);
+  app.context.clock()->advance(0.3);
+  test::process_events();
+  EXPECT_EQ(screen->background_source(), url);
+  EXPECT_TRUE(screen->incoming_background().isEmpty()) << "the copy goes once the fade is done";
+  EXPECT_TRUE(window->find<QQuickItem>("BackgroundLoader")->property("source").toUrl().isEmpty());
+}
+
+TEST_F(Title, TheConsoleButtonTogglesTheConsoleOnceTheCoverIsGone) {
+  DeveloperConsole console;
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  QQuickItem* button = window->find<QQuickItem>("DeveloperConsoleButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->isVisible(), DeveloperConsole::available()) << "the layout shows it in the test channel only";
+  screen->on_developer_console();
+  EXPECT_FALSE(console.panel_visible()) << "the entry cover swallows the press";
+  app.context.clock()->advance(2.17);
+  test::process_events();
+  // No entry guard: it works without consent or sign-in.
+  ASSERT_FALSE(app.services.taptap_service().has_privacy_consent());
+  QMetaObject::invokeMethod(button, "clicked");
+  EXPECT_TRUE(console.panel_visible());
+  screen->on_developer_console();
+  EXPECT_FALSE(console.panel_visible());
+}
+
+TEST_F(Title, ARefundShowsOnceAboveTheCoverAndTheSetupScreenShowsOneTheTitleDidNot) {
+  ProfileStore& profile = app.services.save_manager().profile_store();
+  ASSERT_TRUE(profile.set_pending_possession_refund(Json{{"sand", 45}, {"items", {"青玉葫芦", "护心镜"}}}));
+  app.services.taptap_service().set_privacy_consent_granted(true);
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  QQuickItem* overlay = screen->findChild<QQuickItem*>("RefundNoticeOverlay");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->z(), 90);
+  EXPECT_GT(overlay->z(), window->find<QQuickItem>("EntryBlack")->z()) << "usable during the entry animation";
+  EXPECT_EQ(overlay->property("body").toString(), "上一生身怀青玉葫芦、护心镜，皆未逢其机。\n所费 45 轮回沙，已尽数归还。");
+  QMetaObject::invokeMethod(overlay->findChild<QQuickItem*>("RefundNoticeOkButton"), "clicked");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  // Shown once: the next title has nothing to say.
+  window.reset();
+  screen = open();
+  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+
+  // A notice the title skips (no consent at its build) waits for the setup screen.
+  window.reset();
+  app.services.taptap_service().set_privacy_consent_granted(false);
+  ASSERT_TRUE(profile.set_pending_possession_refund(Json{{"sand", 30}, {"items", {"青玉葫芦"}}}));
+  screen = open();
+  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  window.reset();
+  window = std::make_unique<test::LayoutWindow>(engine, "scenes/character_setup.qml", 720, 1280);
+  ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
+  QQuickItem* on_setup = window->root()->findChild<QQuickItem*>("RefundNoticeOverlay");
+  ASSERT_NE(on_setup, nullptr);
+  EXPECT_EQ(on_setup->property("body").toString(), "上一生身怀青玉葫芦，未逢其触发之机。\n所费 30 轮回沙，已尽数归还。");
+  EXPECT_FALSE(RefundNoticePopup::try_show(nullptr));
+}
+
+}  // namespace
+}  // namespace xianlu
