@@ -2,7 +2,7 @@
 """Writes the stand-in art of the run screen's ceremonies: the breakthrough
 backgrounds of the five realms and of a fatal breakthrough, the art of the
 sixteen epic Dao marks (read from the catalogue rows), the five axis logos of
-the Dao-mark toasts and the reveal cards' own icons (read from the reveal
+the Dao-mark toasts and the icons of the reveal cards (read from the reveal
 catalogue). Backgrounds come from the title pool's generator; icons are a
 disc, a ring and one glyph in the axis's or the card's colour. Existing files
 are kept. Needs ImageMagick's `convert` and the Noto Serif CJK font.
@@ -35,8 +35,7 @@ def epic_marks():
 
 def reveal_icons():
     text = (ROOT / "src/data/reveal_definitions.cpp").read_text(encoding="utf-8")
-    # Only the reveal catalogue's own icons: the relics' icons are the possessions' and the setup screen's.
-    return sorted(set(re.findall(r'"(relics/ui_reveal_[a-z0-9_]+\.png)"', text)))
+    return sorted(set(re.findall(r'"(relics/ui_[a-z0-9_]+\.png)"', text)))
 
 
 def icon(path, colour, glyph, size=240):
