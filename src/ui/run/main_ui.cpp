@@ -10,6 +10,7 @@
 #include "flow/game_flow_controller.h"
 #include "history_panel.h"
 #include "run_layers.h"
+#include "platform/cloud_save_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
@@ -40,6 +41,8 @@ MainUI::~MainUI() {
     if (_game_ended_connection) s.game_state().game_ended.disconnect(_game_ended_connection);
     if (_sect_connection) s.game_state().sect_affiliation_changed.disconnect(_sect_connection);
     if (_font_connection) s.theme_manager().font_size_changed.disconnect(_font_connection);
+    if (_cloud_state_connection) s.cloud_save_service().state_changed.disconnect(_cloud_state_connection);
+    if (_cloud_summary_connection) s.cloud_save_service().cloud_summary_updated.disconnect(_cloud_summary_connection);
   }
 }
 
@@ -132,7 +135,8 @@ bool MainUI::settings_visible() const {
 
 bool MainUI::any_layer_visible() const {
   for (const char* name : {"SettingsOverlay", "SettingsDeleteSaveDialog", "DaoMarkPanelOverlay",
-                           "FateInventoryOverlay", "RealmBreakthroughReveal", "PossessionTriggerReveal"}) {
+                           "FateInventoryOverlay", "RealmBreakthroughReveal", "PossessionTriggerReveal",
+                           "CloudSaveOverlayLoader"}) {
     if (QQuickItem* item = node(name); item && item->isVisible()) return true;
   }
   if (_epic_dao_mark_layer && _epic_dao_mark_layer->isVisible()) return true;

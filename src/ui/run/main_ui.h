@@ -27,6 +27,8 @@ class MainUI : public QQuickItem {
   Q_PROPERTY(bool settings_visible READ settings_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool ending_started READ ending_started NOTIFY ending_changed)
   Q_PROPERTY(bool batch_running READ batch_running NOTIFY batch_changed)
+  // The settings panel's cloud row follows the cloud state.
+  Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
 
  public:
   static constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
@@ -40,6 +42,7 @@ class MainUI : public QQuickItem {
   bool settings_visible() const;
   bool ending_started() const { return _ending_presentation_started; }
   bool batch_running() const { return _batch_running; }
+  QString cloud_row_text() const;
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
   // The layers made at first use; null until then or when their layout is missing.
@@ -60,6 +63,8 @@ class MainUI : public QQuickItem {
   // The layout's dismiss layer.
   Q_INVOKABLE void _on_settings_dismiss_pressed();
   Q_INVOKABLE void _hide_delete_dialog();
+  // The cloud row: opens the cloud-save panel over the settings.
+  Q_INVOKABLE void _on_cloud_row_pressed();
 
   // Steps of the turn loop.
   Q_INVOKABLE void _on_choice(int index);
@@ -69,6 +74,7 @@ class MainUI : public QQuickItem {
   void overlays_changed();
   void ending_changed();
   void batch_changed();
+  void cloud_row_changed();
 
  protected:
   void componentComplete() override;
@@ -77,6 +83,8 @@ class MainUI : public QQuickItem {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Tests put a card of their own on screen or hand the sequence a selection.
+  friend struct MainUiProbe;
   QQuickItem* node(const char* name) const;
   template <typename T>
   T* layer(const char* name) const {
@@ -102,6 +110,7 @@ class MainUI : public QQuickItem {
   void _apply_visual_theme_layout();
   void _apply_origin_background(const std::string& origin_id = "");
   void _connect_settings_signals();
+  void _build_settings_version_row();
   void _present_next_event();
   void _on_event_choices_ready();
   void _present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then);
@@ -113,10 +122,15 @@ class MainUI : public QQuickItem {
   void _run_choice_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
   void _run_silent_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
   void _commit_result_history_and_advance();
-  void _save_current_progress();
+  void _save_current_progress(const std::string& phase = "main");
+  Json _build_feedback_entry(const Json& outcome) const;
+  // Read from the life at the moment of the call.
+  Json _build_feedback_context(std::int64_t before_realm) const;
   void _check_mid_run_dao_marks();
-  void _arm_transition_watchdog(const Json& entry);
-  void _arm_feedback_watchdog();
+  void _arm_choice_transition_watchdog(const Json& entry);
+  void _choice_transition_watchdog(std::uint64_t token, const Json& entry);
+  void _arm_feedback_advance_watchdog();
+  void _feedback_advance_watchdog(std::uint64_t token);
   void _present_realm_reveal_if_needed(const Json& context, std::function<void()> then);
 
   void _on_game_ended(const Json& ending);
@@ -149,6 +163,8 @@ class MainUI : public QQuickItem {
   std::uint64_t _game_ended_connection = 0;
   std::uint64_t _sect_connection = 0;
   std::uint64_t _font_connection = 0;
+  std::uint64_t _cloud_state_connection = 0;
+  std::uint64_t _cloud_summary_connection = 0;
   bool _batch_running = false;
   bool _leaving = false;
   bool _opened = false;

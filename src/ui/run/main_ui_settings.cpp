@@ -21,6 +21,7 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "systems/diagnostics_builder.h"
+#include "ui_rules/cloud_save_panel.h"
 #include "ui_rules/settings_rules.h"
 #include "ui_rules/title_screen_model.h"
 
@@ -37,10 +38,33 @@ void MainUI::_connect_settings_signals() {
       if (self) self->_on_font_size_changed(QString::fromStdString(mode));
     });
   }
+  if (!_cloud_state_connection) {
+    CloudSaveService& cloud = services().cloud_save_service();
+    _cloud_state_connection = cloud.state_changed.connect([self](const std::string&) {
+      if (self) Q_EMIT self->cloud_row_changed();
+    });
+    _cloud_summary_connection = cloud.cloud_summary_updated.connect([self] {
+      if (self) Q_EMIT self->cloud_row_changed();
+    });
+  }
+  _build_settings_version_row();
+  AppContext::instance()->bind_tree_ui_sfx(this);
+}
+
+void MainUI::_build_settings_version_row() {
   if (QQuickItem* label = node("SettingsVersionLabel")) {
     label->setProperty("text", QString::fromStdString("版本 " + DiagnosticsBuilder::display_version()));
   }
-  AppContext::instance()->bind_tree_ui_sfx(this);
+}
+
+QString MainUI::cloud_row_text() const {
+  AppContext* ctx = AppContext::instance();
+  return ctx ? QString::fromStdString(CloudRowRules::text(ctx->services().cloud_save_service())) : QString();
+}
+
+void MainUI::_on_cloud_row_pressed() {
+  if (QQuickItem* loader = node("CloudSaveOverlayLoader")) loader->setProperty("active", true);
+  Q_EMIT overlays_changed();
 }
 
 void MainUI::_on_settings_pressed() {

@@ -103,7 +103,7 @@ TEST_F(MainUiLayersTest, APossessionRevealWaitsForItsBusyLayerAndHoldsTheTurnUnt
   EXPECT_EQ(flow_state(), GameFlowController::SHOWING_RESULT) << "the next card waits for the reveal";
 
   reveal->finish();
-  run(0.5);
+  run(3.5);  // past the result bubbles
   EXPECT_EQ(flow_state(), GameFlowController::SHOWING_EVENT);
 }
 
@@ -121,7 +121,7 @@ TEST_F(MainUiLayersTest, ALayerBusyThroughEightWaitsHasItsItemsDroppedWithOneWar
     Q_EMIT reveal->queue_finished();  // another queue ended; the layer stays busy
     run(0.1);
   }
-  run(0.5);
+  run(3.5);  // past the result bubbles
   EXPECT_EQ(log.count("MainUI: 所持演出层播放未收幕，丢弃 1 条载荷防流程卡死"), 1);
   EXPECT_TRUE(reveal->played.empty());
   EXPECT_EQ(flow_state(), GameFlowController::SHOWING_EVENT);

@@ -44,7 +44,7 @@ Item {
                 anchors.fill: parent
                 spacing: 12
                 // The character panel goes here, above the log:
-                // CharacterPanel { objectName: "CharacterPanel"; Layout.fillWidth: true }
+                CharacterPanel { objectName: "CharacterPanel"; Layout.fillWidth: true }
                 HistoryPanel {
                     objectName: "HistoryPanel"
                     Layout.fillWidth: true
@@ -109,7 +109,7 @@ Item {
     }
     // Above the log and the buttons, below the settings panel: the result
     // bubbles and the ripple over the Dao-mark button.
-    // FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
+    FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
     // DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; ... over DaoMarkButton }
     DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; z: 10; width: 160; height: 160; x: content.width - 24 - 56 - 16 - 28 - 80; y: 22 + 28 - 80 }
 
@@ -159,7 +159,24 @@ Item {
                                 contentItem: Text { text: "✕"; font.pixelSize: 26; color: content.ink ? "#2B2620" : "#F0E8D0"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                             }
                         }
-                        AudioSettingsControls { width: parent.width }
+                        // The shared controls are drawn for a dark ground: on paper they sit on an ink slab.
+                        Item {
+                            width: parent.width
+                            height: audio.implicitHeight + (content.ink ? 16 : 0)
+                            Rectangle { anchors.fill: parent; radius: 10; color: "#2E2922"; visible: content.ink }
+                            AudioSettingsControls {
+                                id: audio
+                                x: content.ink ? 12 : 0
+                                y: content.ink ? 8 : 0
+                                width: parent.width - 2 * x
+                            }
+                        }
+                        PanelButton {
+                            objectName: "CloudSaveEntryRow"
+                            width: parent.width
+                            text: content.screen.cloud_row_text
+                            onClicked: content.screen._on_cloud_row_pressed()
+                        }
                         PanelButton { objectName: "SettingsTitleButton"; width: parent.width; text: "保存并返回标题"; onClicked: content.screen._on_settings_title_pressed() }
                         PanelButton { objectName: "SettingsDeleteButton"; width: parent.width; text: "删除全部数据"; onClicked: content.screen._on_settings_delete_pressed() }
                         Text { objectName: "SettingsVersionLabel"; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
@@ -215,9 +232,20 @@ Item {
         }
     }
 
+    Loader {
+        id: cloudLoader
+        objectName: "CloudSaveOverlayLoader"
+        anchors.fill: parent
+        z: 35
+        active: false
+        visible: active
+        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
+    }
+
     // Full-screen layers above the settings panel and the delete dialog:
     // FateInventoryOverlay, DaoMarkPanelOverlay, PossessionTriggerReveal,
     // RealmBreakthroughReveal (each `anchors.fill: parent; z: 40` or above).
+    FateInventoryOverlay { objectName: "FateInventoryOverlay"; anchors.fill: parent; z: 40 }
     DaoMarkPanelOverlay { z: 40 }
     PossessionTriggerReveal { z: 45 }
     RealmBreakthroughReveal { z: 50 }
