@@ -42,6 +42,8 @@ int RunProbe::history_count() {
 
 void RunProbe::add_tag(const QString& tag) { services().game_state().add_tag(tag.toStdString()); }
 
+void RunProbe::drop_run_save() { services().save_manager().delete_save(); }
+
 void register_run_probe() {
   qmlRegisterSingletonType<RunProbe>("XianluTest", 1, 0, "RunProbe",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new RunProbe; });

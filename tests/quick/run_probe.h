@@ -19,6 +19,8 @@ class RunProbe : public QObject {
   Q_INVOKABLE int history_count();
   // Gives the life in progress a tag, as a card would.
   Q_INVOKABLE void add_tag(const QString& tag);
+  // Deletes the run save, so the title starts a new life.
+  Q_INVOKABLE void drop_run_save();
 };
 
 void register_run_probe();

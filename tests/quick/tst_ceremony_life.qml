@@ -6,7 +6,8 @@ import XianluTest
 // A seeded life played from the title as a player plays it, tapping through
 // every ceremony: the entry into the Dao plays the simple ceremony, which
 // waits in READY (the life stands still) until the tap, and the next card
-// follows it.
+// follows it; a thirty-point mark lit by a settled choice plays its epic
+// reveal after the choice's result, waits for its tap, and the life goes on.
 Item {
     id: root
     width: 720
@@ -24,6 +25,7 @@ Item {
 
         function init() {
             AppContext.clock.reset()
+            RunProbe.drop_run_save()
         }
 
         function live_card(list) {
@@ -54,7 +56,8 @@ Item {
             verify(seen, "one of the seeded lives entered the Dao")
         }
 
-        function play_life(seed) {
+        // From the title into a fresh life on the run screen.
+        function start_life(seed) {
             RunProbe.seed(seed)
             const shell = createTemporaryObject(shell_component, root)
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
@@ -67,6 +70,90 @@ Item {
             waitForRendering(shell)
             mouseClick(findChild(shell.screen, "EnterButton"))
             tryCompare(AppContext.router, "current_path", "scenes/main")
+            return shell
+        }
+
+        // Steps the life until a card waits for its choice; taps away any
+        // reveal on the way.
+        function wait_for_choice(screen) {
+            const panel = findChild(screen, "HistoryPanel")
+            const list = findChild(screen, "HistoryList")
+            for (let step = 0; step < 800; ++step) {
+                AppContext.clock.advance(0.25)
+                wait(0)
+                for (const name of ["PossessionTriggerReveal", "DaoMarkEpicReveal", "RealmBreakthroughReveal"]) {
+                    const layer = findChild(screen, name)
+                    if (layer && layer.visible) mouseClick(layer, 360, 640)
+                }
+                if (panel.event_phase !== HistoryPanel.CHOICE_READY) continue
+                const card = live_card(list)
+                if (card !== null && first_enabled_button(card) !== null) return card
+            }
+            return null
+        }
+
+        function test_a_mark_earned_mid_run_plays_its_epic_reveal_after_the_result() {
+            const shell = start_life(20261231)
+            const screen = shell.screen
+            const panel = findChild(screen, "HistoryPanel")
+            const list = findChild(screen, "HistoryList")
+            // Past the opening card, to a card whose choice has a result to show.
+            const opening = wait_for_choice(screen)
+            verify(opening !== null)
+            mouseClick(first_enabled_button(opening))
+            const card = wait_for_choice(screen)
+            verify(card !== null && card !== opening, "a card waits for its choice")
+            // The life gains the tag a thirty-point mark reads; the mark lights
+            // only when the next choice settles.
+            RunProbe.add_tag("两仪归元")
+            AppContext.clock.advance(1.0)
+            wait(0)
+            // The layer is made when a reveal first needs it.
+            const epic_now = () => findChild(screen, "DaoMarkEpicReveal")
+            verify(epic_now() === null || !epic_now().visible)
+            mouseClick(first_enabled_button(card))
+
+            const result_area = findChild(card, "ResultArea")
+            let result_seen = false
+            let epic = null
+            for (let step = 0; step < 400 && epic === null; ++step) {
+                AppContext.clock.advance(0.05)
+                wait(0)
+                if (panel.event_phase === HistoryPanel.RESULT_READY) result_seen = true
+                const e = epic_now()
+                if (e && e.visible) epic = e
+            }
+            verify(epic !== null, "the epic reveal plays")
+            verify(result_seen, "the result was shown before the reveal")
+            verify(result_area.visible && result_area.children.length > 0, "the result stays under the reveal")
+            compare(live_card(list), card, "no new card behind the reveal")
+
+            // It waits for the tap once its lines are out.
+            for (let f = 0; f < 200; ++f) {
+                AppContext.clock.advance(0.1)
+                wait(0)
+            }
+            compare(epic.view.title, "两河并流")
+            verify(epic.visible && epic.playing, "no time-out")
+            compare(live_card(list), card)
+            mouseClick(epic, 360, 640)
+            AppContext.clock.advance(1.0)
+            wait(0)
+            verify(!epic.visible && !epic.playing, "a tap ends it")
+
+            let next = null
+            for (let step = 0; step < 400 && next === null; ++step) {
+                AppContext.clock.advance(0.25)
+                wait(0)
+                const c = live_card(list)
+                if (panel.event_phase === HistoryPanel.CHOICE_READY && c !== null && c !== card) next = c
+            }
+            verify(next !== null, "the next card follows the reveal")
+            verify(!epic.visible, "the mark plays once")
+        }
+
+        function play_life(seed) {
+            const shell = start_life(seed)
             const screen = shell.screen
             const panel = findChild(screen, "HistoryPanel")
             const list = findChild(screen, "HistoryList")
