@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Xianlu
 
 // Music and effects rows, then the two font-size buttons.
@@ -12,7 +11,7 @@ AudioSettingsControlsBase {
     component RowLabel: Text {
         font.family: UiFonts.body_family
         font.pixelSize: 22
-        color: "#F0E8D0"
+        color: UiTheme.color("primary_text")
         verticalAlignment: Text.AlignVCenter
     }
     component AudioRow: Row {
@@ -27,18 +26,20 @@ AudioSettingsControlsBase {
         signal toggled()
         signal moved(real value)
         spacing: 12
+        width: parent.width
         height: 56
         Image { id: iconImage; objectName: row.prefix + "Icon"; width: 36; height: 36; anchors.verticalCenter: parent.verticalCenter; fillMode: Image.PreserveAspectFit }
         RowLabel { id: labelText; width: 56; height: parent.height }
-        Switch {
+        KitSwitch {
+            id: toggleSwitch
             objectName: row.prefix + "Toggle"
             anchors.verticalCenter: parent.verticalCenter
             checked: row.on
             onToggled: row.toggled()
         }
-        Slider {
+        KitSlider {
             objectName: row.prefix + "VolumeSlider"
-            width: 170
+            width: Math.max(120, row.width - iconImage.width - labelText.width - toggleSwitch.width - 3 * row.spacing)
             anchors.verticalCenter: parent.verticalCenter
             from: 0; to: 1; stepSize: 0.01
             value: row.volume
