@@ -126,7 +126,9 @@ void SimulationRunner::_start_life(Services& services, GameState& state, std::in
       _origins.empty() ? std::string() : _origins[static_cast<std::size_t>(index) % _origins.size()];
   if (_setup_dice) {
     SaveManager& saves = services.save_manager();
-    SetupDice::Roll roll = SetupDice::roll(saves.get_meta_progression_profile());
+    const bool all_random = index % ALL_RANDOM_EVERY == ALL_RANDOM_EVERY - 1;
+    SetupDice::Roll roll = all_random ? SetupDice::roll_all_random(saves.get_meta_progression_profile())
+                                      : SetupDice::roll(saves.get_meta_progression_profile());
     // A chosen origin or talent stands in for the dice's, free like the rest of a chosen life.
     Json charges = Json::array();
     for (const Json& c : roll.charges) {
@@ -137,7 +139,11 @@ void SimulationRunner::_start_life(Services& services, GameState& state, std::in
     if (!origin.empty()) SetupDice::apply_origin(roll.character, origin);
     if (!_talent.empty()) SetupDice::apply_talent(roll.character, _talent);
     const Json entered = StartRunCoordinator::enter_life(state, saves, roll.character, charges);
-    if (json::get_bool(entered, "ok")) return;
+    if (json::get_bool(entered, "ok")) {
+      // A chosen origin or talent leaves a slot that chance did not fill.
+      if (all_random && origin.empty() && _talent.empty()) state.record_meta_counter("random_all.starts");
+      return;
+    }
     // A start the gate refuses (an origin still being made) is played as chosen, as without the dice.
     logf("SimulationRunner: 第 %d 世未能如骰子所定开局：%s", index + 1, json::get_array(entered, "errors").dump());
     state.start_new_game(roll.character);

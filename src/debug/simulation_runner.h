@@ -88,8 +88,11 @@ class SimulationRunner {
   // Lives are set up as the setup screen's dice would set them up, against
   // the batch's own profile: origin, talent and possessions within its sand
   // and unlocks, paid picks charged at the start. Chosen origins and a chosen
-  // talent still override what the dice give.
+  // talent still override what the dice give. One life in
+  // ALL_RANDOM_EVERY is set up as a player who presses "全部随机" instead:
+  // every slot drawn from the whole catalogue, free, and counted.
   void set_setup_dice(bool dice) { _setup_dice = dice; }
+  static constexpr std::int64_t ALL_RANDOM_EVERY = 4;
   void set_start_observer(StartObserver observer) { _on_start = std::move(observer); }
   // Life i of a batch draws from seed `first + i` (and the text variants with
   // it), so one life of a batch can be played again on its own.

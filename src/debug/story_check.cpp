@@ -4,10 +4,12 @@
 #include <limits>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "core/content.h"
 #include "core/format.h"
+#include "core/lookup.h"
 #include "core/text.h"
 #include "data/origin_definitions.h"
 #include "debug/simulation_runner.h"
@@ -111,11 +113,38 @@ const char* StoryCheck::kind_name(Kind kind) {
     case Kind::late_follow_up: return "late_follow_up";
     case Kind::early_follow_up: return "early_follow_up";
     case Kind::unintroduced: return "unintroduced";
+    case Kind::uncaused_follow_up: return "uncaused_follow_up";
+    case Kind::gone_acting: return "gone_acting";
   }
   return "?";
 }
 
+void StoryCheck::end_life() {
+  if (_origin.empty() && _life_sentences.empty()) return;
+  ++_origin_lives[_origin];
+  auto& counts = _sentence_lives[_origin];
+  for (const std::string& sentence : _life_sentences) ++counts[sentence];
+  _life_sentences.clear();
+  _origin.clear();
+}
+
+std::vector<std::string> StoryCheck::stock_sentences() const {
+  std::vector<std::tuple<double, std::string, std::int64_t, std::int64_t, std::string>> rows;
+  for (const auto& [origin, counts] : _sentence_lives) {
+    const auto lives = _origin_lives.find(origin);
+    const std::int64_t n = lives == _origin_lives.end() ? 0 : lives->second;
+    if (n < STOCK_MIN_LIVES) continue;
+    for (const auto& [sentence, k] : counts)
+      if (2 * k > n) rows.emplace_back(static_cast<double>(k) / static_cast<double>(n), origin, k, n, sentence);
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+  std::vector<std::string> out;
+  for (const auto& [share, origin, k, n, sentence] : rows) out.push_back(tfmt("%s %d/%d: %s", origin, k, n, sentence));
+  return out;
+}
+
 void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
+  end_life();
   ++_lives;
   _seed = seed;
   _origin = state.get_origin_id();
@@ -125,9 +154,15 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _pending.clear();
   _epilogue_seen = false;
   _shown_realm = state.get_realm_index();
+  _gone_when_shown.clear();
 }
 
-void StoryCheck::shown(const GameState& state) { _shown_realm = state.get_realm_index(); }
+void StoryCheck::shown(const GameState& state) {
+  _shown_realm = state.get_realm_index();
+  _gone_when_shown.clear();
+  for (const StoryGone& g : STORY_GONE)
+    if (state.has_tag(g.lost_tag) && !state.has_tag(g.back_tag)) _gone_when_shown.push_back(&g);
+}
 
 void StoryCheck::_add(Kind kind, const std::string& card_id, std::string sentence) {
   ++_counts[static_cast<std::size_t>(kind)];
@@ -192,8 +227,12 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   if (!_chain_targets.count(id)) return;
   const auto pending = _pending.find(id);
   if (pending == _pending.end()) {
-    // Met by another road: should its cause come later, the order is broken.
-    if (!_causes_met.count(id)) _met_before_cause.insert(id);
+    // Met by another road: it tells of a cause this life has not lived, and
+    // should the cause come later, the order is broken too.
+    if (!_causes_met.count(id)) {
+      _met_before_cause.insert(id);
+      _add(Kind::uncaused_follow_up, id, "未经前因");
+    }
     return;
   }
   const Pending& p = pending->second;
@@ -257,12 +296,46 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
 
   // A person named as known: the life holds a tag that brought them in.
   const std::string said = shown_text + json::get_string(outcome, "result_text");
+  {
+    const std::u32string t = text::to_u32(shown_text + "\n" + json::get_string(outcome, "result_text"));
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= t.size(); ++i) {
+      if (i < t.size() && !is_sentence_break(t[i])) continue;
+      std::string sentence = text::trim(text::from_u32(std::u32string_view(t).substr(from, i - from)));
+      // Short replies ("好。") are the language, not a stock line.
+      if (text::to_u32(sentence).size() >= 8) _life_sentences.insert(std::move(sentence));
+      from = i + 1;
+    }
+  }
   for (const StoryReference& ref : STORY_REFERENCES) {
     if (!text::contains(said, ref.word)) continue;
     std::vector<std::string> tags;
     for (std::string_view t : ref.introduced_by)
       if (!t.empty()) tags.emplace_back(t);
     if (!holds_any(state, tags)) _add(Kind::unintroduced, id, std::string(ref.word));
+  }
+  // Someone lost before the card was shown is there again, unless the card brings them back.
+  const bool follows_its_cause = _pending.count(id) > 0;
+  if (definition && !_gone_when_shown.empty() && !follows_its_cause) {
+    std::vector<std::string> gates = json::string_list(json::array_ref(*definition, "requires_tags"));
+    for (std::string& t : json::string_list(json::array_ref(*definition, "any_tags"))) gates.push_back(std::move(t));
+    // The card's own text, or the one it keeps for a tag the life holds.
+    const Json& by_tag = json::object_ref(*definition, "text_by_tag");
+    std::string raw = state.has_tag(json::get_string(by_tag, "tag")) ? json::get_string(by_tag, "text")
+                                                                     : json::get_string(*definition, "text");
+    const Json& options = json::array_ref(*definition, "choices");
+    if (choice >= 0 && static_cast<std::size_t>(choice) < options.size()) {
+      raw += json::get_string(options[static_cast<std::size_t>(choice)], "text");
+      raw += json::get_string(options[static_cast<std::size_t>(choice)], "result_text");
+    }
+    for (const StoryGone* g : _gone_when_shown) {
+      if (state.has_tag(g->back_tag) || listed(gates, g->lost_tag)) continue;
+      for (std::string_view word : g->words)
+        if (!word.empty() && (text::contains(raw, word) || text::contains(said, word))) {
+          _add(Kind::gone_acting, id, tfmt("%s之后：%s", std::string(g->lost_tag), std::string(word)));
+          break;
+        }
+    }
   }
   if (definition) {
     const std::vector<std::string> presupposed = json::string_list(json::array_ref(*definition, "presupposes"));
@@ -281,6 +354,9 @@ std::vector<std::string> StoryCheck::report_lines() const {
     lines.push_back(tfmt("  %s: %d", kind_name(static_cast<Kind>(k)), _counts[k]));
   lines.push_back(tfmt("  follow_ups_kept: %d / %d (%.1f%%)", _follow_ups_kept, _follow_ups,
                        _follow_ups > 0 ? 100.0 * static_cast<double>(_follow_ups_kept) / _follow_ups : 100.0));
+  const std::vector<std::string> stock = stock_sentences();
+  lines.push_back(tfmt("  stock_sentences: %d", static_cast<std::int64_t>(stock.size())));
+  for (const std::string& line : stock) lines.push_back("stock " + line);
   for (const Finding& f : _findings)
     lines.push_back(tfmt("%s seed=%d %s %s: %s", kind_name(f.kind), static_cast<std::int64_t>(f.seed), f.origin,
                          f.card_id, f.sentence));
@@ -306,6 +382,7 @@ StoryCheck StoryCheck::run(std::int64_t lives, std::uint64_t first_seed) {
         if (life) check.observe(card, age, choice, outcome, *life);
       },
       {});
+  check.end_life();
   return check;
 }
 

@@ -3,8 +3,8 @@
 // reading as one story: an age the text states that the character is not, a
 // word of the other sex or of another realm said of the character, a card
 // after the farewell card, a card met twice, a follow-up that breaks the time
-// its cause promised or comes without it, and a person named as known whom
-// the life never met. Every finding keeps the life's seed, the card and the
+// its cause promised, comes before it or without it, a person named as known
+// whom the life never met, and one the life has lost who acts again. Every finding keeps the life's seed, the card and the
 // sentence, so it can be played again and read.
 
 #include <array>
@@ -19,6 +19,7 @@
 namespace xianlu {
 
 class GameState;
+struct StoryGone;
 
 class StoryCheck {
  public:
@@ -31,8 +32,10 @@ class StoryCheck {
     late_follow_up,
     early_follow_up,
     unintroduced,
+    uncaused_follow_up,
+    gone_acting,
   };
-  static constexpr std::size_t KINDS = 8;
+  static constexpr std::size_t KINDS = 10;
 
   struct Finding {
     Kind kind = Kind::stated_age;
@@ -60,6 +63,13 @@ class StoryCheck {
   std::int64_t follow_ups() const { return _follow_ups; }
   std::int64_t follow_ups_kept() const { return _follow_ups_kept; }
   std::int64_t lives() const { return _lives; }
+
+  // The life being read is over: its sentences count towards its origin's.
+  void end_life();
+  // Sentences read in more than half the lives of one origin (of at least
+  // STOCK_MIN_LIVES read), as "origin k/n: sentence", most shared first.
+  std::vector<std::string> stock_sentences() const;
+  static constexpr std::int64_t STOCK_MIN_LIVES = 20;
 
   static const char* kind_name(Kind kind);
   // The counts, then every finding as "kind seed origin card: sentence".
@@ -97,6 +107,12 @@ class StoryCheck {
   std::map<std::string, Pending, std::less<>> _pending;
   bool _epilogue_seen = false;
   int _shown_realm = 0;
+  // Who the life had lost when the card on the table was shown.
+  std::vector<const StoryGone*> _gone_when_shown;
+  // Sentences of the life being read; then, per origin, lives read and lives per sentence.
+  std::set<std::string, std::less<>> _life_sentences;
+  std::map<std::string, std::int64_t, std::less<>> _origin_lives;
+  std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> _sentence_lives;
 
   std::vector<Finding> _findings;
   std::array<std::int64_t, KINDS> _counts{};

@@ -165,4 +165,20 @@ SetupDice::Roll SetupDice::roll(const Json& meta) {
   return out;
 }
 
+SetupDice::Roll SetupDice::roll_all_random(const Json& meta) {
+  Roll out;
+  out.character = CharacterGenerator().generate(generation_options(meta));
+  sync_identity_tags(out.character);
+  if (const std::string origin = StartRandomPool::roll_origin(); !origin.empty()) apply_origin(out.character, origin);
+  if (const std::string talent = StartRandomPool::roll_talent(); !talent.empty()) apply_talent(out.character, talent);
+  const std::int64_t slots = MPD::get_possession_slot_count(progress_of(meta), MPD::latched_keys_of(meta));
+  std::vector<std::string> held;
+  for (std::int64_t slot = 0; slot < slots; ++slot) {
+    std::string landed = StartRandomPool::roll_possession(held.empty() ? std::string() : held.front());
+    held.push_back(landed.empty() ? std::string(PossessionDefinitions::NONE_ID) : std::move(landed));
+  }
+  apply_possessions(out.character, held);
+  return out;
+}
+
 }  // namespace xianlu

@@ -32,6 +32,10 @@ class SetupDice {
   // A fresh candidate and the whole dice roll, against the profile's
   // meta_progression record (its balance, progress and latched keys).
   static Roll roll(const Json& meta_progression);
+  // "全部随机": every slot left to chance, drawn at entry from the whole
+  // catalogue (every playable origin, every talent, every relic) whatever
+  // the unlocks, and free. A life started so counts in "random_all.starts".
+  static Roll roll_all_random(const Json& meta_progression);
 
   // What the setup screen does to the candidate when an origin, a talent or
   // the possession slots change.

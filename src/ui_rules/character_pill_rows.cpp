@@ -52,8 +52,19 @@ IdentityPillEntry overflow_pill(int count, std::string_view overflow_kind) {
   return e;
 }
 
-// Rarer first, then gained later, then by name, by the rarity table's rule.
-void sort_entries(std::vector<IdentityPillEntry>& entries) {
+bool holds_tag(const Json& tags, std::string_view name) {
+  if (!tags.is_array()) return false;
+  return std::any_of(tags.begin(), tags.end(), [&](const Json& t) { return t.is_string() && t.get<std::string>() == name; });
+}
+
+}  // namespace
+
+int estimate_pill_width(std::string_view text) {
+  const auto chars = static_cast<int>(text::length(text));
+  return std::clamp(PILL_WIDTH_PADDING + PILL_WIDTH_PER_CHAR * chars, PILL_WIDTH_MIN, PILL_WIDTH_MAX);
+}
+
+void sort_by_rarity_and_recent(std::vector<IdentityPillEntry>& entries) {
   Json keys = Json::array();
   for (std::size_t i = 0; i < entries.size(); ++i)
     keys.push_back(Json{{"rarity", entries[i].rarity},
@@ -67,18 +78,6 @@ void sort_entries(std::vector<IdentityPillEntry>& entries) {
   entries = std::move(sorted);
 }
 
-bool holds_tag(const Json& tags, std::string_view name) {
-  if (!tags.is_array()) return false;
-  return std::any_of(tags.begin(), tags.end(), [&](const Json& t) { return t.is_string() && t.get<std::string>() == name; });
-}
-
-}  // namespace
-
-int estimate_pill_width(std::string_view text) {
-  const auto chars = static_cast<int>(text::length(text));
-  return std::clamp(PILL_WIDTH_PADDING + PILL_WIDTH_PER_CHAR * chars, PILL_WIDTH_MIN, PILL_WIDTH_MAX);
-}
-
 FlowFit collect_flow_visible(const std::vector<std::string>& names, double row_width, double gap, int lines,
                              const WidthMeasurer& measure) {
   const double width = row_width > 0.0 ? row_width : UNLAID_ROW_WIDTH;
@@ -87,14 +86,21 @@ FlowFit collect_flow_visible(const std::vector<std::string>& names, double row_w
   widths.reserve(names.size());
   for (const std::string& n : names) widths.push_back(m(n));
 
-  Walk first = walk(widths, widths.size(), width, gap, lines);
+  const Walk first = walk(widths, widths.size(), width, gap, lines);
   if (first.kept == widths.size()) return {widths.size(), 0};
+  return clamp_overflow_rows(widths, first.kept, width, gap, lines, m);
+}
 
+FlowFit clamp_overflow_rows(const std::vector<double>& widths, std::size_t kept_by_walk, double row_width, double gap,
+                            int lines, const WidthMeasurer& measure) {
+  const double width = row_width > 0.0 ? row_width : UNLAID_ROW_WIDTH;
+  const WidthMeasurer& m = measure ? measure : WidthMeasurer(estimate_pill_width);
   // Make room for the overflow pill, one entry at a time.
-  std::size_t kept = first.kept > 0 ? first.kept - 1 : 0;
+  std::size_t kept = std::min(kept_by_walk, widths.size());
+  kept = kept > 0 ? kept - 1 : 0;
   int count = static_cast<int>(widths.size() - kept);
   while (true) {
-    Walk w = walk(widths, kept, width, gap, lines);
+    const Walk w = walk(widths, kept, width, gap, lines);
     const double pill = m("+" + std::to_string(count));
     int line = w.line;
     if (w.x > 0.0 && w.x + pill > width) ++line;
@@ -171,7 +177,7 @@ std::vector<IdentityPillEntry> tag_row(const GameState& state, const Json& summa
     entries.push_back(std::move(e));
   }
   for (const IdentityPillEntry& i : identity) (i.identity_kind == "dao_title" ? pinned : entries).push_back(i);
-  sort_entries(entries);
+  sort_by_rarity_and_recent(entries);
   if (entries.empty() && pinned.empty()) return {plain_pill(EMPTY_TAGS_TEXT, "empty", EMPTY_TOOLTIP)};
   return assemble_row(pinned, entries, layout, MAX_TAG_ROWS, "tags");
 }
@@ -188,7 +194,7 @@ std::vector<IdentityPillEntry> possession_row(const GameState& state, const RowL
     entries.push_back(std::move(e));
   }
   if (entries.empty()) return {plain_pill(EMPTY_POSSESSIONS_TEXT, "empty", EMPTY_TOOLTIP)};
-  sort_entries(entries);
+  sort_by_rarity_and_recent(entries);
   return assemble_row({}, entries, layout, MAX_POSSESSION_ROWS, "possessions");
 }
 

@@ -50,6 +50,8 @@ struct IdentityPillEntry {
 // The width a row may need for a text, by how many characters it has.
 using WidthMeasurer = std::function<double(std::string_view text)>;
 int estimate_pill_width(std::string_view text);
+// Rarer first, then gained later, then by name, by the rarity table's rule.
+void sort_by_rarity_and_recent(std::vector<IdentityPillEntry>& entries);
 
 // How many leading entries a two-line fit keeps and how many it sums up.
 struct FlowFit {
@@ -61,6 +63,10 @@ struct FlowFit {
 // all fit, drops entries from the end until the overflow pill fits too.
 FlowFit collect_flow_visible(const std::vector<std::string>& names, double row_width, double gap, int lines,
                              const WidthMeasurer& measure = estimate_pill_width);
+// The second step of the fit: from the `kept_by_walk` entries that fit, drops
+// the last ones until the overflow pill "+N" fits within the lines too.
+FlowFit clamp_overflow_rows(const std::vector<double>& widths, std::size_t kept_by_walk, double row_width, double gap,
+                            int lines, const WidthMeasurer& measure = estimate_pill_width);
 
 // How a row is laid out: a fixed limit (above 0) or the fit.
 struct RowLayout {

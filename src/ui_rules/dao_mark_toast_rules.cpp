@@ -1,6 +1,8 @@
 #include "ui_rules/dao_mark_toast_rules.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -53,6 +55,39 @@ Look look_of(const Json& record) {
 Place resting_place(double screen_width, double screen_height, int slot) {
   return {screen_width - TOAST_WIDTH - TOAST_MARGIN_RIGHT,
           screen_height - TOAST_HEIGHT - TOAST_MARGIN_BOTTOM - slot * (TOAST_HEIGHT + TOAST_GAP)};
+}
+
+Pose pose_of(const Toast& toast, double screen_width, double screen_height) {
+  auto clamp01 = [](double x) { return std::clamp(x, 0.0, 1.0); };
+  auto cubic_out = [&](double x) { return 1.0 - std::pow(1.0 - clamp01(x), 3.0); };
+  auto back_out = [&](double x) {
+    constexpr double c1 = 1.70158, c3 = c1 + 1.0;
+    const double u = clamp01(x) - 1.0;
+    return 1.0 + c3 * u * u * u + c1 * u * u;
+  };
+  auto quad_in = [&](double x) { return clamp01(x) * clamp01(x); };
+  auto quad_out = [&](double x) { return 1.0 - (1.0 - clamp01(x)) * (1.0 - clamp01(x)); };
+
+  const Place rest = resting_place(screen_width, screen_height, toast.slot);
+  const double start_x = screen_width + TOAST_WIDTH / 2.0;
+  const double age = toast.dismissing ? toast.age - toast.dismiss_age : toast.age;
+  const double s = age - toast.delay;
+  Pose pose{start_x, rest.y, 0.98, 1.0};
+  if (s >= SLIDE_DURATION + DISPLAY_DURATION) {
+    const double f = (s - SLIDE_DURATION - DISPLAY_DURATION) / FADE_DURATION;
+    pose = {rest.x, rest.y - 10.0 * quad_in(f), 1.0, 1.0 - quad_in(f)};
+  } else if (s >= SLIDE_DURATION) {
+    pose = {rest.x, rest.y, 1.0, 1.0};
+  } else if (s > 0.0) {
+    const double p = s / SLIDE_DURATION;
+    pose = {start_x + (rest.x - start_x) * cubic_out(p), rest.y, 0.98 + 0.02 * back_out(p), 1.0};
+  }
+  if (toast.dismissing) {
+    const double d = toast.dismiss_age / CLICK_DISMISS_DURATION;
+    pose.opacity *= 1.0 - quad_out(d);
+    pose.x += 22.0 * quad_in(d);
+  }
+  return pose;
 }
 
 std::vector<std::string> ToastLayer::show_marks(const Json& marks) {

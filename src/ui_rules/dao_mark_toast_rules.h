@@ -55,6 +55,14 @@ struct Place {
 };
 Place resting_place(double screen_width, double screen_height, int slot);
 
+// Where a toast stands now: sliding in from half a toast beyond the right
+// edge, resting, rising as it fades, or leaving to the right after a tap
+// from wherever the tap found it.
+struct Pose {
+  double x = 0.0, y = 0.0, scale = 1.0, opacity = 1.0;
+};
+Pose pose_of(const Toast& toast, double screen_width, double screen_height);
+
 class ToastLayer {
  public:
   // Queues every record not in flight and shows them; returns the names of

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "data/rarity_table.h"
 #include "data/stat_table.h"
+#include "ui_rules/event_text_highlighter.h"
 #include "data/tag_table.h"
 #include "state/game_state.h"
 #include "systems/late_game_inner_demon.h"
@@ -87,6 +88,26 @@ std::string tone_colour(std::string_view text) {
     for (std::string_view word : rule.words)
       if (!word.empty() && text::contains(text, word)) return std::string(rule.colour);
   return std::string(TONE_DEFAULT);
+}
+
+std::string tone_on_paper(std::string_view colour) {
+  const auto tone = Rgba::parse(colour);
+  if (!tone) return std::string(colour);
+  return tone->mixed(*Rgba::parse(PAPER_INK), PAPER_INK_MIX).to_hex();
+}
+
+std::string highlight_on_paper(std::string_view markup) {
+  std::string out(markup);
+  const std::string from(EventTextHighlighter::OPEN_TAG);
+  const std::string to = "[color=" + std::string(PAPER_HIGHLIGHT) + "]";
+  for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
+    out.replace(at, from.size(), to);
+  return out;
+}
+
+std::string decorate_for_ground(std::string_view text, const GameState* state, bool paper) {
+  const std::string markup = EventTextHighlighter::decorate(text, state);
+  return paper ? highlight_on_paper(markup) : markup;
 }
 
 int compact_max_lines(bool large) { return COMPACT_MAX_LINES + (large ? 1 : 0); }

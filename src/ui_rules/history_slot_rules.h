@@ -53,6 +53,16 @@ Entry normalize_entry(const Json& entry);
 std::string year_line(const Entry& entry, bool show_year);
 // The colour of a text by the first rule whose words it holds.
 std::string tone_colour(std::string_view text);
+// On the ink theme's paper the tones and the name highlight meant for the
+// night ground are inked down, or they would vanish into the paper.
+inline constexpr std::string_view PAPER_INK = "#2E2922";
+inline constexpr std::string_view PAPER_HIGHLIGHT = "#9B4B34";
+inline constexpr double PAPER_INK_MIX = 0.7;
+std::string tone_on_paper(std::string_view colour);
+// The highlighted markup with the highlight colour swapped for the paper's.
+std::string highlight_on_paper(std::string_view markup);
+// A story or result text with its names highlighted for the ground it stands on.
+std::string decorate_for_ground(std::string_view text, const GameState* state, bool paper);
 // Most lines of a compact row: one more in the large font mode.
 int compact_max_lines(bool large);
 // The text height of a compact row of `lines` lines at a text size.

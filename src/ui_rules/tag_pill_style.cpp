@@ -31,6 +31,29 @@ int int_option(const Json& options, std::string_view key, int def) {
 
 }  // namespace
 
+ThemeBase theme_base(const Json& variation) {
+  ThemeBase base;
+  const Json* normal = json::find(variation, "normal");
+  if (!normal || !normal->is_object()) return base;
+  auto margin = [&](const char* key, int def) {
+    const std::int64_t v = json::get_int(*normal, key, -1);
+    return v < 0 ? def : static_cast<int>(v);
+  };
+  base.border_width = std::max(1, static_cast<int>(json::get_int(*normal, "border_width", 1)));
+  base.corner_radius = json::has(*normal, "corner_radius") ? json::get_real(*normal, "corner_radius") : -1.0;
+  base.margin_left = margin("content_margin_left", base.margin_left);
+  base.margin_right = margin("content_margin_right", base.margin_right);
+  base.margin_top = margin("content_margin_top", base.margin_top);
+  base.margin_bottom = margin("content_margin_bottom", base.margin_bottom);
+  base.font_size = std::max(0, static_cast<int>(json::get_int(variation, "font_size", 0)));
+  if (auto font = colour_option(variation, "font_color")) {
+    const double luminance = 0.299 * font->r + 0.587 * font->g + 0.114 * font->b;
+    base.light_ground = luminance < 0.5;
+    base.ink = *font;
+  }
+  return base;
+}
+
 bool is_negative_kind(std::string_view kind) {
   return kind == "tag_removed" || kind == "negative" || kind == "negative_stat";
 }
@@ -52,8 +75,10 @@ int width_estimate(std::string_view text, int cap, int font_size, const TextMeas
   return clamp_low_first(width, settings.default_min_width, std::max(settings.default_min_width, cap));
 }
 
-Look resolve(std::string_view text, const Json& options, const TextMeasurer& measure, int base_border_width,
-             const Settings& settings) {
+Look resolve(std::string_view text, const Json& options, const TextMeasurer& measure, const ThemeBase& base,
+             const Settings& theme_settings) {
+  Settings settings = theme_settings;
+  if (base.font_size > 0) settings.default_font_size = base.font_size;
   Look look;
   const std::string kind = json::get_string(options, "kind");
   if (auto given = colour_option(options, "color"))
@@ -70,12 +95,21 @@ Look resolve(std::string_view text, const Json& options, const TextMeasurer& mea
   const std::string variation = json::get_string(options, "theme_variation");
   if (!variation.empty()) look.theme_variation = variation;
   look.tooltip = json::has(options, "tooltip") ? json::loose_text(options["tooltip"]) : "";
-  look.text_colour = look.colour.lightened(json::get_real(options, "text_lighten", 0.28));
+  // On a light ground the pill colour is inked down, or pale text would vanish into the paper.
+  look.text_colour = base.light_ground && !json::has(options, "text_lighten")
+                         ? look.colour.mixed(base.ink, ThemeBase::INK_MIX)
+                         : look.colour.lightened(json::get_real(options, "text_lighten", 0.28));
+  look.text_shadow = !base.light_ground;
+  look.corner_radius = base.corner_radius;
+  look.margin_left = base.margin_left;
+  look.margin_right = base.margin_right;
+  look.margin_top = base.margin_top;
+  look.margin_bottom = base.margin_bottom;
   look.background = look.colour.with_alpha(background_opacity(options, settings));
   look.border_colour = colour_option(options, "border_color")
                            .value_or(look.colour.lightened(json::get_real(options, "border_lighten", 0.15)));
   look.border_width = json::has(options, "border_width") ? int_option(options, "border_width", 1)
-                                                         : std::max(1, base_border_width);
+                                                         : std::max(1, base.border_width);
   return look;
 }
 

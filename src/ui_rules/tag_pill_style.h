@@ -39,6 +39,23 @@ struct Settings {
   int touch_tooltip_margin = 16;
 };
 
+// What the visual theme's pill variation gives a pill: its base frame (the
+// `normal` box) and the defaults its options fall back on. A variation whose
+// `font_color` is dark is a light ground: the text is then inked towards that
+// colour instead of lightened, and casts no black shadow.
+struct ThemeBase {
+  int border_width = 1;
+  double corner_radius = -1.0;  // below 0: round ends (half the height)
+  int margin_left = 10, margin_right = 10, margin_top = 4, margin_bottom = 4;
+  int font_size = 0;  // 0: the settings' default
+  bool light_ground = false;
+  Rgba ink;
+  static constexpr double INK_MIX = 0.55;
+};
+// The base of a variation record (a theme's `TagPill`); the built-in flat base
+// for anything that is not a style record.
+ThemeBase theme_base(const Json& variation);
+
 // Everything a pill shows, resolved from its text and `TagPillOptions`.
 struct Look {
   Rgba colour;
@@ -46,6 +63,9 @@ struct Look {
   Rgba background;
   Rgba border_colour;
   int border_width = 1;
+  double corner_radius = -1.0;
+  int margin_left = 10, margin_right = 10, margin_top = 4, margin_bottom = 4;
+  bool text_shadow = true;
   int font_size = 20;
   int min_width = 54;
   int min_height = 32;
@@ -60,8 +80,8 @@ double background_opacity(const Json& options, const Settings& settings = {});
 // The width a text asks for, within the cap (none when 0 or less).
 int width_estimate(std::string_view text, int cap, int font_size, const TextMeasurer& measure,
                    const Settings& settings = {});
-// The pill's look; `base_border_width` is the left border of its base frame.
-Look resolve(std::string_view text, const Json& options, const TextMeasurer& measure, int base_border_width = 1,
+// The pill's look on its theme's base frame.
+Look resolve(std::string_view text, const Json& options, const TextMeasurer& measure, const ThemeBase& base = {},
              const Settings& settings = {});
 // Where the tooltip of size `size` opens along one axis of a screen of
 // `screen` pixels for a tap at `tap`: after the tap, or before it near the edge.

@@ -20,6 +20,10 @@ struct Rgba {
   // Each colour channel c becomes c + (1 - c) * f; alpha stays.
   Rgba lightened(double f) const;
   Rgba with_alpha(double alpha) const { return Rgba{r, g, b, alpha}; }
+  // Each colour channel moved the fraction f of the way to `to`'s; alpha stays.
+  Rgba mixed(const Rgba& to, double f) const {
+    return Rgba{r + (to.r - r) * f, g + (to.g - g) * f, b + (to.b - b) * f, a};
+  }
   // "#RRGGBB" when opaque, else Qt's "#AARRGGBB" (upper-case hex).
   std::string to_hex() const;
 };

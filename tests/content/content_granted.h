@@ -81,15 +81,11 @@ inline constexpr std::array<EngineTag, 18> ENGINE_GRANTED_TAGS = {{
     {"魔印号令", "the royal seal's demon hook (event_settlement_origin_hooks.cpp)"},
 }};
 
-// Tag -> where it is granted (the first source found).
-inline std::map<std::string, std::string> granted_tags() {
+// Tag -> where it is granted, by the code and by the content files that are
+// no cards (catalogues, abilities, assists, quality tiers): what a life may
+// hold whatever its realm.
+inline std::map<std::string, std::string> granted_beside_cards() {
   std::map<std::string, std::string> granted;
-  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH)) {
-    const Json& events = events_of(f);
-    for (std::size_t i = 0; i < events.size(); ++i)
-      if (events[i].is_object()) collect_granted_tags(events[i], f.name + " " + label_of(events[i], i), granted);
-  }
-  collect_theme_tree_granted_tags(granted);
   collect_other_file_granted_tags(granted);
   auto add = [&](std::string_view tag, const std::string& source) {
     std::string t = text::trim(tag);
@@ -132,6 +128,19 @@ inline std::map<std::string, std::string> granted_tags() {
   }
   for (const auto& [verdict, tag] : EventScheduler::FELLOW_END_TAGS_V2) add(tag, "the fellow's verdict");
   add(EventScheduler::DEMON_ASK_HEAVEN_TAG, "the demon path's final card");
+  return granted;
+}
+
+// Tag -> where it is granted (the first source found).
+inline std::map<std::string, std::string> granted_tags() {
+  std::map<std::string, std::string> granted;
+  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH)) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      if (events[i].is_object()) collect_granted_tags(events[i], f.name + " " + label_of(events[i], i), granted);
+  }
+  collect_theme_tree_granted_tags(granted);
+  for (auto& [tag, source] : granted_beside_cards()) granted.emplace(tag, std::move(source));
   return granted;
 }
 

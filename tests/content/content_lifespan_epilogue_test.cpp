@@ -106,9 +106,12 @@ void check_ending_epilogues(const Json& root, Faults& out) {
         out.add(EPILOGUES_FILE, where, "tone " + q(tone) + " needs at least two texts, none blank");
     }
   }
-  for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER)
-    if (blank(json::object_ref(root, "final_lines"), tone))
-      out.add(EPILOGUES_FILE, "final_lines", "has no line for " + q(tone));
+  // A tone's final line, or its lines: at least two, so the last words vary from life to life.
+  for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) {
+    const Json& finals = json::object_ref(root, "final_lines");
+    if (!nonblank_list(finals, tone) || json::array_ref(finals, tone).size() < 2)
+      out.add(EPILOGUES_FILE, "final_lines", "needs at least two lines for " + q(tone) + ", none blank");
+  }
   check_tokens(root, EPILOGUES_FILE, "(file)", out);
 }
 
@@ -143,8 +146,12 @@ std::vector<Json> reader_units(const Json& stages, const Json& epilogues) {
         unit("groups." + key + " " + tone + " " + std::to_string(i + 1), lines[i]);
     }
   }
-  for (const auto& [tone, line] : json::object_ref(epilogues, "final_lines").items())
-    if (line.is_string()) unit("final_lines." + tone, line.get<std::string>());
+  for (const auto& [tone, lines] : json::object_ref(epilogues, "final_lines").items()) {
+    if (lines.is_string()) unit("final_lines." + tone, lines.get<std::string>());
+    if (lines.is_array())
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].is_string()) unit("final_lines." + tone + " " + std::to_string(i + 1), lines[i].get<std::string>());
+  }
   return units;
 }
 
@@ -221,18 +228,21 @@ TEST(ContentLifespanEpilogue, TheChecksCatchWhatTheCardsNeed) {
     for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) texts[std::string(tone)] = {"甲", "乙"};
     epilogues["groups"][std::string(key)] = Json{{"title", "别"}, {"texts", texts}};
   }
-  for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) epilogues["final_lines"][std::string(tone)] = "终";
+  for (std::string_view tone : EventScheduler::EPILOGUE_TONE_ORDER) epilogues["final_lines"][std::string(tone)] = {"终", "尽"};
   Faults fine;
   check_ending_epilogues(epilogues, fine);
   EXPECT_TRUE(fine.empty()) << fine.report();
 
   epilogues["groups"]["golden_core"]["texts"].erase("fulfilled");
   epilogues["final_lines"].erase("regret");
+  epilogues["final_lines"]["unknown"] = "一句";  // the same last words in every life
   Faults missing;
   check_ending_epilogues(epilogues, missing);
   EXPECT_NE(missing.report().find("groups.golden_core: tone 'fulfilled' needs at least two texts"), std::string::npos)
       << missing.report();
-  EXPECT_NE(missing.report().find("final_lines: has no line for 'regret'"), std::string::npos) << missing.report();
+  for (const char* tone : {"regret", "unknown"})
+    EXPECT_NE(missing.report().find("final_lines: needs at least two lines for '" + std::string(tone) + "'"), std::string::npos)
+        << missing.report();
 }
 
 }  // namespace

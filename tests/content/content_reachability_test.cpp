@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -89,6 +90,115 @@ std::map<std::string, std::set<std::string>> tags_read_by_rules() {
           for (const std::string& t : json::string_list(json::array_ref(c, key))) add(t, "an option gate of " + f.name);
     }
   return readers;
+}
+
+// The realm a card's stage stands in; -1 for a stage that names none.
+int realm_of_stage(std::string_view stage) {
+  constexpr std::array<std::pair<std::string_view, int>, 9> STAGES = {{{"mortal", 0}, {"youth", 0}, {"mid", 0}, {"old", 0},
+      {"qi", 1}, {"foundation", 2}, {"golden_core", 3}, {"nascent_soul", 4}, {"spirit_transformation", 5}}};
+  for (const auto& [s, realm] : STAGES)
+    if (s == stage) return realm;
+  return -1;
+}
+
+// A gate that reads tags on a card of one realm: every tag, or any one of them.
+struct RealmGate {
+  std::string where;
+  int realm = 0;
+  bool any = false;
+  std::vector<std::string> tags;
+};
+
+// The card and option gates of the realm files, the talent file and the theme
+// trees, each at the realm of its card (a tree card without a stage at its tree's).
+std::vector<RealmGate> realm_gates() {
+  std::vector<RealmGate> gates;
+  // The spirit roots' flavour lines read a card's "requires_tags" as any one of them.
+  const auto read = [&](const Json& e, const std::string& where, int realm, bool requires_any = false) {
+    if (realm < 0) return;
+    const auto add = [&](const Json& list, bool any, const std::string& at) {
+      const std::vector<std::string> tags = json::string_list(list);
+      if (tags.empty()) return;
+      if (any) gates.push_back(RealmGate{at, realm, true, tags});
+      else
+        for (const std::string& t : tags) gates.push_back(RealmGate{at, realm, false, {t}});
+    };
+    add(json::array_ref(e, "requires_tags"), requires_any, where);
+    add(json::array_ref(e, "require_tags"), false, where);
+    add(json::array_ref(e, "any_tags"), true, where);
+    const Json& choices = json::array_ref(e, "choices");
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      const std::string at = where + " option " + std::to_string(i + 1);
+      add(json::array_ref(choices[i], "require_tags"), false, at);
+      add(json::array_ref(choices[i], "any_tags"), true, at);
+    }
+  };
+  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH)) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      read(events[i], f.name + " " + label_of(events[i], i), realm_of_stage(json::get_string(events[i], "stage")),
+           text::ends_with(f.name, "_flavor.json"));
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentDir::resolve(EVENT_DIR), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!text::starts_with(name, "theme_tree_") || !text::ends_with(name, ".json")) continue;
+    const Json root = ContentDir::read_json(std::string(EVENT_DIR) + "/" + name).value;
+    const std::string tree_stage = json::get_string(json::object_ref(root, "tree"), "realm");
+    const Json& events = json::array_ref(root, "events");
+    for (std::size_t i = 0; i < events.size(); ++i)
+      read(events[i], name + " " + label_of(events[i], i),
+           realm_of_stage(json::get_string(events[i], "stage", tree_stage)));
+  }
+  return gates;
+}
+
+// Tag -> the lowest realm at which a card grants it; what the code or a
+// catalogue grants counts from birth.
+std::map<std::string, int> lowest_grant_realms() {
+  std::map<std::string, int> lowest;
+  const auto from_card = [&](const Json& e, int realm) {
+    if (realm < 0) return;
+    std::map<std::string, std::string> tags;
+    collect_granted_tags(e, "", tags);
+    for (const auto& [tag, source] : tags) {
+      auto [it, fresh] = lowest.emplace(tag, realm);
+      if (!fresh) it->second = std::min(it->second, realm);
+    }
+  };
+  for (const EventFile& f : load_event_files(EventPool::realm_files(), EventPool::TALENT_EVENTS_PATH))
+    for (const Json& e : events_of(f)) from_card(e, realm_of_stage(json::get_string(e, "stage")));
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentDir::resolve(EVENT_DIR), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!text::starts_with(name, "theme_tree_") || !text::ends_with(name, ".json")) continue;
+    const Json root = ContentDir::read_json(std::string(EVENT_DIR) + "/" + name).value;
+    const std::string tree_stage = json::get_string(json::object_ref(root, "tree"), "realm");
+    for (const Json& e : json::array_ref(root, "events"))
+      from_card(e, realm_of_stage(json::get_string(e, "stage", tree_stage)));
+  }
+  for (const auto& [tag, source] : granted_beside_cards()) lowest[tag] = 0;
+  return lowest;
+}
+
+// Gates that read a tag no road grants by their realm: a tag first granted in
+// a higher realm can never be held when the gate is asked. Tags granted by
+// nothing at all are the other check's to report.
+std::vector<std::string> realm_order_faults(const std::vector<RealmGate>& gates, const std::map<std::string, int>& lowest) {
+  std::vector<std::string> faults;
+  for (const RealmGate& g : gates) {
+    int earliest = std::numeric_limits<int>::max();
+    bool known = false;
+    for (const std::string& t : g.tags)
+      if (const auto it = lowest.find(t); it != lowest.end()) {
+        known = true;
+        earliest = g.any ? std::min(earliest, it->second) : it->second;
+      }
+    if (known && earliest > g.realm)
+      faults.push_back(g.where + " at realm " + std::to_string(g.realm) + " reads " + text::join(g.tags, "、") +
+                       ", first granted at realm " + std::to_string(earliest));
+  }
+  return faults;
 }
 
 bool tag_has_road(const std::map<std::string, std::string>& granted, std::string_view tag) {
@@ -190,6 +300,24 @@ TEST(ContentReachability, EveryTagARuleReadsCanBeGranted) {
   for (const Exception& e : BARRED_BY_RULE)
     if (granted.count(std::string(e.name))) faults.add("BARRED_BY_RULE", q(e.name), "granted now");
   EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+TEST(ContentReachability, EveryGateReadsATagSomeRoadGrantsByItsRealm) {
+  const std::vector<std::string> faults = realm_order_faults(realm_gates(), lowest_grant_realms());
+  EXPECT_TRUE(faults.empty()) << text::join(faults, "\n");
+}
+
+TEST(ContentReachability, TheRealmOrderFindsAGateThatAsksTooEarly) {
+  const std::map<std::string, int> lowest = {{"元婴所得", 4}, {"生来便有", 0}, {"筑基所得", 2}};
+  const std::vector<RealmGate> gates = {
+      {"a qi card", 1, false, {"元婴所得"}},                // too early
+      {"a qi option", 1, true, {"元婴所得", "生来便有"}},  // one of them is there
+      {"a foundation card", 2, false, {"筑基所得"}},        // the same realm
+      {"a nascent card", 4, false, {"无人授予"}},           // granted by nothing: another check's
+  };
+  const std::vector<std::string> faults = realm_order_faults(gates, lowest);
+  ASSERT_EQ(faults.size(), 1u) << text::join(faults, "\n");
+  EXPECT_EQ(faults[0], "a qi card at realm 1 reads 元婴所得, first granted at realm 4");
 }
 
 TEST(ContentReachability, EveryEndingTypeOfTheGalleryHasARoad) {

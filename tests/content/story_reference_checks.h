@@ -4,9 +4,13 @@
 // its Dao companion, its child) says so only where the life can have met
 // them: it is gated on a tag that introduces them, grants one itself, or
 // lists one under "presupposes". The words and their tags are the table the
-// story check reads too.
+// story check reads too. A person the life can lose (its companion, the old
+// abbot) is there and acting only on cards kept from after the loss.
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json.h"
@@ -49,6 +53,50 @@ inline std::vector<std::string> unvouched_references(const Json& event) {
     for (std::string_view tag : ref.introduced_by)
       for (const std::string& v : vouched) ok = ok || (!tag.empty() && v == tag);
     if (!ok) faults.push_back("names '" + std::string(ref.word) + "' without a gate on a tag that introduces it");
+  }
+  return faults;
+}
+
+// Lanes whose cards the code shows only while the bond holds, so a card of
+// them may have the Dao companion there without a gate of its own.
+struct GoneLane {
+  std::string_view lane;
+  std::string_view why;
+};
+inline constexpr std::array<GoneLane, 3> BOND_HELD_LANES = {{
+    {"spouse", "the foundation's spouse line: the meeting that brings the companion in"},
+    {"doom", "the doom lines: the trial in which the companion is lost, shown while the bond holds"},
+    {"echo", "the echoes: a spouse echo only while 道侣同修 holds and 永失道侣 does not (origin_beats.cpp)"},
+}};
+
+// One fault line per person a life can lose whom the card has there and
+// acting, unless it stands behind the loss's exclude gate, is written for
+// after the loss (gated on it, or granting it: the card where they go), is
+// gated on the living bond the loss takes away, or follows another card.
+inline std::vector<std::string> unguarded_lost_people(const Json& event, bool follow_up) {
+  std::string said;
+  for (const char* key : {"text", "result_text", "text_variants", "choices", "text_by_tag", "text_by_realm"})
+    if (const Json* v = json::find(event, key)) story_texts_of(*v, said);
+  std::vector<std::string> faults;
+  if (follow_up) return faults;
+  const std::string lane = json::get_string(event, "lane");
+  const std::vector<std::string> vouched = vouched_tags(event);
+  const std::vector<std::string> excluded = json::string_list(json::array_ref(event, "exclude_tags"));
+  const auto holds = [](const std::vector<std::string>& list, std::string_view tag) {
+    return !tag.empty() && std::find(list.begin(), list.end(), tag) != list.end();
+  };
+  for (const StoryGone& g : STORY_GONE) {
+    std::string_view word;
+    for (std::string_view w : g.words)
+      if (!w.empty() && text::contains(said, w)) word = w;
+    if (word.empty()) continue;
+    // A card with its own text for after the loss shows the one it names them in only before it.
+    const bool text_after = json::get_string(json::object_ref(event, "text_by_tag"), "tag") == g.lost_tag;
+    if (text_after || holds(excluded, g.lost_tag) || holds(vouched, g.lost_tag) || holds(vouched, g.back_tag)) continue;
+    if (!g.back_tag.empty() && std::any_of(BOND_HELD_LANES.begin(), BOND_HELD_LANES.end(),
+                                           [&](const GoneLane& l) { return l.lane == lane; }))
+      continue;
+    faults.push_back("has '" + std::string(word) + "' there without an exclude gate on '" + std::string(g.lost_tag) + "'");
   }
   return faults;
 }

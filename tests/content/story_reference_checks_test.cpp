@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "content/content_check.h"
 #include "content/story_reference_checks.h"
 
@@ -47,6 +50,62 @@ TEST(StoryReferences, EveryShippedCardNamesOnlyPeopleItsGateBringsIn) {
     const Json& events = events_of(f);
     for (std::size_t i = 0; i < events.size(); ++i)
       for (const std::string& what : unvouched_references(events[i])) faults.add(f.name, label_of(events[i], i), what);
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// The chain targets of every shipped card: a follow-up is its cause's to gate.
+std::set<std::string> chain_targets() {
+  std::set<std::string> out;
+  for (const EventFile& f : load_event_files({}, ""))
+    for (const Json& e : events_of(f))
+      for (const Json& c : json::array_ref(e, "choices")) {
+        const Json* next = json::find(c, "chain_next");
+        if (next && next->is_string()) out.insert(next->get<std::string>());
+        if (next && next->is_array())
+          for (const Json& b : *next) out.insert(json::get_string(b, "id"));
+      }
+  return out;
+}
+
+TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) {
+  struct Case {
+    const char* what;
+    Json card;
+    bool follow_up;
+    bool faulty;
+  };
+  Json excluded = card_saying("老观主把你叫到跟前，问你功课。");
+  excluded["exclude_tags"] = Json::array({"老观主仙去"});
+  Json dying = card_saying("老观主临终前把你叫到床前。");
+  dying["choices"][0]["effects"] = Json::array({Json{{"type", "tag_add"}, {"tag", "老观主仙去"}}});
+  Json bond = card_saying("{spouse_name}替你添了一盏灯。");
+  bond["requires_tags"] = Json::array({"道侣同修"});
+  Json family_only = card_saying("今天是你和你的道侣结为道侣的日子。");
+  family_only["requires_tags"] = Json::array({"成家立业"});
+  Json echo = card_saying("{spouse_name}搬了两只竹凳到檐下。");
+  echo["lane"] = "echo";
+  Json remembered = card_saying("旧信的字迹是{spouse_name}的，墨色已经淡了。");
+  remembered["requires_tags"] = Json::array({"永失道侣"});
+  const Case cases[] = {
+      {"the abbot alive with no gate", card_saying("老观主把你叫到跟前，问你功课。"), false, true},
+      {"the abbot behind the exclude gate", excluded, false, false},
+      {"the card where he goes", dying, false, false},
+      {"a follow-up", card_saying("老观主把你叫到跟前，问你功课。"), true, false},
+      {"the companion behind the living bond", bond, false, false},
+      {"the companion behind a gate the loss leaves standing", family_only, false, true},
+      {"a lane shown only while the bond holds", echo, false, false},
+      {"remembered after the loss", remembered, false, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!unguarded_lost_people(c.card, c.follow_up).empty(), c.faulty) << c.what;
+
+  const std::set<std::string> followed = chain_targets();
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i)
+      for (const std::string& what : unguarded_lost_people(events[i], followed.count(json::get_string(events[i], "id")) > 0))
+        faults.add(f.name, label_of(events[i], i), what);
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }

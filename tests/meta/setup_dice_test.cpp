@@ -83,5 +83,27 @@ TEST(SetupDice, AFreshCandidateComesFromTheOwnedFreePools) {
   EXPECT_EQ(options["talent_tags"].size(), 3u);
 }
 
+// "全部随机" ignores the unlocks and the balance: a new profile without sand
+// meets the locked origins, roots and relics, and is charged nothing.
+TEST(SetupDice, AllRandomDrawsTheWholeCatalogueFree) {
+  seed_global_rng(9);
+  std::set<std::string> origins, talents, relics;
+  for (int i = 0; i < 800; ++i) {
+    const SetupDice::Roll roll = SetupDice::roll_all_random(meta(0, 0));
+    EXPECT_TRUE(roll.charges.empty());
+    EXPECT_EQ(roll.pending_total, 0);
+    const std::string origin = OriginDefinitions::get_origin_id(roll.character["origin_tag"].get<std::string>());
+    EXPECT_TRUE(OriginDefinitions::is_playable_origin(origin)) << origin;
+    origins.insert(origin);
+    talents.insert(roll.character["talent_id"].get<std::string>());
+    ASSERT_EQ(roll.character["prelude_relic_ids"].size(), static_cast<std::size_t>(MPD::get_possession_slot_count(0)));
+    for (const Json& id : roll.character["prelude_relic_ids"]) relics.insert(id.get<std::string>());
+  }
+  EXPECT_EQ(origins.size(), OriginDefinitions::PLAYABLE_ORIGIN_IDS.size());
+  for (const char* locked : {"sect_heaven_chosen", "royal_orphan"}) EXPECT_TRUE(origins.count(locked)) << locked;
+  for (const char* locked : {"xulinggen", "xuanlinggen", "tianlinggen"}) EXPECT_TRUE(talents.count(locked)) << locked;
+  EXPECT_TRUE(relics.count("nameless_heart_sutra"));
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -2,6 +2,7 @@
 // context over services of its own in a throwaway data folder; a test starts
 // the app by building `AppShell` and steps `AppContext.clock`.
 #include "setup_probe.h"
+#include "dao_marks_probe.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -33,6 +34,7 @@ class QuickSetup : public QObject {
   void qmlEngineAvailable(QQmlEngine* engine) {
     xianlu::AppContext::configure_engine(*engine);
     xianlu::test::register_setup_probe();
+    xianlu::test::register_dao_marks_probe();
     xianlu::test::register_past_lives_probe();
   }
   void cleanupTestCase() { _context.reset(); }

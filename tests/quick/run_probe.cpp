@@ -40,6 +40,8 @@ int RunProbe::history_count() {
   return h.is_array() ? static_cast<int>(h.size()) : 0;
 }
 
+void RunProbe::add_tag(const QString& tag) { services().game_state().add_tag(tag.toStdString()); }
+
 void register_run_probe() {
   qmlRegisterSingletonType<RunProbe>("XianluTest", 1, 0, "RunProbe",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new RunProbe; });

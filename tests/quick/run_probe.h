@@ -17,6 +17,8 @@ class RunProbe : public QObject {
   Q_INVOKABLE bool has_run_save();
   Q_INVOKABLE bool game_active();
   Q_INVOKABLE int history_count();
+  // Gives the life in progress a tag, as a card would.
+  Q_INVOKABLE void add_tag(const QString& tag);
 };
 
 void register_run_probe();

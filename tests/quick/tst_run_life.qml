@@ -46,6 +46,18 @@ Item {
             return null
         }
 
+        // The ceremonies and reveal cards wait for a tap.
+        function tap_through_layers(screen) {
+            for (const name of ["RealmBreakthroughReveal", "PossessionTriggerReveal", "DaoMarkEpicReveal"]) {
+                const layer = findChild(screen, name)
+                if (layer && layer.visible) {
+                    mouseClick(layer, layer.width / 2, layer.height / 2)
+                    return true
+                }
+            }
+            return false
+        }
+
         function test_a_whole_life_to_the_ending_screen_and_back_to_the_title() {
             RunProbe.seed(20261231)
             const archived_before = RunProbe.archive_count()
@@ -71,6 +83,7 @@ Item {
             for (let step = 0; step < 40000 && !ending_clicked; ++step) {
                 AppContext.clock.advance(0.5)
                 wait(0)
+                if (tap_through_layers(screen)) continue
                 if (panel.event_phase !== HistoryPanel.CHOICE_READY) continue
                 const card = live_card(list)
                 if (card === null) continue

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -159,7 +161,10 @@ TEST(EndingEpilogue, TheFarewellCardOpensTheEnding) {
   EXPECT_EQ(life.sched.current_kind, "silent");
   EXPECT_EQ(life.sched.current_event["advance_override"], 4);
   const Json lines = Json::parse(std::ifstream(test::repo_root() / EventScheduler::ENDING_EPILOGUES_PATH))["final_lines"];
-  EXPECT_EQ(life.sched.current_event["result_text"], lines[card["_v19_epilogue_tone"].get<std::string>()]);
+  // One of the tone's final lines.
+  const Json& tone_lines = lines[card["_v19_epilogue_tone"].get<std::string>()];
+  ASSERT_TRUE(tone_lines.is_array());
+  EXPECT_NE(std::find(tone_lines.begin(), tone_lines.end(), life.sched.current_event["result_text"]), tone_lines.end());
 
   LateLife spent(2, 240, 0);
   ASSERT_FALSE(spent.epilogue(true).empty());

@@ -78,3 +78,15 @@ XIANLU_SCREENSHOT(run_ending_card_jiaomo) {
   open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo");
   play_to_ending(stage);
 }
+
+XIANLU_SCREENSHOT(run_settings_panel) {
+  open_life(stage, "qingluan_jinxi", "scenes/main");
+  QMetaObject::invokeMethod(stage.screen(), "_on_settings_pressed");
+  stage.advance(0.2);
+}
+
+XIANLU_SCREENSHOT(run_settings_panel_jiaomo) {
+  open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo");
+  QMetaObject::invokeMethod(stage.screen(), "_on_settings_pressed");
+  stage.advance(0.2);
+}

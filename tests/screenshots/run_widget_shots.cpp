@@ -6,6 +6,8 @@
 
 #include "core/ui_scale.h"
 #include "kit/ui_typography.h"
+#include "services/services.h"
+#include "services/theme_manager.h"
 #include "shot_registry.h"
 #include "support/ui_test_env.h"
 
@@ -30,7 +32,7 @@ constexpr const char* HISTORY_ROWS = R"(
 import QtQuick
 import Xianlu
 Rectangle {
-  color: "#12191C"
+  color: UiTheme.is_jiaomo_xuanjing ? "#EAE0CC" : "#12191C"
   Column {
     id: column
     x: 24; y: 24; width: Math.min(parent.width - 48, 672); spacing: 18
@@ -69,7 +71,7 @@ constexpr const char* CHOICE_BUTTONS = R"(
 import QtQuick
 import Xianlu
 Rectangle {
-  color: "#12191C"
+  color: UiTheme.is_jiaomo_xuanjing ? "#EAE0CC" : "#12191C"
   Column {
     id: column
     x: 24; y: 24; width: Math.min(parent.width - 48, 672); spacing: 20
@@ -90,6 +92,11 @@ void show_at_scale(xianlu::test::ShotStage& stage, const char* qml, double scale
   show_gallery(stage, qml);
 }
 
+void show_in_ink(xianlu::test::ShotStage& stage, const char* qml) {
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
+  show_at_scale(stage, qml, 1.0);
+}
+
 }  // namespace
 
 
@@ -99,3 +106,5 @@ XIANLU_SCREENSHOT(run_choice_buttons) { show_at_scale(stage, CHOICE_BUTTONS, 1.0
 XIANLU_SCREENSHOT(run_choice_buttons_large_font) {
   show_at_scale(stage, CHOICE_BUTTONS, xianlu::UiTypography::LARGE_SCALE);
 }
+XIANLU_SCREENSHOT(run_history_rows_jiaomo) { show_in_ink(stage, HISTORY_ROWS); }
+XIANLU_SCREENSHOT(run_choice_buttons_jiaomo) { show_in_ink(stage, CHOICE_BUTTONS); }

@@ -333,9 +333,11 @@ TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatc
   runner.set_setup_dice(true);
   runner.set_carry_memory(true);
   std::vector<std::string> origins;
+  std::vector<std::int64_t> all_random;  // the profile's count of lives left wholly to chance
   std::int64_t relics = 0;
   runner.set_state_observers([&](const GameState& batch_state) {
     origins.push_back(batch_state.get_origin_id());
+    all_random.push_back(batch_state.get_meta_counter("random_all.starts"));
     const Json ids = json::get_array(batch_state.get_character(), "prelude_relic_ids");
     EXPECT_FALSE(ids.empty()) << "every life has its possession slot";
     for (const Json& id : ids) relics += id != "none";
@@ -344,15 +346,22 @@ TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatc
   ASSERT_EQ(origins.size(), 6u);
   for (const std::string& origin : origins) EXPECT_TRUE(OriginDefinitions::is_playable_origin(origin)) << origin;
   EXPECT_GT(relics, 0) << "the dice land a starting relic now and then";
+  static_assert(SimulationRunner::ALL_RANDOM_EVERY == 4);
+  EXPECT_EQ(all_random, (std::vector<std::int64_t>{0, 0, 0, 1, 1, 1})) << "the fourth life presses 全部随机";
 
   // A chosen origin stands in for the dice's.
   SimulationRunner chosen;
   chosen.set_setup_dice(true);
   chosen.set_origins({"medicine_child"});
   std::vector<std::string> picked;
-  chosen.set_state_observers([&](const GameState& batch_state) { picked.push_back(batch_state.get_origin_id()); }, {});
-  chosen.run(2);
-  EXPECT_EQ(picked, (std::vector<std::string>{"medicine_child", "medicine_child"}));
+  std::int64_t counted = 0;
+  chosen.set_state_observers([&](const GameState& batch_state) {
+    picked.push_back(batch_state.get_origin_id());
+    counted = batch_state.get_meta_counter("random_all.starts");
+  }, {});
+  chosen.run(4);
+  EXPECT_EQ(picked, std::vector<std::string>(4, "medicine_child"));
+  EXPECT_EQ(counted, 0) << "a chosen origin is no start left wholly to chance";
 }
 
 TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {

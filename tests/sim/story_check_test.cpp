@@ -8,6 +8,8 @@
 #include "core/log.h"
 #include "debug/story_check.h"
 #include "event/story_time.h"
+#include "services/services.h"
+#include "state/game_state.h"
 #include "support/test_env.h"
 
 namespace xianlu {
@@ -79,6 +81,47 @@ TEST(StoryCheck, StatedAgesHoldTheCharacterToThem) {
   }
 }
 
+// Shipped cards read against a life set up by hand: a follow-up met without
+// the card it follows, and someone the life has lost who is there again.
+TEST(StoryCheck, FindsAFollowUpWithoutItsCauseAndTheLostActingAgain) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  state.start_new_game();
+  const auto card = [](const char* id) { return Json{{"id", id}, {"title", "卡"}}; };
+  const auto read = [&](StoryCheck& check, const char* id, std::int64_t choice = 0) {
+    check.shown(state);
+    check.observe(card(id), state.get_age(), choice, Json::object(), state);
+  };
+  struct Case {
+    const char* what;
+    std::vector<const char*> lost;  // tags the life holds before the cards
+    std::vector<const char*> cards;
+    StoryCheck::Kind kind;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"the second sect card alone", {}, {"event:v19.qi.sect.line.basic.02"}, StoryCheck::Kind::uncaused_follow_up, 1},
+      {"the second sect card after the first", {}, {"event:v19.qi.sect.entry", "event:v19.qi.sect.line.basic.02"},
+       StoryCheck::Kind::uncaused_follow_up, 0},
+      {"the old abbot falls ill after his passing", {"老观主仙去"}, {"event:v19.mortal.daoist.17"},
+       StoryCheck::Kind::gone_acting, 1},
+      {"the old abbot falls ill while he lives", {}, {"event:v19.mortal.daoist.17"}, StoryCheck::Kind::gone_acting, 0},
+      {"the lost companion remembered", {"永失道侣"}, {"event:v19.gc.spouse_echo.old_letter"},
+       StoryCheck::Kind::gone_acting, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    for (const char* t : c.lost) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const char* id : c.cards) read(check, id);
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
 // Seeded lives of the eight origins: what must never happen does not, and
 // chained follow-ups keep their cause's time. Every finding is printed.
 TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
@@ -88,7 +131,9 @@ TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
   for (const std::string& line : check.report_lines()) report += line + "\n";
   for (const StoryCheck::Kind kind : {StoryCheck::Kind::after_epilogue, StoryCheck::Kind::gender,
                                       StoryCheck::Kind::realm_word, StoryCheck::Kind::stated_age,
-                                      StoryCheck::Kind::repeated, StoryCheck::Kind::unintroduced})
+                                      StoryCheck::Kind::repeated, StoryCheck::Kind::unintroduced,
+                                      StoryCheck::Kind::early_follow_up, StoryCheck::Kind::uncaused_follow_up,
+                                      StoryCheck::Kind::gone_acting})
     EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
   ASSERT_GT(check.follow_ups(), 0);
   EXPECT_GE(static_cast<double>(check.follow_ups_kept()), 0.95 * static_cast<double>(check.follow_ups())) << report;

@@ -98,5 +98,32 @@ TEST(DaoMarkToastRules, ToastsStackInFixedSlotsAndTheLayerGoesAfterTheLast) {
   EXPECT_TRUE(layer.show_marks(Json::array({Json{{"id", "z"}}})).empty());
 }
 
+TEST(DaoMarkToastRules, ToastsSlideInRestFadeAndLeaveFromWhereTheyAre) {
+  ToastLayer layer;
+  layer.show_marks(Json::array({Json{{"id", "a"}}, Json{{"id", "b"}}}));
+  const double w = 720, h = 1280;
+  auto pose = [&](int i) { return pose_of(layer.active()[static_cast<std::size_t>(i)], w, h); };
+  EXPECT_DOUBLE_EQ(pose(0).x, w + 204);
+  EXPECT_DOUBLE_EQ(pose(0).scale, 0.98);
+  run(layer, 0.42);
+  EXPECT_NEAR(pose(0).x, 720 - 408 - 28, 1e-6);
+  EXPECT_NEAR(pose(1).y, 1280 - 96 - 108 - 106, 1e-6);
+  EXPECT_GT(pose(1).x, pose(0).x) << "the second waits 0.25 s before it slides";
+  run(layer, 4.2 + 0.25);
+  EXPECT_NEAR(pose(0).opacity, 1.0 - 0.5 * 0.5, 0.03);  // halfway through the quadratic fade
+  EXPECT_LT(pose(0).y, resting_place(w, h, 0).y);
+
+  // A tap halfway through the slide leaves from there, to the right.
+  ToastLayer tapped;
+  tapped.show_marks(Json::array({Json{{"id", "c"}}}));
+  run(tapped, 0.2);
+  const Pose before = pose_of(tapped.active()[0], w, h);
+  ASSERT_TRUE(tapped.dismiss(tapped.active()[0].name));
+  run(tapped, 0.08);
+  const Pose leaving = pose_of(tapped.active()[0], w, h);
+  EXPECT_NEAR(leaving.x, before.x + 22 * 0.25, 0.6);
+  EXPECT_NEAR(leaving.opacity, 0.25, 0.03);
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -122,5 +122,15 @@ TEST(HistorySlotRules, AChipTooltipIsItsOwnOrItsTags) {
   EXPECT_TRUE(text::ends_with(tip, "\n追杀进度：刀已在途")) << tip;
 }
 
+TEST(HistorySlotRules, OnPaperTheTonesAndTheHighlightAreInkedDown) {
+  const auto pale = *Rgba::parse("#D8D1BF");
+  const auto inked = *Rgba::parse(tone_on_paper("#D8D1BF"));
+  EXPECT_LT(inked.r + inked.g + inked.b, (pale.r + pale.g + pale.b) * 0.6);
+  EXPECT_EQ(tone_on_paper("no colour"), "no colour");
+  EXPECT_EQ(highlight_on_paper("[color=#F0D58C]阿渡[/color]与[color=#F0D58C]《剑经》[/color]"),
+            "[color=#9B4B34]阿渡[/color]与[color=#9B4B34]《剑经》[/color]");
+  EXPECT_EQ(highlight_on_paper("[color=#53C6B8]x[/color]"), "[color=#53C6B8]x[/color]");
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -16,6 +16,7 @@ using namespace TagPillStyle;
 // Ten pixels per character at size 20.
 const TextMeasurer kTen = [](std::string_view s, int size) { return text::length(s) * 10.0 * size / 20.0; };
 const TextMeasurer kNoFont = [](std::string_view, int) { return 0.0; };
+Rgba rarity_white() { return resolve("x", Json::object(), kTen).colour; }
 
 TEST(TagPillStyle, BackgroundOpacityFollowsRarityKindOrTheGivenAlpha) {
   struct Case {
@@ -46,12 +47,48 @@ TEST(TagPillStyle, TheColourComesFromTheOptionsKindOrRarity) {
   EXPECT_EQ(resolve("x", Json{{"kind", "negative"}, {"color", "#112233"}}, kTen).colour.to_hex(), "#112233");
   // A colour that is no colour counts as absent.
   EXPECT_EQ(resolve("x", Json{{"color", "red;x"}, {"rarity", "green"}}, kTen).colour.to_hex(), "#5BBA6F");
-  const Look bordered = resolve("x", Json{{"border_color", "#7BBF7A"}, {"border_width", 2}}, kTen, 1);
+  const Look bordered = resolve("x", Json{{"border_color", "#7BBF7A"}, {"border_width", 2}}, kTen);
   EXPECT_EQ(bordered.border_colour.to_hex(), "#7BBF7A");
   EXPECT_EQ(bordered.border_width, 2);
-  EXPECT_EQ(resolve("x", Json::object(), kTen, 0).border_width, 1);
+  ThemeBase borderless;
+  borderless.border_width = 0;
+  EXPECT_EQ(resolve("x", Json::object(), kTen, borderless).border_width, 1);
   LogCapture quiet;
   EXPECT_EQ(resolve("x", Json{{"rarity", "mythicc"}}, kTen).colour.to_hex(), "#B0B0B0");
+}
+
+TEST(TagPillStyle, TheThemesVariationGivesTheFrameAndInksTheTextOnALightGround) {
+  const Json night{{"font_size", 20}, {"font_color", "#F0E8D0"},
+                   {"normal", Json{{"border_width", 1}, {"corner_radius", 16}, {"content_margin_left", 12},
+                                   {"content_margin_right", 12}, {"content_margin_top", 4}, {"content_margin_bottom", 4}}}};
+  const Json ink{{"font_size", 18}, {"font_color", "#2E2922"},
+                 {"normal", Json{{"border_width", 2}, {"corner_radius", 3}, {"content_margin_left", 8}}}};
+  const Json blue{{"rarity", "blue"}};
+
+  const Look on_night = resolve("剑心", blue, kTen, theme_base(night));
+  EXPECT_EQ(on_night.text_colour, on_night.colour.lightened(0.28));
+  EXPECT_TRUE(on_night.text_shadow);
+  EXPECT_DOUBLE_EQ(on_night.corner_radius, 16);
+  EXPECT_EQ(on_night.margin_left, 12);
+
+  const Look on_paper = resolve("剑心", blue, kTen, theme_base(ink));
+  EXPECT_FALSE(on_paper.text_shadow);
+  EXPECT_EQ(on_paper.font_size, 18);
+  EXPECT_EQ(on_paper.border_width, 2);
+  EXPECT_EQ(on_paper.margin_left, 8);
+  EXPECT_EQ(on_paper.margin_top, 4) << "an unset margin keeps the built-in one";
+  // Darker than the rarity colour, still of its hue.
+  EXPECT_LT(on_paper.text_colour.r + on_paper.text_colour.g + on_paper.text_colour.b,
+            on_paper.colour.r + on_paper.colour.g + on_paper.colour.b);
+  EXPECT_GT(on_paper.text_colour.b, on_paper.text_colour.r);
+  // A pill that asks for its own lightening still gets it.
+  EXPECT_EQ(resolve("x", Json{{"text_lighten", 0.5}}, kTen, theme_base(ink)).text_colour,
+            rarity_white().lightened(0.5));
+  // Anything that is no style record leaves the built-in flat base.
+  const ThemeBase none = theme_base(Json::array());
+  EXPECT_LT(none.corner_radius, 0);
+  EXPECT_EQ(none.margin_left, 10);
+  EXPECT_FALSE(none.light_ground);
 }
 
 TEST(TagPillStyle, TheWidthFollowsTheTextWithinLimits) {

@@ -14,8 +14,8 @@
 
 namespace xianlu {
 
-const std::array<EventScheduler::TagFollowupRow, 34>& EventScheduler::TAG_FOLLOWUP_TABLE() {
-  static const std::array<TagFollowupRow, 34> table = {{
+const std::array<EventScheduler::TagFollowupRow, 36>& EventScheduler::TAG_FOLLOWUP_TABLE() {
+  static const std::array<TagFollowupRow, 36> table = {{
       {"心生魔种", "event:v19.demon.fd.stage2", 2, 2, "fd", "demon_seed"},
       {"魔染道基", "event:v19.demon.fd.stage3", 2, 2, "fd", "demon_seed"},
       {"魔气侵体", "event:v19.demon.fd.trap.blood", 2, 2, "fd", "demon_collect"},
@@ -50,6 +50,8 @@ const std::array<EventScheduler::TagFollowupRow, 34>& EventScheduler::TAG_FOLLOW
       {"御风灵蜥", "event:v19.ys.beast_evolve.05", 4, 4, "ys", "beast_evolve"},
       {"听雨灵蟹", "event:v19.ys.beast_evolve.06", 4, 4, "ys", "beast_evolve"},
       {"赤鳞灵鲤", "event:v19.ys.beast_evolve.07", 4, 4, "ys", "beast_evolve"},
+      {"追杀在身", "event:v19.fd.pursuit.hunters_at_the_ferry", 2, 2, "fd", "pursuit"},
+      {"借愿续命", "event:v19.gc.incense.shrine_incense_due", 3, 3, "gc", "incense_debt"},
   }};
   return table;
 }

@@ -576,7 +576,7 @@ class EventScheduler : public EventSchedulerTables {
   // "id.v2" .. "id.v6") are picked with `_pick_beat_variant`; per-run orders
   // use `_origin_beat_hash_index`. Clocks and counters live in the realm
   // dictionaries, so they are saved with the run and start afresh each realm.
-  static const std::array<TagFollowupRow, 34>& TAG_FOLLOWUP_TABLE();
+  static const std::array<TagFollowupRow, 36>& TAG_FOLLOWUP_TABLE();
   // A lookup from event id to a copy of the event, or an empty record.
   using BeatFinder = std::function<Json(std::string_view id)>;
   // The finder of a pool name ("qi" .. "st", "herb", "incense").

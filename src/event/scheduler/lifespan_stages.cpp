@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/format.h"
+#include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
@@ -197,8 +198,13 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
   }
   if (text.empty()) return Json::object();
 
-  std::string final_line =
-      json::get_string(json::object_ref(_load_ending_epilogues(), "final_lines"), tone);
+  // A tone's final line, or one of its lines, so the last words are not the same in every life.
+  const Json* finals = json::find(json::object_ref(_load_ending_epilogues(), "final_lines"), tone);
+  std::string final_line;
+  if (finals && finals->is_array() && !finals->empty())
+    final_line = json::loose_text((*finals)[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(finals->size())))]);
+  else if (finals && finals->is_string())
+    final_line = finals->get<std::string>();
   if (final_line.empty()) final_line = EPILOGUE_DEFAULT_FINAL_LINE;
   if (_game.get_origin_id() == "hanmen" && json::get_int(_origin_ledger("resolve_ledger"), "resolve") >= 10)
     text += std::string("\n") + EPILOGUE_HANMEN_ADDENDUM;

@@ -63,10 +63,26 @@ QColor TagPill::border_color() const { return to_qcolor(_look.border_colour); }
 
 void TagPill::setup(const QString& text_value, const QVariantMap& options) {
   _text = text_value;
-  _look = TagPillStyle::resolve(text_value.toStdString(), options_record(options), tag_measurer());
+  _options = options_record(options);
+  const std::string before = _look.theme_variation;
+  apply();
+  if (_look.theme_variation != before) Q_EMIT theme_variation_changed();
   const QVariant tap = options.value(QStringLiteral("on_tap"));
   _on_tap_js = tap.canConvert<QJSValue>() ? tap.value<QJSValue>() : QJSValue();
   if (!_on_tap_js.isCallable()) _on_tap_js = QJSValue();
+}
+
+void TagPill::set_variation_style(const QVariantMap& style) {
+  if (style == _variation_style) return;
+  _variation_style = style;
+  Q_EMIT variation_style_changed();
+  apply();
+}
+
+// Text, options and the theme's frame are applied whole each time any changes.
+void TagPill::apply() {
+  _look = TagPillStyle::resolve(_text.toStdString(), _options, tag_measurer(),
+                                TagPillStyle::theme_base(to_json(QVariant(_variation_style))));
   setImplicitWidth(_look.min_width);
   setImplicitHeight(_look.min_height);
   Q_EMIT look_changed();

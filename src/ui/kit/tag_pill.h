@@ -33,9 +33,17 @@ class TagPill : public QQuickItem {
   Q_PROPERTY(int font_size READ font_size NOTIFY look_changed)
   Q_PROPERTY(int min_width READ min_width NOTIFY look_changed)
   Q_PROPERTY(int min_height READ min_height NOTIFY look_changed)
-  Q_PROPERTY(QString theme_variation READ theme_variation NOTIFY look_changed)
+  Q_PROPERTY(QString theme_variation READ theme_variation NOTIFY theme_variation_changed)
   Q_PROPERTY(QString font_family READ font_family CONSTANT)
   Q_PROPERTY(bool tooltip_open READ tooltip_open NOTIFY tooltip_open_changed)
+  // The theme's variation record named by theme_variation; the layout binds it.
+  Q_PROPERTY(QVariantMap variation_style READ variation_style WRITE set_variation_style NOTIFY variation_style_changed)
+  Q_PROPERTY(qreal corner_radius READ corner_radius NOTIFY look_changed)
+  Q_PROPERTY(int margin_left READ margin_left NOTIFY look_changed)
+  Q_PROPERTY(int margin_right READ margin_right NOTIFY look_changed)
+  Q_PROPERTY(int margin_top READ margin_top NOTIFY look_changed)
+  Q_PROPERTY(int margin_bottom READ margin_bottom NOTIFY look_changed)
+  Q_PROPERTY(bool text_shadow READ text_shadow NOTIFY look_changed)
 
  public:
   static constexpr const char* TOOLTIP_NAME = "TagPillTouchTooltip";
@@ -66,6 +74,14 @@ class TagPill : public QQuickItem {
   QString theme_variation() const { return QString::fromStdString(_look.theme_variation); }
   QString font_family() const { return tag_font_family(); }
   bool tooltip_open() const { return !_popup.isNull(); }
+  QVariantMap variation_style() const { return _variation_style; }
+  void set_variation_style(const QVariantMap& style);
+  qreal corner_radius() const { return _look.corner_radius; }
+  int margin_left() const { return _look.margin_left; }
+  int margin_right() const { return _look.margin_right; }
+  int margin_top() const { return _look.margin_top; }
+  int margin_bottom() const { return _look.margin_bottom; }
+  bool text_shadow() const { return _look.text_shadow; }
 
   // Opens the tooltip at a point of the window, or closes it when open.
   Q_INVOKABLE void toggle_tooltip(const QPointF& window_point);
@@ -75,6 +91,8 @@ class TagPill : public QQuickItem {
 
  Q_SIGNALS:
   void look_changed();
+  void theme_variation_changed();
+  void variation_style_changed();
   void tooltip_open_changed();
   void tapped();
 
@@ -85,11 +103,14 @@ class TagPill : public QQuickItem {
   void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
+  void apply();
   void open_tooltip(const QPointF& window_point);
   void show_popup(const QPointF& window_point);
   static QColor to_qcolor(const Rgba& c);
 
   QString _text;
+  Json _options = Json::object();
+  QVariantMap _variation_style;
   TagPillStyle::Look _look;
   QJSValue _on_tap_js;
   std::function<void()> _on_tap_native;

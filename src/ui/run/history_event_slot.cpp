@@ -22,6 +22,7 @@
 #include "shell/app_context.h"
 #include "systems/choice_hint_formatter.h"
 #include "ui_rules/event_text_highlighter.h"
+#include "ui_rules/history_slot_rules.h"
 #include "ui_rules/run_log_rules.h"
 
 namespace xianlu {
@@ -113,7 +114,8 @@ void HistoryEventSlot::build_year_and_body() {
     year->setProperty("bbcode_text", line);
     year->setVisible(!line.isEmpty());
   }
-  _display_text = QString::fromStdString(EventTextHighlighter::decorate(_story_text.toStdString(), live_state()) +
+  _display_text = QString::fromStdString(
+      HistorySlotRules::decorate_for_ground(_story_text.toStdString(), live_state(), HistorySlot::on_paper()) +
                                          RunLogRules::whisper_note_markup(_whisper_note.toStdString(),
                                                                           UiTypography::scaled(UiTypography::SECONDARY)));
   if (QQuickItem* body = get_text_label()) {
@@ -160,7 +162,8 @@ void HistoryEventSlot::build_buttons(const Json& options, const Json& event) {
 
 QString HistoryEventSlot::get_display_text() {
   if (_display_text.isEmpty() && !_story_text.isEmpty()) {
-    _display_text = QString::fromStdString(EventTextHighlighter::decorate(_story_text.toStdString(), live_state()));
+    _display_text = QString::fromStdString(
+        HistorySlotRules::decorate_for_ground(_story_text.toStdString(), live_state(), HistorySlot::on_paper()));
   }
   return _display_text;
 }

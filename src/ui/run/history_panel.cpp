@@ -1,6 +1,7 @@
 #include "history_panel.h"
 
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -22,6 +23,7 @@
 #include "kit/json_variant.h"
 #include "kit/tag_pill.h"
 #include "kit/ui_node_utils.h"
+#include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "shell/app_context.h"
@@ -150,7 +152,16 @@ void HistoryPanel::wait(double seconds, std::function<void()> then) {
 void HistoryPanel::next_frame(std::function<void()> then) { QTimer::singleShot(0, this, std::move(then)); }
 
 void HistoryPanel::place_before_spacer(QQuickItem* item) {
-  if (_continuity_spacer && _continuity_spacer->parentItem() == list()) item->stackBefore(_continuity_spacer);
+  QQuickItem* l = list();
+  if (!_continuity_spacer || !l || _continuity_spacer->parentItem() != l || !_continuity_spacer->isVisible()) return;
+  // The first content after a commit notes the height the log keeps while the spacer lasts.
+  if (_continuity_target < 0) {
+    item->setVisible(false);
+    l->ensurePolished();
+    _continuity_target = l->height();
+    item->setVisible(true);
+  }
+  item->stackBefore(_continuity_spacer);
 }
 
 HistorySlot* HistoryPanel::add_row(const Json& entry, bool animate) {
@@ -164,16 +175,224 @@ HistorySlot* HistoryPanel::add_row(const Json& entry, bool animate) {
   return row;
 }
 
-void HistoryPanel::follow_to_foot() {
+double HistoryPanel::scroll_foot() const {
   QQuickItem* sc = scroll();
-  if (!sc || !on_screen()) return;
+  if (!sc) return 0.0;
+  if (QQuickItem* l = list()) l->ensurePolished();
+  return std::max(0.0, sc->property("contentHeight").toDouble() - sc->height());
+}
+
+void HistoryPanel::watch_scroll() {
+  QQuickItem* sc = scroll();
+  if (!sc || _watched_scroll == sc) return;
+  _watched_scroll = sc;
+  sc->installEventFilter(this);
+  // The Flickable's own notices: a drag by the player's hand, and a change of its range.
+  connect(sc, SIGNAL(draggingChanged()), this, SLOT(_on_scroll_dragging()));
+  connect(sc, SIGNAL(contentHeightChanged()), this, SLOT(_on_scroll_range_changed()));
+  connect(sc, SIGNAL(heightChanged()), this, SLOT(_on_scroll_range_changed()));
+}
+
+void HistoryPanel::_on_scroll_dragging() {
+  QQuickItem* sc = scroll();
+  if (sc && sc->property("dragging").toBool() && !shared().playback_active && !_event_reveal_active)
+    _user_scroll_hold = true;
+}
+
+void HistoryPanel::_on_scroll_range_changed() {
+  QQuickItem* sc = scroll();
+  if (_user_scroll_hold && sc &&
+      std::abs(scroll_foot() - sc->property("contentY").toDouble()) <= SCROLL_BOTTOM_THRESHOLD)
+    _user_scroll_hold = false;
+}
+
+bool HistoryPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _watched_scroll) {
+    const bool hand = event->type() == QEvent::Wheel || event->type() == QEvent::TouchUpdate ||
+                      (event->type() == QEvent::MouseMove &&
+                       static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton);
+    if (hand && !shared().playback_active && !_event_reveal_active) _user_scroll_hold = true;
+  }
+  return QQuickItem::eventFilter(watched, event);
+}
+
+void HistoryPanel::animate_scroll_to(double target) {
+  QQuickItem* sc = scroll();
+  if (!sc) return;
+  target = std::max(0.0, target);
+  const double from = sc->property("contentY").toDouble();
+  if (std::abs(target - from) <= SCROLL_BOTTOM_THRESHOLD) {
+    ++_scroll_token;
+    _scroll_target = -1.0;
+    sc->setProperty("contentY", target);
+    return;
+  }
+  if (_scroll_target >= 0 && std::abs(_scroll_target - target) <= 0.5) return;
+  const std::uint64_t token = ++_scroll_token;
+  _scroll_target = target;
+  AppContext* ctx = AppContext::instance();
+  if (!ctx) {
+    sc->setProperty("contentY", target);
+    _scroll_target = -1.0;
+    return;
+  }
+  const double start = ctx->clock()->now();
+  const QEasingCurve curve(QEasingCurve::InOutCubic);
   QPointer<HistoryPanel> self = this;
-  next_frame([self] {
+  auto step = std::make_shared<std::function<void()>>();
+  *step = [self, token, from, target, start, curve, ctx, step] {
+    if (!self || self->_scroll_token != token || !self->scroll()) {
+      drop_later(step);
+      return;
+    }
+    const double t = std::min(1.0, (ctx->clock()->now() - start) / SCROLL_FOLLOW_SECONDS);
+    if (t >= 1.0) {
+      self->scroll()->setProperty("contentY", target);
+      self->_scroll_target = -1.0;
+      drop_later(step);
+      return;
+    }
+    self->scroll()->setProperty("contentY", std::round(from + (target - from) * curve.valueForProgress(t)));
+    ctx->clock()->after(1.0 / 60.0, self.data(), [step] {
+      if (*step) (*step)();
+    });
+  };
+  (*step)();
+}
+
+void HistoryPanel::apply_follow(QQuickItem* focus) {
+  QQuickItem* sc = scroll();
+  if (!sc) return;
+  QQuickItem* content = sc->property("contentItem").value<QQuickItem*>();
+  if (focus && content && focus->window() && content->isAncestorOf(focus)) {
+    // Just far enough to bring the focus into view.
+    const QRectF r = focus->mapRectToItem(content, QRectF(0, 0, focus->width(), focus->height()));
+    const double y = sc->property("contentY").toDouble();
+    double to = y;
+    if (r.bottom() > y + sc->height()) to = r.bottom() - sc->height();
+    if (r.top() < to) to = r.top();
+    to = std::clamp(to, 0.0, scroll_foot());
+    if (to != y) sc->setProperty("contentY", to);
+    return;
+  }
+  animate_scroll_to(scroll_foot());
+}
+
+void HistoryPanel::follow(QQuickItem* focus, bool forced) {
+  if (!scroll() || !on_screen()) return;
+  auto held = [this, forced] { return !forced && !shared().playback_active && _user_scroll_hold; };
+  if (held()) return;
+  watch_scroll();
+  QPointer<HistoryPanel> self = this;
+  QPointer<QQuickItem> target = focus;
+  const bool had_focus = focus != nullptr;
+  auto apply = [self, target, had_focus, held] {
+    if (!self || !self->on_screen() || held()) return;
+    QQuickItem* f = had_focus ? target.data() : nullptr;
+    if (had_focus && !f) return;
+    self->apply_follow(f);
+    self->next_frame([self, target, had_focus] {
+      if (!self || !self->on_screen()) return;
+      if (had_focus && !target) return;
+      self->apply_follow(had_focus ? target.data() : nullptr);
+    });
+  };
+  next_frame([self, apply] {
+    if (!self || !self->on_screen()) return;
+    if (self->consume_continuity_spacer()) self->next_frame(apply);
+    else apply();
+  });
+}
+
+void HistoryPanel::smooth_scroll(double seconds, std::uint64_t card_token, std::function<void()> then) {
+  // A token of 0 ties the scroll to no card sequence.
+  auto finish = [this, seconds, card_token, then] {
+    if (!then || (card_token && !card_alive(card_token))) return;
+    wait(seconds, then);
+  };
+  if (!scroll() || !on_screen()) {
+    finish();
+    return;
+  }
+  QPointer<HistoryPanel> self = this;
+  auto go = [self, card_token, finish] {
+    if (!self || !self->on_screen() || (card_token && !self->card_alive(card_token))) return;
+    self->animate_scroll_to(self->scroll_foot());
+    finish();
+  };
+  next_frame([self, go] {
+    if (!self || !self->on_screen()) return;
+    if (self->consume_continuity_spacer()) self->next_frame(go);
+    else go();
+  });
+}
+
+void HistoryPanel::adopt_continuity_spacer(QQuickItem* card_spacer) {
+  QQuickItem* l = list();
+  if (!card_spacer || !l) return;
+  double height = card_spacer->height();
+  if (_continuity_spacer && _continuity_spacer != card_spacer) {
+    QQuickItem* old = _continuity_spacer;
+    height += old->height();
+    if (old->isVisible() && old->parentItem() == l) height += l->property("spacing").toDouble();
+    old->setVisible(false);
+    old->setParentItem(nullptr);
+    old->deleteLater();
+  }
+  _continuity_spacer = nullptr;
+  _continuity_target = -1.0;
+  if (height <= 0.5) {
+    card_spacer->setVisible(false);
+    return;
+  }
+  // Out of the card to the foot of the log: the next content eats into it.
+  card_spacer->setHeight(height);
+  card_spacer->setParent(l);
+  card_spacer->setParentItem(l);
+  card_spacer->setVisible(true);
+  _continuity_spacer = card_spacer;
+}
+
+bool HistoryPanel::consume_continuity_spacer() {
+  QQuickItem* l = list();
+  QQuickItem* spacer = _continuity_spacer;
+  if (!spacer || !l || _continuity_target < 0) return false;
+  // A card still laying itself out has no height to eat into the spacer with yet.
+  if (_live_card && !_live_card->height_locked()) return false;
+  l->ensurePolished();
+  const double excess = l->height() - _continuity_target;
+  if (excess <= 0.5) return false;
+  const double gap = l->property("spacing").toDouble();
+  auto drop = [this, spacer] {
+    spacer->setHeight(0);
+    spacer->setVisible(false);
+    _continuity_spacer = nullptr;
+    _continuity_target = -1.0;
+  };
+  if (spacer->height() > 0.5) {
+    const double eaten = std::min(spacer->height(), excess);
+    spacer->setHeight(spacer->height() - eaten);
+    if (spacer->height() <= 0.5 && excess - eaten >= gap - 0.5) drop();
+    return true;
+  }
+  if (excess >= gap - 0.5) {
+    drop();
+    return true;
+  }
+  return false;
+}
+
+void HistoryPanel::settle_layout(std::function<void()> then, int frame, int calm) {
+  QPointer<HistoryPanel> self = this;
+  next_frame([self, then, frame, calm] {
     if (!self) return;
-    QQuickItem* sc = self->scroll();
-    if (!sc) return;
-    const double foot = std::max(0.0, sc->property("contentHeight").toDouble() - sc->height());
-    sc->setProperty("contentY", foot);
+    const bool consumed = self->consume_continuity_spacer();
+    const int quiet = consumed ? 0 : calm + 1;
+    if (frame + 1 >= SETTLE_MAX_FRAMES || quiet >= 2) {
+      then();
+      return;
+    }
+    self->settle_layout(then, frame + 1, quiet);
   });
 }
 
@@ -221,13 +440,14 @@ void HistoryPanel::present_primary() {
     follow_to_foot();
     return;
   }
+  _user_scroll_hold = false;
   set_playback_active();
   play_entries(std::move(pending), 0, history, keys, token);
 }
 
 void HistoryPanel::type_label(QQuickItem* label, int total, std::function<double()> step_seconds,
                               std::function<bool()> alive, std::function<bool()> hurried,
-                              std::function<void(bool)> done, int shown) {
+                              std::function<void(bool)> done, std::function<void()> on_step, int shown) {
   QPointer<QQuickItem> guard = label;
   if (!guard) {
     done(false);
@@ -248,7 +468,7 @@ void HistoryPanel::type_label(QQuickItem* label, int total, std::function<double
     return;
   }
   const int next = std::min(total, shown + TYPEWRITER_CHARS_PER_STEP);
-  wait(step_seconds(), [this, guard, total, step_seconds, alive, hurried, done, next] {
+  wait(step_seconds(), [this, guard, total, step_seconds, alive, hurried, done, on_step, next] {
     if (!guard) {
       done(false);
       return;
@@ -259,7 +479,8 @@ void HistoryPanel::type_label(QQuickItem* label, int total, std::function<double
       return;
     }
     guard->setProperty("visible_characters", next >= total ? -1 : next);
-    type_label(guard, total, step_seconds, alive, hurried, done, next);
+    if (on_step) on_step();
+    type_label(guard, total, step_seconds, alive, hurried, done, on_step, next);
   });
 }
 
@@ -269,7 +490,9 @@ void HistoryPanel::play_chip_sound() {
   const qint64 now = s.since_start.elapsed();
   if (now - s.last_chip_sound_ms < CHIP_SOUND_INTERVAL_MSEC) return;
   s.last_chip_sound_ms = now;
-  if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("history_chip"));
+  const double pitch = CHIP_SOUND_PITCH_MIN + (CHIP_SOUND_PITCH_MAX - CHIP_SOUND_PITCH_MIN) * s.pitch_rng.real();
+  if (AppContext* ctx = AppContext::instance())
+    ctx->services().audio_manager().play_sfx("history_chip", Json{{"pitch", pitch}});
 }
 
 void HistoryPanel::pop_pill(TagPill* pill, double seconds) {
@@ -299,7 +522,7 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
     _rendered_keys.push_back(key);
     s.revealed.insert(key);
     Q_EMIT history_entry_revealed(static_cast<int>(pos));
-    follow_to_foot();
+    follow(r, true);
     if (!log_alive(token)) {
       if (s.playback_token == token || s.active_player == nullptr) set_playback_idle();
       return;
@@ -313,8 +536,8 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
       if (shared().playback_token == token) set_playback_idle();
       return;
     }
-    r->setOpacity(1.0);
-    follow_to_foot();
+    clock_tween(r, "opacity", 0.0, 1.0, FADE_IN_SECONDS);
+    follow(r, true);
     QQuickItem* label = r->get_plain_label();
     const int total = visible_length(r->content());
     _log_hurry = false;
@@ -322,6 +545,10 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
     auto alive = [this, token] { return log_alive(token); };
     auto step = [this] { return _log_hurry ? 1.0 / TEXT_REVEAL_FAST_CPS * TYPEWRITER_CHARS_PER_STEP
                                             : TYPEWRITER_CHARS_PER_STEP / TEXT_REVEAL_DEFAULT_CPS; };
+    QPointer<HistorySlot> focus = r;
+    auto follow_row = [this, focus] {
+      if (focus) follow(focus, false);
+    };
     type_label(label, total, step, alive, nullptr, [this, r, token, finish_row](bool) {
       _log_text_revealing = false;
       if (!r || !log_alive(token)) {
@@ -335,7 +562,7 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
       QList<QPointer<TagPill>> guarded;
       for (TagPill* p : pills) guarded.push_back(p);
       _log_chips_revealing = !guarded.isEmpty();
-      *chips = [this, guarded, token, finish_row, chips](int i) {
+      *chips = [this, r, guarded, token, finish_row, chips](int i) {
         if (i >= guarded.size() || !log_alive(token)) {
           _log_chips_revealing = false;
           finish_row();
@@ -345,13 +572,14 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
         if (guarded[i]) {
           play_chip_sound();
           pop_pill(guarded[i], _log_hurry ? 0.1 : 0.3);
+          if (r) follow(r, false);
         }
         wait(_log_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : CHIP_REVEAL_DELAY_SECONDS, [chips, i] {
           if (*chips) (*chips)(i + 1);
         });
       };
       (*chips)(0);
-    });
+    }, follow_row);
   };
   auto frames = std::make_shared<int>(0);
   auto lock_wait = std::make_shared<std::function<void()>>();
@@ -376,6 +604,7 @@ void HistoryPanel::play_flavour_line(std::uint64_t token) {
     return;
   }
   line->setWidth(l->width());
+  place_before_spacer(line);
   const QString text = QString::fromStdString(WorldviewFlavor::pick());
   line->setProperty("full_text", text);
   line->setProperty("visible_characters", 0);
@@ -387,7 +616,8 @@ void HistoryPanel::play_flavour_line(std::uint64_t token) {
              [this, token](bool) {
                _log_text_revealing = false;
                if (shared().playback_token == token) set_playback_idle();
-             });
+             },
+             [this] { follow(nullptr, false); });
 }
 
 void HistoryPanel::wait_for_playback_idle(std::function<void(bool)> done, double timeout_seconds) {

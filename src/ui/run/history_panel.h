@@ -49,6 +49,12 @@ class HistoryPanel : public QQuickItem {
   static constexpr double EVENT_RESULT_MOUNT_SECONDS = 0.18;
   static constexpr double EVENT_RESULT_CHIP_DELAY_SECONDS = 0.18;
   static constexpr int CHIP_SOUND_INTERVAL_MSEC = 70;
+  static constexpr double CHIP_SOUND_PITCH_MIN = 0.94;
+  static constexpr double CHIP_SOUND_PITCH_MAX = 1.08;
+  static constexpr double SCROLL_BOTTOM_THRESHOLD = 8.0;
+  static constexpr double SCROLL_FOLLOW_SECONDS = 0.14;
+  static constexpr double FADE_IN_SECONDS = 0.12;
+  static constexpr int SETTLE_MAX_FRAMES = 4;
   static constexpr double PLAYBACK_IDLE_TIMEOUT_SECONDS = 20.0;
 
   explicit HistoryPanel(QQuickItem* parent = nullptr);
@@ -88,6 +94,11 @@ class HistoryPanel : public QQuickItem {
   // Rows and committed cards of the list, in order (for tests and the screen's checks).
   Q_INVOKABLE int list_child_count() const;
   Q_INVOKABLE int rendered_key_count() const { return static_cast<int>(_rendered_keys.size()); }
+  bool user_scroll_hold() const { return _user_scroll_hold; }
+  QQuickItem* continuity_spacer() const { return _continuity_spacer; }
+  double continuity_target() const { return _continuity_target; }
+  // The running scroll animation's target; -1 when none runs.
+  double scroll_target() const { return _scroll_target; }
 
  Q_SIGNALS:
   void choice_selected(int index);
@@ -96,6 +107,10 @@ class HistoryPanel : public QQuickItem {
   void animation_idle();
   void history_entry_revealed(int index);
   void phase_changed();
+
+ private Q_SLOTS:
+  void _on_scroll_dragging();
+  void _on_scroll_range_changed();
 
  private:
   struct Shared;
@@ -120,10 +135,24 @@ class HistoryPanel : public QQuickItem {
   void reveal_preview_chips(std::uint64_t token, std::function<void()> then);
   void reveal_choices(std::uint64_t token, std::function<void()> then);
   void type_label(QQuickItem* label, int total, std::function<double()> step_seconds,
-                  std::function<bool()> alive, std::function<bool()> hurried, std::function<void(bool)> done, int shown = 0);
+                  std::function<bool()> alive, std::function<bool()> hurried, std::function<void(bool)> done,
+                  std::function<void()> on_step = nullptr, int shown = 0);
   void wait(double seconds, std::function<void()> then);
   void next_frame(std::function<void()> then);
-  void follow_to_foot();
+  // Brings `focus` (or the foot) into view; a follow that is not forced is
+  // silenced by the player's scroll hold while no log playback runs.
+  void follow(QQuickItem* focus = nullptr, bool forced = false);
+  void follow_to_foot() { follow(nullptr, false); }
+  void apply_follow(QQuickItem* focus);
+  // Scrolls to the foot and waits `seconds`; ignores the scroll hold.
+  void smooth_scroll(double seconds, std::uint64_t card_token, std::function<void()> then = nullptr);
+  void animate_scroll_to(double target);
+  double scroll_foot() const;
+  void adopt_continuity_spacer(QQuickItem* card_spacer);
+  bool consume_continuity_spacer();
+  void settle_layout(std::function<void()> then, int frame = 0, int calm = 0);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void watch_scroll();
   void play_chip_sound();
   void pop_pill(TagPill* pill, double seconds);
 
@@ -142,6 +171,10 @@ class HistoryPanel : public QQuickItem {
   QPointer<QQuickItem> _event_typing_label;
   QPointer<QQuickItem> _continuity_spacer;
   double _continuity_target = -1.0;
+  bool _user_scroll_hold = false;
+  double _scroll_target = -1.0;
+  std::uint64_t _scroll_token = 0;
+  QPointer<QObject> _watched_scroll;
   int _entry_display_limit = 0;
   Rng _pause_rng{0x5eed1u};
 };

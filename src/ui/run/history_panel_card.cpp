@@ -41,6 +41,7 @@ void HistoryPanel::mount_card(const Json& record, bool ending) {
   const std::uint64_t token = ++_event_reveal_token;
   _event_reveal_active = true;
   _event_text_revealing = _event_hurry = _event_skip = false;
+  _user_scroll_hold = false;
   set_phase(STORY_REVEAL);
   card_reveal(token);
 }
@@ -50,36 +51,42 @@ void HistoryPanel::display_ending(const Json& ending) { mount_card(ending, true)
 
 void HistoryPanel::card_reveal(std::uint64_t token) {
   QPointer<HistoryEventSlot> card = _live_card;
-  next_frame([this, card, token] {
+  settle_layout([this, card, token] {
     if (!card_alive(token)) return;
     card->wait_for_height_lock([this, card, token] {
       if (!card_alive(token)) return;
-      card->setOpacity(1.0);
-      follow_to_foot();
+      clock_tween(card, "opacity", 0.0, 1.0, FADE_IN_SECONDS);
       QQuickItem* body = card->get_text_label();
+      follow(body ? body : card.data(), true);
       const QString text = card->get_display_text();
       auto after_story = [this, card, token](bool) {
         _event_text_revealing = false;
         _event_hurry = false;
         if (!card_alive(token)) return;
-        set_phase(CHOICE_REVEAL);
-        auto ready = [this, card, token] {
+        settle_layout([this, card, token] {
           if (!card_alive(token)) return;
-          finalize_continuity_spacer();
-          card->finish_choice_visuals();
-          card->set_choices_enabled(true);
-          _event_reveal_active = false;
-          set_phase(CHOICE_READY);
-          Q_EMIT event_choices_ready();
-          follow_to_foot();
-        };
-        auto choices = [this, card, token, ready] {
-          if (!card_alive(token)) return;
-          if (!card->is_silent_event() && card->get_choice_count() > 0) reveal_choices(token, ready);
-          else ready();
-        };
-        if (card->is_silent_event() || !card->get_preview_chips().isEmpty()) reveal_preview_chips(token, choices);
-        else choices();
+          set_phase(CHOICE_REVEAL);
+          auto ready = [this, card, token] {
+            if (!card_alive(token)) return;
+            settle_layout([this, card, token] {
+              if (!card_alive(token)) return;
+              finalize_continuity_spacer();
+              card->finish_choice_visuals();
+              card->set_choices_enabled(true);
+              _event_reveal_active = false;
+              set_phase(CHOICE_READY);
+              Q_EMIT event_choices_ready();
+              follow_to_foot();
+            });
+          };
+          auto choices = [this, card, token, ready] {
+            if (!card_alive(token)) return;
+            if (!card->is_silent_event() && card->get_choice_count() > 0) reveal_choices(token, ready);
+            else ready();
+          };
+          if (card->is_silent_event() || !card->get_preview_chips().isEmpty()) reveal_preview_chips(token, choices);
+          else choices();
+        });
       };
       if (!body || text.isEmpty()) {
         after_story(true);
@@ -91,7 +98,8 @@ void HistoryPanel::card_reveal(std::uint64_t token) {
       _event_hurry = false;
       type_label(body, card->get_reveal_char_count(),
                  [] { return TYPEWRITER_CHARS_PER_STEP / EVENT_TEXT_REVEAL_CPS; },
-                 [this, token] { return card_alive(token); }, [this] { return _event_hurry; }, after_story);
+                 [this, token] { return card_alive(token); }, [this] { return _event_hurry; }, after_story,
+                 [this] { follow(nullptr, false); });
     });
   });
 }
@@ -105,34 +113,42 @@ void HistoryPanel::reveal_preview_chips(std::uint64_t token, std::function<void(
     return;
   }
   QPointer<QQuickItem> divider = card->get_divider();
-  if (divider) divider->setOpacity(1.0);
-  follow_to_foot();
-  wait(EVENT_CHOICE_STAGGER_SECONDS, [this, token, pills, divider, then] {
-    if (!card_alive(token)) return;
-    auto each = std::make_shared<std::function<void(int)>>();
-    *each = [this, token, pills, divider, then, each](int i) {
-      if (!card_alive(token)) {
-        drop_later(each);
-        return;
+  if (divider) clock_tween(divider, "opacity", 0.0, 1.0, EVENT_CHOICE_REVEAL_SECONDS);
+  auto finish_now = [pills, divider] {
+    if (divider) divider->setOpacity(1.0);
+    for (const auto& p : pills)
+      if (p) {
+        p->setOpacity(1.0);
+        p->setScale(1.0);
       }
-      if (_event_skip || i >= pills.size()) {
-        if (divider) divider->setOpacity(1.0);
-        for (const auto& p : pills)
-          if (p) p->setOpacity(1.0);
-        drop_later(each);
-        then();
-        return;
-      }
-      if (pills[i]) {
+  };
+  smooth_scroll(EVENT_CHOICE_STAGGER_SECONDS, token, [this, token, pills, finish_now, then] {
+    wait(EVENT_CHOICE_INITIAL_DELAY_SECONDS, [this, token, pills, finish_now, then] {
+      if (!card_alive(token)) return;
+      auto each = std::make_shared<std::function<void(int)>>();
+      *each = [this, token, pills, finish_now, then, each](int i) {
+        if (!card_alive(token)) {
+          drop_later(each);
+          return;
+        }
+        if (_event_skip || i >= pills.size()) {
+          if (_event_skip) finish_now();
+          drop_later(each);
+          then();
+          return;
+        }
+        if (!pills[i]) {
+          (*each)(i + 1);
+          return;
+        }
         play_chip_sound();
         pop_pill(pills[i], 0.3);
-      }
-      follow_to_foot();
-      wait(_event_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : EVENT_RESULT_CHIP_DELAY_SECONDS, [each, i] {
-        if (*each) (*each)(i + 1);
-      });
-    };
-    (*each)(0);
+        smooth_scroll(_event_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : EVENT_RESULT_CHIP_DELAY_SECONDS, token, [each, i] {
+          if (*each) (*each)(i + 1);
+        });
+      };
+      (*each)(0);
+    });
   });
 }
 
@@ -140,17 +156,19 @@ void HistoryPanel::reveal_choices(std::uint64_t token, std::function<void()> the
   wait(EVENT_CHOICE_INITIAL_DELAY_SECONDS, [this, token, then] {
     if (!card_alive(token)) return;
     HistoryEventSlot* card = _live_card;
-    auto finish_now = [card, then] {
-      if (QQuickItem* d = card->get_divider()) d->setOpacity(1.0);
-      card->finish_choice_visuals();
+    QPointer<HistoryEventSlot> held = card;
+    auto finish_now = [held, then] {
+      if (!held) return;
+      if (QQuickItem* d = held->get_divider()) d->setOpacity(1.0);
+      held->finish_choice_visuals();
       then();
     };
     if (_event_skip) {
       finish_now();
       return;
     }
-    if (QQuickItem* d = card->get_divider()) d->setOpacity(1.0);
-    follow_to_foot();
+    if (QQuickItem* d = card->get_divider(); d && d->opacity() < 1.0)
+      clock_tween(d, "opacity", 0.0, 1.0, EVENT_CHOICE_REVEAL_SECONDS);
     auto each = std::make_shared<std::function<void(int)>>();
     *each = [this, token, then, finish_now, each](int i) {
       if (!card_alive(token)) {
@@ -172,12 +190,13 @@ void HistoryPanel::reveal_choices(std::uint64_t token, std::function<void()> the
       }
       if (QQuickItem* b = card->reveal_choice(i))
         clock_tween(b, "opacity", b->opacity(), 1.0, EVENT_CHOICE_REVEAL_SECONDS, QEasingCurve::OutSine);
-      follow_to_foot();
-      wait(EVENT_CHOICE_STAGGER_SECONDS, [each, i] {
+      smooth_scroll(EVENT_CHOICE_STAGGER_SECONDS, token, [each, i] {
         if (*each) (*each)(i + 1);
       });
     };
-    (*each)(0);
+    smooth_scroll(EVENT_CHOICE_STAGGER_SECONDS, token, [each] {
+      if (*each) (*each)(0);
+    });
   });
 }
 
@@ -242,13 +261,18 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
         done(nullptr);
         return;
       }
-      QQuickItem* area = row->parentItem();
-      if (area) area->setOpacity(1.0);
-      if (spacer) {
-        const double target = std::max(0.0, spacer->height() - row->height() - 10.0);
-        spacer->setHeight(target);
-      }
-      wait(EVENT_RESULT_MOUNT_SECONDS, [this, token, row, done] {
+      // The result fades in where the choices were while the spacer gives up the room it needs.
+      QPointer<QQuickItem> area = row->parentItem();
+      const double gap = card->property("stack_spacing").isValid() ? card->property("stack_spacing").toDouble() : 10.0;
+      const double target =
+          spacer ? std::max(0.0, spacer->height() - (area ? area->height() : row->height()) - gap) : 0.0;
+      if (area) clock_tween(area, "opacity", 0.0, 1.0, EVENT_RESULT_MOUNT_SECONDS);
+      if (spacer) clock_tween(spacer, "height", spacer->height(), target, EVENT_RESULT_MOUNT_SECONDS, QEasingCurve::OutCubic);
+      wait(EVENT_RESULT_MOUNT_SECONDS, [this, token, row, area, spacer, target, done] {
+        if (card_alive(token)) {
+          if (area) area->setOpacity(1.0);
+          if (spacer) spacer->setHeight(target);
+        }
         if (!card_alive(token) || !row) {
           done(nullptr);
           return;
@@ -284,14 +308,16 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
                 done(row);
                 return;
               }
-              if (pills[i]) {
-                play_chip_sound();
-                pop_pill(pills[i], 0.3);
+              if (!pills[i]) {
+                (*each)(i + 1);
+                return;
               }
-              follow_to_foot();
-              wait(_event_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : EVENT_RESULT_CHIP_DELAY_SECONDS, [each, i] {
-                if (*each) (*each)(i + 1);
-              });
+              play_chip_sound();
+              pop_pill(pills[i], 0.3);
+              smooth_scroll(_event_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : EVENT_RESULT_CHIP_DELAY_SECONDS, token,
+                            [each, i] {
+                              if (*each) (*each)(i + 1);
+                            });
             };
             (*each)(0);
           };
@@ -327,10 +353,11 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
     after_dismiss();
     return;
   }
-  if (QQuickItem* d = card->get_divider()) d->setOpacity(0.0);
+  if (QQuickItem* d = card->get_divider(); d && d->isVisible())
+    clock_tween(d, "opacity", d->opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
   for (ChoiceButton* b : card->get_choice_buttons())
-    if (b->isVisible()) b->setOpacity(0.0);
-  follow_to_foot();
+    if (b->isVisible()) clock_tween(b, "opacity", b->opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
+  smooth_scroll(EVENT_CHOICE_DISMISS_SECONDS, 0);
   wait(EVENT_CHOICE_DISMISS_SECONDS, after_dismiss);
 }
 
@@ -404,17 +431,17 @@ void HistoryPanel::commit_choice_result_to_history() {
     s.revealed.insert(key);
     _rendered_keys.push_back(key);
   }
-  if (QQuickItem* spacer = _live_card->get_choice_collapse_spacer()) {
-    _continuity_spacer = spacer;
-    _continuity_target = spacer->height();
-  }
+  adopt_continuity_spacer(_live_card->get_choice_collapse_spacer());
   _live_card = nullptr;
   set_phase(IDLE);
   s.last_keys = keys;
 }
 
 void HistoryPanel::finalize_continuity_spacer() {
-  if (_continuity_spacer) _continuity_spacer->setHeight(0);
+  QQuickItem* spacer = _continuity_spacer;
+  if (!spacer || !spacer->isVisible() || spacer->height() <= 0.5) return;
+  spacer->setHeight(0);
+  spacer->setVisible(false);
   _continuity_spacer = nullptr;
   _continuity_target = -1.0;
 }

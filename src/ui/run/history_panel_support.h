@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/random.h"
 #include "core/log.h"
 #include "history_panel.h"
 #include "services/services.h"
@@ -31,6 +32,8 @@ struct HistoryPanel::Shared {
   qint64 last_chip_sound_ms = -1000000;
   bool suppress_chip_sounds_once = false;
   QElapsedTimer since_start;
+  // The chip sound's pitch; a generator of its own, so sounds never shift a seeded life.
+  Rng pitch_rng{0xc41f5u};
 };
 
 namespace history_panel_detail {

@@ -12,11 +12,17 @@
 #include "core/ui_scale.h"
 #include "kit/ui_typography.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
 #include "shell/app_context.h"
 #include "ui_rules/event_text_highlighter.h"
 #include "ui_rules/history_slot_rules.h"
 
 namespace xianlu {
+
+bool HistorySlot::on_paper() {
+  AppContext* app = AppContext::instance();
+  return app && app->services().theme_manager().is_jiaomo_xuanjing();
+}
 
 namespace {
 
@@ -61,12 +67,13 @@ void HistorySlot::setup(const QVariant& entry, bool animate, bool expanded, bool
   Q_EMIT setup_done();
   if (!plain || !rich) return;
 
-  const QColor tone(QString::fromStdString(tone_colour(e.content)));
+  const bool paper = HistorySlot::on_paper();
+  const std::string colour = tone_colour(e.content);
+  const QColor tone(QString::fromStdString(paper ? tone_on_paper(colour) : colour));
   if (_expanded) {
     plain->setVisible(false);
     rich->setVisible(!_content.isEmpty());
-    rich->setProperty("bbcode_text",
-                      QString::fromStdString(EventTextHighlighter::decorate(e.content, live_state())));
+    rich->setProperty("bbcode_text", QString::fromStdString(decorate_for_ground(e.content, live_state(), paper)));
     rich->setProperty("default_color", tone);
   } else {
     rich->setVisible(false);

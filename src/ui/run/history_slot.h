@@ -28,6 +28,8 @@ class HistorySlot : public QQuickItem {
   Q_PROPERTY(int compact_max_lines READ compact_max_lines NOTIFY font_changed)
 
  public:
+  // The ink theme's paper ground: the pale tones are inked down.
+  static bool on_paper();
   explicit HistorySlot(QQuickItem* parent = nullptr);
 
   // Builds the row from a `HistoryEntry` record (or any value as its text).

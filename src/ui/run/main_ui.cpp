@@ -9,6 +9,8 @@
 #include "debug/simulation_runner.h"
 #include "flow/game_flow_controller.h"
 #include "history_panel.h"
+#include "run_layers.h"
+#include "platform/cloud_save_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
@@ -39,6 +41,8 @@ MainUI::~MainUI() {
     if (_game_ended_connection) s.game_state().game_ended.disconnect(_game_ended_connection);
     if (_sect_connection) s.game_state().sect_affiliation_changed.disconnect(_sect_connection);
     if (_font_connection) s.theme_manager().font_size_changed.disconnect(_font_connection);
+    if (_cloud_state_connection) s.cloud_save_service().state_changed.disconnect(_cloud_state_connection);
+    if (_cloud_summary_connection) s.cloud_save_service().cloud_summary_updated.disconnect(_cloud_summary_connection);
   }
 }
 
@@ -60,6 +64,7 @@ void MainUI::_open_screen() {
   _apply_visual_theme_layout();
   _apply_origin_background();
   _connect_settings_signals();
+  _connect_layer_signals();
 
   GameState& game = services().game_state();
   if (_history) {
@@ -102,11 +107,7 @@ void MainUI::_apply_visual_theme_layout() {
   if (QQuickItem* bg = node("Background")) bg->setVisible(!jiaomo);
   if (QQuickItem* dim = node("BackgroundDim")) dim->setVisible(!jiaomo);
   if (QQuickItem* paper = node("JiaomoPaperLayer")) paper->setVisible(jiaomo);
-  // The character panel's pill limits apply once the panel is in the layout.
-  if (QQuickItem* panel = node("CharacterPanel")) {
-    QMetaObject::invokeMethod(panel, "set_display_item_limits", Q_ARG(QVariant, jiaomo ? 5 : 0),
-                              Q_ARG(QVariant, jiaomo ? 3 : 0));
-  }
+  if (RunCharacterPanel* panel = character_panel()) panel->set_display_item_limits(jiaomo ? 5 : 0, jiaomo ? 3 : 0);
   if (_history) _history->set_entry_display_limit(0);
 }
 
@@ -124,7 +125,7 @@ void MainUI::_apply_origin_background(const std::string& origin_id) {
 }
 
 void MainUI::_refresh_character_panel() {
-  if (QQuickItem* panel = node("CharacterPanel")) QMetaObject::invokeMethod(panel, "refresh");
+  if (RunCharacterPanel* panel = character_panel()) panel->refresh();
 }
 
 bool MainUI::settings_visible() const {
@@ -134,9 +135,11 @@ bool MainUI::settings_visible() const {
 
 bool MainUI::any_layer_visible() const {
   for (const char* name : {"SettingsOverlay", "SettingsDeleteSaveDialog", "DaoMarkPanelOverlay",
-                           "FateInventoryOverlay", "RealmBreakthroughReveal", "PossessionTriggerReveal"}) {
+                           "FateInventoryOverlay", "RealmBreakthroughReveal", "PossessionTriggerReveal",
+                           "CloudSaveOverlayLoader"}) {
     if (QQuickItem* item = node(name); item && item->isVisible()) return true;
   }
+  if (_epic_dao_mark_layer && _epic_dao_mark_layer->isVisible()) return true;
   if (window() && window()->contentItem()->findChild<QQuickItem*>(QStringLiteral("DeleteFinalConfirmDialog")))
     return true;
   return false;
@@ -189,34 +192,6 @@ void MainUI::_on_event_choices_ready() {
     }
   }
 }
-
-// The reveal layers of the later screens are not in the layouts yet: a step
-// whose layer is missing is skipped, and its queue is left to the run state.
-void MainUI::_present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then) {
-  QQuickItem* layer = node("PossessionTriggerReveal");
-  if (!layer) {
-    then();
-    return;
-  }
-  Json items = services().game_state().take_possession_triggers();
-  Json kept = Json::array();
-  for (const Json& item : items)
-    if (!(suppress_merge && json::get_bool(item, "merge_into_breakthrough"))) kept.push_back(item);
-  if (kept.empty()) {
-    then();
-    return;
-  }
-  then();
-}
-
-void MainUI::_present_linggen_reveals(std::function<void()> then) { then(); }
-
-void MainUI::_present_epic_dao_mark_reveals(std::function<void()> then) {
-  _pending_epic_dao_marks = Json::array();
-  then();
-}
-
-void MainUI::_present_degraded_reveal_bubbles(QPointF) {}
 
 bool MainUI::childMouseEventFilter(QQuickItem* item, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/json.h"
+#include "run_layers.h"
 
 namespace xianlu {
 
@@ -26,6 +27,8 @@ class MainUI : public QQuickItem {
   Q_PROPERTY(bool settings_visible READ settings_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool ending_started READ ending_started NOTIFY ending_changed)
   Q_PROPERTY(bool batch_running READ batch_running NOTIFY batch_changed)
+  // The settings panel's cloud row follows the cloud state.
+  Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
 
  public:
   static constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
@@ -39,8 +42,12 @@ class MainUI : public QQuickItem {
   bool settings_visible() const;
   bool ending_started() const { return _ending_presentation_started; }
   bool batch_running() const { return _batch_running; }
+  QString cloud_row_text() const;
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
+  // The layers made at first use; null until then or when their layout is missing.
+  RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
+  RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
 
   // Settings panel and its controls.
   Q_INVOKABLE void _on_settings_pressed();
@@ -56,6 +63,8 @@ class MainUI : public QQuickItem {
   // The layout's dismiss layer.
   Q_INVOKABLE void _on_settings_dismiss_pressed();
   Q_INVOKABLE void _hide_delete_dialog();
+  // The cloud row: opens the cloud-save panel over the settings.
+  Q_INVOKABLE void _on_cloud_row_pressed();
 
   // Steps of the turn loop.
   Q_INVOKABLE void _on_choice(int index);
@@ -65,6 +74,7 @@ class MainUI : public QQuickItem {
   void overlays_changed();
   void ending_changed();
   void batch_changed();
+  void cloud_row_changed();
 
  protected:
   void componentComplete() override;
@@ -73,12 +83,34 @@ class MainUI : public QQuickItem {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Tests put a card of their own on screen or hand the sequence a selection.
+  friend struct MainUiProbe;
   QQuickItem* node(const char* name) const;
+  template <typename T>
+  T* layer(const char* name) const {
+    return qobject_cast<T*>(node(name));
+  }
+  RunCharacterPanel* character_panel() const;
+  RunFeedbackLayer* feedback_layer() const;
+  // Makes a layer from its own layout as the screen's last child; null when
+  // the layout is not there.
+  QQuickItem* _make_layer_from_layout(const QString& path);
+  RunRevealLayer* _ensure_epic_dao_mark_layer();
+  RunToastLayer* _ensure_dao_mark_toast_layer();
+  // Waits for a busy layer (at most REVEAL_LAYER_MAX_WAITS queue_finished),
+  // then plays the items and waits for their queue_finished.
+  void _play_reveal_queue(RunRevealLayer* layer, Json items, const char* dropped_warning, int waits,
+                          std::function<void()> then);
+  void _present_dao_mark_toasts(const Json& marks);
+  void _check_dao_mark_reach_pulse();
+  void _pulse_dao_mark_button();
+  void _connect_layer_signals();
   bool any_layer_visible() const;
   void _open_screen();
   void _apply_visual_theme_layout();
   void _apply_origin_background(const std::string& origin_id = "");
   void _connect_settings_signals();
+  void _build_settings_version_row();
   void _present_next_event();
   void _on_event_choices_ready();
   void _present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then);
@@ -90,10 +122,15 @@ class MainUI : public QQuickItem {
   void _run_choice_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
   void _run_silent_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm);
   void _commit_result_history_and_advance();
-  void _save_current_progress();
+  void _save_current_progress(const std::string& phase = "main");
+  Json _build_feedback_entry(const Json& outcome) const;
+  // Read from the life at the moment of the call.
+  Json _build_feedback_context(std::int64_t before_realm) const;
   void _check_mid_run_dao_marks();
-  void _arm_transition_watchdog(const Json& entry);
-  void _arm_feedback_watchdog();
+  void _arm_choice_transition_watchdog(const Json& entry);
+  void _choice_transition_watchdog(std::uint64_t token, const Json& entry);
+  void _arm_feedback_advance_watchdog();
+  void _feedback_advance_watchdog(std::uint64_t token);
   void _present_realm_reveal_if_needed(const Json& context, std::function<void()> then);
 
   void _on_game_ended(const Json& ending);
@@ -120,9 +157,14 @@ class MainUI : public QQuickItem {
   bool _archived_new_entry = false;
 
   QPointer<HistoryPanel> _history;
+  QPointer<RunToastLayer> _dao_mark_toast_layer;
+  QPointer<RunRevealLayer> _epic_dao_mark_layer;
+  std::uint64_t _dao_mark_pulse_token = 0;
   std::uint64_t _game_ended_connection = 0;
   std::uint64_t _sect_connection = 0;
   std::uint64_t _font_connection = 0;
+  std::uint64_t _cloud_state_connection = 0;
+  std::uint64_t _cloud_summary_connection = 0;
   bool _batch_running = false;
   bool _leaving = false;
   bool _opened = false;

@@ -11,6 +11,7 @@
 #include "flow/game_flow_controller.h"
 #include "history_panel.h"
 #include "main_ui.h"
+#include "run_layers.h"
 #include "platform/cloud_save_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
@@ -20,6 +21,7 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "systems/diagnostics_builder.h"
+#include "ui_rules/cloud_save_panel.h"
 #include "ui_rules/settings_rules.h"
 #include "ui_rules/title_screen_model.h"
 
@@ -36,10 +38,33 @@ void MainUI::_connect_settings_signals() {
       if (self) self->_on_font_size_changed(QString::fromStdString(mode));
     });
   }
+  if (!_cloud_state_connection) {
+    CloudSaveService& cloud = services().cloud_save_service();
+    _cloud_state_connection = cloud.state_changed.connect([self](const std::string&) {
+      if (self) Q_EMIT self->cloud_row_changed();
+    });
+    _cloud_summary_connection = cloud.cloud_summary_updated.connect([self] {
+      if (self) Q_EMIT self->cloud_row_changed();
+    });
+  }
+  _build_settings_version_row();
+  AppContext::instance()->bind_tree_ui_sfx(this);
+}
+
+void MainUI::_build_settings_version_row() {
   if (QQuickItem* label = node("SettingsVersionLabel")) {
     label->setProperty("text", QString::fromStdString("版本 " + DiagnosticsBuilder::display_version()));
   }
-  AppContext::instance()->bind_tree_ui_sfx(this);
+}
+
+QString MainUI::cloud_row_text() const {
+  AppContext* ctx = AppContext::instance();
+  return ctx ? QString::fromStdString(CloudRowRules::text(ctx->services().cloud_save_service())) : QString();
+}
+
+void MainUI::_on_cloud_row_pressed() {
+  if (QQuickItem* loader = node("CloudSaveOverlayLoader")) loader->setProperty("active", true);
+  Q_EMIT overlays_changed();
 }
 
 void MainUI::_on_settings_pressed() {
@@ -130,22 +155,22 @@ void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
 }
 
 void MainUI::_on_dao_mark_pressed() {
-  QQuickItem* panel = node("DaoMarkPanelOverlay");
+  auto* panel = layer<RunOverlay>("DaoMarkPanelOverlay");
   if (!panel) return;
   _hide_settings_panel();
   AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
-  QMetaObject::invokeMethod(panel, "open");
+  panel->open();
 }
 
 void MainUI::_on_inventory_overflow_tapped(const QString&) {
-  QQuickItem* overlay = node("FateInventoryOverlay");
+  auto* overlay = layer<RunOverlay>("FateInventoryOverlay");
   if (!overlay) return;
   AppContext::instance()->play_sfx(QStringLiteral("touch_feedback"));
-  QMetaObject::invokeMethod(overlay, "open");
+  overlay->open();
 }
 
 void MainUI::_on_font_size_changed(const QString&) {
-  if (QQuickItem* panel = node("CharacterPanel")) QMetaObject::invokeMethod(panel, "refresh_font_scale");
+  if (RunCharacterPanel* panel = character_panel()) panel->refresh_font_scale();
   if (_history) _history->refresh_font_scale();
 }
 

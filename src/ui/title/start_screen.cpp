@@ -8,6 +8,7 @@
 #include "console/developer_console.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "meta/daomark_compensation_popup.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
@@ -79,6 +80,8 @@ void StartScreen::componentComplete() {
   clock->after(10.0, this, [this] { _log_taptap_ui_state("after_10s"); });
   Q_EMIT background_changed();
   Q_EMIT view_changed();
+  // Marks the archived lives newly earn, over the refund notice.
+  if (ctx->services().taptap_service().has_privacy_consent()) DaomarkCompensationPopup::try_show(this);
 }
 
 void StartScreen::_apply_random_title_background(const QUrl& url) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "kit/kit_support.h"
 #include "run/history_event_slot.h"
 #include "run/history_panel.h"
 #include "run/history_slot.h"
+#include "kit/tag_pill.h"
 #include "services/services.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
@@ -115,6 +117,112 @@ TEST_F(HistoryPanelTest, ALogRowTypesTwoAtATimeAndATapBetweenRowsIsNotUsed) {
   run(0.2);  // into the pause before the next row
   EXPECT_TRUE(HistoryPanel::playback_active());
   EXPECT_FALSE(panel->request_fast_text_reveal());
+}
+
+const Json CARD{{"description_template", "山门外有人候你，手里提着一盏旧灯。"},
+                {"choices", Json::array({Json{{"text", "去见"}}, Json{{"text", "不见"}}, Json{{"text", "托人回话"}}})}};
+
+Json result_entry() {
+  return Json{{"content", "你随他下山，一路无话，只在渡口分手时听他说了一句保重，你便记下了这一日的江风"},
+              {"chips", Json::array({Json{{"kind", "stat"}, {"stat", "fortune"}, {"delta", 1}, {"text", "机缘 +1"}},
+                                     Json{{"kind", "stat"}, {"stat", "inner_demon"}, {"delta", 1}, {"text", "心魔 +1"}},
+                                     Json{{"kind", "item"}, {"rarity", "blue"}, {"text", "旧灯"}}})}};
+}
+
+TEST_F(HistoryPanelTest, AHurriedResultShowsWholeAndItsChipsFollowFasterApart) {
+  struct Case { bool hurried; double gap; };
+  for (const Case& c : std::vector<Case>{{true, 0.05}, {false, 0.18}}) {
+    SCOPED_TRACE(c.hurried);
+    game().clear_current_run();
+    HistoryPanel::mark_all_revealed();
+    panel->present_primary();
+    panel->display_event(CARD);
+    run(4.0);
+    ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY);
+    HistoryEventSlot* card = panel->live_card();
+    HistorySlot* shown = nullptr;
+    panel->transition_to_choice_result(result_entry(), [&](HistorySlot* row) { shown = row; });
+    HistorySlot* row = nullptr;
+    QQuickItem* rich = nullptr;
+    std::vector<double> popped;
+    QList<TagPill*> pills;
+    bool tapped = false;
+    for (int i = 0; i < 1000 && !shown; ++i) {
+      app.context.clock()->advance(0.01);
+      test::process_events();
+      if (!row && !card->findChildren<HistorySlot*>().isEmpty()) row = card->findChildren<HistorySlot*>().first();
+      if (row && !rich) rich = row->get_rich_label();
+      if (rich && !tapped && c.hurried && rich->property("visible_characters").toInt() > 2) {
+        EXPECT_TRUE(panel->request_fast_text_reveal());
+        EXPECT_EQ(rich->property("visible_characters").toInt(), -1) << "the whole result at once";
+        tapped = true;
+      }
+      if (row && pills.isEmpty()) pills = row->findChildren<TagPill*>();
+      for (int p = static_cast<int>(popped.size()); p < pills.size() && pills[p]->opacity() > 0.0; ++p)
+        popped.push_back(app.context.clock()->now());
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(tapped, c.hurried);
+    ASSERT_EQ(popped.size(), 3u);
+    for (std::size_t i = 1; i < popped.size(); ++i) EXPECT_NEAR(popped[i] - popped[i - 1], c.gap, 0.021) << i;
+  }
+}
+
+TEST_F(HistoryPanelTest, TheLogKeepsItsHeightFromOneCardToTheNextThroughTheSpacer) {
+  add("旧事");
+  HistoryPanel::mark_all_revealed();
+  panel->present_primary();
+  panel->display_event(CARD);
+  run(4.0);
+  ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY);
+  bool done = false;
+  panel->transition_to_choice_result(Json{{"content", "你去了。"}}, [&](HistorySlot*) { done = true; });
+  for (int i = 0; i < 600 && !done; ++i) run(0.01);
+  ASSERT_TRUE(done);
+  QQuickItem* l = layout->find("HistoryList");
+  run(0.1);
+  const double before = l->height();
+  panel->commit_choice_result_to_history();
+  ASSERT_NE(panel->continuity_spacer(), nullptr) << "the vanished choices' room moves to the foot";
+  EXPECT_EQ(children().last(), panel->continuity_spacer());
+  run(0.1);
+  EXPECT_NEAR(l->height(), before, 10.0);
+
+  panel->display_event(Json{{"description_template", "又一日。"}, {"choices", Json::array({Json{{"text", "好"}}})}});
+  double lowest = 1e9;
+  for (int i = 0; i < 400 && panel->event_phase() != HistoryPanel::CHOICE_READY; ++i) {
+    run(0.01);
+    lowest = std::min(lowest, l->height());
+  }
+  EXPECT_GE(lowest, before - 10.0) << "the log never shrinks under the player";
+  EXPECT_EQ(panel->continuity_spacer(), nullptr) << "what is left goes once the choices are ready";
+}
+
+TEST_F(HistoryPanelTest, AScrollByThePlayerHoldsTheViewUntilTheNextCard) {
+  for (int i = 0; i < 30; ++i) add("第" + std::to_string(i) + "件旧事，记在这里，免得忘了。");
+  HistoryPanel::mark_all_revealed();
+  panel->present_primary();
+  run(0.5);
+  auto* sc = layout->find<QQuickItem>("HistoryScroll");
+  const double foot = sc->property("contentHeight").toDouble() - sc->height();
+  ASSERT_GT(foot, 100.0);
+  EXPECT_NEAR(sc->property("contentY").toDouble(), foot, 1.0);
+
+  // The wheel marks the hand; the view is then where the player rolled it.
+  QWheelEvent wheel(QPointF(100, 100), sc->mapToScene(QPointF(100, 100)), QPoint(), QPoint(0, 0), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(sc, &wheel);
+  EXPECT_TRUE(panel->user_scroll_hold());
+  const double read_at = foot - 300.0;
+  sc->setProperty("contentY", read_at);
+  panel->present_primary();  // nothing new: a follow that is not forced
+  run(0.5);
+  EXPECT_DOUBLE_EQ(sc->property("contentY").toDouble(), read_at);
+
+  panel->display_event(CARD);
+  EXPECT_FALSE(panel->user_scroll_hold());
+  run(4.0);
+  EXPECT_NEAR(sc->property("contentY").toDouble(), sc->property("contentHeight").toDouble() - sc->height(), 1.0);
 }
 
 }  // namespace

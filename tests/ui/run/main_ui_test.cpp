@@ -6,7 +6,9 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "flow/game_flow_controller.h"
+#include "run/choice_button.h"
 #include "run/history_event_slot.h"
+#include "run/history_slot.h"
 #include "run/history_panel.h"
 #include "run/main_ui.h"
 #include "services/services.h"
@@ -14,45 +16,34 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "run_screen_fixture.h"
 #include "support/ui_test_env.h"
+#include "ui_rules/run_log_rules.h"
 #include "ui_rules/title_screen_model.h"
 
 namespace xianlu {
+
+// Puts a card of the test on screen as the screen's own, or runs the choice
+// sequence on a selection of the test.
+struct MainUiProbe {
+  static void show(MainUI& screen, const Json& card) {
+    screen._current_event = card;
+    screen.history_panel()->display_event(card);
+  }
+  static void run_choice_sequence(MainUI& screen, const Json& selection) {
+    screen._choice_resolution_in_progress = true;
+    screen._run_choice_sequence(selection, QPointF(10, 10), 0);
+  }
+  static bool resolving(const MainUI& screen) { return screen._choice_resolution_in_progress; }
+  static void defer_ending(MainUI& screen, bool defer) { screen._defer_game_ended_presentation = defer; }
+};
+
 namespace {
 
-struct MainUiTest : ::testing::Test {
-  test::UiTestContext app;
-  QQmlEngine engine;
-  std::unique_ptr<test::LayoutWindow> window;
-  MainUI* screen = nullptr;
-
+struct MainUiTest : test::RunScreenFixture {
   void SetUp() override {
-    app.context.clock()->reset();
-    TitleScreenModel::reset_for_tests();
-    seed_global_rng(11);
-    window = std::make_unique<test::LayoutWindow>(engine, "scenes/main.qml", 720, 1280);
-    screen = qobject_cast<MainUI*>(window->root());
-    ASSERT_NE(screen, nullptr);
-    test::process_events();
-  }
-  void TearDown() override { TitleScreenModel::reset_for_tests(); }
-  HistoryPanel* panel() { return screen->history_panel(); }
-  // Plays until a card with options for the player is live.
-  bool until_choice_card() {
-    for (int i = 0; i < 4000; ++i) {
-      if (panel()->event_phase() == HistoryPanel::CHOICE_READY && panel()->live_card() &&
-          !panel()->live_card()->is_silent_event() && panel()->live_card()->get_choice_count() > 0 &&
-          screen->flow()->state == GameFlowController::SHOWING_EVENT && !screen->ending_started()) {
-        return true;
-      }
-      if (panel()->event_phase() == HistoryPanel::CHOICE_READY && panel()->live_card() &&
-          panel()->live_card()->is_silent_event()) {
-        screen->_on_choice(0);
-      }
-      app.context.clock()->advance(0.05);
-      test::process_events();
-    }
-    return false;
+    build();
+    open();
   }
 };
 
@@ -95,6 +86,85 @@ TEST_F(MainUiTest, BackToTheTitleAfterTheEndSavesNothing) {
   EXPECT_FALSE(saves.has_save());
   screen->_on_settings_title_pressed();
   EXPECT_FALSE(saves.has_save());
+}
+
+TEST_F(MainUiTest, SelfAnsweringAndSilentCardsOnScreen) {
+  struct Case {
+    const char* kind;
+    bool answers_itself;
+    bool relabelled;
+  };
+  for (const Case& c : std::vector<Case>{{"tribulation_roll", false, false},
+                                         {"assist_ceremony", true, false},
+                                         {"", false, true}}) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(until_choice_card());
+    // A card answering itself takes option 0 of the flow's card: pass cards whose first option is barred.
+    for (int guard = 0; guard < 20 && panel()->live_card()->get_choice_buttons().value(0)->disabled(); ++guard) {
+      const auto buttons = panel()->live_card()->get_choice_buttons();
+      int open_at = 0;
+      while (open_at < buttons.size() && buttons[open_at]->disabled()) ++open_at;
+      screen->_on_choice(open_at);
+      run(2.0);
+      ASSERT_TRUE(until_choice_card());
+    }
+    // The years are drawn by the flow for the card it holds: more than 0 this early in a life.
+    Json card{{"description_template", "雷云压顶，天劫将至。"},
+              {"event_mode", c.answers_itself ? "choice" : "silent"},
+              {"continue_button_text", "度过 … 年"},
+              {"choices", Json::array({Json{{"text", "度过 … 年"}}})}};
+    if (*c.kind) card["_v19_kind"] = c.kind;
+    MainUiProbe::show(*screen, card);
+    HistoryEventSlot* shown = panel()->live_card();
+    for (int i = 0; i < 400 && panel()->event_phase() != HistoryPanel::CHOICE_READY && !MainUiProbe::resolving(*screen);
+         ++i) {
+      app.context.clock()->advance(0.01);
+      test::process_events();
+    }
+    test::process_events();
+    EXPECT_EQ(MainUiProbe::resolving(*screen), c.answers_itself) << "answered without a tap";
+    EXPECT_EQ(panel()->live_card(), shown);
+    const QString text = shown->get_choice_buttons().value(0)->choice_text();
+    if (c.relabelled) {
+      EXPECT_TRUE(text.startsWith(QStringLiteral("度过 ")) && text != QStringLiteral("度过 … 年")) << text.toStdString();
+    } else if (!c.answers_itself) {
+      EXPECT_EQ(text, QStringLiteral("度过 … 年"));
+    }
+    if (c.answers_itself) run(12.0);  // its own resolution plays out
+    else screen->_on_choice(0);
+    run(2.0);
+  }
+}
+
+TEST_F(MainUiTest, AResultThatIsTheEndingsTextGivesNoResultRowAndTheEndingCardFollows) {
+  ASSERT_TRUE(until_choice_card());
+  HistoryEventSlot* card = panel()->live_card();
+  const Json ending{{"type", "lifespan"}, {"text", "寿尽而终，葬于后山。"}};
+  GameState& game = app.context.services().game_state();
+  // The life ends while its choice is settled, as select_choice ends it.
+  screen->flow()->mark_game_ended();
+  MainUiProbe::defer_ending(*screen, true);
+  game.end_game(ending);
+  MainUiProbe::defer_ending(*screen, false);
+  const Json selection{{"result", Json{{"result_text", "寿尽而终，葬于后山。"}}}, {"ending", ending}};
+  MainUiProbe::run_choice_sequence(*screen, selection);
+  test::process_events();
+  EXPECT_TRUE(card->findChildren<HistorySlot*>().isEmpty()) << "no result row";
+  for (ChoiceButton* b : card->get_choice_buttons()) EXPECT_FALSE(b->isVisible());
+  run(12.0);
+  EXPECT_TRUE(screen->ending_started());
+  HistoryEventSlot* last = panel()->live_card();
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(last, card);
+  const Json archived = app.context.services().save_manager().get_archived_endings()[0];
+  Json shown = game.get_last_ending();
+  shown["epilogue"] = EndingEpilogueFormatter::build(archived, shown);
+  const std::string body = last->get_display_text().toStdString();
+  EXPECT_NE(body.find("寿尽而终，葬于后山。"), std::string::npos);
+  const Json tags = json::get_array(shown["epilogue"], "tags");
+  if (tags.size() >= 2) {
+    EXPECT_NE(body.find("此生所负：" + json::loose_text(tags[0]) + "、" + json::loose_text(tags[1])), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ QtObject {
             box("#00000000", "#00000000", 0, 0, 12, 6), box("#142E2922", "#00000000", 0, 2, 12, 6),
             box("#242E2922", "#00000000", 0, 2, 12, 6), box("#00000000", "#00000000", 0, 0, 12, 6)),
         TagPill: { font_size: 20, font_color: "#2E2922",
-            normal: box("#E8DFCC", "#726A5E", 1, 0, 10, 4) },
+            normal: box("#E8DFCC", "#726A5E", 1, 3, 10, 4) },
         GoldenPanel: { panel: box("#F0F2EBDD", "#2E2922", 2, 4, 24, 20) },
         SceneTitleLabel: { font_size: 36, font_color: "#1B1712", display: true },
         HintLabel: { font_size: 16, font_color: "#726A5E", display: false },

@@ -3,28 +3,30 @@ import Xianlu
 
 // The option button of an event card: a framed panel with ChoiceText over
 // HintText and the danger outline with its seal. The C++ ChoiceButton holds
-// the state; the four looks below are the theme's styles by name.
+// the state; its four looks are the states of the visual theme's
+// ChoiceCompactButton variation.
 ChoiceButton {
     id: button
     implicitHeight: Math.max(76, stack.implicitHeight + 20)
     opacity: look_opacity
-    content_margin: 22
 
-    readonly property var looks: ({
-        "ChoiceButton": { fill: "#1E2A2E", edge: "#6B7F72" },
-        "ChoiceButtonHover": { fill: "#26363A", edge: "#A9C2A4" },
-        "ChoiceButtonPressed": { fill: "#142024", edge: "#F0D58C" },
-        "ChoiceButtonDisabled": { fill: "#1A2022", edge: "#3E4A46" }
+    readonly property var variation: UiTheme.variations.ChoiceCompactButton || ({})
+    readonly property var state_of_look: ({
+        "ChoiceButton": "normal",
+        "ChoiceButtonHover": "hover",
+        "ChoiceButtonPressed": "pressed",
+        "ChoiceButtonDisabled": "disabled"
     })
+    readonly property var look: variation[state_of_look[style_name]] || variation.normal || ({})
+    readonly property real corner: look.corner_radius !== undefined ? look.corner_radius : 24
+    content_margin: look.content_margin_left !== undefined && look.content_margin_left >= 0
+                    ? look.content_margin_left : 22
 
-    Rectangle {
+    KitBox {
         id: panel
         objectName: "ChoicePanel"
         anchors.fill: parent
-        radius: 24
-        color: button.looks[button.style_name].fill
-        border.color: button.looks[button.style_name].edge
-        border.width: 1
+        style: button.look
     }
 
     Column {
@@ -38,7 +40,8 @@ ChoiceButton {
             objectName: "ChoiceText"
             width: stack.width
             text: button.choice_text
-            color: "#F1E8D0"
+            color: button.disabled && button.variation.font_color_disabled ? button.variation.font_color_disabled
+                   : (button.variation.font_color || "#F1E8D0")
             font.family: UiFonts.body_family
             font.pixelSize: button.text_font_size
             horizontalAlignment: Text.AlignHCenter
@@ -50,7 +53,7 @@ ChoiceButton {
             width: stack.width
             visible: button.hint_text.length > 0
             text: button.hint_text
-            color: "#B9AE93"
+            color: (UiTheme.variations.HintLabel || {}).font_color || "#B9AE93"
             font.family: UiFonts.body_family
             font.pixelSize: button.hint_font_size
             horizontalAlignment: Text.AlignHCenter
@@ -59,13 +62,13 @@ ChoiceButton {
     }
 
     // The danger border: drawn over the panel, only while enabled, in the
-    // visual theme's danger red.
+    // visual theme's danger red, along the panel's own corners.
     readonly property color danger_color: UiTheme.colors.danger_border
     Rectangle {
         objectName: "DangerOutline"
         anchors.fill: parent
         visible: button.danger_outline_width > 0
-        radius: 24
+        radius: button.corner
         color: "transparent"
         antialiasing: true
         border.color: button.danger_color

@@ -116,8 +116,10 @@ Basic.Pane {
                     font.family: UiFonts.display_family
                     font.pixelSize: UiTypography.scaled(UiTypography.CHIP)
                 }
-                Row {
+                // The art button goes under the source when both do not fit.
+                Flow {
                     objectName: "RunRow"
+                    width: parent.width
                     visible: card.run_row_visible
                     spacing: 12
                     KitButton {

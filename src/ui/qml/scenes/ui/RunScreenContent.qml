@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Xianlu
 
 // The run screen's nodes, shared by both visual themes' layouts: background,
@@ -28,24 +29,41 @@ Item {
     Rectangle { objectName: "BackgroundDim"; anchors.fill: parent; color: "#8C000000" }
     Rectangle { objectName: "JiaomoPaperLayer"; anchors.fill: parent; color: "#EAE0CC"; visible: false }
 
-    HistoryPanel {
-        objectName: "HistoryPanel"
-        x: content.pad
-        y: 96
-        width: content.width - 2 * content.pad
-        height: content.height - y - 24
-        Flickable {
-            objectName: "HistoryScroll"
-            anchors.fill: parent
-            clip: true
-            contentWidth: width
-            contentHeight: list.height + 40
-            boundsBehavior: Flickable.StopAtBounds
-            Column {
-                id: list
-                objectName: "HistoryList"
-                width: parent.width
-                spacing: 18
+    Item {
+        objectName: "SafeAreaMargin"
+        anchors.fill: parent
+        anchors.topMargin: 96
+        anchors.bottomMargin: 24
+        Item {
+            objectName: "HCenter"
+            x: content.pad
+            width: parent.width - 2 * content.pad
+            height: parent.height
+            ColumnLayout {
+                objectName: "MainVBox"
+                anchors.fill: parent
+                spacing: 12
+                // The character panel goes here, above the log:
+                CharacterPanel { objectName: "CharacterPanel"; Layout.fillWidth: true }
+                HistoryPanel {
+                    objectName: "HistoryPanel"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Flickable {
+                        objectName: "HistoryScroll"
+                        anchors.fill: parent
+                        clip: true
+                        contentWidth: width
+                        contentHeight: list.height + 40
+                        boundsBehavior: Flickable.StopAtBounds
+                        Column {
+                            id: list
+                            objectName: "HistoryList"
+                            width: parent.width
+                            spacing: 18
+                        }
+                    }
+                }
             }
         }
     }
@@ -76,6 +94,24 @@ Item {
         background: Rectangle { radius: 28; color: content.ink ? "#F3ECDD" : "#AA1E2A2E"; border.color: content.ink ? "#A8402E" : "#D6B56D" }
         contentItem: Text { text: "⚙"; font.pixelSize: 30; color: content.ink ? "#A8402E" : "#D6B56D"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
     }
+
+    // Shown by the screen only when the Dao-mark panel is in the layout.
+    Button {
+        objectName: "DaoMarkButton"
+        x: content.width - width - 24 - 56 - 16
+        y: 22
+        width: 56
+        height: 56
+        visible: false
+        onClicked: content.screen._on_dao_mark_pressed()
+        background: Rectangle { radius: 28; color: content.ink ? "#F3ECDD" : "#AA1E2A2E"; border.color: content.ink ? "#A8402E" : "#D6B56D" }
+        contentItem: Text { text: "痕"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 26; color: content.ink ? "#A8402E" : "#D6B56D"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+    }
+    // Above the log and the buttons, below the settings panel: the result
+    // bubbles and the ripple over the Dao-mark button.
+    FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
+    // DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; ... over DaoMarkButton }
+    DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; z: 10; width: 160; height: 160; x: content.width - 24 - 56 - 16 - 28 - 80; y: 22 + 28 - 80 }
 
     Item {
         objectName: "SettingsOverlay"
@@ -123,7 +159,24 @@ Item {
                                 contentItem: Text { text: "✕"; font.pixelSize: 26; color: content.ink ? "#2B2620" : "#F0E8D0"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                             }
                         }
-                        AudioSettingsControls { width: parent.width }
+                        // The shared controls are drawn for a dark ground: on paper they sit on an ink slab.
+                        Item {
+                            width: parent.width
+                            height: audio.implicitHeight + (content.ink ? 16 : 0)
+                            Rectangle { anchors.fill: parent; radius: 10; color: "#2E2922"; visible: content.ink }
+                            AudioSettingsControls {
+                                id: audio
+                                x: content.ink ? 12 : 0
+                                y: content.ink ? 8 : 0
+                                width: parent.width - 2 * x
+                            }
+                        }
+                        PanelButton {
+                            objectName: "CloudSaveEntryRow"
+                            width: parent.width
+                            text: content.screen.cloud_row_text
+                            onClicked: content.screen._on_cloud_row_pressed()
+                        }
                         PanelButton { objectName: "SettingsTitleButton"; width: parent.width; text: "保存并返回标题"; onClicked: content.screen._on_settings_title_pressed() }
                         PanelButton { objectName: "SettingsDeleteButton"; width: parent.width; text: "删除全部数据"; onClicked: content.screen._on_settings_delete_pressed() }
                         Text { objectName: "SettingsVersionLabel"; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
@@ -178,4 +231,22 @@ Item {
             }
         }
     }
+
+    Loader {
+        id: cloudLoader
+        objectName: "CloudSaveOverlayLoader"
+        anchors.fill: parent
+        z: 35
+        active: false
+        visible: active
+        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
+    }
+
+    // Full-screen layers above the settings panel and the delete dialog:
+    // FateInventoryOverlay, DaoMarkPanelOverlay, PossessionTriggerReveal,
+    // RealmBreakthroughReveal (each `anchors.fill: parent; z: 40` or above).
+    FateInventoryOverlay { objectName: "FateInventoryOverlay"; anchors.fill: parent; z: 40 }
+    DaoMarkPanelOverlay { z: 40 }
+    PossessionTriggerReveal { z: 45 }
+    RealmBreakthroughReveal { z: 50 }
 }

@@ -3,17 +3,19 @@ import QtQuick.Controls
 import Xianlu
 
 // One pill: a tinted frame with the label PillLabel. Colours, sizes and the
-// tooltip come from the C++ TagPill.
+// tooltip come from the C++ TagPill, on the frame of the visual theme's
+// variation (TagPill unless the options name another).
 TagPill {
     id: pill
     implicitWidth: min_width
     implicitHeight: min_height
+    variation_style: UiTheme.variations[pill.theme_variation] || ({})
 
     Rectangle {
         id: frame
         objectName: "PillFrame"
         anchors.fill: parent
-        radius: height / 2
+        radius: pill.corner_radius < 0 ? height / 2 : Math.min(pill.corner_radius, height / 2)
         color: pill.background_color
         border.color: pill.border_color
         border.width: pill.border_width
@@ -30,17 +32,17 @@ TagPill {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        visible: label.visible
+        visible: label.visible && pill.text_shadow
     }
 
     Text {
         id: label
         objectName: "PillLabel"
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 4
-        anchors.bottomMargin: 4
+        anchors.leftMargin: pill.margin_left
+        anchors.rightMargin: pill.margin_right
+        anchors.topMargin: pill.margin_top
+        anchors.bottomMargin: pill.margin_bottom
         text: pill.text
         color: pill.text_color
         font.family: pill.font_family

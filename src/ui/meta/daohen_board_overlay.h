@@ -1,0 +1,79 @@
+#pragma once
+// DaohenBoardOverlay: the leaderboard panel over the Dao marks screen, the
+// root of `scenes/ui/DaohenBoardOverlay`. DaohenBoardSession holds its rules;
+// this item shows them, counts the load time limit on the UI clock, and
+// removes itself on "关闭", a tap on the veil or a back key.
+
+#include <QQuickItem>
+#include <QVariantMap>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace xianlu {
+
+class DaohenBoardSession;
+
+class DaohenBoardOverlay : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  // The framed panel every Dao-mark list shares.
+  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
+  Q_PROPERTY(int tier_index MEMBER _tier_index NOTIFY options_changed)
+  Q_PROPERTY(qlonglong my_progress MEMBER _my_progress NOTIFY options_changed)
+  Q_PROPERTY(qlonglong my_points MEMBER _my_points NOTIFY options_changed)
+  Q_PROPERTY(double load_timeout_sec MEMBER _load_timeout_sec NOTIFY options_changed)
+  Q_PROPERTY(QString tab READ tab NOTIFY view_changed)
+  Q_PROPERTY(QString title READ title NOTIFY view_changed)
+  Q_PROPERTY(QString rank_line READ rank_line NOTIFY view_changed)
+  Q_PROPERTY(QString pinned_text READ pinned_text NOTIFY view_changed)
+  Q_PROPERTY(bool hint_visible READ hint_visible NOTIFY view_changed)
+  Q_PROPERTY(QString hint READ hint NOTIFY view_changed)
+  Q_PROPERTY(QString list_text READ list_text NOTIFY view_changed)
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY view_changed)
+  Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+  Q_PROPERTY(QString version_text READ version_text CONSTANT)
+  Q_PROPERTY(bool loading_done READ loading_done NOTIFY view_changed)
+
+ public:
+  explicit DaohenBoardOverlay(QQuickItem* parent = nullptr);
+  static QVariantMap panel_style();
+  ~DaohenBoardOverlay() override;
+
+  Q_INVOKABLE void press_tab(const QString& tab);
+  Q_INVOKABLE void press_refresh();
+  Q_INVOKABLE void open_official();
+  Q_INVOKABLE void close();
+  Q_INVOKABLE void handle_back(const QString& action);
+
+  QString tab() const;
+  QString title() const;
+  QString rank_line() const;
+  QString pinned_text() const;
+  bool hint_visible() const;
+  QString hint() const;
+  QString list_text() const;
+  QVariantList rows() const;
+  QVariantList tabs() const;
+  QString version_text() const;
+  bool loading_done() const;
+  DaohenBoardSession* session() const { return _session.get(); }
+
+ Q_SIGNALS:
+  void options_changed();
+  void view_changed();
+  void closed();
+
+ protected:
+  void componentComplete() override;
+
+ private:
+  int _tier_index = 0;
+  qlonglong _my_progress = 0, _my_points = 0;
+  double _load_timeout_sec = 10.0;
+  bool _closed = false;
+  std::unique_ptr<DaohenBoardSession> _session;
+};
+
+}  // namespace xianlu

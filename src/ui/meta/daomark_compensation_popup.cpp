@@ -1,0 +1,164 @@
+#include "meta/daomark_compensation_popup.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include "core/log.h"
+#include "kit/ui_node_utils.h"
+#include "meta/dao_mark_node_row_factory.h"
+#include "services/services.h"
+#include "shell/app_context.h"
+#include "shell/screen_router.h"
+#include "shell/ui_clock.h"
+#include "store/save_manager.h"
+#include "systems/diagnostics_builder.h"
+#include "ui_rules/dao_mark_compensation_rules.h"
+#include "ui_rules/dao_mark_node_row_rules.h"
+
+namespace xianlu {
+
+namespace Rules = DaoMarkCompensationRules;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+const QUrl OVERLAY_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaomarkCompensationOverlay.qml"));
+// A light laid over a card while it brightens: a card's tint cannot rise above white.
+const char* GLOW_LAYOUT = "import QtQuick\nRectangle { anchors.fill: parent; radius: 6; color: '#FFE9B8'; opacity: 0; "
+                          "objectName: 'CompensationGlow' }";
+constexpr double GLOW_PEAK_OPACITY = 0.4;
+
+}  // namespace
+
+bool DaomarkCompensationPopup::try_show(QQuickItem* screen) {
+  return try_show_for_version(screen, DiagnosticsBuilder::build_app_version());
+}
+
+bool DaomarkCompensationPopup::try_show_for_version(QQuickItem* screen, std::string_view app_version) {
+  AppContext* ctx = AppContext::instance();
+  if (!screen || !ctx || !qmlEngine(screen)) return false;
+  const Json payload = ctx->services().save_manager().settle_dao_mark_compensation(app_version);
+  if (payload.empty() || json::array_ref(payload, "nodes").empty()) return false;
+  return show_payload(screen, payload) != nullptr;
+}
+
+QQuickItem* DaomarkCompensationPopup::show_payload(QQuickItem* screen, const Json& payload) {
+  QQmlEngine* engine = screen ? qmlEngine(screen) : nullptr;
+  AppContext* ctx = AppContext::instance();
+  if (!engine || !ctx) return nullptr;
+  QQmlComponent component(engine, OVERLAY_LAYOUT);
+  QObject* made = component.create(qmlContext(screen));
+  auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(made);
+  if (!overlay) {
+    log_line("DaomarkCompensationPopup: " + component.errorString().toStdString());
+    delete made;
+    return nullptr;
+  }
+  overlay->setParentItem(screen);
+  overlay->setParent(screen);
+  overlay->setZ(Rules::LAYER);
+  overlay->set_payload(payload);
+  ctx->play_sfx(QStringLiteral("panel_open"));
+  ctx->bind_tree_ui_sfx(overlay);
+  return overlay;
+}
+
+DaomarkCompensationOverlay::DaomarkCompensationOverlay(QQuickItem* parent) : QQuickItem(parent) {
+  setObjectName(QString::fromUtf8(Rules::OVERLAY_NAME));
+}
+
+DaomarkCompensationOverlay::~DaomarkCompensationOverlay() {
+  if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_close_token);
+}
+
+QString DaomarkCompensationOverlay::title() const { return QString::fromUtf8(Rules::TITLE); }
+QString DaomarkCompensationOverlay::subtitle() const { return QString::fromUtf8(Rules::SUBTITLE); }
+QString DaomarkCompensationOverlay::accept_text() const { return QString::fromUtf8(Rules::ACCEPT_TEXT); }
+QString DaomarkCompensationOverlay::put_away_text() const { return QString::fromUtf8(Rules::PUT_AWAY_TEXT); }
+
+QList<QQuickItem*> DaomarkCompensationOverlay::cards() const {
+  QList<QQuickItem*> out;
+  if (auto* list = findChild<QQuickItem*>(QStringLiteral("CompensationList")))
+    for (QQuickItem* child : list->childItems())
+      if (child->objectName().startsWith(QStringLiteral("MarkCard_"))) out.push_back(child);
+  return out;
+}
+
+void DaomarkCompensationOverlay::set_payload(const Json& payload) {
+  _summary = q(Rules::summary_line(payload));
+  auto* list = findChild<QQuickItem*>(QStringLiteral("CompensationList"));
+  auto* scroll = findChild<QQuickItem*>(QStringLiteral("CompensationScroll"));
+  AppContext* ctx = AppContext::instance();
+  if (list && ctx) {
+    UiNodeUtils::clear_children(list);
+    SaveManager& saves = ctx->services().save_manager();
+    QQmlEngine* engine = qmlEngine(this);
+    for (const Json& row : Rules::granted_rows(payload)) {
+      const std::string id = json::get_string(row, "id");
+      DaoMarkNodeRowRules::RowOptions options;
+      options.unlocked = true;
+      options.description = DaoMarkNodeRowRules::build_description(row, true);
+      options.show_source = true;
+      options.source = DaoMarkNodeRowRules::archived_run_source(saves, id);
+      QQuickItem* card = DaoMarkNodeRowFactory::make_row(list, row, json::get_string(row, "axis"), options,
+                                                         [](const Json& entry) {
+                                                           AppContext* c = AppContext::instance();
+                                                           if (!c) return;
+                                                           SaveManager& s = c->services().save_manager();
+                                                           s.set_staged_ending_return_scene(Rules::RETURN_SCENE);
+                                                           s.stage_ending_entry_for_view(entry);
+                                                           c->router()->change_scene(QStringLiteral("scenes/ending_screen"));
+                                                         });
+      if (!card) continue;
+      card->setObjectName(QStringLiteral("MarkCard_") + q(id));
+      if (scroll) UiNodeUtils::install_button_drag_scroll(card, scroll);
+      if (engine) {
+        QQmlComponent glow(engine);
+        glow.setData(GLOW_LAYOUT, QUrl());
+        if (auto* item = qobject_cast<QQuickItem*>(glow.create(qmlContext(card)))) {
+          item->setParentItem(card);
+          item->setParent(card);
+          item->setZ(5);
+        }
+      }
+    }
+  }
+  Q_EMIT payload_changed();
+}
+
+void DaomarkCompensationOverlay::accept() {
+  if (_lighting || _closed) return;
+  AppContext* ctx = AppContext::instance();
+  if (!ctx) return;
+  _lighting = true;
+  _lit_started = ctx->clock()->now();
+  Q_EMIT state_changed();
+  connect(ctx->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
+  _close_token = ctx->clock()->after(Rules::light_up_total_seconds(cards().size()), this, [this] { close(); });
+}
+
+void DaomarkCompensationOverlay::on_tick(double now) {
+  if (!_lighting || _closed) return;
+  const QList<QQuickItem*> list = cards();
+  for (int i = 0; i < list.size(); ++i) {
+    const Rules::Tint tint = Rules::card_tint(i, now - _lit_started);
+    list[i]->setProperty("light_tint", QVariantList{tint.r, tint.g, tint.b, tint.a});
+    if (auto* glow = list[i]->findChild<QQuickItem*>(QStringLiteral("CompensationGlow")))
+      glow->setOpacity((tint.r - 1.0) / (Rules::PEAK_TINT.r - 1.0) * GLOW_PEAK_OPACITY);
+  }
+}
+
+void DaomarkCompensationOverlay::close() {
+  if (_closed) return;
+  _closed = true;
+  _lighting = false;
+  if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_close_token);
+  Q_EMIT state_changed();
+  setVisible(false);
+  setParentItem(nullptr);
+  deleteLater();
+}
+
+QVariantMap DaomarkCompensationOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
+
+}  // namespace xianlu

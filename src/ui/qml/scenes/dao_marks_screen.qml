@@ -1,0 +1,457 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic as Basic
+import Xianlu
+
+// The Dao marks screen: five orbs, the sand counter, the tier block with the
+// rank and the gallery, the next unlock with its track, and the detail
+// overlay with one list of mark cards.
+DaoMarksScreen {
+    id: screen
+    objectName: "DaoMarksScreen"
+    focus: true
+
+    readonly property color gold: "#F0D58C"
+    readonly property color dim: Qt.rgba(1, 1, 1, 0.62)
+
+    Rectangle {
+        objectName: "Background"
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#141A28" }
+            GradientStop { position: 0.55; color: "#0E121C" }
+            GradientStop { position: 1.0; color: "#07090E" }
+        }
+    }
+
+    Item {
+        objectName: "OrbsLayer"
+        anchors.fill: parent
+    }
+
+    // --- the sand counter, top right ---
+    Basic.Pane {
+        id: counter
+        objectName: "PointsCounter"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 20
+        opacity: screen.counter_alpha
+        padding: 10
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.text: screen.counter_tooltip
+        background: Rectangle { color: Qt.rgba(0.05, 0.06, 0.09, 0.78); radius: 10; border.color: Qt.rgba(0.94, 0.84, 0.55, 0.4) }
+        Row {
+            spacing: 12
+            Row {
+                objectName: "DaoPointsGroup"
+                visible: false
+                Text { objectName: "PointsValue" }
+            }
+            Row {
+                objectName: "SandGroup"
+                spacing: 8
+                Image {
+                    width: 34; height: 34
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                    sourceSize: Qt.size(68, 68)
+                }
+                Text {
+                    objectName: "SandValue"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: screen.sand_text
+                    color: screen.gold
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: UiTypography.scaled(24)
+                }
+            }
+        }
+    }
+    Text {
+        objectName: "NextRewardHint"
+        visible: false
+        text: ""
+    }
+
+    // --- the next unlock, top centre; a tap shows the track ahead ---
+    Rectangle {
+        id: unlockBlock
+        objectName: "NextUnlockCenter"
+        visible: screen.unlock_visible
+        opacity: screen.unlock_alpha
+        width: Math.min(screen.width - 220, 360)
+        height: unlockColumn.implicitHeight + 20
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 24
+        radius: 10
+        color: Qt.rgba(0.05, 0.06, 0.09, 0.7)
+        border.color: Qt.rgba(0.94, 0.84, 0.55, 0.35)
+        Column {
+            id: unlockColumn
+            anchors.centerIn: parent
+            width: parent.width - 24
+            spacing: 4
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                Item {
+                    objectName: "LockIcon"
+                    width: 20; height: 24
+                    opacity: 1.0
+                    anchors.verticalCenter: parent.verticalCenter
+                    Rectangle {
+                        x: 4; y: 0; width: 12; height: 14; radius: 6
+                        color: "transparent"; border.color: screen.gold; border.width: 2.5
+                    }
+                    Rectangle { x: 0; y: 10; width: 20; height: 14; radius: 3; color: screen.gold }
+                }
+                Text {
+                    objectName: "UnlockTitle"
+                    text: screen.unlock_title
+                    color: "#F1E8D0"
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: UiTypography.scaled(22)
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, unlockColumn.width - 40)
+                }
+            }
+            Text {
+                objectName: "UnlockProgress"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: screen.unlock_progress
+                color: screen.dim
+                font.family: UiFonts.body_family
+                font.pixelSize: UiTypography.scaled(UiTypography.META)
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton
+            cursorShape: Qt.PointingHandCursor
+            onPressed: screen.toggle_unlock_track()
+        }
+    }
+
+    // --- the tier block: icon, tier name, points, rank and the gallery ---
+    Column {
+        id: tierBlock
+        objectName: "TotalProgressCenter"
+        opacity: screen.tier_alpha
+        width: 300
+        x: (screen.width - width) / 2
+        // Above the fate orb, which sits lowest in the middle.
+        readonly property real fate_top: Math.min(screen.height * 0.76,
+                                                  Math.max(114, screen.return_rect.y - 116)) - 98
+        y: Math.round(Math.max(16, Math.min(screen.height * 0.30, fate_top - implicitHeight - 12)))
+        spacing: 6
+        Image {
+            objectName: "TierIcon"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 84; height: 84
+            source: screen.tier_icon.length > 0 ? AppContext.asset_url(screen.tier_icon) : ""
+            sourceSize: Qt.size(168, 168)
+        }
+        Text {
+            objectName: "TierLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: screen.tier_label
+            color: screen.tier_color
+            style: Text.Outline
+            styleColor: Qt.rgba(0.06, 0.04, 0.03, 0.92)
+            font.family: UiFonts.display_family
+            font.bold: true
+            font.pixelSize: UiTypography.scaled(32)
+        }
+        Text {
+            objectName: "ProgressLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: screen.progress_label
+            color: "#E8DBC2"
+            font.family: UiFonts.body_family
+            font.pixelSize: UiTypography.scaled(20)
+        }
+        Row {
+            objectName: "RankRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 10
+            Text {
+                text: "同阶排名"
+                color: screen.dim
+                font.family: UiFonts.body_family
+                font.pixelSize: UiTypography.scaled(UiTypography.META)
+            }
+            Text {
+                objectName: "RankLabel"
+                text: screen.rank_label
+                color: "#F1E8D0"
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: UiTypography.scaled(UiTypography.META)
+            }
+            Text {
+                objectName: "BoardLink"
+                visible: screen.board_link_visible
+                text: "排行榜"
+                color: screen.gold
+                font.underline: true
+                font.family: UiFonts.body_family
+                font.pixelSize: UiTypography.scaled(UiTypography.META)
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: screen.open_board()
+                }
+            }
+        }
+        Text {
+            objectName: "GalleryLink"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: screen.gallery_text
+            color: screen.gold
+            font.underline: true
+            font.family: UiFonts.display_family
+            font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: screen.open_gallery()
+            }
+        }
+    }
+
+    // --- back to the title ---
+    Button {
+        objectName: "ReturnButton"
+        x: screen.return_rect.x
+        y: screen.return_rect.y
+        width: screen.return_rect.width
+        height: screen.return_rect.height
+        opacity: screen.counter_alpha
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.text: "返回"
+        background: Item {}
+        contentItem: Image {
+            source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
+            sourceSize: Qt.size(144, 144)
+            fillMode: Image.PreserveAspectFit
+        }
+        onClicked: screen.on_return_pressed()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+
+    // --- the track of unlocks ahead: a dark panel that takes no input ---
+    Rectangle {
+        id: track
+        objectName: "UnlockTrackTooltip"
+        z: 50
+        visible: screen.track_visible
+        opacity: screen.track_opacity
+        enabled: false
+        radius: 8
+        color: Qt.rgba(0.04, 0.05, 0.07, 0.94)
+        border.color: Qt.rgba(0.94, 0.84, 0.55, 0.45)
+        width: trackColumn.implicitWidth + 32
+        height: trackColumn.implicitHeight + 24
+        readonly property point place: screen.place_track(
+            Qt.rect(unlockBlock.x, unlockBlock.y, unlockBlock.width, unlockBlock.height), width, height)
+        x: place.x
+        y: place.y
+        Column {
+            id: trackColumn
+            x: 16; y: 12
+            spacing: 6
+            Text {
+                objectName: "UnlockTrackHeader"
+                text: screen.track_header
+                color: screen.gold
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: UiTypography.scaled(20)
+            }
+            Repeater {
+                model: screen.track_lines
+                Text {
+                    objectName: "UnlockTrackLine"
+                    text: modelData
+                    color: "#E8DBC2"
+                    font.family: UiFonts.body_family
+                    font.pixelSize: UiTypography.scaled(UiTypography.META)
+                }
+            }
+        }
+    }
+
+    // --- one list of marks over a veil ---
+    Item {
+        id: detail
+        objectName: "DetailOverlay"
+        anchors.fill: parent
+        z: 40
+        visible: screen.detail_visible
+        Rectangle {
+            objectName: "DetailVeil"
+            anchors.fill: parent
+            color: "#05070B"
+            opacity: 0.78
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                onPressed: screen._hide_detail()
+                onWheel: (wheel) => { wheel.accepted = true }
+            }
+        }
+        Item {
+            objectName: "DetailCenter"
+            anchors.fill: parent
+            BorderImage {
+                objectName: "DetailPanel"
+                anchors.centerIn: parent
+                width: screen.detail_width
+                height: detailBox.implicitHeight + 60
+                source: AppContext.asset_url(screen.panel_style.texture)
+                border { left: screen.panel_style.texture_margin_left; top: screen.panel_style.texture_margin_top; right: screen.panel_style.texture_margin_right; bottom: screen.panel_style.texture_margin_bottom }
+                // The frame's middle lets the screen through; the lines need a calm ground.
+                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C"; opacity: 0.94 }
+                MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+                Item {
+                    objectName: "DetailMargin"
+                    anchors.fill: parent
+                    Column {
+                        id: detailBox
+                        objectName: "DetailVBox"
+                        width: screen.list_width
+                        x: (parent.width - width) / 2
+                        y: 30
+                        spacing: 12
+                        Item { width: 1; height: 8 }
+                        Text {
+                            objectName: "DetailTitle"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: screen.detail_title
+                            color: screen.detail_title_color
+                            font.family: UiFonts.display_family
+                            font.bold: true
+                            font.pixelSize: UiTypography.scaled(30)
+                        }
+                        Text {
+                            objectName: "DetailProgress"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: screen.detail_subtitle
+                            color: screen.detail_subtitle_color
+                            style: Text.Outline
+                            styleColor: Qt.rgba(0.06, 0.04, 0.03, 0.92)
+                            font.family: UiFonts.display_family
+                            font.bold: true
+                            font.pixelSize: UiTypography.scaled(24)
+                        }
+                        Flow {
+                            objectName: "PointFilterRow"
+                            visible: screen.filter_visible
+                            width: parent.width
+                            spacing: 14
+                            Repeater {
+                                model: screen.filter_pills
+                                Basic.Button {
+                                    id: pill
+                                    objectName: "FilterPill_" + modelData.points
+                                    flat: true
+                                    padding: 2
+                                    leftPadding: 4
+                                    rightPadding: 4
+                                    focusPolicy: Qt.NoFocus
+                                    hoverEnabled: true
+                                    height: Math.max(56, implicitHeight)
+                                    text: modelData.text
+                                    readonly property bool active: modelData.active
+                                    ToolTip.visible: hovered && modelData.tooltip.length > 0
+                                    ToolTip.text: modelData.tooltip
+                                    background: Item {}
+                                    contentItem: Text {
+                                        text: pill.text
+                                        font.underline: true
+                                        font.family: UiFonts.display_family
+                                        font.bold: true
+                                        font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE - 6)
+                                        verticalAlignment: Text.AlignVCenter
+                                        color: pill.active ? (pill.hovered ? Qt.lighter("#F0D58C", 1.15) : "#F0D58C")
+                                                           : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
+                                    }
+                                    onClicked: screen.select_filter(modelData.points)
+                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                }
+                            }
+                        }
+                        Flickable {
+                            id: detailScroll
+                            objectName: "DetailScroll"
+                            width: parent.width
+                            height: screen.list_height
+                            clip: true
+                            flickableDirection: Flickable.VerticalFlick
+                            boundsBehavior: Flickable.StopAtBounds
+                            contentHeight: Math.max(detailList.height, emptyHint.visible ? emptyHint.height : 0)
+                            Column {
+                                id: detailList
+                                objectName: "DetailList"
+                                width: detailScroll.width
+                                spacing: 10
+                            }
+                            Text {
+                                id: emptyHint
+                                objectName: "DetailEmptyHint"
+                                visible: screen.list_empty
+                                width: parent.width
+                                topPadding: 40
+                                horizontalAlignment: Text.AlignHCenter
+                                text: screen.empty_hint
+                                color: Qt.rgba(1, 1, 1, 0.62)
+                                font.family: UiFonts.body_family
+                                font.pixelSize: UiTypography.scaled(22)
+                            }
+                        }
+                        Button {
+                            objectName: "CloseDetailButton"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 72; height: 72
+                            hoverEnabled: true
+                            ToolTip.visible: hovered
+                            ToolTip.text: "关闭"
+                            background: Item {}
+                            contentItem: Image {
+                                source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
+                                sourceSize: Qt.size(144, 144)
+                                fillMode: Image.PreserveAspectFit
+                            }
+                            onClicked: screen._hide_detail()
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // --- the entry veil: black, swallowing every press until the entry ends ---
+    Rectangle {
+        objectName: "EntryBlack"
+        anchors.fill: parent
+        z: 200
+        color: "black"
+        opacity: screen.veil_alpha
+        visible: screen.veil_blocking
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+    }
+}

@@ -1,0 +1,283 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The character panel: header row with name, age and realm badges, the realm
+// bar, the tag and possession rows, and one card per stat. The C++
+// CharacterPanel fills the named nodes.
+CharacterPanelBase {
+    id: panel
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
+    readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
+    // A short screen (a desktop window) keeps the log room to breathe.
+    readonly property bool compact: Window.height > 0 && Window.height < 1000
+    implicitHeight: frame.height
+
+    component Badge: Item {
+        id: badge
+        property string text: ""
+        property color color: "#F1E8D0"
+        property var style: ({})
+        property string tooltip: ""
+        property alias font: badge_text.font
+        implicitWidth: badge_text.implicitWidth + 24
+        implicitHeight: badge_text.implicitHeight + 8
+        // A pill: the style's frame with round ends.
+        KitBox { anchors.fill: parent; style: badge.style; radius: height / 2 }
+        Text {
+            id: badge_text
+            anchors.centerIn: parent
+            text: badge.text
+            color: badge.color
+            font.family: UiFonts.body_family
+            font.pixelSize: 20
+        }
+        HoverHandler { id: badge_hover }
+        ToolTip.visible: badge_hover.hovered && badge.tooltip.length > 0
+        ToolTip.text: badge.tooltip
+        ToolTip.delay: 400
+    }
+
+    component SectionTitle: Text {
+        color: panel.text_soft
+        font.family: UiFonts.body_family
+        font.pixelSize: 20
+    }
+
+    component StatCard: Rectangle {
+        id: card
+        required property string stat
+        required property string label
+        property string tooltip: ""
+        property alias icon: icon_image
+        width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
+        height: vbox.implicitHeight + (panel.compact ? 8 : 16)
+        radius: 10
+        color: panel.ink ? "#F6F0E2" : "#1A2430"
+        border.color: panel.ink ? "#C9B79A" : "#3E4A52"
+        border.width: 1
+        // Icon over value and name; side by side on a short screen.
+        Grid {
+            id: vbox
+            objectName: "VBox"
+            anchors.centerIn: parent
+            columns: panel.compact ? 2 : 1
+            columnSpacing: 6
+            rowSpacing: 2
+            horizontalItemAlignment: Grid.AlignHCenter
+            verticalItemAlignment: Grid.AlignVCenter
+            Image {
+                id: icon_image
+                objectName: "Icon"
+                property int minimum_width: 50
+                property int minimum_height: 45
+                width: minimum_width
+                height: minimum_height
+                fillMode: Image.PreserveAspectFit
+                source: AppContext.asset_url("assets/ui/icons/ui_icon_stat_" + card.stat + ".png")
+                smooth: true
+            }
+            Column {
+                spacing: 0
+                Text {
+                    id: value_text
+                    objectName: "ValueLabel"
+                    property string tooltip: ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "0"
+                    color: panel.text_main
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: 30
+                    style: panel.ink ? Text.Normal : Text.Outline
+                    styleColor: "#A0000000"
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: card.label
+                    color: panel.text_soft
+                    font.family: UiFonts.body_family
+                    font.pixelSize: 18
+                }
+            }
+        }
+        HoverHandler { id: card_hover }
+        ToolTip.visible: card_hover.hovered && card.tooltip.length > 0
+        ToolTip.text: card.tooltip
+        ToolTip.delay: 400
+    }
+
+    Rectangle {
+        id: frame
+        width: panel.width
+        height: grid.y + grid.height + 14
+        radius: 16
+        color: panel.ink ? "#EEE5D2" : "#D90F1620"
+        border.color: panel.ink ? "#A8402E" : "#6A5A3A"
+        border.width: 2
+    }
+
+    Item {
+        id: margin
+        objectName: "ContentMargin"
+        x: 16
+        y: 12
+        width: panel.width - 32
+        height: vbox_main.implicitHeight + 8
+
+        Column {
+            id: vbox_main
+            objectName: "CharacterVBox"
+            width: parent.width
+            spacing: panel.compact ? 6 : 8
+
+            Item {
+                objectName: "BasicInfoRow"
+                width: parent.width
+                height: Math.max(name_label.implicitHeight, age.implicitHeight, realm.implicitHeight)
+                Text {
+                    id: name_label
+                    objectName: "NameLabel"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - age.width - realm.width - 24)
+                    elide: Text.ElideRight
+                    text: "---"
+                    color: panel.ink ? "#2E2922" : "#F0D58C"
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: 26
+                }
+                Badge {
+                    id: age
+                    objectName: "AgeLabel"
+                    anchors.left: name_label.right
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Badge {
+                    id: realm
+                    objectName: "RealmBadge"
+                    anchors.left: age.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+
+            Item {
+                id: bar
+                objectName: "RealmProgressBar"
+                property real value: 0
+                property string tooltip: ""
+                property bool fill_flat: true
+                readonly property color theme_fill_color: panel.ink ? "#A8402E" : "#D6B56D"
+                property color fill_color: theme_fill_color
+                width: parent.width
+                height: 16
+                BorderImage {
+                    anchors.fill: parent
+                    source: AppContext.asset_url(panel.ink ? "assets/ui/controls/ui_realm_bar_track_jiaomo.png"
+                                                           : "assets/ui/controls/ui_realm_bar_track_qingluan.png")
+                    border { left: 8; right: 8; top: 7; bottom: 7 }
+                }
+                Rectangle {
+                    objectName: "RealmProgressFill"
+                    x: 3
+                    y: 3
+                    height: parent.height - 6
+                    width: Math.max(0, (parent.width - 6) * Math.min(100, Math.max(0, bar.value)) / 100)
+                    radius: height / 2
+                    color: bar.fill_color
+                    visible: width > 0
+                }
+                HoverHandler { id: bar_hover }
+                ToolTip.visible: bar_hover.hovered && bar.tooltip.length > 0
+                ToolTip.text: bar.tooltip
+                ToolTip.delay: 400
+            }
+
+            Column {
+                objectName: "TagsSection"
+                width: parent.width
+                spacing: 4
+                SectionTitle { objectName: "TagsTitle"; text: "命格"; visible: !panel.compact }
+                FlowBox {
+                    objectName: "TagsFlow"
+                    width: parent.width
+                    h_spacing: 8
+                    v_spacing: 6
+                }
+            }
+
+            Column {
+                objectName: "PossessionsSection"
+                width: parent.width
+                spacing: 4
+                SectionTitle { objectName: "PossessionsTitle"; text: "随身"; visible: !panel.compact }
+                FlowBox {
+                    objectName: "PossessionsFlow"
+                    width: parent.width
+                    h_spacing: 8
+                    v_spacing: 6
+                }
+            }
+        }
+    }
+
+    Grid {
+        id: grid
+        objectName: "StatsGrid"
+        x: 16
+        y: margin.y + margin.height + 4
+        width: panel.width - 32
+        columns: 5
+        columnSpacing: 8
+        rowSpacing: 8
+        StatCard { objectName: "StatCard_lifespan"; stat: "lifespan"; label: "寿元" }
+        StatCard { objectName: "StatCard_cultivation"; stat: "cultivation"; label: "修为" }
+        StatCard { objectName: "StatCard_combat_power"; stat: "combat_power"; label: "战力" }
+        StatCard { objectName: "StatCard_fortune"; stat: "fortune"; label: "机缘" }
+        StatCard {
+            id: demon_card
+            objectName: "StatCard_inner_demon"
+            stat: "inner_demon"
+            label: "心魔"
+            Item {
+                // The cap badge hangs off the icon's top-right corner.
+                objectName: "CapBadge"
+                property real tint: 1.0
+                property real box_scale: 1.0
+                parent: demon_card.icon
+                visible: false
+                x: parent.width - 34 * box_scale
+                y: -15 * box_scale
+                width: 40 * box_scale
+                height: 40 * box_scale
+                z: 2
+                Image {
+                    anchors.fill: parent
+                    source: AppContext.asset_url("assets/ui/icons/ui_icon_stat_cap_badge.png")
+                    smooth: true
+                }
+                // The tint darkens the round badge toward black.
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: "black"
+                    opacity: 1.0 - parent.tint
+                }
+                Text {
+                    objectName: "CapBadgeValue"
+                    anchors.centerIn: parent
+                    color: "#FFF4E0"
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: 20
+                    style: Text.Outline
+                    styleColor: "#80000000"
+                }
+            }
+        }
+    }
+}

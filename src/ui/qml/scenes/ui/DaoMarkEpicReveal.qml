@@ -1,0 +1,110 @@
+import QtQuick
+import Xianlu
+
+// The epic Dao-mark and spirit-root reveal: veil, art, breathing canvas and
+// the text column near the foot of the screen.
+DaoMarkEpicRevealBase {
+    id: host
+    objectName: "DaoMarkEpicReveal"
+    anchors.fill: parent
+    z: 110
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#F0040810"
+        opacity: host.view.veil_opacity
+    }
+    Item {
+        anchors.fill: parent
+        clip: true
+        opacity: host.view.veil_opacity
+        Image {
+            objectName: "EpicArt"
+            anchors.fill: parent
+            fillMode: Image.PreserveAspectCrop
+            source: host.view.art_url
+            visible: source != ""
+            opacity: host.view.art_opacity
+            scale: host.view.art_scale
+            transformOrigin: Item.Center
+        }
+    }
+    EffectCanvasItem {
+        objectName: "EpicCanvas"
+        anchors.fill: parent
+        opacity: host.view.veil_opacity
+    }
+    Column {
+        objectName: "EpicTextColumn"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 180
+        spacing: 24
+        opacity: host.view.column_opacity
+        component ShadowText: Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            style: Text.Raised
+            styleColor: "#C0000000"
+        }
+        ShadowText {
+            objectName: "EpicTitle"
+            text: host.view.title
+            color: "#F0D58C"
+            font.family: UiFonts.display_family
+            font.bold: true
+            font.pixelSize: 56
+            height: Math.max(implicitHeight, 72)
+        }
+        ShadowText {
+            objectName: "EpicMech"
+            visible: host.view.mech_visible
+            text: host.view.mech
+            opacity: host.view.mech_opacity
+            color: "#E8E1CC"
+            font.family: UiFonts.body_family
+            font.pixelSize: 22
+        }
+        Item {
+            visible: host.view.summary_visible
+            width: parent.width
+            height: summary_full.implicitHeight
+            ShadowText {
+                id: summary_full
+                text: host.view.summary_full
+                opacity: 0
+                font: summary.font
+            }
+            ShadowText {
+                id: summary
+                objectName: "EpicSummary"
+                text: host.view.summary
+                color: "#C9C2AE"
+                font.family: UiFonts.display_family
+                font.bold: true
+                font.pixelSize: 26
+            }
+        }
+        ShadowText {
+            objectName: "EpicSubline"
+            text: host.view.subline
+            opacity: host.view.subline_opacity
+            color: "#C9C2AE"
+            font.family: UiFonts.body_family
+            font.pixelSize: 26
+        }
+        ShadowText {
+            objectName: "EpicHint"
+            text: host.view.hint
+            opacity: host.view.hint_opacity * 0.7
+            color: "#F0D58C"
+            font.family: UiFonts.display_family
+            font.bold: true
+            font.pixelSize: 20
+        }
+    }
+}

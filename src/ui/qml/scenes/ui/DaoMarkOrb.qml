@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// One Dao-mark axis: the painted orb, its logo, the lit count and the tier
+// name; the touch button over the whole orb takes the taps.
+DaoMarkOrb {
+    id: orb
+    objectName: "DaoMarkOrb"
+    width: 170
+    height: 196
+
+    DaoMarkOrbCanvas {
+        objectName: "OrbCanvas"
+        orb: orb
+        margin: 72
+        x: -margin
+        y: -margin
+        width: orb.width + 2 * margin
+        height: orb.height + 2 * margin
+    }
+    Image {
+        objectName: "AxisLogo"
+        x: (orb.width - 166) / 2
+        y: 66
+        width: 166
+        height: 62
+        opacity: 0.94
+        fillMode: Image.PreserveAspectFit
+        source: orb.logo.length > 0 ? AppContext.asset_url(orb.logo) : ""
+    }
+    Text {
+        objectName: "ProgressLabel"
+        y: 128
+        width: orb.width
+        height: 30
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: orb.count_text
+        color: orb.count_color
+        font.family: UiFonts.display_family
+        font.bold: true
+        font.pixelSize: UiTypography.scaled(28)
+        style: Text.Raised
+        styleColor: "#C0000000"
+    }
+    Text {
+        objectName: "TierLabel"
+        y: 163
+        width: orb.width
+        height: 33
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: orb.tier_text
+        color: orb.tier_color
+        font.family: UiFonts.display_family
+        font.bold: true
+        font.pixelSize: UiTypography.scaled(24)
+        style: Text.Outline
+        styleColor: Qt.rgba(0.06, 0.04, 0.03, 0.92)
+    }
+    Button {
+        objectName: "TouchButton"
+        anchors.fill: parent
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        background: Item {}
+        ToolTip.visible: hovered
+        ToolTip.text: orb.tooltip
+        ToolTip.delay: 400
+        onClicked: orb.press()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+}

@@ -1,0 +1,106 @@
+import QtQuick
+import Xianlu
+
+// The Dao-mark toasts: cards at the lower right, one per newly lit mark or
+// out-of-run unlock; a tap on a card dismisses it, taps elsewhere pass.
+DaoMarkToastBase {
+    id: host
+    objectName: "DaoMarkToastLayer"
+
+    Repeater {
+        model: host.toasts
+        Rectangle {
+            id: card
+            required property var modelData
+            objectName: modelData.name
+            x: modelData.x
+            y: modelData.y
+            width: 408
+            height: Math.max(96, body.implicitHeight + 24)
+            scale: modelData.scale
+            opacity: modelData.opacity
+            color: "#E60B0F1C"
+            radius: 6
+            border.width: 1
+            border.color: modelData.accent
+            Rectangle {
+                // The thick left border.
+                width: 5
+                height: parent.height
+                radius: 2
+                color: card.modelData.accent
+            }
+            KitBox {
+                id: logo_frame
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: 64
+                height: 64
+                style: UiStyleFactory.bordered_flat(Qt.rgba(0, 0, 0, 0.25), card.modelData.accent, 1, 8)
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    fillMode: Image.PreserveAspectFit
+                    source: card.modelData.logo
+                }
+            }
+            Column {
+                id: body
+                anchors.left: logo_frame.right
+                anchors.leftMargin: 14
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Item {
+                    width: parent.width
+                    height: Math.max(header.implicitHeight, badge.height)
+                    Text {
+                        id: header
+                        objectName: "ToastHeader"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.modelData.header
+                        color: card.modelData.accent
+                        font.family: UiFonts.body_family
+                        font.pixelSize: UiTypography.scaled(UiTypography.META + 2)
+                    }
+                    KitBox {
+                        id: badge
+                        objectName: "ToastBadge"
+                        visible: card.modelData.has_badge
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: badge_text.implicitWidth + 16
+                        height: badge_text.implicitHeight + 4
+                        style: UiStyleFactory.bordered_flat(Qt.rgba(0, 0, 0, 0.3), card.modelData.accent, 1, 9)
+                        Text {
+                            id: badge_text
+                            anchors.centerIn: parent
+                            text: card.modelData.badge
+                            color: card.modelData.accent
+                            font.family: UiFonts.body_family
+                            font.pixelSize: UiTypography.scaled(UiTypography.META)
+                            Component.onCompleted: UiTypography.apply_number_outline(badge_text, UiTypography.NUMBER_OUTLINE_TINY)
+                        }
+                    }
+                }
+                Text {
+                    objectName: "ToastTitle"
+                    width: parent.width
+                    text: card.modelData.title
+                    elide: Text.ElideRight
+                    color: "#F1E8D0"
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: UiTypography.scaled(UiTypography.BUTTON + 4)
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !card.modelData.dismissing
+                cursorShape: Qt.PointingHandCursor
+                onPressed: host._dismiss_toast(card.modelData.name)
+            }
+        }
+    }
+}

@@ -1,0 +1,295 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic as Basic
+import Xianlu
+
+// The leaderboard panel: three tabs, the player's rank, the top rows, the
+// pinned line about the player and the platform's own page.
+DaohenBoardOverlay {
+    id: board
+    objectName: "DaohenBoardOverlay"
+    anchors.fill: parent
+
+    readonly property color gold: Qt.rgba(0.94, 0.84, 0.55, 1)
+    readonly property color dim: Qt.rgba(1, 1, 1, 0.62)
+    readonly property real panel_width: Math.max(320, Math.min(width - 48, 640))
+    readonly property real list_height: Math.max(300, Math.min(height - 500, 640))
+
+    Rectangle {
+        objectName: "BoardVeil"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.72)
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onPressed: board.close()
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+    }
+
+    BorderImage {
+        objectName: "BoardPanel"
+        anchors.centerIn: parent
+        width: board.panel_width
+        height: content.implicitHeight + 24 + 32
+        source: AppContext.asset_url(board.panel_style.texture)
+        border { left: board.panel_style.texture_margin_left; top: board.panel_style.texture_margin_top; right: board.panel_style.texture_margin_right; bottom: board.panel_style.texture_margin_bottom }
+        // The frame's middle lets the screen through; the lines need a calm ground.
+        Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C"; opacity: 0.94 }
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+
+        Column {
+            id: content
+            x: 28
+            y: 24
+            width: parent.width - 56
+            spacing: 8
+
+            Item {
+                width: parent.width
+                height: 64
+                Text {
+                    objectName: "BoardTitle"
+                    anchors.centerIn: parent
+                    text: board.title
+                    color: "white"
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE)
+                }
+                KitButton {
+                    objectName: "BoardCloseButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "关闭"
+                    onClicked: board.close()
+                    Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(this, Qt.size(120, 64))
+                }
+            }
+
+            Row {
+                objectName: "TabRow"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 10
+                Repeater {
+                    model: board.tabs
+                    KitButton {
+                        objectName: "Tab_" + modelData.id
+                        text: modelData.button
+                        focusPolicy: Qt.NoFocus
+                        onClicked: board.press_tab(modelData.id)
+                        Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(this, Qt.size(132, 64))
+                        contentItem: Text {
+                            text: parent.text
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.family: UiFonts.display_family
+                            font.bold: true
+                            font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
+                            color: board.tab === modelData.id ? board.gold : Qt.rgba(0.50, 0.52, 0.57, 1)
+                        }
+                    }
+                }
+            }
+
+            Item {
+                objectName: "RankRow"
+                width: parent.width
+                height: Math.max(rankText.implicitHeight, 36)
+                Text {
+                    id: rankText
+                    objectName: "RankLine"
+                    x: 40
+                    width: parent.width - 80 - refresh.width
+                    anchors.verticalCenter: parent.verticalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: board.rank_line
+                    color: board.dim
+                    font.family: UiFonts.body_family
+                    font.pixelSize: UiTypography.scaled(UiTypography.META)
+                }
+                Text {
+                    id: refresh
+                    objectName: "RefreshLink"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "刷新"
+                    font.underline: true
+                    color: board.gold
+                    font.family: UiFonts.body_family
+                    font.pixelSize: UiTypography.scaled(UiTypography.META)
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -8
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: board.press_refresh()
+                    }
+                }
+            }
+
+            Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.94, 0.84, 0.55, 0.35) }
+
+            Flickable {
+                id: rowsScroll
+                objectName: "BoardScroll"
+                width: parent.width
+                height: board.list_height
+                clip: true
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                contentHeight: rowsColumn.height
+                Column {
+                    id: rowsColumn
+                    objectName: "BoardList"
+                    width: rowsScroll.width
+                    spacing: 8
+                    Text {
+                        objectName: "BoardListText"
+                        visible: board.list_text.length > 0
+                        width: parent.width
+                        topPadding: 24
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: board.list_text
+                        color: board.dim
+                        font.family: UiFonts.body_family
+                        font.pixelSize: UiTypography.scaled(UiTypography.META)
+                    }
+                    Repeater {
+                        model: board.rows
+                        Rectangle {
+                            objectName: "BoardRow"
+                            width: rowsColumn.width
+                            height: rowLine.implicitHeight + 14
+                            radius: 8
+                            color: modelData.own ? Qt.rgba(0.94, 0.84, 0.55, 0.10) : Qt.rgba(1, 1, 1, 0.045)
+                            border.width: modelData.own ? 1 : 0
+                            border.color: Qt.rgba(0.94, 0.84, 0.55, 0.72)
+                            Row {
+                                id: rowLine
+                                x: 12
+                                y: 7
+                                width: parent.width - 24
+                                spacing: 12
+                                Text {
+                                    objectName: "RowRank"
+                                    width: Math.max(40, implicitWidth)
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: modelData.rank_text
+                                    color: modelData.rank_color
+                                    style: modelData.rank_outline ? Text.Outline : Text.Normal
+                                    styleColor: modelData.rank_color
+                                    font.family: UiFonts.display_family
+                                    font.bold: true
+                                    font.pixelSize: UiTypography.scaled(UiTypography.BODY)
+                                }
+                                Column {
+                                    width: parent.width - 40 - 116 - 24
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Text {
+                                        objectName: "RowName"
+                                        width: parent.width
+                                        elide: Text.ElideRight
+                                        text: modelData.name
+                                        color: modelData.own ? board.gold : "white"
+                                        font.family: UiFonts.body_family
+                                        font.pixelSize: UiTypography.scaled(UiTypography.BODY)
+                                    }
+                                    Text {
+                                        objectName: "RowPoints"
+                                        visible: modelData.points_visible
+                                        text: modelData.points_text
+                                        color: board.dim
+                                        font.family: UiFonts.body_family
+                                        font.pixelSize: UiTypography.scaled(UiTypography.BADGE)
+                                    }
+                                }
+                                Column {
+                                    width: 116
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 4
+                                    Text {
+                                        objectName: "RowScore"
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignRight
+                                        text: modelData.score_text
+                                        color: "white"
+                                        font.family: UiFonts.body_family
+                                        font.pixelSize: UiTypography.scaled(UiTypography.META)
+                                    }
+                                    Rectangle {
+                                        visible: modelData.bar_visible
+                                        width: parent.width
+                                        height: 4
+                                        color: Qt.rgba(1, 1, 1, 0.10)
+                                        Rectangle {
+                                            objectName: "RowBar"
+                                            width: parent.width * modelData.bar
+                                            height: parent.height
+                                            color: Qt.rgba(0.94, 0.84, 0.55, 0.85)
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "PinnedPanel"
+                width: parent.width
+                height: pinned.implicitHeight + 20
+                color: Qt.rgba(0.06, 0.07, 0.10, 0.9)
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 2; color: board.gold }
+                Text {
+                    id: pinned
+                    objectName: "PinnedText"
+                    anchors.centerIn: parent
+                    width: parent.width - 16
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: board.pinned_text
+                    color: "white"
+                    font.family: UiFonts.body_family
+                    font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
+                }
+            }
+            Text {
+                objectName: "BoardHint"
+                visible: board.hint_visible
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: board.hint
+                color: board.dim
+                font.family: UiFonts.body_family
+                font.pixelSize: UiTypography.scaled(UiTypography.BADGE)
+            }
+            Text {
+                objectName: "OfficialLink"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "好友榜 · 官方界面"
+                font.underline: true
+                color: board.gold
+                font.family: UiFonts.body_family
+                font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: board.open_official()
+                }
+            }
+            Text {
+                objectName: "VersionLine"
+                visible: board.version_text.length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "版本 " + board.version_text
+                color: Qt.rgba(1, 1, 1, 0.38)
+                font.family: UiFonts.body_family
+                font.pixelSize: UiTypography.scaled(UiTypography.TINY)
+            }
+        }
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The fate inventory: every visible tag and possession as pills in a
+// scrolling panel over a dimmed screen. The C++ FateInventoryOverlay sizes,
+// fills, opens and closes it.
+FateInventoryOverlayBase {
+    id: overlay
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
+    readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
+    z: 40
+
+    Rectangle {
+        objectName: "InventoryBackdrop"
+        anchors.fill: parent
+        color: overlay.ink ? "#B3241E18" : "#C0000000"
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton
+            onPressed: overlay._on_backdrop_pressed()
+        }
+    }
+
+    Item {
+        objectName: "InventoryCenter"
+        width: overlay.width
+        height: overlay.height
+
+        Rectangle {
+            id: panel
+            objectName: "InventoryPanel"
+            anchors.centerIn: parent
+            width: 640
+            height: vbox.implicitHeight + 2 * 24
+            radius: 16
+            color: overlay.ink ? "#F3ECDD" : "#161C28"
+            border.color: overlay.ink ? "#A8402E" : "#6A5A3A"
+            border.width: 2
+            // Taps inside the panel stay in the panel.
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+
+            Item {
+                objectName: "InventoryMargin"
+                anchors.fill: parent
+                anchors.margins: 24
+
+                Column {
+                    id: vbox
+                    objectName: "InventoryVBox"
+                    width: parent.width
+                    spacing: 14
+
+                    Item {
+                        objectName: "InventoryHeader"
+                        width: parent.width
+                        height: Math.max(title.implicitHeight, close_button.height)
+                        Text {
+                            id: title
+                            anchors.left: parent.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "命格与随身"
+                            color: overlay.ink ? "#2E2922" : "#F0D58C"
+                            font.family: UiFonts.display_family
+                            font.bold: true
+                            font.pixelSize: 30
+                        }
+                        KitButton {
+                            id: close_button
+                            objectName: "InventoryCloseButton"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "收起"
+                            onClicked: overlay.close()
+                        }
+                    }
+
+                    Flickable {
+                        id: scroll
+                        objectName: "InventoryScroll"
+                        property real minimum_height: 280
+                        width: parent.width
+                        height: minimum_height
+                        clip: true
+                        contentWidth: width
+                        contentHeight: inner.implicitHeight
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                        Column {
+                            id: inner
+                            objectName: "InventoryInner"
+                            width: scroll.width
+                            spacing: 18
+
+                            Column {
+                                objectName: "TagsSection"
+                                width: parent.width
+                                spacing: 8
+                                Text {
+                                    text: "命格"
+                                    color: overlay.text_soft
+                                    font.family: UiFonts.body_family
+                                    font.pixelSize: 22
+                                }
+                                FlowBox {
+                                    objectName: "TagsFlow"
+                                    width: parent.width
+                                    h_spacing: 8
+                                    v_spacing: 8
+                                }
+                            }
+
+                            Column {
+                                objectName: "PossessionsSection"
+                                width: parent.width
+                                spacing: 8
+                                Text {
+                                    text: "随身遗物"
+                                    color: overlay.text_soft
+                                    font.family: UiFonts.body_family
+                                    font.pixelSize: 22
+                                }
+                                FlowBox {
+                                    objectName: "PossessionsFlow"
+                                    width: parent.width
+                                    h_spacing: 8
+                                    v_spacing: 8
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import Xianlu
+
+// A reveal card: the tone's veil, the icon in its halo, title, line, chips and hint.
+PossessionTriggerRevealBase {
+    id: host
+    objectName: "PossessionTriggerReveal"
+    anchors.fill: parent
+    z: 100
+
+    Rectangle {
+        anchors.fill: parent
+        color: host.view.veil
+    }
+    Column {
+        objectName: "RevealContent"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 600)
+        spacing: 18
+        opacity: host.view.content_opacity
+        Item {
+            width: 176
+            height: 176
+            anchors.horizontalCenter: parent.horizontalCenter
+            PossessionHaloRing {
+                objectName: "HaloRing"
+                anchors.fill: parent
+                pulse: host.view.halo_pulse
+                opacity: host.view.halo_opacity
+            }
+            Image {
+                objectName: "RevealIcon"
+                width: 120
+                height: 120
+                anchors.centerIn: parent
+                fillMode: Image.PreserveAspectFit
+                source: host.view.icon_url
+                opacity: host.view.icon_opacity
+                scale: host.view.icon_scale
+            }
+        }
+        Text {
+            objectName: "RevealTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: host.view.title
+            color: host.view.title_colour
+            opacity: host.view.title_opacity
+            font.family: UiFonts.display_family
+            font.bold: true
+            font.pixelSize: 36
+        }
+        Item {
+            width: parent.width
+            height: line_full.implicitHeight
+            Text {
+                id: line_full
+                width: Math.max(520, parent.width)
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: host.view.line_full
+                font: line.font
+                opacity: 0
+            }
+            Text {
+                id: line
+                objectName: "RevealLine"
+                width: line_full.width
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: host.view.line
+                color: "#F1E8D0"
+                font.family: UiFonts.body_family
+                font.pixelSize: 26
+            }
+        }
+        Row {
+            objectName: "RevealChips"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 10
+            Repeater {
+                model: host.view.chips
+                Rectangle {
+                    required property var modelData
+                    radius: 9
+                    color: Qt.rgba(0.075, 0.07, 0.055, 0.96)
+                    border.width: 1
+                    border.color: modelData.border
+                    opacity: modelData.opacity
+                    width: chip_text.implicitWidth + 20
+                    height: chip_text.implicitHeight + 8
+                    Text {
+                        id: chip_text
+                        anchors.centerIn: parent
+                        text: modelData.text
+                        color: modelData.colour
+                        font.family: UiFonts.body_family
+                        font.pixelSize: 20
+                    }
+                }
+            }
+        }
+        Text {
+            objectName: "RevealHint"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "轻触继续"
+            color: "#F0D58C"
+            opacity: 0.7 * host.view.hint_opacity
+            font.family: UiFonts.display_family
+            font.bold: true
+            font.pixelSize: 20
+        }
+    }
+}

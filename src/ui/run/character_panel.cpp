@@ -1,0 +1,347 @@
+#include "character_panel.h"
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QVariant>
+
+#include <algorithm>
+
+#include "core/ui_scale.h"
+#include "data/stat_table.h"
+#include "kit/tag_pill.h"
+#include "kit/ui_node_utils.h"
+#include "kit/ui_style_factory.h"
+#include "kit/ui_typography.h"
+#include "run_sequence.h"
+#include "services/services.h"
+#include "services/theme_manager.h"
+#include "shell/app_context.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+#include "ui_rules/character_panel_rules.h"
+
+namespace xianlu {
+
+namespace {
+
+using CharacterPillRows::IdentityPillEntry;
+
+GameState* live_state() {
+  AppContext* app = AppContext::instance();
+  return app ? &app->services().game_state() : nullptr;
+}
+
+QColor qcolor(const Rgba& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+CharacterPanelRules::Theme panel_theme() {
+  CharacterPanelRules::Theme theme;
+  if (AppContext* app = AppContext::instance()) {
+    const ThemeManager& tm = app->services().theme_manager();
+    theme.ink = tm.is_jiaomo_xuanjing();
+    const ThemeColor c = tm.get_color("primary_text");
+    theme.primary_text = Rgba{c.r, c.g, c.b, c.a};
+  }
+  return theme;
+}
+
+// A badge frame: the colour at a clamped background opacity, the colour
+// lightened as border.
+QVariantMap badge_style(const Rgba& colour, double opacity, int border_width) {
+  const Rgba bg = colour.with_alpha(std::clamp(opacity, 0.08, 0.32));
+  return UiStyleFactory::pill_style(qcolor(bg), qcolor(colour.lightened(0.15)), border_width);
+}
+
+void set_font_size(QQuickItem* label, int px) {
+  if (!label) return;
+  QFont f = label->property("font").value<QFont>();
+  f.setPixelSize(px);
+  label->setProperty("font", f);
+}
+
+}  // namespace
+
+CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {}
+
+CharacterPanel::~CharacterPanel() {
+  ++_terminal_token;
+  GameState* game = live_state();
+  if (!game || _connections.size() != 8) return;
+  game->character_updated.disconnect(_connections[0]);
+  game->stats_changed.disconnect(_connections[1]);
+  game->realm_changed.disconnect(_connections[2]);
+  game->tag_added.disconnect(_connections[3]);
+  game->tag_removed.disconnect(_connections[4]);
+  game->sect_affiliation_changed.disconnect(_connections[5]);
+  game->possession_added.disconnect(_connections[6]);
+  game->skill_practiced.disconnect(_connections[7]);
+}
+
+QQuickItem* CharacterPanel::named(const QString& name) const { return findChild<QQuickItem*>(name); }
+
+void CharacterPanel::componentComplete() {
+  RunCharacterPanel::componentComplete();
+  _build();
+}
+
+void CharacterPanel::_build() {
+  if (_built) return;
+  _built = true;
+  if (GameState* game = live_state()) {
+    QPointer<CharacterPanel> self = this;
+    auto whole = [self] {
+      if (self) self->refresh();
+    };
+    auto tags = [self] {
+      if (GameState* g = live_state(); self && g) self->_refresh_tags(g->get_character_summary());
+    };
+    auto possessions = [self] {
+      if (self) self->_refresh_possessions();
+    };
+    _connections = {
+        game->character_updated.connect(whole),
+        game->stats_changed.connect([whole](const Json&) { whole(); }),
+        game->realm_changed.connect([whole](int, int, const std::string&) { whole(); }),
+        game->tag_added.connect([tags](const std::string&) { tags(); }),
+        game->tag_removed.connect([tags](const std::string&) { tags(); }),
+        game->sect_affiliation_changed.connect([tags](const Json&) { tags(); }),
+        game->possession_added.connect([possessions](const Json&) { possessions(); }),
+        game->skill_practiced.connect([possessions](const std::string&, std::int64_t) { possessions(); }),
+    };
+  }
+  for (std::string_view stat : StatTable::STAT_NAMES) {
+    const QString id = QString::fromLatin1(stat.data(), static_cast<int>(stat.size()));
+    QQuickItem* grid = named(QStringLiteral("StatsGrid"));
+    QQuickItem* card = grid ? grid->findChild<QQuickItem*>(QStringLiteral("StatCard_") + id) : nullptr;
+    if (!card) continue;
+    _stat_cards.insert(id, card);
+    if (auto* value = card->findChild<QQuickItem*>(QStringLiteral("ValueLabel"))) _stat_labels.insert(id, value);
+  }
+  refresh_font_scale();
+}
+
+void CharacterPanel::refresh() {
+  GameState* game = live_state();
+  if (!game) return;
+  const Json summary = game->get_character_summary();
+  _refresh_header(summary);
+  _refresh_tags(summary);
+  _refresh_possessions();
+  _refresh_stats();
+  _refresh_realm_bar();
+  Q_EMIT refreshed();
+}
+
+void CharacterPanel::_refresh_header(const Json& summary) {
+  GameState& game = *live_state();
+  const CharacterPanelRules::Theme theme = panel_theme();
+  if (QQuickItem* name = named(QStringLiteral("NameLabel")))
+    name->setProperty("text", qs(CharacterPanelRules::name_text(game)));
+  if (QQuickItem* age = named(QStringLiteral("AgeLabel"))) {
+    Rgba colour = Rgba::parse(CharacterPanelRules::AGE_BADGE_COLOR).value_or(Rgba{});
+    if (theme.ink) {
+      const ThemeColor a = AppContext::instance()->services().theme_manager().get_color("accent");
+      colour = Rgba{a.r, a.g, a.b, a.a};
+    }
+    age->setProperty("text", qs(CharacterPanelRules::age_badge_text(json::get_int(summary, "age"))));
+    age->setProperty("color", qcolor(colour));
+    age->setProperty("style", badge_style(colour, 0.12, 2));
+  }
+  if (QQuickItem* realm = named(QStringLiteral("RealmBadge"))) {
+    const Rgba colour = CharacterPanelRules::realm_badge_colour(game);
+    realm->setProperty("text", qs(CharacterPanelRules::realm_badge_text(game)));
+    realm->setProperty("color", qcolor(colour));
+    realm->setProperty("style", badge_style(colour, 0.24, 2));
+  }
+}
+
+std::vector<IdentityPillEntry> CharacterPanel::_identity_tag_entries(const Json& summary) const {
+  const GameState* game = live_state();
+  return game ? CharacterPillRows::identity_tag_entries(*game, summary) : std::vector<IdentityPillEntry>{};
+}
+
+int CharacterPanel::_estimate_pill_width(const QString& text) {
+  return CharacterPillRows::estimate_pill_width(text.toStdString());
+}
+
+CharacterPillRows::RowLayout CharacterPanel::row_layout(QQuickItem* flow, int limit) const {
+  CharacterPillRows::RowLayout layout;
+  layout.limit = limit;
+  layout.row_width = flow ? flow->width() : 0.0;
+  layout.gap = flow ? flow->property("h_spacing").toDouble() : 0.0;
+  return layout;
+}
+
+void CharacterPanel::fill_row(QQuickItem* flow, const std::vector<IdentityPillEntry>& row) {
+  UiNodeUtils::clear_children(flow);
+  for (const IdentityPillEntry& entry : row) {
+    QVariantMap options{{QStringLiteral("kind"), qs(entry.kind)},
+                        {QStringLiteral("rarity"), qs(entry.rarity)},
+                        {QStringLiteral("tooltip"), qs(entry.tooltip)},
+                        {QStringLiteral("min_height"), CharacterPillRows::PILL_MIN_HEIGHT},
+                        {QStringLiteral("font_size"), UiTypography::CHIP},
+                        {QStringLiteral("max_width"), CharacterPillRows::PILL_WIDTH_MAX}};
+    TagPill* pill = UiNodeUtils::add_tag_pill(flow, qs(entry.text), options);
+    if (!pill || entry.overflow_kind.empty()) continue;
+    pill->setObjectName(QStringLiteral("OverflowPill"));
+    QPointer<CharacterPanel> self = this;
+    const QString kind = qs(entry.overflow_kind);
+    pill->set_on_tap([self, kind] {
+      if (self) Q_EMIT self->inventory_overflow_tapped(kind);
+    });
+  }
+}
+
+void CharacterPanel::_refresh_tags(const Json& summary) {
+  GameState* game = live_state();
+  QQuickItem* flow = named(QStringLiteral("TagsFlow"));
+  if (!game || !flow) return;
+  fill_row(flow, CharacterPillRows::tag_row(*game, summary, row_layout(flow, _limits.tags)));
+}
+
+void CharacterPanel::_refresh_possessions() {
+  GameState* game = live_state();
+  QQuickItem* flow = named(QStringLiteral("PossessionsFlow"));
+  if (!game || !flow) return;
+  fill_row(flow, CharacterPillRows::possession_row(*game, row_layout(flow, _limits.possessions)));
+}
+
+void CharacterPanel::_refresh_stats() {
+  GameState& game = *live_state();
+  const CharacterPanelRules::Theme theme = panel_theme();
+  for (auto it = _stat_labels.cbegin(); it != _stat_labels.cend(); ++it) {
+    QQuickItem* label = it.value();
+    if (!label) continue;
+    const std::string stat = it.key().toStdString();
+    label->setProperty("text", QString::number(game.get_stat(stat)));
+    label->setProperty("color", qcolor(CharacterPanelRules::stat_colour(game, stat, theme)));
+    const QString tip = qs(CharacterPanelRules::stat_tooltip(game, stat));
+    label->setProperty("tooltip", tip);
+    if (QQuickItem* card = _stat_cards.value(it.key())) card->setProperty("tooltip", tip);
+  }
+  QQuickItem* card = _stat_cards.value(QStringLiteral("inner_demon"));
+  QQuickItem* badge = card ? card->findChild<QQuickItem*>(QStringLiteral("CapBadge")) : nullptr;
+  if (!badge) return;
+  const CharacterPanelRules::CapBadge cap = CharacterPanelRules::cap_badge(game);
+  badge->setVisible(cap.visible);
+  badge->setProperty("tint", cap.tint);
+  if (auto* number = badge->findChild<QQuickItem*>(QStringLiteral("CapBadgeValue"))) {
+    number->setVisible(cap.number_visible);
+    if (cap.visible && cap.number_visible) number->setProperty("text", QString::number(cap.number));
+  }
+}
+
+void CharacterPanel::_refresh_realm_bar() {
+  GameState& game = *live_state();
+  QQuickItem* bar = named(QStringLiteral("RealmProgressBar"));
+  const CharacterPanelRules::RealmBar state = CharacterPanelRules::realm_bar(game);
+  if (bar) {
+    bar->setVisible(state.visible);
+    bar->setProperty("value", state.value);
+    bar->setProperty("tooltip", qs(state.tooltip));
+    // Only a flat fill takes the top realm's colour; any other keeps its own.
+    if (state.terminal_fill && bar->property("fill_flat").toBool())
+      bar->setProperty("fill_color", qcolor(state.fill));
+    else
+      bar->setProperty("fill_color", bar->property("theme_fill_color"));
+  }
+  if (QQuickItem* badge = named(QStringLiteral("RealmBadge"))) badge->setProperty("tooltip", qs(state.tooltip));
+  set_terminal_pulse(state.pulse && bar);
+}
+
+void CharacterPanel::set_terminal_pulse(bool on) {
+  if (on == _terminal_pulse) return;
+  _terminal_pulse = on;
+  const std::uint64_t token = ++_terminal_token;
+  Q_EMIT terminal_pulse_changed();
+  QQuickItem* bar = named(QStringLiteral("RealmProgressBar"));
+  if (on) {
+    pulse_once(token);
+  } else if (bar) {
+    clock_tween(bar, "opacity", 1.0, 1.0, 0.0);
+  }
+}
+
+void CharacterPanel::pulse_once(std::uint64_t token) {
+  QQuickItem* bar = named(QStringLiteral("RealmProgressBar"));
+  AppContext* app = AppContext::instance();
+  if (!bar || !app || token != _terminal_token) return;
+  using namespace CharacterPanelRules;
+  clock_tween(bar, "opacity", 1.0, TERMINAL_PULSE_OPACITY, TERMINAL_PULSE_HALF_SECONDS);
+  QPointer<CharacterPanel> self = this;
+  app->clock()->after(TERMINAL_PULSE_HALF_SECONDS, this, [self, token] {
+    QQuickItem* b = self ? self->named(QStringLiteral("RealmProgressBar")) : nullptr;
+    if (!b || token != self->_terminal_token) return;
+    clock_tween(b, "opacity", TERMINAL_PULSE_OPACITY, 1.0, TERMINAL_PULSE_HALF_SECONDS);
+    AppContext::instance()->clock()->after(TERMINAL_PULSE_HALF_SECONDS, self.data(), [self, token] {
+      if (self) self->pulse_once(token);
+    });
+  });
+}
+
+void CharacterPanel::refresh_font_scale() {
+  if (!_built) return;
+  set_font_size(named(QStringLiteral("NameLabel")), UiTypography::scaled(26));
+  for (const char* name : {"AgeLabel", "RealmBadge", "TagsTitle", "PossessionsTitle", "CapBadgeValue"})
+    set_font_size(named(QLatin1String(name)), UiTypography::scaled(20));
+  for (const QPointer<QQuickItem>& label : _stat_labels) set_font_size(label, UiTypography::scaled(UiTypography::STAT_VALUE));
+  const bool large = UiScale::ui_scale() > 1.0;
+  for (const QPointer<QQuickItem>& card : _stat_cards) {
+    QQuickItem* icon = card ? card->findChild<QQuickItem*>(QStringLiteral("Icon")) : nullptr;
+    if (!icon) continue;
+    icon->setProperty("minimum_width", 50);
+    icon->setProperty("minimum_height", large ? 40 : 45);
+  }
+  if (QQuickItem* badge = named(QStringLiteral("CapBadge")))
+    badge->setProperty("box_scale", UiTypography::scaled(40) / 40.0);
+}
+
+void CharacterPanel::set_display_item_limits(int tag_limit, int possession_limit) {
+  _limits.set_display_item_limits(tag_limit, possession_limit);
+  Q_EMIT limits_changed();
+  if (isVisible() && window()) refresh();
+}
+
+QPointF CharacterPanel::centre_of(QQuickItem* node) const {
+  if (!node) return {};
+  return node->mapToScene(QPointF(node->width() / 2.0, node->height() / 2.0));
+}
+
+QPointF CharacterPanel::get_avatar_anchor_global_position() const {
+  return centre_of(named(QStringLiteral("BasicInfoRow")));
+}
+
+QPointF CharacterPanel::get_stat_anchor_global_position(const QString& stat_name) const {
+  if (QQuickItem* card = _stat_cards.value(stat_name)) return centre_of(card);
+  return get_avatar_anchor_global_position();
+}
+
+QPointF CharacterPanel::get_tags_anchor_global_position() const {
+  return centre_of(named(QStringLiteral("TagsFlow")));
+}
+
+void CharacterPanel::pulse_node(QQuickItem* node, double peak) {
+  AppContext* app = AppContext::instance();
+  if (!node || !app) return;
+  node->setTransformOrigin(QQuickItem::Center);
+  const int generation = node->property("_pulse_generation").toInt() + 1;
+  node->setProperty("_pulse_generation", generation);
+  clock_tween(node, "scale", 1.0, peak, PULSE_UP_SECONDS, QEasingCurve::OutBack);
+  QPointer<QQuickItem> guard = node;
+  app->clock()->after(PULSE_UP_SECONDS, node, [guard, peak, generation] {
+    if (!guard || guard->property("_pulse_generation").toInt() != generation) return;
+    clock_tween(guard, "scale", peak, 1.0, PULSE_DOWN_SECONDS, QEasingCurve::OutSine);
+  });
+}
+
+void CharacterPanel::pulse_avatar() { pulse_node(named(QStringLiteral("BasicInfoRow")), AVATAR_PULSE_PEAK); }
+
+void CharacterPanel::pulse_stat(const QString& stat_name) {
+  if (QQuickItem* card = _stat_cards.value(stat_name)) pulse_node(card, STAT_PULSE_PEAK);
+  else pulse_avatar();
+}
+
+void CharacterPanel::pulse_tags() { pulse_node(named(QStringLiteral("TagsFlow")), TAGS_PULSE_PEAK); }
+
+}  // namespace xianlu

@@ -1,0 +1,167 @@
+#include "run/dao_mark_panel_overlay.h"
+
+#include <QPainter>
+
+#include "kit/ui_node_utils.h"
+#include "meta/dao_mark_node_row_factory.h"
+#include "services/services.h"
+#include "shell/app_context.h"
+#include "shell/input_dispatcher.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+#include "store/save_manager.h"
+
+namespace xianlu {
+
+DaoMarkPanelOverlayBase::DaoMarkPanelOverlayBase(QQuickItem* parent) : RunOverlay(parent) {}
+
+DaoMarkPanelOverlayBase::~DaoMarkPanelOverlayBase() {
+  if (_shown)
+    if (AppContext* ctx = AppContext::instance()) ctx->input()->close_modal(this);
+}
+
+DaoMarkPanelState::Sources DaoMarkPanelOverlayBase::sources() const {
+  DaoMarkPanelState::Sources s;
+  if (AppContext* ctx = AppContext::instance()) {
+    Services& services = ctx->services();
+    s.character = services.game_state().get_character();
+    s.dao_mark_profile = services.save_manager().get_dao_mark_profile();
+    s.user_profile = services.save_manager().get_user_profile();
+  }
+  return s;
+}
+
+void DaoMarkPanelOverlayBase::open() {
+  QQuickItem* screen = parentItem();
+  const double w = screen ? screen->width() : width(), h = screen ? screen->height() : height();
+  if (const auto size = DaoMarkPanelState::_apply_responsive_layout(w, h); size.applied) _size = size;
+  _state._refresh_data(sources());
+  _render_list();
+  if (!_shown) {
+    _shown = true;
+    if (AppContext* ctx = AppContext::instance()) ctx->input()->open_modal(this);
+  }
+  Q_EMIT changed();
+  scroll_to_top();
+}
+
+void DaoMarkPanelOverlayBase::close() {
+  _state.close();
+  if (_shown) {
+    _shown = false;
+    if (AppContext* ctx = AppContext::instance()) ctx->input()->close_modal(this);
+  }
+  Q_EMIT changed();
+}
+
+QVariantMap DaoMarkPanelOverlayBase::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
+
+bool DaoMarkPanelOverlayBase::close_if_open() {
+  if (!_shown) return false;
+  close();
+  return true;
+}
+
+void DaoMarkPanelOverlayBase::handle_back(const QString&) { close_if_open(); }
+
+bool DaoMarkPanelOverlayBase::detect_reach_change() { return _state.detect_reach_change(sources()); }
+
+void DaoMarkPanelOverlayBase::_on_tab_pressed(const QString& tab) {
+  if (!_state._on_tab_pressed(tab.toStdString())) return;
+  _render_list();
+  Q_EMIT changed();
+  scroll_to_top();
+}
+
+void DaoMarkPanelOverlayBase::_render_list() {
+  QQuickItem* list = findChild<QQuickItem*>(QStringLiteral("List"));
+  const Json rows = _state._filtered_nodes();
+  if (list) {
+    UiNodeUtils::clear_children(list);
+    QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("Scroll"));
+    for (const Json& node : rows) {
+      QQuickItem* row = DaoMarkNodeRowFactory::make_row(list, node, json::get_string(node, "axis"),
+                                                        _state._row_options(node));
+      if (row && scroll) UiNodeUtils::install_button_drag_scroll(row, scroll);
+    }
+  }
+  _list_empty = rows.empty();
+  _hint = QString::fromStdString(_state._tab_hint(_state.count_rows(rows)));
+}
+
+void DaoMarkPanelOverlayBase::scroll_to_top() {
+  QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("Scroll"));
+  if (!scroll) return;
+  scroll->setProperty("contentY", 0);
+  QMetaObject::invokeMethod(
+      this, [scroll = QPointer<QQuickItem>(scroll)] { if (scroll) scroll->setProperty("contentY", 0); },
+      Qt::QueuedConnection);
+}
+
+namespace {
+
+// Draws the ripple's circles at its owner's time, around its centre.
+class RipplePainter : public QQuickPaintedItem {
+ public:
+  RipplePainter(QQuickItem* parent, const DaoMarkIconRipple* owner) : QQuickPaintedItem(parent), _owner(owner) {
+    setAntialiasing(true);
+    setAcceptedMouseButtons(Qt::NoButton);
+  }
+  void paint(QPainter* painter) override {
+    if (!_owner->running()) return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(width() / 2, height() / 2);
+    const QColor gold(QString::fromLatin1(DaoMarkIconRippleRules::GOLD.data(),
+                                          static_cast<qsizetype>(DaoMarkIconRippleRules::GOLD.size())));
+    for (const auto& circle : DaoMarkIconRippleRules::frame(_owner->elapsed())) {
+      QColor k = gold;
+      k.setAlphaF(static_cast<float>(circle.alpha));
+      if (circle.filled) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(k);
+      } else {
+        painter->setPen(QPen(k, circle.width));
+        painter->setBrush(Qt::NoBrush);
+      }
+      painter->drawEllipse(c, circle.radius, circle.radius);
+    }
+  }
+
+ private:
+  const DaoMarkIconRipple* _owner;
+};
+
+}  // namespace
+
+DaoMarkIconRipple::DaoMarkIconRipple(QQuickItem* parent) : RunRipple(parent) {
+  setAcceptedMouseButtons(Qt::NoButton);
+  _painter = new RipplePainter(this, this);
+  if (AppContext* ctx = AppContext::instance())
+    connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
+}
+
+void DaoMarkIconRipple::play() {
+  _t = 0.0;
+  if (!_running) {
+    _running = true;
+    Q_EMIT running_changed();
+  }
+  _painter->update();
+}
+
+void DaoMarkIconRipple::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
+  RunRipple::geometryChange(new_geometry, old_geometry);
+  _painter->setSize(new_geometry.size());
+}
+
+void DaoMarkIconRipple::on_tick(double delta) {
+  if (!_running) return;
+  _t = std::min(_t + delta, DaoMarkIconRippleRules::DURATION);
+  if (_t >= DaoMarkIconRippleRules::DURATION) {
+    _running = false;
+    Q_EMIT running_changed();
+  }
+  _painter->update();
+}
+
+}  // namespace xianlu

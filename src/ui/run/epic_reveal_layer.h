@@ -1,0 +1,66 @@
+#pragma once
+// The epic Dao-mark and spirit-root reveal on screen: draws what
+// `DaoMarkEpicReveal` says on the UI clock, over its breathing canvas, and
+// takes every press while a queue plays. The run screen and the ending
+// screen each hold one, from the layout scenes/ui/DaoMarkEpicReveal.
+
+#include <QQuickItem>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <vector>
+
+#include "run/run_layers.h"
+#include "ui_rules/dao_mark_epic_reveal.h"
+
+namespace xianlu {
+
+class DaoMarkEpicRevealBase : public RunRevealLayer {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool reduced_motion MEMBER _reduced_motion NOTIFY settings_changed)
+  Q_PROPERTY(QString effect_quality MEMBER _effect_quality NOTIFY settings_changed)
+  Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
+  Q_PROPERTY(bool playing READ is_playing NOTIFY view_changed)
+
+ public:
+  explicit DaoMarkEpicRevealBase(QQuickItem* parent = nullptr);
+
+  // False while a queue plays (nothing changes); an empty queue emits
+  // `queue_finished` before it returns.
+  Q_INVOKABLE bool play_queue(const QVariantList& entries);
+  bool play_queue(const Json& entries) override;
+  // Plays and calls `done` once the queue has ended (at once for an empty
+  // one); false when refused, and `done` is not kept.
+  bool play_then(const Json& entries, std::function<void()> done);
+  Q_INVOKABLE bool is_playing() const override { return _reveal.is_playing(); }
+  // The split of newly lit marks the screens share: {epic, toasts}.
+  Q_INVOKABLE static QVariantMap split_epic_marks(const QVariantList& entries, int threshold = 30);
+
+  QVariantMap view() const { return _view; }
+  const DaoMarkEpicReveal& reveal() const { return _reveal; }
+
+ Q_SIGNALS:
+  void settings_changed();
+  void view_changed();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void touchEvent(QTouchEvent* event) override;
+
+ private:
+  void on_tick(double delta);
+  void sync();
+  void finished();
+
+  DaoMarkEpicReveal _reveal;
+  bool _reduced_motion = false;
+  QString _effect_quality = QStringLiteral("normal");
+  QVariantMap _view;
+  std::vector<std::function<void()>> _waiting;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,282 @@
+#include "feedback_layer.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <numbers>
+
+#include "core/log.h"
+#include "feedback_bubble.h"
+#include "kit/json_variant.h"
+#include "services/services.h"
+#include "shell/app_context.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+using FeedbackLayerPlan::FeedbackItem;
+
+QColor qcolor(const Rgba& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
+
+QVariantMap item_record(const FeedbackItem& item) {
+  return {{QStringLiteral("text"), QString::fromStdString(item.text)},
+          {QStringLiteral("type"), QString::fromStdString(item.type)},
+          {QStringLiteral("color"), qcolor(item.color)},
+          {QStringLiteral("target_kind"), QString::fromStdString(item.target_kind)},
+          {QStringLiteral("stat_name"), QString::fromStdString(item.stat_name)},
+          {QStringLiteral("priority"), item.priority},
+          {QStringLiteral("large"), item.large}};
+}
+
+// A point an operation of the panel answers; nothing when it has no such
+// operation or answers the zero point.
+std::optional<QPointF> panel_point(QQuickItem* panel, const char* method, const QString* arg = nullptr) {
+  if (!panel) return std::nullopt;
+  QPointF p;
+  bool ok = true;
+  if (auto* typed = qobject_cast<RunCharacterPanel*>(panel)) {
+    const std::string_view m = method;
+    p = m == "get_stat_anchor_global_position" ? typed->get_stat_anchor_global_position(arg ? *arg : QString())
+        : m == "get_tags_anchor_global_position" ? typed->get_tags_anchor_global_position()
+                                                  : typed->get_avatar_anchor_global_position();
+  } else {
+    ok = arg ? QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p), Q_ARG(QString, *arg))
+             : QMetaObject::invokeMethod(panel, method, Q_RETURN_ARG(QPointF, p));
+  }
+  if (!ok || p.isNull()) return std::nullopt;
+  return p;
+}
+
+bool has_method(QObject* obj, const char* signature) {
+  return obj && obj->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
+}
+
+}  // namespace
+
+FeedbackLayer::FeedbackLayer(QQuickItem* parent) : RunFeedbackLayer(parent) {
+  // It never takes pointer input: the controls beneath stay usable.
+  setAcceptedMouseButtons(Qt::NoButton);
+  setAcceptTouchEvents(false);
+}
+
+FeedbackLayer::~FeedbackLayer() {
+  if (_watched) _watched->removeEventFilter(this);
+}
+
+QList<FeedbackBubble*> FeedbackLayer::active_bubbles() const {
+  QList<FeedbackBubble*> out;
+  for (const QPointer<FeedbackBubble>& b : _active_bubbles)
+    if (b) out.push_back(b);
+  return out;
+}
+
+bool FeedbackLayer::play_result_feedback(const QVariant& result, const QPointF& source_pos,
+                                         QQuickItem* character_panel, const QVariant& context) {
+  return play_result_feedback(to_json(result), source_pos, character_panel, to_json(context));
+}
+
+bool FeedbackLayer::play_result_feedback(const Json& result, QPointF source_pos, QQuickItem* character_panel,
+                                         const Json& context) {
+  if (!on_screen() || !character_panel) return false;
+  const GameState* game = AppContext::instance() ? &AppContext::instance()->services().game_state() : nullptr;
+  // The values are read after the settlement, for the chips' balances.
+  const FeedbackLayerPlan::Plan plan = FeedbackLayerPlan::build_result_plan(
+      result, context, [game](std::string_view stat) { return game ? game->get_stat(stat) : 0; });
+  begin(plan, json::get_bool(context, "suppress_tag_gain_sfx"), source_pos, character_panel);
+  return true;
+}
+
+bool FeedbackLayer::play_reveal_degraded(const QVariant& payloads, const QPointF& source_pos,
+                                         QQuickItem* character_panel) {
+  return play_reveal_degraded(to_json(payloads), source_pos, character_panel);
+}
+
+bool FeedbackLayer::play_reveal_degraded(const Json& payloads, QPointF source_pos, QQuickItem* character_panel) {
+  if (!on_screen() || !character_panel) return false;
+  const FeedbackLayerPlan::Plan plan = FeedbackLayerPlan::build_reveal_degraded_plan(payloads);
+  if (plan.items.empty()) return false;
+  begin(plan, false, source_pos, character_panel);
+  return true;
+}
+
+QVariantList FeedbackLayer::build_reveal_degraded_items(const QVariant& payloads) {
+  QVariantList out;
+  for (const FeedbackItem& item : FeedbackLayerPlan::build_reveal_degraded_items(to_json(payloads)))
+    out.push_back(item_record(item));
+  return out;
+}
+
+void FeedbackLayer::begin(const FeedbackLayerPlan::Plan& plan, bool suppress_tag_sfx, QPointF source_pos,
+                          QQuickItem* panel) {
+  // A running playback ends first, with its own finish.
+  fast_forward();
+  const std::uint64_t token = _playback.begin(suppress_tag_sfx);
+  _items = plan.items;
+  _critical = plan.critical;
+  _source = source_pos;
+  _panel = panel;
+  _active_bubbles.clear();
+  if (QQuickWindow* w = window(); w && w != _watched) {
+    if (_watched) _watched->removeEventFilter(this);
+    _watched = w;
+    w->installEventFilter(this);
+  }
+  Q_EMIT playing_changed();
+  Q_EMIT feedback_started();
+
+  QPointer<FeedbackLayer> self = this;
+  if (_items.empty()) {
+    QTimer::singleShot(0, this, [self, token] {
+      if (!self || !AppContext::instance()) return;
+      AppContext::instance()->clock()->after(FeedbackLayerPlan::EMPTY_PLAYBACK_DELAY, self.data(), [self, token] {
+        if (self && self->_playback.is_current(token) && self->_playback.spawning_complete())
+          self->announce_finished();
+      });
+    });
+    return;
+  }
+  _start_angle = _rng.real_range(0.0, 2.0 * std::numbers::pi);
+  QTimer::singleShot(0, this, [self, token] {
+    if (self) self->run_spawn_sequence(token, 0);
+  });
+}
+
+void FeedbackLayer::run_spawn_sequence(std::uint64_t token, std::size_t index) {
+  if (!_playback.is_current(token)) return;
+  if (index >= _items.size()) {
+    if (_playback.spawning_complete()) announce_finished();
+    return;
+  }
+  spawn_bubble(token, index);
+  AppContext* app = AppContext::instance();
+  const double gap = FeedbackLayerPlan::spawn_gap(_critical, _playback.accelerated());
+  QPointer<FeedbackLayer> self = this;
+  auto next = [self, token, index] {
+    if (self) self->run_spawn_sequence(token, index + 1);
+  };
+  if (app) app->clock()->after(gap, this, next);
+  else QTimer::singleShot(0, this, next);
+}
+
+void FeedbackLayer::spawn_bubble(std::uint64_t token, std::size_t index) {
+  const FeedbackItem& item = _items[index];
+  const double angle = FeedbackLayerPlan::angle_hint(
+      _start_angle, index,
+      _rng.real_range(-FeedbackLayerPlan::BURST_ANGLE_JITTER, FeedbackLayerPlan::BURST_ANGLE_JITTER));
+  const double duration = FeedbackLayerPlan::item_duration(item, _critical);
+  if (_playback.bubble_spawned(item)) {
+    ++_gain_sounds;
+    if (AppContext* app = AppContext::instance()) app->play_sfx(QStringLiteral("tag_gain"));
+  }
+
+  QQmlEngine* engine = qmlEngine(this);
+  FeedbackBubble* bubble = nullptr;
+  if (engine) {
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/FeedbackBubble.qml")));
+    bubble = qobject_cast<FeedbackBubble*>(component.create(qmlContext(this)));
+    if (!bubble) log_line("FeedbackLayer: " + component.errorString().toStdString());
+  }
+  if (!bubble) bubble = new FeedbackBubble();
+  bubble->setParent(this);
+  bubble->setParentItem(this);
+  bubble->setup(QString::fromStdString(item.text), QString::fromStdString(item.type), qcolor(item.color),
+                QString::fromStdString(item.target_kind), QString::fromStdString(item.stat_name), item.large);
+  bubble->set_motion_seed(_rng.next_u32());
+  _active_bubbles.push_back(bubble);
+  if (_playback.accelerated()) bubble->set_playback_speed(FeedbackLayerPlan::PLAYBACK_ACCEL);
+  QPointer<FeedbackLayer> self = this;
+  connect(bubble, &FeedbackBubble::arrived, this, [self, token](const QString& kind, const QString& stat) {
+    if (self) self->on_arrived(token, kind, stat);
+  });
+  connect(bubble, &FeedbackBubble::finished, this, [self, token, bubble] {
+    if (self) self->on_bubble_finished(token, bubble);
+  });
+  bubble->play(_source, target_point(item), duration, angle);
+}
+
+QPointF FeedbackLayer::target_point(const FeedbackItem& item) const {
+  QQuickItem* panel = _panel;
+  if (!panel) {
+    const QSizeF screen = window() ? QSizeF(window()->size()) : size();
+    return QPointF(screen.width() / 2.0, screen.height() / 2.0);
+  }
+  const QString stat = QString::fromStdString(item.stat_name);
+  if (item.target_kind == "stat")
+    if (auto p = panel_point(panel, "get_stat_anchor_global_position", &stat)) return *p;
+  if (item.target_kind == "tags")
+    if (auto p = panel_point(panel, "get_tags_anchor_global_position")) return *p;
+  if (auto p = panel_point(panel, "get_avatar_anchor_global_position")) return *p;
+  return panel->mapToScene(QPointF(panel->width() / 2.0, panel->height() / 2.0));
+}
+
+void FeedbackLayer::on_arrived(std::uint64_t, const QString& target_kind, const QString& stat_name) {
+  QQuickItem* panel = _panel;
+  if (!panel) return;
+  if (target_kind == QLatin1String("stat") && has_method(panel, "pulse_stat(QString)")) {
+    QMetaObject::invokeMethod(panel, "pulse_stat", Q_ARG(QString, stat_name));
+    return;
+  }
+  if (target_kind == QLatin1String("tags") && has_method(panel, "pulse_tags()")) {
+    QMetaObject::invokeMethod(panel, "pulse_tags");
+    return;
+  }
+  if (has_method(panel, "pulse_avatar()")) QMetaObject::invokeMethod(panel, "pulse_avatar");
+}
+
+void FeedbackLayer::on_bubble_finished(std::uint64_t token, FeedbackBubble* bubble) {
+  _active_bubbles.removeIf([bubble](const QPointer<FeedbackBubble>& b) { return !b || b == bubble; });
+  // A bubble of an older playback has nothing to say about this one.
+  if (_playback.is_current(token) && _playback.bubble_finished()) announce_finished();
+}
+
+bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _watched && _playback.playing()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) hurry();
+        break;
+      case QEvent::TouchBegin: hurry(); break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) hurry();
+        break;
+      }
+      default: break;
+    }
+  }
+  // The tap is not consumed: the screen beneath sees it too.
+  return RunFeedbackLayer::eventFilter(watched, event);
+}
+
+void FeedbackLayer::hurry() {
+  if (!_playback.hurry()) return;
+  for (FeedbackBubble* b : active_bubbles()) b->set_playback_speed(FeedbackLayerPlan::PLAYBACK_ACCEL);
+  Q_EMIT playing_changed();
+}
+
+void FeedbackLayer::fast_forward() {
+  if (!_playback.playing()) return;
+  // Each jump emits `arrived`, so the panel pulses, then `finished`.
+  for (FeedbackBubble* b : active_bubbles()) b->fast_forward();
+  finish();
+}
+
+void FeedbackLayer::finish() {
+  if (_playback.finish()) announce_finished();
+}
+
+void FeedbackLayer::announce_finished() {
+  _active_bubbles.clear();
+  Q_EMIT playing_changed();
+  Q_EMIT feedback_finished();
+}
+
+}  // namespace xianlu

@@ -1,0 +1,259 @@
+// The run screen's layers: the reveal steps between cards, the realm
+// ceremony, the toasts and the Dao-mark button's pulse. A layer missing from
+// the layout is skipped; one that is there is waited on through its signal.
+
+#include <QEasingCurve>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTimer>
+
+#include <memory>
+
+#include "core/log.h"
+#include "flow/game_flow_controller.h"
+#include "history_panel.h"
+#include "main_ui.h"
+#include "run_layers.h"
+#include "run_sequence.h"
+#include "services/services.h"
+#include "shell/app_context.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+#include "ui_rules/dao_mark_epic_rules.h"
+
+namespace xianlu {
+
+namespace {
+Services& services() { return AppContext::instance()->services(); }
+
+constexpr const char* EPIC_LAYER_LAYOUT = "scenes/ui/DaoMarkEpicReveal";
+constexpr const char* TOAST_LAYER_LAYOUT = "scenes/ui/DaoMarkToast";
+
+// Runs `then` once on the turn after `signal` of `sender`, or after the sender
+// is gone (a layer taken down mid-queue must not hold the turn). Dropped with
+// `context`. The answer cancels the wait.
+template <typename Sender, typename Signal>
+std::function<void()> once_after(Sender* sender, Signal signal, QObject* context, std::function<void()> then) {
+  auto connections = std::make_shared<std::pair<QMetaObject::Connection, QMetaObject::Connection>>();
+  auto done = std::make_shared<bool>(false);
+  auto cancel = [connections, done] {
+    *done = true;
+    QObject::disconnect(connections->first);
+    QObject::disconnect(connections->second);
+  };
+  QPointer<QObject> guard = context;
+  auto fire = [done, cancel, guard, then] {
+    if (*done) return;
+    cancel();
+    if (guard) QTimer::singleShot(0, guard.data(), then);
+  };
+  connections->first = QObject::connect(sender, signal, context, fire);
+  connections->second = QObject::connect(sender, &QObject::destroyed, context, fire);
+  return cancel;
+}
+}  // namespace
+
+RunCharacterPanel* MainUI::character_panel() const { return layer<RunCharacterPanel>("CharacterPanel"); }
+RunFeedbackLayer* MainUI::feedback_layer() const { return layer<RunFeedbackLayer>("FeedbackLayer"); }
+
+void MainUI::_connect_layer_signals() {
+  if (RunCharacterPanel* panel = character_panel()) {
+    connect(panel, &RunCharacterPanel::inventory_overflow_tapped, this, &MainUI::_on_inventory_overflow_tapped);
+  }
+  if (RunFeedbackLayer* feedback = feedback_layer()) {
+    connect(feedback, &RunFeedbackLayer::feedback_finished, this, &MainUI::_on_feedback_finished);
+  }
+  // The Dao-mark button opens a panel; without one it stays out of sight.
+  if (QQuickItem* button = node("DaoMarkButton")) button->setVisible(layer<RunOverlay>("DaoMarkPanelOverlay"));
+}
+
+QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
+  const QString resource = QStringLiteral(":/Xianlu/") + path + QStringLiteral(".qml");
+  QQmlEngine* engine = qmlEngine(this);
+  if (!engine || !QFile::exists(resource)) return nullptr;
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc") + resource));
+  QObject* made = component.beginCreate(qmlContext(this));
+  auto* item = qobject_cast<QQuickItem*>(made);
+  if (!item) {
+    log_line("MainUI: 无法创建图层 " + path.toStdString() + "：" + component.errorString().toStdString());
+    delete made;
+    return nullptr;
+  }
+  // The last child of the screen: above every node of the layout.
+  item->setParent(this);
+  item->setParentItem(this);
+  item->setZ(100);
+  component.completeCreate();
+  return item;
+}
+
+RunRevealLayer* MainUI::_ensure_epic_dao_mark_layer() {
+  if (_epic_dao_mark_layer) return _epic_dao_mark_layer;
+  // One already under the screen (a test's) is used as it is.
+  if ((_epic_dao_mark_layer = layer<RunRevealLayer>("DaoMarkEpicReveal"))) return _epic_dao_mark_layer;
+  QQuickItem* made = _make_layer_from_layout(QString::fromLatin1(EPIC_LAYER_LAYOUT));
+  _epic_dao_mark_layer = qobject_cast<RunRevealLayer*>(made);
+  if (made && !_epic_dao_mark_layer) made->deleteLater();
+  return _epic_dao_mark_layer;
+}
+
+RunToastLayer* MainUI::_ensure_dao_mark_toast_layer() {
+  if (_dao_mark_toast_layer && !_dao_mark_toast_layer->is_going()) return _dao_mark_toast_layer;
+  QQuickItem* made = _make_layer_from_layout(QString::fromLatin1(TOAST_LAYER_LAYOUT));
+  _dao_mark_toast_layer = qobject_cast<RunToastLayer*>(made);
+  if (made && !_dao_mark_toast_layer) made->deleteLater();
+  return _dao_mark_toast_layer;
+}
+
+void MainUI::_play_reveal_queue(RunRevealLayer* reveal, Json items, const char* dropped_warning, int waits,
+                                std::function<void()> then) {
+  if (!alive()) return;
+  if (!reveal) {
+    then();
+    return;
+  }
+  QPointer<MainUI> self = this;
+  QPointer<RunRevealLayer> held = reveal;
+  if (reveal->is_playing()) {
+    if (waits >= REVEAL_LAYER_MAX_WAITS) {
+      log_line(tfmt(dropped_warning, static_cast<int>(items.size())));
+      then();
+      return;
+    }
+    once_after(reveal, &RunRevealLayer::queue_finished, this, [self, held, items, dropped_warning, waits, then] {
+      if (self && self->alive()) self->_play_reveal_queue(held, items, dropped_warning, waits + 1, then);
+    });
+    return;
+  }
+  _hide_settings_panel();
+  _hide_delete_dialog();
+  // Connected first: an empty queue finishes before play_queue returns.
+  auto cancel = once_after(reveal, &RunRevealLayer::queue_finished, this, [self, then] {
+    if (self && self->alive()) then();
+  });
+  if (!reveal->play_queue(items)) {
+    // Refused although idle a moment ago: nothing will finish, go on.
+    cancel();
+    log_line(tfmt(dropped_warning, static_cast<int>(items.size())));
+    then();
+  }
+}
+
+void MainUI::_present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then) {
+  RunRevealLayer* reveal = layer<RunRevealLayer>("PossessionTriggerReveal");
+  if (!reveal) {
+    then();
+    return;
+  }
+  Json kept = Json::array();
+  for (const Json& item : services().game_state().take_possession_triggers())
+    if (!(suppress_merge && json::get_bool(item, "merge_into_breakthrough"))) kept.push_back(item);
+  if (kept.empty()) {
+    then();
+    return;
+  }
+  _play_reveal_queue(reveal, kept, "MainUI: 所持演出层播放未收幕，丢弃 %d 条载荷防流程卡死", 0, std::move(then));
+}
+
+void MainUI::_present_linggen_reveals(std::function<void()> then) {
+  GameState& game = services().game_state();
+  if (!game.is_game_active() || game.peek_linggen_reveals().empty()) {
+    then();
+    return;
+  }
+  RunRevealLayer* reveal = _ensure_epic_dao_mark_layer();
+  // Without the layer the cards stay pending in the life.
+  if (!reveal) {
+    then();
+    return;
+  }
+  const Json items = game.build_linggen_reveal_items();
+  game.consume_linggen_reveals();
+  if (!items.is_array() || items.empty()) {
+    then();
+    return;
+  }
+  _play_reveal_queue(reveal, items, "MainUI: 灵根揭示层播放未收幕，丢弃 %d 条载荷防流程卡死", 0, std::move(then));
+}
+
+void MainUI::_present_epic_dao_mark_reveals(std::function<void()> then) {
+  const Json marks = _pending_epic_dao_marks;
+  _pending_epic_dao_marks = Json::array();
+  if (!marks.is_array() || marks.empty()) {
+    then();
+    return;
+  }
+  _play_reveal_queue(_ensure_epic_dao_mark_layer(), marks, "MainUI: 道痕仪式层播放未收幕，丢弃 %d 条载荷防流程卡死", 0,
+                     std::move(then));
+}
+
+void MainUI::_present_degraded_reveal_bubbles(QPointF from) {
+  RunFeedbackLayer* feedback = feedback_layer();
+  if (!feedback) return;
+  const Json payloads = services().game_state().take_reveal_degraded();
+  if (!payloads.is_array() || payloads.empty()) return;
+  feedback->play_reveal_degraded(payloads, from, character_panel());
+}
+
+void MainUI::_present_realm_reveal_if_needed(const Json& context, std::function<void()> then) {
+  const Json ceremony = json::get_object(context, "breakthrough_ceremony");
+  auto* reveal = layer<RealmCeremonyLayer>("RealmBreakthroughReveal");
+  if (ceremony.empty() || !reveal) {
+    then();
+    return;
+  }
+  _hide_settings_panel();
+  _hide_delete_dialog();
+  GameState& game = services().game_state();
+  game.consume_breakthrough_reveal();
+  RealmRevealRequest request;
+  request.outcome = json::get_string(ceremony, "outcome", "success");
+  request.realm_index = json::has(ceremony, "realm_index") ? json::get_int(ceremony, "realm_index")
+                                                           : json::get_int(context, "after_realm", 0);
+  request.realm_name = json::get_string(ceremony, "title");
+  if (request.realm_name.empty() && request.outcome == "success")
+    request.realm_name = json::get_string(context, "new_realm_name");
+  request.atmosphere_line = json::get_string(ceremony, "line");
+  request.simple_effects = json::get_bool(ceremony, "simple");
+  request.profile_id = json::get_string(ceremony, "profile_id");
+  request.atmosphere_path = json::get_string(ceremony, "atmosphere_path");
+  request.tags = game.get_tags();
+  QPointer<MainUI> self = this;
+  auto cancel = once_after(reveal, &RealmCeremonyLayer::reveal_finished, this, [self, then] {
+    if (self && self->alive()) then();
+  });
+  if (!reveal->play_realm_reveal(request)) {
+    cancel();
+    then();
+  }
+}
+
+void MainUI::_present_dao_mark_toasts(const Json& marks) {
+  if (!marks.is_array() || marks.empty()) return;
+  if (RunToastLayer* toasts = _ensure_dao_mark_toast_layer()) toasts->show_marks(marks);
+}
+
+void MainUI::_check_dao_mark_reach_pulse() {
+  auto* panel = layer<RunOverlay>("DaoMarkPanelOverlay");
+  if (!services().game_state().is_game_active() || !panel) return;
+  if (panel->detect_reach_change() && node("DaoMarkButton")) _pulse_dao_mark_button();
+}
+
+void MainUI::_pulse_dao_mark_button() {
+  QQuickItem* button = node("DaoMarkButton");
+  if (!button) return;
+  const std::uint64_t token = ++_dao_mark_pulse_token;
+  button->setTransformOrigin(QQuickItem::Center);
+  clock_tween(button, "scale", 1.0, 1.18, 0.1, QEasingCurve::OutBack);
+  QPointer<MainUI> self = this;
+  QPointer<QQuickItem> held = button;
+  AppContext::instance()->clock()->after(0.1, this, [self, held, token] {
+    if (!self || !held || self->_dao_mark_pulse_token != token) return;
+    clock_tween(held, "scale", 1.18, 1.0, 0.16, QEasingCurve::OutSine);
+  });
+  if (auto* ripple = layer<RunRipple>("DaoMarkIconRipple")) ripple->play();
+}
+
+}  // namespace xianlu

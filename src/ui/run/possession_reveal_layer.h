@@ -1,0 +1,71 @@
+#pragma once
+// The possession and identity reveal cards on screen: draws what
+// `PossessionTriggerReveal` says on the UI clock and takes every press while
+// a queue plays.
+
+#include <QQuickItem>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <vector>
+
+#include "run/run_layers.h"
+#include "ui_rules/possession_trigger_reveal.h"
+
+namespace xianlu {
+
+// The pulsing halo behind a card's icon.
+class PossessionHaloRing : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(double pulse MEMBER _pulse NOTIFY pulse_changed)
+
+ public:
+  explicit PossessionHaloRing(QQuickItem* parent = nullptr);
+  void paint(QPainter* painter) override;
+
+ Q_SIGNALS:
+  void pulse_changed();
+
+ private:
+  double _pulse = 0.0;
+};
+
+class PossessionTriggerRevealBase : public RunRevealLayer {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
+  Q_PROPERTY(bool playing READ is_playing NOTIFY view_changed)
+
+ public:
+  explicit PossessionTriggerRevealBase(QQuickItem* parent = nullptr);
+
+  Q_INVOKABLE bool play_queue(const QVariantList& payloads);
+  bool play_queue(const Json& payloads) override;
+  // Plays and calls `done` after `queue_finished`; false when refused.
+  bool play_then(const Json& payloads, std::function<void()> done);
+  Q_INVOKABLE bool is_playing() const override { return _reveal.is_playing(); }
+  QVariantMap view() const { return _view; }
+  const PossessionTriggerReveal& reveal() const { return _reveal; }
+
+ Q_SIGNALS:
+  void view_changed();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void touchEvent(QTouchEvent* event) override;
+
+ private:
+  void on_tick(double delta);
+  void sync();
+  void finished();
+
+  PossessionTriggerReveal _reveal;
+  QVariantMap _view;
+  std::vector<std::function<void()>> _waiting;
+};
+
+}  // namespace xianlu

@@ -1,0 +1,62 @@
+import QtQuick
+import QtTest
+import Xianlu
+
+// The run screen's gear as a player uses it: the panel opens and closes, its
+// cloud row reads the cloud state and opens the cloud-save panel over it, and
+// a tap while the panel is open does not hurry the log.
+Item {
+    id: root
+    width: 720
+    height: 1280
+
+    TestCase {
+        id: test
+        name: "RunSettings"
+        when: windowShown
+
+        Component {
+            id: shell_component
+            AppShell { width: 720; height: 1280; start_path: "scenes/main" }
+        }
+
+        function init() {
+            AppContext.clock.reset()
+        }
+
+        function test_the_gear_panel_and_its_cloud_row() {
+            const shell = createTemporaryObject(shell_component, root)
+            tryCompare(AppContext.router, "current_path", "scenes/main")
+            const screen = shell.screen
+            const panel = findChild(screen, "HistoryPanel")
+            // A press while the log types only hurries it: wait until the first card's options are live.
+            for (let i = 0; i < 400 && panel.event_phase !== HistoryPanel.CHOICE_READY; ++i) {
+                AppContext.clock.advance(0.25)
+                wait(0)
+            }
+            compare(panel.event_phase, HistoryPanel.CHOICE_READY)
+            const overlay = findChild(screen, "SettingsOverlay")
+            verify(!overlay.visible)
+            mouseClick(findChild(screen, "SettingsButton"))
+            verify(overlay.visible)
+            compare(screen.settings_visible, true)
+
+            const row = findChild(screen, "CloudSaveEntryRow")
+            verify(row.visible)
+            compare(row.text, "云存档 · 未开启")
+            waitForRendering(shell)
+            mouseClick(row)
+            const cloud = findChild(screen, "CloudSaveOverlay")
+            verify(cloud !== null, "the cloud-save panel opens")
+            waitForRendering(shell)
+            mouseClick(findChild(cloud, "CloudCloseButton"))
+            wait(0)
+            compare(findChild(screen, "CloudSaveOverlay"), null)
+            verify(overlay.visible, "the settings stay open beneath it")
+
+            mouseClick(findChild(screen, "SettingsCloseButton"))
+            verify(!overlay.visible)
+            verify(findChild(screen, "SettingsVersionLabel").text.startsWith("版本 "))
+        }
+    }
+}

@@ -1,0 +1,297 @@
+// The result feedback layer and its bubbles in a window: what a settled
+// choice spawns, the one gain sound, the hurry, the one finish per playback,
+// and a bubble's phases at speed.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QPointer>
+#include <QTest>
+
+#include "core/random.h"
+#include "run/character_panel.h"
+#include "run/feedback_bubble.h"
+#include "run/feedback_layer.h"
+#include "shell/ui_clock.h"
+#include "state/game_state.h"
+#include "support/ui_test_env.h"
+
+namespace xianlu {
+namespace {
+
+using FeedbackBubbleMotion::Phase;
+
+constexpr const char* STAGE = R"(
+import QtQuick
+import Xianlu
+Item {
+  Loader { objectName: "PanelLoader"; x: 0; y: 0; width: 720; source: "qrc:/Xianlu/scenes/ui/CharacterPanel.qml" }
+  FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent }
+})";
+
+struct FeedbackTest : ::testing::Test {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  GameState& state = app.services.game_state();
+  UiClock& clock = *app.context.clock();
+  QQuickWindow window;
+  QQuickItem* root = nullptr;
+  FeedbackLayer* layer = nullptr;
+  CharacterPanel* panel = nullptr;
+  const QPointF source{360, 1100};
+
+  void SetUp() override {
+    seed_global_rng(9);
+    state.start_new_game(Json{{"name", "沈青"}, {"origin_id", "royal_orphan"}});
+    AppContext::configure_engine(engine);
+    QQmlComponent component(&engine);
+    component.setData(STAGE, QUrl(QStringLiteral("qrc:/feedback_stage.qml")));
+    root = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    window.resize(720, 1280);
+    root->setParentItem(window.contentItem());
+    root->setSize(QSizeF(720, 1280));
+    window.show();
+    test::process_events();
+    layer = root->findChild<FeedbackLayer*>(QStringLiteral("FeedbackLayer"));
+    panel = root->findChild<CharacterPanel*>();
+    ASSERT_TRUE(layer && panel);
+    panel->refresh();
+    test::process_events();
+  }
+  void TearDown() override { delete root; }
+
+  // Steps the clock in frames until `seconds` have passed.
+  void run_for(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) {
+      clock.advance(1.0 / 60.0);
+      test::process_events();
+    }
+  }
+  QStringList bubble_texts() const {
+    QStringList out;
+    for (FeedbackBubble* b : layer->active_bubbles()) out << b->text();
+    return out;
+  }
+};
+
+TEST_F(FeedbackTest, NotOnScreenOrWithoutAPanelNothingPlays) {
+  QSignalSpy started(layer, &FeedbackLayer::feedback_started);
+  QSignalSpy finished(layer, &FeedbackLayer::feedback_finished);
+  EXPECT_FALSE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 2}}}}, source, nullptr, Json::object()));
+  layer->setVisible(false);
+  EXPECT_FALSE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 2}}}}, source, panel, Json::object()));
+  EXPECT_FALSE(layer->play_reveal_degraded(Json::array({Json{{"title", "青莲剑歌"}}}), source, panel));
+  layer->setVisible(true);
+  EXPECT_FALSE(layer->play_reveal_degraded(Json::array({Json{{"tone", "gold"}}}), source, panel));
+  EXPECT_EQ(started.count(), 0);
+  EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(FeedbackTest, BubblesDrawFromTheirOwnGeneratorNotTheLifes) {
+  seed_global_rng(41);
+  Rng expected(41);
+  ASSERT_TRUE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 1}, {"combat_power", 2}}}}, source, panel,
+                                          Json::object()));
+  test::process_events();
+  run_for(2.0);
+  EXPECT_FALSE(layer->is_playing());
+  EXPECT_EQ(global_rng().next_u32(), expected.next_u32());
+}
+
+TEST_F(FeedbackTest, AnEmptyPlanFinishesAfterItsShortDelay) {
+  QSignalSpy finished(layer, &FeedbackLayer::feedback_finished);
+  EXPECT_TRUE(layer->play_result_feedback(Json{{"stat_changes", {{"fortune", 0}}}, {"result_text", "选择成功。"}},
+                                          source, panel, Json::object()));
+  test::process_events();
+  clock.advance(0.17);
+  EXPECT_EQ(finished.count(), 0);
+  clock.advance(0.02);
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_TRUE(layer->active_bubbles().isEmpty());
+}
+
+TEST_F(FeedbackTest, FiveStatChangesFlyTheThreeFirstToTheirCardsWhichPulse) {
+  QSignalSpy finished(layer, &FeedbackLayer::feedback_finished);
+  const Json outcome{{"stat_changes",
+                      {{"fortune", 1}, {"combat_power", 2}, {"calamity", -1}, {"lifespan", -3}, {"inner_demon", 2}}}};
+  ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
+  test::process_events();
+  run_for(0.35);
+  const QList<FeedbackBubble*> bubbles = layer->active_bubbles();
+  ASSERT_EQ(bubbles.size(), 3);
+  EXPECT_EQ(bubbles[0]->stat_name(), "inner_demon");
+  EXPECT_EQ(bubbles[1]->stat_name(), "lifespan");
+  EXPECT_EQ(bubbles[2]->stat_name(), "calamity");
+  EXPECT_EQ(bubbles[2]->text_color(), QColor("#53C6B8"));  // a bad stat that fell
+  EXPECT_DOUBLE_EQ(bubbles[0]->duration(), 1.4);
+  EXPECT_EQ(layer->gain_sounds_played(), 0);  // stat bubbles are silent
+
+  // Each bubble ends on its card; the card pulses when it arrives.
+  QQuickItem* card = root->findChild<QQuickItem*>(QStringLiteral("StatCard_inner_demon"));
+  double peak = 1.0;
+  for (int i = 0; i < 200 && finished.count() == 0; ++i) {
+    clock.advance(1.0 / 60.0);
+    test::process_events();
+    peak = std::max(peak, card->scale());
+  }
+  EXPECT_GT(peak, 1.05);
+  EXPECT_EQ(finished.count(), 1);
+  run_for(1.0);
+  EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(FeedbackTest, ATagGainedAsAnItemSpeaksOnceAndPlaysOneGainSound) {
+  const Json outcome{{"tags_new", {"剑心"}}, {"gained_names", {"剑心", "青木剑"}}, {"stat_changes", {{"fortune", 1}}}};
+  ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
+  test::process_events();
+  run_for(0.5);
+  ASSERT_EQ(bubble_texts().size(), 3);
+  EXPECT_EQ(layer->active_bubbles()[0]->stat_name(), "fortune");
+  EXPECT_EQ(bubble_texts().mid(1), (QStringList{QStringLiteral("得：剑心"), QStringLiteral("获：青木剑")}));
+  EXPECT_EQ(layer->gain_sounds_played(), 1);
+  EXPECT_EQ(layer->active_bubbles()[1]->duration(), 1.4 * 1.16);
+  layer->fast_forward();
+
+  // Suppressed (a breakthrough's own sound plays instead): silent tag bubbles.
+  const int before = layer->gain_sounds_played();
+  ASSERT_TRUE(layer->play_result_feedback(Json{{"tags_new", {"剑心"}}}, source, panel,
+                                          Json{{"suppress_tag_gain_sfx", true}}));
+  test::process_events();
+  run_for(0.3);
+  EXPECT_EQ(bubble_texts(), QStringList{QStringLiteral("得：剑心")});
+  EXPECT_EQ(layer->gain_sounds_played(), before);
+}
+
+TEST_F(FeedbackTest, DegradedRevealsPlayEveryTitleAsALongLargeBubble) {
+  Json payloads = Json::array();
+  for (const char* title : {"青莲剑歌", "太虚古卷", "玄冥鼎", "不灭金身"}) payloads.push_back(Json{{"title", title}});
+  payloads.push_back(Json{{"tone", "gold"}});
+  ASSERT_TRUE(layer->play_reveal_degraded(payloads, source, panel));
+  test::process_events();
+  run_for(0.7);
+  const QList<FeedbackBubble*> bubbles = layer->active_bubbles();
+  ASSERT_EQ(bubbles.size(), 4);
+  for (FeedbackBubble* b : bubbles) {
+    EXPECT_TRUE(b->large());
+    EXPECT_NEAR(b->duration(), 1.972, 1e-9);
+    EXPECT_GE(b->height(), 50.0);
+  }
+}
+
+TEST_F(FeedbackTest, ATapHurriesOnceAndANewPlaybackEndsTheOldFirst) {
+  QSignalSpy started(layer, &FeedbackLayer::feedback_started);
+  QSignalSpy finished(layer, &FeedbackLayer::feedback_finished);
+  const Json outcome{{"stat_changes", {{"fortune", 1}, {"combat_power", 2}, {"lifespan", 3}}}};
+  ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
+  test::process_events();
+  run_for(0.05);
+  QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_TRUE(layer->accelerated());
+  ASSERT_FALSE(layer->active_bubbles().isEmpty());
+  EXPECT_DOUBLE_EQ(layer->active_bubbles()[0]->playback_speed(), 4.0);
+  run_for(0.12);  // the gap already waited on runs out; later ones are a quarter
+  ASSERT_EQ(layer->active_bubbles().size(), 2);
+  EXPECT_DOUBLE_EQ(layer->active_bubbles()[1]->playback_speed(), 4.0);
+  run_for(0.04);  // 0.0375 s after the second, not 0.15
+  EXPECT_EQ(layer->active_bubbles().size(), 3);
+  // A second tap changes nothing.
+  QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_TRUE(layer->accelerated());
+
+  // The second playback: the first ends with its own finish, then the new one starts.
+  QList<QString> order;
+  QObject::connect(layer, &FeedbackLayer::feedback_finished, [&] { order << "finished"; });
+  QObject::connect(layer, &FeedbackLayer::feedback_started, [&] { order << "started"; });
+  ASSERT_TRUE(layer->play_result_feedback(outcome, source, panel, Json::object()));
+  EXPECT_EQ(order, (QList<QString>{"finished", "started"}));
+  EXPECT_FALSE(layer->accelerated());
+  EXPECT_EQ(started.count(), 2);
+  run_for(3.0);
+  EXPECT_EQ(finished.count(), 2);
+}
+
+struct BubbleTest : ::testing::Test {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  UiClock& clock = *app.context.clock();
+  QQuickWindow window;
+
+  // A bubble on a screen of its own; it frees itself when it finishes.
+  QPointer<FeedbackBubble> make_bubble() {
+    AppContext::configure_engine(engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/FeedbackBubble.qml")));
+    auto* bubble = qobject_cast<FeedbackBubble*>(component.create());
+    EXPECT_NE(bubble, nullptr) << component.errorString().toStdString();
+    window.resize(720, 1280);
+    window.contentItem()->setSize(QSizeF(720, 1280));
+    if (bubble) {
+      bubble->setParent(window.contentItem());
+      bubble->setParentItem(window.contentItem());
+    }
+    window.show();
+    return bubble;
+  }
+};
+
+TEST_F(BubbleTest, AcceleratedAtSpawnItsPhasesShortenAndItSignalsOnce) {
+  QPointer<FeedbackBubble> bubble = make_bubble();
+  ASSERT_NE(bubble, nullptr);
+  bubble->setup("战力 +3", "positive_stat", QColor("#7BBF7A"), "stat", "combat_power");
+  EXPECT_EQ(bubble->style_class(), "PositiveChip");
+  EXPECT_GE(bubble->height(), 40.0);
+  QSignalSpy arrived(bubble, &FeedbackBubble::arrived);
+  QSignalSpy finished(bubble, &FeedbackBubble::finished);
+  bubble->set_playback_speed(4.0);
+  bubble->play(QPointF(360, 1280), QPointF(100, -50), 1.4, 0.5 * 3.14159);
+  test::process_events();
+  // The source on the bottom edge starts the bubble 18 px above it.
+  EXPECT_NEAR(bubble->path().start.y + bubble->height(), 1280 - 18, 1e-6);
+  // The target off screen ends it inside the margin.
+  EXPECT_NEAR(bubble->path().end.y, 18, 1e-6);
+  // Pointing down, the burst was turned upward.
+  EXPECT_LT(bubble->path().burst.y, bubble->path().start.y);
+
+  struct Step {
+    double seconds;
+    Phase phase;
+  };
+  for (const Step& s : {Step{0.111, Phase::Burst}, Step{0.002, Phase::Hold}, Step{0.134, Phase::Hold},
+                        Step{0.0025, Phase::Flight}, Step{0.2, Phase::Flight}}) {
+    clock.advance(s.seconds);
+    EXPECT_EQ(bubble->phase(), s.phase) << clock.now();
+  }
+  EXPECT_EQ(arrived.count(), 0);
+  clock.advance(0.0025);  // 0.112 + 0.1365 + 0.203
+  EXPECT_EQ(bubble->phase(), Phase::Done);
+  EXPECT_EQ(arrived.count(), 1);
+  EXPECT_EQ(arrived[0][0].toString(), "stat");
+  EXPECT_EQ(arrived[0][1].toString(), "combat_power");
+  EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(BubbleTest, FastForwardTwiceSignalsOnceAndAnUnstartedBubbleNeverStarts) {
+  QPointer<FeedbackBubble> bubble = make_bubble();
+  ASSERT_NE(bubble, nullptr);
+  bubble->setup("得：剑心", "tag", QColor("#D6B56D"), "tags");
+  EXPECT_EQ(bubble->style_class(), "NeutralChip");
+  QSignalSpy arrived(bubble, &FeedbackBubble::arrived);
+  QSignalSpy finished(bubble, &FeedbackBubble::finished);
+  bubble->play(QPointF(360, 900), QPointF(360, 200), 1.624);
+  bubble->fast_forward();
+  EXPECT_EQ(bubble->phase(), Phase::Done);
+  bubble->fast_forward();
+  EXPECT_EQ(arrived.count(), 1);
+  EXPECT_EQ(finished.count(), 1);
+  // Fast-forwarded before its first frame, it never starts, and it is gone.
+  test::process_events();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  clock.advance(2.0);
+  EXPECT_TRUE(bubble.isNull());
+  EXPECT_EQ(arrived.count(), 1);
+}
+
+}  // namespace
+}  // namespace xianlu

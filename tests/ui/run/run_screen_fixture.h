@@ -1,0 +1,82 @@
+#pragma once
+// A run screen in a window over throwaway services, seeded, and played on by
+// stepping the UI clock. `open()` lets the screen start its life; a test may
+// put layers under the screen before that.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/random.h"
+#include "flow/game_flow_controller.h"
+#include "run/history_event_slot.h"
+#include "run/history_panel.h"
+#include "run/main_ui.h"
+#include "run/run_layers.h"
+#include "shell/ui_clock.h"
+#include "support/ui_test_env.h"
+#include "ui_rules/title_screen_model.h"
+
+namespace xianlu::test {
+
+struct RunScreenFixture : ::testing::Test {
+  UiTestContext app;
+  QQmlEngine engine;
+  std::unique_ptr<LayoutWindow> window;
+  MainUI* screen = nullptr;
+
+  void build(const char* layout = "scenes/main.qml") {
+    app.context.clock()->reset();
+    TitleScreenModel::reset_for_tests();
+    seed_global_rng(11);
+    window = std::make_unique<LayoutWindow>(engine, layout, 720, 1280);
+    screen = qobject_cast<MainUI*>(window->root());
+    ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+    // The layout's ceremony layers wait for taps: these tests play without
+    // them, or with layers of their own.
+    for (const char* name : {"RealmBreakthroughReveal", "PossessionTriggerReveal", "DaoMarkPanelOverlay", "DaoMarkIconRipple"})
+      delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));
+    put<RunRevealLayer>("DaoMarkEpicReveal");  // finishes every queue at once
+  }
+  void open() { process_events(); }
+  void TearDown() override { TitleScreenModel::reset_for_tests(); }
+
+  HistoryPanel* panel() { return screen->history_panel(); }
+  GameFlowController::State flow_state() { return screen->flow()->state; }
+  // Steps the clock in frame-sized slices with the event loop between them.
+  void run(double seconds) {
+    for (double t = 0; t < seconds; t += 0.05) {
+      app.context.clock()->advance(0.05);
+      process_events();
+    }
+  }
+  // A layer of the test under the screen, found by its node name.
+  template <typename T>
+  T* put(const char* name) {
+    delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));  // in place of the layout's
+    auto* item = new T();
+    item->setObjectName(QString::fromLatin1(name));
+    item->setParent(screen);
+    item->setParentItem(screen);
+    item->setVisible(false);
+    return item;
+  }
+  // Plays until a card with options for the player is live; silent cards are
+  // answered with their one button.
+  bool until_choice_card(int max_steps = 4000) {
+    for (int i = 0; i < max_steps; ++i) {
+      HistoryEventSlot* card = panel()->live_card();
+      if (panel()->event_phase() == HistoryPanel::CHOICE_READY && card && !card->is_silent_event() &&
+          card->get_choice_count() > 0 && flow_state() == GameFlowController::SHOWING_EVENT &&
+          !screen->ending_started()) {
+        return true;
+      }
+      if (panel()->event_phase() == HistoryPanel::CHOICE_READY && card && card->is_silent_event()) screen->_on_choice(0);
+      app.context.clock()->advance(0.05);
+      process_events();
+    }
+    return false;
+  }
+};
+
+}  // namespace xianlu::test
