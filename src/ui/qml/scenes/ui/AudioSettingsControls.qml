@@ -35,7 +35,7 @@ AudioSettingsControlsBase {
             objectName: row.prefix + "Toggle"
             anchors.verticalCenter: parent.verticalCenter
             checked: row.on
-            onToggled: row.toggled()
+            onClicked: row.toggled()
         }
         KitSlider {
             objectName: row.prefix + "VolumeSlider"
