@@ -23,19 +23,23 @@ AudioSettingsControlsBase {
         property real volume: 0
         property real dim: 1.0
         property string prefix: ""
-        signal toggled()
+        signal switched()
         signal moved(real value)
         spacing: 12
         width: parent.width
         height: 56
         Image { id: iconImage; objectName: row.prefix + "Icon"; width: 36; height: 36; anchors.verticalCenter: parent.verticalCenter; fillMode: Image.PreserveAspectFit }
         RowLabel { id: labelText; width: 56; height: parent.height }
-        KitSwitch {
+        // The row owns the state: a tap on the switch asks it, and the
+        // switch only shows what the row holds.
+        Item {
             id: toggleSwitch
             objectName: row.prefix + "Toggle"
+            readonly property bool checked: row.on
+            width: 72; height: 56
             anchors.verticalCenter: parent.verticalCenter
-            checked: row.on
-            onClicked: row.toggled()
+            KitSwitch { anchors.fill: parent; checked: row.on; focusPolicy: Qt.NoFocus }
+            MouseArea { anchors.fill: parent; onClicked: row.switched() }
         }
         KitSlider {
             objectName: row.prefix + "VolumeSlider"
@@ -56,13 +60,13 @@ AudioSettingsControlsBase {
         AudioRow {
             prefix: "Music"; label: "音乐"
             icon: controls.music_icon; on: controls.music_enabled; volume: controls.music_volume; dim: controls.music_opacity
-            onToggled: controls.toggle_music()
+            onSwitched: controls.toggle_music()
             onMoved: (v) => controls.set_music_volume(v)
         }
         AudioRow {
             prefix: "Sfx"; label: "音效"
             icon: controls.sfx_icon; on: controls.sfx_enabled; volume: controls.sfx_volume; dim: controls.sfx_opacity
-            onToggled: controls.toggle_sfx()
+            onSwitched: controls.toggle_sfx()
             onMoved: (v) => controls.set_sfx_volume(v)
         }
         Row {
