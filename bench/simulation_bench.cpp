@@ -17,7 +17,9 @@ namespace {
 
 using namespace xianlu;
 
-void BM_SimulatedLives(benchmark::State& bench) {
+// Plain lives, or (carry) lives that each go into the batch's archive and
+// profile, the next life reading the memory of the ones before.
+void simulated_lives(benchmark::State& bench, bool carry) {
   LogCapture quiet;
   ContentDir::set_root(XIANLU_SOURCE_DIR);
   const std::int64_t lives = bench.range(0);
@@ -27,6 +29,7 @@ void BM_SimulatedLives(benchmark::State& bench) {
     seed_global_rng(seed);
     TextVariantRng::reseed(seed++);
     SimulationRunner runner;
+    runner.set_carry_memory(carry);
     runner.run(lives);
     for (const Json& r : runner.records()) cards += json::get_int(r, "events");
     quiet.clear();
@@ -36,8 +39,14 @@ void BM_SimulatedLives(benchmark::State& bench) {
                                                      benchmark::Counter::kIsRate);
   bench.counters["cards_per_life"] = static_cast<double>(cards) / static_cast<double>(bench.iterations() * lives);
 }
+
+void BM_SimulatedLives(benchmark::State& bench) { simulated_lives(bench, false); }
+void BM_CarriedLives(benchmark::State& bench) { simulated_lives(bench, true); }
+
 // The content files are read once per process, on the first life: a warm-up
-// batch takes that, so the figure is the steady rate of later batches.
+// batch takes that, so the figure is the steady rate of later batches. The
+// CPU column over the batch's lives is the CPU time of one life, plain or carried.
 BENCHMARK(BM_SimulatedLives)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+BENCHMARK(BM_CarriedLives)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include <utf8.h>
@@ -12,6 +13,19 @@ namespace {
 bool is_space(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' ||
          c == 0x3000 || c == 0x00A0 || c == 0xFEFF;
+}
+
+// Whether every byte is ASCII, eight at a time.
+bool all_ascii(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & 0x8080808080808080ull) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
 }
 
 }  // namespace
@@ -58,6 +72,11 @@ std::vector<std::string> chars(std::string_view s) {
 std::string trim(std::string_view s) {
   // Most texts have nothing to cut: their first and last characters tell,
   // without decoding the rest.
+  // Ids and keys are ASCII: no decoding at all when neither end is a space.
+  if (!s.empty() && static_cast<unsigned char>(s.front()) < 0x80 && static_cast<unsigned char>(s.back()) < 0x80 &&
+      !is_space(static_cast<unsigned char>(s.front())) && !is_space(static_cast<unsigned char>(s.back())) &&
+      all_ascii(s))
+    return std::string(s);
   if (!s.empty() && utf8::is_valid(s.begin(), s.end())) {
     auto head = s.begin();
     auto tail = s.end();

@@ -14,11 +14,17 @@ struct StoryReference {
   std::array<std::string_view, 3> introduced_by;  // any one will do; empty slots unused
 };
 
-inline constexpr std::array<StoryReference, 4> STORY_REFERENCES = {{
+inline constexpr std::array<StoryReference, 10> STORY_REFERENCES = {{
     {"你的徒弟", {"开山收徒", "师徒名分", ""}},
     {"你的弟子", {"开山收徒", "师徒名分", ""}},
+    {"你的徒儿", {"开山收徒", "师徒名分", ""}},
+    {"你的亲传", {"开山收徒", "师徒名分", ""}},
     {"你的道侣", {"道侣同修", "成家立业", ""}},
     {"你的孩子", {"成家立业", "儿孙满堂", ""}},
+    {"你的儿子", {"成家立业", "儿孙满堂", ""}},
+    {"你的女儿", {"成家立业", "儿孙满堂", ""}},
+    {"你的儿女", {"成家立业", "儿孙满堂", ""}},
+    {"你的孙儿", {"成家立业", "儿孙满堂", ""}},
 }};
 
 // Someone a life can lose for good: the tag that says so, the tag that brings

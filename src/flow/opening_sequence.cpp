@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -76,7 +77,15 @@ Json OpeningSequence::_resolve_sentence(const Json& sentence, std::int64_t index
                                         const GameState& state) {
   Json own = sentence.is_object() ? sentence : Json::object();
   std::string pool_id = json::get_string(own, "pool");
-  if (pool_id.empty()) return own;
+  if (pool_id.empty()) {
+    // A fixed line may come in several tellings, so a childhood does not read the same in every life.
+    if (const Json* tellings = json::find(own, "text_variants"); tellings && tellings->is_array() && !tellings->empty()) {
+      own["text"] = json::loose_text(
+          (*tellings)[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(tellings->size())))]);
+      own.erase("text_variants");
+    }
+    return own;
+  }
   if (is_high_rank(state.get_talent_rank()) && usable_pool(pools, pool_id + "_high")) pool_id += "_high";
   if (usable_pool(pools, pool_id + "_cangzhuo") && state.is_tianjiao_hidden_root()) pool_id += "_cangzhuo";
   const Json* pool = json::find(pools, pool_id);

@@ -81,12 +81,23 @@ const Json& NODES() {
 Json get_nodes() { return NODES(); }
 
 Json get_node(std::string_view node_id) {
-  // The profile asks once per stored mark: compare in place, copy only the hit.
-  for (const auto& row : NODES()) {
-    const Json* id = json::find(row, "id");
-    if (id && id->is_string() && id->get_ref<const std::string&>() == node_id) return row;
-  }
-  return Json::object();
+  const Json* row = find_node(node_id);
+  return row ? *row : Json::object();
+}
+
+const Json* find_node(std::string_view node_id) {
+  // The profile asks once per stored mark at every save: the rows by id, the
+  // first row of an id winning as a walk of the list would.
+  static const std::unordered_map<std::string_view, const Json*> by_id = [] {
+    std::unordered_map<std::string_view, const Json*> index;
+    for (const auto& row : NODES()) {
+      const Json* id = json::find(row, "id");
+      if (id && id->is_string()) index.emplace(id->get_ref<const std::string&>(), &row);
+    }
+    return index;
+  }();
+  const auto it = by_id.find(node_id);
+  return it == by_id.end() ? nullptr : it->second;
 }
 
 std::int64_t get_total_possible_points() {

@@ -132,6 +132,8 @@ const Json& NODES();
 Json get_nodes();
 // Deep copy of the row whose id equals `node_id` exactly; {} when none.
 Json get_node(std::string_view node_id);
+// The same row in place, or nullptr; it lives as long as the process.
+const Json* find_node(std::string_view node_id);
 // The sum of the points of every row (4440).
 std::int64_t get_total_possible_points();
 // The marks exclusive to a base origin id, in list order; [] for any other text.

@@ -9,11 +9,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/json.h"
 #include "core/signal.h"
+#include "core/text_key_hash.h"
 #include "data/run_name_sampler.h"
 #include "state/breakthrough_origin_view.h"
 #include "state/container_run_view.h"
@@ -78,7 +80,11 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // The live record to read without a copy.
   const CharacterRecord& character() const { return _character; }
   // The live record itself; only the sequence containers write through it.
-  CharacterRecord& get_character_ref() override { return _character; }
+  // The live record for writing; the held-tag set is rebuilt on its next use.
+  CharacterRecord& get_character_ref() override {
+    _held_tags.forget();
+    return _character;
+  }
   bool is_game_active() const override { return _game_active; }
   std::string get_character_name() const;
   std::string get_gender() const;
@@ -692,6 +698,35 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
 
   // --- run fields
   CharacterRecord _character = Json::object();
+  // The held tags as a hashed set of views into `tags`, asked many times a
+  // card. It answers while the list it was built from is the record's list,
+  // in the same storage and of the same length; adding or dropping a tag keeps
+  // it up to date, and a new record or a hand-out of the live one forgets it.
+  struct HeldTags {
+    const Json::array_t* list = nullptr;
+    const void* storage = nullptr;
+    std::size_t size = 0;
+    std::unordered_set<std::string_view, TextKeyHash> names;
+    void forget() { list = nullptr; }
+    bool matches(const Json::array_t& tags) const {
+      return list == &tags && storage == tags.data() && size == tags.size();
+    }
+    // The list grew by one tag at its end (its texts stay where they were).
+    void note_added(const Json::array_t& tags) {
+      names.insert(tags.back().get_ref<const std::string&>());
+      note_resized(tags);
+    }
+    // The list closed up in place after its tags left the set.
+    void note_resized(const Json::array_t& tags) {
+      list = &tags;
+      storage = tags.data();
+      size = tags.size();
+    }
+  };
+  mutable HeldTags _held_tags;
+  const HeldTags& _held_tag_set() const;
+  // Drops a tag from the record and from the set beside it.
+  void _drop_held_tag(const std::string& tag);
   bool _game_active = false;
   bool _opening_grace = false;
   Json _last_ending = Json::object();

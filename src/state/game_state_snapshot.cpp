@@ -37,6 +37,7 @@ bool GameState::restore_from_save_data(const Json& data) {
   if (!character || !character->is_object()) return false;
   Json record = *character;
   clear_current_run();
+  _held_tags.forget();
   _character = std::move(record);
   EventLedger::ensure_possession_uids(_character);
   _event_count = json::get_int(data, "event_count", 0);
@@ -55,6 +56,7 @@ bool GameState::restore_from_save_data(const Json& data) {
 }
 
 void GameState::clear_current_run() {
+  _held_tags.forget();
   _character = Json::object();
   _run_choice_log = Json::array();
   _game_active = false;

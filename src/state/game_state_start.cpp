@@ -122,6 +122,7 @@ void GameState::start_new_game(const Json& character_data) {
   Json raw = character_data.is_object() ? character_data : Json::object();
   if (raw.empty()) raw = CharacterGenerator().generate(Json{{"origin_tags", Json::array({"世家旁支"})}});
 
+  _held_tags.forget();
   _character = _normalize_v19_character(raw);
 
   _game_active = true;

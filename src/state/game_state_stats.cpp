@@ -139,13 +139,14 @@ void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
     delta = round_half_away(static_cast<double>(delta) * 0.8);
     if (delta == 0) return;
   }
-  if (!_character.contains("stats") || !_character["stats"].is_object()) _character["stats"] = Json::object();
-  Json& stats = _character["stats"];
+  Json& stats = json::ensure_object(_character, "stats");
   std::string key(stat_name);
-  std::int64_t value = std::max<std::int64_t>(0, json::get_int(stats, key) + delta);
-  stats[key] = value;
+  Json& slot = stats[key];
+  const std::int64_t value = std::max<std::int64_t>(0, json::to_int(slot, 0) + delta);
+  slot = value;
   if (stat_name == "lifespan" && delta > 0) _absorb_lifespan_overflow_into_hard_limit(value);
-  stats_changed.emit(Json{{key, delta}});
+  // The change record is made only for someone listening.
+  if (stats_changed.connection_count() > 0) stats_changed.emit(Json{{key, delta}});
   character_updated.emit();
 }
 

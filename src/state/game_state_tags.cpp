@@ -24,15 +24,13 @@ bool in_list(std::string_view value, const auto& list) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// Drops the tag from `tags` and the four keyed records.
+// Drops the tag from `tags` and the four keyed records. The list closes up in
+// place: the other tags keep their order and their texts stay where they are.
 void erase_tag_everywhere(Json& character, const std::string& tag) {
   auto tags = character.find("tags");
-  if (tags != character.end() && tags->is_array()) {
-    Json kept = Json::array();
-    for (const Json& t : *tags)
-      if (!(t.is_string() && t.get_ref<const std::string&>() == tag)) kept.push_back(t);
-    *tags = std::move(kept);
-  }
+  if (tags != character.end() && tags->is_array())
+    std::erase_if(tags->get_ref<Json::array_t&>(),
+                  [&](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == tag; });
   for (const char* key : kTagRecordKeys) {
     auto it = character.find(key);
     if (it != character.end() && it->is_object()) it->erase(tag);
@@ -41,11 +39,35 @@ void erase_tag_everywhere(Json& character, const std::string& tag) {
 
 }  // namespace
 
-bool GameState::has_tag(std::string_view tag_name) const {
+const GameState::HeldTags& GameState::_held_tag_set() const {
   const Json& tags = json::array_ref(_character, "tags");
-  for (const Json& t : tags)
-    if (t.is_string() && text::same_text(t.get_ref<const std::string&>(), tag_name)) return true;
-  return false;
+  const Json::array_t& list = tags.get_ref<const Json::array_t&>();
+  HeldTags& held = _held_tags;
+  // The list's own storage, which stays put when the record's members move.
+  if (held.matches(list)) return held;
+  held.names.clear();
+  for (const Json& t : list)
+    if (t.is_string()) held.names.insert(t.get_ref<const std::string&>());
+  held.list = &list;
+  held.storage = list.data();
+  held.size = list.size();
+  return held;
+}
+
+void GameState::_drop_held_tag(const std::string& tag) {
+  const Json* before = json::find(_character, "tags");
+  const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
+  if (held) _held_tags.names.erase(tag);  // before the text it views goes
+  erase_tag_everywhere(_character, tag);
+  const Json* after = json::find(_character, "tags");
+  if (held && after && after->is_array()) _held_tags.note_resized(after->get_ref<const Json::array_t&>());
+  else _held_tags.forget();
+}
+
+bool GameState::has_tag(std::string_view tag_name) const {
+  const Json* tags = json::find(_character, "tags");
+  if (!tags || !tags->is_array() || tags->empty()) return false;
+  return _held_tag_set().names.contains(tag_name);
 }
 
 std::vector<std::string> GameState::get_tags() const {
@@ -91,10 +113,17 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
   if (in_list(tag, TalentDefinitions::DUAL_LADDER_TAGS)) {
     // The rival rung goes quietly: no signal, and its stat changes stay.
     for (std::string_view rung : TalentDefinitions::DUAL_LADDER_TAGS)
-      if (rung != tag && has_tag(rung)) erase_tag_everywhere(_character, std::string(rung));
+      if (rung != tag && has_tag(rung)) _drop_held_tag(std::string(rung));
   }
 
-  json::ensure_array(_character, "tags").push_back(tag);
+  {
+    const Json* before = json::find(_character, "tags");
+    const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
+    Json& tags = json::ensure_array(_character, "tags");
+    tags.push_back(tag);
+    if (held) _held_tags.note_added(tags.get_ref<const Json::array_t&>());
+    else _held_tags.forget();
+  }
   json::ensure_object(_character, "tag_categories")[tag] = category == "ming" ? "ming" : "suo";
   json::ensure_object(_character, "tag_obtained_at")[tag] = get_event_count();
 
@@ -114,7 +143,7 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
 void GameState::remove_tag(std::string_view tag_name) {
   const std::string tag(tag_name);
   if (!has_tag(tag)) return;
-  erase_tag_everywhere(_character, tag);
+  _drop_held_tag(tag);
   tag_removed.emit(tag);
   character_updated.emit();
 }

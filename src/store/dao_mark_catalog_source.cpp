@@ -7,6 +7,7 @@ namespace xianlu {
 namespace DMD = DaoMarkDefinitions;
 
 Json DaoMarkCatalogSource::get_node(const std::string& node_id) const { return DMD::get_node(node_id); }
+const Json* DaoMarkCatalogSource::find_node(const std::string& node_id) const { return DMD::find_node(node_id); }
 
 std::vector<std::string> DaoMarkCatalogSource::get_unlocked_rewards(std::int64_t total_points) const {
   return DMD::get_unlocked_rewards(total_points);

@@ -17,6 +17,7 @@ namespace xianlu {
 class DaoMarkCatalogSource : public DaoMarkCatalogView, public OriginMarkCountView {
  public:
   Json get_node(const std::string& node_id) const override;
+  const Json* find_node(const std::string& node_id) const override;
   std::vector<std::string> get_unlocked_rewards(std::int64_t total_points) const override;
   std::vector<std::string> lifespan_natural_endings() const override;
   Json get_nodes() const override;

@@ -36,18 +36,25 @@ std::int64_t whole_at_least_zero(const Json& v) {
 std::vector<std::string> clean_text_list(const Json* stored) {
   std::vector<std::string> out;
   if (!stored || !stored->is_array()) return out;
-  std::unordered_set<std::string> seen;
+  // Room for every entry up front, so the views the set holds into `out` stay put.
+  out.reserve(stored->size());
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(stored->size());
   for (const Json& v : *stored) {
-    std::string s = text::trim(json::loose_text(v));
-    if (s.empty() || !seen.insert(s).second) continue;
+    std::string s = v.is_string() ? text::trim(v.get_ref<const std::string&>()) : text::trim(json::loose_text(v));
+    if (s.empty() || seen.contains(s)) continue;
     out.push_back(std::move(s));
+    seen.insert(out.back());
   }
   return out;
 }
 
-Json to_array(const std::vector<std::string>& list) {
+// The texts move into the array: every caller is done with its list.
+Json to_array(std::vector<std::string> list) {
   Json out = Json::array();
-  for (const auto& s : list) out.push_back(s);
+  Json::array_t& items = out.get_ref<Json::array_t&>();
+  items.reserve(list.size());
+  for (auto& s : list) items.emplace_back(std::move(s));
   return out;
 }
 
@@ -60,6 +67,16 @@ Json clean_count_map(const Json* stored) {
   for (auto it = stored->begin(); it != stored->end(); ++it)
     counts.emplace(it.key(), whole_at_least_zero(it.value()));
   return out;
+}
+
+// Members of the default profile that the normaliser rebuilds from the stored
+// record without reading what the copy step put there.
+bool is_rebuilt_default_key(std::string_view k) {
+  static constexpr std::array<std::string_view, 12> REBUILT = {
+      "version",        "theme",         "font_size",          "seen_event_ids",      "first_whispers_shown",
+      "fulfillment_counts", "lifetime_stats", "meta_counters", "ending_text_counts", "yize_stacks",
+      "recent_run_event_ids", "recent_run_boundary"};
+  return std::find(REBUILT.begin(), REBUILT.end(), k) != REBUILT.end();
 }
 
 bool starts_with_at(const std::string& id) { return !id.empty() && id[0] == '@'; }
@@ -164,7 +181,9 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
     std::string axis;
     std::int64_t points = 0;
     if (catalog) {
-      Json row = catalog->get_node(id);
+      const Json* in_place = catalog->find_node(id);
+      const Json fetched = in_place ? Json() : catalog->get_node(id);
+      const Json& row = in_place ? *in_place : fetched;
       if (!row.is_object() || row.empty()) continue;  // no longer in the catalogue
       axis = json::get_string(row, "axis");
       points = json::get_int(row, "points");
@@ -241,6 +260,9 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
   for (auto it = src.begin(); it != src.end(); ++it) {
     const std::string& k = it.key();
     if (k == "unlocks" || k == "audio" || k == "dao_marks" || k == "meta_progression") continue;
+    // Keys of the defaults that are rebuilt below from `src` keep their place
+    // there: a copy of their stored value would only be thrown away.
+    if (is_rebuilt_default_key(k)) continue;
     p[k] = it.value();
   }
   // 3. Stored unlock flags merge in as bools; the sync below recomputes the six.
@@ -258,7 +280,7 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
   std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
   if (const FirstWhisperView* table = _owner.first_whispers())
     std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
-  p["first_whispers_shown"] = to_array(whispers);
+  p["first_whispers_shown"] = to_array(std::move(whispers));
   Json fulfillment = clean_count_map(json::find(src, "fulfillment_counts"));
   Json tiers = Json::object();
   for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
@@ -284,7 +306,7 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
   std::vector<std::string> recent = clean_text_list(json::find(src, "recent_run_event_ids"));
   if (recent.size() > static_cast<std::size_t>(RECENT_CAP)) recent.resize(RECENT_CAP);
   std::int64_t len = static_cast<std::int64_t>(recent.size());
-  p["recent_run_event_ids"] = to_array(recent);
+  p["recent_run_event_ids"] = to_array(std::move(recent));
   p["recent_run_boundary"] = json::has(src, "recent_run_boundary")
                                  ? clamp_low_first<std::int64_t>(json::get_int(src, "recent_run_boundary", 0), 0, len)
                                  : len;
@@ -517,15 +539,19 @@ bool ProfileStore::is_first_whisper_shown(std::string_view id) {
 std::int64_t ProfileStore::merge_seen_event_ids(Json& profile,
                                                 const std::vector<std::string>& played_ids) {
   std::vector<std::string> seen = clean_text_list(json::find(profile, "seen_event_ids"));
-  std::unordered_set<std::string> known(seen.begin(), seen.end());
+  // Room for every id up front, so the views the set holds into `seen` stay put.
+  seen.reserve(seen.size() + played_ids.size());
+  std::unordered_set<std::string_view> known(seen.begin(), seen.end());
   std::int64_t added = 0;
   for (const auto& raw : played_ids) {
     std::string id = text::trim(raw);
-    if (id.empty() || starts_with_at(id) || !known.insert(id).second) continue;
-    seen.push_back(id);
+    if (id.empty() || starts_with_at(id) || known.contains(id)) continue;
+    seen.push_back(std::move(id));
+    known.insert(seen.back());
     ++added;
   }
-  profile["seen_event_ids"] = to_array(seen);
+  known.clear();
+  profile["seen_event_ids"] = to_array(std::move(seen));
   return added;
 }
 
@@ -553,7 +579,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
     list.push_back(id);
   }
   if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(RECENT_CAP);
-  profile["recent_run_event_ids"] = to_array(list);
+  profile["recent_run_event_ids"] = to_array(std::move(list));
   profile["recent_run_boundary"] =
       std::min<std::int64_t>(static_cast<std::int64_t>(fresh.size()), RECENT_CAP);
 }

@@ -30,6 +30,9 @@ class DaoMarkCatalogView {
   virtual ~DaoMarkCatalogView() = default;
   // The catalogue row of a mark (id, axis, title, points, summary), or {}.
   virtual Json get_node(const std::string& node_id) const = 0;
+  // The same row without a copy, when the view holds its rows; else nullptr
+  // and callers ask get_node.
+  virtual const Json* find_node(const std::string&) const { return nullptr; }
   // Ids of the point rewards a total reaches.
   virtual std::vector<std::string> get_unlocked_rewards(std::int64_t total_points) const = 0;
   // The natural-death ending types, one per realm.

@@ -64,6 +64,12 @@ EndedLife play_seeded_life(Services& services, std::uint64_t seed) {
                    flow.get_played_event_ids()};
 }
 
+// The bell is refunded only when the life never rang it.
+bool bell_rang(const Json& character) {
+  const Json& bell = json::object_ref(json::object_ref(character, "prelude_relic_states"), "pure_heart_bell");
+  return json::get_int(bell, "uses_used", 0) > 0 || json::get_bool(bell, "triggered", false);
+}
+
 std::int64_t balance_of(SaveManager& saves) {
   return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand", -1);
 }
@@ -88,10 +94,7 @@ TEST(ArchiveLife, ASeededLifeIsArchivedWithItsSandAndTier) {
   const std::int64_t sand = json::get_int(entry, "reincarnation_sand_earned");
   EXPECT_GE(sand, 1);
   EXPECT_LE(sand, 24);
-  // The bell is refunded only when the life never rang it.
-  const Json& bell = json::object_ref(json::object_ref(life.character, "prelude_relic_states"), "pure_heart_bell");
-  const bool rang = json::get_int(bell, "uses_used", 0) > 0 || json::get_bool(bell, "triggered", false);
-  const std::int64_t refund = rang ? 0 : 25;
+  const std::int64_t refund = bell_rang(life.character) ? 0 : 25;
   EXPECT_EQ(json::get_int(entry["possession_refund"], "sand"), refund);
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
   const std::string tier = json::get_string(entry, "fulfillment_tier");
@@ -126,13 +129,15 @@ TEST(ArchiveLife, AFailedProfileSaveKeepsTheLifeForOneRetry) {
   EXPECT_EQ(json::get_int(entry, "first_seen_count"), static_cast<std::int64_t>(life.played.size()));
   EXPECT_EQ(json::get_int(entry, "event_count"), life.events);
   const std::int64_t sand = json::get_int(entry, "reincarnation_sand_earned");
-  EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + 25 + sand);
+  const std::int64_t refund = json::get_int(entry["possession_refund"], "sand");
+  EXPECT_EQ(refund, bell_rang(life.character) ? 0 : 25);
+  EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
 
   // Nothing left to retry, and the same life asked again pays nothing more.
   saves.migrate_stale_run_save();
   EXPECT_TRUE(saves.archive_completed_run(life.character, life.ending, life.events, life.played));
   EXPECT_EQ(saves.get_archived_endings().size(), 1u);
-  EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + 25 + sand);
+  EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
 }
 
 }  // namespace

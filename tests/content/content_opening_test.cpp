@@ -31,9 +31,19 @@ std::string twin_base(std::string id) {
 // One sentence or pool entry: keys, text, year and effects.
 void check_entry(const Json& entry, bool in_pool, const std::string& file, const std::string& where,
                  const Json& rarity_map, const Json& descriptions, Faults& out) {
-  static const std::set<std::string, std::less<>> keys = {"text", "effects", "year", "pool"};
+  static const std::set<std::string, std::less<>> keys = {"text", "effects", "year", "pool", "text_variants"};
   for (const auto& [k, v] : entry.items()) {
-    if (!keys.count(k) || (in_pool && k == "pool")) out.add(file, where, "unknown key " + q(k));
+    if (!keys.count(k) || (in_pool && (k == "pool" || k == "text_variants"))) out.add(file, where, "unknown key " + q(k));
+  }
+  if (const Json* tellings = json::find(entry, "text_variants"); tellings && !in_pool) {
+    if (!tellings->is_array() || tellings->size() < 2) out.add(file, where, "'text_variants' should list two tellings or more");
+    else if (!(*tellings)[0].is_string() || (*tellings)[0].get<std::string>() != json::get_string(entry, "text"))
+      out.add(file, where, "the first telling should be the line's own text");
+    if (tellings->is_array())
+      for (const Json& t : *tellings)
+        if (!t.is_string() || text::trim(t.get<std::string>()).empty() || text::contains(t.get<std::string>(), "{") ||
+            text::contains(t.get<std::string>(), "}"))
+          out.add(file, where, "every telling should be plain text without braces");
   }
   const bool pooled = !in_pool && !blank(entry, "pool");
   const std::string text = json::get_string(entry, "text");

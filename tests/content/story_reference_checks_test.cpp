@@ -33,6 +33,9 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   introduces["choices"][0]["effects"] = Json::array({Json{{"type", "tag_add"}, {"tag", "师徒名分"}}});
   Json wrong_gate = card_saying("你的孩子在门外喊你。");
   wrong_gate["requires_tags"] = Json::array({"开山收徒"});
+  Json son_in_result = card_saying("你守了一辈子的陵。");
+  son_in_result["choices"][0]["result_text"] = "你的儿子接过了油壶。";
+  son_in_result["requires_tags"] = Json::array({"守陵人家"});
   const Case cases[] = {
       {"named without a gate", card_saying("你的徒弟从山下回来，带回一封信。"), true},
       {"gated on the introducing tag", gated, false},
@@ -40,6 +43,7 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
       {"introduced by the card itself", introduces, false},
       {"gated on a tag that introduces someone else", wrong_gate, true},
       {"names nobody", card_saying("山下的集市散了。"), false},
+      {"a son in an option's result, no gate", son_in_result, true},
   };
   for (const Case& c : cases) EXPECT_EQ(!unvouched_references(c.card).empty(), c.faulty) << c.what;
 }

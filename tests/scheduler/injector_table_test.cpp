@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,39 @@ TEST(SchedulerInjectorTable, BeginRunResetsThePerLifeVariablesOnly) {
   // These outlive a new life within one scheduler.
   EXPECT_EQ(life.sched.pending_rolled_years, 6);
   EXPECT_EQ(life.sched._practice_used_texts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+// The rows asked only of some lives: each gate names a row of the table (a
+// misspelt kind would gate nothing) and the table's row carries it.
+TEST(SchedulerInjectorTable, EveryGateBelongsToARowOfTheTable) {
+  const std::vector<std::string_view> gated = {
+      "demon_advance", "exile_doom", "fd_sect_refuse_pending", "fd_sect_role_pending", "tianjiao_beat",
+      "tianjiao_arc", "sanxiu_arc", "sect_war_arc", "dual_trial", "mutant_trial", "sword_trial",
+      "sword_awaken", "herb", "incense", "resolve", "market", "clan", "hunt", "royal_blood",
+      "royal_march", "royal_open", "homeland", "cangzhuo", "echo", "white_payoff"};
+  test::SchedulerLife life;
+  const auto& table = life.sched.injector_table();
+  std::size_t with_gate = 0;
+  for (const auto& r : table) {
+    SCOPED_TRACE(std::string(r.kind));
+    const bool listed = std::find(gated.begin(), gated.end(), r.kind) != gated.end();
+    const EventScheduler::RowGate* gate = EventScheduler::row_gate(r.kind);
+    EXPECT_EQ(gate != nullptr, listed);
+    if (!gate) continue;
+    ++with_gate;
+    EXPECT_EQ(r.gate.origin, gate->origin);
+    EXPECT_EQ(r.gate.talent, gate->talent);
+    EXPECT_EQ(r.gate.min_realm, gate->min_realm);
+    EXPECT_EQ(r.gate.max_realm, gate->max_realm);
+    EXPECT_LE(gate->min_realm, gate->max_realm);
+  }
+  EXPECT_EQ(with_gate, gated.size());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ XIANLU_SCREENSHOT(ceremony_reveal_card) {
   auto* layer = show_over_backdrop<xianlu::PossessionTriggerRevealBase>(stage, "PossessionTriggerReveal");
   if (!layer) return;
   layer->play_queue(Json::array({Json{{"title", "一念成魔"},
-                                      {"icon_path", "assets/ui/icons/relics/ui_relic_demon_seal.png"},
+                                      {"icon_path", "assets/ui/icons/relics/ui_reveal_shentong.png"},
                                       {"tone", "demonic"},
                                       {"line", "心魔滔天，道基尽墨——自此以心魔为粮、杀伐为路，再无回头。"},
                                       {"chips", Json::array({Json{{"text", "心魔定格"}, {"tone", "gain"}},

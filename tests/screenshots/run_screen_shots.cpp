@@ -1,4 +1,7 @@
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QMouseEvent>
+#include <QQuickWindow>
 #include <QQuickItem>
 
 #include "core/random.h"
@@ -19,11 +22,26 @@ HistoryPanel* panel_of(xianlu::test::ShotStage& stage) {
   return qobject_cast<HistoryPanel*>(stage.find("HistoryPanel"));
 }
 
+// The ceremonies and reveal cards wait for a tap.
+void tap_layers(xianlu::test::ShotStage& stage) {
+  for (const char* name : {"RealmBreakthroughReveal", "PossessionTriggerReveal", "DaoMarkEpicReveal"}) {
+    QQuickItem* layer = stage.find(name);
+    if (!layer || !layer->isVisible() || !layer->window()) continue;
+    QQuickWindow* w = layer->window();
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, {}, {});
+    QCoreApplication::sendEvent(w, &release);
+  }
+}
+
 // Steps the clock until the live card's options are live.
 bool until_ready(xianlu::test::ShotStage& stage, int max_steps = 2000) {
   for (int i = 0; i < max_steps; ++i) {
     HistoryPanel* panel = panel_of(stage);
     if (panel && panel->event_phase() == HistoryPanel::CHOICE_READY && panel->live_card()) return true;
+    tap_layers(stage);
     stage.advance(0.25);
   }
   return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,72 @@ TEST_F(TagStoreTest, HerbPoisonMarksTheMedicineChildsLedger) {
 
   state.add_tag("丹毒入脉");
   EXPECT_FALSE(json::has(state.get_character(), "herb_ledger"));
+}
+
+}  // namespace
+}  // namespace xianlu
+
+namespace xianlu {
+namespace {
+
+// The held tags are answered from a set kept beside the record: every way the
+// list changes must show at once, including a record of the same length put
+// in the list's place (a stale set would answer for the old one).
+TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+    std::vector<std::string> held;
+    std::vector<std::string> not_held;
+  };
+  const Json other = Json{{"name", "沈霜"}, {"gender", "female"}, {"origin_id", "hanmen"}};
+  const std::vector<Case> cases = {
+      {"added", [](GameState& s) { s.add_tag("灵台清明"); }, {"旧伤", "灵台清明"}, {}},
+      {"removed", [](GameState& s) { s.remove_tag("旧伤"); }, {"剑意"}, {"旧伤"}},
+      {"rival rung replaces the first",
+       [](GameState& s) {
+         s.add_tag("薪火不绝");
+         ASSERT_TRUE(s.has_tag("薪火不绝"));
+         s.add_tag("肃金降润");
+       },
+       {"肃金降润", "旧伤"}, {"薪火不绝"}},
+      {"written through the live record",
+       [](GameState& s) {
+         for (Json& t : s.get_character_ref()["tags"])
+           if (t == "旧伤") t = "换骨";
+       },
+       {"换骨", "剑意"}, {"旧伤"}},
+      {"a saved life of as many tags restored over it",
+       [](GameState& s) {
+         Json save = s.to_save_data();
+         Json& tags = save["character"]["tags"];
+         for (Json& t : tags)
+           if (t == "旧伤") t = "心魔初生";
+         ASSERT_TRUE(s.restore_from_save_data(save));
+       },
+       {"心魔初生", "剑意"}, {"旧伤"}},
+      {"a new life started over it",
+       [&other](GameState& s) { s.start_new_game(other); }, {}, {"旧伤", "剑意"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture quiet;
+    seed_global_rng(5);
+    GameState state;
+    state.start_new_game(Json{{"name", "陆青"}, {"gender", "male"}, {"origin_id", "rural"}});
+    state.add_tag("旧伤");
+    state.add_tag("剑意");
+    ASSERT_TRUE(state.has_tag("旧伤"));  // the set is built before the change
+    c.change(state);
+    const std::vector<std::string> listed = state.get_tags();
+    for (const std::string& t : c.held) {
+      EXPECT_TRUE(state.has_tag(t)) << t;
+      EXPECT_NE(std::find(listed.begin(), listed.end(), t), listed.end()) << t;
+    }
+    for (const std::string& t : c.not_held) EXPECT_FALSE(state.has_tag(t)) << t;
+    // Whatever the set says, the list says.
+    for (const std::string& t : listed) EXPECT_TRUE(state.has_tag(t)) << t;
+  }
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
   if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty())
     return Json::object();
   if (!_game.can_offer_egg(_breakthrough_target(_game.get_realm_index()))) return Json::object();
-  const bool first = json::get_int(_game.get_character_ref(), "egg_offer_count") == 0;
+  const bool first = json::get_int(_game.character(), "egg_offer_count") == 0;
   Json event = Json{{"id", EGG_OFFER_EVENT_ID},
                     {"mode", "egg_offer"},
                     {"title", "极品煮鸡蛋"},

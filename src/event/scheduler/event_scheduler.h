@@ -107,11 +107,22 @@ class EventScheduler : public EventSchedulerTables {
   // --- injector table
   // One card source: its kind, whether it takes the pools, and its operation
   // (empty while the source is not built: it then answers nothing).
+  // What a row asks of the life before anything else: a row that refuses
+  // every life of another origin, talent or realm is not asked by those.
+  struct RowGate {
+    std::string_view origin;
+    std::string_view talent;
+    int min_realm = 0;
+    int max_realm = 99;
+  };
   struct InjectorRow {
     std::string_view kind;
     bool takes_pools = true;
     std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
+    RowGate gate;
   };
+  // The gates by kind; rows not listed are asked by every life.
+  static const RowGate* row_gate(std::string_view kind);
   static bool is_retiree_kept(std::string_view kind);
   // The table in row order, built on first use and kept for the scheduler's life.
   std::vector<InjectorRow>& injector_table();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/origin_definitions.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
@@ -26,7 +27,47 @@ Row waiting(std::string_view kind, bool takes_pools) { return {kind, takes_pools
 constexpr bool STATE = false;
 constexpr bool BOTH = true;
 
+// Each is the first refusal of its row, read before the row changes anything.
+struct KindGate {
+  std::string_view kind;
+  EventScheduler::RowGate gate;
+};
+constexpr std::string_view ANY;
+constexpr KindGate ROW_GATES[] = {
+    {"demon_advance", {ANY, ANY, EventScheduler::DEMON_ADVANCE_MIN_REALM_INDEX, 99}},
+    {"exile_doom", {"exile_people", ANY, 1, 3}},
+    {"fd_sect_refuse_pending", {ANY, ANY, 2, 2}},
+    {"fd_sect_role_pending", {ANY, ANY, 2, 2}},
+    {"tianjiao_beat", {"sect_heaven_chosen", ANY, 1, 1}},
+    {"tianjiao_arc", {"sect_heaven_chosen", ANY, 1, 4}},
+    {"sanxiu_arc", {ANY, ANY, 1, 4}},
+    {"sect_war_arc", {ANY, ANY, 4, 4}},
+    {"dual_trial", {ANY, "shuanglinggen", 0, 99}},
+    {"mutant_trial", {ANY, "yilinggen", 0, 99}},
+    {"sword_trial", {ANY, "jianlinggen", 0, 99}},
+    {"sword_awaken", {ANY, "jianlinggen", 0, 99}},
+    {"herb", {"medicine_child", ANY, 0, 99}},
+    {"incense", {"daoist_disciple", ANY, 0, 99}},
+    {"resolve", {"hanmen", ANY, 0, 99}},
+    {"market", {"exile_people", ANY, 0, 3}},
+    {"clan", {"clan_branch", ANY, 0, 2}},
+    {"hunt", {"royal_orphan", ANY, 1, 3}},
+    {"royal_blood", {"royal_orphan", ANY, 1, 3}},
+    {"royal_march", {"royal_orphan", ANY, 3, 3}},
+    {"royal_open", {"royal_orphan", ANY, 2, 2}},
+    {"homeland", {"rural", ANY, 1, 5}},
+    {"cangzhuo", {"sect_heaven_chosen", ANY, 2, 2}},
+    {"echo", {ANY, ANY, 1, 99}},
+    {"white_payoff", {ANY, ANY, 2, 99}},
+};
+
 }  // namespace
+
+const EventScheduler::RowGate* EventScheduler::row_gate(std::string_view kind) {
+  for (const KindGate& g : ROW_GATES)
+    if (g.kind == kind) return &g.gate;
+  return nullptr;
+}
 
 bool EventScheduler::is_retiree_kept(std::string_view kind) {
   return std::find(RETIREE_KEEP_INJECTORS.begin(), RETIREE_KEEP_INJECTORS.end(), kind) !=
@@ -115,14 +156,29 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
       row("realm_pool", &EventScheduler::_inj_realm_pool),
       row("mortal_flow", &EventScheduler::_inj_mortal_flow),
   };
+  for (InjectorRow& r : _inj_table_cache)
+    if (const RowGate* gate = row_gate(r.kind)) r.gate = *gate;
   return _inj_table_cache;
 }
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const bool retiree = _game.has_tag(RETIREE_TAG);
+  // Read from the record at each gated row: a row before it may change the life.
+  auto admits = [this](const RowGate& gate) {
+    if (!gate.origin.empty() &&
+        json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH) != gate.origin)
+      return false;
+    if (!gate.talent.empty() && json::get_text(_game.character(), "talent_id") != gate.talent) return false;
+    if (gate.min_realm > 0 || gate.max_realm < 99) {
+      const int realm = _game.get_realm_index();
+      if (realm < gate.min_realm || realm > gate.max_realm) return false;
+    }
+    return true;
+  };
   for (const InjectorRow& r : injector_table()) {
     if (retiree && !is_retiree_kept(r.kind)) continue;
     if (!r.run) continue;
+    if (!admits(r.gate)) continue;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.

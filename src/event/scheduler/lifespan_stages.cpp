@@ -137,7 +137,7 @@ std::string EventScheduler::_pick_epilogue_tone() const {
   const auto in = [](const auto& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
   };
-  const bool marked = !json::array_ref(_game.get_character_ref(), "dao_marks_earned").empty();
+  const bool marked = !json::array_ref(_game.character(), "dao_marks_earned").empty();
   const bool renowned_tag = std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) {
     return in(EPILOGUE_FINALE_TAGS, tag) || in(EPILOGUE_RARE_RARITIES, _game.get_tag_rarity(tag));
   });

@@ -287,7 +287,7 @@ void EventSettlement::sync_assist_view_for_target(EventState& state, std::string
   const bool holds = c.valid && (!c.assists->empty() || !c.names->empty() || !c.variants->empty());
   // A gate that never held an assist has no view to mirror: an absent view
   // reads as empty, and a restored life stays exactly as it was saved.
-  const Json& views = json::object_ref(_game.get_character_ref(), "pending_assist_view");
+  const Json& views = json::object_ref(_game.character(), "pending_assist_view");
   if (!holds && !json::has(views, target)) return;
   if (!c.valid) {
     _game.sync_pending_assist_view(target, Json::array(), Json::object(), Json::object());

@@ -287,7 +287,10 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, const 
   const std::int64_t gain_realm = NumericModel::get_cultivation_gain_realm(realm, initiated);
   if (gain_realm < 0) return 0;
   std::int64_t gain = NumericModel::roll_cultivation_gain(gain_realm, rank, _game.get_primary_skill_rarity(), years);
-  const double modifier = NumericModel::get_dual_ladder_speed_modifier(_game.get_tags());
+  // Most lives stand on no rung: the held set answers that without listing the tags.
+  const bool on_ladder = std::any_of(NumericModel::DUAL_LADDER_SPEED.begin(), NumericModel::DUAL_LADDER_SPEED.end(),
+                                     [&](const auto& rung) { return _game.has_tag(rung.first); });
+  const double modifier = on_ladder ? NumericModel::get_dual_ladder_speed_modifier(_game.get_tags()) : 0.0;
   if (modifier != 0.0)
     gain = std::max<std::int64_t>(1, round_half_away(static_cast<double>(gain) * (1.0 + modifier)));
   if (gain <= 0) return 0;

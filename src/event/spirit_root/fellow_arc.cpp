@@ -129,9 +129,10 @@ Json EventScheduler::_inj_xu_zhuangding(EventState& state, EventPool& pools) {
 }
 
 Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
-  _fill_fellow_lists();
   Json& fellow = state.fellow_state;
   if (!_game.is_game_active() || !_game.has_tag("墟灵根") || json::get_bool(fellow, "missed")) return Json::object();
+  // Built for a life the fellow walks with, not for every life.
+  _fill_fellow_lists();
 
   // Chained cards come before the age rule. A chained card the file lacks is
   // skipped: the chain still moves on.

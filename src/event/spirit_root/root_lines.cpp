@@ -202,7 +202,7 @@ constexpr std::string_view SWORD_AWAKEN_TEXT =
 constexpr std::string_view SWORD_AWAKEN_RESULT = "你日夜磨剑，终于磨出《%s》。剑意出鞘的那一刻，识海里那声长鸣才算停了。";
 
 bool root_relay(GameState& game) {
-  return game.is_dao_initiated() && json::get_bool(game.get_character_ref(), "sutra_relay_dao");
+  return game.is_dao_initiated() && json::get_bool(game.character(), "sutra_relay_dao");
 }
 
 Json root_awakening_card(std::string_view id, std::string_view kind, std::string_view title,

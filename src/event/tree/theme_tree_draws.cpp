@@ -226,10 +226,14 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
     const Json& config = def.config;
     const std::string_view id = def.id;
     if (id.empty() || def.demon_path != demon_only) continue;
-    const std::string phase = peek_phase(tree_states, id);
-    if (due_only && phase != "trial" && phase != "finale_due" &&
-        !(phase == "support" && stage_continuous(config, "support")))
+    // Most trees are not due: the stored phase is read in place, and copied
+    // only for a tree that goes on (the draws below may rewrite it).
+    const std::string_view stored_phase = peek_phase_view(tree_states, id);
+    if (due_only && stored_phase != "trial" && stored_phase != "finale_due" &&
+        !(stored_phase == "support" && stage_continuous(config, "support")))
       continue;
+    const std::string phase_text(stored_phase);
+    const std::string_view phase = phase_text;
     if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
       record(tree_states, id)["phase"] = "cooled";
       const std::string candidate = json::get_string(config, "candidate_tag");

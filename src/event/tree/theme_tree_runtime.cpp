@@ -141,9 +141,13 @@ bool& ThemeTreeRuntime::closure_enabled() {
 }
 
 std::string ThemeTreeRuntime::peek_phase(const Json& tree_states, std::string_view tree_id) {
+  return std::string(peek_phase_view(tree_states, tree_id));
+}
+
+std::string_view ThemeTreeRuntime::peek_phase_view(const Json& tree_states, std::string_view tree_id) {
   const Json* rec = json::find(tree_states, tree_id);
   if (!rec || !rec->is_object()) return "idle";
-  return json::get_string(*rec, "phase", "idle");
+  return json::get_text(*rec, "phase", "idle");
 }
 
 Json& ThemeTreeRuntime::record(Json& tree_states, std::string_view tree_id) {

@@ -80,6 +80,8 @@ class ThemeTreeRuntime {
 
   // --- phases and answers
   static std::string peek_phase(const Json& tree_states, std::string_view tree_id);
+  // The same phase as a view into `tree_states`, good until that tree's record changes.
+  static std::string_view peek_phase_view(const Json& tree_states, std::string_view tree_id);
   static void on_resolved(Json& tree_states, std::string_view tree_id, std::string_view tree_stage,
                           std::string_view event_id, std::string_view outcome, bool passed);
   static void advance_counters(Json& tree_states);

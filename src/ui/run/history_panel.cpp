@@ -151,6 +151,16 @@ void HistoryPanel::wait(double seconds, std::function<void()> then) {
 
 void HistoryPanel::next_frame(std::function<void()> then) { QTimer::singleShot(0, this, std::move(then)); }
 
+namespace {
+// Lays out an item's subtree now, innermost first, so heights read next are
+// the settled ones and not last frame's.
+void polish_tree(QQuickItem* item) {
+  if (!item) return;
+  for (QQuickItem* child : item->childItems()) polish_tree(child);
+  item->ensurePolished();
+}
+}  // namespace
+
 void HistoryPanel::place_before_spacer(QQuickItem* item) {
   QQuickItem* l = list();
   if (!_continuity_spacer || !l || _continuity_spacer->parentItem() != l || !_continuity_spacer->isVisible()) return;
@@ -346,11 +356,16 @@ void HistoryPanel::adopt_continuity_spacer(QQuickItem* card_spacer) {
     return;
   }
   // Out of the card to the foot of the log: the next content eats into it.
+  QQuickItem* card = card_spacer->parentItem();
+  while (card && card->parentItem() != l) card = card->parentItem();
   card_spacer->setHeight(height);
   card_spacer->setParent(l);
   card_spacer->setParentItem(l);
   card_spacer->setVisible(true);
   _continuity_spacer = card_spacer;
+  // The card gives up the room at once, so no frame counts it twice.
+  polish_tree(card);
+  l->ensurePolished();
 }
 
 bool HistoryPanel::consume_continuity_spacer() {
@@ -359,6 +374,7 @@ bool HistoryPanel::consume_continuity_spacer() {
   if (!spacer || !l || _continuity_target < 0) return false;
   // A card still laying itself out has no height to eat into the spacer with yet.
   if (_live_card && !_live_card->height_locked()) return false;
+  polish_tree(_live_card);
   l->ensurePolished();
   const double excess = l->height() - _continuity_target;
   if (excess <= 0.5) return false;

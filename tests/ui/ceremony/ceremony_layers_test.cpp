@@ -135,7 +135,7 @@ TEST_F(CeremonyLayers, TheCanvasPaintsAdditivelyAndNothingWhileInactive) {
 }
 
 Json card(const char* title) {
-  return Json{{"title", title}, {"icon_path", "assets/ui/icons/relics/ui_relic_demon_seal.png"}, {"tone", "demonic"},
+  return Json{{"title", title}, {"icon_path", "assets/ui/icons/relics/ui_reveal_shentong.png"}, {"tone", "demonic"},
               {"line", "心魔滔天，道基尽墨——自此以心魔为粮、杀伐为路，再无回头。"},
               {"chips", Json::array({Json{{"text", "斩尽尘缘"}, {"tone", "lost"}}})}};
 }

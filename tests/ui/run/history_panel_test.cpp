@@ -168,6 +168,13 @@ TEST_F(HistoryPanelTest, AHurriedResultShowsWholeAndItsChipsFollowFasterApart) {
   }
 }
 
+// The list's height once every item under it is laid out, whatever frames a loaded machine has drawn.
+double settled_height(QQuickItem* item) {
+  for (QQuickItem* child : item->childItems()) settled_height(child);
+  item->ensurePolished();
+  return item->height();
+}
+
 TEST_F(HistoryPanelTest, TheLogKeepsItsHeightFromOneCardToTheNextThroughTheSpacer) {
   add("旧事");
   HistoryPanel::mark_all_revealed();
@@ -181,20 +188,21 @@ TEST_F(HistoryPanelTest, TheLogKeepsItsHeightFromOneCardToTheNextThroughTheSpace
   ASSERT_TRUE(done);
   QQuickItem* l = layout->find("HistoryList");
   run(0.1);
-  const double before = l->height();
+  const double before = settled_height(l);
   panel->commit_choice_result_to_history();
   ASSERT_NE(panel->continuity_spacer(), nullptr) << "the vanished choices' room moves to the foot";
   EXPECT_EQ(children().last(), panel->continuity_spacer());
   run(0.1);
-  EXPECT_NEAR(l->height(), before, 10.0);
+  EXPECT_NEAR(settled_height(l), before, 10.0);
 
   panel->display_event(Json{{"description_template", "又一日。"}, {"choices", Json::array({Json{{"text", "好"}}})}});
   double lowest = 1e9;
   for (int i = 0; i < 400 && panel->event_phase() != HistoryPanel::CHOICE_READY; ++i) {
     run(0.01);
-    lowest = std::min(lowest, l->height());
+    // Once the options are live, what is left of the spacer goes.
+    if (panel->event_phase() != HistoryPanel::CHOICE_READY) lowest = std::min(lowest, settled_height(l));
   }
-  EXPECT_GE(lowest, before - 10.0) << "the log never shrinks under the player";
+  EXPECT_GE(lowest, before - 10.0) << "the log does not shrink while the next card comes in";
   EXPECT_EQ(panel->continuity_spacer(), nullptr) << "what is left goes once the choices are ready";
 }
 
