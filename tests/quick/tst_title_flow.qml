@@ -54,6 +54,8 @@ TestCase {
         // The gear: music off dims its slider, which then cannot move.
         mouseClick(named(shell, "AudioSettingsButton"))
         verify(named(shell, "AudioSettingsOverlayPanel").visible)
+        // A player taps what a drawn frame shows: let the panel's rows be laid out.
+        waitForRendering(shell)
         mouseClick(named(shell, "MusicToggle"))
         const slider = named(shell, "MusicVolumeSlider")
         compare(slider.opacity, 0.55)

@@ -75,6 +75,7 @@ void AboutScreen::_on_claim_sand_pressed() {
     _claim_feedback_shown = true;
     _claim_feedback_text = QString::fromStdString(line->text);
     _claim_feedback_color = to_qcolor(line->colour());
+    _claim_feedback_gold = line->gold;
     Q_EMIT claim_changed();
   }
 }
@@ -135,6 +136,7 @@ void AboutScreen::show_result(const AboutRules::Feedback& f) {
   _result_shown = true;
   _result_text = QString::fromStdString(f.text);
   _result_color = to_qcolor(f.colour());
+  _result_gold = f.gold;
   Q_EMIT redeem_changed();
 }
 

@@ -30,11 +30,14 @@ class AboutScreen : public QQuickItem {
   Q_PROPERTY(bool claim_feedback_visible READ claim_feedback_visible NOTIFY claim_changed)
   Q_PROPERTY(QString claim_feedback_text READ claim_feedback_text NOTIFY claim_changed)
   Q_PROPERTY(QColor claim_feedback_color READ claim_feedback_color NOTIFY claim_changed)
+  // Whether the line reads as a success (gold) or an error; a theme picks its own pair.
+  Q_PROPERTY(bool claim_feedback_gold READ claim_feedback_gold NOTIFY claim_changed)
   Q_PROPERTY(QString version_text READ version_text CONSTANT)
   Q_PROPERTY(QString redeem_popup READ redeem_popup NOTIFY redeem_changed)
   Q_PROPERTY(bool redeem_result_visible READ redeem_result_visible NOTIFY redeem_changed)
   Q_PROPERTY(QString redeem_result_text READ redeem_result_text NOTIFY redeem_changed)
   Q_PROPERTY(QColor redeem_result_color READ redeem_result_color NOTIFY redeem_changed)
+  Q_PROPERTY(bool redeem_result_gold READ redeem_result_gold NOTIFY redeem_changed)
   Q_PROPERTY(bool changelog_dot READ changelog_dot NOTIFY changelog_dot_changed)
 
  public:
@@ -53,11 +56,13 @@ class AboutScreen : public QQuickItem {
   bool claim_feedback_visible() const { return _claim_feedback_shown; }
   QString claim_feedback_text() const { return _claim_feedback_text; }
   QColor claim_feedback_color() const { return _claim_feedback_color; }
+  bool claim_feedback_gold() const { return _claim_feedback_gold; }
   QString version_text() const;
   QString redeem_popup() const { return _popup; }
   bool redeem_result_visible() const { return _result_shown; }
   QString redeem_result_text() const { return _result_text; }
   QColor redeem_result_color() const { return _result_color; }
+  bool redeem_result_gold() const { return _result_gold; }
   bool changelog_dot() const { return !_changelog_dot.isNull(); }
 
   Q_INVOKABLE void _on_return_pressed();
@@ -94,10 +99,12 @@ class AboutScreen : public QQuickItem {
   bool _claim_feedback_shown = false;
   QString _claim_feedback_text;
   QColor _claim_feedback_color;
+  bool _claim_feedback_gold = false;
   QString _popup;  // "", "sand" or "grant"
   bool _result_shown = false;
   QString _result_text;
   QColor _result_color;
+  bool _result_gold = false;
   AboutRules::VersionTapCounter _taps;
   QPointer<QQuickItem> _changelog_dot;
 };

@@ -100,6 +100,7 @@ QVariantMap ChangelogPopupItem::claim_update_sand() {
     const Rgba c = line->colour();
     out["text"] = q(line->text);
     out["color"] = QColor::fromRgbF(c.r, c.g, c.b, c.a);
+    out["gold"] = line->gold;
   }
   return out;
 }

@@ -13,6 +13,8 @@
 #include "data/title_background_pool.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
+#include "state/game_state.h"
 #include "shell/ui_clock.h"
 #include "support/ui_test_env.h"
 #include "store/profile_store.h"
@@ -37,8 +39,8 @@ struct Title : ::testing::Test {
     cfg.set_value(TitleBackgroundPool::SECTION, "remaining", Json::array({ONE_IMAGE}));
     cfg.save(app.services.data_dir() / TitleBackgroundPool::CFG_FILE_NAME);
   }
-  StartScreen* open() {
-    window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", 720, 1280);
+  StartScreen* open(int width = 720, int height = 1280) {
+    window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", width, height);
     return qobject_cast<StartScreen*>(window->root());
   }
   // One frame of the clock, with time for the loader's thread.
@@ -70,6 +72,37 @@ TEST_F(Title, TheDrawnImageLoadsInTheBackgroundAndFadesInOverHalfASecond) {
   EXPECT_EQ(screen->background_source(), url);
   EXPECT_TRUE(screen->incoming_background().isEmpty()) << "the copy goes once the fade is done";
   EXPECT_TRUE(window->find<QQuickItem>("BackgroundLoader")->property("source").toUrl().isEmpty());
+}
+
+// With a life in progress the default theme stacks three rows of entries; on a
+// landscape window they once ran over the theme selector.
+TEST_F(Title, EveryEntryStandsClearOfTheThemeSelectorOnBothWindowsAndThemes) {
+  app.services.taptap_service().set_privacy_consent_granted(true);
+  app.services.game_state().start_new_game();
+  ASSERT_TRUE(app.services.save_manager().save_current_game());
+  const struct { int width, height; const char* theme; const char* entries; } cases[] = {
+      {720, 1280, "qingluan_jinxi", "StartButton"},      {1280, 800, "qingluan_jinxi", "StartButton"},
+      {720, 1280, "jiaomo_xuanjing", "JiaomoTitleActions"}, {1280, 800, "jiaomo_xuanjing", "JiaomoTitleActions"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.theme) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    app.services.theme_manager().set_theme(c.theme);
+    window.reset();
+    StartScreen* screen = open(c.width, c.height);
+    ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+    app.context.clock()->advance(2.17);
+    test::process_events();
+    // The default theme's entries are the column holding the start button.
+    QQuickItem* entries = window->find<QQuickItem>(c.entries);
+    ASSERT_NE(entries, nullptr);
+    if (std::string(c.entries) == "StartButton") entries = entries->parentItem();
+    QQuickItem* selector = window->find<QQuickItem>("ThemeSelector");
+    ASSERT_NE(selector, nullptr);
+    const QRectF box = entries->mapRectToScene(QRectF(0, 0, entries->width(), entries->height()));
+    const QRectF bar = selector->mapRectToScene(QRectF(0, 0, selector->width(), selector->height()));
+    EXPECT_GT(box.height(), 0);
+    EXPECT_LT(box.bottom(), bar.top()) << "the entries run into the theme selector";
+    EXPECT_GT(box.top(), window->find<QQuickItem>("Subtitle")->mapRectToScene(QRectF(0, 0, 1, 1)).top());
+  }
 }
 
 TEST_F(Title, TheConsoleButtonTogglesTheConsoleOnceTheCoverIsGone) {

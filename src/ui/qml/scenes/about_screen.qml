@@ -12,14 +12,22 @@ AboutScreen {
     diagnostics_base_caption: "复制诊断信息"
 
     readonly property real column_width: Math.min(width - 56, 620)
-    readonly property color gold: "#F0D58C"
-    readonly property color ink: "#E8E0CC"
+    // The page follows the visual theme: its heading and sums in the accent,
+    // prose in the primary text colour; on the ink theme the result lines take
+    // the accent and the danger colour in place of gold and salmon.
+    readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
+    readonly property color gold: ink_theme ? UiTheme.color("accent") : "#F0D58C"
+    readonly property color ink: UiTheme.color("primary_text")
+    readonly property color muted: UiTheme.color("secondary_text")
+    function result_color(gold_line, spec_color) {
+        return !ink_theme ? spec_color : gold_line ? UiTheme.color("accent") : UiTheme.color("danger_border")
+    }
 
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2230" }
-            GradientStop { position: 1.0; color: "#0C0F15" }
+            GradientStop { position: 0.0; color: about.ink_theme ? UiTheme.color("background") : "#1B2230" }
+            GradientStop { position: 1.0; color: about.ink_theme ? Qt.darker(UiTheme.color("background"), 1.12) : "#0C0F15" }
         }
     }
 
@@ -74,7 +82,7 @@ AboutScreen {
                 objectName: "Credits"
                 width: parent.width
                 wrapMode: Text.Wrap
-                color: "#A9A28F"
+                color: about.muted
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(19)
                 horizontalAlignment: Text.AlignHCenter
@@ -104,7 +112,7 @@ AboutScreen {
                             objectName: "ClaimLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: about.claim_label
-                            color: about.claimed ? "#8C8778" : about.ink
+                            color: about.claimed ? about.muted : about.ink
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(24)
                         }
@@ -132,7 +140,7 @@ AboutScreen {
                     width: parent.width
                     visible: about.claim_feedback_visible
                     text: about.claim_feedback_text
-                    color: about.claim_feedback_color
+                    color: about.result_color(about.claim_feedback_gold, about.claim_feedback_color)
                     font: claim_label.font
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -140,6 +148,7 @@ AboutScreen {
                 KitButton {
                     objectName: "QQGroupButton"
                     theme_variation: "FlatButton"
+                    minimum_size: Qt.size(0, 56)
                     width: Math.min(parent.width, 420)
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: about.qq_caption
@@ -148,6 +157,7 @@ AboutScreen {
                 KitButton {
                     objectName: "DiagnosticsCopyButton"
                     theme_variation: "FlatButton"
+                    minimum_size: Qt.size(0, 56)
                     width: Math.min(parent.width, 420)
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: about.diagnostics_caption
@@ -156,7 +166,9 @@ AboutScreen {
                 KitButton {
                     objectName: "ChangelogButton"
                     theme_variation: "FlatButton"
-                    width: Math.min(parent.width, 420)
+                    minimum_size: Qt.size(0, 56)
+                    // As wide as its caption, so the red dot sits by the words.
+                    width: Math.max(implicitWidth, 200)
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "更新日志"
                     onClicked: about._on_changelog_pressed()
@@ -164,6 +176,7 @@ AboutScreen {
                 KitButton {
                     objectName: "RedeemCodeButton"
                     theme_variation: "FlatButton"
+                    minimum_size: Qt.size(0, 56)
                     width: Math.min(parent.width, 420)
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "兑换码"
@@ -175,7 +188,7 @@ AboutScreen {
                 objectName: "VersionLabel"
                 width: parent.width
                 text: about.version_text
-                color: "#8C8778"
+                color: about.muted
                 opacity: 0.8
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(16)
@@ -202,7 +215,8 @@ AboutScreen {
         }
         Rectangle {
             anchors.fill: parent
-            color: "#B3000000"
+            readonly property color veil: UiTheme.color("overlay_backdrop")
+            color: Qt.rgba(veil.r, veil.g, veil.b, 0.7)
             MouseArea { anchors.fill: parent }
         }
         KitPanel {
@@ -229,7 +243,7 @@ AboutScreen {
                     visible: about.redeem_popup === "sand"
                     width: parent.width
                     text: "输入兑换码，领取一份缘外之沙"
-                    color: "#A9A28F"
+                    color: about.muted
                     wrapMode: Text.Wrap
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(20)
@@ -258,7 +272,7 @@ AboutScreen {
                     width: parent.width
                     visible: about.redeem_result_visible
                     text: about.redeem_result_text
-                    color: about.redeem_result_color
+                    color: about.result_color(about.redeem_result_gold, about.redeem_result_color)
                     wrapMode: Text.Wrap
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(20)

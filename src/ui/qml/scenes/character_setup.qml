@@ -449,7 +449,10 @@ CharacterSetup {
         KitPanel {
             id: yizePanel
             objectName: "YizePanel"
-            theme_variation: "GoldenPanel"
+            // The tiers' colours are drawn for the dark screen; on the ink
+            // theme the paper panel would wash them out, so the dark plate
+            // beneath stands alone.
+            theme_variation: UiTheme.is_jiaomo_xuanjing ? "" : "GoldenPanel"
             anchors.centerIn: parent
             width: Math.max(540, Math.min(setup.width - 40, 620))
             height: yizeColumn.implicitHeight + 56

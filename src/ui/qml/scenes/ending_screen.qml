@@ -12,8 +12,17 @@ EndingScreen {
     width: parent ? parent.width : 720
     height: parent ? parent.height : 1280
 
-    readonly property color gold: "#F0D58C"
-    readonly property color ink: "#F1E8D0"
+    // The panels, modals and buttons take the visual theme: night-blue and
+    // gold by default, paper, ink and cinnabar on the ink theme. Words drawn
+    // straight on the ending picture keep their light colour and shadow.
+    readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
+    function tone(token, fallback) { return ink_theme ? UiTheme.color(token) : fallback }
+    readonly property color gold: tone("accent", "#F0D58C")
+    readonly property color ink: tone("primary_text", "#F1E8D0")
+    readonly property color muted: tone("secondary_text", "#9E9484")
+    readonly property color label: tone("secondary_text", "#C9B889")
+    readonly property var panel_look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
+    readonly property var button_look: UiTheme.variations.DialogButton || ({})
     // Landscape windows read the biography beside the card.
     readonly property bool wide: width > height * 1.2
     readonly property int column_width: wide ? Math.min(width - 48, 1180) : Math.min(width - 48, 680)
@@ -48,9 +57,9 @@ EndingScreen {
     Component.onCompleted: { if (screen.ending_title.length > 0) fill_all(); AppContext.bind_tree_ui_sfx(screen) }
 
     component Panel: Rectangle {
-        color: "#B3121826"
-        radius: 14
-        border.color: "#668C7440"
+        color: screen.ink_theme ? screen.panel_look.bg_color : "#B3121826"
+        radius: screen.ink_theme ? screen.panel_look.corner_radius : 14
+        border.color: screen.ink_theme ? screen.panel_look.border_color : "#668C7440"
         border.width: 1
     }
     component BodyText: Text {
@@ -67,7 +76,13 @@ EndingScreen {
         font.pixelSize: 26
         contentItem: Text { text: b.text; font: b.font; color: b.tone; opacity: b.enabled ? 1 : 0.45
                             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-        background: Rectangle { radius: 12; color: b.down ? "#2A3346" : "#E61B2333"; border.color: "#C9A45A"; border.width: 2 }
+        background: Rectangle {
+            readonly property var look: screen.ink_theme ? (screen.button_look[b.down ? "pressed" : "normal"] || ({})) : ({})
+            radius: screen.ink_theme ? look.corner_radius : 12
+            color: screen.ink_theme ? look.bg_color : b.down ? "#2A3346" : "#E61B2333"
+            border.color: screen.ink_theme ? look.border_color : "#C9A45A"
+            border.width: 2
+        }
     }
 
     Rectangle { anchors.fill: parent; color: "#0B0F18" }
@@ -215,6 +230,9 @@ EndingScreen {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "轮回沙 +" + screen.sand_text
                             color: screen.sand_color
+                            // Pale gold on paper needs an ink edge to be read.
+                            style: screen.ink_theme ? Text.Outline : Text.Normal
+                            styleColor: screen.ink
                             font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 30
                         }
                         Text {
@@ -224,7 +242,7 @@ EndingScreen {
                             visible: screen.claim_link_visible
                             text: "领取"
                             font.family: UiFonts.body_family; font.pixelSize: 24; font.underline: true
-                            color: linkArea.pressed ? "#D6B56D" : screen.gold
+                            color: linkArea.pressed ? screen.tone("danger_border", "#D6B56D") : screen.gold
                             MouseArea {
                                 id: linkArea
                                 objectName: "SandClaimLinkTouch"
@@ -237,11 +255,12 @@ EndingScreen {
                     Row {
                         objectName: "ScoreRow"
                         spacing: 18
-                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: "#C9C2AE"
+                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: screen.tone("secondary_text", "#C9C2AE")
                                font.family: UiFonts.body_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
                         Text { objectName: "ScoreLabel"; text: screen.score_text; color: screen.ink
                                font.family: UiFonts.body_family; font.pixelSize: 24; anchors.verticalCenter: parent.verticalCenter }
                         Text { objectName: "GradeLabel"; text: screen.grade_text; color: screen.grade_color
+                               style: screen.ink_theme ? Text.Outline : Text.Normal; styleColor: screen.ink
                                font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 40 }
                     }
                     FlowBox { id: keyTagsFlow; objectName: "KeyTagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
@@ -249,7 +268,7 @@ EndingScreen {
                     FlowBox { id: keyPossessionsFlow; objectName: "KeyPossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
                               visible: screen.key_possession_pills.length > 0 }
                     BodyText { objectName: "CommentLabel"; width: parent.width; text: screen.comment_text
-                               font.pixelSize: 22; lineHeight: 34; color: "#D9CFB5" }
+                               font.pixelSize: 22; lineHeight: 34; color: screen.tone("primary_text", "#D9CFB5") }
                     Button { objectName: "ShareButton"; visible: false; enabled: false }
                 }
             }
@@ -304,7 +323,7 @@ EndingScreen {
             anchors.centerIn: parent
             width: screen.bio_modal_width
             height: bioColumn.height + 48
-            color: "#F2131A28"
+            color: screen.ink_theme ? screen.panel_look.bg_color : "#F2131A28"
             MouseArea { anchors.fill: parent }
             Column {
                 id: bioColumn
@@ -326,7 +345,7 @@ EndingScreen {
                                 font.family: UiFonts.body_family; font.pixelSize: 22
                                 onClicked: screen.set_bio_tab(index)
                                 contentItem: Text { text: parent.text; font: parent.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                                    color: screen.bio_tab === index ? screen.gold : "#9E9484" }
+                                                    color: screen.bio_tab === index ? screen.gold : screen.muted }
                                 background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === index ? 1 : 0; border.color: screen.gold }
                             }
                         }
@@ -353,7 +372,7 @@ EndingScreen {
                                 width: bioContent.width
                                 spacing: 4
                                 Rectangle { visible: modelData.kind === "rule" || modelData.kind === "closing"
-                                            width: parent.width; height: 1; color: "#558C7440" }
+                                            width: parent.width; height: 1; color: screen.ink_theme ? Qt.rgba(screen.muted.r, screen.muted.g, screen.muted.b, 0.4) : "#558C7440" }
                                 Row {
                                     width: parent.width
                                     spacing: 12
@@ -362,7 +381,7 @@ EndingScreen {
                                         visible: modelData.kind === "line" || modelData.kind === "row"
                                         width: 86; horizontalAlignment: Text.AlignRight
                                         text: modelData.age || ""
-                                        color: "#9E9484"; font.family: UiFonts.body_family; font.pixelSize: 20
+                                        color: screen.muted; font.family: UiFonts.body_family; font.pixelSize: 20
                                     }
                                     Column {
                                         width: parent.width - ((modelData.kind === "line" || modelData.kind === "row") ? 98 : 0)
@@ -381,7 +400,7 @@ EndingScreen {
                                             width: parent.width
                                             visible: (modelData.detail || "").length > 0
                                             text: modelData.detail || ""
-                                            color: "#B9B0A0"; font.pixelSize: 22; lineHeight: 34
+                                            color: screen.tone("secondary_text", "#B9B0A0"); font.pixelSize: 22; lineHeight: 34
                                         }
                                         FlowBox {
                                             id: chipFlow
@@ -417,7 +436,7 @@ EndingScreen {
             anchors.centerIn: parent
             width: screen.fate_modal_width
             height: fateColumn.height + 48
-            color: "#F2131A28"
+            color: screen.ink_theme ? screen.panel_look.bg_color : "#F2131A28"
             MouseArea { anchors.fill: parent }
             Column {
                 id: fateColumn
@@ -444,20 +463,20 @@ EndingScreen {
                         Column {
                             objectName: "TagsSection"
                             width: parent.width; spacing: 8
-                            Text { text: "命格"; color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            Text { text: "命格"; color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
                             FlowBox { id: tagsFlow; objectName: "TagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
                         }
                         Column {
                             objectName: "PossessionsSection"
                             width: parent.width; spacing: 8
                             visible: screen.possession_pills.length > 0
-                            Text { text: "所持"; color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            Text { text: "所持"; color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
                             FlowBox { id: possessionsFlow; objectName: "PossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
                         }
                         Column {
                             objectName: "DaoMarksSection"
                             width: parent.width; spacing: 8
-                            Text { text: "道痕"; color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            Text { text: "道痕"; color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
                             // A grid whose pills stretch across their cells.
                             Grid {
                                 id: daoMarksFlow
@@ -513,7 +532,7 @@ EndingScreen {
                     width: parent.width
                     visible: screen.intro_visible
                     text: "轮回沙已存入，下一世开局可用它启用出身/资质/所持"
-                    color: "#C9B889"; font.family: UiFonts.body_family; font.pixelSize: 20
+                    color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20
                     wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter
                 }
                 Item {
@@ -555,7 +574,7 @@ EndingScreen {
                     width: parent.width
                     visible: screen.error_text.length > 0
                     text: screen.error_text
-                    color: "#E8A598"; font.family: UiFonts.body_family; font.pixelSize: 20
+                    color: screen.tone("danger_border", "#E8A598"); font.family: UiFonts.body_family; font.pixelSize: 20
                     wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter
                 }
                 Basic.Button {

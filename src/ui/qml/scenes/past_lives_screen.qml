@@ -11,6 +11,11 @@ PastLivesScreen {
     focus: true
 
     readonly property color gold: GOLD
+    // The star field stays dark in both themes; what stands on the theme's
+    // panels (the list, the delete question) takes the theme's colours.
+    readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
+    readonly property color panel_accent: ink_theme ? UiTheme.color("accent") : gold
+    readonly property color panel_text: ink_theme ? UiTheme.color("primary_text") : "#DDD0B8"
     readonly property real bar_bottom_margin: Math.max(28, height * 0.045)
 
     // A sort button: gold when its order is the list's, else dim white.
@@ -24,8 +29,9 @@ PastLivesScreen {
             font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: parent.selected ? (parent.hovered ? Qt.lighter(screen.gold, 1.15) : screen.gold)
-                                   : Qt.rgba(1, 1, 1, parent.hovered ? 0.8 : 0.55)
+            readonly property color dim: screen.ink_theme ? UiTheme.color("secondary_text") : "white"
+            color: parent.selected ? (parent.hovered ? Qt.lighter(screen.panel_accent, 1.15) : screen.panel_accent)
+                                   : Qt.rgba(dim.r, dim.g, dim.b, parent.hovered ? 0.8 : 0.55)
         }
         onClicked: screen._on_sort_pressed(mode)
     }
@@ -177,7 +183,8 @@ PastLivesScreen {
 
     KitButton {
         objectName: "ReturnButton"
-        theme_variation: "FlatButton"
+        // A bare caption in the ink theme's cinnabar is lost on the night sky.
+        theme_variation: screen.ink_theme ? "ChoiceMiniButton" : "FlatButton"
         x: 20; y: 20; z: 5
         text: "‹ 返回"
         onClicked: screen._on_return_pressed()
@@ -215,7 +222,7 @@ PastLivesScreen {
                 Text {
                     width: parent.width
                     text: "前尘名录"
-                    color: screen.gold
+                    color: screen.panel_accent
                     horizontalAlignment: Text.AlignHCenter
                     font.family: UiFonts.display_family
                     font.bold: true
@@ -277,7 +284,7 @@ PastLivesScreen {
                                 contentItem: Text {
                                     text: view_button.text
                                     elide: Text.ElideRight
-                                    color: "#EDE3CC"
+                                    color: screen.ink_theme ? UiTheme.color("primary_text") : "#EDE3CC"
                                     verticalAlignment: Text.AlignVCenter
                                     horizontalAlignment: Text.AlignHCenter
                                     font.family: UiFonts.body_family
@@ -356,7 +363,7 @@ PastLivesScreen {
                 Text {
                     width: parent.width
                     text: "删除前世记录"
-                    color: screen.gold
+                    color: screen.panel_accent
                     horizontalAlignment: Text.AlignHCenter
                     font.family: UiFonts.display_family
                     font.bold: true
@@ -367,7 +374,7 @@ PastLivesScreen {
                     width: parent.width
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    color: "#DDD0B8"
+                    color: screen.panel_text
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(21)
                     text: screen.pending_delete_text + "\n此世的记录将从名录与星河中抹去，无法找回。"

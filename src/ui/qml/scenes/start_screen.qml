@@ -10,10 +10,13 @@ StartScreen {
     objectName: "StartScreen"
 
     readonly property bool ink: title.ink_theme
-    readonly property color gold: "#E3C27A"
-    readonly property color inkColor: title.ink ? title.theme_color("primary_text") : title.theme_color("primary_text")
     readonly property real column: Math.min(width, 720)
     readonly property real phone: Math.min(1.0, height / 1280)
+    // The theme's backdrop at a given strength, for the title's own overlays.
+    function veil(alpha) {
+        const c = UiTheme.color("overlay_backdrop")
+        return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
 
     // The title's text buttons: the theme's dialog button, sized by the kit.
     component EntryButton: KitButton {
@@ -166,7 +169,8 @@ StartScreen {
     Column {
         id: entries
         anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height * 0.46
+        // Below the logo, lifted on a short screen so the theme selector stays clear.
+        y: Math.max(logoBlock.y + logoBlock.height * 0.75, Math.min(parent.height * 0.46, themeSelector.y - height - 24))
         spacing: 22
         opacity: title.info_alpha
         EntryButton {
@@ -218,7 +222,7 @@ StartScreen {
     Column {
         objectName: "JiaomoTitleActions"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height * 0.44
+        y: Math.max(logoBlock.y + logoBlock.height * 0.75, Math.min(parent.height * 0.44, themeSelector.y - height - 24))
         spacing: 20
         visible: title.ink
         opacity: title.info_alpha
@@ -271,13 +275,13 @@ StartScreen {
             from: 0; to: 100
             value: title.login_bar_value
             visible: title.login_bar_visible
-            background: Rectangle { radius: 4; color: "#66000000" }
+            background: Rectangle { radius: 4; color: title.veil(0.4) }
             contentItem: Item {
                 Rectangle {
                     width: parent.width * (title.login_bar_value / 100)
                     height: parent.height
                     radius: 4
-                    color: title.gold
+                    color: UiTheme.color("accent")
                 }
             }
         }
@@ -321,6 +325,7 @@ StartScreen {
 
     // --- theme selector and version ---
     Column {
+        id: themeSelector
         objectName: "ThemeSelector"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: versionLine.top
@@ -384,21 +389,23 @@ StartScreen {
         objectName: "DeleteSaveOverlay"
         anchors.fill: parent
         visible: title.delete_save_overlay_visible
-        color: "#B3000000"
+        color: title.veil(0.7)
         MouseArea { anchors.fill: parent }
-        Rectangle {
+        KitPanel {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 520); height: 300
-            radius: 14; color: "#1B2333"; border.color: title.gold; border.width: 2
+            width: Math.min(parent.width - 48, 520)
+            height: confirmColumn.implicitHeight + 2 * margin_y + 40
             Column {
+                id: confirmColumn
                 anchors.centerIn: parent
+                width: parent.width
                 spacing: 24
                 Text {
-                    width: 440
+                    width: parent.width
                     text: "另开新生，此世进度将散作云烟，不可追回。确定吗？"
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: UiFonts.body_family; font.pixelSize: 24; color: "#F0E8D0"
+                    font.family: UiFonts.body_family; font.pixelSize: 24; color: UiTheme.color("primary_text")
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -416,29 +423,28 @@ StartScreen {
         anchors.fill: parent
         visible: title.consent_overlay_visible
         opacity: title.info_alpha
-        color: "#C8060A12"
+        color: title.veil(0.8)
         MouseArea { anchors.fill: parent }
-        Rectangle {
+        KitPanel {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 600)
-            height: consentColumn.implicitHeight + 64
-            radius: 16; color: "#18202E"; border.color: title.gold; border.width: 2
+            height: consentColumn.implicitHeight + 2 * margin_y + 24
             Column {
                 id: consentColumn
                 anchors.centerIn: parent
-                width: parent.width - 64
+                width: parent.width
                 spacing: 18
                 Text {
                     width: parent.width
                     text: "隐私保护提示"
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 32; color: title.gold
+                    font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 32; color: UiTheme.color("accent")
                 }
                 Text {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: "踏上仙路之前，请阅读《隐私政策》与《第三方 SDK 清单》。同意后，我们才会初始化 TapTap 登录、实名认证与防沉迷服务；不同意则无法进入游戏。"
-                    font.family: UiFonts.body_family; font.pixelSize: 22; color: "#E8DFC8"
+                    font.family: UiFonts.body_family; font.pixelSize: 22; color: UiTheme.color("primary_text")
                     lineHeight: 1.25
                 }
                 Row {
@@ -454,7 +460,7 @@ StartScreen {
                     text: title.consent_message
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: UiFonts.body_family; font.pixelSize: 20; color: "#F29A86"
+                    font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("danger_border")
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -469,7 +475,7 @@ StartScreen {
         objectName: "PolicyDocumentPopup"
         anchors.fill: parent
         visible: title.policy_visible
-        color: "#CC000000"
+        color: title.veil(0.8)
         MouseArea { anchors.fill: parent }
         Item {
             objectName: "Center"

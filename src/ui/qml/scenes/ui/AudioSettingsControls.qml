@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Xianlu
 
 // Music and effects rows, then the two font-size buttons.
@@ -12,7 +11,7 @@ AudioSettingsControlsBase {
     component RowLabel: Text {
         font.family: UiFonts.body_family
         font.pixelSize: 22
-        color: "#F0E8D0"
+        color: UiTheme.color("primary_text")
         verticalAlignment: Text.AlignVCenter
     }
     component AudioRow: Row {
@@ -24,21 +23,27 @@ AudioSettingsControlsBase {
         property real volume: 0
         property real dim: 1.0
         property string prefix: ""
-        signal toggled()
+        signal switched()
         signal moved(real value)
         spacing: 12
+        width: parent.width
         height: 56
         Image { id: iconImage; objectName: row.prefix + "Icon"; width: 36; height: 36; anchors.verticalCenter: parent.verticalCenter; fillMode: Image.PreserveAspectFit }
         RowLabel { id: labelText; width: 56; height: parent.height }
-        Switch {
+        // The row owns the state: a tap on the switch asks it, and the
+        // switch only shows what the row holds.
+        Item {
+            id: toggleSwitch
             objectName: row.prefix + "Toggle"
+            readonly property bool checked: row.on
+            width: 72; height: 56
             anchors.verticalCenter: parent.verticalCenter
-            checked: row.on
-            onToggled: row.toggled()
+            KitSwitch { anchors.fill: parent; checked: row.on; focusPolicy: Qt.NoFocus }
+            MouseArea { anchors.fill: parent; onClicked: row.switched() }
         }
-        Slider {
+        KitSlider {
             objectName: row.prefix + "VolumeSlider"
-            width: 170
+            width: Math.max(120, row.width - iconImage.width - labelText.width - toggleSwitch.width - 3 * row.spacing)
             anchors.verticalCenter: parent.verticalCenter
             from: 0; to: 1; stepSize: 0.01
             value: row.volume
@@ -55,13 +60,13 @@ AudioSettingsControlsBase {
         AudioRow {
             prefix: "Music"; label: "音乐"
             icon: controls.music_icon; on: controls.music_enabled; volume: controls.music_volume; dim: controls.music_opacity
-            onToggled: controls.toggle_music()
+            onSwitched: controls.toggle_music()
             onMoved: (v) => controls.set_music_volume(v)
         }
         AudioRow {
             prefix: "Sfx"; label: "音效"
             icon: controls.sfx_icon; on: controls.sfx_enabled; volume: controls.sfx_volume; dim: controls.sfx_opacity
-            onToggled: controls.toggle_sfx()
+            onSwitched: controls.toggle_sfx()
             onMoved: (v) => controls.set_sfx_volume(v)
         }
         Row {

@@ -9,15 +9,10 @@ AudioSettingsOverlayBase {
     objectName: "AudioSettingsOverlay"
     anchors.fill: parent
 
-    component FlatButton: Button {
-        id: b
-        property color tone: "#F0E8D0"
-        implicitHeight: 64
-        implicitWidth: 180
-        font.family: UiFonts.body_family
-        font.pixelSize: 22
-        contentItem: Text { text: b.text; font: b.font; color: b.tone; opacity: b.enabled ? 1 : 0.45; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-        background: Rectangle { radius: 10; color: b.down ? "#2A3346" : "#1F2636"; border.color: "#8C7440"; border.width: 1 }
+    // The panel's buttons: the theme's compact choice look at a tappable height.
+    component PanelButton: KitButton {
+        theme_variation: "ChoiceCompactButton"
+        minimum_size: Qt.size(160, 64)
     }
 
     Button {
@@ -26,8 +21,13 @@ AudioSettingsOverlayBase {
         anchors.right: parent.right; anchors.top: parent.top
         anchors.margins: 20
         onClicked: overlay.toggle_panel()
-        contentItem: Text { text: "⚙"; font.pixelSize: 38; color: "#E3C27A"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-        background: Rectangle { radius: 32; color: "#991B2333"; border.color: "#E3C27A"; border.width: 1 }
+        readonly property color ground: UiTheme.color("background")
+        contentItem: Text { text: "⚙"; font.pixelSize: 38; color: UiTheme.color("accent"); horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        background: Rectangle {
+            radius: 32
+            color: Qt.rgba(parent.ground.r, parent.ground.g, parent.ground.b, parent.down ? 0.95 : 0.75)
+            border.color: UiTheme.color("accent"); border.width: 1
+        }
     }
 
     Item {
@@ -37,25 +37,23 @@ AudioSettingsOverlayBase {
         Rectangle {
             objectName: "AudioSettingsDismissLayer"
             anchors.fill: parent
-            color: "#99000000"
+            color: UiTheme.color("overlay_backdrop")
             MouseArea { anchors.fill: parent; onPressed: overlay.dismiss_panel() }
         }
-        Rectangle {
+        KitPanel {
             objectName: "AudioSettingsPanel"
             anchors.centerIn: parent
             width: overlay.panel_width
-            height: vbox.implicitHeight + 48
-            radius: 14; color: "#F2161C28"; border.color: "#8C7440"; border.width: 1
+            height: vbox.implicitHeight + 2 * margin_y
             MouseArea { anchors.fill: parent }
             Column {
                 id: vbox
                 objectName: "VBox"
-                anchors.centerIn: parent
-                width: parent.width - 40
+                width: parent.width
                 spacing: 16
-                Text { width: parent.width; text: "设置"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 28; color: "#E3C27A" }
+                Text { width: parent.width; text: "设置"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("accent") }
                 AudioSettingsControls { width: parent.width }
-                FlatButton {
+                PanelButton {
                     objectName: "CloudSaveEntryRow"
                     width: parent.width
                     visible: overlay.cloud_row_visible
@@ -65,8 +63,8 @@ AudioSettingsOverlayBase {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
-                    FlatButton { objectName: "DeleteSaveButton"; width: 160; text: "删除存档"; tone: "#F28C73"; onClicked: overlay.open_delete_dialog() }
-                    FlatButton { objectName: "CloseButton"; width: 160; text: "关闭"; onClicked: overlay.close_panel() }
+                    PanelButton { objectName: "DeleteSaveButton"; text: "删除存档"; caption_color: UiTheme.color("danger_border"); onClicked: overlay.open_delete_dialog() }
+                    PanelButton { objectName: "CloseButton"; text: "关闭"; onClicked: overlay.close_panel() }
                 }
             }
         }
@@ -78,7 +76,7 @@ AudioSettingsOverlayBase {
         anchors.fill: parent
         z: 80
         visible: overlay.delete_dialog_visible
-        color: "#B3000000"
+        color: UiTheme.color("overlay_backdrop")
         MouseArea { anchors.fill: parent }
         // The kit's centre panel in the theme's look, at least 460 wide.
         KitPanel {
@@ -93,32 +91,26 @@ AudioSettingsOverlayBase {
                 Text { width: parent.width; text: "删除存档数据"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("primary_text") }
                 Text { width: parent.width; wrapMode: Text.WordWrap; text: "将清空本局进度、道痕、轮回沙、内容解锁与全部前世记录。"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
                 Text { width: parent.width; wrapMode: Text.WordWrap; text: "删除后不可恢复，确定吗？"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
-                CheckBox {
+                KitCheckBox {
                     id: cloudBox
                     objectName: "DeleteCloudCheckBox"
+                    width: parent.width
                     visible: overlay.cloud_box_visible
                     checked: overlay.cloud_box_checked
                     onToggled: overlay.cloud_box_checked = checked
                     text: "同时删除云端存档（不可恢复）"
-                    font.family: UiFonts.body_family; font.pixelSize: 20
-                    contentItem: Text {
-                        leftPadding: cloudBox.indicator.width + cloudBox.spacing
-                        text: cloudBox.text; font: cloudBox.font
-                        color: UiTheme.color("primary_text")
-                        verticalAlignment: Text.AlignVCenter
-                    }
                 }
                 Text {
                     objectName: "WipeMessage"
                     width: parent.width; visible: text !== ""; wrapMode: Text.WordWrap
                     text: overlay.wipe_message
-                    font.family: UiFonts.body_family; font.pixelSize: 20; color: "#F28C73"
+                    font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("danger_border")
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
                     KitButton { objectName: "DeleteCancelButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "取消"; onClicked: overlay.cancel_delete_dialog() }
-                    KitButton { objectName: "DeleteConfirmButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "确认删除"; onClicked: overlay.confirm_delete_dialog() }
+                    KitButton { objectName: "DeleteConfirmButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "确认删除"; caption_color: UiTheme.color("danger_border"); onClicked: overlay.confirm_delete_dialog() }
                 }
             }
         }

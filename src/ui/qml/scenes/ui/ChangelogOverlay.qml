@@ -7,8 +7,12 @@ import Xianlu
 Item {
     id: popup
     anchors.fill: parent
-    readonly property color gold: "#F0D58C"
-    readonly property color ink: "#E8E0CC"
+    // The theme's looks; on the ink theme the accent stands in for gold.
+    readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
+    readonly property color gold: ink_theme ? UiTheme.color("accent") : "#F0D58C"
+    readonly property color ink: UiTheme.color("primary_text")
+    readonly property color muted: UiTheme.color("secondary_text")
+    function faint(alpha) { return Qt.rgba(gold.r, gold.g, gold.b, alpha) }
     property var entries: ChangelogPopup.entries()
     property bool claim_offered: ChangelogPopup.claim_offered()
     property bool claimed: false
@@ -16,7 +20,8 @@ Item {
     Rectangle {
         objectName: "ChangelogVeil"
         anchors.fill: parent
-        color: "#B3000000"
+        readonly property color veil: UiTheme.color("overlay_backdrop")
+        color: Qt.rgba(veil.r, veil.g, veil.b, 0.7)
         MouseArea { anchors.fill: parent; onPressed: ChangelogPopup.close_popup(popup) }
     }
     Rectangle {
@@ -25,10 +30,11 @@ Item {
         anchors.centerIn: parent
         width: Math.min(Math.max(ChangelogPopup.PANEL_WIDTH, 0), popup.width - 16)
         height: column.implicitHeight + 52
-        color: "#EE141A26"
-        border.color: "#99F0D58C"
-        border.width: 1
-        radius: 14
+        readonly property var look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
+        color: popup.ink_theme ? (look.bg_color || "#F2EBDD") : "#EE141A26"
+        border.color: popup.ink_theme ? (look.border_color || "#2E2922") : "#99F0D58C"
+        border.width: popup.ink_theme ? (look.border_width || 1) : 1
+        radius: popup.ink_theme ? (look.corner_radius || 4) : 14
         MouseArea { anchors.fill: parent }  // presses on the panel stay on it
 
         Column {
@@ -46,7 +52,7 @@ Item {
                 font.pixelSize: UiTypography.scaled(32)
                 horizontalAlignment: Text.AlignHCenter
             }
-            Rectangle { width: parent.width; height: 1; color: "#33F0D58C" }
+            Rectangle { width: parent.width; height: 1; color: popup.faint(0.2) }
             Flickable {
                 id: scroll
                 objectName: "ChangelogScroll"
@@ -73,14 +79,14 @@ Item {
                             spacing: 8
                             Rectangle {
                                 visible: entry.index > 0
-                                width: parent.width; height: 1; color: "#22F0D58C"
+                                width: parent.width; height: 1; color: popup.faint(0.13)
                             }
                             ChangelogText {
                                 objectName: "ChangelogNotice"
                                 visible: entry.modelData.notice !== ""
                                 width: parent.width
                                 source_text: entry.modelData.notice
-                                color: "#F2D25C"
+                                color: popup.ink_theme ? UiTheme.color("danger_border") : "#F2D25C"
                             }
                             Row {
                                 spacing: 12
@@ -101,7 +107,7 @@ Item {
                             }
                             Text {
                                 text: entry.modelData.date
-                                color: "#8C8778"
+                                color: popup.muted
                                 font.family: UiFonts.body_family
                                 font.pixelSize: UiTypography.scaled(18)
                             }
@@ -171,7 +177,8 @@ Item {
                         if (r.claimed) popup.claimed = true
                         if (r.feedback) {
                             feedback.text = r.text
-                            feedback.color = r.color
+                            feedback.color = !popup.ink_theme ? r.color
+                                             : r.gold ? UiTheme.color("accent") : UiTheme.color("danger_border")
                             feedback.visible = true
                         }
                     }
@@ -182,7 +189,7 @@ Item {
                             objectName: "ChangelogClaimLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: popup.claimed ? "已领取" : "领取"
-                            color: popup.claimed ? "#8C8778" : popup.ink
+                            color: popup.claimed ? popup.muted : popup.ink
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(22)
                         }

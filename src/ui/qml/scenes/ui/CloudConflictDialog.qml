@@ -8,40 +8,37 @@ CloudConflictDialogBase {
     objectName: "CloudConflictDialog"
     anchors.fill: parent
     readonly property bool older: mode === "older"
-    readonly property color secondary: "#9EFFFFFF"
+    readonly property color secondary: UiTheme.color("secondary_text")
 
     component Line: Text {
         width: parent ? parent.width : 0
         wrapMode: Text.WordWrap
         font.family: UiFonts.body_family
         font.pixelSize: 20
-        color: "white"
+        color: UiTheme.color("primary_text")
     }
-    component Flat: Button {
-        id: b
-        implicitHeight: 56; implicitWidth: 170
-        font.family: UiFonts.body_family; font.pixelSize: 20
-        contentItem: Text { text: b.text; font: b.font; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-        background: Rectangle { radius: 10; color: b.down ? "#2A3346" : "#1F2636"; border.color: "#8C7440"; border.width: 1 }
+    component Flat: KitButton {
+        theme_variation: "ChoiceCompactButton"
+        minimum_size: Qt.size(170, 56)
+        font.pixelSize: 20
     }
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.72)
+        readonly property color veil: UiTheme.color("overlay_backdrop")
+        color: Qt.rgba(veil.r, veil.g, veil.b, 0.72)
         MouseArea { anchors.fill: parent; onPressed: dialog.backdrop_tapped() }
     }
-    Rectangle {
+    KitPanel {
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 560)
-        height: col.implicitHeight + 48
-        radius: 14; color: "#161C28"; border.color: "#8C7440"; border.width: 1
+        height: col.implicitHeight + 2 * margin_y
         MouseArea { anchors.fill: parent }
         Column {
             id: col
-            anchors.centerIn: parent
-            width: parent.width - 48
+            width: parent.width
             spacing: 14
-            Line { text: dialog.older ? "云端为旧版本进度" : "进度不一致"; horizontalAlignment: Text.AlignHCenter; font.pixelSize: 28 }
+            Line { text: dialog.older ? "云端为旧版本进度" : "进度不一致"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("accent") }
             Line { text: dialog.older ? "云端存档来自旧游戏版本，恢复后将按当前版本重建，部分旧内容不保留。" : "检测到本机与云端都有新的进度，请选择保留哪份：" }
             Row {
                 visible: !dialog.older

@@ -9,44 +9,40 @@ CloudSaveOverlayBase {
     anchors.fill: parent
     z: 90
     signal closed()
-    readonly property color secondary: "#9EFFFFFF"
+    readonly property color secondary: UiTheme.color("secondary_text")
 
     component Line: Text {
         width: parent ? parent.width : 0
         wrapMode: Text.WordWrap
         font.family: UiFonts.body_family
         font.pixelSize: 20
-        color: "white"
+        color: UiTheme.color("primary_text")
     }
-    component Flat: Button {
-        id: b
-        implicitHeight: 56
-        font.family: UiFonts.body_family
+    component Flat: KitButton {
+        theme_variation: "ChoiceCompactButton"
+        minimum_size: Qt.size(0, 56)
         font.pixelSize: 20
-        contentItem: Text { text: b.text; font: b.font; color: b.enabled ? "white" : panel.secondary; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-        background: Rectangle { radius: 10; color: b.down ? "#2A3346" : "#1F2636"; border.color: "#8C7440"; border.width: 1 }
     }
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.72)
+        readonly property color veil: UiTheme.color("overlay_backdrop")
+        color: Qt.rgba(veil.r, veil.g, veil.b, 0.72)
         MouseArea { anchors.fill: parent; onPressed: panel.closed() }
     }
-    Rectangle {
+    KitPanel {
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 520)
-        height: col.implicitHeight + 48
-        radius: 14; color: "#161C28"; border.color: "#8C7440"; border.width: 1
+        height: col.implicitHeight + 2 * margin_y
         MouseArea { anchors.fill: parent }
         Column {
             id: col
-            anchors.centerIn: parent
-            width: parent.width - 48
+            width: parent.width
             spacing: 12
             Item {
-                width: parent.width; height: 44
-                Text { anchors.centerIn: parent; text: "云存档"; font.family: UiFonts.body_family; font.pixelSize: 28; color: "white" }
-                Flat { objectName: "CloudCloseCross"; anchors.right: parent.right; width: 44; height: 44; text: "×"; onClicked: panel.closed() }
+                width: parent.width; height: 56
+                Text { anchors.centerIn: parent; text: "云存档"; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("accent") }
+                KitButton { objectName: "CloudCloseCross"; theme_variation: "FlatButton"; anchors.right: parent.right; width: 56; height: 56; text: "×"; font.pixelSize: 30; onClicked: panel.closed() }
             }
             Line { visible: !panel.cloud_enabled; text: "开启后，本机进度自动备份到 TapTap 云端；换设备登录同一 TapTap 账号即可找回。"; color: panel.secondary }
             Flat { objectName: "CloudSwitchOn"; width: parent.width; visible: !panel.cloud_enabled; text: "开启云存档"; onClicked: panel.switch_on() }
@@ -64,7 +60,7 @@ CloudSaveOverlayBase {
                 Flat { objectName: "CloudUploadButton"; width: 180; text: "立即上传"; onClicked: panel.upload() }
                 Flat { objectName: "CloudRestoreButton"; width: 260; text: panel.restore_text; enabled: panel.restore_usable; onClicked: panel.restore() }
             }
-            Line { objectName: "CloudNotice"; visible: panel.cloud_enabled && text !== ""; text: panel.notice; color: "#F2C66D" }
+            Line { objectName: "CloudNotice"; visible: panel.cloud_enabled && text !== ""; text: panel.notice; color: UiTheme.color("accent") }
             Column {
                 width: parent.width
                 spacing: 10

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Xianlu
 
 // The last word before all data goes; both buttons wait half a second.
@@ -8,32 +7,25 @@ DeleteFinalConfirmDialogBase {
     objectName: "DeleteFinalConfirmDialog"
     anchors.fill: parent
     z: 100
-    readonly property color danger: Qt.rgba(0.95, 0.55, 0.45, 1)
+    readonly property color danger: UiTheme.color("danger_border")
 
-    Rectangle { anchors.fill: parent; color: "#D0000000"; MouseArea { anchors.fill: parent } }
-    Rectangle {
+    Rectangle { anchors.fill: parent; color: UiTheme.color("overlay_backdrop"); MouseArea { anchors.fill: parent } }
+    KitPanel {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
-        height: col.implicitHeight + 56
-        radius: 14; color: "#161C28"; border.color: "#6A5A3A"; border.width: 1
+        height: col.implicitHeight + 2 * margin_y
         Column {
             id: col
-            anchors.centerIn: parent
-            width: parent.width - 56
+            width: parent.width
             spacing: 18
-            Text { width: parent.width; text: "最后确认"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 28; color: "white" }
-            Text { objectName: "FinalWarning"; width: parent.width; text: dialog.warning; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 22; color: dialog.cloud_checked ? dialog.danger : "#B3FFFFFF" }
-            Text { width: parent.width; text: "此操作不可恢复。确定要删除吗？"; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 20; color: "#9EFFFFFF" }
+            Text { width: parent.width; text: "最后确认"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("primary_text") }
+            Text { objectName: "FinalWarning"; width: parent.width; text: dialog.warning; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 22; color: dialog.cloud_checked ? dialog.danger : UiTheme.color("primary_text") }
+            Text { width: parent.width; text: "此操作不可恢复。确定要删除吗？"; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16
-                Button { objectName: "FinalBackButton"; width: 180; height: 64; text: "再想想"; enabled: dialog.armed; font.family: UiFonts.body_family; font.pixelSize: 22; onClicked: dialog.back() }
-                Button {
-                    id: confirmButton
-                    objectName: "FinalConfirmButton"; width: 180; height: 64; enabled: dialog.armed
-                    contentItem: Text { text: "确认删除"; color: dialog.danger; font.family: UiFonts.body_family; font.pixelSize: 22; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; opacity: confirmButton.enabled ? 1 : 0.5 }
-                    onClicked: dialog.confirm()
-                }
+                KitButton { objectName: "FinalBackButton"; theme_variation: "DialogButton"; width: 180; height: 64; text: "再想想"; enabled: dialog.armed; onClicked: dialog.back() }
+                KitButton { objectName: "FinalConfirmButton"; theme_variation: "DialogButton"; width: 180; height: 64; text: "确认删除"; enabled: dialog.armed; caption_color: enabled ? dialog.danger : variation_style.font_color_disabled; onClicked: dialog.confirm() }
             }
         }
     }

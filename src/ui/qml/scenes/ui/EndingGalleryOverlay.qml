@@ -43,6 +43,8 @@ EndingGalleryOverlayBase {
         KitLabel {
             objectName: "GalleryTitle"
             theme_variation: "SceneTitleLabel"
+            // The gallery is drawn on the night sky in both themes.
+            color: gallery.gold
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: UiTypography.scaled(40)

@@ -16,6 +16,10 @@ Basic.Button {
                                          : visualFocus ? "focus" : "normal"
     readonly property var state_box: variation_style[state_name] || variation_style.normal || ({})
     readonly property bool cloud: skin === "cloud"
+    // The caption's colour; a caller may name a theme token instead (a danger line).
+    property color caption_color: !enabled && variation_style.font_color_disabled
+                                  ? variation_style.font_color_disabled
+                                  : (variation_style.font_color || "#F0E8D0")
 
     font.family: UiFonts.body_family
     font.pixelSize: variation_style.font_size || UiTypography.BUTTON
@@ -46,10 +50,7 @@ Basic.Button {
             anchors.fill: parent
             text: control.text
             font: control.font
-            color: control.cloud ? control.skin_style.font_color
-                   : !control.enabled && control.variation_style.font_color_disabled
-                     ? control.variation_style.font_color_disabled
-                     : (control.variation_style.font_color || "#F0E8D0")
+            color: control.cloud ? control.skin_style.font_color : control.caption_color
             style: control.cloud ? Text.Outline : Text.Normal
             styleColor: control.cloud ? control.skin_style.outline_color : "transparent"
             horizontalAlignment: Text.AlignHCenter

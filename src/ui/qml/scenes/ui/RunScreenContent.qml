@@ -159,17 +159,10 @@ Item {
                                 contentItem: Text { text: "✕"; font.pixelSize: 26; color: content.ink ? "#2B2620" : "#F0E8D0"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                             }
                         }
-                        // The shared controls are drawn for a dark ground: on paper they sit on an ink slab.
-                        Item {
+                        // The shared controls take their colours from the theme.
+                        AudioSettingsControls {
+                            id: audio
                             width: parent.width
-                            height: audio.implicitHeight + (content.ink ? 16 : 0)
-                            Rectangle { anchors.fill: parent; radius: 10; color: "#2E2922"; visible: content.ink }
-                            AudioSettingsControls {
-                                id: audio
-                                x: content.ink ? 12 : 0
-                                y: content.ink ? 8 : 0
-                                width: parent.width - 2 * x
-                            }
                         }
                         PanelButton {
                             objectName: "CloudSaveEntryRow"
