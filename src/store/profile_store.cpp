@@ -253,7 +253,9 @@ void ProfileStore::_sync_dao_mark_reward_unlocks(Json& profile) const {
   _apply_unlock_flags(profile);
 }
 
-Json ProfileStore::normalize_profile(const Json& raw) const {
+Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
+
+Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   // 1-2. Defaults, then every stored key but the four rebuilt below.
   Json p = default_profile();
@@ -274,7 +276,7 @@ Json ProfileStore::normalize_profile(const Json& raw) const {
   p["theme"] = normalize_theme(json::find(src, "theme") ? src.at("theme") : Json());
   p["font_size"] = normalize_font_size(json::find(src, "font_size") ? src.at("font_size") : Json());
   p["audio"] = normalize_audio_settings(json::object_ref(src, "audio"));
-  p["dao_marks"] = normalize_dao_mark_profile(json::object_ref(src, "dao_marks"));
+  p["dao_marks"] = dao_marks ? std::move(*dao_marks) : normalize_dao_mark_profile(json::object_ref(src, "dao_marks"));
   // 5.
   p["seen_event_ids"] = to_array(clean_text_list(json::find(src, "seen_event_ids")));
   std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
@@ -425,8 +427,20 @@ bool ProfileStore::_write(const Json& clean) {
     return false;
   }
   // What a read of the new file would give, key order included.
-  _keep_written(std::make_shared<Json>(normalize_profile(*ordered)));
+  _keep_written(std::make_shared<Json>(_renormalize_written(clean, *ordered)));
   return true;
+}
+
+Json ProfileStore::_renormalize_written(const Json& clean, const Json& ordered) const {
+  // The Dao-mark normaliser is idempotent on its own output, so its second
+  // pass over the sorted copy only restores the normaliser's key order: the
+  // marks keep their sorted order, the rest is the clean record's.
+  const Json& dao = json::object_ref(clean, "dao_marks");
+  Json again{{"total_points", json::find(dao, "total_points") ? dao.at("total_points") : Json(0)},
+             {"nodes", json::object_ref(json::object_ref(ordered, "dao_marks"), "nodes")},
+             {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? dao.at("unlocked_rewards") : Json::array()},
+             {"axis_points", json::object_ref(dao, "axis_points")}};
+  return _normalize_profile(ordered, &again);
 }
 
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {

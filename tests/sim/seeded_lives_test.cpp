@@ -16,6 +16,8 @@
 #include "core/text_variant.h"
 #include "state/game_state.h"
 #include "services/services.h"
+#include "store/profile_store.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 
 namespace xianlu {
@@ -87,6 +89,36 @@ TEST(SeededLives, PlayCardForCardAsRecorded) {
       EXPECT_EQ(got_cards.size(), want_cards.size());
     }
   }
+}
+
+// The profile held after a save is what a read of its file would give: the
+// normaliser is idempotent on its own sorted output, over carried lives whose
+// Dao marks, counters and lists grow.
+TEST(SeededLives, CarriedProfileHeldIsWhatItsFileReadsAs) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  seed_global_rng(5);
+  TextVariantRng::reseed(5);
+  SimulationRunner runner;
+  runner.set_carry_memory(true);
+  int lives_with_marks = 0;
+  runner.run(4, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
+             [&](GameState&, const Json&) {
+               SaveManager& saves = Services::current()->save_manager();
+               ProfileStore& store = saves.profile_store();
+               Json held = *store.get_user_profile_view();
+               // The file holds the same record, in its own key order.
+               const JsonRead file = parse_json_text(saves._read_store_file(saves._user_profile_path()).text);
+               ASSERT_TRUE(file.ok());
+               Json written = file.value;
+               Json read = store.normalize_profile(SaveManager::_file_order(held));
+               if (!json::object_ref(json::object_ref(held, "dao_marks"), "nodes").empty()) ++lives_with_marks;
+               for (Json* record : {&held, &read, &written}) record->erase("updated_at_unix");
+               EXPECT_EQ(held.dump(), read.dump());
+               EXPECT_EQ(SaveManager::_to_file_text(held), SaveManager::_to_file_text(written));
+             });
+  EXPECT_GT(lives_with_marks, 0);
 }
 
 }  // namespace
