@@ -18,8 +18,8 @@ std::vector<Key> fade_keys(Rgb c, std::initializer_list<std::pair<double, double
   return out;
 }
 
-EmitterSpec smoke(const char* image, int amount, double lifetime, double scale_min, double scale_max, double rise) {
-  EmitterSpec e;
+EmitterParams smoke(const char* image, int amount, double lifetime, double scale_min, double scale_max, double rise) {
+  EmitterParams e;
   e.image = image;
   e.amount = amount;
   e.lifetime = lifetime;
@@ -35,8 +35,8 @@ EmitterSpec smoke(const char* image, int amount, double lifetime, double scale_m
   return e;
 }
 
-EmitterSpec ember(int amount, double fraction, double speed_lo, double speed_hi) {
-  EmitterSpec e;
+EmitterParams ember(int amount, double fraction, double speed_lo, double speed_hi) {
+  EmitterParams e;
   e.image = EMBER_SHEET;
   e.sheet = true;
   e.amount = amount;
@@ -99,8 +99,8 @@ Look look_for(const std::string& faction) {
   return Look::hidden;
 }
 
-EmitterSpec dust_emitter(Rgb tint, int amount, double lifetime, double speed_min, double speed_max) {
-  EmitterSpec e;
+EmitterParams dust_emitter(Rgb tint, int amount, double lifetime, double speed_min, double speed_max) {
+  EmitterParams e;
   e.image = DUST_IMAGE;
   e.amount = amount;
   e.lifetime = lifetime;
@@ -113,7 +113,7 @@ EmitterSpec dust_emitter(Rgb tint, int amount, double lifetime, double speed_min
   return e;
 }
 
-std::vector<EmitterSpec> emitters_for(Look look) {
+std::vector<EmitterParams> emitters_for(Look look) {
   switch (look) {
     case Look::neutral:
       return {dust_emitter(NEUTRAL_DUST_TINT, 12, 16, 5, 14)};
@@ -180,9 +180,9 @@ bool FxState::apply_faction(const std::string& faction, Rng& rng) {
     _visible = false;
     return true;
   }
-  for (EmitterSpec& spec : emitters_for(_look)) {
-    const Rect rect = fit_rect(_last_w, _last_h, spec.fraction);
-    Emitter e{std::move(spec), rect, {}};
+  for (EmitterParams& params : emitters_for(_look)) {
+    const Rect rect = fit_rect(_last_w, _last_h, params.fraction);
+    Emitter e{std::move(params), rect, {}};
     warm_start(e, rng);
     _emitters.push_back(std::move(e));
   }
@@ -196,7 +196,7 @@ bool FxState::apply_faction(const std::string& faction, Rng& rng) {
 
 namespace {
 void spawn_particle(Emitter& e, Particle& p, Rng& rng, bool warm) {
-  const EmitterSpec& s = e.spec;
+  const EmitterParams& s = e.params;
   if (s.disc_radius > 0) {
     const double a = rng.real_range(0, 2 * PI), r = s.disc_radius * std::sqrt(rng.real());
     p.x = e.rect.cx + r * std::cos(a);
@@ -229,7 +229,7 @@ void spawn_particle(Emitter& e, Particle& p, Rng& rng, bool warm) {
 }  // namespace
 
 void warm_start(Emitter& e, Rng& rng) {
-  e.particles.resize(static_cast<std::size_t>(std::max(0, e.spec.amount)));
+  e.particles.resize(static_cast<std::size_t>(std::max(0, e.params.amount)));
   for (Particle& p : e.particles) spawn_particle(e, p, rng, true);
 }
 
@@ -240,7 +240,7 @@ void step_emitter(Emitter& e, double dt, Rng& rng) {
       spawn_particle(e, p, rng, false);
       continue;
     }
-    p.vy -= e.spec.pull_up * dt;
+    p.vy -= e.params.pull_up * dt;
     if (p.damping > 0) {
       const double keep = std::max(0.0, 1 - p.damping * dt * 0.1);
       p.vx *= keep;
@@ -252,8 +252,8 @@ void step_emitter(Emitter& e, double dt, Rng& rng) {
   }
 }
 
-EmitterSpec star_dust(Rgb tint, int amount, double glow) {
-  EmitterSpec e;
+EmitterParams star_dust(Rgb tint, int amount, double glow) {
+  EmitterParams e;
   e.image = DUST_IMAGE;
   e.amount = amount;
   e.lifetime = 3.6;
@@ -273,7 +273,7 @@ void FxState::step(double dt, double w, double h, Rng& rng) {
   _last_h = h;
   if (!_visible) return;
   for (Emitter& e : _emitters) {
-    e.rect = fit_rect(w, h, e.spec.fraction);
+    e.rect = fit_rect(w, h, e.params.fraction);
     step_emitter(e, dt, rng);
   }
   for (Arc& a : _arcs) a.elapsed += dt;

@@ -61,7 +61,7 @@ struct Key {
   Rgb color;
 };
 
-struct EmitterSpec {
+struct EmitterParams {
   std::string image;
   int amount = 0;
   double lifetime = 1;
@@ -78,8 +78,8 @@ struct EmitterSpec {
 };
 
 // The emitters of a look, in drawing order.
-std::vector<EmitterSpec> emitters_for(Look look);
-EmitterSpec dust_emitter(Rgb tint, int amount, double lifetime, double speed_min, double speed_max);
+std::vector<EmitterParams> emitters_for(Look look);
+EmitterParams dust_emitter(Rgb tint, int amount, double lifetime, double speed_min, double speed_max);
 
 // The emission rectangle of an emitter on a w by h layer: centre and half extents.
 struct Rect {
@@ -97,7 +97,7 @@ struct Particle {
 Key sample_keys(const std::vector<Key>& keys, double u);
 
 struct Emitter {
-  EmitterSpec spec;
+  EmitterParams params;
   Rect rect;
   std::vector<Particle> particles;
 };
@@ -107,7 +107,7 @@ void warm_start(Emitter& e, Rng& rng);
 // Moves every particle on by dt; a particle at the end of its life starts again.
 void step_emitter(Emitter& e, double dt, Rng& rng);
 // The dust rising from a star of glow diameter s in colour `tint`.
-EmitterSpec star_dust(Rgb tint, int amount, double glow);
+EmitterParams star_dust(Rgb tint, int amount, double glow);
 
 // One running arc of the pool.
 struct Arc {

@@ -46,7 +46,7 @@ TEST(FactionFx, EmittersFitTheLayerEveryFrame) {
   fx.step(0.016, 1000, 1000, rng);
   EXPECT_DOUBLE_EQ(fx.emitters()[1].rect.half_h, 170);
   EXPECT_EQ(fx.emitters()[0].particles.size(), 42u);
-  const F::Key mid = F::sample_keys(fx.emitters()[0].spec.keys, 0.4);
+  const F::Key mid = F::sample_keys(fx.emitters()[0].params.keys, 0.4);
   EXPECT_DOUBLE_EQ(mid.alpha, 0.55);
   EXPECT_NEAR(mid.color.g, 0.72 + (0.12 - 0.72) * 0.45, 1e-9);
 }

@@ -59,7 +59,7 @@ void FactionFxLayer::paint(QPainter* painter) {
   if (!_state.visible()) return;
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   for (const Fx::Emitter& e : _state.emitters())
-    FxPainter::paint_emitter(*painter, e, FxPainter::content_image(QString::fromLatin1(e.spec.image.c_str())));
+    FxPainter::paint_emitter(*painter, e, FxPainter::content_image(QString::fromLatin1(e.params.image.c_str())));
   painter->setCompositionMode(QPainter::CompositionMode_Plus);
   auto draw = [painter](const QImage& image, double x, double y, double w, bool mirrored, double rotation,
                         double opacity) {

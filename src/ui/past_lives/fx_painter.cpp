@@ -32,7 +32,7 @@ QImage tinted(const QImage& image, const QColor& tint) {
 
 void paint_emitter(QPainter& p, const FactionFxRules::Emitter& emitter, const QImage& image) {
   if (image.isNull()) return;
-  const bool sheet = emitter.spec.sheet;
+  const bool sheet = emitter.params.sheet;
   const int fw = sheet ? image.width() / 2 : image.width();
   const int fh = sheet ? image.height() / 2 : image.height();
   // Colour steps of the ember look are few; one tinted copy per step.
@@ -40,7 +40,7 @@ void paint_emitter(QPainter& p, const FactionFxRules::Emitter& emitter, const QI
   p.setCompositionMode(QPainter::CompositionMode_Plus);
   for (const FactionFxRules::Particle& q : emitter.particles) {
     const double u = q.life > 0 ? q.age / q.life : 1;
-    const FactionFxRules::Key k = FactionFxRules::sample_keys(emitter.spec.keys, u);
+    const FactionFxRules::Key k = FactionFxRules::sample_keys(emitter.params.keys, u);
     if (k.alpha <= 0.002) continue;
     const QColor colour = QColor::fromRgbF(k.color.r, k.color.g, k.color.b);
     const quint64 key = (reinterpret_cast<quintptr>(image.constBits()) << 8) ^ (colour.rgb() & 0xF0F0F0u);

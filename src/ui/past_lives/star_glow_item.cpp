@@ -53,7 +53,7 @@ void StarGlowItem::rebuild() {
   if (!_complete) return;
   _glow = FxPainter::tinted(FxPainter::content_image(QString::fromLatin1(StarField::GLOW_IMAGE)), _glow_color);
   const FactionFxRules::Rgb tint{_dust_color.redF(), _dust_color.greenF(), _dust_color.blueF()};
-  _emitter.spec = FactionFxRules::star_dust(tint, _particles, _glow_size);
+  _emitter.params = FactionFxRules::star_dust(tint, _particles, _glow_size);
   // The emitter sits at the glow's centre, the item's centre (room above for the rising dust).
   _emitter.rect = {width() / 2, height() / 2, 0, 0};
   FactionFxRules::warm_start(_emitter, global_rng());
