@@ -34,7 +34,7 @@ QString first_chars(const std::string& text, int n) {
 
 }  // namespace
 
-DaoMarkEpicRevealBase::DaoMarkEpicRevealBase(QQuickItem* parent) : RunRevealLayer(parent) {
+DaoMarkEpicRevealBase::DaoMarkEpicRevealBase(QQuickItem* parent) : QueuedRevealLayer(parent) {
   setVisible(false);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptTouchEvents(true);
@@ -68,13 +68,6 @@ bool DaoMarkEpicRevealBase::play_queue(const Json& entries) {
     setVisible(true);
     sync();
   }
-  return true;
-}
-
-bool DaoMarkEpicRevealBase::play_then(const Json& entries, std::function<void()> done) {
-  if (_reveal.is_playing()) return false;
-  if (done) _waiting.push_back(std::move(done));
-  play_queue(entries);
   return true;
 }
 
@@ -114,25 +107,6 @@ void DaoMarkEpicRevealBase::sync() {
   _view = m;
   if (auto* canvas = findChild<EffectCanvasItem*>(QStringLiteral("EpicCanvas"))) canvas->show_canvas(_reveal.canvas());
   Q_EMIT view_changed();
-}
-
-void DaoMarkEpicRevealBase::finished() {
-  setVisible(false);
-  sync();
-  auto waiting = std::move(_waiting);
-  _waiting.clear();
-  Q_EMIT queue_finished();
-  for (auto& done : waiting) done();
-}
-
-void DaoMarkEpicRevealBase::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  if (event->button() == Qt::LeftButton && _reveal.tap()) sync();
-}
-
-void DaoMarkEpicRevealBase::touchEvent(QTouchEvent* event) {
-  event->accept();
-  if (event->type() == QEvent::TouchBegin && _reveal.tap()) sync();
 }
 
 }  // namespace xianlu

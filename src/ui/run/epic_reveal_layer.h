@@ -13,12 +13,12 @@
 #include <functional>
 #include <vector>
 
-#include "run/run_layers.h"
+#include "run/queued_reveal_layer.h"
 #include "ui_rules/dao_mark_epic_reveal.h"
 
 namespace xianlu {
 
-class DaoMarkEpicRevealBase : public RunRevealLayer {
+class DaoMarkEpicRevealBase : public QueuedRevealLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool reduced_motion MEMBER _reduced_motion NOTIFY settings_changed)
@@ -33,9 +33,6 @@ class DaoMarkEpicRevealBase : public RunRevealLayer {
   // `queue_finished` before it returns.
   Q_INVOKABLE bool play_queue(const QVariantList& entries);
   bool play_queue(const Json& entries) override;
-  // Plays and calls `done` once the queue has ended (at once for an empty
-  // one); false when refused, and `done` is not kept.
-  bool play_then(const Json& entries, std::function<void()> done);
   Q_INVOKABLE bool is_playing() const override { return _reveal.is_playing(); }
   // The split of newly lit marks the screens share: {epic, toasts}.
   Q_INVOKABLE static QVariantMap split_epic_marks(const QVariantList& entries, int threshold = 30);
@@ -48,19 +45,16 @@ class DaoMarkEpicRevealBase : public RunRevealLayer {
   void view_changed();
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void touchEvent(QTouchEvent* event) override;
+  bool tap() override { return _reveal.tap(); }
+  void sync() override;
 
  private:
   void on_tick(double delta);
-  void sync();
-  void finished();
 
   DaoMarkEpicReveal _reveal;
   bool _reduced_motion = false;
   QString _effect_quality = QStringLiteral("normal");
   QVariantMap _view;
-  std::vector<std::function<void()>> _waiting;
 };
 
 }  // namespace xianlu

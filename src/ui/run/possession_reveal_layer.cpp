@@ -40,7 +40,7 @@ void PossessionHaloRing::paint(QPainter* painter) {
   painter->drawEllipse(c, r, r);
 }
 
-PossessionTriggerRevealBase::PossessionTriggerRevealBase(QQuickItem* parent) : RunRevealLayer(parent) {
+PossessionTriggerRevealBase::PossessionTriggerRevealBase(QQuickItem* parent) : QueuedRevealLayer(parent) {
   setVisible(false);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptTouchEvents(true);
@@ -61,13 +61,6 @@ bool PossessionTriggerRevealBase::play_queue(const Json& payloads) {
     setVisible(true);
     sync();
   }
-  return true;
-}
-
-bool PossessionTriggerRevealBase::play_then(const Json& payloads, std::function<void()> done) {
-  if (_reveal.is_playing()) return false;
-  if (done) _waiting.push_back(std::move(done));
-  play_queue(payloads);
   return true;
 }
 
@@ -105,25 +98,6 @@ void PossessionTriggerRevealBase::sync() {
   m["hint_opacity"] = v.hint_opacity;
   _view = m;
   Q_EMIT view_changed();
-}
-
-void PossessionTriggerRevealBase::finished() {
-  setVisible(false);
-  sync();
-  auto waiting = std::move(_waiting);
-  _waiting.clear();
-  Q_EMIT queue_finished();
-  for (auto& done : waiting) done();
-}
-
-void PossessionTriggerRevealBase::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  if (event->button() == Qt::LeftButton && _reveal.tap()) sync();
-}
-
-void PossessionTriggerRevealBase::touchEvent(QTouchEvent* event) {
-  event->accept();
-  if (event->type() == QEvent::TouchBegin && _reveal.tap()) sync();
 }
 
 }  // namespace xianlu

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "run/run_layers.h"
+#include "run/queued_reveal_layer.h"
 #include "ui_rules/possession_trigger_reveal.h"
 
 namespace xianlu {
@@ -34,7 +34,7 @@ class PossessionHaloRing : public QQuickPaintedItem {
   double _pulse = 0.0;
 };
 
-class PossessionTriggerRevealBase : public RunRevealLayer {
+class PossessionTriggerRevealBase : public QueuedRevealLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
@@ -45,8 +45,6 @@ class PossessionTriggerRevealBase : public RunRevealLayer {
 
   Q_INVOKABLE bool play_queue(const QVariantList& payloads);
   bool play_queue(const Json& payloads) override;
-  // Plays and calls `done` after `queue_finished`; false when refused.
-  bool play_then(const Json& payloads, std::function<void()> done);
   Q_INVOKABLE bool is_playing() const override { return _reveal.is_playing(); }
   QVariantMap view() const { return _view; }
   const PossessionTriggerReveal& reveal() const { return _reveal; }
@@ -55,17 +53,14 @@ class PossessionTriggerRevealBase : public RunRevealLayer {
   void view_changed();
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void touchEvent(QTouchEvent* event) override;
+  bool tap() override { return _reveal.tap(); }
+  void sync() override;
 
  private:
   void on_tick(double delta);
-  void sync();
-  void finished();
 
   PossessionTriggerReveal _reveal;
   QVariantMap _view;
-  std::vector<std::function<void()>> _waiting;
 };
 
 }  // namespace xianlu
