@@ -58,6 +58,72 @@ Json star_field_entry(const Json& entry) {
   return out;
 }
 
+// The compact text of a record with every object's keys in ascending
+// order, as `_file_order(record).dump(-1, ' ', false, replace)` writes it,
+// without building the sorted copy: values are written by the library's own
+// serializer, only the braces, commas and plain keys are written here.
+class SortedCompactWriter {
+ public:
+  explicit SortedCompactWriter(std::string& out)
+      : _out(out), _values(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+
+  void write(const Json& v) {
+    if (v.is_object()) {
+      const Json::object_t& in = v.get_ref<const Json::object_t&>();
+      if (in.empty()) {
+        _out += "{}";
+        return;
+      }
+      std::vector<const Json::object_t::value_type*> entries;
+      entries.reserve(in.size());
+      for (const auto& entry : in) entries.push_back(&entry);
+      std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+      _out += '{';
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) _out += ',';
+        write_key(entries[i]->first);
+        write(entries[i]->second);
+      }
+      _out += '}';
+    } else if (v.is_array()) {
+      if (v.empty()) {
+        _out += "[]";
+        return;
+      }
+      _out += '[';
+      bool first = true;
+      for (const Json& e : v) {
+        if (!first) _out += ',';
+        first = false;
+        write(e);
+      }
+      _out += ']';
+    } else {
+      _values.dump(v, false, false, 0);
+    }
+  }
+
+  // `"key":`; a key that needs escaping is written as the serializer writes a string.
+  void write_key(const std::string& key) {
+    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+      _out += '"';
+      _out += key;
+      _out += '"';
+    } else {
+      _values.dump(Json(key), false, false, 0);
+    }
+    _out += ':';
+  }
+
+ private:
+  std::string& _out;
+  nlohmann::detail::serializer<Json> _values;
+};
+
 }  // namespace
 
 // --- reading and writing the file ---
@@ -280,8 +346,18 @@ Json EndingArchiveStore::_compute_possession_refund(const Json& character) {
 std::string EndingArchiveStore::life_key(const Json& character, const Json& ending, std::int64_t event_count) {
   // Key order and the file's own spelling of numbers: the same life read back
   // from a run save gives the same key.
-  Json life{{"character", character}, {"ending", ending}, {"event_count", std::max<std::int64_t>(0, event_count)}};
-  return sha256_hex(SaveManager::_file_order(life).dump(-1, ' ', false, Json::error_handler_t::replace));
+  // The text of {character, ending, event_count} in file order, written
+  // without copying the life.
+  std::string text;
+  SortedCompactWriter writer(text);
+  text += "{\"character\":";
+  writer.write(character);
+  text += ",\"ending\":";
+  writer.write(ending);
+  text += ",\"event_count\":";
+  writer.write(Json(std::max<std::int64_t>(0, event_count)));
+  text += '}';
+  return sha256_hex(text);
 }
 
 Json EndingArchiveStore::_scored_ending(const Json& character, const Json& ending, const Json& dao_marks) {
@@ -310,14 +386,14 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
   meta["reincarnation_sand"] = balance;
 
-  Json settled = _owner._settle_dao_marks(profile, character, ending, completed_whole, event_count, true);
+  // The settlement works on this copy; its result holds the settled profile.
+  Json settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
   const Json* run_earned = json::find(settled, "run_earned");
   Json marks = (run_earned && run_earned->is_array()) ? *run_earned : json::get_array(settled, "earned");
   Json end_marks = json::get_array(settled, "earned");
   Json meta_unlocks = json::get_array(settled, "meta_unlocks");
   const std::int64_t sand = json::get_int(settled, "reincarnation_sand_earned", 0);
-  Json next = json::get_object(settled, "profile");
-  if (next.empty()) next = profile;
+  Json next = std::move(settled["profile"]);
 
   Json scored = _scored_ending(character, ending, marks);
   std::string tier = json::get_string(scored, "fulfillment_tier");
@@ -334,10 +410,10 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
                        {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
   for (const Json& e : entries) field.push_back(star_field_entry(e));
   const std::string faction = FactionBackgroundPicker::pick_faction(field);
-  Json star = _owner.settle_past_lives_star_marks(next, faction, character, scored, completed_whole);
+  Json star = _owner._settle_star_mark(next, faction, character, scored, completed_whole);
   const Json& star_marks = json::array_ref(star, "earned");
   if (!star_marks.empty()) {
-    next = json::get_object(star, "profile");
+    next = std::move(star["profile"]);
     marks = SaveManager::_merge_dao_mark_entries(marks, star_marks);
     end_marks = SaveManager::_merge_dao_mark_entries(end_marks, star_marks);
     for (const Json& toast : json::array_ref(star, "meta_unlocks")) meta_unlocks.push_back(toast);
@@ -361,7 +437,9 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
       {"possession_refund", refund},
   };
   next[LAST_SETTLED_LIFE_KEY] = record;
-  if (!_owner.save_user_profile(next)) return Json::object();
+  const std::int64_t settled_balance =
+      json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
+  if (!store.save_settled_profile(std::move(next))) return Json::object();
 
   // Income is reported once it is on disk.
   if (refund_sand > 0)
@@ -373,7 +451,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
         "sand_income",
         Json{{"source", "run_settle"},
              {"sand_amount", sand},
-             {"balance_after", json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand")}});
+             {"balance_after", settled_balance}});
   return record;
 }
 
@@ -475,17 +553,19 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);
-  Json profile = _owner.get_user_profile();
-  Json settled = json::get_object(profile, LAST_SETTLED_LIFE_KEY);
+  // Read in place: the profile is only looked at here.
+  ProfileStore::View profile = _owner.get_user_profile_view();
+  Json settled = json::get_object(*profile, LAST_SETTLED_LIFE_KEY);
   if (json::get_string(settled, "key") != key) {
     // Not settled yet. (A repeat after a failed archive save finds its
     // record and only writes the missing entry.)
+    profile.reset();
     settled = _settle_into_profile(character, ending, event_count, played_event_ids, key,
                                    json::array_ref(*archive, "entries"));
     if (settled.empty()) return false;
-    profile = _owner.get_user_profile();
+    profile = _owner.get_user_profile_view();
   }
-  if (!_write_entry(character, ending, settled, profile, archive, state, damaged)) return false;
+  if (!_write_entry(character, ending, settled, *profile, archive, state, damaged)) return false;
   // The next life is filtered against the one just archived.
   if (RunStateAccess* run = _owner.run_state()) run->forget_recent_run_memory();
   return true;

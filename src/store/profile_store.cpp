@@ -253,6 +253,16 @@ void ProfileStore::_sync_dao_mark_reward_unlocks(Json& profile) const {
   _apply_unlock_flags(profile);
 }
 
+void ProfileStore::_sync_reward_unlocks_of_normalized_marks(Json& profile) const {
+  // The normaliser is idempotent on its own output: the marks stay as they are.
+  const Json& dao = json::object_ref(profile, "dao_marks");
+  std::int64_t lit = static_cast<std::int64_t>(json::object_ref(dao, "nodes").size());
+  Json meta = MPD::normalize_meta_progression(json::object_ref(profile, "meta_progression"),
+                                              json::get_int(dao, "total_points"), lit);
+  profile["meta_progression"] = std::move(meta);
+  _apply_unlock_flags(profile);
+}
+
 Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
 
 Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks) const {
@@ -456,6 +466,16 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   // A copy in memory means the file holds what was read or last written; a
   // file changed by other means drops the copy first. Only without one must
   // the stored file prove it may be replaced.
+  if (!_loaded && !_may_replace_stored_file()) return false;
+  return _write(clean);
+}
+
+bool ProfileStore::save_settled_profile(Json profile) {
+  const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
+  if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
+  // The normaliser skips the stored marks and takes these instead.
+  Json dao = std::move(*stored);
+  Json clean = _normalize_profile(profile, &dao);
   if (!_loaded && !_may_replace_stored_file()) return false;
   return _write(clean);
 }

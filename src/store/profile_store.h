@@ -78,6 +78,9 @@ class ProfileStore {
   // Normalises a copy and writes it. Refuses while the stored file cannot be
   // read, so a profile that may still be intact is never replaced by defaults.
   bool save_user_profile(const Json& profile);
+  // The same for a profile whose Dao marks are the normaliser's own output
+  // (a settlement's): they are taken as they stand, the rest is normalised.
+  bool save_settled_profile(Json profile);
 
   Json get_audio_settings();
   bool save_audio_settings(const Json& settings);
@@ -115,6 +118,8 @@ class ProfileStore {
   Json normalize_profile(const Json& raw) const;
   // Recomputes the six unlock flags from Dao-mark progress and latched keys.
   void _sync_dao_mark_reward_unlocks(Json& profile) const;
+  // The same when the profile's Dao marks are the normaliser's own output.
+  void _sync_reward_unlocks_of_normalized_marks(Json& profile) const;
 
   static Json normalize_audio_settings(const Json& raw);
   static std::string normalize_theme(const Json& theme);

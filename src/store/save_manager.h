@@ -201,12 +201,15 @@ class SaveManager {
   // The core: judges a life on a copy of the profile and returns
   // {profile, earned, run_earned, achieved_epic, meta_unlocks,
   //  reincarnation_sand_earned, fulfillment_tier}. Writes nothing.
-  Json _settle_dao_marks(const Json& profile, const Json& character, const Json& ending,
+  Json _settle_dao_marks(Json profile, const Json& character, const Json& ending,
                          std::int64_t completed_at, std::int64_t event_count = 0, bool grant_sand = false,
                          bool mid_run_only = false, bool compensation = false);
   // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
   Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
                                     const Json& ending, std::int64_t completed_at);
+  // The same, null when no mark is lit (the profile is then not copied).
+  Json _settle_star_mark(const Json& profile, std::string_view star_faction, const Json& character,
+                         const Json& ending, std::int64_t completed_at);
   // Records only, ids trimmed, the first entry of an id wins; deep copies.
   static Json _merge_dao_mark_entries(const Json& existing, const Json& newly_earned);
   // One lit mark as the profile and the archive store it.
@@ -305,6 +308,9 @@ class SaveManager {
   // Whether a progress file stands at `path`, and its removal (true when it
   // is gone); in memory they ask the held texts.
   bool _store_file_present(const std::filesystem::path& path) const;
+  // Whether the in-memory file at `path` is `record` itself (a store's copy
+  // written as it stands), so that copy has one more holder than its readers.
+  bool _memory_file_holds(const std::filesystem::path& path, const Json* record) const;
   bool _remove_store_file(const std::filesystem::path& path, std::error_code& ec);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);

@@ -147,10 +147,10 @@ void SaveManager::_report_settled_marks(const Json& profile) {
 
 // --- the core ---
 
-Json SaveManager::_settle_dao_marks(const Json& profile, const Json& character, const Json& ending,
+Json SaveManager::_settle_dao_marks(Json profile, const Json& character, const Json& ending,
                                     std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
                                     bool mid_run_only, bool compensation) {
-  Json p = profile.is_object() ? profile : Json::object();
+  Json p = profile.is_object() ? std::move(profile) : Json::object();
   Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
   const std::int64_t before = lit_mark_count(dao);
 
@@ -212,7 +212,7 @@ Json SaveManager::_settle_dao_marks(const Json& profile, const Json& character, 
     if (!counts.is_object()) counts = Json::object();
     counts[tier] = saturating_add(json::get_int(counts, tier, 0), 1);
   }
-  _profile->_sync_dao_mark_reward_unlocks(p);
+  _profile->_sync_reward_unlocks_of_normalized_marks(p);
 
   return Json{{"profile", std::move(p)},
               {"earned", std::move(earned)},
@@ -252,7 +252,14 @@ Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
 Json SaveManager::settle_past_lives_star_marks(const Json& profile, std::string_view star_faction,
                                                const Json& character, const Json& ending,
                                                std::int64_t completed_at) {
-  Json empty{{"profile", profile}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}};
+  Json lit = _settle_star_mark(profile, star_faction, character, ending, completed_at);
+  if (!lit.is_null()) return lit;
+  return Json{{"profile", profile}, {"earned", Json::array()}, {"meta_unlocks", Json::array()}};
+}
+
+Json SaveManager::_settle_star_mark(const Json& profile, std::string_view star_faction, const Json& character,
+                                    const Json& ending, std::int64_t completed_at) {
+  const Json empty;
   const std::string faction = text::trim(star_faction);
   if (faction.empty() || !_dao_catalog) return empty;
   const std::string mark_id = json::get_string(_dao_catalog->star_field_faction_nodes(), faction);
@@ -281,7 +288,7 @@ Json SaveManager::settle_past_lives_star_marks(const Json& profile, std::string_
   Json unlocks = _meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
   p["dao_marks"] = std::move(dao);
   p["meta_progression"] = std::move(meta);
-  _profile->_sync_dao_mark_reward_unlocks(p);
+  _profile->_sync_reward_unlocks_of_normalized_marks(p);
   return Json{{"profile", std::move(p)}, {"earned", Json::array({std::move(entry)})}, {"meta_unlocks", std::move(unlocks)}};
 }
 

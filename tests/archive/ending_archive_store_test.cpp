@@ -7,6 +7,7 @@
 #include "archive/archive_support.h"
 #include "core/content.h"
 #include "core/log.h"
+#include "core/sha256.h"
 #include "core/text.h"
 #include "meta/meta_progression_definitions.h"
 #include "meta/run_score_definitions.h"
@@ -133,6 +134,45 @@ TEST_F(EndingArchiveTest, EntryHoldsTheSettledLife) {
   EXPECT_EQ(platform.settled_calls, 1);
   // The next life is filtered against this one.
   EXPECT_EQ(run_state.forgets, 1);
+}
+
+// The life key as archives already store it: the sha256 of the compact text
+// of the sorted copy of {character, ending, event_count}.
+std::string stored_form_of_life_key(const Json& character, const Json& ending, std::int64_t event_count) {
+  Json life{{"character", character}, {"ending", ending}, {"event_count", std::max<std::int64_t>(0, event_count)}};
+  return sha256_hex(SaveManager::_file_order(life).dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
+  struct Case {
+    const char* what;
+    Json character, ending;
+    std::int64_t event_count;
+  };
+  const std::string bad_utf8 = std::string("坏") + "\xff\xfe" + "字";
+  const std::vector<Case> cases = {
+      {"a plain life", character(), ending(), 45},
+      {"keys out of order at every depth",
+       Json{{"z", 1}, {"a", Json{{"y", Json::array({Json{{"q", 1}, {"b", 2}}, Json::array()})}, {"c", Json::object()}}}},
+       Json{{"type", "x"}, {"base_type", "y"}},
+       3},
+      {"keys and texts that need escaping",
+       Json{{"引\"号", "a\\b"}, {"tab\tkey", "line\nbreak"}, {std::string("\x01ctl"), std::string("\x1f")},
+            {"del\x7f", "é 仙"}},
+       Json{{"title", bad_utf8}, {bad_utf8, 1}},
+       0},
+      {"numbers", Json{{"real", 0.1}, {"big", 1e300}, {"negative_zero", -0.0}, {"whole_real", 3.0},
+                      {"small", 1.5e-7}, {"max", std::numeric_limits<std::uint64_t>::max()},
+                      {"min", std::numeric_limits<std::int64_t>::min()}},
+       Json{{"score", -12}, {"ok", true}, {"none", nullptr}},
+       7},
+      {"a negative event count counts as none", character(), ending(), -5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(EndingArchiveStore::life_key(c.character, c.ending, c.event_count),
+              stored_form_of_life_key(c.character, c.ending, c.event_count));
+  }
 }
 
 TEST_F(EndingArchiveTest, EmptyRecordsChangeNothing) {

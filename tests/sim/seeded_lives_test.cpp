@@ -12,10 +12,12 @@
 #include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/sha256.h"
 #include "debug/simulation_runner.h"
 #include "core/text_variant.h"
 #include "state/game_state.h"
 #include "services/services.h"
+#include "store/ending_archive_store.h"
 #include "store/profile_store.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
@@ -119,6 +121,42 @@ TEST(SeededLives, CarriedProfileHeldIsWhatItsFileReadsAs) {
                EXPECT_EQ(SaveManager::_to_file_text(held), SaveManager::_to_file_text(written));
              });
   EXPECT_GT(lives_with_marks, 0);
+}
+
+// Carried lives keep the key their archive records were settled with: the
+// sha256 of the sorted copy's compact text, as archives already store it.
+TEST(SeededLives, CarriedLifeKeyIsTheStoredFormsKey) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  seed_global_rng(7);
+  TextVariantRng::reseed(7);
+  SimulationRunner runner;
+  runner.set_carry_memory(true);
+  int compared = 0;
+  std::string previous_key;
+  runner.run(5, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
+             [&](GameState& state, const Json&) {
+               // The life before this one was archived under its key.
+               const ProfileStore::View profile = Services::current()->save_manager().get_user_profile_view();
+               const std::string settled =
+                   json::get_string(json::object_ref(*profile, EndingArchiveStore::LAST_SETTLED_LIFE_KEY), "key");
+               if (!previous_key.empty()) EXPECT_EQ(settled, previous_key);
+               if (!state.is_game_active()) {
+                 const Json character = state.get_character();
+                 const Json ending = state.get_last_ending();
+                 const std::int64_t count = state.get_run_event_count();
+                 Json life{{"character", character}, {"ending", ending}, {"event_count", std::max<std::int64_t>(0, count)}};
+                 const std::string stored =
+                     sha256_hex(SaveManager::_file_order(life).dump(-1, ' ', false, Json::error_handler_t::replace));
+                 EXPECT_EQ(EndingArchiveStore::life_key(character, ending, count), stored);
+                 previous_key = stored;
+                 ++compared;
+               } else {
+                 previous_key.clear();
+               }
+             });
+  EXPECT_GT(compared, 2);
 }
 
 }  // namespace
