@@ -22,7 +22,11 @@ std::shared_ptr<Json> ProfileStore::_copy_to_edit(std::shared_ptr<Json>& shared)
         _written_with_catalog != _owner.dao_mark_catalog() || _written_with_whispers != _owner.first_whispers())
       return nullptr;
   }
-  if (_loaded.use_count() == 1) return std::move(_loaded);
+  // In memory the file may be this very copy (written as it stands): it
+  // follows the edit, which is written at once.
+  const long holders =
+      _loaded.use_count() - (_owner._memory_file_holds(_owner._user_profile_path(), _loaded.get()) ? 1 : 0);
+  if (holders == 1) return std::move(_loaded);
   // A reader holds this copy and must go on seeing it as it was.
   shared = _loaded;
   return std::make_shared<Json>(*_loaded);
@@ -35,8 +39,9 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
   stamp = _owner._now();
   // Writing forgets the copy in memory; this store puts back the right one.
   _loaded.reset();
-  if (_owner.write_store_record(_owner._user_profile_path(),
-                                std::make_shared<const Json>(SaveManager::_file_order(*edited)), true)) {
+  // The copy itself is the record: a disk write sorts it into its text, and in
+  // memory the file is this copy, its text made only if it is ever read.
+  if (_owner.write_store_record(_owner._user_profile_path(), edited, false)) {
     _keep_written(std::move(edited));
     return true;
   }

@@ -234,6 +234,12 @@ bool SaveManager::_store_file_present(const fs::path& path) const {
   return _in_memory ? _memory_files.contains(path.string()) : path_present(path);
 }
 
+bool SaveManager::_memory_file_holds(const fs::path& path, const Json* record) const {
+  if (!_in_memory) return false;
+  const auto it = _memory_files.find(path.string());
+  return it != _memory_files.end() && it->second.record.get() == record;
+}
+
 bool SaveManager::_remove_store_file(const fs::path& path, std::error_code& ec) {
   ec.clear();
   if (_in_memory) {
