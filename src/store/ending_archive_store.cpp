@@ -494,7 +494,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   if (archive_copy == _held && _held_in_file_order) {
     // The copy in memory is in file order: the entry joins it in file order
     // and the copy is written as it stands, the old lives never copied.
-    entries.insert(entries.begin(), SaveManager::_file_order(entry));
+    entries.insert(entries.begin(), SaveManager::_into_file_order(std::move(entry)));
     std::vector<Json> dropped;
     while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS) {
       dropped.push_back(std::move(entries.back()));

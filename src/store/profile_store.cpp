@@ -420,7 +420,7 @@ bool ProfileStore::_may_replace_stored_file() {
   return true;
 }
 
-bool ProfileStore::_write(const Json& clean) {
+bool ProfileStore::_write(Json clean) {
   // A newer build's profile is kept aside once, before this one replaces it.
   if (!_newer_text.empty()) {
     if (!_back_up_damaged_file(_newer_text, true)) return false;
@@ -429,28 +429,25 @@ bool ProfileStore::_write(const Json& clean) {
   // The writer forgets the copy of every profile it writes.
   std::shared_ptr<Json> before = _loaded;
   const bool before_is_written = _loaded_is_written;
-  // One sorted copy serves the file's text and the copy kept in memory.
-  const auto ordered = std::make_shared<const Json>(SaveManager::_file_order(clean));
+  // The Dao-mark normaliser is idempotent on its own output, so its second
+  // pass over the sorted record only restores the normaliser's key order: the
+  // marks keep their sorted order, the rest is the clean record's.
+  const Json& dao = json::object_ref(clean, "dao_marks");
+  Json again{{"total_points", json::find(dao, "total_points") ? dao.at("total_points") : Json(0)},
+             {"nodes", nullptr},
+             {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? dao.at("unlocked_rewards") : Json::array()},
+             {"axis_points", json::object_ref(dao, "axis_points")}};
+  // The clean record, sorted, serves the file's text and the copy kept in memory.
+  const auto ordered = std::make_shared<const Json>(SaveManager::_into_file_order(std::move(clean)));
   if (!_owner.write_store_record(_owner._user_profile_path(), ordered, true)) {
     _loaded = std::move(before);
     _loaded_is_written = before_is_written;
     return false;
   }
   // What a read of the new file would give, key order included.
-  _keep_written(std::make_shared<Json>(_renormalize_written(clean, *ordered)));
+  again["nodes"] = json::object_ref(json::object_ref(*ordered, "dao_marks"), "nodes");
+  _keep_written(std::make_shared<Json>(_normalize_profile(*ordered, &again)));
   return true;
-}
-
-Json ProfileStore::_renormalize_written(const Json& clean, const Json& ordered) const {
-  // The Dao-mark normaliser is idempotent on its own output, so its second
-  // pass over the sorted copy only restores the normaliser's key order: the
-  // marks keep their sorted order, the rest is the clean record's.
-  const Json& dao = json::object_ref(clean, "dao_marks");
-  Json again{{"total_points", json::find(dao, "total_points") ? dao.at("total_points") : Json(0)},
-             {"nodes", json::object_ref(json::object_ref(ordered, "dao_marks"), "nodes")},
-             {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? dao.at("unlocked_rewards") : Json::array()},
-             {"axis_points", json::object_ref(dao, "axis_points")}};
-  return _normalize_profile(ordered, &again);
 }
 
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
@@ -467,7 +464,7 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   // file changed by other means drops the copy first. Only without one must
   // the stored file prove it may be replaced.
   if (!_loaded && !_may_replace_stored_file()) return false;
-  return _write(clean);
+  return _write(std::move(clean));
 }
 
 bool ProfileStore::save_settled_profile(Json profile) {
@@ -477,7 +474,7 @@ bool ProfileStore::save_settled_profile(Json profile) {
   Json dao = std::move(*stored);
   Json clean = _normalize_profile(profile, &dao);
   if (!_loaded && !_may_replace_stored_file()) return false;
-  return _write(clean);
+  return _write(std::move(clean));
 }
 
 bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_profile())); }

@@ -136,11 +136,9 @@ class ProfileStore {
   bool _back_up_damaged_file(const std::string& text, bool newer = false);
   // Writes a normalised record; on success it becomes the copy in memory,
   // on failure the copy stays what it was.
-  bool _write(const Json& clean);
+  bool _write(Json clean);
   // `normalize_profile`, given the record's already normalised Dao marks.
   Json _normalize_profile(const Json& raw, Json* dao_marks) const;
-  // What `normalize_profile` gives for `ordered`, the sorted copy of `clean`.
-  Json _renormalize_written(const Json& clean, const Json& ordered) const;
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is

@@ -96,6 +96,31 @@ Json sorted_copy(const Json& v) {
   return v;
 }
 
+// The same order given to a record that is no longer needed as it was: its
+// values are moved, never copied.
+void sort_in_place(Json& v) {
+  if (v.is_object()) {
+    Json::object_t& in = v.get_ref<Json::object_t&>();
+    const auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (std::is_sorted(in.begin(), in.end(), by_key)) {
+      for (auto& entry : in) sort_in_place(entry.second);
+      return;
+    }
+    Json::object_t::Container entries(std::make_move_iterator(in.begin()), std::make_move_iterator(in.end()));
+    std::sort(entries.begin(), entries.end(), by_key);
+    Json::object_t sorted;
+    sorted.reserve(entries.size());
+    for (auto& entry : entries) {
+      sort_in_place(entry.second);
+      sorted.emplace(std::move(entry.first), std::move(entry.second));
+    }
+    in = std::move(sorted);
+    return;
+  }
+  if (v.is_array())
+    for (Json& e : v) sort_in_place(e);
+}
+
 const char* tf(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
@@ -173,6 +198,11 @@ double SaveManager::_now() const {
 }
 
 Json SaveManager::_file_order(const Json& record) { return sorted_copy(record); }
+
+Json SaveManager::_into_file_order(Json&& record) {
+  sort_in_place(record);
+  return std::move(record);
+}
 
 std::string SaveManager::_to_file_text(const Json& record) { return _ordered_file_text(sorted_copy(record)); }
 

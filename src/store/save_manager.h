@@ -318,6 +318,8 @@ class SaveManager {
   static std::string _ordered_file_text(const Json& ordered);
   // A copy with every object's keys in ascending order, as the files hold them.
   static Json _file_order(const Json& record);
+  // The same order, given to the record itself.
+  static Json _into_file_order(Json&& record);
   // The flow part of the run save last restored.
   Json& _pending_flow_data() { return _pending_flow; }
   void _set_last_error(const std::string& text) { _last_error = text; }
