@@ -58,6 +58,34 @@ Json to_array(std::vector<std::string> list) {
   return out;
 }
 
+// Whether trimming leaves the text as it is; ASCII ids are told by their ends.
+bool is_trimmed(const std::string& s) {
+  const auto ascii_space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return !ascii_space(static_cast<unsigned char>(s.front())) && !ascii_space(static_cast<unsigned char>(s.back()));
+  return text::trim(s) == s;
+}
+
+// Whether `clean_text_list` would give the list back as it is: texts only,
+// trimmed, none empty, none twice.
+bool is_clean_text_list(const Json& list) {
+  if (!list.is_array()) return false;
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(list.size());
+  for (const Json& v : list) {
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.empty() || !is_trimmed(s) || !seen.insert(s).second) return false;
+  }
+  return true;
+}
+
+// `to_array(clean_text_list(stored))`, without rebuilding a list that is clean already.
+Json clean_text_array(const Json* stored) {
+  if (stored && is_clean_text_list(*stored)) return *stored;
+  return to_array(clean_text_list(stored));
+}
+
 // Counter maps: names as text, counts whole and never below 0.
 Json clean_count_map(const Json* stored) {
   Json out = Json::object();
@@ -288,7 +316,7 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks) const {
   p["audio"] = normalize_audio_settings(json::object_ref(src, "audio"));
   p["dao_marks"] = dao_marks ? std::move(*dao_marks) : normalize_dao_mark_profile(json::object_ref(src, "dao_marks"));
   // 5.
-  p["seen_event_ids"] = to_array(clean_text_list(json::find(src, "seen_event_ids")));
+  p["seen_event_ids"] = clean_text_array(json::find(src, "seen_event_ids"));
   std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
   if (const FirstWhisperView* table = _owner.first_whispers())
     std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
@@ -315,10 +343,11 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks) const {
   // 6.
   p.erase("dream_codex");
   // 7.
-  std::vector<std::string> recent = clean_text_list(json::find(src, "recent_run_event_ids"));
-  if (recent.size() > static_cast<std::size_t>(RECENT_CAP)) recent.resize(RECENT_CAP);
+  Json recent = clean_text_array(json::find(src, "recent_run_event_ids"));
+  if (recent.size() > static_cast<std::size_t>(RECENT_CAP))
+    recent.get_ref<Json::array_t&>().resize(static_cast<std::size_t>(RECENT_CAP));
   std::int64_t len = static_cast<std::int64_t>(recent.size());
-  p["recent_run_event_ids"] = to_array(std::move(recent));
+  p["recent_run_event_ids"] = std::move(recent);
   p["recent_run_boundary"] = json::has(src, "recent_run_boundary")
                                  ? clamp_low_first<std::int64_t>(json::get_int(src, "recent_run_boundary", 0), 0, len)
                                  : len;
@@ -569,20 +598,27 @@ bool ProfileStore::is_first_whisper_shown(std::string_view id) {
 
 std::int64_t ProfileStore::merge_seen_event_ids(Json& profile,
                                                 const std::vector<std::string>& played_ids) {
-  std::vector<std::string> seen = clean_text_list(json::find(profile, "seen_event_ids"));
-  // Room for every id up front, so the views the set holds into `seen` stay put.
-  seen.reserve(seen.size() + played_ids.size());
-  std::unordered_set<std::string_view> known(seen.begin(), seen.end());
+  // A clean stored list is taken over as it stands; its place is filled again below.
+  const auto stored = profile.is_object() ? profile.find("seen_event_ids") : profile.end();
+  Json seen = stored == profile.end() ? Json::array()
+              : is_clean_text_list(*stored) ? std::move(*stored)
+                                            : to_array(clean_text_list(&*stored));
+  Json::array_t& list = seen.get_ref<Json::array_t&>();
+  // Room for every id up front; the views the set holds are into the texts themselves.
+  list.reserve(list.size() + played_ids.size());
+  std::unordered_set<std::string_view> known;
+  known.reserve(list.size() + played_ids.size());
+  for (const Json& id : list) known.insert(id.get_ref<const std::string&>());
   std::int64_t added = 0;
   for (const auto& raw : played_ids) {
     std::string id = text::trim(raw);
     if (id.empty() || starts_with_at(id) || known.contains(id)) continue;
-    seen.push_back(std::move(id));
-    known.insert(seen.back());
+    list.emplace_back(std::move(id));
+    known.insert(list.back().get_ref<const std::string&>());
     ++added;
   }
   known.clear();
-  profile["seen_event_ids"] = to_array(std::move(seen));
+  profile["seen_event_ids"] = std::move(seen);
   return added;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "core/text.h"
 #include "services/save_fakes.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
@@ -199,6 +200,42 @@ TEST_F(ProfileStoreTest, SeenIdsCountOnlyFirstSightings) {
   EXPECT_EQ(added, 2);
   EXPECT_EQ(strings(profile["seen_event_ids"]),
             (std::vector<std::string>{"qi_a", "qi_b", "qi_c", "qi_d"}));
+}
+
+// A list already clean is taken as it stands; any other is cleaned, for the
+// normaliser and for the merge alike.
+TEST_F(ProfileStoreTest, EventIdListsAreCleanedUnlessCleanAlready) {
+  struct Case {
+    const char* what;
+    Json stored;
+    std::vector<std::string> cleaned;
+  };
+  const std::string bad_utf8 = std::string("qi_") + "\xff";
+  const std::vector<Case> cases = {
+      {"clean ids", {"qi_a", "qi_b", "仙路"}, {"qi_a", "qi_b", "仙路"}},
+      {"ascii spaces at the ends", {"qi_a", "\tqi_b", "qi_c\n"}, {"qi_a", "qi_b", "qi_c"}},
+      {"a wide space at the end", {"qi_a", "仙路\u3000"}, {"qi_a", "仙路"}},
+      {"a repeat and an empty text", {"qi_a", "", "qi_b", "qi_a"}, {"qi_a", "qi_b"}},
+      {"a repeat once trimmed", {"qi_a", " qi_a"}, {"qi_a"}},
+      {"a number", {"qi_a", 7}, {"qi_a", "7"}},
+      {"not a list", Json::object(), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json raw = sm.get_user_profile();
+    raw["seen_event_ids"] = c.stored;
+    raw["recent_run_event_ids"] = c.stored;
+    const Json clean = store().normalize_profile(raw);
+    EXPECT_EQ(strings(clean["seen_event_ids"]), c.cleaned);
+    EXPECT_EQ(strings(clean["recent_run_event_ids"]), c.cleaned);
+    EXPECT_EQ(store().merge_seen_event_ids(raw, {}), 0);
+    EXPECT_EQ(strings(raw["seen_event_ids"]), c.cleaned);
+  }
+  // A text that is not whole UTF-8 is cleaned as trimming reads it, never kept as stored.
+  Json raw = sm.get_user_profile();
+  raw["seen_event_ids"] = Json::array({bad_utf8});
+  EXPECT_EQ(strings(store().normalize_profile(raw)["seen_event_ids"]),
+            (std::vector<std::string>{text::trim(bad_utf8)}));
 }
 
 TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
