@@ -381,13 +381,25 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 
   // The refund joins the same save as the settlement, exempt from the cap:
   // credited exactly when the life is.
-  Json profile = _owner.get_user_profile();
+  ProfileStore::View held = _owner.get_user_profile_view();
+  const bool marks_normalized = store.marks_normalized_in(held);
+  Json profile = *held;
+  held.reset();
   Json& meta = json::ensure_object(profile, "meta_progression");
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
   meta["reincarnation_sand"] = balance;
 
   // The settlement works on this copy; its result holds the settled profile.
-  Json settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
+  // Marks the store normalised are not normalised again (the normaliser is
+  // idempotent on its own output).
+  Json settled;
+  if (marks_normalized) {
+    Json dao = std::move(profile["dao_marks"]);
+    settled = _owner._settle_normalized_dao_marks(std::move(profile), std::move(dao), character, ending,
+                                                  completed_whole, event_count, true, false, false);
+  } else {
+    settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
+  }
   const Json* run_earned = json::find(settled, "run_earned");
   Json marks = (run_earned && run_earned->is_array()) ? *run_earned : json::get_array(settled, "earned");
   Json end_marks = json::get_array(settled, "earned");

@@ -479,6 +479,8 @@ bool ProfileStore::_write(Json clean) {
   return true;
 }
 
+const DaoMarkCatalogView* ProfileStore::_owner_catalog() const { return _owner.dao_mark_catalog(); }
+
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   _loaded = std::move(written);
   _loaded_is_written = true;

@@ -69,6 +69,11 @@ class ProfileStore {
   // The same record without copying it; after the first successful load it
   // never touches the file.
   View get_user_profile_view();
+  // Whether `profile` is the copy in memory as this store wrote it with the
+  // current catalogue: its Dao marks are then the normaliser's own output.
+  bool marks_normalized_in(const View& profile) const {
+    return profile && profile == _loaded && _loaded_is_written && _written_with_catalog == _owner_catalog();
+  }
   // Forgets the copy in memory, so the next read loads the file (the file was
   // replaced from outside, or all data was deleted).
   void forget_loaded_copy() {
@@ -160,6 +165,8 @@ class ProfileStore {
                      const std::function<void(Json&)>& undo);
   // The whole save a small save takes when the copy cannot be edited.
   bool _save_whole(const std::function<void(Json&)>& change);
+
+  const DaoMarkCatalogView* _owner_catalog() const;
 
   SaveManager& _owner;
   // What the disk holds, normalised; empty until a read or save succeeded.

@@ -204,6 +204,11 @@ class SaveManager {
   Json _settle_dao_marks(Json profile, const Json& character, const Json& ending,
                          std::int64_t completed_at, std::int64_t event_count = 0, bool grant_sand = false,
                          bool mid_run_only = false, bool compensation = false);
+  // The same for a profile object whose Dao marks are given apart, as the
+  // normaliser leaves them (the profile's own entry is then not read).
+  Json _settle_normalized_dao_marks(Json profile, Json dao_marks, const Json& character, const Json& ending,
+                                    std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
+                                    bool mid_run_only, bool compensation);
   // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
   Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
                                     const Json& ending, std::int64_t completed_at);

@@ -152,6 +152,13 @@ Json SaveManager::_settle_dao_marks(Json profile, const Json& character, const J
                                     bool mid_run_only, bool compensation) {
   Json p = profile.is_object() ? std::move(profile) : Json::object();
   Json dao = _profile->normalize_dao_mark_profile(json::object_ref(p, "dao_marks"));
+  return _settle_normalized_dao_marks(std::move(p), std::move(dao), character, ending, completed_at, event_count,
+                                      grant_sand, mid_run_only, compensation);
+}
+
+Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
+                                               std::int64_t completed_at, std::int64_t event_count,
+                                               bool grant_sand, bool mid_run_only, bool compensation) {
   const std::int64_t before = lit_mark_count(dao);
 
   const Json snapshot = judging_snapshot(character, p);

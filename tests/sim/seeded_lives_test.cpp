@@ -123,6 +123,37 @@ TEST(SeededLives, CarriedProfileHeldIsWhatItsFileReadsAs) {
   EXPECT_GT(lives_with_marks, 0);
 }
 
+// The held profile's Dao marks are the normaliser's own output while the
+// store says so: settling a carried life on them as they stand gives what
+// settling after normalising them again gives.
+TEST(SeededLives, CarriedHeldMarksSettleAsNormalisedOnes) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  seed_global_rng(11);
+  TextVariantRng::reseed(11);
+  SimulationRunner runner;
+  runner.set_carry_memory(true);
+  int compared = 0;
+  runner.run(5, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
+             [&](GameState& state, const Json&) {
+               SaveManager& saves = Services::current()->save_manager();
+               const ProfileStore::View held = saves.get_user_profile_view();
+               if (!saves.profile_store().marks_normalized_in(held) || state.is_game_active()) return;
+               Json as_stored = *held;
+               Json marks = std::move(as_stored["dao_marks"]);
+               const Json given = saves._settle_normalized_dao_marks(std::move(as_stored), std::move(marks),
+                                                                     state.get_character(), state.get_last_ending(),
+                                                                     1234, state.get_run_event_count(), true, false,
+                                                                     false);
+               const Json again = saves._settle_dao_marks(*held, state.get_character(), state.get_last_ending(), 1234,
+                                                          state.get_run_event_count(), true);
+               EXPECT_EQ(given.dump(), again.dump());
+               if (!json::object_ref(json::object_ref(*held, "dao_marks"), "nodes").empty()) ++compared;
+             });
+  EXPECT_GT(compared, 1);
+}
+
 // Carried lives keep the key their archive records were settled with: the
 // sha256 of the sorted copy's compact text, as archives already store it.
 TEST(SeededLives, CarriedLifeKeyIsTheStoredFormsKey) {
