@@ -187,7 +187,8 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
       earned.push_back(std::move(entry));
     }
   }
-  dao = _profile->normalize_dao_mark_profile(dao);
+  // The marks came normalised: only newly lit ones change what the normaliser gives.
+  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile(dao);
   const std::int64_t after = lit_mark_count(dao);
 
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),

@@ -125,7 +125,8 @@ TEST(SeededLives, CarriedProfileHeldIsWhatItsFileReadsAs) {
 
 // The held profile's Dao marks are the normaliser's own output while the
 // store says so: settling a carried life on them as they stand gives what
-// settling after normalising them again gives.
+// settling after normalising them again gives, and leaves marks the
+// normaliser would not change.
 TEST(SeededLives, CarriedHeldMarksSettleAsNormalisedOnes) {
   test::TempDir data;
   LogCapture quiet;
@@ -149,6 +150,9 @@ TEST(SeededLives, CarriedHeldMarksSettleAsNormalisedOnes) {
                const Json again = saves._settle_dao_marks(*held, state.get_character(), state.get_last_ending(), 1234,
                                                           state.get_run_event_count(), true);
                EXPECT_EQ(given.dump(), again.dump());
+               // What the settlement leaves is the normaliser's own output, whether or not a mark was lit.
+               const Json& settled = json::object_ref(json::object_ref(given, "profile"), "dao_marks");
+               EXPECT_EQ(saves.profile_store().normalize_dao_mark_profile(settled).dump(), settled.dump());
                if (!json::object_ref(json::object_ref(*held, "dao_marks"), "nodes").empty()) ++compared;
              });
   EXPECT_GT(compared, 1);
