@@ -74,6 +74,34 @@ Json first_five(const Json& entries) {
 
 }  // namespace
 
+namespace {
+
+// The score of a life, and for an endgame type the challenge record it comes from.
+std::int64_t score_of(const Json& c, const Json& e, const Json& marks, std::int64_t age, Json* challenge) {
+  const std::string type = json::get_string(e, "type");
+  if (listed(ENDGAME_CHALLENGE_TYPES, type)) {
+    Json evaluated = _challenge_evaluate(c, type);
+    const std::int64_t score = json::get_int(evaluated, "score");
+    if (challenge) *challenge = std::move(evaluated);
+    return score;
+  }
+  std::int64_t score = _realm_score(json::get_int(c, "realm")) + _ending_score(type) + _dao_mark_score(marks) +
+                       _age_score(age) + _karma_score(c);
+  score = clamp_low_first<std::int64_t>(score, 0, 100);
+  score = std::max(score, _ending_floor(type));
+  std::string tier = json::get_string(e, "fulfillment_tier");
+  if (tier.empty()) tier = FulfillmentTierDefinitions::evaluate_tier(c, e, marks);
+  return std::max(score, FulfillmentTierDefinitions::get_score_floor(tier));
+}
+
+}  // namespace
+
+std::int64_t score_run(const Json& character, const Json& ending, const Json& dao_marks, std::int64_t age) {
+  return score_of(character.is_object() ? character : json::empty_object(),
+                  ending.is_object() ? ending : json::empty_object(),
+                  dao_marks.is_array() ? dao_marks : json::empty_array(), age, nullptr);
+}
+
 Json evaluate_run(const Json& character, const Json& ending, const Json& dao_marks, std::int64_t age) {
   const Json& c = character.is_object() ? character : json::empty_object();
   const Json& e = ending.is_object() ? ending : json::empty_object();
@@ -81,20 +109,8 @@ Json evaluate_run(const Json& character, const Json& ending, const Json& dao_mar
   const std::string type = json::get_string(e, "type");
 
   Json settlement = Json::object();
-  std::int64_t score = 0;
   Json challenge;
-  if (listed(ENDGAME_CHALLENGE_TYPES, type)) {
-    challenge = _challenge_evaluate(c, type);
-    score = json::get_int(challenge, "score");
-  } else {
-    score = _realm_score(json::get_int(c, "realm")) + _ending_score(type) + _dao_mark_score(marks) +
-            _age_score(age) + _karma_score(c);
-    score = clamp_low_first<std::int64_t>(score, 0, 100);
-    score = std::max(score, _ending_floor(type));
-    std::string tier = json::get_string(e, "fulfillment_tier");
-    if (tier.empty()) tier = FulfillmentTierDefinitions::evaluate_tier(c, e, marks);
-    score = std::max(score, FulfillmentTierDefinitions::get_score_floor(tier));
-  }
+  const std::int64_t score = score_of(c, e, marks, age, &challenge);
   settlement["score"] = score;
   settlement["grade"] = _grade(score);
   settlement["percentile"] = score_to_percentile(score);

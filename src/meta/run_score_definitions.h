@@ -72,6 +72,8 @@ const std::vector<std::pair<std::string_view, std::string_view>>& COMMENT_FAMILI
 // The settlement {score, grade, percentile, key_tags, key_tag_entries,
 // key_possession_entries, short_comment, challenge (endgame types only)}.
 Json evaluate_run(const Json& character, const Json& ending, const Json& dao_marks, std::int64_t age);
+// Its score alone.
+std::int64_t score_run(const Json& character, const Json& ending, const Json& dao_marks, std::int64_t age);
 // Share of lives the score beats, 1.0..99.9.
 double score_to_percentile(std::int64_t score);
 // Up to two tags, possessions up to four names, then the best mark's title.

@@ -184,10 +184,9 @@ std::shared_ptr<Json> EndingArchiveStore::_current(FileState& state, std::string
     if (!archive_record(ending) || ending->contains("score_ver")) continue;
     if (const Json* character = json::find(entry, "character"); archive_record(character)) {
       const Json* marks = json::find(entry, "dao_marks_earned");
-      Json settlement = RunScoreDefinitions::evaluate_run(*character, *ending,
+      (*ending)["score"] = RunScoreDefinitions::score_run(*character, *ending,
                                                           (marks && marks->is_array()) ? *marks : Json::array(),
                                                           json::get_int(*character, "age", 0));
-      (*ending)["score"] = json::get_int(settlement, "score", 0);
     }
     (*ending)["score_ver"] = SCORE_VERSION;
     changed = true;
@@ -362,10 +361,8 @@ std::string EndingArchiveStore::life_key(const Json& character, const Json& endi
 
 Json EndingArchiveStore::_scored_ending(const Json& character, const Json& ending, const Json& dao_marks) {
   Json out = ending;
-  if (!out.contains("score")) {
-    Json settlement = RunScoreDefinitions::evaluate_run(character, out, dao_marks, json::get_int(character, "age", 0));
-    out["score"] = json::get_int(settlement, "score", 0);
-  }
+  if (!out.contains("score"))
+    out["score"] = RunScoreDefinitions::score_run(character, out, dao_marks, json::get_int(character, "age", 0));
   out["score_ver"] = SCORE_VERSION;
   return out;
 }
