@@ -293,7 +293,7 @@ void ProfileStore::_sync_reward_unlocks_of_normalized_marks(Json& profile) const
 
 Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
 
-Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks) const {
+Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   // 1-2. Defaults, then every stored key but the four rebuilt below.
   Json p = default_profile();
@@ -316,7 +316,12 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks) const {
   p["audio"] = normalize_audio_settings(json::object_ref(src, "audio"));
   p["dao_marks"] = dao_marks ? std::move(*dao_marks) : normalize_dao_mark_profile(json::object_ref(src, "dao_marks"));
   // 5.
-  p["seen_event_ids"] = clean_text_array(json::find(src, "seen_event_ids"));
+  // Lists known clean are taken as they stand (cleaning gives them back unchanged).
+  const auto id_list = [&](const char* key) {
+    const Json* stored = json::find(src, key);
+    return id_lists_clean && stored && stored->is_array() ? *stored : clean_text_array(stored);
+  };
+  p["seen_event_ids"] = id_list("seen_event_ids");
   std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
   if (const FirstWhisperView* table = _owner.first_whispers())
     std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
@@ -343,7 +348,7 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks) const {
   // 6.
   p.erase("dream_codex");
   // 7.
-  Json recent = clean_text_array(json::find(src, "recent_run_event_ids"));
+  Json recent = id_list("recent_run_event_ids");
   if (recent.size() > static_cast<std::size_t>(RECENT_CAP))
     recent.get_ref<Json::array_t&>().resize(static_cast<std::size_t>(RECENT_CAP));
   std::int64_t len = static_cast<std::int64_t>(recent.size());
@@ -475,7 +480,8 @@ bool ProfileStore::_write(Json clean) {
   }
   // What a read of the new file would give, key order included.
   again["nodes"] = json::object_ref(json::object_ref(*ordered, "dao_marks"), "nodes");
-  _keep_written(std::make_shared<Json>(_normalize_profile(*ordered, &again)));
+  // The clean record's id lists are the normaliser's own, and sorting keeps every list's order.
+  _keep_written(std::make_shared<Json>(_normalize_profile(*ordered, &again, true)));
   return true;
 }
 
@@ -503,7 +509,7 @@ bool ProfileStore::save_settled_profile(Json profile) {
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
   Json dao = std::move(*stored);
-  Json clean = _normalize_profile(profile, &dao);
+  Json clean = _normalize_profile(profile, &dao, true);
   if (!_loaded && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
 }

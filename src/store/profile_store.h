@@ -84,7 +84,8 @@ class ProfileStore {
   // read, so a profile that may still be intact is never replaced by defaults.
   bool save_user_profile(const Json& profile);
   // The same for a profile whose Dao marks are the normaliser's own output
-  // (a settlement's): they are taken as they stand, the rest is normalised.
+  // and whose event-id lists are as the two merges below leave them (a
+  // settlement's): they are taken as they stand, the rest is normalised.
   bool save_settled_profile(Json profile);
 
   Json get_audio_settings();
@@ -143,7 +144,8 @@ class ProfileStore {
   // on failure the copy stays what it was.
   bool _write(Json clean);
   // `normalize_profile`, given the record's already normalised Dao marks.
-  Json _normalize_profile(const Json& raw, Json* dao_marks) const;
+  // `id_lists_clean`: the seen and recent event ids are clean already (trimmed, unique, none empty).
+  Json _normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean = false) const;
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is
