@@ -481,10 +481,11 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   Json life = character;
   life["dao_marks_earned"] = marks;
 
+  // The life takes its place in the entry once the biography has read it.
   Json entry{{"id", id},
              {"completed_at_unix", json::get_real(settled, "completed_at_unix")},
              {"event_count", json::get_int(settled, "event_count")},
-             {"character", life},
+             {"character", nullptr},
              {"ending", scored}};
   // Until the biography builder registers, readers find no biography keys.
   if (const BiographyWriter* writer = _owner.biography_writer()) {
@@ -492,6 +493,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
     entry["biography_narrative"] = writer->build_narrative(life, scored);
     entry["biography_chronicle"] = writer->build_chronicle(life, scored);
   }
+  entry["character"] = std::move(life);
   entry["dao_marks_earned"] = marks;
   for (const char* key : {"dao_marks_end_earned", "dao_marks_end_epic_achieved", "meta_unlocks_earned"})
     entry[key] = json::get_array(settled, key);
