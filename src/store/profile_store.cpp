@@ -117,6 +117,23 @@ std::string error_code_text(int code) { return std::to_string(code); }
 
 Json ProfileStore::default_profile() const {
   double now = _owner._now();
+  // Every save normalises onto the defaults: but for its two times they
+  // follow only the catalogue and the starting sand, so they are made once.
+  const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
+  const std::int64_t sand = MPD::initial_reincarnation_sand();
+  if (_defaults.is_null() || _defaults_catalog != catalog || _defaults_sand != sand) {
+    _defaults = _build_default_profile();
+    _defaults_catalog = catalog;
+    _defaults_sand = sand;
+  }
+  Json profile = _defaults;
+  profile["created_at_unix"] = now;
+  profile["updated_at_unix"] = now;
+  return profile;
+}
+
+Json ProfileStore::_build_default_profile() const {
+  const double now = 0;
   Json unlocks = Json::object();
   for (auto flag : UNLOCK_FLAGS) unlocks[std::string(flag)] = false;
   Json profile{

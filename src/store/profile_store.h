@@ -169,6 +169,8 @@ class ProfileStore {
   bool _save_whole(const std::function<void(Json&)>& change);
 
   const DaoMarkCatalogView* _owner_catalog() const;
+  // The defaults with both times 0.
+  Json _build_default_profile() const;
 
   SaveManager& _owner;
   // What the disk holds, normalised; empty until a read or save succeeded.
@@ -180,6 +182,10 @@ class ProfileStore {
   // kept aside before the first write replaces it.
   std::string _newer_text;
   const DaoMarkCatalogView* _written_with_catalog = nullptr;
+  // The defaults as last made, and what they were made with.
+  mutable Json _defaults;
+  mutable const DaoMarkCatalogView* _defaults_catalog = nullptr;
+  mutable std::int64_t _defaults_sand = 0;
   const FirstWhisperView* _written_with_whispers = nullptr;
 };
 

@@ -238,6 +238,32 @@ TEST_F(ProfileStoreTest, EventIdListsAreCleanedUnlessCleanAlready) {
             (std::vector<std::string>{text::trim(bad_utf8)}));
 }
 
+// The defaults are made once per catalogue, and every profile made from them
+// takes the clock's time.
+TEST_F(ProfileStoreTest, DefaultsFollowTheCatalogueAndTheClock) {
+  struct RewardsFromNothing : DaoMarkCatalogView {
+    Json get_node(const std::string&) const override { return Json::object(); }
+    std::vector<std::string> get_unlocked_rewards(std::int64_t) const override { return {"starter_reward"}; }
+    std::vector<std::string> lifespan_natural_endings() const override { return {}; }
+  };
+  double now = 100;
+  sm.set_clock_for_tests([&] { return now; });
+  const Json before = store().default_profile();
+  EXPECT_EQ(json::get_real(before, "created_at_unix"), 100.0);
+  EXPECT_TRUE(json::array_ref(before["dao_marks"], "unlocked_rewards").empty());
+
+  RewardsFromNothing catalog;
+  sm.set_dao_mark_catalog(&catalog);
+  now = 200;
+  const Json with = store().default_profile();
+  EXPECT_EQ(strings(with["dao_marks"]["unlocked_rewards"]), (std::vector<std::string>{"starter_reward"}));
+  EXPECT_EQ(json::get_real(with, "created_at_unix"), 200.0);
+  EXPECT_EQ(json::get_real(with, "updated_at_unix"), 200.0);
+
+  sm.set_dao_mark_catalog(nullptr);
+  EXPECT_TRUE(json::array_ref(store().default_profile()["dao_marks"], "unlocked_rewards").empty());
+}
+
 TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
   Json profile = sm.get_user_profile();
   store().accumulate_lifetime_stats(profile, Json{{"realm", 9}, {"age", 88}},
