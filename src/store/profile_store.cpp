@@ -649,31 +649,47 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile,
 
 void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids) {
   std::vector<std::string> fresh;
-  std::unordered_set<std::string> in_fresh;
+  // Room for every id up front, so the views the set holds into `fresh` stay put.
+  fresh.reserve(played_ids.size());
+  std::unordered_set<std::string_view> in_fresh;
+  in_fresh.reserve(played_ids.size());
   for (const auto& raw : played_ids) {
     std::string id = text::trim(raw);
-    if (id.empty() || starts_with_at(id) || !in_fresh.insert(id).second) continue;
-    fresh.push_back(id);
+    if (id.empty() || starts_with_at(id) || in_fresh.contains(id)) continue;
+    fresh.push_back(std::move(id));
+    in_fresh.insert(fresh.back());
   }
+  in_fresh.clear();
   if (fresh.size() > static_cast<std::size_t>(RECENT_PER_RUN))
     fresh.erase(fresh.begin(), fresh.end() - RECENT_PER_RUN);
-  std::unordered_set<std::string> kept(fresh.begin(), fresh.end());
+  const std::int64_t fresh_count = static_cast<std::int64_t>(fresh.size());
 
   const Json& stored = json::array_ref(profile, "recent_run_event_ids");
   std::int64_t len = static_cast<std::int64_t>(stored.size());
   std::int64_t boundary = json::has(profile, "recent_run_boundary")
                               ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary", len), 0, len)
                               : len;
-  std::vector<std::string> list = fresh;
-  for (std::int64_t i = 0; i < boundary; ++i) {
-    std::string id = text::trim(json::loose_text(stored[static_cast<std::size_t>(i)]));
-    if (id.empty() || !kept.insert(id).second) continue;
-    list.push_back(id);
+  // The texts move into the new list; the set's views are into them.
+  Json merged = Json::array();
+  Json::array_t& list = merged.get_ref<Json::array_t&>();
+  list.reserve(fresh.size() + static_cast<std::size_t>(boundary));
+  std::unordered_set<std::string_view> kept;
+  kept.reserve(fresh.size() + static_cast<std::size_t>(boundary));
+  for (std::string& id : fresh) {
+    list.emplace_back(std::move(id));
+    kept.insert(list.back().get_ref<const std::string&>());
   }
-  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(RECENT_CAP);
-  profile["recent_run_event_ids"] = to_array(std::move(list));
-  profile["recent_run_boundary"] =
-      std::min<std::int64_t>(static_cast<std::int64_t>(fresh.size()), RECENT_CAP);
+  for (std::int64_t i = 0; i < boundary; ++i) {
+    const Json& v = stored[static_cast<std::size_t>(i)];
+    std::string id = v.is_string() ? text::trim(v.get_ref<const std::string&>()) : text::trim(json::loose_text(v));
+    if (id.empty() || kept.contains(id)) continue;
+    list.emplace_back(std::move(id));
+    kept.insert(list.back().get_ref<const std::string&>());
+  }
+  kept.clear();
+  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(static_cast<std::size_t>(RECENT_CAP));
+  profile["recent_run_event_ids"] = std::move(merged);
+  profile["recent_run_boundary"] = std::min<std::int64_t>(fresh_count, RECENT_CAP);
 }
 
 void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& character,
