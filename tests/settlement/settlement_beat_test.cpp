@@ -203,7 +203,7 @@ TEST(SettlementBeat, GateFailsUnmetRequirementsWithoutADraw) {
     seed_global_rng(11);
     const GateResult gate = scene.settlement._chain_gate_choice(option);
     EXPECT_EQ(gate.fail_mode, c.fails) << c.why;
-    EXPECT_EQ(gate.effects, c.fails ? option["fail_effects"] : option["effects"]) << c.why;
+    EXPECT_EQ(gate.effects(), c.fails ? option["fail_effects"] : option["effects"]) << c.why;
     EXPECT_EQ(gate.result_text, c.fails ? "这一步没能走通。" : "成了。") << c.why;
     EXPECT_FALSE(gate.mitigate_losses);
     if (c.fails && !c.option.contains("rate")) {

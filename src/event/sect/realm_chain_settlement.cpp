@@ -66,11 +66,11 @@ void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fa
 
 #define XIANLU_SILENT_CHAIN_BODY(record)                                                                        \
   const std::int64_t years =                                                                                   \
-      _resolve_advance_years(card, Json::object(), 0, scheduler, scheduler.pending_rolled_years);             \
+      _resolve_advance_years(card, json::empty_object(), 0, scheduler, scheduler.pending_rolled_years);       \
   Json outcome = _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), \
                                          false);                                                               \
   outcome["success"] = true;                                                                                   \
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, Json::object()));                   \
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, json::empty_object()));         \
   const std::string next = _resolve_chain_next(card);                                                          \
   if (!next.empty())                                                                                           \
     realm_chain_move(record, state, next);                                                                     \
@@ -127,24 +127,24 @@ Json EventSettlement::_settle_realm_chain_choice(
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
+  const Json& option = picked.is_object() ? picked : json::empty_object();
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   lane_step(option, gate);
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   // The foundation's and golden core's chain cards may show the royal seal;
   // a golden-core poach card moves the character to the poaching sect.
-  std::string result_text = gate.result_text;
+  std::string result_text = std::move(gate.result_text);
   const std::string stage = json::get_string(card, "stage");
   if (stage == "foundation" || stage == "golden_core")
     result_text = _apply_royal_reveal_settlement(card, option, state, outcome, result_text, gate.fail_mode, combat_scale);
   if (stage == "golden_core" && json::get_string(card, "lane") == "sect_poach" && !gate.fail_mode &&
       json::get_bool(option, "transfer_sect"))
     _apply_poach_transfer(outcome, state);
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, result_text, state, pools, scheduler, gain);
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, option));
+  _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }
 

@@ -44,7 +44,7 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
   const Json* realm_state = _origin_realm_state_for_stage(state, json::get_string(card, "stage"));
   const Json& check_record = json::object_ref(option, "check");
   const bool substitute = realm >= 1 && !(realm_state && json::get_bool(*realm_state, "daoist_substitute_used")) &&
-                          json::get_int(talismans, "substitute") >= 1 && _has_forced_ending(gate.effects);
+                          json::get_int(talismans, "substitute") >= 1 && _has_forced_ending(gate.effects());
   const bool thunder =
       json::get_int(talismans, "thunder") >= 1 && check && json::get_string(check_record, "stat") == "combat_power";
   const bool ward =
@@ -56,7 +56,7 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
   state.daoist_intercept = Json{{"event", card},
                                 {"choice_index", choice_index},
                                 {"years", years},
-                                {"fail_effects", gate.effects},
+                                {"fail_effects", gate.effects()},
                                 {"fail_text", gate.result_text},
                                 {"mitigate_losses", gate.mitigate_losses}};
   return true;
@@ -88,7 +88,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   bool success = false;
   const auto reroll = [&](const Json& held_option, std::string_view fail_lead, std::string_view pass_lead) {
     const GateResult again = _chain_gate_choice(held_option, combat_scale, fortune_scale);
-    effects = again.effects;
+    effects = again.effects();
     success = !again.fail_mode;
     mitigate = again.mitigate_losses;
     text = std::string(success ? pass_lead : fail_lead) + again.result_text;
@@ -126,7 +126,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   }
   // Any other answer, or an aid that can no longer be paid, lands the failure as it was.
 
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, held));
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, held));
   Json outcome = _game.apply_v19_effects(effects, combat_scale, mitigate);
   outcome["success"] = success;
   return _finish_step(years, outcome, text, state, pools, scheduler, gain);

@@ -44,12 +44,12 @@ Json EventSettlement::_resolve_theme_tree(const Json& card, std::int64_t choice_
   GateResult gate = _chain_gate_choice(option, 1.0, _fortune_scale_for_event(card));
   const bool failed = gate.fail_mode;
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, _combat_scale_for_event(card, scheduler), gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), _combat_scale_for_event(card, scheduler), gate.mitigate_losses);
   outcome["success"] = !failed;
   tree_append_chips(outcome, _apply_daoist_settlement(card, option, state, failed));
   _apply_fellow_talk(card, option, state, failed);
   const std::int64_t gain = _apply_cultivation_gain(years);
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  _finish_step(years, outcome, std::move(gate.result_text), state, pools, scheduler, gain);
   ThemeTreeRuntime::on_resolved(state.tree_states, tree_id, stage, json::get_string(card, "id"),
                                 json::get_string(option, "tree_outcome"), !failed);
   return outcome;
@@ -64,7 +64,7 @@ Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t 
   const bool finale = stage == "finale";
   const bool hook = finale && (demonic || !ascend.empty());
 
-  std::int64_t years = _resolve_advance_years(card, Json::object(), choice_index, scheduler,
+  std::int64_t years = _resolve_advance_years(card, json::empty_object(), choice_index, scheduler,
                                               scheduler.pending_rolled_years);
   Json outcome =
       _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), false);
