@@ -473,9 +473,12 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
   if (years > 0 && cultivation_gain > 0) {
-    if (!result.contains("chips") || !result["chips"].is_array()) result["chips"] = Json::array();
-    result["chips"].push_back(
-        Json{{"kind", "cultivation_gain"}, {"text", tfmt(CULTIVATION_GAIN_CHIP, cultivation_gain)}});
+    Json& chips = result["chips"];
+    if (!chips.is_array()) chips = Json::array();
+    // Built key by key: a braced list builds every pair as a list first.
+    Json& chip = chips.emplace_back(Json::object());
+    chip["kind"] = "cultivation_gain";
+    chip["text"] = tfmt(CULTIVATION_GAIN_CHIP, cultivation_gain);
   }
   _append_notice(text, notice_line, _game.take_relic_save_notice());
   if (!notice_line.empty()) result["relic_save_notice_line"] = notice_line;

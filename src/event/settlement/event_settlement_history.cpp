@@ -55,11 +55,19 @@ constexpr std::array<std::string_view, 3> SENTENCE_ENDS_U8 = {"。", "！", "？
 constexpr std::array<std::string_view, 3> CLAUSE_MARKS_U8 = {"，", "、", "；"};
 constexpr std::size_t MARK_BYTES = 3;
 
+// Every mark above starts with one of these two bytes, which most Chinese
+// characters do not.
+constexpr bool mark_lead(char c) { return c == '\xE3' || c == '\xEF'; }
+static_assert(mark_lead(SENTENCE_ENDS_U8[0][0]) && mark_lead(SENTENCE_ENDS_U8[1][0]) &&
+              mark_lead(SENTENCE_ENDS_U8[2][0]) && mark_lead(CLAUSE_MARKS_U8[0][0]) &&
+              mark_lead(CLAUSE_MARKS_U8[1][0]) && mark_lead(CLAUSE_MARKS_U8[2][0]));
+
 template <std::size_t N>
 bool mark_at(std::string_view t, std::size_t pos, const std::array<std::string_view, N>& marks) {
-  if (pos + MARK_BYTES > t.size()) return false;
-  const std::string_view here = t.substr(pos, MARK_BYTES);
-  return std::find(marks.begin(), marks.end(), here) != marks.end();
+  if (pos + MARK_BYTES > t.size() || !mark_lead(t[pos])) return false;
+  for (std::string_view m : marks)
+    if (m[0] == t[pos] && m[1] == t[pos + 1] && m[2] == t[pos + 2]) return true;
+  return false;
 }
 
 // Byte offset of the `index`-th character, or the size when the text is shorter.
@@ -95,6 +103,7 @@ std::size_t first_mark_from(std::string_view t, std::size_t from, const std::arr
 }
 
 bool quotes_balanced_u8(std::string_view t) {
+  // The curly quotes are E2 80 9C/9D, the corner brackets E3 80 8C to 8F.
   std::int64_t curly = 0, corner = 0, white_corner = 0, ascii_double = 0, ascii_single = 0;
   for (std::size_t pos = 0; pos < t.size(); ++pos) {
     const char c = t[pos];
@@ -102,14 +111,20 @@ bool quotes_balanced_u8(std::string_view t) {
       ++ascii_double;
     } else if (c == '\'') {
       ++ascii_single;
-    } else if (pos + MARK_BYTES <= t.size() && (static_cast<unsigned char>(c) & 0xF0) == 0xE0) {
-      const std::string_view here = t.substr(pos, MARK_BYTES);
-      if (here == "“") ++curly;
-      else if (here == "”") --curly;
-      else if (here == "「") ++corner;
-      else if (here == "」") --corner;
-      else if (here == "『") ++white_corner;
-      else if (here == "』") --white_corner;
+    } else if ((c == '\xE2' || c == '\xE3') && pos + MARK_BYTES <= t.size() && t[pos + 1] == '\x80') {
+      const char last = t[pos + 2];
+      if (c == '\xE2') {
+        if (last == '\x9C') ++curly;
+        else if (last == '\x9D') --curly;
+      } else if (last == '\x8C') {
+        ++corner;
+      } else if (last == '\x8D') {
+        --corner;
+      } else if (last == '\x8E') {
+        ++white_corner;
+      } else if (last == '\x8F') {
+        --white_corner;
+      }
     }
   }
   return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
