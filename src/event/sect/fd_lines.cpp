@@ -35,12 +35,20 @@ void EventScheduler::_run_qi_sect_steps(EventState& state, EventPool& pools) {
   if (slot_free()) _offer_sect_second_chance(state, pools);
 }
 
+namespace {
+
+// Whether a tag the line's parameters forbid is held.
+bool line_forbidden_by(const Json& params, const GameState& game) {
+  for (const Json& tag : json::array_ref(params, "forbid_tags"))
+    if (tag.is_string() && game.has_tag(tag.get_ref<const std::string&>())) return true;
+  return false;
+}
+
+}  // namespace
+
 bool EventScheduler::_lane_forbidden_now(std::string_view lane) const {
   if (lane.empty()) return false;
-  const Json params = NumericModel::get_fd_opening_params(lane);
-  for (const Json& tag : json::array_ref(params, "forbid_tags"))
-    if (tag.is_string() && _game.has_tag(tag.get<std::string>())) return true;
-  return false;
+  return line_forbidden_by(NumericModel::get_fd_opening_params(lane), _game);
 }
 
 // --- pool draw
@@ -93,7 +101,7 @@ Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools
   Json& fd = state.fd_state;
   const std::string id = json::get_string(fd, "chain_event_id");
   const Json event = pools.find_fd_event_by_id(id);
-  if (event.empty() || _lane_forbidden_now(json::get_string(event, "lane"))) {
+  if (event.empty() || _lane_forbidden_now(json::get_text(event, "lane"))) {
     fd["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
@@ -260,12 +268,13 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
     if (!json::has(fd, "mystic_line_open")) fd["mystic_line_open"] = rng.real() < NumericModel::get_mystic_line_open_rate();
     if (!json::get_bool(fd, "mystic_line_open")) return;
   }
+  // The line's parameters are read once, for its bar and its milestones.
   const Json params = NumericModel::get_fd_opening_params(line);
+  const std::int64_t threshold = fd_core_threshold(_game);
+  if ((!line.empty() && line_forbidden_by(params, _game)) || threshold <= 0) return;
   const std::vector<double> milestones = json::real_list(json::array_ref(params, "milestones"));
   const auto max_openings =
       static_cast<std::size_t>(json::get_int(params, "max_openings", static_cast<std::int64_t>(milestones.size())));
-  const std::int64_t threshold = fd_core_threshold(_game);
-  if (_lane_forbidden_now(line) || threshold <= 0) return;
   const std::string progress_key = mystic ? "mystic_rolls" : std::string(line) + "_rolls";
   Json& progress = json::ensure_object(fd, progress_key);
   bool first = true;
