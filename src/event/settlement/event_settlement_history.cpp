@@ -130,6 +130,47 @@ bool quotes_balanced_u8(std::string_view t) {
   return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
 }
 
+// Well-formed UTF-8 by the standard's table (no overlong forms, surrogates or
+// code points past U+10FFFF), read a sequence at a time.
+bool well_formed_u8(std::string_view t) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  const auto cont = [&](std::size_t i) { return i < t.size() && (byte(i) & 0xC0) == 0x80; };
+  for (std::size_t i = 0; i < t.size();) {
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (!cont(i + 1)) return false;
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (!cont(i + 1) || !cont(i + 2)) return false;
+      if ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) > 0x9F)) return false;
+      i += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return false;
+      if ((c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) > 0x8F)) return false;
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// text::trim, without its own walk of a long text whose two ends are no space:
+// a well-formed text is kept whole when its first and last characters are.
+std::string trim_long(std::string_view t) {
+  if (t.empty() || !well_formed_u8(t)) return text::trim(t);
+  std::size_t last = t.size() - 1;
+  while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
+  std::size_t first_end = 1;
+  while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
+  const std::string_view head = t.substr(0, first_end);
+  const std::string_view tail = t.substr(last);
+  if (text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size()) return std::string(t);
+  return text::trim(t);
+}
+
 // The trimmed text up to its first line break, without a leading U+3000.
 std::string first_line(std::string_view raw) {
   std::string t = text::trim(raw);
@@ -357,7 +398,7 @@ std::string EventSettlement::_condense_history_content(std::string_view raw, std
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
   std::string flat(raw);
   flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
-  std::string t = text::trim(flat);
+  std::string t = trim_long(flat);
   if (t.empty()) return "";
 
   // Keep the first sentence whose quotes close, looking at most four ends ahead.
