@@ -27,7 +27,7 @@ std::int64_t fd_share_of(std::int64_t threshold, double ratio) {
 
 void EventScheduler::_run_qi_sect_steps(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 1) return;
-  auto slot_free = [&] { return json::get_string(state.qi_state, "chain_event_id").empty(); };
+  auto slot_free = [&] { return json::get_text(state.qi_state, "chain_event_id").empty(); };
   if (!slot_free()) return;
   _prepare_sect_direct_affiliation(state);
   if (slot_free()) _roll_sect_entry(state, pools);
@@ -105,7 +105,7 @@ Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools
     fd["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (json::get_string(event, "lane") == "core_assist") return _present_assist_ceremony(event, "fd_chain");
+  if (json::get_text(event, "lane") == "core_assist") return _present_assist_ceremony(event, "fd_chain");
   current_kind = "fd_chain";
   if (id == FD_TIANJIAO_FAME_OPEN_ID && !_game.has_tag("盛名")) _game.add_tag("盛名", "ming");
   // The builder answers the whole presentation; the card is its `event`.
@@ -121,7 +121,7 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   if (_tick_chain_cooldown(fd, "fd")) return;
   _grant_de_facto_sanxiu_on_exit(state);
-  auto armed = [&fd] { return !json::get_string(fd, "chain_event_id").empty(); };
+  auto armed = [&fd] { return !json::get_text(fd, "chain_event_id").empty(); };
   // An appointment waiting in the slot holds the spouse roll back to a later check.
   if (armed()) return;
   _check_fd_last_stand(state);

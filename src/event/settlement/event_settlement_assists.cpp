@@ -91,7 +91,7 @@ std::string EventSettlement::_prev_gate_target(std::string_view target) {
 
 Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_index, EventState& state,
                                         EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   // 1.
   if (lane == "found_assist") return _resolve_found_ceremony(card, state, pools, scheduler);
   // 2.
@@ -132,7 +132,7 @@ void EventSettlement::_assist_chain_step(const Json& card, const Json& option, b
   const std::string next = passed ? _resolve_chain_next(option) : "";
   if (!next.empty()) {
     const Json event = find_family_event(pools, *f, next);
-    if (json::get_string(event, "lane") == f->ceremony_lane) {
+    if (json::get_text(event, "lane") == f->ceremony_lane) {
       // The chain is complete: its final waits for the gate as a ceremony.
       Json& queue = json::ensure_array(record, f->queue_key);
       if (!holds_text(queue, next)) queue.push_back(next);

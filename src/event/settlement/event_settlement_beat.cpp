@@ -31,7 +31,7 @@ std::optional<std::int64_t> int_field(const Json& record, std::string_view key) 
 }
 
 bool is_stat_delta_on(const Json& effect, std::string_view stat) {
-  return json::get_string(effect, "type") == "stat_delta" && json::get_string(effect, "stat") == stat;
+  return json::get_text(effect, "type") == "stat_delta" && json::get_text(effect, "stat") == stat;
 }
 
 // One of the option's variant texts, or its single text.
@@ -133,7 +133,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   }
 
   const Json& check = json::object_ref(option, "check");
-  if (!gate.fail_mode && json::get_string(check, "type") == "random_chance") {
+  if (!gate.fail_mode && json::get_text(check, "type") == "random_chance") {
     const double p = FortuneTable::fortune_adjusted_probability(
         json::get_real(check, "base_probability", 0.5), json::get_string(check, "fortune_adjust", "standard"),
         _game.get_stat("fortune"), _game.get_realm_index());
@@ -243,7 +243,7 @@ Json EventSettlement::_build_combat_fail_penalty_effects(const Json& fail_effect
   std::string new_injury;
   for (const Json& effect : list) {
     if (is_stat_delta_on(effect, "lifespan")) has_lifespan_effect = true;
-    if (json::get_string(effect, "type") == "tag_add") {
+    if (json::get_text(effect, "type") == "tag_add") {
       const std::string tag = json::get_string(effect, "tag");
       if (json::has(injury_extra, tag)) new_injury = tag;
     }
@@ -278,7 +278,7 @@ Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
 bool EventSettlement::_has_forced_ending(const Json& effects) {
   const Json& list = effects.is_array() ? effects : json::empty_array();
   return std::any_of(list.begin(), list.end(),
-                     [](const Json& e) { return json::get_string(e, "type") == "forced_ending"; });
+                     [](const Json& e) { return json::get_text(e, "type") == "forced_ending"; });
 }
 
 std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, const Json& gain_ctx) {
@@ -497,7 +497,7 @@ std::string EventSettlement::_resolve_chain_next(const Json& holder) {
   std::vector<const Json*> kept;
   for (const Json& branch : *next) {
     if (!branch.is_object()) continue;
-    if (json::get_string(branch, "id").empty()) continue;
+    if (json::get_text(branch, "id").empty()) continue;
     const std::vector<std::string> needs = json::string_list(json::array_ref(branch, "requires_tags"));
     if (!std::all_of(needs.begin(), needs.end(), [&](const std::string& t) { return _game.has_tag(t); })) continue;
     const std::vector<std::string> bars = json::string_list(json::array_ref(branch, "exclude_tags"));

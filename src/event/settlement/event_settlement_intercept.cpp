@@ -46,9 +46,9 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
   const bool substitute = realm >= 1 && !(realm_state && json::get_bool(*realm_state, "daoist_substitute_used")) &&
                           json::get_int(talismans, "substitute") >= 1 && _has_forced_ending(gate.effects());
   const bool thunder =
-      json::get_int(talismans, "thunder") >= 1 && check && json::get_string(check_record, "stat") == "combat_power";
+      json::get_int(talismans, "thunder") >= 1 && check && json::get_text(check_record, "stat") == "combat_power";
   const bool ward =
-      json::get_int(talismans, "ward") >= 1 && check && json::get_string(check_record, "difficulty") == "hard";
+      json::get_int(talismans, "ward") >= 1 && check && json::get_text(check_record, "difficulty") == "hard";
   if (!substitute && !thunder && !ward && !_game.can_consume_miracle()) return false;
 
   // The first gate's loss halving stays with the stash, so a spent scarecrow
@@ -117,7 +117,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
       (*realm_state)["daoist_substitute_used"] = true;
     Json kept = Json::array();
     for (const Json& e : effects)
-      if (json::get_string(e, "type") != "forced_ending") kept.push_back(e);
+      if (json::get_text(e, "type") != "forced_ending") kept.push_back(e);
     kept.push_back(Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -3}});
     kept.push_back(Json{{"type", "stat_delta"}, {"stat", "inner_demon"}, {"delta", 1}});
     effects = std::move(kept);
@@ -182,7 +182,7 @@ void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, E
 void EventSettlement::_commit_fellow_pending(const Json& card, EventState& state) {
   Json& fellow = state.fellow_state;
   const Json& pending = json::object_ref(fellow, "pending_evt");
-  if (pending.empty() || json::get_string(pending, "id") != json::get_string(card, "id")) return;
+  if (pending.empty() || json::get_text(pending, "id") != json::get_text(card, "id")) return;
   const Json marks = json::get_object(fellow, "pending_marks");
   for (const auto& [key, value] : json::object_ref(marks, "state").items()) fellow[key] = value;
   for (const Json& tag : json::array_ref(marks, "tags"))
