@@ -288,6 +288,8 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   Json entry = Json::object();
+  // Nine keys in all, both kinds of entry: the record is sized once.
+  entry.get_ref<Json::object_t&>().reserve(9);
   entry["age"] = _game.get_age();
   entry["content"] = std::move(content);
   entry["chips"] = std::move(chips);
@@ -345,6 +347,8 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
   }
 
   Json entry = Json::object();
+  // Nine keys in all, both kinds of entry: the record is sized once.
+  entry.get_ref<Json::object_t&>().reserve(9);
   entry["age"] = _game.get_age();
   entry["content"] = std::move(content);
   entry["chips"] = std::move(chips);
