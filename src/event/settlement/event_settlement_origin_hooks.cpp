@@ -106,8 +106,9 @@ const Json* hook_table_entry(const Json& table, std::string_view card_id, std::s
   return ops && ops->is_object() ? ops : nullptr;
 }
 
+// Null, which reads as empty, while no key is found: most options carry none.
 Json keys_of(const Json& option, std::initializer_list<const char*> keys) {
-  Json ops = Json::object();
+  Json ops;
   for (const char* k : keys)
     if (const Json* v = json::find(option, k)) ops[k] = *v;
   return ops;
