@@ -212,6 +212,21 @@ TEST(SettlementBeat, GateFailsUnmetRequirementsWithoutADraw) {
   }
 }
 
+TEST(SettlementBeat, CombatPenaltyJoinsTheVerdictNotTheOptionsOwnList) {
+  SettlementScene scene(1, 30, Json{{"combat_power", 0}});
+  const Json own_fail = Json::array({stat_effect("cultivation", -2)});
+  const Json option = hopeless_fight(own_fail)[0];
+  seed_global_rng(seed_failing_first_draw());
+  const GateResult gate = scene.settlement._chain_gate_choice(option);
+  ASSERT_TRUE(gate.fail_mode);
+  Json expected = own_fail;
+  expected.push_back(penalty(-1));
+  EXPECT_EQ(gate.effects(), expected) << "the option's failure list, then the penalty";
+  EXPECT_EQ(option["fail_effects"], own_fail) << "the card's own list is read, never written";
+  const GateResult copied = gate;
+  EXPECT_EQ(copied.effects(), expected) << "a copied verdict keeps its own list";
+}
+
 TEST(SettlementBeat, FailTextFallsBackButKeepsAnEmptyTextGiven) {
   SettlementScene scene;
   EXPECT_EQ(scene.settlement._pick_fail_result_text(Json::object()), "这一步没能走通。");
