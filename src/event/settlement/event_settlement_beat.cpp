@@ -79,7 +79,7 @@ double EventSettlement::_combat_scale_for_event(const Json& card, const EventSch
 }
 
 double EventSettlement::_fortune_scale_for_event(const Json& card) const {
-  return NumericModel::get_fortune_check_divisor(json::get_string(card, "stage"));
+  return NumericModel::get_fortune_check_divisor(json::get_text(card, "stage"));
 }
 
 bool EventSettlement::_choice_requirement_met(const Json& option, double combat_scale, double fortune_scale) const {

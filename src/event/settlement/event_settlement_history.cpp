@@ -400,9 +400,15 @@ std::string EventSettlement::_condense_history_content(std::string_view raw, std
 }
 
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
-  std::string flat(raw);
-  flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
-  std::string t = trim_long(flat);
+  // Line breaks are single bytes in UTF-8; most results have none to drop.
+  std::string t;
+  if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
+    t = trim_long(raw);
+  } else {
+    std::string flat(raw);
+    flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
+    t = trim_long(flat);
+  }
   if (t.empty()) return "";
 
   // Keep the first sentence whose quotes close, looking at most four ends ahead.

@@ -41,7 +41,7 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
   if (!check && !json::has(option, "rate")) return false;
 
   const Json talismans = _game.get_talisman_ledger();
-  const Json* realm_state = _origin_realm_state_for_stage(state, json::get_string(card, "stage"));
+  const Json* realm_state = _origin_realm_state_for_stage(state, json::get_text(card, "stage"));
   const Json& check_record = json::object_ref(option, "check");
   const bool substitute = realm >= 1 && !(realm_state && json::get_bool(*realm_state, "daoist_substitute_used")) &&
                           json::get_int(talismans, "substitute") >= 1 && _has_forced_ending(gate.effects());
@@ -113,7 +113,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
     }
     reroll(eased, "镇符护住了心神，仍差半分——", "镇符护住心神，这一关险险稳住——");
   } else if (id == "use_substitute" && _game.try_consume_talisman("substitute")) {
-    if (Json* realm_state = _origin_realm_state_for_stage(state, json::get_string(card, "stage")))
+    if (Json* realm_state = _origin_realm_state_for_stage(state, json::get_text(card, "stage")))
       (*realm_state)["daoist_substitute_used"] = true;
     Json kept = Json::array();
     for (const Json& e : effects)

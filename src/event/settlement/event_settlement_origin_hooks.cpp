@@ -235,7 +235,7 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
                               "incense_clear", "incense_spend", "neglect_relieve"});
   if (!ops.empty()) {
     if (json::get_int(ops, "incense_gain") > 0) {
-      if (Json* realm = _origin_realm_state_for_stage(state, json::get_string(card, "stage"))) {
+      if (Json* realm = _origin_realm_state_for_stage(state, json::get_text(card, "stage"))) {
         const std::int64_t used = json::get_int(*realm, "daoist_incense_gains");
         if (used >= NumericModel::get_origin_incense_gain_per_realm())
           ops.erase("incense_gain");
@@ -317,7 +317,7 @@ std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, co
                                                            Json& outcome, const std::string& result_text, bool failed,
                                                            double combat_scale) {
   if (failed || !origin_hook_flag(option, "royal_reveal")) return result_text;
-  Json* realm = _origin_realm_state_for_stage(state, json::get_string(card, "stage"));
+  Json* realm = _origin_realm_state_for_stage(state, json::get_text(card, "stage"));
   const bool allowed =
       !realm || json::get_int(*realm, "royal_reveal_used") < NumericModel::get_origin_royal_seal_reveal_per_realm();
   const std::int64_t before = _origin_ledger_balance("seal");
