@@ -176,7 +176,9 @@ TEST(SeededLives, CarriedLifeKeyIsTheStoredFormsKey) {
                const ProfileStore::View profile = Services::current()->save_manager().get_user_profile_view();
                const std::string settled =
                    json::get_string(json::object_ref(*profile, EndingArchiveStore::LAST_SETTLED_LIFE_KEY), "key");
-               if (!previous_key.empty()) EXPECT_EQ(settled, previous_key);
+               if (!previous_key.empty()) {
+                 EXPECT_EQ(settled, previous_key);
+               }
                if (!state.is_game_active()) {
                  const Json character = state.get_character();
                  const Json ending = state.get_last_ending();
