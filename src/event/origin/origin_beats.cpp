@@ -127,6 +127,9 @@ Json EventScheduler::_beat_family_candidates(std::string_view base_id, const Bea
 
 Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,
                                         const PlayedIds& played_ids, bool allow_partial_replay) {
+  // A strict family whose first card was shown is spent, whether or not the
+  // finder still knows that card: no card need be looked up to say so.
+  if (!allow_partial_replay && played_ids.has(base_id)) return Json::object();
   Json family = _beat_family_candidates(base_id, finder);
   if (family.empty()) return Json::object();
   std::vector<Json*> candidates;
