@@ -112,32 +112,41 @@ Json EventScheduler::_present_herb_event(const Json& event, EventState& state, s
 
 // --- variant families
 
+namespace {
+
+// Member n of a variant family: the base id, then its skins "%s.v2" on.
+std::string beat_member_id(std::string_view base_id, int n) {
+  return n == 1 ? std::string(base_id) : std::string(base_id) + ".v" + std::to_string(n);
+}
+
+}  // namespace
+
 Json EventScheduler::_beat_family_candidates(std::string_view base_id, const BeatFinder& finder) {
   Json family = Json::array();
-  Json base = finder(base_id);
-  if (base.empty()) return family;
-  family.push_back(std::move(base));
-  for (int n = 2; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
-    Json skin = finder(std::string(base_id) + ".v" + std::to_string(n));
-    if (skin.empty()) break;
-    family.push_back(std::move(skin));
+  for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
+    Json member = finder(beat_member_id(base_id, n));
+    if (member.empty()) break;
+    family.push_back(std::move(member));
   }
   return family;
 }
 
 Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,
                                         const PlayedIds& played_ids, bool allow_partial_replay) {
-  // A strict family whose first card was shown is spent, whether or not the
-  // finder still knows that card: no card need be looked up to say so.
+  // A strict family gives one card: once any skin was shown it is spent. Its
+  // first card answers without a look-up (found or not, nothing is given), a
+  // later one as soon as it is found.
   if (!allow_partial_replay && played_ids.has(base_id)) return Json::object();
-  Json family = _beat_family_candidates(base_id, finder);
-  if (family.empty()) return Json::object();
-  std::vector<Json*> candidates;
-  for (Json& member : family)
-    if (!played_ids.has(json::get_text(member, "id"))) candidates.push_back(&member);
+  std::vector<Json> candidates;
+  for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
+    Json member = finder(beat_member_id(base_id, n));
+    if (member.empty()) break;
+    if (!played_ids.has(json::get_text(member, "id")))
+      candidates.push_back(std::move(member));
+    else if (!allow_partial_replay)
+      return Json::object();
+  }
   if (candidates.empty()) return Json::object();
-  // A strict family gives one card: once any skin was shown it is spent.
-  if (!allow_partial_replay && candidates.size() < family.size()) return Json::object();
 
   int removed = -1;
   if (candidates.size() >= 3) {
@@ -147,11 +156,11 @@ Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFind
       candidates.erase(candidates.begin() + removed);
     }
   }
-  if (candidates.size() == 1) return std::move(*candidates.front());
+  if (candidates.size() == 1) return std::move(candidates.front());
   const int i = TextVariantRng::roll_index(static_cast<int>(candidates.size()));
   const int position = removed >= 0 && removed <= i ? i + 1 : i;
   _record_beat_skin_last(base_id, position + 1);
-  return std::move(*candidates[static_cast<std::size_t>(i)]);
+  return std::move(candidates[static_cast<std::size_t>(i)]);
 }
 
 void EventScheduler::_record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one) {
