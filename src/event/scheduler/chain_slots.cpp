@@ -14,25 +14,25 @@ constexpr const char* CHAIN_KIND_BY_REALM[6] = {"", "qi_chain", "fd_chain", "gc_
 }  // namespace
 
 bool EventScheduler::_chain_slot_waiting(const Json& realm_record) const {
-  const std::string id = json::get_string(realm_record, "chain_event_id");
-  return !id.empty() && id == json::get_string(realm_record, "chain_due_for") &&
+  const std::string_view id = json::get_text(realm_record, "chain_event_id");
+  return !id.empty() && id == json::get_text(realm_record, "chain_due_for") &&
          _game.get_age() < json::get_int(realm_record, "chain_due_age");
 }
 
 Json EventScheduler::_inj_qi_chain(EventState& state, EventPool& pools) {
-  if (json::get_string(state.qi_state, "chain_event_id").empty() || _chain_slot_waiting(state.qi_state))
+  if (json::get_text(state.qi_state, "chain_event_id").empty() || _chain_slot_waiting(state.qi_state))
     return Json::object();
   return _present_qi_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
-  if (json::get_string(state.fd_state, "chain_event_id").empty() || _chain_slot_waiting(state.fd_state))
+  if (json::get_text(state.fd_state, "chain_event_id").empty() || _chain_slot_waiting(state.fd_state))
     return Json::object();
   return _present_fd_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
-  const std::string id = json::get_string(state.gc_state, "chain_event_id");
+  const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
   if (id.empty() || _chain_slot_waiting(state.gc_state)) return Json::object();
   if (id != GC_DAOHAO_EVENT_ID) {
     const Json event = pools.find_gc_event_by_id(id);
@@ -44,7 +44,7 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG)) return Json::object();
-  const std::string id = json::get_string(state.ys_state, "chain_event_id");
+  const std::string_view id = json::get_text(state.ys_state, "chain_event_id");
   if (id.empty() || _chain_slot_waiting(state.ys_state)) return Json::object();
   // The demon path shows only the awakening cards and its own gearing cards here.
   const bool awakening = id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID;
@@ -54,7 +54,7 @@ Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
   if (_game.has_tag(RETIREE_TAG)) return Json::object();
-  const std::string id = json::get_string(state.st_state, "chain_event_id");
+  const std::string_view id = json::get_text(state.st_state, "chain_event_id");
   if (id.empty() || _chain_slot_waiting(state.st_state)) return Json::object();
   // The demon path shows only its own gearing cards here; the slot waits otherwise.
   if (_game.is_demon_path_active() && !pools.chain_event_is_demon_gearing(id)) return Json::object();
@@ -99,7 +99,7 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
 Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   if (_game.is_demon_path_active()) return _inj_demon_gearing_arm(state, pools);
   const int realm = _game.get_realm_index();
-  auto armed = [&](const Json& record) { return !json::get_string(record, "chain_event_id").empty(); };
+  auto armed = [](const Json& record) { return !json::get_text(record, "chain_event_id").empty(); };
   // While breakthrough ripples play, no gearing or beast card pushes in.
   const bool ripples = _ripple_budget_active(state);
   if (realm >= 1 && realm <= 5 && _chain_slot_waiting(*state.realm_state(realm))) return Json::object();
@@ -167,7 +167,7 @@ std::string EventScheduler::_realm_chain_event_id(const EventState& state, int r
 
 bool EventScheduler::_any_realm_chain_occupied(const EventState& state) {
   for (const Json* r : {&state.qi_state, &state.fd_state, &state.gc_state, &state.ys_state, &state.st_state})
-    if (!json::get_string(*r, "chain_event_id").empty()) return true;
+    if (!json::get_text(*r, "chain_event_id").empty()) return true;
   return false;
 }
 
