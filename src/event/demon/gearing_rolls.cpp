@@ -101,7 +101,6 @@ void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool&
 }
 
 void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools) {
-  if (_any_realm_chain_occupied(state)) return;
   const int realm = std::clamp(_game.get_realm_index(), 0, 5);
   const auto used_at = state.demon_trials_used.find(realm);
   const std::int64_t used = used_at == state.demon_trials_used.end() ? 0 : used_at->second;
@@ -122,6 +121,7 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
   // Below the bell's line and the lowest threshold nothing rings and no trial
   // comes: answered before the trial lists are read.
   if (demon < bell_line && demon < threshold_for(true)) return;
+  if (_any_realm_chain_occupied(state)) return;
   const Json& primary = pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(realm)]);
   // Lower realms' trials, deepest first; the qi realm and below have none.
   std::vector<const Json*> secondary;
@@ -189,8 +189,9 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
 }
 
 void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
-  if (_any_realm_chain_occupied(state)) return;
+  // The cheapest refusal first: every test here only reads.
   if (_game.get_stat("calamity") < NumericModel::get_calamity_threshold()) return;
+  if (_any_realm_chain_occupied(state)) return;
   const int realm = std::clamp(_game.get_realm_index(), 0, 5);
   const Json* picked = pools.pick_unplayed(pools.pool(CALAMITY_LISTS[static_cast<std::size_t>(realm)]),
                                            state.played_ids, _game.get_origin_id(), sect_truth(state));
@@ -199,9 +200,9 @@ void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
 }
 
 void EventScheduler::_run_mortal_heart_check(EventState& state, EventPool& pools) {
-  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘") || !_game.is_dao_initiated()) return;
-  if (_any_realm_chain_occupied(state)) return;
-  if (_game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
+  // The cheapest refusals first: every test here only reads.
+  if (!_game.is_dao_initiated() || _game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
+  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘") || _any_realm_chain_occupied(state)) return;
   const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_game.get_realm_index(), 0, 5))];
   if (json::get_bool(state.mortal_heart_fired, key)) return;
   const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,
