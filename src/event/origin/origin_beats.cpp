@@ -173,12 +173,12 @@ void EventScheduler::_record_beat_skin_last(std::string_view base_id, std::int64
 
 Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || realm < 1 || realm > 5) return Json::object();
+  if (!_game.is_game_active() || realm < 1 || realm > 5) return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < DAOIST_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "tag_followup_last_turn", turn, TAG_FOLLOWUP_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
     if (realm < row.min_realm || realm > row.max_realm) continue;
     if (state.played_ids.has(row.event_id) || !_game.has_tag(row.tag)) continue;
@@ -188,7 +188,7 @@ Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
     (*realm_state)["tag_followup_last_turn"] = turn;
     return _present_herb_event(event, state, row.kind);
   }
-  return Json::object();
+  return no_card();
 }
 
 bool EventScheduler::_has_beast_companion() const {
@@ -202,12 +202,12 @@ bool EventScheduler::_has_beast_companion() const {
 
 Json EventScheduler::_inj_echo(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || realm < 1) return Json::object();
+  if (!_game.is_game_active() || realm < 1) return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || json::get_int(*realm_state, "echo_shown") >= 1 || turn < ECHO_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "echo_last_turn", turn, ECHO_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   std::string kind;
   if (_game.has_tag("道侣同修") && !_game.has_tag("永失道侣"))
     kind = "spouse";
@@ -216,9 +216,9 @@ Json EventScheduler::_inj_echo(EventState& state, EventPool& pools) {
   else if (_has_beast_companion())
     kind = "beast";
   else
-    return Json::object();
+    return no_card();
   const Json echoes = pools.available_echo_events(kind, realm, state.played_ids);
-  if (!echoes.is_array() || echoes.empty()) return Json::object();
+  if (!echoes.is_array() || echoes.empty()) return no_card();
   const Json& echo = echoes.front();
   state.played_ids.add(json::get_string(echo, "id"));
   (*realm_state)["echo_shown"] = 1;

@@ -87,11 +87,11 @@ void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
 }
 
 Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) {
-  if (_game.is_demon_path_active() || !state.breakthrough_pending) return Json::object();
+  if (_game.is_demon_path_active() || !state.breakthrough_pending) return no_card();
   const int realm = _game.get_realm_index();
-  if (realm < 1 || realm > 4) return Json::object();
+  if (realm < 1 || realm > 4) return no_card();
   Json* record = state.realm_state(realm);
-  if (!record || json::get_bool(*record, "breakthrough_gap")) return Json::object();
+  if (!record || json::get_bool(*record, "breakthrough_gap")) return no_card();
   (*record)["breakthrough_gap"] = true;
   // The realm's own pool presenter.
   Json answer = realm == 1   ? _present_qi_pool_event(state, pools)
@@ -99,21 +99,21 @@ Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) 
                 : realm == 3 ? _present_gc_pool_event(state, pools)
                              : _present_ys_pool_event(state, pools);
   // A quiet year is no card between the due moment and the gate.
-  if (json::get_bool(answer, "_v19_fallback")) return Json::object();
+  if (json::get_bool(answer, "_v19_fallback")) return no_card();
   return answer;
 }
 
 Json EventScheduler::_inj_breakthrough_card(EventState& state, EventPool& pools) {
   if (!state.breakthrough_pending || _game.has_tag(RETIREE_TAG) || _game.is_demon_path_active() ||
       _game.is_voluntary_death_requested())
-    return Json::object();
+    return no_card();
   // The first whispers' "breakthrough_card" kind joins here with their module.
   return _present_breakthrough(state, pools);
 }
 
 Json EventScheduler::_inj_breakthrough_roll(EventState& state) {
   if (state.pending_breakthrough_roll.empty() || _game.has_tag(RETIREE_TAG) || _game.is_demon_path_active())
-    return Json::object();
+    return no_card();
   return _present_breakthrough_roll_event(state);
 }
 

@@ -121,6 +121,9 @@ class EventScheduler : public EventSchedulerTables {
     std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
     RowGate gate;
   };
+  // A row's answer when it has no card: a null record, where an empty object
+  // would be allocated and freed by every row that declines, every card.
+  static Json no_card() { return Json(); }
   // The gates by kind; rows not listed are asked by every life.
   static const RowGate* row_gate(std::string_view kind);
   static bool is_retiree_kept(std::string_view kind);

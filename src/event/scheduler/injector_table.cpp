@@ -192,13 +192,13 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_opening(EventState& state, EventPool&) {
   // A recovery or ripple card owed is shown before the next opening card.
-  if (!state.recovery_pending.empty() || _ripple_budget_active(state)) return Json::object();
+  if (!state.recovery_pending.empty() || _ripple_budget_active(state)) return no_card();
   if (opening_events.is_array() && opening_index >= 0 &&
       opening_index < static_cast<std::int64_t>(opening_events.size()))
     return _present_opening_event();
   // Past the openings the stat and mood whispers may speak.
   FirstWhispers::set_opening_done();
-  return Json::object();
+  return no_card();
 }
 
 Json EventScheduler::_present_opening_event() {

@@ -39,10 +39,10 @@ std::string mortal_stage_for_age(std::int64_t age) {
 }  // namespace
 
 Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
-  if (_game.is_demon_path_active()) return Json::object();
+  if (_game.is_demon_path_active()) return no_card();
   const int realm = _game.get_realm_index();
   // Realm 0 is the mortal flow's; each upper realm draws from its pools.
-  if (realm < 1 || realm > 5) return Json::object();
+  if (realm < 1 || realm > 5) return no_card();
   if (realm == 1) return _present_qi_pool_event(state, pools);
   if (realm == 2) return _present_fd_pool_event(state, pools);
   if (realm == 3) return _present_gc_pool_event(state, pools);

@@ -121,16 +121,16 @@ Json EventScheduler::_fellow_offer(const Json& card, const Json& marks, EventSta
 
 Json EventScheduler::_inj_xu_zhuangding(EventState& state, EventPool& pools) {
   Json& fellow = state.fellow_state;
-  if (json::get_int(fellow, "zhuangding_pending") <= 0) return Json::object();
+  if (json::get_int(fellow, "zhuangding_pending") <= 0) return no_card();
   fellow["zhuangding_pending"] = 0;
   const Json card = fellow_named_card(pools, FellowCard::ZHUANGDING);
-  if (card.empty()) return Json::object();
+  if (card.empty()) return no_card();
   return _fellow_present(card, state);
 }
 
 Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   Json& fellow = state.fellow_state;
-  if (!_game.is_game_active() || !_game.has_tag("墟灵根") || json::get_bool(fellow, "missed")) return Json::object();
+  if (!_game.is_game_active() || !_game.has_tag("墟灵根") || json::get_bool(fellow, "missed")) return no_card();
   // Built for a life the fellow walks with, not for every life.
   _fill_fellow_lists();
 
@@ -153,11 +153,11 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
       return _fellow_offer(fellow_named_card(pools, FellowCard::FINAL_ASK), Json::object(), state);
     }
     fellow["chain_due"] = "";
-    return Json::object();
+    return no_card();
   }
   if (due == "verdict") {
     fellow["chain_due"] = "";
-    if (json::get_bool(fellow, "verdict_done")) return Json::object();
+    if (json::get_bool(fellow, "verdict_done")) return no_card();
     return _fellow_event_verdict(state, pools);
   }
   if (due == "visit") {
@@ -168,12 +168,12 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   }
 
   // At most one fellow card per year of age.
-  if (json::get_int(fellow, "last_fire_age", -99) >= _game.get_age()) return Json::object();
+  if (json::get_int(fellow, "last_fire_age", -99) >= _game.get_age()) return no_card();
 
   const int realm = _game.get_realm_index();
   if (json::get_int(fellow, "beat") < 2) {
     if (realm <= 1) {
-      if (_flavor_clock(state) < 3) return Json::object();
+      if (_flavor_clock(state) < 3) return no_card();
       if (!json::get_bool(fellow, "tone_done")) {
         fellow["tone_done"] = true;
         return _fellow_present(fellow_tone_card(), state);
@@ -194,20 +194,20 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   }
 
   if (json::get_int(fellow, "beat") == 2) {
-    if (realm == 0) return Json::object();
+    if (realm == 0) return no_card();
     // One of five places, each a fifth of the draw.
     const double r = global_rng().real();
     const std::size_t n = FELLOW_MEET_PLACES.size();
     const auto slot = static_cast<std::size_t>(r * static_cast<double>(n));
     const std::string_view place = FELLOW_MEET_PLACES[std::min(n - 1, slot)];
     Json card = fellow_named_card(pools, "meet." + std::string(place));
-    if (card.empty()) return Json::object();
+    if (card.empty()) return no_card();
     if (place == "ferry" && json::get_bool(fellow, "glimpsed"))
       card["text"] = std::string(FELLOW_FERRY_NAMING) + json::get_string(card, "text");
     return _fellow_offer(card, Json{{"state", Json{{"beat", 3}, {"chain_due", "bet"}}}}, state);
   }
   if (json::get_int(fellow, "beat") >= 5) return _fellow_after_words(state, pools, realm);
-  return Json::object();
+  return no_card();
 }
 
 }  // namespace xianlu
