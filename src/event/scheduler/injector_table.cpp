@@ -163,12 +163,13 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const bool retiree = _game.has_tag(RETIREE_TAG);
-  // Read from the record at each gated row: a row before it may change the life.
-  auto admits = [this](const RowGate& gate) {
-    if (!gate.origin.empty() &&
-        json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH) != gate.origin)
-      return false;
-    if (!gate.talent.empty() && json::get_text(_game.character(), "talent_id") != gate.talent) return false;
+  // Origin and talent are given at the start of a life and no row changes
+  // them; the realm is read at each gated row, after the rows before it.
+  const std::string origin(json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH));
+  const std::string talent(json::get_text(_game.character(), "talent_id"));
+  auto admits = [&](const RowGate& gate) {
+    if (!gate.origin.empty() && origin != gate.origin) return false;
+    if (!gate.talent.empty() && talent != gate.talent) return false;
     if (gate.min_realm > 0 || gate.max_realm < 99) {
       const int realm = _game.get_realm_index();
       if (realm < gate.min_realm || realm > gate.max_realm) return false;
