@@ -133,25 +133,28 @@ void EventScheduler::_check_upper_last_stand(EventState& state, int realm) {
 }
 
 Json EventScheduler::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
-                                             std::string_view prefix, EventState& state, EventPool& pools) {
+                                             std::string_view prefix, EventState& state, EventPool& pools,
+                                             const std::vector<bool>* filtered) {
   double total = 0.0;
-  const EventList* chosen = nullptr;
-  for (const auto& [list, weight] : lists)
-    if (!list.empty()) {
-      total += weight;
-      chosen = &list;  // the last entry when the walk never reaches 0
+  std::size_t chosen = lists.size();
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    if (!lists[i].first.empty()) {
+      total += lists[i].second;
+      chosen = i;  // the last entry when the walk never reaches 0
     }
-  if (!chosen) return _present_fallback(state);
+  if (chosen == lists.size()) return _present_fallback(state);
   double r = global_rng().real() * total;
-  for (const auto& [list, weight] : lists) {
-    if (list.empty()) continue;
-    r -= weight;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (lists[i].first.empty()) continue;
+    r -= lists[i].second;
     if (r <= 0.0) {
-      chosen = &list;
+      chosen = i;
       break;
     }
   }
-  return _present_pool_event(*chosen, prefix, true, state, pools);
+  // The filter keeps what it kept once: a list it already passed needs no second pass.
+  if (filtered && (*filtered)[chosen]) return _present_candidates(lists[chosen].first, prefix, true, state);
+  return _present_pool_event(lists[chosen].first, prefix, true, state, pools);
 }
 
 Json EventScheduler::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {
