@@ -79,7 +79,8 @@ void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
     state.pending_breakthrough_roll = Json::object();
     return;
   }
-  if (!state.pending_breakthrough_roll.empty()) return;
+  // Already due, or already rolled: nothing here would change.
+  if (state.breakthrough_pending || !state.pending_breakthrough_roll.empty()) return;
   const std::int64_t threshold = _breakthrough_threshold();
   if (threshold > 0 && _game.get_stat("cultivation") >= threshold && _realm_turns_satisfied(state) &&
       _breakthrough_gap_satisfied(state))

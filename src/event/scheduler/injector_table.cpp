@@ -163,18 +163,14 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const bool retiree = _game.has_tag(RETIREE_TAG);
-  // Origin and talent are given at the start of a life and no row changes
-  // them; the realm is read at each gated row, after the rows before it.
+  // Read once: origin and talent are given at the start of a life, and the
+  // realm moves only when a choice is settled, never while a row is asked.
   const std::string origin(json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH));
   const std::string talent(json::get_text(_game.character(), "talent_id"));
+  const int realm = _game.get_realm_index();
   auto admits = [&](const RowGate& gate) {
-    if (!gate.origin.empty() && origin != gate.origin) return false;
-    if (!gate.talent.empty() && talent != gate.talent) return false;
-    if (gate.min_realm > 0 || gate.max_realm < 99) {
-      const int realm = _game.get_realm_index();
-      if (realm < gate.min_realm || realm > gate.max_realm) return false;
-    }
-    return true;
+    return (gate.origin.empty() || origin == gate.origin) && (gate.talent.empty() || talent == gate.talent) &&
+           realm >= gate.min_realm && realm <= gate.max_realm;
   };
   for (const InjectorRow& r : injector_table()) {
     if (retiree && !is_retiree_kept(r.kind)) continue;
