@@ -88,7 +88,7 @@ Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools)
     if (!held.empty() && !_demon_chain_presentable(pools, held)) slot["chain_event_id"] = "";
   }
   if (realm == 4) _run_demon_shentong_gate(state);
-  if (json::get_string(slot, "chain_event_id").empty()) _maybe_roll_gearing(state, pools);
+  if (json::get_text(slot, "chain_event_id").empty()) _maybe_roll_gearing(state, pools);
   const std::string id = json::get_string(slot, "chain_event_id");
   if (id.empty() || !_demon_chain_presentable(pools, id)) return no_card();
   if (realm == 2) return _present_fd_chain_event(state, pools);
@@ -100,7 +100,7 @@ Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools)
 void EventScheduler::_run_demon_shentong_gate(EventState& state) {
   Json& ys = state.ys_state;
   if (json::get_bool(ys, "entered_ys")) {
-    if (json::get_string(ys, "chain_event_id").empty()) _maybe_shentong_echo(state);
+    if (json::get_text(ys, "chain_event_id").empty()) _maybe_shentong_echo(state);
     return;
   }
   ys["entered_ys"] = true;

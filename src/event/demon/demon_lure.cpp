@@ -118,8 +118,8 @@ Json EventScheduler::_inj_demon_warning(EventState& state) {
 bool EventScheduler::_demon_warning_slot_free(EventState& state) {
   if (_is_chain_active(state)) return false;
   for (int realm = 1; realm <= 5; ++realm) {
-    const std::string id = json::get_string(_realm_state_for(state, realm), "chain_event_id");
-    if (!id.empty() && id.find(".trial.") == std::string::npos) return false;
+    const std::string_view id = json::get_text(_realm_state_for(state, realm), "chain_event_id");
+    if (!id.empty() && id.find(".trial.") == std::string_view::npos) return false;
   }
   return state.pending_breakthrough_roll.empty();
 }

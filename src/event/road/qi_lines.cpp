@@ -19,7 +19,7 @@ std::int64_t qi_foundation_threshold(const GameState& game) {
   return NumericModel::get_transition_cultivation_threshold(1, game.is_dao_initiated());
 }
 
-bool qi_slot_taken(const EventState& state) { return !json::get_string(state.qi_state, "chain_event_id").empty(); }
+bool qi_slot_taken(const EventState& state) { return !json::get_text(state.qi_state, "chain_event_id").empty(); }
 
 }  // namespace
 

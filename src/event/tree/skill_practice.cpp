@@ -45,9 +45,10 @@ void EventScheduler::_advance_skill_practice_counter(EventState& state, std::int
 Json EventScheduler::_inj_skill_practice(EventState& state, EventPool&) { return _maybe_present_skill_practice(state); }
 
 Json EventScheduler::_maybe_present_skill_practice(EventState& state) {
-  if (_game.has_tag(RETIREE_TAG) || !_game.is_dao_initiated()) return no_card();
+  // The counter first: it answers most asks without reading the life.
   if (state.skill_practice_threshold <= 0 || state.skill_practice_counter < state.skill_practice_threshold)
     return no_card();
+  if (_game.has_tag(RETIREE_TAG) || !_game.is_dao_initiated()) return no_card();
   const std::vector<const Json*> candidates = _game.get_skill_practice_candidates();
   if (candidates.empty()) return no_card();
   // The wait starts afresh first: a rise refused below still costs it.

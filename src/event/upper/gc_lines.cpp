@@ -40,7 +40,7 @@ void EventScheduler::_run_gc_phase_checks(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 3) return;
   Json& gc = state.gc_state;
   if (_tick_chain_cooldown(gc, "gc")) return;
-  auto armed = [&gc] { return !json::get_string(gc, "chain_event_id").empty(); };
+  auto armed = [&gc] { return !json::get_text(gc, "chain_event_id").empty(); };
   if (!json::get_bool(gc, "entered_gc")) {
     gc["entered_gc"] = true;
     const Json choices = _roll_dao_hao_choices();

@@ -26,7 +26,7 @@ bool st_window_fired(const Json& fired, std::string_view id) {
 void EventScheduler::_run_st_phase_checks(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 5 || _game.is_demon_path_active()) return;
   Json& st = state.st_state;
-  auto armed = [&st] { return !json::get_string(st, "chain_event_id").empty(); };
+  auto armed = [&st] { return !json::get_text(st, "chain_event_id").empty(); };
   if (!json::get_bool(st, "entered_st")) {
     st["entered_st"] = true;
     Json offer = _roll_daoze_choices();

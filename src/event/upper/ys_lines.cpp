@@ -36,7 +36,7 @@ void EventScheduler::_advance_ys_echo_counter(EventState& state) {
 void EventScheduler::_run_ys_phase_checks(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 4) return;
   Json& ys = state.ys_state;
-  auto armed = [&ys] { return !json::get_string(ys, "chain_event_id").empty(); };
+  auto armed = [&ys] { return !json::get_text(ys, "chain_event_id").empty(); };
   if (!json::get_bool(ys, "entered_ys")) {
     ys["entered_ys"] = true;
     Json offer = _roll_shentong_choices();
