@@ -90,8 +90,8 @@ std::int64_t EventScheduler::_origin_beat_min_turn(EventState& state, int realm)
 
 bool EventScheduler::_origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
                                          std::int64_t spacing) {
-  const std::string key(clock_key);
-  const std::int64_t last = json::has(realm_state, key) ? json::get_int(realm_state, key) : -(spacing + 1);
+  const Json* clock = json::find(realm_state, clock_key);
+  const std::int64_t last = clock ? json::to_int(*clock) : -(spacing + 1);
   return turn - last >= spacing;
 }
 
@@ -192,10 +192,8 @@ Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
 }
 
 bool EventScheduler::_has_beast_companion() const {
-  const Json possessions = _game.get_possessions();
-  if (possessions.is_array())
-    for (const Json& possession : possessions)
-      if (json::get_string(possession, "content_type") == "creatures") return true;
+  for (const Json& possession : json::array_ref(_game.character(), "possessions"))
+    if (json::get_text(possession, "content_type") == "creatures") return true;
   return std::any_of(BEAST_COMPANION_TAGS.begin(), BEAST_COMPANION_TAGS.end(),
                      [this](std::string_view tag) { return _game.has_tag(tag); });
 }

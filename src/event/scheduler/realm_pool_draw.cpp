@@ -81,10 +81,16 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   if (state.name_echo_count >= NAME_ECHO_CAP)
     std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
   // A choice with nothing to choose would leave the life stuck: such content is never drawn.
-  std::erase_if(candidates, [](const Json* e) {
+  // A record counted twice or thrice for its origin stands in a row: it is read once.
+  const Json* last = nullptr;
+  bool last_stuck = false;
+  std::erase_if(candidates, [&](const Json* e) {
+    if (e == last) return last_stuck;
     const Json* mode = json::find(*e, "mode");
-    return mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
-           json::array_ref(*e, "choices").empty();
+    last = e;
+    last_stuck = mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
+                 json::array_ref(*e, "choices").empty();
+    return last_stuck;
   });
   // 3.
   if (candidates.empty()) {
