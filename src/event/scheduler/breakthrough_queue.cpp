@@ -130,9 +130,9 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   const GateInputs* gate = gate_inputs_for(target);
   Json* record = _breakthrough_state_dict(state, target);
   const Json& rec = record ? *record : json::empty_object();
-  const Json assists = gate->assists ? json::array_ref(rec, gate->assists) : Json::array();
-  const Json names = gate->names ? json::object_ref(rec, gate->names) : Json::object();
-  const Json variants = gate->variants ? json::object_ref(rec, gate->variants) : Json::object();
+  const Json& assists = gate->assists ? json::array_ref(rec, gate->assists) : json::empty_array();
+  const Json& names = gate->names ? json::object_ref(rec, gate->names) : json::empty_object();
+  const Json& variants = gate->variants ? json::object_ref(rec, gate->variants) : json::empty_object();
   bool last_stand = gate->last_stand ? json::get_bool(rec, gate->last_stand) : false;
   bool can_delay = json::get_int(rec, "delay_count") < gate->delay_max();
   // 3. The last year of a life leaves no room to wait or to burn.

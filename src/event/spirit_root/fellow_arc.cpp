@@ -50,50 +50,56 @@ const Json& fellow_tone_card() {
 
 void EventScheduler::_fill_fellow_lists() {
   if (!FELLOW_MORTAL_POOL.empty()) return;
-  const char* nature[][3] = {
-      {"忙日", "镇上逢集，人人脚不沾地。你帮着搬了一天货，看他们为一文钱争得面红耳赤，像在看一出与你无关的戏。",
-       "收摊时有人塞给你两个烧饼。你道了谢，吃得很慢。"},
-      {"邻家啼哭", "邻家的孩子哭了半夜，他娘抱着他在院里来回走。你隔着墙听，心里很静，静得自己都有些奇怪。",
-       "天亮前孩子睡着了。你也跟着睡了一会儿。"},
-      {"说命", "茶棚里的老人们在说命，说谁家祖坟冒了青烟，谁家的孩子是文曲星下凡。你听着，觉得他们说的是另一个世界的事。",
-       "你付了茶钱走了。那些话在你心里没留下什么。"},
-      {"赶集", "你跟着人流挤过整条街，看糖人、看杂耍、看算卦。人人都很热闹，你像一滴油浮在水面上。",
-       "回家的路上你买了一根红绳，不知道要送给谁。"},
-      {"春雨", "春雨下了三天，屋檐水滴个不停。别人都嫌烦，你却坐在门槛上数着，数到后来忘了数到几。",
-       "雨停时，你发现自己已经坐了一下午。"},
-      {"讨价", "你替娘去买布，掌柜开价，你还价，一来一回，你心里却在想：这样的日子，自己还要过多少年。",
-       "布买回来了，便宜了三文。娘很高兴。"},
-  };
-  for (int i = 0; i < 6; ++i) {
-    const std::string id = tfmt("event:v19.talent.xu.nature.%02d", i + 1);
-    FELLOW_MORTAL_POOL.push_back(fellow_silent(id.c_str(), nature[i][0], nature[i][1], nature[i][2], true));
-  }
-  Json teahouse = {{"id", "event:v19.talent.fellow.omen.teahouse"},
-                   {"stage", "youth"},
-                   {"mode", "choice"},
-                   {"title", "断调"},
-                   {"text",
-                    "茶楼里的说书先生讲完一段，总要哼一支小调，每回都断在同一处。那调子你从没听过，却熟得像是小时候有人哼给你听的。"},
-                   {"choices", Json::array()}};
-  teahouse["choices"].push_back(fellow_option("listen", "坐下听完", true, "",
-                                              "你听了一下午。那支调子断掉的地方，你心里竟自己接上了半句。"));
-  teahouse["choices"].push_back(fellow_option("leave", "起身离开", true, "missed",
-                                              "你走出茶楼，调子还在身后。往后许多年，你都没再听见它。"));
-  Json ferry = {{"id", "event:v19.talent.fellow.omen.ferry"},
-                {"stage", "youth"},
-                {"mode", "choice"},
-                {"title", "空篓"},
-                {"text",
-                 "渡口石阶上坐着一个人，身边放着一只空鱼篓。船来了一条又一条，他一条也不上，只是看着水。"},
-                {"choices", Json::array()}};
-  ferry["choices"].push_back(fellow_option("glimpse", "远远看他一眼", false, "glimpsed",
-                                          "他像是察觉了，回头朝你笑了笑。那张脸你说不上在哪里见过。"));
-  ferry["choices"].push_back(fellow_option("ask", "上前问他在等什么", true, "",
-                                          "他说在等一条回家的船。你问家在哪里，他摇摇头，说说了你也不信。"));
-  ferry["choices"].push_back(fellow_option("board", "自己上船走了", false, "missed",
-                                          "船离了岸，你回头看，石阶上已经没人了。"));
-  FELLOW_MORTAL_POOL.push_back(std::move(teahouse));
-  FELLOW_MORTAL_POOL.push_back(std::move(ferry));
+  // Built once per process; each life the fellow walks with takes a copy.
+  static const Json built = [] {
+    Json list = Json::array();
+    const char* nature[][3] = {
+        {"忙日", "镇上逢集，人人脚不沾地。你帮着搬了一天货，看他们为一文钱争得面红耳赤，像在看一出与你无关的戏。",
+         "收摊时有人塞给你两个烧饼。你道了谢，吃得很慢。"},
+        {"邻家啼哭", "邻家的孩子哭了半夜，他娘抱着他在院里来回走。你隔着墙听，心里很静，静得自己都有些奇怪。",
+         "天亮前孩子睡着了。你也跟着睡了一会儿。"},
+        {"说命", "茶棚里的老人们在说命，说谁家祖坟冒了青烟，谁家的孩子是文曲星下凡。你听着，觉得他们说的是另一个世界的事。",
+         "你付了茶钱走了。那些话在你心里没留下什么。"},
+        {"赶集", "你跟着人流挤过整条街，看糖人、看杂耍、看算卦。人人都很热闹，你像一滴油浮在水面上。",
+         "回家的路上你买了一根红绳，不知道要送给谁。"},
+        {"春雨", "春雨下了三天，屋檐水滴个不停。别人都嫌烦，你却坐在门槛上数着，数到后来忘了数到几。",
+         "雨停时，你发现自己已经坐了一下午。"},
+        {"讨价", "你替娘去买布，掌柜开价，你还价，一来一回，你心里却在想：这样的日子，自己还要过多少年。",
+         "布买回来了，便宜了三文。娘很高兴。"},
+    };
+    for (int i = 0; i < 6; ++i) {
+      const std::string id = tfmt("event:v19.talent.xu.nature.%02d", i + 1);
+      list.push_back(fellow_silent(id.c_str(), nature[i][0], nature[i][1], nature[i][2], true));
+    }
+    Json teahouse = {{"id", "event:v19.talent.fellow.omen.teahouse"},
+                     {"stage", "youth"},
+                     {"mode", "choice"},
+                     {"title", "断调"},
+                     {"text",
+                      "茶楼里的说书先生讲完一段，总要哼一支小调，每回都断在同一处。那调子你从没听过，却熟得像是小时候有人哼给你听的。"},
+                     {"choices", Json::array()}};
+    teahouse["choices"].push_back(fellow_option("listen", "坐下听完", true, "",
+                                                "你听了一下午。那支调子断掉的地方，你心里竟自己接上了半句。"));
+    teahouse["choices"].push_back(fellow_option("leave", "起身离开", true, "missed",
+                                                "你走出茶楼，调子还在身后。往后许多年，你都没再听见它。"));
+    Json ferry = {{"id", "event:v19.talent.fellow.omen.ferry"},
+                  {"stage", "youth"},
+                  {"mode", "choice"},
+                  {"title", "空篓"},
+                  {"text",
+                   "渡口石阶上坐着一个人，身边放着一只空鱼篓。船来了一条又一条，他一条也不上，只是看着水。"},
+                  {"choices", Json::array()}};
+    ferry["choices"].push_back(fellow_option("glimpse", "远远看他一眼", false, "glimpsed",
+                                            "他像是察觉了，回头朝你笑了笑。那张脸你说不上在哪里见过。"));
+    ferry["choices"].push_back(fellow_option("ask", "上前问他在等什么", true, "",
+                                            "他说在等一条回家的船。你问家在哪里，他摇摇头，说说了你也不信。"));
+    ferry["choices"].push_back(fellow_option("board", "自己上船走了", false, "missed",
+                                            "船离了岸，你回头看，石阶上已经没人了。"));
+    list.push_back(std::move(teahouse));
+    list.push_back(std::move(ferry));
+    return list;
+  }();
+  FELLOW_MORTAL_POOL = built;
 }
 
 Json EventScheduler::pools_safe_get(EventPool& pools, std::string_view event_id) {
