@@ -151,7 +151,10 @@ std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& 
 }
 
 bool EventScheduler::_any_fortune_weighted(const EventList& candidates) {
-  return std::any_of(candidates.begin(), candidates.end(), [](const Json* e) {
+  const Json* last = nullptr;  // a record counted twice stands in a row
+  return std::any_of(candidates.begin(), candidates.end(), [&last](const Json* e) {
+    if (e == last) return false;
+    last = e;
     const Json* w = json::find(*e, "fortune_weight");
     return w && w->is_object();
   });
