@@ -43,9 +43,11 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
   Json& checked = json::ensure_object(record, "milestones_checked");
   const std::vector<double> milestones =
       realm == 3 ? NumericModel::get_gc_chain_milestones() : NumericModel::get_ys_chain_milestones();
+  const std::int64_t cultivation = _game.get_stat("cultivation");
   for (double m : milestones) {
+    if (upper_mark(t, m) > cultivation) continue;
     const std::string key = milestone_key(m);
-    if (checked.contains(key) || upper_mark(t, m) > _game.get_stat("cultivation")) continue;
+    if (checked.contains(key)) continue;
     checked[key] = true;
     const double p = upper_chain_probability(realm, _game.get_stat("fortune"),
                                              NumericModel::get_assist_milestone_fortune_bonus());
@@ -70,8 +72,9 @@ bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& p
   const std::int64_t cultivation = _game.get_stat("cultivation");
   for (const Json& m : json::array_ref(params, "milestones")) {
     const double fraction = json::to_real(m);
+    if (upper_mark(t, fraction) > cultivation) continue;
     const std::string key = milestone_key(fraction);
-    if (rolls.contains(key) || upper_mark(t, fraction) > cultivation) continue;
+    if (rolls.contains(key)) continue;
     if (static_cast<std::int64_t>(rolls.size()) >= max_openings) return false;
     rolls[key] = true;
     if (global_rng().real() >= upper_chain_probability(realm, _game.get_stat("fortune"), 0.0)) continue;
