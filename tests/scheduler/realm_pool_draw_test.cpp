@@ -198,5 +198,48 @@ TEST(SchedulerRealmPoolRow, ServesTheUpperRealmsAndLeavesTheRestAlone) {
   }
 }
 
+// A realm's weighted draw takes a list the pool filter kept, with the life's
+// own gates, as it is; on the shipped lanes the filter must keep such a list
+// whole, played cards, sect tiers and gate tags included.
+TEST(SchedulerPoolDraw, TheFilterKeepsWholeAListItKept) {
+  struct Case {
+    const char* what;
+    std::int64_t realm;
+    const char* lane;
+    const char* tier;
+    bool joined;
+    std::vector<const char*> tags;
+  };
+  const std::vector<Case> cases = {
+      {"qi, out of a sect", 1, "qi", "", false, {}},
+      {"qi, a purple sect's sword cultivator", 1, "qi", "purple", true, {"外门弟子", "剑修"}},
+      {"foundation, a blue sect", 2, "fd", "blue", true, {"内门弟子"}},
+      {"golden core, out of a sect", 3, "gc", "", false, {"假丹之瑕"}},
+      {"nascent soul, an orange sect", 4, "ys", "orange", true, {"真传弟子"}},
+      {"spirit transformation, a purple sect", 5, "st", "purple", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SchedulerLife life(c.realm, 120, Json{{"origin_id", "clan_branch"}, {"talent_id", "danlinggen"}});
+    life.pools.initialize();
+    for (const char* tag : c.tags) life.state.add_tag(tag);
+    const std::string prefix = c.lane;
+    // A few cards of the lane already shown.
+    const Json& regular = life.pools.pool(prefix + "_regular");
+    ASSERT_GT(regular.size(), 4u);
+    for (std::size_t i = 0; i < regular.size(); i += 4) life.events.played_ids.add(json::get_string(regular[i], "id"));
+    for (const char* suffix : {"_regular", "_sect", "_last_stand"}) {
+      for (const char* tier : {"", c.tier}) {
+        const EventList kept =
+            life.pools.unplayed_events(life.pools.pool(prefix + suffix), life.events.played_ids, "clan_branch", tier,
+                                       c.joined);
+        if (std::string_view(suffix) == "_regular") EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(life.pools.unplayed_events(kept, life.events.played_ids, "clan_branch", tier, c.joined), kept)
+            << suffix << " with the tier \"" << tier << "\"";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

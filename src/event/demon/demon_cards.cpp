@@ -37,7 +37,7 @@ bool demon_filler_fits(const Json& entry, const std::string& stage, const std::s
 Json EventScheduler::_inj_demon_path_choice(EventState& state) { return _maybe_present_demon_path_choice(state); }
 
 Json EventScheduler::_maybe_present_demon_path_choice(EventState& state) {
-  if (!_life_active() || !_game.is_demon_choice_pending() || _game.is_demon_path_active()) return Json::object();
+  if (!_life_active() || !_game.is_demon_choice_pending() || _game.is_demon_path_active()) return no_card();
   std::string variant = "none";
   if (_game.has_tag("道侣同修"))
     variant = "spouse";
@@ -53,14 +53,14 @@ Json EventScheduler::_maybe_present_demon_path_choice(EventState& state) {
 }
 
 Json EventScheduler::_inj_demon_advance(EventState& state) {
-  if (!_life_active() || _game.is_demon_path_active() || _game.is_demon_choice_pending()) return Json::object();
-  if (_game.get_realm_index() < DEMON_ADVANCE_MIN_REALM_INDEX) return Json::object();
+  if (!_life_active() || _game.is_demon_path_active() || _game.is_demon_choice_pending()) return no_card();
+  if (_game.get_realm_index() < DEMON_ADVANCE_MIN_REALM_INDEX) return no_card();
   const bool stage3 = _game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
   const bool stage2 = _game.has_tag(GameState::DEMON_STAIN_TAGS[1]);
   const bool sect_case = _game.has_tag(GameState::DEMON_STAIN_TAGS[0]) && _game.has_tag(GameState::DEMONIC_SECT_TAG) &&
                          !stage2 && !stage3;
-  if (!stage3 && !stage2 && !sect_case) return Json::object();
-  if (state.demon_advance_asked) return Json::object();
+  if (!stage3 && !stage2 && !sect_case) return no_card();
+  if (state.demon_advance_asked) return no_card();
   state.demon_advance_asked = true;
   const char* variant = stage2 ? "stage2" : stage3 ? "stage3" : "stage1_sect";
   current_kind = "choice";
@@ -77,9 +77,9 @@ bool EventScheduler::_demon_chain_presentable(const EventPool& pools, std::strin
 
 Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (realm < 2 || realm > 5) return Json::object();
-  if (_ripple_budget_active(state)) return Json::object();
-  if (demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return Json::object();
+  if (realm < 2 || realm > 5) return no_card();
+  if (_ripple_budget_active(state)) return no_card();
+  if (demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return no_card();
   Json& slot = *state.realm_state(realm);
   // A nascent-soul or spirit-transformation chain the demon path can never show
   // would hold the slot for the rest of the life.
@@ -88,9 +88,9 @@ Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools)
     if (!held.empty() && !_demon_chain_presentable(pools, held)) slot["chain_event_id"] = "";
   }
   if (realm == 4) _run_demon_shentong_gate(state);
-  if (json::get_string(slot, "chain_event_id").empty()) _maybe_roll_gearing(state, pools);
+  if (json::get_text(slot, "chain_event_id").empty()) _maybe_roll_gearing(state, pools);
   const std::string id = json::get_string(slot, "chain_event_id");
-  if (id.empty() || !_demon_chain_presentable(pools, id)) return Json::object();
+  if (id.empty() || !_demon_chain_presentable(pools, id)) return no_card();
   if (realm == 2) return _present_fd_chain_event(state, pools);
   if (realm == 3) return _present_gc_chain_event(state, pools);
   if (realm == 4) return _present_ys_chain_event(state, pools);
@@ -100,7 +100,7 @@ Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools)
 void EventScheduler::_run_demon_shentong_gate(EventState& state) {
   Json& ys = state.ys_state;
   if (json::get_bool(ys, "entered_ys")) {
-    if (json::get_string(ys, "chain_event_id").empty()) _maybe_shentong_echo(state);
+    if (json::get_text(ys, "chain_event_id").empty()) _maybe_shentong_echo(state);
     return;
   }
   ys["entered_ys"] = true;
@@ -117,12 +117,12 @@ void EventScheduler::_run_demon_shentong_gate(EventState& state) {
 // --- final card and ascend fallback
 
 Json EventScheduler::_inj_demon_final_card(EventState& state) {
-  if (!_game.is_demon_path_active()) return Json::object();
+  if (!_game.is_demon_path_active()) return no_card();
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   const int realm = _game.get_realm_index();
   if (realm == top) return _inj_demon_final_card_st(state);
   if (realm == top - 1) return _inj_demon_ascend_fallback_card(state);
-  return Json::object();
+  return no_card();
 }
 
 Json EventScheduler::present_demon_final_card_forced(EventState& state) {
@@ -136,9 +136,9 @@ std::string EventScheduler::_demon_tree_phase(const EventState& state) const {
 
 Json EventScheduler::_inj_demon_final_card_st(EventState& state, bool force) {
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
-  if (_game.get_realm_index() != top || json::get_bool(state.st_state, "demon_final_card_done")) return Json::object();
+  if (_game.get_realm_index() != top || json::get_bool(state.st_state, "demon_final_card_done")) return no_card();
   if (!force) {
-    if (_game.get_stat("cultivation") < NumericModel::get_st_terminal_cap()) return Json::object();
+    if (_game.get_stat("cultivation") < NumericModel::get_st_terminal_cap()) return no_card();
     Json finale;
     if (!_demon_tree_lets_card_through(state, finale)) return finale.is_object() ? finale : Json::object();
   }
@@ -192,9 +192,9 @@ void EventScheduler::_append_demon_tribulation_review(Json& event) const {
 Json EventScheduler::_inj_demon_ascend_fallback_card(EventState& state) {
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   const int realm = _game.get_realm_index();
-  if (realm != top - 1 || json::get_bool(state.st_state, "demon_ascend_fallback_done")) return Json::object();
+  if (realm != top - 1 || json::get_bool(state.st_state, "demon_ascend_fallback_done")) return no_card();
   if (_game.get_stat("cultivation") < NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated()))
-    return Json::object();
+    return no_card();
   Json finale;
   if (!_demon_tree_lets_card_through(state, finale)) return finale.is_object() ? finale : Json::object();
   state.st_state["demon_ascend_fallback_done"] = true;
@@ -222,7 +222,7 @@ Json EventScheduler::demon_ascend_fallback_event() {
 // --- demon path source
 
 Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
-  if (!_game.is_demon_path_active()) return Json::object();
+  if (!_game.is_demon_path_active()) return no_card();
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   if (_game.get_realm_index() == top) {
     Json title = _maybe_present_demon_title_switch(state);

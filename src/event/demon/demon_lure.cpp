@@ -111,15 +111,15 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
 // --- warning
 
 Json EventScheduler::_inj_demon_warning(EventState& state) {
-  if (_game.is_demon_path_active()) return Json::object();
+  if (_game.is_demon_path_active()) return no_card();
   return _maybe_present_demon_warning(state);
 }
 
 bool EventScheduler::_demon_warning_slot_free(EventState& state) {
   if (_is_chain_active(state)) return false;
   for (int realm = 1; realm <= 5; ++realm) {
-    const std::string id = json::get_string(_realm_state_for(state, realm), "chain_event_id");
-    if (!id.empty() && id.find(".trial.") == std::string::npos) return false;
+    const std::string_view id = json::get_text(_realm_state_for(state, realm), "chain_event_id");
+    if (!id.empty() && id.find(".trial.") == std::string_view::npos) return false;
   }
   return state.pending_breakthrough_roll.empty();
 }
@@ -132,13 +132,13 @@ Json EventScheduler::_maybe_present_demon_warning(EventState& state) {
   if (state.demon_warning_done) {
     const bool pending = _game.get_realm_index() == 5 && _game.get_terminal_state() == "pending";
     if (demon <= NumericModel::get_demon_warning_rearm_line(pending)) state.demon_warning_done = false;
-    return Json::object();
+    return no_card();
   }
   std::int64_t warning_line = NumericModel::get_inner_demon_warning_threshold();
   if (_game.has_tag("霜锁万机")) warning_line += 5;
-  if (demon < warning_line || !_demon_warning_slot_free(state)) return Json::object();
+  if (demon < warning_line || !_demon_warning_slot_free(state)) return no_card();
   const Json& texts = json::array_ref(_load_demon_warnings(), "texts");
-  if (texts.empty()) return Json::object();
+  if (texts.empty()) return no_card();
   const Json& picked = texts[static_cast<std::size_t>(_game.get_event_count()) % texts.size()];
   Json event = {{"id", DEMON_WARNING_EVENT_ID},
                 {"mode", "silent"},

@@ -39,7 +39,7 @@ void EventScheduler::_set_gearing_chain(EventState& state, int realm_index, std:
 
 void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (realm < 2 || realm > 5 || !_realm_chain_event_id(state, realm).empty()) return;
+  if (realm < 2 || realm > 5 || !json::get_text(*state.realm_state(realm), "chain_event_id").empty()) return;
   std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated());
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   if (realm == top && threshold <= 0) threshold = NumericModel::get_st_terminal_cap();
@@ -47,8 +47,7 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   const double ratio = static_cast<double>(_game.get_stat("cultivation")) / static_cast<double>(threshold);
 
   const std::string key = std::to_string(realm);
-  Json record = json::object_ref(state.gearing_state, key);
-  if (!record.is_object()) record = Json::object();
+  const Json& record = json::object_ref(state.gearing_state, key);
   const bool sect_joined = sect_truth(state);
   struct Step {
     const char* role;
@@ -62,8 +61,9 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
     const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_joined);
     // A role with nothing to offer keeps its flag and tries again on a later beat.
     if (candidates.empty()) continue;
-    record[step.flag] = true;
-    state.gearing_state[key] = record;
+    Json& stored = state.gearing_state[key];
+    if (!stored.is_object()) stored = Json::object();
+    stored[step.flag] = true;
     const Json* picked = candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
     const std::string id = json::get_string(*picked, "id");
     state.played_ids.add(id);
@@ -76,7 +76,7 @@ void EventScheduler::_maybe_roll_beast(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (realm < 1 || realm > 5) return;
   Json& record = _realm_state_for(state, realm);
-  if (json::get_bool(record, "beast_rolled") || !json::get_string(record, "chain_event_id").empty()) return;
+  if (json::get_bool(record, "beast_rolled") || !json::get_text(record, "chain_event_id").empty()) return;
   if (state.realm_turn_count < BEAST_MIN_REALM_TURNS) return;
   const EventList candidates = pools.available_beast(realm, state.played_ids, _game.get_origin_id(), sect_truth(state));
   if (candidates.empty()) return;
@@ -101,8 +101,27 @@ void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool&
 }
 
 void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools) {
-  if (_any_realm_chain_occupied(state)) return;
   const int realm = std::clamp(_game.get_realm_index(), 0, 5);
+  const auto used_at = state.demon_trials_used.find(realm);
+  const std::int64_t used = used_at == state.demon_trials_used.end() ? 0 : used_at->second;
+  const std::int64_t bell_line =
+      NumericModel::get_demon_trial_threshold() + NumericModel::get_pure_heart_bell_threshold_offset();
+  const std::int64_t demon = _game.get_stat("inner_demon");
+  // A realm whose trials are all unplayed may come sooner for a flawed core or infant.
+  auto threshold_for = [&](bool none_played) {
+    std::int64_t threshold = used == 0 ? NumericModel::get_demon_trial_threshold() : DEMON_TRIAL_REPEAT_THRESHOLD;
+    if (none_played) {
+      if (realm >= 3 && _game.has_tag("假丹之瑕"))
+        threshold = std::min(threshold, NumericModel::get_false_core_demon_trial_threshold());
+      if (realm >= 4 && _game.has_tag("虚影婴成"))
+        threshold = std::min(threshold, NumericModel::get_faint_infant_demon_trial_threshold());
+    }
+    return threshold;
+  };
+  // Below the bell's line and the lowest threshold nothing rings and no trial
+  // comes: answered before the trial lists are read.
+  if (demon < bell_line && demon < threshold_for(true)) return;
+  if (_any_realm_chain_occupied(state)) return;
   const Json& primary = pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(realm)]);
   // Lower realms' trials, deepest first; the qi realm and below have none.
   std::vector<const Json*> secondary;
@@ -122,21 +141,10 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
   }
   if (played >= total) return;
 
-  const auto used_at = state.demon_trials_used.find(realm);
-  const std::int64_t used = used_at == state.demon_trials_used.end() ? 0 : used_at->second;
-  std::int64_t threshold = used == 0 ? NumericModel::get_demon_trial_threshold() : DEMON_TRIAL_REPEAT_THRESHOLD;
-  if (played == 0) {
-    if (realm >= 3 && _game.has_tag("假丹之瑕"))
-      threshold = std::min(threshold, NumericModel::get_false_core_demon_trial_threshold());
-    if (realm >= 4 && _game.has_tag("虚影婴成"))
-      threshold = std::min(threshold, NumericModel::get_faint_infant_demon_trial_threshold());
-  }
+  const std::int64_t threshold = threshold_for(played == 0);
 
-  const std::int64_t bell_line =
-      NumericModel::get_demon_trial_threshold() + NumericModel::get_pure_heart_bell_threshold_offset();
   const bool deaf = _game.has_tag(GameState::DEMON_STAIN_TAGS[1]) || _game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
   const bool on_path = _game.is_demon_path_active();
-  const std::int64_t demon = _game.get_stat("inner_demon");
   if (deaf && !on_path && demon >= bell_line && !_game.is_bell_muted_noticed() &&
       _game.has_relic(PossessionDefinitions::PURE_HEART_BELL)) {
     _game.mark_bell_muted_notice();
@@ -181,8 +189,9 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
 }
 
 void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
-  if (_any_realm_chain_occupied(state)) return;
+  // The cheapest refusal first: every test here only reads.
   if (_game.get_stat("calamity") < NumericModel::get_calamity_threshold()) return;
+  if (_any_realm_chain_occupied(state)) return;
   const int realm = std::clamp(_game.get_realm_index(), 0, 5);
   const Json* picked = pools.pick_unplayed(pools.pool(CALAMITY_LISTS[static_cast<std::size_t>(realm)]),
                                            state.played_ids, _game.get_origin_id(), sect_truth(state));
@@ -191,9 +200,9 @@ void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
 }
 
 void EventScheduler::_run_mortal_heart_check(EventState& state, EventPool& pools) {
-  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘") || !_game.is_dao_initiated()) return;
-  if (_any_realm_chain_occupied(state)) return;
-  if (_game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
+  // The cheapest refusals first: every test here only reads.
+  if (!_game.is_dao_initiated() || _game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
+  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘") || _any_realm_chain_occupied(state)) return;
   const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_game.get_realm_index(), 0, 5))];
   if (json::get_bool(state.mortal_heart_fired, key)) return;
   const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,

@@ -19,15 +19,15 @@ std::string EventScheduler::_sect_tier_flavor(std::string_view tier) {
 
 Json EventScheduler::_maybe_present_sect_drift_notice(EventState& state) {
   // Kept for later while the demon path holds the life.
-  if (_game.is_demon_path_active()) return Json::object();
+  if (_game.is_demon_path_active()) return no_card();
   const Json* notify = json::find(state.qi_state, "drift_notify");
-  if (!notify || !notify->is_object() || notify->empty()) return Json::object();
+  if (!notify || !notify->is_object() || notify->empty()) return no_card();
   const std::string dir = json::get_string(*notify, "dir");
   const std::string to = json::get_string(*notify, "to");
   state.qi_state.erase("drift_notify");
   const Json& group = json::object_ref(_load_sect_drift_notices(), dir);
   const Json& texts = json::array_ref(group, "texts");
-  if (texts.empty()) return Json::object();
+  if (texts.empty()) return no_card();
   const Json& picked = texts[static_cast<std::size_t>(_game.get_event_count()) % texts.size()];
   Json event = {{"id", SECT_DRIFT_NOTICE_EVENT_ID},
                 {"mode", "silent"},

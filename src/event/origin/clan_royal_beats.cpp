@@ -15,15 +15,15 @@ namespace xianlu {
 Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_game.is_game_active() || _game.get_origin_id() != "clan_branch" || realm < 0 || realm > 2)
-    return Json::object();
+    return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return Json::object();
+  if (!realm_state) return no_card();
   const Json ledger = _game.get_clan_ledger();
-  if (json::get_int(ledger, "severed") > 0 || _game.has_tag("族祚已斩")) return Json::object();
+  if (json::get_int(ledger, "severed") > 0 || _game.has_tag("族祚已斩")) return no_card();
   const std::int64_t turn = state.realm_turn_count;
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "clan_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   const BeatFinder find = beat_finder(pools, "incense");
   auto shown = [&](const Json& event, const char* counter) {
     if (counter) (*realm_state)[counter] = json::get_int(*realm_state, counter) + 1;
@@ -45,17 +45,17 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
   const bool favor_first = account_open && favor_open && TextVariantRng::roll_index(2) == 1;
   const std::string key = realm_key_of(realm);
   auto account = [&]() -> Json {
-    if (!account_open) return Json::object();
+    if (!account_open) return no_card();
     // Looked up without regard to played ids: only the realm's count limits it.
     const Json event = find(tfmt("event:v19.%s.clan_branch.account", key));
-    if (event.empty()) return Json::object();
+    if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_account_shown");
   };
   auto favor = [&]() -> Json {
-    if (!favor_open) return Json::object();
+    if (!favor_open) return no_card();
     const Json event = _pick_beat_variant(tfmt("event:v19.%s.clan_branch.favor", key), find, state.played_ids);
-    if (event.empty()) return Json::object();
+    if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_favor_shown");
   };
@@ -67,9 +67,9 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
 Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
-    return Json::object();
+    return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return Json::object();
+  if (!realm_state) return no_card();
   const Json ledger = _game.get_royal_seal_ledger();
   const BeatFinder find = beat_finder(pools, "incense");
   const std::int64_t turn = state.realm_turn_count;
@@ -89,7 +89,7 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
   if (stage == 0) {
     if (json::get_bool(*realm_state, "royal_hunt_ignited") || turn < ORIGIN_LEDGER_MIN_TURN ||
         !_game.has_royal_seal() || _game.has_tag("藏印"))
-      return Json::object();
+      return no_card();
     // The hunt is lit whether or not a card follows this turn.
     _game.add_royal_hunt_stage(1);
     if (!_game.has_tag(ROYAL_HUNT_TAG)) _game.add_tag(ROYAL_HUNT_TAG, "suo");
@@ -103,12 +103,12 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
     return _maybe_hunt_ambient(state, pools, *realm_state, turn);
   if (turn < ORIGIN_LEDGER_MIN_TURN ||
       !_origin_beat_spaced(*realm_state, "royal_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   const std::string_view family = stage >= 3   ? EventSettlement::ROYAL_PRESS_EVENT_ID
                                   : stage == 2 ? std::string_view(ROYAL_HUNT_BLADE_EVENT_ID)
                                                : std::string_view(ROYAL_HUNT_SPY_EVENT_ID);
   const Json event = _pick_beat_variant(family, find, state.played_ids);
-  if (event.empty()) return Json::object();
+  if (event.empty()) return no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["royal_hunt_injected"] = json::get_int(*realm_state, "royal_hunt_injected") + 1;
   (*realm_state)["royal_last_any_turn"] = turn;
@@ -157,11 +157,11 @@ Json EventScheduler::_present_royal_once(EventState& state, Json& realm_state, c
 Json EventScheduler::_inj_royal_blood(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
-    return Json::object();
+    return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   if (!realm_state || !_game.has_tag("王血初醒") || state.played_ids.has(ROYAL_BLOOD_EVENT_ID) ||
       json::get_bool(*realm_state, "royal_blood_presented") || !_royal_beat_due(*realm_state, state.realm_turn_count))
-    return Json::object();
+    return no_card();
   // The blood answers the hunt's clock but does not restart it.
   return _present_royal_once(state, *realm_state, pools.find_qi_event_by_id(ROYAL_BLOOD_EVENT_ID),
                              "royal_blood_presented", "royal_blood", false);
@@ -169,23 +169,23 @@ Json EventScheduler::_inj_royal_blood(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_royal_march(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 3)
-    return Json::object();
+    return no_card();
   Json* realm_state = _herb_realm_state_for(state, 3);
   if (!realm_state || !_game.has_tag("复国征程") || state.played_ids.has(ROYAL_MARCH_EVENT_ID) ||
       !_royal_beat_due(*realm_state, state.realm_turn_count))
-    return Json::object();
+    return no_card();
   return _present_royal_once(state, *realm_state, pools.find_gc_event_by_id(ROYAL_MARCH_EVENT_ID),
                              "royal_march_presented", "royal_march", true);
 }
 
 Json EventScheduler::_inj_royal_open(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 2)
-    return Json::object();
+    return no_card();
   Json* realm_state = _herb_realm_state_for(state, 2);
   if (!realm_state || _game.has_tag("复国诱惑") || state.played_ids.has(ROYAL_OPEN_EVENT_ID) ||
       !_royal_beat_due(*realm_state, state.realm_turn_count) ||
       !NumericModel::is_realm_late_or_near_end(2, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
-    return Json::object();
+    return no_card();
   return _present_royal_once(state, *realm_state, pools.find_fd_event_by_id(ROYAL_OPEN_EVENT_ID),
                              "royal_open_presented", "royal_open", true);
 }

@@ -38,17 +38,17 @@ Json daoist_intercept_choice(const char* id, const char* text, const char* resul
 }  // namespace
 
 Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "daoist_disciple") return Json::object();
+  if (!_game.is_game_active() || _game.get_origin_id() != "daoist_disciple") return no_card();
   // A held-back failure comes before any clock, and lands even when a
   // breakthrough carried the disciple past the Daoist realms meanwhile.
   if (!state.daoist_intercept.empty()) return _present_daoist_intercept(state);
   const int realm = _game.get_realm_index();
-  if (realm < 0 || realm > 3) return Json::object();
+  if (realm < 0 || realm > 3) return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, DAOIST_CLOCK, turn, DAOIST_FAMILY_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   Json& rs = *realm_state;
   const Json talismans = _game.get_talisman_ledger();
   const Json incense = _game.get_incense_ledger();

@@ -29,13 +29,13 @@ std::size_t herb_recipe_rank(std::string_view recipe) {
 }  // namespace
 
 Json EventScheduler::_inj_herb(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "medicine_child") return Json::object();
+  if (!_game.is_game_active() || _game.get_origin_id() != "medicine_child") return no_card();
   const int realm = _game.get_realm_index();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < HERB_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, HERB_CLOCK, turn, HERB_FAMILY_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   Json card = _maybe_present_herb_toxin_chain(state, pools, realm, *realm_state, turn);
   if (!card.empty() || realm >= 4) return card;
   for (auto sub : {&EventScheduler::_maybe_present_herb_brew, &EventScheduler::_maybe_present_herb_heal,
@@ -43,7 +43,7 @@ Json EventScheduler::_inj_herb(EventState& state, EventPool& pools) {
     card = (this->*sub)(state, pools, realm, *realm_state, turn);
     if (!card.empty()) return card;
   }
-  return Json::object();
+  return no_card();
 }
 
 Json EventScheduler::_maybe_present_herb_toxin_chain(EventState& state, EventPool& pools, int realm,

@@ -15,12 +15,12 @@ namespace xianlu {
 
 Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || _game.get_origin_id() != "rural" || realm < 1 || realm > 5) return Json::object();
+  if (!_game.is_game_active() || _game.get_origin_id() != "rural" || realm < 1 || realm > 5) return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < ORIGIN_LEDGER_MIN_TURN ||
       !_origin_beat_spaced(*realm_state, "rural_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   const BeatFinder incense = beat_finder(pools, "incense");
   auto shown = [&](const Json& event) {
     (*realm_state)["rural_last_any_turn"] = turn;
@@ -42,7 +42,7 @@ Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
   }
 
   if (json::get_int(*realm_state, "rural_return_shown") >= NumericModel::get_origin_rural_return_per_realm())
-    return Json::object();
+    return no_card();
 
   // The knife echo is no homeland echo: it leaves the realm's return open.
   if (json::get_int(_game.get_homeland_ledger(), "informed_fail_count") >= 1 &&
@@ -58,7 +58,7 @@ Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
   if (realm == 4) echo = pools.find_ys_event_by_id(RURAL_HIGH_ECHO_EVENT_IDS[0]);
   else if (realm == 5) echo = pools.find_st_event_by_id(RURAL_HIGH_ECHO_EVENT_IDS[1]);
   else echo = _pick_beat_variant(tfmt("event:v19.%s.rural.echo", realm_key_of(realm)), incense, state.played_ids);
-  if (echo.empty()) return Json::object();
+  if (echo.empty()) return no_card();
   state.played_ids.add(json::get_string(echo, "id"));
   (*realm_state)["rural_return_shown"] = json::get_int(*realm_state, "rural_return_shown") + 1;
   return shown(echo);
@@ -66,22 +66,22 @@ Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_cangzhuo(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "sect_heaven_chosen" || _game.get_realm_index() != 2)
-    return Json::object();
+    return no_card();
   if (json::get_bool(state.fd_state, "cangzhuo_doubt_asked") ||
       json::get_int(_game.get_cangzhuo_ledger(), "streak") < NumericModel::get_origin_cangzhuo_streak_max())
-    return Json::object();
+    return no_card();
   const Json event = pools.find_fd_event_by_id(CANGZHUO_DOUBT_EVENT_ID);
-  if (event.empty()) return Json::object();
+  if (event.empty()) return no_card();
   state.fd_state["cangzhuo_doubt_asked"] = true;
   return _present_herb_event(event, state, "cangzhuo");
 }
 
 Json EventScheduler::_inj_white_payoff(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_realm_index() < 2) return Json::object();
+  if (!_game.is_game_active() || _game.get_realm_index() < 2) return no_card();
   if (TalentDefinitions::get_table_rank(_game.get_talent_id()) != "white" || _game.has_tag("凡骨生光"))
-    return Json::object();
+    return no_card();
   const EventList old_age = pools.talent_events_for_stage("old", state.played_ids, _game.get_origin_id(), sect_truth(state));
-  if (old_age.empty()) return Json::object();
+  if (old_age.empty()) return no_card();
   // The realm-pool presentation filters again, picks by fortune and marks the pick.
   Json candidates = Json::array();
   for (const Json* event : old_age) candidates.push_back(*event);

@@ -90,8 +90,8 @@ std::int64_t EventScheduler::_origin_beat_min_turn(EventState& state, int realm)
 
 bool EventScheduler::_origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
                                          std::int64_t spacing) {
-  const std::string key(clock_key);
-  const std::int64_t last = json::has(realm_state, key) ? json::get_int(realm_state, key) : -(spacing + 1);
+  const Json* clock = json::find(realm_state, clock_key);
+  const std::int64_t last = clock ? json::to_int(*clock) : -(spacing + 1);
   return turn - last >= spacing;
 }
 
@@ -112,29 +112,41 @@ Json EventScheduler::_present_herb_event(const Json& event, EventState& state, s
 
 // --- variant families
 
+namespace {
+
+// Member n of a variant family: the base id, then its skins "%s.v2" on.
+std::string beat_member_id(std::string_view base_id, int n) {
+  return n == 1 ? std::string(base_id) : std::string(base_id) + ".v" + std::to_string(n);
+}
+
+}  // namespace
+
 Json EventScheduler::_beat_family_candidates(std::string_view base_id, const BeatFinder& finder) {
   Json family = Json::array();
-  Json base = finder(base_id);
-  if (base.empty()) return family;
-  family.push_back(std::move(base));
-  for (int n = 2; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
-    Json skin = finder(std::string(base_id) + ".v" + std::to_string(n));
-    if (skin.empty()) break;
-    family.push_back(std::move(skin));
+  for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
+    Json member = finder(beat_member_id(base_id, n));
+    if (member.empty()) break;
+    family.push_back(std::move(member));
   }
   return family;
 }
 
 Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,
                                         const PlayedIds& played_ids, bool allow_partial_replay) {
-  Json family = _beat_family_candidates(base_id, finder);
-  if (family.empty()) return Json::object();
-  std::vector<Json*> candidates;
-  for (Json& member : family)
-    if (!played_ids.has(json::get_text(member, "id"))) candidates.push_back(&member);
+  // A strict family gives one card: once any skin was shown it is spent. Its
+  // first card answers without a look-up (found or not, nothing is given), a
+  // later one as soon as it is found.
+  if (!allow_partial_replay && played_ids.has(base_id)) return Json::object();
+  std::vector<Json> candidates;
+  for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
+    Json member = finder(beat_member_id(base_id, n));
+    if (member.empty()) break;
+    if (!played_ids.has(json::get_text(member, "id")))
+      candidates.push_back(std::move(member));
+    else if (!allow_partial_replay)
+      return Json::object();
+  }
   if (candidates.empty()) return Json::object();
-  // A strict family gives one card: once any skin was shown it is spent.
-  if (!allow_partial_replay && candidates.size() < family.size()) return Json::object();
 
   int removed = -1;
   if (candidates.size() >= 3) {
@@ -144,11 +156,11 @@ Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFind
       candidates.erase(candidates.begin() + removed);
     }
   }
-  if (candidates.size() == 1) return std::move(*candidates.front());
+  if (candidates.size() == 1) return std::move(candidates.front());
   const int i = TextVariantRng::roll_index(static_cast<int>(candidates.size()));
   const int position = removed >= 0 && removed <= i ? i + 1 : i;
   _record_beat_skin_last(base_id, position + 1);
-  return std::move(*candidates[static_cast<std::size_t>(i)]);
+  return std::move(candidates[static_cast<std::size_t>(i)]);
 }
 
 void EventScheduler::_record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one) {
@@ -161,12 +173,12 @@ void EventScheduler::_record_beat_skin_last(std::string_view base_id, std::int64
 
 Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || realm < 1 || realm > 5) return Json::object();
+  if (!_game.is_game_active() || realm < 1 || realm > 5) return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < DAOIST_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "tag_followup_last_turn", turn, TAG_FOLLOWUP_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
     if (realm < row.min_realm || realm > row.max_realm) continue;
     if (state.played_ids.has(row.event_id) || !_game.has_tag(row.tag)) continue;
@@ -176,26 +188,24 @@ Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
     (*realm_state)["tag_followup_last_turn"] = turn;
     return _present_herb_event(event, state, row.kind);
   }
-  return Json::object();
+  return no_card();
 }
 
 bool EventScheduler::_has_beast_companion() const {
-  const Json possessions = _game.get_possessions();
-  if (possessions.is_array())
-    for (const Json& possession : possessions)
-      if (json::get_string(possession, "content_type") == "creatures") return true;
+  for (const Json& possession : json::array_ref(_game.character(), "possessions"))
+    if (json::get_text(possession, "content_type") == "creatures") return true;
   return std::any_of(BEAST_COMPANION_TAGS.begin(), BEAST_COMPANION_TAGS.end(),
                      [this](std::string_view tag) { return _game.has_tag(tag); });
 }
 
 Json EventScheduler::_inj_echo(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || realm < 1) return Json::object();
+  if (!_game.is_game_active() || realm < 1) return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || json::get_int(*realm_state, "echo_shown") >= 1 || turn < ECHO_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "echo_last_turn", turn, ECHO_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   std::string kind;
   if (_game.has_tag("道侣同修") && !_game.has_tag("永失道侣"))
     kind = "spouse";
@@ -204,9 +214,9 @@ Json EventScheduler::_inj_echo(EventState& state, EventPool& pools) {
   else if (_has_beast_companion())
     kind = "beast";
   else
-    return Json::object();
+    return no_card();
   const Json echoes = pools.available_echo_events(kind, realm, state.played_ids);
-  if (!echoes.is_array() || echoes.empty()) return Json::object();
+  if (!echoes.is_array() || echoes.empty()) return no_card();
   const Json& echo = echoes.front();
   state.played_ids.add(json::get_string(echo, "id"));
   (*realm_state)["echo_shown"] = 1;

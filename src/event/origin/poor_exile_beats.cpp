@@ -24,23 +24,23 @@ bool resolve_offer_blocked(const GameState& game, int realm, bool sect_joined) {
 }  // namespace
 
 Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "hanmen") return Json::object();
+  if (!_game.is_game_active() || _game.get_origin_id() != "hanmen") return no_card();
   const int realm = _game.get_realm_index();
   const Json ledger = _game.get_resolve_ledger();
   const std::int64_t resolve = json::get_int(ledger, "resolve");
   if (realm == 4) {
     // The closing card: which of the two depends on the resolve held now.
-    if (json::get_int(ledger, "earned_total") < 1) return Json::object();
+    if (json::get_int(ledger, "earned_total") < 1) return no_card();
     const char* id = resolve >= HANMEN_CLOSE_HIGH_RESOLVE ? HANMEN_CLOSE_HIGH_EVENT_ID : HANMEN_CLOSE_LOW_EVENT_ID;
-    if (state.played_ids.has(id)) return Json::object();
+    if (state.played_ids.has(id)) return no_card();
     const Json event = pools.find_ys_event_by_id(id);
-    if (event.empty()) return Json::object();
+    if (event.empty()) return no_card();
     state.played_ids.add(id);
     return _present_herb_event(event, state, "resolve");
   }
-  if (realm < 0 || realm > 3) return Json::object();
+  if (realm < 0 || realm > 3) return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return Json::object();
+  if (!realm_state) return no_card();
   const BeatFinder find = beat_finder(pools, "incense");
 
   if (!json::get_bool(*realm_state, "hanmen_yuju_asked") &&
@@ -55,7 +55,7 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
   const std::int64_t turn = state.realm_turn_count;
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "hanmen_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return Json::object();
+    return no_card();
 
   const std::int64_t draws = json::get_int(*realm_state, "hanmen_draws");
   const bool arrogance = _game.has_tag("傲骨");
@@ -71,7 +71,7 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
 
   Json event = _pick_beat_variant(primary, find, state.played_ids);
   if (event.empty() && !arrogance) event = _pick_beat_variant(alternative, find, state.played_ids);
-  if (event.empty()) return Json::object();
+  if (event.empty()) return no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["hanmen_draws"] = draws + 1;
   (*realm_state)["hanmen_last_any_turn"] = turn;
@@ -81,9 +81,9 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
 Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_game.is_game_active() || _game.get_origin_id() != "exile_people" || realm < 0 || realm > 3)
-    return Json::object();
+    return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return Json::object();
+  if (!realm_state) return no_card();
   const BeatFinder find = beat_finder(pools, "incense");
 
   // The collector comes ahead of the clock, once a realm.
@@ -99,10 +99,10 @@ Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS) ||
       json::get_int(*realm_state, "exile_market_shown") >= EXILE_MARKET_PER_REALM)
-    return Json::object();
+    return no_card();
   const Json event =
       _pick_beat_variant(tfmt("event:v19.%s.exile.market", realm_key_of(realm)), find, state.played_ids, true);
-  if (event.empty()) return Json::object();
+  if (event.empty()) return no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["exile_market_shown"] = json::get_int(*realm_state, "exile_market_shown") + 1;
   (*realm_state)["exile_last_any_turn"] = turn;
@@ -118,20 +118,20 @@ bool EventScheduler::_exile_has_doom_cause() const {
 Json EventScheduler::_inj_exile_doom(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_game.is_game_active() || _game.get_origin_id() != "exile_people" || realm < 1 || realm > 3)
-    return Json::object();
+    return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   if (!realm_state || !_exile_has_doom_cause() ||
       json::get_int(*realm_state, "exile_doom_injected") >= EXILE_DOOM_INJECT_PER_REALM)
-    return Json::object();
+    return no_card();
   const std::int64_t turn = state.realm_turn_count;
   if (turn < ORIGIN_LEDGER_MIN_TURN ||
       !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return Json::object();
+    return no_card();
   // Only late in the realm, or near the end of the life.
   if (!NumericModel::is_realm_late_or_near_end(realm, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
-    return Json::object();
+    return no_card();
   const EventList doom = pools.exile_doom_events_for_realm(realm, state.played_ids, _game.get_origin_id());
-  if (doom.empty()) return Json::object();
+  if (doom.empty()) return no_card();
   const Json event = *doom.front();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["exile_doom_injected"] = json::get_int(*realm_state, "exile_doom_injected") + 1;

@@ -106,7 +106,10 @@ void FirstWhispers::maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fire
 void FirstWhispers::drain_into(Json& queue) {
   if (!queue.is_array()) queue = Json::array();
   for (const std::string& id : whisper_cache().pending) {
-    if (id.empty() || std::find(queue.begin(), queue.end(), Json(id)) != queue.end()) continue;
+    const bool queued = std::any_of(queue.begin(), queue.end(), [&id](const Json& held) {
+      return held.is_string() && held.get_ref<const std::string&>() == id;
+    });
+    if (id.empty() || queued) continue;
     queue.push_back(id);
   }
   whisper_cache().pending.clear();

@@ -43,11 +43,11 @@ void drop_ripple_run(EventState& state) {
 Json EventScheduler::_inj_recovery(EventState& state) { return _maybe_present_injury_recovery(state); }
 
 Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
-  if (state.recovery_pending.empty()) return Json::object();
+  if (state.recovery_pending.empty()) return no_card();
   const std::string group = state.recovery_pending;
   const auto drop = [&state] {
     state.recovery_pending.clear();
-    return Json::object();
+    return no_card();
   };
   if (!_life_active() || _game.get_stat("lifespan") <= 0) return drop();
   // A realm the character has since left owes nothing any more.
@@ -89,14 +89,14 @@ Json EventScheduler::_inj_breakthrough_ripples(EventState& state, EventPool&) {
 }
 
 Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
-  if (!_ripple_budget_active(state)) return Json::object();
+  if (!_ripple_budget_active(state)) return no_card();
   // The demon path, death or an empty lifespan drop the whole run.
   if (_game.is_demon_path_active() || !_life_active() || _game.get_stat("lifespan") <= 0) {
     drop_ripple_run(state);
-    return Json::object();
+    return no_card();
   }
   const Json entry = _pop_next_ripple_entry(state);
-  if (entry.empty()) return Json::object();
+  if (entry.empty()) return no_card();
 
   Json event = BreakthroughRippleEvent::build_event(entry);
   state.ripple_seen_ids[json::get_string(entry, "id")] = true;

@@ -83,7 +83,7 @@ Json EventScheduler::_maybe_present_late_life_transition(EventState& state, Even
 }
 
 Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 0) return Json::object();
+  if (_game.get_realm_index() != 0) return no_card();
   Json& mortal = state.mortal_state;
   const std::int64_t age = _game.get_age();
   if (age >= NumericModel::get_late_life_stage_age()) mortal["late_life_stage"] = true;

@@ -39,19 +39,19 @@ Json road_choice_card(const Json& event, std::string_view kind,
 }  // namespace
 
 Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
-  if (!_game.is_dao_invitation_pending()) return Json::object();
+  if (!_game.is_dao_invitation_pending()) return no_card();
   // Entered the Dao some other way: the invitation is spent without a card.
   if (_game.is_dao_initiated()) {
     _game.mark_dao_invitation_used();
     _game.clear_dao_invitation();
-    return Json::object();
+    return no_card();
   }
   const Json invitation = _game.get_dao_invitation_state();
   const std::string id = json::get_string(invitation, "event_id");
   Json event = DaoInitiation::get_event(id);
   if (event.empty()) {
     _game.clear_dao_invitation();
-    return Json::object();
+    return no_card();
   }
   event = _roll_text_variants(event);
   const std::int64_t right = DaoInitiation::get_correct_index(id);
@@ -69,7 +69,7 @@ Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
 }
 
 Json EventScheduler::_inj_active_chain(EventState& state, EventPool& pools) {
-  if (!_is_chain_active(state)) return Json::object();
+  if (!_is_chain_active(state)) return no_card();
   return _present_chain_event(state, pools);
 }
 
@@ -94,22 +94,22 @@ Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
   Json& queue = state.first_whisper_queue;
   if (!queue.is_array()) queue = Json::array();
   while (!queue.empty() && _game.is_first_whisper_shown(json::to_string(queue.front()))) queue.erase(queue.begin());
-  if (queue.empty()) return Json::object();
+  if (queue.empty()) return no_card();
   if (!_life_active()) {
     queue = Json::array();
-    return Json::object();
+    return no_card();
   }
   const std::int64_t count = _game.get_event_count();
   if (state.first_whisper_last_count >= 0 &&
       count - state.first_whisper_last_count < FIRST_WHISPER_MIN_SPACING_EVENTS)
-    return Json::object();
+    return no_card();
   const std::string id = json::to_string(queue.front());
   queue.erase(queue.begin());
   state.first_whisper_last_count = count;
   // Counted as shown before the card is built: an unknown id is spent all the same.
   _game.mark_first_whisper_shown(id);
   const Json event = FirstWhispers::build_event(id);
-  if (event.empty()) return Json::object();
+  if (event.empty()) return no_card();
   current_kind = "first_whisper";
   Json result = _build_presentation(event, "silent", true, state);
   Json& card = result["event"];
@@ -130,8 +130,8 @@ namespace xianlu {
 Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
   // A breakthrough is due and not yet rolled.
   if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty())
-    return Json::object();
-  if (!_game.can_offer_egg(_breakthrough_target(_game.get_realm_index()))) return Json::object();
+    return no_card();
+  if (!_game.can_offer_egg(_breakthrough_target(_game.get_realm_index()))) return no_card();
   const bool first = json::get_int(_game.character(), "egg_offer_count") == 0;
   Json event = Json{{"id", EGG_OFFER_EVENT_ID},
                     {"mode", "egg_offer"},

@@ -19,7 +19,7 @@ std::int64_t qi_foundation_threshold(const GameState& game) {
   return NumericModel::get_transition_cultivation_threshold(1, game.is_dao_initiated());
 }
 
-bool qi_slot_taken(const EventState& state) { return !json::get_string(state.qi_state, "chain_event_id").empty(); }
+bool qi_slot_taken(const EventState& state) { return !json::get_text(state.qi_state, "chain_event_id").empty(); }
 
 }  // namespace
 
@@ -83,11 +83,13 @@ void EventScheduler::_roll_foundation_milestones(EventState& state, EventPool& p
   if (threshold <= 0) return;
   Json& qi = state.qi_state;
   const std::vector<double> milestones = json::real_list(NumericModel::get_foundation_chain_milestones());
+  const std::int64_t cultivation = _game.get_stat("cultivation");
   for (std::size_t i = 0; i < milestones.size(); ++i) {
     const double m = milestones[i];
+    // A milestone not reached yet answers before its key is made and looked up.
+    if (cultivation < static_cast<std::int64_t>(static_cast<double>(threshold) * m)) continue;
     const std::string key = milestone_key(m);
     if (json::get_bool(json::object_ref(qi, "foundation_milestones_checked"), key)) continue;
-    if (_game.get_stat("cultivation") < static_cast<std::int64_t>(static_cast<double>(threshold) * m)) continue;
     json::ensure_object(qi, "foundation_milestones_checked")[key] = true;
     double p = NumericModel::get_foundation_chain_probability(_game.get_stat("fortune"),
                                                               NumericModel::get_assist_milestone_fortune_bonus());

@@ -30,14 +30,23 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
                              : EventList{};
   if (json::get_int(qi, "sect_first_pending") > 0 && !sect.empty()) {
     qi["sect_first_pending"] = json::get_int(qi, "sect_first_pending") - 1;
-    return _present_pool_event(sect, "qi", true, state, pools);
+    return _present_candidates(sect, "qi", true, state);
   }
   std::vector<std::pair<EventList, double>> lists;
-  if (!regular.empty()) lists.emplace_back(regular, 1.0);
-  if (!sect.empty())
+  std::vector<bool> filtered;  // the talent events came through a filter of their own
+  if (!regular.empty()) {
+    lists.emplace_back(std::move(regular), 1.0);
+    filtered.push_back(talent.empty());
+  }
+  if (!sect.empty()) {
     lists.emplace_back(sect, NumericModel::get_sect_pool_weight() * NumericModel::get_sect_pool_tier_multiplier(tier));
-  if (!last.empty()) lists.emplace_back(last, NumericModel::get_last_stand_pool_weight());
-  return _present_weighted_lists(lists, "qi", state, pools);
+    filtered.push_back(true);
+  }
+  if (!last.empty()) {
+    lists.emplace_back(last, NumericModel::get_last_stand_pool_weight());
+    filtered.push_back(true);
+  }
+  return _present_weighted_lists(lists, "qi", state, pools, &filtered);
 }
 
 }  // namespace xianlu

@@ -11,9 +11,9 @@
 namespace xianlu {
 
 Json EventScheduler::_inj_sutra_choice(EventState& state) {
-  if (!_game.is_game_active()) return Json::object();
+  if (!_game.is_game_active()) return no_card();
   const Json skills = _game.get_pending_sutra_skills();
-  if (skills.empty()) return Json::object();
+  if (skills.empty()) return no_card();
   std::string seed;
   std::string lines;
   Json choices = Json::array();

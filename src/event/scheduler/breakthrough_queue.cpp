@@ -79,7 +79,8 @@ void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
     state.pending_breakthrough_roll = Json::object();
     return;
   }
-  if (!state.pending_breakthrough_roll.empty()) return;
+  // Already due, or already rolled: nothing here would change.
+  if (state.breakthrough_pending || !state.pending_breakthrough_roll.empty()) return;
   const std::int64_t threshold = _breakthrough_threshold();
   if (threshold > 0 && _game.get_stat("cultivation") >= threshold && _realm_turns_satisfied(state) &&
       _breakthrough_gap_satisfied(state))
@@ -87,11 +88,11 @@ void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
 }
 
 Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) {
-  if (_game.is_demon_path_active() || !state.breakthrough_pending) return Json::object();
+  if (_game.is_demon_path_active() || !state.breakthrough_pending) return no_card();
   const int realm = _game.get_realm_index();
-  if (realm < 1 || realm > 4) return Json::object();
+  if (realm < 1 || realm > 4) return no_card();
   Json* record = state.realm_state(realm);
-  if (!record || json::get_bool(*record, "breakthrough_gap")) return Json::object();
+  if (!record || json::get_bool(*record, "breakthrough_gap")) return no_card();
   (*record)["breakthrough_gap"] = true;
   // The realm's own pool presenter.
   Json answer = realm == 1   ? _present_qi_pool_event(state, pools)
@@ -99,21 +100,21 @@ Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) 
                 : realm == 3 ? _present_gc_pool_event(state, pools)
                              : _present_ys_pool_event(state, pools);
   // A quiet year is no card between the due moment and the gate.
-  if (json::get_bool(answer, "_v19_fallback")) return Json::object();
+  if (json::get_bool(answer, "_v19_fallback")) return no_card();
   return answer;
 }
 
 Json EventScheduler::_inj_breakthrough_card(EventState& state, EventPool& pools) {
   if (!state.breakthrough_pending || _game.has_tag(RETIREE_TAG) || _game.is_demon_path_active() ||
       _game.is_voluntary_death_requested())
-    return Json::object();
+    return no_card();
   // The first whispers' "breakthrough_card" kind joins here with their module.
   return _present_breakthrough(state, pools);
 }
 
 Json EventScheduler::_inj_breakthrough_roll(EventState& state) {
   if (state.pending_breakthrough_roll.empty() || _game.has_tag(RETIREE_TAG) || _game.is_demon_path_active())
-    return Json::object();
+    return no_card();
   return _present_breakthrough_roll_event(state);
 }
 
@@ -129,9 +130,9 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   const GateInputs* gate = gate_inputs_for(target);
   Json* record = _breakthrough_state_dict(state, target);
   const Json& rec = record ? *record : json::empty_object();
-  const Json assists = gate->assists ? json::array_ref(rec, gate->assists) : Json::array();
-  const Json names = gate->names ? json::object_ref(rec, gate->names) : Json::object();
-  const Json variants = gate->variants ? json::object_ref(rec, gate->variants) : Json::object();
+  const Json& assists = gate->assists ? json::array_ref(rec, gate->assists) : json::empty_array();
+  const Json& names = gate->names ? json::object_ref(rec, gate->names) : json::empty_object();
+  const Json& variants = gate->variants ? json::object_ref(rec, gate->variants) : json::empty_object();
   bool last_stand = gate->last_stand ? json::get_bool(rec, gate->last_stand) : false;
   bool can_delay = json::get_int(rec, "delay_count") < gate->delay_max();
   // 3. The last year of a life leaves no room to wait or to burn.

@@ -14,26 +14,26 @@ constexpr const char* CHAIN_KIND_BY_REALM[6] = {"", "qi_chain", "fd_chain", "gc_
 }  // namespace
 
 bool EventScheduler::_chain_slot_waiting(const Json& realm_record) const {
-  const std::string id = json::get_string(realm_record, "chain_event_id");
-  return !id.empty() && id == json::get_string(realm_record, "chain_due_for") &&
+  const std::string_view id = json::get_text(realm_record, "chain_event_id");
+  return !id.empty() && id == json::get_text(realm_record, "chain_due_for") &&
          _game.get_age() < json::get_int(realm_record, "chain_due_age");
 }
 
 Json EventScheduler::_inj_qi_chain(EventState& state, EventPool& pools) {
-  if (json::get_string(state.qi_state, "chain_event_id").empty() || _chain_slot_waiting(state.qi_state))
-    return Json::object();
+  if (json::get_text(state.qi_state, "chain_event_id").empty() || _chain_slot_waiting(state.qi_state))
+    return no_card();
   return _present_qi_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
-  if (json::get_string(state.fd_state, "chain_event_id").empty() || _chain_slot_waiting(state.fd_state))
-    return Json::object();
+  if (json::get_text(state.fd_state, "chain_event_id").empty() || _chain_slot_waiting(state.fd_state))
+    return no_card();
   return _present_fd_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
-  const std::string id = json::get_string(state.gc_state, "chain_event_id");
-  if (id.empty() || _chain_slot_waiting(state.gc_state)) return Json::object();
+  const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
+  if (id.empty() || _chain_slot_waiting(state.gc_state)) return no_card();
   if (id != GC_DAOHAO_EVENT_ID) {
     const Json event = pools.find_gc_event_by_id(id);
     if (event.empty() || is_assist_lane(json::get_string(event, "lane")))
@@ -43,21 +43,21 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
 }
 
 Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
-  if (_game.has_tag(RETIREE_TAG)) return Json::object();
-  const std::string id = json::get_string(state.ys_state, "chain_event_id");
-  if (id.empty() || _chain_slot_waiting(state.ys_state)) return Json::object();
+  if (_game.has_tag(RETIREE_TAG)) return no_card();
+  const std::string_view id = json::get_text(state.ys_state, "chain_event_id");
+  if (id.empty() || _chain_slot_waiting(state.ys_state)) return no_card();
   // The demon path shows only the awakening cards and its own gearing cards here.
   const bool awakening = id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID;
-  if (_game.is_demon_path_active() && !awakening && !pools.chain_event_is_demon_gearing(id)) return Json::object();
+  if (_game.is_demon_path_active() && !awakening && !pools.chain_event_is_demon_gearing(id)) return no_card();
   return _present_ys_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
-  if (_game.has_tag(RETIREE_TAG)) return Json::object();
-  const std::string id = json::get_string(state.st_state, "chain_event_id");
-  if (id.empty() || _chain_slot_waiting(state.st_state)) return Json::object();
+  if (_game.has_tag(RETIREE_TAG)) return no_card();
+  const std::string_view id = json::get_text(state.st_state, "chain_event_id");
+  if (id.empty() || _chain_slot_waiting(state.st_state)) return no_card();
   // The demon path shows only its own gearing cards here; the slot waits otherwise.
-  if (_game.is_demon_path_active() && !pools.chain_event_is_demon_gearing(id)) return Json::object();
+  if (_game.is_demon_path_active() && !pools.chain_event_is_demon_gearing(id)) return no_card();
   return _present_st_chain_event(state, pools);
 }
 
@@ -99,18 +99,18 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
 Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   if (_game.is_demon_path_active()) return _inj_demon_gearing_arm(state, pools);
   const int realm = _game.get_realm_index();
-  auto armed = [&](const Json& record) { return !json::get_string(record, "chain_event_id").empty(); };
+  auto armed = [](const Json& record) { return !json::get_text(record, "chain_event_id").empty(); };
   // While breakthrough ripples play, no gearing or beast card pushes in.
   const bool ripples = _ripple_budget_active(state);
-  if (realm >= 1 && realm <= 5 && _chain_slot_waiting(*state.realm_state(realm))) return Json::object();
+  if (realm >= 1 && realm <= 5 && _chain_slot_waiting(*state.realm_state(realm))) return no_card();
   if (realm == 1) {
     _run_qi_sect_steps(state, pools);
     if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
     if (!ripples) _maybe_roll_beast(state, pools);
     if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
-    return Json::object();
+    return no_card();
   }
-  if (realm < 2 || realm > 5) return Json::object();
+  if (realm < 2 || realm > 5) return no_card();
   struct RealmArm {
     const char* entered;
     void (EventScheduler::*checks)(EventState&, EventPool&);
@@ -131,7 +131,7 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   if (armed(record)) return (this->*arm.show)(state, pools);
   if (!ripples) _maybe_roll_beast(state, pools);
   if (armed(record)) return (this->*arm.show)(state, pools);
-  return Json::object();
+  return no_card();
 }
 
 bool EventScheduler::_tick_chain_cooldown(Json& realm_state, std::string_view realm_key) {
@@ -167,7 +167,7 @@ std::string EventScheduler::_realm_chain_event_id(const EventState& state, int r
 
 bool EventScheduler::_any_realm_chain_occupied(const EventState& state) {
   for (const Json* r : {&state.qi_state, &state.fd_state, &state.gc_state, &state.ys_state, &state.st_state})
-    if (!json::get_string(*r, "chain_event_id").empty()) return true;
+    if (!json::get_text(*r, "chain_event_id").empty()) return true;
   return false;
 }
 

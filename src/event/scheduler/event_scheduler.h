@@ -121,6 +121,9 @@ class EventScheduler : public EventSchedulerTables {
     std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
     RowGate gate;
   };
+  // A row's answer when it has no card: a null record, where an empty object
+  // would be allocated and freed by every row that declines, every card.
+  static Json no_card() { return Json(); }
   // The gates by kind; rows not listed are asked by every life.
   static const RowGate* row_gate(std::string_view kind);
   static bool is_retiree_kept(std::string_view kind);
@@ -275,8 +278,11 @@ class EventScheduler : public EventSchedulerTables {
   // The once-per-life last-stand prompt of realm 3 or 4.
   void _check_upper_last_stand(EventState& state, int realm);
   // The weighted walk over non-empty lists, then the pool presenter; the quiet year without any.
+  // `filtered`, when given, marks the lists already filtered by every gate the
+  // presenter would apply (the life's own sect tier among them): the chosen
+  // one is then drawn from as it is.
   Json _present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists, std::string_view prefix,
-                               EventState& state, EventPool& pools);
+                               EventState& state, EventPool& pools, const std::vector<bool>* filtered = nullptr);
   // A line card in its own mode (default "choice") with result chips, shown as `kind`.
   Json _present_upper_chain_card(const Json& event, std::string_view kind, EventState& state);
 

@@ -163,17 +163,14 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const bool retiree = _game.has_tag(RETIREE_TAG);
-  // Read from the record at each gated row: a row before it may change the life.
-  auto admits = [this](const RowGate& gate) {
-    if (!gate.origin.empty() &&
-        json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH) != gate.origin)
-      return false;
-    if (!gate.talent.empty() && json::get_text(_game.character(), "talent_id") != gate.talent) return false;
-    if (gate.min_realm > 0 || gate.max_realm < 99) {
-      const int realm = _game.get_realm_index();
-      if (realm < gate.min_realm || realm > gate.max_realm) return false;
-    }
-    return true;
+  // Read once: origin and talent are given at the start of a life, and the
+  // realm moves only when a choice is settled, never while a row is asked.
+  const std::string origin(json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH));
+  const std::string talent(json::get_text(_game.character(), "talent_id"));
+  const int realm = _game.get_realm_index();
+  auto admits = [&](const RowGate& gate) {
+    return (gate.origin.empty() || origin == gate.origin) && (gate.talent.empty() || talent == gate.talent) &&
+           realm >= gate.min_realm && realm <= gate.max_realm;
   };
   for (const InjectorRow& r : injector_table()) {
     if (retiree && !is_retiree_kept(r.kind)) continue;
@@ -192,13 +189,13 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_opening(EventState& state, EventPool&) {
   // A recovery or ripple card owed is shown before the next opening card.
-  if (!state.recovery_pending.empty() || _ripple_budget_active(state)) return Json::object();
+  if (!state.recovery_pending.empty() || _ripple_budget_active(state)) return no_card();
   if (opening_events.is_array() && opening_index >= 0 &&
       opening_index < static_cast<std::int64_t>(opening_events.size()))
     return _present_opening_event();
   // Past the openings the stat and mood whispers may speak.
   FirstWhispers::set_opening_done();
-  return Json::object();
+  return no_card();
 }
 
 Json EventScheduler::_present_opening_event() {

@@ -39,10 +39,10 @@ std::string mortal_stage_for_age(std::int64_t age) {
 }  // namespace
 
 Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
-  if (_game.is_demon_path_active()) return Json::object();
+  if (_game.is_demon_path_active()) return no_card();
   const int realm = _game.get_realm_index();
   // Realm 0 is the mortal flow's; each upper realm draws from its pools.
-  if (realm < 1 || realm > 5) return Json::object();
+  if (realm < 1 || realm > 5) return no_card();
   if (realm == 1) return _present_qi_pool_event(state, pools);
   if (realm == 2) return _present_fd_pool_event(state, pools);
   if (realm == 3) return _present_gc_pool_event(state, pools);
@@ -81,10 +81,16 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   if (state.name_echo_count >= NAME_ECHO_CAP)
     std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
   // A choice with nothing to choose would leave the life stuck: such content is never drawn.
-  std::erase_if(candidates, [](const Json* e) {
+  // A record counted twice or thrice for its origin stands in a row: it is read once.
+  const Json* last = nullptr;
+  bool last_stuck = false;
+  std::erase_if(candidates, [&](const Json* e) {
+    if (e == last) return last_stuck;
     const Json* mode = json::find(*e, "mode");
-    return mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
-           json::array_ref(*e, "choices").empty();
+    last = e;
+    last_stuck = mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
+                 json::array_ref(*e, "choices").empty();
+    return last_stuck;
   });
   // 3.
   if (candidates.empty()) {
@@ -145,7 +151,10 @@ std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& 
 }
 
 bool EventScheduler::_any_fortune_weighted(const EventList& candidates) {
-  return std::any_of(candidates.begin(), candidates.end(), [](const Json* e) {
+  const Json* last = nullptr;  // a record counted twice stands in a row
+  return std::any_of(candidates.begin(), candidates.end(), [&last](const Json* e) {
+    if (e == last) return false;
+    last = e;
     const Json* w = json::find(*e, "fortune_weight");
     return w && w->is_object();
   });

@@ -50,50 +50,56 @@ const Json& fellow_tone_card() {
 
 void EventScheduler::_fill_fellow_lists() {
   if (!FELLOW_MORTAL_POOL.empty()) return;
-  const char* nature[][3] = {
-      {"忙日", "镇上逢集，人人脚不沾地。你帮着搬了一天货，看他们为一文钱争得面红耳赤，像在看一出与你无关的戏。",
-       "收摊时有人塞给你两个烧饼。你道了谢，吃得很慢。"},
-      {"邻家啼哭", "邻家的孩子哭了半夜，他娘抱着他在院里来回走。你隔着墙听，心里很静，静得自己都有些奇怪。",
-       "天亮前孩子睡着了。你也跟着睡了一会儿。"},
-      {"说命", "茶棚里的老人们在说命，说谁家祖坟冒了青烟，谁家的孩子是文曲星下凡。你听着，觉得他们说的是另一个世界的事。",
-       "你付了茶钱走了。那些话在你心里没留下什么。"},
-      {"赶集", "你跟着人流挤过整条街，看糖人、看杂耍、看算卦。人人都很热闹，你像一滴油浮在水面上。",
-       "回家的路上你买了一根红绳，不知道要送给谁。"},
-      {"春雨", "春雨下了三天，屋檐水滴个不停。别人都嫌烦，你却坐在门槛上数着，数到后来忘了数到几。",
-       "雨停时，你发现自己已经坐了一下午。"},
-      {"讨价", "你替娘去买布，掌柜开价，你还价，一来一回，你心里却在想：这样的日子，自己还要过多少年。",
-       "布买回来了，便宜了三文。娘很高兴。"},
-  };
-  for (int i = 0; i < 6; ++i) {
-    const std::string id = tfmt("event:v19.talent.xu.nature.%02d", i + 1);
-    FELLOW_MORTAL_POOL.push_back(fellow_silent(id.c_str(), nature[i][0], nature[i][1], nature[i][2], true));
-  }
-  Json teahouse = {{"id", "event:v19.talent.fellow.omen.teahouse"},
-                   {"stage", "youth"},
-                   {"mode", "choice"},
-                   {"title", "断调"},
-                   {"text",
-                    "茶楼里的说书先生讲完一段，总要哼一支小调，每回都断在同一处。那调子你从没听过，却熟得像是小时候有人哼给你听的。"},
-                   {"choices", Json::array()}};
-  teahouse["choices"].push_back(fellow_option("listen", "坐下听完", true, "",
-                                              "你听了一下午。那支调子断掉的地方，你心里竟自己接上了半句。"));
-  teahouse["choices"].push_back(fellow_option("leave", "起身离开", true, "missed",
-                                              "你走出茶楼，调子还在身后。往后许多年，你都没再听见它。"));
-  Json ferry = {{"id", "event:v19.talent.fellow.omen.ferry"},
-                {"stage", "youth"},
-                {"mode", "choice"},
-                {"title", "空篓"},
-                {"text",
-                 "渡口石阶上坐着一个人，身边放着一只空鱼篓。船来了一条又一条，他一条也不上，只是看着水。"},
-                {"choices", Json::array()}};
-  ferry["choices"].push_back(fellow_option("glimpse", "远远看他一眼", false, "glimpsed",
-                                          "他像是察觉了，回头朝你笑了笑。那张脸你说不上在哪里见过。"));
-  ferry["choices"].push_back(fellow_option("ask", "上前问他在等什么", true, "",
-                                          "他说在等一条回家的船。你问家在哪里，他摇摇头，说说了你也不信。"));
-  ferry["choices"].push_back(fellow_option("board", "自己上船走了", false, "missed",
-                                          "船离了岸，你回头看，石阶上已经没人了。"));
-  FELLOW_MORTAL_POOL.push_back(std::move(teahouse));
-  FELLOW_MORTAL_POOL.push_back(std::move(ferry));
+  // Built once per process; each life the fellow walks with takes a copy.
+  static const Json built = [] {
+    Json list = Json::array();
+    const char* nature[][3] = {
+        {"忙日", "镇上逢集，人人脚不沾地。你帮着搬了一天货，看他们为一文钱争得面红耳赤，像在看一出与你无关的戏。",
+         "收摊时有人塞给你两个烧饼。你道了谢，吃得很慢。"},
+        {"邻家啼哭", "邻家的孩子哭了半夜，他娘抱着他在院里来回走。你隔着墙听，心里很静，静得自己都有些奇怪。",
+         "天亮前孩子睡着了。你也跟着睡了一会儿。"},
+        {"说命", "茶棚里的老人们在说命，说谁家祖坟冒了青烟，谁家的孩子是文曲星下凡。你听着，觉得他们说的是另一个世界的事。",
+         "你付了茶钱走了。那些话在你心里没留下什么。"},
+        {"赶集", "你跟着人流挤过整条街，看糖人、看杂耍、看算卦。人人都很热闹，你像一滴油浮在水面上。",
+         "回家的路上你买了一根红绳，不知道要送给谁。"},
+        {"春雨", "春雨下了三天，屋檐水滴个不停。别人都嫌烦，你却坐在门槛上数着，数到后来忘了数到几。",
+         "雨停时，你发现自己已经坐了一下午。"},
+        {"讨价", "你替娘去买布，掌柜开价，你还价，一来一回，你心里却在想：这样的日子，自己还要过多少年。",
+         "布买回来了，便宜了三文。娘很高兴。"},
+    };
+    for (int i = 0; i < 6; ++i) {
+      const std::string id = tfmt("event:v19.talent.xu.nature.%02d", i + 1);
+      list.push_back(fellow_silent(id.c_str(), nature[i][0], nature[i][1], nature[i][2], true));
+    }
+    Json teahouse = {{"id", "event:v19.talent.fellow.omen.teahouse"},
+                     {"stage", "youth"},
+                     {"mode", "choice"},
+                     {"title", "断调"},
+                     {"text",
+                      "茶楼里的说书先生讲完一段，总要哼一支小调，每回都断在同一处。那调子你从没听过，却熟得像是小时候有人哼给你听的。"},
+                     {"choices", Json::array()}};
+    teahouse["choices"].push_back(fellow_option("listen", "坐下听完", true, "",
+                                                "你听了一下午。那支调子断掉的地方，你心里竟自己接上了半句。"));
+    teahouse["choices"].push_back(fellow_option("leave", "起身离开", true, "missed",
+                                                "你走出茶楼，调子还在身后。往后许多年，你都没再听见它。"));
+    Json ferry = {{"id", "event:v19.talent.fellow.omen.ferry"},
+                  {"stage", "youth"},
+                  {"mode", "choice"},
+                  {"title", "空篓"},
+                  {"text",
+                   "渡口石阶上坐着一个人，身边放着一只空鱼篓。船来了一条又一条，他一条也不上，只是看着水。"},
+                  {"choices", Json::array()}};
+    ferry["choices"].push_back(fellow_option("glimpse", "远远看他一眼", false, "glimpsed",
+                                            "他像是察觉了，回头朝你笑了笑。那张脸你说不上在哪里见过。"));
+    ferry["choices"].push_back(fellow_option("ask", "上前问他在等什么", true, "",
+                                            "他说在等一条回家的船。你问家在哪里，他摇摇头，说说了你也不信。"));
+    ferry["choices"].push_back(fellow_option("board", "自己上船走了", false, "missed",
+                                            "船离了岸，你回头看，石阶上已经没人了。"));
+    list.push_back(std::move(teahouse));
+    list.push_back(std::move(ferry));
+    return list;
+  }();
+  FELLOW_MORTAL_POOL = built;
 }
 
 Json EventScheduler::pools_safe_get(EventPool& pools, std::string_view event_id) {
@@ -121,16 +127,16 @@ Json EventScheduler::_fellow_offer(const Json& card, const Json& marks, EventSta
 
 Json EventScheduler::_inj_xu_zhuangding(EventState& state, EventPool& pools) {
   Json& fellow = state.fellow_state;
-  if (json::get_int(fellow, "zhuangding_pending") <= 0) return Json::object();
+  if (json::get_int(fellow, "zhuangding_pending") <= 0) return no_card();
   fellow["zhuangding_pending"] = 0;
   const Json card = fellow_named_card(pools, FellowCard::ZHUANGDING);
-  if (card.empty()) return Json::object();
+  if (card.empty()) return no_card();
   return _fellow_present(card, state);
 }
 
 Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   Json& fellow = state.fellow_state;
-  if (!_game.is_game_active() || !_game.has_tag("墟灵根") || json::get_bool(fellow, "missed")) return Json::object();
+  if (!_game.is_game_active() || !_game.has_tag("墟灵根") || json::get_bool(fellow, "missed")) return no_card();
   // Built for a life the fellow walks with, not for every life.
   _fill_fellow_lists();
 
@@ -153,11 +159,11 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
       return _fellow_offer(fellow_named_card(pools, FellowCard::FINAL_ASK), Json::object(), state);
     }
     fellow["chain_due"] = "";
-    return Json::object();
+    return no_card();
   }
   if (due == "verdict") {
     fellow["chain_due"] = "";
-    if (json::get_bool(fellow, "verdict_done")) return Json::object();
+    if (json::get_bool(fellow, "verdict_done")) return no_card();
     return _fellow_event_verdict(state, pools);
   }
   if (due == "visit") {
@@ -168,12 +174,12 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   }
 
   // At most one fellow card per year of age.
-  if (json::get_int(fellow, "last_fire_age", -99) >= _game.get_age()) return Json::object();
+  if (json::get_int(fellow, "last_fire_age", -99) >= _game.get_age()) return no_card();
 
   const int realm = _game.get_realm_index();
   if (json::get_int(fellow, "beat") < 2) {
     if (realm <= 1) {
-      if (_flavor_clock(state) < 3) return Json::object();
+      if (_flavor_clock(state) < 3) return no_card();
       if (!json::get_bool(fellow, "tone_done")) {
         fellow["tone_done"] = true;
         return _fellow_present(fellow_tone_card(), state);
@@ -194,20 +200,20 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   }
 
   if (json::get_int(fellow, "beat") == 2) {
-    if (realm == 0) return Json::object();
+    if (realm == 0) return no_card();
     // One of five places, each a fifth of the draw.
     const double r = global_rng().real();
     const std::size_t n = FELLOW_MEET_PLACES.size();
     const auto slot = static_cast<std::size_t>(r * static_cast<double>(n));
     const std::string_view place = FELLOW_MEET_PLACES[std::min(n - 1, slot)];
     Json card = fellow_named_card(pools, "meet." + std::string(place));
-    if (card.empty()) return Json::object();
+    if (card.empty()) return no_card();
     if (place == "ferry" && json::get_bool(fellow, "glimpsed"))
       card["text"] = std::string(FELLOW_FERRY_NAMING) + json::get_string(card, "text");
     return _fellow_offer(card, Json{{"state", Json{{"beat", 3}, {"chain_due", "bet"}}}}, state);
   }
   if (json::get_int(fellow, "beat") >= 5) return _fellow_after_words(state, pools, realm);
-  return Json::object();
+  return no_card();
 }
 
 }  // namespace xianlu

@@ -83,16 +83,16 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
     if (Json echo = _fellow_echo(state, pools); !echo.empty()) return echo;
   }
   if (realm >= 5) return _fellow_finale(state, pools);
-  if (json::get_bool(fellow, "closed")) return Json::object();
+  if (json::get_bool(fellow, "closed")) return no_card();
 
   // Spacing on the flavor clock: the first consultation only starts it.
   const std::int64_t clock = _flavor_clock(state);
   if (!fellow.contains("last_fire")) {
     fellow["last_fire"] = clock;
-    return Json::object();
+    return no_card();
   }
   const std::int64_t spacing = json::get_int(fellow, "beat2") < 1 ? 6 : 10;
-  if (clock - json::get_int(fellow, "last_fire") < spacing) return Json::object();
+  if (clock - json::get_int(fellow, "last_fire") < spacing) return no_card();
 
   std::int64_t his_realm = json::get_int(fellow, "realm", 3);
   if (his_realm < 4 && his_realm < realm && realm <= 4 && global_rng().chance(0.5)) fellow["realm"] = ++his_realm;
@@ -140,7 +140,7 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
     Json r = _fellow_offer(fellow_card_of(pools, FellowCard::CRACK_WARN), Json{{"state", Json{{"warned", true}}}}, state);
     if (!r.empty()) return r;
   }
-  if (realm != 2 && realm != 3) return Json::object();
+  if (realm != 2 && realm != 3) return no_card();
   return _fellow_visit_slot(state, pools, realm);
 }
 

@@ -72,26 +72,26 @@ std::int64_t EventScheduler::_flavor_clock(const EventState& state) {
 }
 
 Json EventScheduler::_present_clocked_flavor(EventState& state, EventPool& pools, const RootFlavorLine& line) {
-  if (!root_holds_any(_game, line.gate)) return Json::object();
+  if (!root_holds_any(_game, line.gate)) return no_card();
   Json& qi = state.qi_state;
   const std::string count_key = std::string(line.name) + "_count";
   const std::string last_key = std::string(line.name) + "_last_fire";
-  if (json::get_int(qi, count_key) >= line.cap) return Json::object();
+  if (json::get_int(qi, count_key) >= line.cap) return no_card();
   const std::int64_t clock = _flavor_clock(state);
   // The first consultation only starts the wait.
   if (!json::has(qi, last_key)) {
     qi[last_key] = clock;
-    return Json::object();
+    return no_card();
   }
   const bool early = _game.get_realm_index() <= 1;
-  if (clock - json::get_int(qi, last_key) < (early ? line.spacing_low : line.spacing_high)) return Json::object();
+  if (clock - json::get_int(qi, last_key) < (early ? line.spacing_low : line.spacing_high)) return no_card();
   if (global_rng().real() >= (early ? line.chance_low : line.chance_high)) {
     qi[last_key] = clock;
-    return Json::object();
+    return no_card();
   }
   // Nothing to show keeps the wait over, so the next consultation rolls again.
   Json event = (pools.*line.picker)(state.played_ids, sect_truth(state));
-  if (event.empty()) return Json::object();
+  if (event.empty()) return no_card();
   const std::string id = json::get_string(event, "id");
   state.played_ids.add(id);
   root_add_key(qi, count_key, 1);
@@ -132,18 +132,18 @@ Json EventScheduler::_inj_void_flavor(EventState& s, EventPool& p) {
 Json EventScheduler::_inj_single_flavor(EventState& state, EventPool& pools) {
   Json& qi = state.qi_state;
   if (!root_holds_any(_game, SINGLE_ROOT_TAGS) || json::get_int(qi, "single_flavor_count") >= SINGLE_FLAVOR_CAP)
-    return Json::object();
+    return no_card();
   const std::int64_t gap = json::get_int(qi, "single_flavor_gap");
   if (gap < SINGLE_FLAVOR_WAIT) {
     qi["single_flavor_gap"] = gap + 1;
-    return Json::object();
+    return no_card();
   }
   if (global_rng().real() >= SINGLE_FLAVOR_CHANCE) {
     qi["single_flavor_gap"] = 0;
-    return Json::object();
+    return no_card();
   }
   Json event = pools.pick_single_flavor(state.played_ids, sect_truth(state));
-  if (event.empty()) return Json::object();
+  if (event.empty()) return no_card();
   state.played_ids.add(json::get_string(event, "id"));
   root_add_key(qi, "single_flavor_count", 1);
   qi["single_flavor_gap"] = 0;
@@ -239,16 +239,16 @@ Json EventScheduler::_present_awakening_card(EventState& state, const RootAwaken
 
 Json EventScheduler::_present_root_awakening(EventState& state, EventPool& pools, const RootAwakening& root) {
   const bool relay = root_relay(_game);
-  if (_game.is_dao_initiated() && !relay) return Json::object();
-  if (_game.get_talent_id() != root.talent || !_game.is_game_active()) return Json::object();
+  if (_game.is_dao_initiated() && !relay) return no_card();
+  if (_game.get_talent_id() != root.talent || !_game.is_game_active()) return no_card();
   Json& qi = state.qi_state;
   const std::string step_key(root.step_key);
   const std::int64_t step = json::get_int(qi, step_key);
-  if (step >= 2) return Json::object();
+  if (step >= 2) return no_card();
   if (step == 0) {
     if (!relay) {
       Json observation = (pools.*root.observation)(state.played_ids);
-      if (observation.empty()) return Json::object();
+      if (observation.empty()) return no_card();
       state.played_ids.add(json::get_string(observation, "id"));
       qi[step_key] = 1;
       (_game.*root.arm)();
@@ -261,7 +261,7 @@ Json EventScheduler::_present_root_awakening(EventState& state, EventPool& pools
   const Json skills = (_game.*root.pending)();
   if (!skills.is_array() || skills.empty()) {
     qi[step_key] = 2;
-    return Json::object();
+    return no_card();
   }
   return _present_awakening_card(state, root, relay, skills);
 }
@@ -277,12 +277,12 @@ Json EventScheduler::_inj_sword_awaken(EventState& state, EventPool&) {
   Json& qi = state.qi_state;
   const std::int64_t step = json::get_int(qi, "sword_awaken_step");
   if (!root_relay(_game) || _game.get_talent_id() != "jianlinggen" || !_game.is_game_active() || step >= 2)
-    return Json::object();
+    return no_card();
   Json skills = _game.get_pending_sword_awakening_skills();
   if (!skills.is_array() || skills.empty()) {
     if (step >= 1 || !_game.arm_sword_awakening_choice()) {
       qi["sword_awaken_step"] = 2;
-      return Json::object();
+      return no_card();
     }
     qi["sword_awaken_step"] = 1;
     skills = _game.get_pending_sword_awakening_skills();
@@ -297,7 +297,7 @@ Json EventScheduler::_inj_sword_awaken(EventState& state, EventPool&) {
 // --- the xu arcs: one step per realm, both arcs on one spacing
 
 Json EventScheduler::_inj_xu_arc(EventState& state, EventPool& pools) {
-  if (!_game.has_tag("墟灵根")) return Json::object();
+  if (!_game.has_tag("墟灵根")) return no_card();
   Json& qi = state.qi_state;
   const int realm = _game.get_realm_index();
   for (const auto& [arc, realms] : XU_ARC_REALMS) {
@@ -320,7 +320,7 @@ Json EventScheduler::_inj_xu_arc(EventState& state, EventPool& pools) {
     current_kind = "choice";
     return _build_presentation(event, "choice", true, state);
   }
-  return Json::object();
+  return no_card();
 }
 
 }  // namespace xianlu

@@ -61,10 +61,10 @@ Json EventScheduler::_present_root_trial(EventState& state, const Json& event, s
 Json EventScheduler::_inj_dual_ke_hint(EventState& s, EventPool& p) { return _maybe_present_dual_ke_hint(s, p); }
 
 Json EventScheduler::_maybe_present_dual_ke_hint(EventState& state, EventPool& pools) {
-  if (!json::get_bool(_game.character(), "dual_ke_hint_pending")) return Json::object();
+  if (!json::get_bool(_game.character(), "dual_ke_hint_pending")) return no_card();
   Json hint = pools.pick_dual_ke_hint();
-  if (hint.empty()) return Json::object();
-  if (!_game.consume_dual_ke_hint()) return Json::object();
+  if (hint.empty()) return no_card();
+  if (!_game.consume_dual_ke_hint()) return no_card();
   state.played_ids.add(json::get_string(hint, "id"));
   current_kind = "silent";
   return _build_presentation(hint, "silent", true, state);

@@ -45,11 +45,12 @@ void EventScheduler::_advance_skill_practice_counter(EventState& state, std::int
 Json EventScheduler::_inj_skill_practice(EventState& state, EventPool&) { return _maybe_present_skill_practice(state); }
 
 Json EventScheduler::_maybe_present_skill_practice(EventState& state) {
-  if (_game.has_tag(RETIREE_TAG) || !_game.is_dao_initiated()) return Json::object();
+  // The counter first: it answers most asks without reading the life.
   if (state.skill_practice_threshold <= 0 || state.skill_practice_counter < state.skill_practice_threshold)
-    return Json::object();
+    return no_card();
+  if (_game.has_tag(RETIREE_TAG) || !_game.is_dao_initiated()) return no_card();
   const std::vector<const Json*> candidates = _game.get_skill_practice_candidates();
-  if (candidates.empty()) return Json::object();
+  if (candidates.empty()) return no_card();
   // The wait starts afresh first: a rise refused below still costs it.
   state.skill_practice_counter = 0;
   state.skill_practice_threshold = _roll_practice_interval();
@@ -58,7 +59,7 @@ Json EventScheduler::_maybe_present_skill_practice(EventState& state) {
   std::string key = json::get_string(target, "id");
   if (key.empty()) key = json::get_string(target, "name");
   const Json risen = _game.stage_up_skill(key);
-  if (!json::get_bool(risen, "ok")) return Json::object();
+  if (!json::get_bool(risen, "ok")) return no_card();
 
   const std::string name = json::get_string(risen, "skill_name");
   const std::string stage = json::get_string(risen, "new_stage");

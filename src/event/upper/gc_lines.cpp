@@ -40,7 +40,7 @@ void EventScheduler::_run_gc_phase_checks(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 3) return;
   Json& gc = state.gc_state;
   if (_tick_chain_cooldown(gc, "gc")) return;
-  auto armed = [&gc] { return !json::get_string(gc, "chain_event_id").empty(); };
+  auto armed = [&gc] { return !json::get_text(gc, "chain_event_id").empty(); };
   if (!json::get_bool(gc, "entered_gc")) {
     gc["entered_gc"] = true;
     const Json choices = _roll_dao_hao_choices();
@@ -124,14 +124,20 @@ Json EventScheduler::_present_gc_pool_event(EventState& state, EventPool& pools)
   const bool member = sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   std::vector<std::pair<EventList, double>> lists;
+  std::vector<bool> filtered;  // lists whose filter read the life's own tier
   lists.emplace_back(pools.unplayed_events(pools.pool("gc_regular"), state.played_ids, origin, "", member), 1.0);
-  if (member)
+  filtered.push_back(tier.empty());
+  if (member) {
     lists.emplace_back(pools.unplayed_events(pools.pool("gc_sect"), state.played_ids, origin, tier, member),
                        NumericModel::get_gc_pool_weight("gc_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
-  if (json::get_bool(gc, "last_stand_prompted"))
+    filtered.push_back(true);
+  }
+  if (json::get_bool(gc, "last_stand_prompted")) {
     lists.emplace_back(pools.unplayed_events(pools.pool("gc_last_stand"), state.played_ids, origin, "", member),
                        NumericModel::get_gc_pool_weight("gc_last_stand"));
-  return _present_weighted_lists(lists, "gc", state, pools);
+    filtered.push_back(tier.empty());
+  }
+  return _present_weighted_lists(lists, "gc", state, pools, &filtered);
 }
 
 Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools) {

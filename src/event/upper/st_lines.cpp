@@ -26,7 +26,7 @@ bool st_window_fired(const Json& fired, std::string_view id) {
 void EventScheduler::_run_st_phase_checks(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 5 || _game.is_demon_path_active()) return;
   Json& st = state.st_state;
-  auto armed = [&st] { return !json::get_string(st, "chain_event_id").empty(); };
+  auto armed = [&st] { return !json::get_text(st, "chain_event_id").empty(); };
   if (!json::get_bool(st, "entered_st")) {
     st["entered_st"] = true;
     Json offer = _roll_daoze_choices();
@@ -144,11 +144,15 @@ Json EventScheduler::_present_st_pool_event(EventState& state, EventPool& pools)
   const bool member = sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   std::vector<std::pair<EventList, double>> lists;
+  std::vector<bool> filtered;  // lists whose filter read the life's own tier
   lists.emplace_back(pools.unplayed_events(pools.pool("st_regular"), state.played_ids, origin, "", member), 1.0);
-  if (member)
+  filtered.push_back(tier.empty());
+  if (member) {
     lists.emplace_back(pools.unplayed_events(pools.pool("st_sect"), state.played_ids, origin, tier, member),
                        NumericModel::get_st_pool_weight("st_sect") * NumericModel::get_sect_pool_tier_multiplier(tier));
-  return _present_weighted_lists(lists, "st", state, pools);
+    filtered.push_back(true);
+  }
+  return _present_weighted_lists(lists, "st", state, pools, &filtered);
 }
 
 }  // namespace xianlu

@@ -43,9 +43,11 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
   Json& checked = json::ensure_object(record, "milestones_checked");
   const std::vector<double> milestones =
       realm == 3 ? NumericModel::get_gc_chain_milestones() : NumericModel::get_ys_chain_milestones();
+  const std::int64_t cultivation = _game.get_stat("cultivation");
   for (double m : milestones) {
+    if (upper_mark(t, m) > cultivation) continue;
     const std::string key = milestone_key(m);
-    if (checked.contains(key) || upper_mark(t, m) > _game.get_stat("cultivation")) continue;
+    if (checked.contains(key)) continue;
     checked[key] = true;
     const double p = upper_chain_probability(realm, _game.get_stat("fortune"),
                                              NumericModel::get_assist_milestone_fortune_bonus());
@@ -70,8 +72,9 @@ bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& p
   const std::int64_t cultivation = _game.get_stat("cultivation");
   for (const Json& m : json::array_ref(params, "milestones")) {
     const double fraction = json::to_real(m);
+    if (upper_mark(t, fraction) > cultivation) continue;
     const std::string key = milestone_key(fraction);
-    if (rolls.contains(key) || upper_mark(t, fraction) > cultivation) continue;
+    if (rolls.contains(key)) continue;
     if (static_cast<std::int64_t>(rolls.size()) >= max_openings) return false;
     rolls[key] = true;
     if (global_rng().real() >= upper_chain_probability(realm, _game.get_stat("fortune"), 0.0)) continue;
@@ -133,25 +136,28 @@ void EventScheduler::_check_upper_last_stand(EventState& state, int realm) {
 }
 
 Json EventScheduler::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
-                                             std::string_view prefix, EventState& state, EventPool& pools) {
+                                             std::string_view prefix, EventState& state, EventPool& pools,
+                                             const std::vector<bool>* filtered) {
   double total = 0.0;
-  const EventList* chosen = nullptr;
-  for (const auto& [list, weight] : lists)
-    if (!list.empty()) {
-      total += weight;
-      chosen = &list;  // the last entry when the walk never reaches 0
+  std::size_t chosen = lists.size();
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    if (!lists[i].first.empty()) {
+      total += lists[i].second;
+      chosen = i;  // the last entry when the walk never reaches 0
     }
-  if (!chosen) return _present_fallback(state);
+  if (chosen == lists.size()) return _present_fallback(state);
   double r = global_rng().real() * total;
-  for (const auto& [list, weight] : lists) {
-    if (list.empty()) continue;
-    r -= weight;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (lists[i].first.empty()) continue;
+    r -= lists[i].second;
     if (r <= 0.0) {
-      chosen = &list;
+      chosen = i;
       break;
     }
   }
-  return _present_pool_event(*chosen, prefix, true, state, pools);
+  // The filter keeps what it kept once: a list it already passed needs no second pass.
+  if (filtered && (*filtered)[chosen]) return _present_candidates(lists[chosen].first, prefix, true, state);
+  return _present_pool_event(lists[chosen].first, prefix, true, state, pools);
 }
 
 Json EventScheduler::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {

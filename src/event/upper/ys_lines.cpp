@@ -36,7 +36,7 @@ void EventScheduler::_advance_ys_echo_counter(EventState& state) {
 void EventScheduler::_run_ys_phase_checks(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 4) return;
   Json& ys = state.ys_state;
-  auto armed = [&ys] { return !json::get_string(ys, "chain_event_id").empty(); };
+  auto armed = [&ys] { return !json::get_text(ys, "chain_event_id").empty(); };
   if (!json::get_bool(ys, "entered_ys")) {
     ys["entered_ys"] = true;
     Json offer = _roll_shentong_choices();
@@ -141,17 +141,23 @@ Json EventScheduler::_present_ys_pool_event(EventState& state, EventPool& pools)
   ys["chain_cooldown_beats"] = 0;
   const std::string origin = _game.get_origin_id();
   const bool member = sect_truth(state);
+  const std::string tier = json::get_string(state.qi_state, "sect_tier");
   std::vector<std::pair<EventList, double>> lists;
+  std::vector<bool> filtered;  // lists whose filter read the life's own tier
   lists.emplace_back(pools.unplayed_events(pools.pool("ys_regular"), state.played_ids, origin, "", member), 1.0);
+  filtered.push_back(tier.empty());
   // This realm's sect pool weighs the same for every sect tier.
-  if (member)
-    lists.emplace_back(pools.unplayed_events(pools.pool("ys_sect"), state.played_ids, origin,
-                                             json::get_string(state.qi_state, "sect_tier"), member),
+  if (member) {
+    lists.emplace_back(pools.unplayed_events(pools.pool("ys_sect"), state.played_ids, origin, tier, member),
                        NumericModel::get_ys_pool_weight("ys_sect"));
-  if (json::get_bool(ys, "last_stand_prompted"))
+    filtered.push_back(true);
+  }
+  if (json::get_bool(ys, "last_stand_prompted")) {
     lists.emplace_back(pools.unplayed_events(pools.pool("ys_last_stand"), state.played_ids, origin, "", member),
                        NumericModel::get_ys_pool_weight("ys_last_stand"));
-  return _present_weighted_lists(lists, "ys", state, pools);
+    filtered.push_back(tier.empty());
+  }
+  return _present_weighted_lists(lists, "ys", state, pools, &filtered);
 }
 
 Json EventScheduler::_present_ys_chain_event(EventState& state, EventPool& pools) {
