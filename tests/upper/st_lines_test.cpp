@@ -117,8 +117,8 @@ TEST(SpiritChecks, WithoutAnOfferTheSamePassGoesOnToTheTribulationTag) {
     EXPECT_FALSE(json::get_bool(life.events.st_state, "daoze_done"));
     EXPECT_EQ(life.slot(), "");
     EXPECT_TRUE(life.state.has_tag("天劫将至"));
-    if (*c.log) EXPECT_EQ(log.count(c.log), 1) << "reported once, never retried";
-    if (!*c.log) EXPECT_EQ(log.count("daoze.json"), 0);
+    if (*c.log) { EXPECT_EQ(log.count(c.log), 1) << "reported once, never retried"; }
+    if (!*c.log) { EXPECT_EQ(log.count("daoze.json"), 0); }
     EventScheduler::reset_for_tests();
   }
 }
@@ -188,7 +188,9 @@ TEST(SpiritChecks, AtMostTwoKarmaEchoesComeFirstAndNoneTwice) {
   ASSERT_GE(fired.size(), 3u);
   std::set<std::string> echoes;
   for (const auto& [counter, id] : fired)
-    if (json::get_string(life.pools.find_st_event_by_id(id), "lane") == "karma_echo") EXPECT_TRUE(echoes.insert(id).second) << id;
+    if (json::get_string(life.pools.find_st_event_by_id(id), "lane") == "karma_echo") {
+      EXPECT_TRUE(echoes.insert(id).second) << id;
+    }
   EXPECT_EQ(echoes.size(), 2u);
   EXPECT_TRUE(echoes.count(fired[0].second) && echoes.count(fired[1].second));
   EXPECT_EQ(life.events.st_state["window_karma_used"].size(), 2u);
@@ -224,7 +226,7 @@ TEST(SpiritChecks, OnTheDemonPathNoDaoRuleNoWindowAndNoTribulationCard) {
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
   for (int i = 0; i < 8; ++i) {
     const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
-    if (!shown.empty()) EXPECT_NE(test::card_of(shown)["id"], EventScheduler::ST_DAOZE_EVENT_ID);
+    if (!shown.empty()) { EXPECT_NE(test::card_of(shown)["id"], EventScheduler::ST_DAOZE_EVENT_ID); }
   }
   EXPECT_FALSE(json::get_bool(life.events.st_state, "entered_st"));
   EXPECT_FALSE(json::get_bool(life.events.st_state, "tribulation_pending"));
@@ -284,7 +286,7 @@ TEST(SpiritChecks, TheChainPresenterDropsWhatItCannotShowAndStartsOver) {
       EXPECT_EQ(life.slot(), c.id);
     } else {
       EXPECT_NE(life.slot(), c.id);
-      if (!shown.empty()) EXPECT_NE(test::card_of(shown)["id"], c.id);
+      if (!shown.empty()) { EXPECT_NE(test::card_of(shown)["id"], c.id); }
       EXPECT_EQ(life.events.st_state["window_fired"].size(), 1u) << "a dropped window line stays spent";
     }
   }

@@ -16,13 +16,13 @@ using StateOp = Json (EventScheduler::*)(EventState&);
 using BothOp = Json (EventScheduler::*)(EventState&, EventPool&);
 
 Row row(std::string_view kind, BothOp op) {
-  return {kind, true, [op](EventScheduler& s, EventState& st, EventPool& p) { return (s.*op)(st, p); }};
+  return {kind, true, [op](EventScheduler& s, EventState& st, EventPool& p) { return (s.*op)(st, p); }, {}};
 }
 Row row(std::string_view kind, StateOp op) {
-  return {kind, false, [op](EventScheduler& s, EventState& st, EventPool&) { return (s.*op)(st); }};
+  return {kind, false, [op](EventScheduler& s, EventState& st, EventPool&) { return (s.*op)(st); }, {}};
 }
 // A source whose cards are not built yet: it keeps its place and answers nothing.
-Row waiting(std::string_view kind, bool takes_pools) { return {kind, takes_pools, {}}; }
+Row waiting(std::string_view kind, bool takes_pools) { return {kind, takes_pools, {}, {}}; }
 
 constexpr bool STATE = false;
 constexpr bool BOTH = true;
