@@ -435,6 +435,9 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
   for (const auto& [name, list] : content->pools) note(list);
   for (const auto& [stage, list] : content->mortal_by_stage.items()) note(list);
   note(content->talent_events);
+  for (const auto& [list, keys] : content->record_keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) content->keys_by_record.emplace(&(*list)[i], &keys[i]);
+  }
   return content;
 }
 
@@ -617,7 +620,7 @@ bool EventPool::chain_event_is_demon_gearing(std::string_view event_id) const {
 
 EventPool::CharacterFacts EventPool::facts() const {
   CharacterFacts f;
-  f.tags = _run->get_tags();
+  f.run = _run;
   f.talent_id = _run->get_talent_id();
   f.gender = _run->get_gender();
   f.origin_id = _run->get_origin_id();
@@ -627,8 +630,14 @@ EventPool::CharacterFacts EventPool::facts() const {
 }
 
 bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) const {
-  return matches_requires_tags(event, f.tags) && matches_any_tags(event, f.tags) &&
-         matches_exclude_tags(event, f.tags);
+  // The same three gates as the list forms above, asked of the held set.
+  const auto held = [&](const Json& t) { return t.is_string() && f.holds(t.get_ref<const std::string&>()); };
+  if (const Json* list = json::non_empty_array(event, "requires_tags"); list && !std::all_of(list->begin(), list->end(), held))
+    return false;
+  if (const Json* list = json::non_empty_array(event, "any_tags"); list && !std::any_of(list->begin(), list->end(), held))
+    return false;
+  const Json* list = json::non_empty_array(event, "exclude_tags");
+  return !list || std::none_of(list->begin(), list->end(), held);
 }
 
 bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
@@ -651,6 +660,18 @@ bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, d
 
 // --- Lists ---
 
+bool EventPool::passes_noted_gates(const Json& event, std::uint16_t gates, const CharacterFacts& f,
+                                   std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
+                                   double& ratio) const {
+  if ((gates & G_ORIGIN) && !matches_origin(event, origin_id)) return false;
+  if ((gates & G_TALENT) && !matches_talent_id(event, f.talent_id)) return false;
+  if ((gates & G_TAGS) && !passes_tag_gates(event, f)) return false;
+  if ((gates & G_SECT_TIER) && (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)))
+    return false;
+  if ((gates & G_SECT_ONLY) && !matches_sect_only(event, sect_joined)) return false;
+  return !(gates & G_PROGRESS) || passes_progression(event, f, ratio);
+}
+
 EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                                      std::string_view sect_tier, bool sect_joined) const {
   EventList out;
@@ -664,16 +685,7 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
       const Content::RecordKeys& k = keys[i];
       if (!k.object || played.has(k.id, k.id_hash)) continue;
       const Json& event = pool[i];
-      const std::uint16_t g = k.gates;
-      if ((g & G_ORIGIN) && !matches_origin(event, origin_id)) continue;
-      if ((g & G_TALENT) && !matches_talent_id(event, f.talent_id)) continue;
-      if ((g & G_TAGS) && !passes_tag_gates(event, f)) continue;
-      if ((g & G_SECT_TIER) &&
-          (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)))
-        continue;
-      if ((g & G_SECT_ONLY) && !matches_sect_only(event, sect_joined)) continue;
-      if ((g & G_PROGRESS) && !passes_progression(event, f, ratio)) continue;
-      out.push_back(&event);
+      if (passes_noted_gates(event, k.gates, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
     }
     return out;
   }
@@ -687,8 +699,17 @@ EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& p
   EventList out;
   const CharacterFacts f = facts();
   double ratio = -1.0;
-  for (const Json* event : events)
+  const auto& noted = _content->keys_by_record;
+  for (const Json* event : events) {
+    // A routed record's keys were found once; any other record is read key by key.
+    if (const auto k = noted.find(event); k != noted.end()) {
+      if (!k->second->object || played.has(k->second->id, k->second->id_hash)) continue;
+      if (passes_noted_gates(*event, k->second->gates, f, origin_id, sect_tier, sect_joined, ratio))
+        out.push_back(event);
+      continue;
+    }
     if (passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(event);
+  }
   return out;
 }
 

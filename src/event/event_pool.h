@@ -370,6 +370,7 @@ class EventPool {
       bool object = false;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
+    std::unordered_map<const Json*, const RecordKeys*> keys_by_record;     // record -> its keys
     // List -> the first record of each id, for the look-ups by id.
     std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
   };
@@ -384,6 +385,9 @@ class EventPool {
   bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
   bool passes_tag_gates(const Json& event, const CharacterFacts& f) const;
   // Every gate of unplayed_events, read key by key from the record.
+  // The gates whose keys the record carries (`gates`, bits found once at routing).
+  bool passes_noted_gates(const Json& event, std::uint16_t gates, const CharacterFacts& f, std::string_view origin_id,
+                          std::string_view sect_tier, bool sect_joined, double& ratio) const;
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                          double& ratio) const;

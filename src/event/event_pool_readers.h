@@ -15,7 +15,8 @@ namespace xianlu {
 
 // What the gates read of the character, found once per filter.
 struct EventPool::CharacterFacts {
-  std::vector<std::string> tags;
+  const EventRunView* run = nullptr;
+  bool holds(std::string_view tag) const { return run->has_tag(tag); }
   std::string talent_id;
   std::string gender;
   std::string origin_id;

@@ -78,9 +78,9 @@ int EventPool::flavor_stage_realm(std::string_view stage) {
 namespace {
 
 // At least one of the event's "requires_tags" is held; an empty list never matches.
-bool holds_any_required(const Json& event, const std::vector<std::string>& tags) {
+bool holds_any_required(const Json& event, const EventRunView& run) {
   for (const Json& t : json::array_ref(event, "requires_tags"))
-    if (t.is_string() && listed(tags, t.get_ref<const std::string&>())) return true;
+    if (t.is_string() && run.has_tag(t.get_ref<const std::string&>())) return true;
   return false;
 }
 
@@ -114,7 +114,7 @@ Json EventPool::pick_sword_trial(std::string_view pool_key, const PlayedIds& pla
 Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
   side_cache(SWORD_FLAVOR_PATH);
   const CharacterFacts f = facts();
-  if (!listed(f.tags, "剑修")) return Json::object();
+  if (!f.holds("剑修")) return Json::object();
   return pick_side(SWORD_FLAVOR_PATH, [&](const Json& e) {
     return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
            matches_sect_only(e, sect_joined);
@@ -124,7 +124,7 @@ Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
 Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) {
   side_cache(NAMELESS_FLAVOR_PATH);
   const CharacterFacts f = facts();
-  if (!listed(f.tags, "无名真解")) return Json::object();
+  if (!f.holds("无名真解")) return Json::object();
   return pick_side(NAMELESS_FLAVOR_PATH, [&](const Json& e) {
     return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
            matches_sect_only(e, sect_joined);
@@ -135,10 +135,10 @@ namespace {
 
 // Unplayed, of the current realm, open to the sect state, and (when asked)
 // addressed to a tag the character holds.
-auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const std::vector<std::string>& tags) {
-  return [&played, realm, sect_joined, &tags](const Json& e) {
+auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const EventRunView& run) {
+  return [&played, realm, sect_joined, &run](const Json& e) {
     return !played.has(json::get_text(e, "id")) && EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm &&
-           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, tags);
+           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, run);
   };
 }
 
@@ -146,28 +146,28 @@ auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const s
 
 Json EventPool::pick_void_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  return pick_side(VOID_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+  return pick_side(VOID_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, *f.run));
 }
 
 Json EventPool::pick_mystic_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  return pick_side(MYSTIC_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+  return pick_side(MYSTIC_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, *f.run));
 }
 
 Json EventPool::pick_single_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  return pick_side(SINGLE_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+  return pick_side(SINGLE_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, *f.run));
 }
 
 Json EventPool::pick_heaven_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
+  const auto flavor = tagged_flavor(played, f.realm, sect_joined, *f.run);
   return pick_side(HEAVEN_FLAVOR_PATH, [&](const Json& e) { return !pool_text_contains(pool_id_of(e), ".awaken.") && flavor(e); });
 }
 
 Json EventPool::pick_xu_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
+  const auto flavor = tagged_flavor(played, f.realm, sect_joined, *f.run);
   return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
     const std::string id = pool_id_of(e);
     return !pool_text_contains(id, ".arc.") && !pool_text_contains(id, ".awaken.") && flavor(e);
