@@ -435,6 +435,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
   for (const auto& [name, list] : content->pools) note(list);
   for (const auto& [stage, list] : content->mortal_by_stage.items()) note(list);
   note(content->talent_events);
+  build_family_ids(*content);
   for (const auto& [list, keys] : content->record_keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) content->keys_by_record.emplace(&(*list)[i], &keys[i]);
   }

@@ -260,7 +260,17 @@ class EventPool {
   static void apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played);
   static bool is_group_locked(const Json& event, const PlayedIds& played);
 
-  // Deep copies of the first event with the id, or {}.
+  // The first event with the id among the realm's (or kind's) lanes, or null:
+  // the shared record, for callers that only read it.
+  const Json* qi_event(std::string_view id) const { return family_event(Family::qi, id); }
+  const Json* fd_event(std::string_view id) const { return family_event(Family::fd, id); }
+  const Json* gc_event(std::string_view id) const { return family_event(Family::gc, id); }
+  const Json* ys_event(std::string_view id) const { return family_event(Family::ys, id); }
+  const Json* st_event(std::string_view id) const { return family_event(Family::st, id); }
+  const Json* herb_event(std::string_view id) const { return family_event(Family::herb, id); }
+  const Json* incense_event(std::string_view id) const { return family_event(Family::incense, id); }
+  const Json* mortal_event(std::string_view id) const;
+  // Deep copies of the same, or {}.
   Json find_qi_event_by_id(std::string_view id) const;
   Json find_fd_event_by_id(std::string_view id) const;
   Json find_gc_event_by_id(std::string_view id) const;
@@ -354,6 +364,9 @@ class EventPool {
  private:
   // What every pool object reads: routed lanes, talent events, assist gates
   // and spouse variants. Never written once built.
+  enum class Family : std::uint8_t { qi, fd, gc, ys, st, herb, incense, mortal };
+  static constexpr std::size_t FAMILY_COUNT = 8;
+  static const std::array<std::vector<const char*>, FAMILY_COUNT>& family_lanes();
   struct Content {
     std::map<std::string, Json, std::less<>> pools;  // lane name -> events
     Json mortal_by_stage = Json::object();
@@ -371,6 +384,10 @@ class EventPool {
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
     std::unordered_map<const Json*, const RecordKeys*> keys_by_record;     // record -> its keys
+    // Per look-up family: id -> the first record of its lanes in search order;
+    // and the mortal stage lists' records by id.
+    std::array<std::unordered_map<std::string_view, const Json*>, FAMILY_COUNT> family_ids;
+    std::unordered_map<std::string_view, const Json*> mortal_stage_ids;
     // List -> the first record of each id, for the look-ups by id.
     std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
   };
@@ -392,7 +409,8 @@ class EventPool {
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                          double& ratio) const;
   Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
-  Json find_in(std::initializer_list<const char*> pools, std::string_view id) const;
+  static void build_family_ids(Content& content);
+  const Json* family_event(Family family, std::string_view id) const;
   static const Json* uniform(const EventList& list);
 
   const EventRunView* _run;

@@ -25,6 +25,8 @@ struct EventPool::CharacterFacts {
 };
 
 inline std::string pool_id_of(const Json& event) { return json::get_string(event, "id"); }
+// The id without a copy; "" when it is missing or not a text.
+inline std::string_view pool_id_view(const Json& event) { return json::get_text(event, "id"); }
 
 inline bool pool_text_contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
