@@ -104,6 +104,16 @@ Json EventScheduler::_build_presentation(const Json& event, std::string_view mod
                                          EventState& state) {
   // 1.-2. The text pipeline's result is what the settlement resolves against.
   current_event = _resolve_event_placeholders(event, state);
+  return _present_current(mode, show_result_chips, state);
+}
+
+Json EventScheduler::_build_presentation(Json&& event, std::string_view mode, bool show_result_chips,
+                                         EventState& state) {
+  current_event = _resolve_event_placeholders(std::move(event), state);
+  return _present_current(mode, show_result_chips, state);
+}
+
+Json EventScheduler::_present_current(std::string_view mode, bool show_result_chips, EventState& state) {
   const Json& shown = current_event;
 
   // 3. The flavour clock counts every card built here.

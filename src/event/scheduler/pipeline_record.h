@@ -3,7 +3,8 @@
 // It stands for the record it was given (a pool's shared record, never
 // changed) until a step has something to change; then it holds one private
 // deep copy, which the later steps change in place. A card whose event has
-// no pipeline keys is thus never copied by the pipeline.
+// no pipeline keys is thus never copied by the pipeline, nor is a record
+// handed over to it.
 
 #include <optional>
 #include <utility>
@@ -15,6 +16,8 @@ namespace xianlu {
 class PipelineRecord {
  public:
   explicit PipelineRecord(const Json& given) : _given(&given) {}
+  // A record handed over: the steps change it in place and take() gives it back.
+  explicit PipelineRecord(Json&& owned) : _given(nullptr), _own(std::move(owned)) {}
   PipelineRecord(const PipelineRecord&) = delete;
   PipelineRecord& operator=(const PipelineRecord&) = delete;
 

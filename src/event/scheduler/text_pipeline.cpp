@@ -33,6 +33,15 @@ bool option_has_gate(const Json& option) {
 
 Json EventScheduler::_resolve_event_placeholders(const Json& event, EventState& state) {
   PipelineRecord rec(event);
+  return _run_pipeline(rec, state);
+}
+
+Json EventScheduler::_resolve_event_placeholders(Json&& event, EventState& state) {
+  PipelineRecord rec(std::move(event));
+  return _run_pipeline(rec, state);
+}
+
+Json EventScheduler::_run_pipeline(PipelineRecord& rec, EventState& state) {
   _roll_text_variants_in(rec);
   _filter_require_gated_choices_in(rec);
   _sample_choice_pool_in(rec);
