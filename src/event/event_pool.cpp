@@ -429,6 +429,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.id = id_view(event);
       k.id_hash = std::hash<std::string_view>{}(k.id);
       k.gates = gate_bits(event);
+      read_gates(event, k.read);
       ids.emplace(k.id, &event);
     }
   };
@@ -661,16 +662,80 @@ bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, d
 
 // --- Lists ---
 
-bool EventPool::passes_noted_gates(const Json& event, std::uint16_t gates, const CharacterFacts& f,
-                                   std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
-                                   double& ratio) const {
-  if ((gates & G_ORIGIN) && !matches_origin(event, origin_id)) return false;
-  if ((gates & G_TALENT) && !matches_talent_id(event, f.talent_id)) return false;
-  if ((gates & G_TAGS) && !passes_tag_gates(event, f)) return false;
-  if ((gates & G_SECT_TIER) && (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)))
-    return false;
-  if ((gates & G_SECT_ONLY) && !matches_sect_only(event, sect_joined)) return false;
-  return !(gates & G_PROGRESS) || passes_progression(event, f, ratio);
+namespace {
+
+// The text entries of a list.
+std::vector<std::string_view> texts_of(const Json& list) {
+  std::vector<std::string_view> out;
+  for (const Json& t : list)
+    if (t.is_string()) out.emplace_back(t.get_ref<const std::string&>());
+  return out;
+}
+
+bool names(const std::vector<std::string_view>& list, std::string_view text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+}  // namespace
+
+void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
+  using Names = Content::RecordGates::Names;
+  const auto read_names = [](const Json* v, bool null_passes, Names& kind, std::vector<std::string_view>& out) {
+    if (!v || (null_passes && v->is_null())) kind = Names::any;
+    else if (v->is_array()) kind = Names::listed, out = texts_of(*v);
+    else if (v->is_string()) kind = Names::listed, out = {std::string_view(v->get_ref<const std::string&>())};
+    else kind = Names::none;
+  };
+  read_names(json::find(event, "origin"), false, g.origin, g.origins);
+  read_names(json::find(event, "requires_talent_id"), true, g.talent, g.talents);
+  if (const Json* list = json::non_empty_array(event, "requires_tags")) {
+    g.requires_tags = texts_of(*list);
+    g.requires_untexted = g.requires_tags.size() != list->size();
+  }
+  if (const Json* list = json::non_empty_array(event, "any_tags")) {
+    g.any_listed = true;
+    g.any_tags = texts_of(*list);
+  }
+  if (const Json* list = json::non_empty_array(event, "exclude_tags")) g.exclude_tags = texts_of(*list);
+  const std::string floor = json::get_string(event, "min_sect_tier");
+  if (!floor.empty()) g.min_tier = sect_tier_rank(floor);
+  const std::string ceiling = json::get_string(event, "max_sect_tier");
+  if (!ceiling.empty()) g.max_tier = sect_tier_rank(ceiling);
+  g.outsiders_barred = !matches_sect_only(event, false);
+  g.gender = json::get_text(event, "gender");
+  if (const Json* list = json::non_empty_array(event, "exclude_origins")) g.exclude_origins = texts_of(*list);
+  g.min_realm = json::get_int(event, "min_realm", 0);
+  g.min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
+  g.max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
+}
+
+bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
+                                   std::string_view sect_tier, bool sect_joined, double& ratio) const {
+  using Names = Content::RecordGates::Names;
+  const Content::RecordGates& g = k.read;
+  const auto fits = [](Names kind, const std::vector<std::string_view>& list, std::string_view text) {
+    return kind == Names::any || (kind == Names::listed && names(list, text));
+  };
+  if (!fits(g.origin, g.origins, origin_id) || !fits(g.talent, g.talents, f.talent_id)) return false;
+  if (k.gates & G_TAGS) {
+    const auto held = [&](std::string_view t) { return f.holds(t); };
+    if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
+    if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
+    if (std::any_of(g.exclude_tags.begin(), g.exclude_tags.end(), held)) return false;
+  }
+  if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
+  if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
+  if (!sect_joined && g.outsiders_barred) return false;
+  if (!g.gender.empty() && g.gender != f.gender) return false;
+  if (!g.exclude_origins.empty() && names(g.exclude_origins, f.origin_id)) return false;
+  if (g.min_realm <= 0 && g.min_ratio <= 0.0 && g.max_ratio <= 0.0) return true;
+  if (g.min_realm > 0 && f.realm < g.min_realm) return false;
+  if (g.min_ratio > 0.0 || g.max_ratio > 0.0) {
+    if (ratio < 0.0) ratio = current_cultivation_ratio();
+    if (g.min_ratio > 0.0 && ratio < g.min_ratio) return false;
+    if (g.max_ratio > 0.0 && ratio > g.max_ratio) return false;
+  }
+  return true;
 }
 
 EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
@@ -686,7 +751,7 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
       const Content::RecordKeys& k = keys[i];
       if (!k.object || played.has(k.id, k.id_hash)) continue;
       const Json& event = pool[i];
-      if (passes_noted_gates(event, k.gates, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
+      if (passes_noted_gates(k, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
     }
     return out;
   }
@@ -705,7 +770,7 @@ EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& p
     // A routed record's keys were found once; any other record is read key by key.
     if (const auto k = noted.find(event); k != noted.end()) {
       if (!k->second->object || played.has(k->second->id, k->second->id_hash)) continue;
-      if (passes_noted_gates(*event, k->second->gates, f, origin_id, sect_tier, sect_joined, ratio))
+      if (passes_noted_gates(*k->second, f, origin_id, sect_tier, sect_joined, ratio))
         out.push_back(event);
       continue;
     }

@@ -376,11 +376,29 @@ class EventPool {
     std::map<std::string, Json, std::less<>> final_info;  // target -> final id -> info
     // What the filters need of each record of a routed list, found once:
     // its id with the id's hash, and which gate keys it carries.
+    // The gate values of one record, read once, viewing the record's texts.
+    struct RecordGates {
+      // "origin" and "requires_talent_id": absent passes, a text or a list
+      // names the ones that pass, any other value passes none.
+      enum class Names : std::uint8_t { any, listed, none };
+      Names origin = Names::any, talent = Names::any;
+      std::vector<std::string_view> origins, talents;
+      std::vector<std::string_view> requires_tags, any_tags, exclude_tags;
+      bool requires_untexted = false;  // a "requires_tags" entry that is no text: never held
+      bool any_listed = false;         // "any_tags" is a non-empty list
+      int min_tier = -1, max_tier = -1;  // the rank the tier gate names; -1 without one
+      bool outsiders_barred = false;     // closed to a character outside a sect
+      std::string_view gender;
+      std::vector<std::string_view> exclude_origins;
+      std::int64_t min_realm = 0;
+      double min_ratio = 0.0, max_ratio = 0.0;
+    };
     struct RecordKeys {
       std::string_view id;
       std::size_t id_hash = 0;
       std::uint16_t gates = 0;
       bool object = false;
+      RecordGates read;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
     std::unordered_map<const Json*, const RecordKeys*> keys_by_record;     // record -> its keys
@@ -402,8 +420,9 @@ class EventPool {
   bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
   bool passes_tag_gates(const Json& event, const CharacterFacts& f) const;
   // Every gate of unplayed_events, read key by key from the record.
-  // The gates whose keys the record carries (`gates`, bits found once at routing).
-  bool passes_noted_gates(const Json& event, std::uint16_t gates, const CharacterFacts& f, std::string_view origin_id,
+  // The gates of unplayed_events over the values read at routing; the same answers.
+  static void read_gates(const Json& event, Content::RecordGates& g);
+  bool passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
                           std::string_view sect_tier, bool sect_joined, double& ratio) const;
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
