@@ -232,6 +232,8 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
     if (due_only && stored_phase != "trial" && stored_phase != "finale_due" &&
         !(stored_phase == "support" && stage_continuous(config, "support")))
       continue;
+    // An idle tree of another realm neither starts nor cools: nothing to do.
+    if (stored_phase == "idle" && def.realm != realm_id) continue;
     const std::string phase_text(stored_phase);
     const std::string_view phase = phase_text;
     if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
