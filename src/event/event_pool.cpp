@@ -443,6 +443,14 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
   return content;
 }
 
+std::uint32_t* EventPool::shared_record_note(const Json* record) {
+  const auto& slot = routed_slot();
+  if (!slot) return nullptr;
+  const auto& noted = static_cast<const Content*>(slot.get())->keys_by_record;
+  const auto hit = noted.find(record);
+  return hit == noted.end() ? nullptr : &hit->second->note;
+}
+
 void EventPool::initialize() {
   if (_loaded) return;
   _loaded = true;

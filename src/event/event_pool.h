@@ -358,6 +358,11 @@ class EventPool {
   XIANLU_ASSIST_TWINS(spirit, "spirit_transformation")
 #undef XIANLU_ASSIST_TWINS
 
+  // A word kept beside a routed record of the process for what a reader
+  // derives from the record alone (0 until it writes one); null for any
+  // record that is not routed content. Read and written on the game's thread.
+  static std::uint32_t* shared_record_note(const Json* record);
+
   // Forgets the process-wide files, routed content and side files. For tests.
   static void reset_for_tests();
 
@@ -399,6 +404,8 @@ class EventPool {
       std::uint16_t gates = 0;
       bool object = false;
       RecordGates read;
+      // A word a reader of the shared record keeps about it (see shared_record_note).
+      mutable std::uint32_t note = 0;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
     std::unordered_map<const Json*, const RecordKeys*> keys_by_record;     // record -> its keys

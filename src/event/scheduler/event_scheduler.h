@@ -140,6 +140,8 @@ class EventScheduler : public EventSchedulerTables {
   // record is never changed.
   Json _resolve_event_placeholders(const Json& event, EventState& state);
   Json _resolve_event_placeholders(Json&& event, EventState& state);
+  // Which steps could act on the record as it stands (PipelineStep bits).
+  static std::uint32_t _pipeline_steps_for(const Json& event);
   // Step 1: text by tag, by realm, a variant set or a text variant. Also used
   // alone by the cards that take no other step.
   Json _roll_text_variants(const Json& event);
