@@ -123,8 +123,9 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   };
 
-  // 4.
+  // 4. Room for every key the builders and the rows after them set, so the record never regrows.
   Json card = Json::object();
+  card.get_ref<Json::object_t&>().reserve(16);
   card["id"] = json::get_string(shown, "id");
   card["event_mode"] = std::string(mode);
   card["silent"] = mode == "silent";
@@ -136,8 +137,10 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
 
   if (mode == "choice") {
     // 5. The options as the settlement will see them.
+    const Json& given = json::array_ref(shown, "choices");
     Json choices = Json::array();
-    for (const Json& choice : json::array_ref(shown, "choices")) {
+    choices.get_ref<Json::array_t&>().reserve(given.size());
+    for (const Json& choice : given) {
       Json copy = choice;
       if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(json::get_string(copy, "text"));
       choices.push_back(std::move(copy));
