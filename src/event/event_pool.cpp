@@ -631,11 +631,6 @@ bool EventPool::chain_event_is_demon_gearing(std::string_view event_id) const {
 EventPool::CharacterFacts EventPool::facts() const {
   CharacterFacts f;
   f.run = _run;
-  f.talent_id = _run->get_talent_id();
-  f.gender = _run->get_gender();
-  f.origin_id = _run->get_origin_id();
-  f.realm = _run->get_realm_index();
-  f.demon = _run->is_demon_path_active();
   return f;
 }
 
@@ -652,14 +647,14 @@ bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) con
 
 bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
   const std::string gender = json::get_string(event, "gender");
-  if (!gender.empty() && gender != f.gender) return false;
-  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id))
+  if (!gender.empty() && gender != f.gender()) return false;
+  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id()))
     return false;
   const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
   const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
   const double max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
   if (min_realm <= 0 && min_ratio <= 0.0 && max_ratio <= 0.0) return true;
-  if (min_realm > 0 && f.realm < min_realm) return false;
+  if (min_realm > 0 && f.realm() < min_realm) return false;
   if (min_ratio > 0.0 || max_ratio > 0.0) {
     if (ratio_cache < 0.0) ratio_cache = current_cultivation_ratio();
     if (min_ratio > 0.0 && ratio_cache < min_ratio) return false;
@@ -724,7 +719,8 @@ bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const Character
   const auto fits = [](Names kind, const std::vector<std::string_view>& list, std::string_view text) {
     return kind == Names::any || (kind == Names::listed && names(list, text));
   };
-  if (!fits(g.origin, g.origins, origin_id) || !fits(g.talent, g.talents, f.talent_id)) return false;
+  if (!fits(g.origin, g.origins, origin_id)) return false;
+  if (g.talent != Names::any && !fits(g.talent, g.talents, f.talent_id())) return false;
   if (k.gates & G_TAGS) {
     const auto held = [&](std::string_view t) { return f.holds(t); };
     if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
@@ -734,10 +730,10 @@ bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const Character
   if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
   if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
   if (!sect_joined && g.outsiders_barred) return false;
-  if (!g.gender.empty() && g.gender != f.gender) return false;
-  if (!g.exclude_origins.empty() && names(g.exclude_origins, f.origin_id)) return false;
+  if (!g.gender.empty() && g.gender != f.gender()) return false;
+  if (!g.exclude_origins.empty() && names(g.exclude_origins, f.origin_id())) return false;
   if (g.min_realm <= 0 && g.min_ratio <= 0.0 && g.max_ratio <= 0.0) return true;
-  if (g.min_realm > 0 && f.realm < g.min_realm) return false;
+  if (g.min_realm > 0 && f.realm() < g.min_realm) return false;
   if (g.min_ratio > 0.0 || g.max_ratio > 0.0) {
     if (ratio < 0.0) ratio = current_cultivation_ratio();
     if (g.min_ratio > 0.0 && ratio < g.min_ratio) return false;
@@ -791,7 +787,7 @@ bool EventPool::passes_list_gates(const Json& event, const PlayedIds& played, co
                                   std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                                   double& ratio) const {
   if (!event.is_object() || played.has(id_view(event))) return false;
-  if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id)) return false;
+  if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id())) return false;
   if (!passes_tag_gates(event, f)) return false;
   if (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)) return false;
   return matches_sect_only(event, sect_joined) && passes_progression(event, f, ratio);
@@ -816,7 +812,7 @@ EventList EventPool::origin_beat_events_for_stage(std::string_view stage, const 
                                                   std::string_view origin_id) const {
   const CharacterFacts f = facts();
   return stage_list(pool("mortal_origin_beat"), stage, played, [&](const Json& e) {
-    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && passes_tag_gates(e, f);
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
   });
 }
 
@@ -824,7 +820,7 @@ EventList EventPool::exile_doom_events_for_stage(std::string_view stage, const P
                                                  std::string_view origin_id) const {
   const CharacterFacts f = facts();
   return stage_list(pool("mortal_exile_doom"), stage, played, [&](const Json& e) {
-    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && passes_tag_gates(e, f);
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
   });
 }
 
@@ -836,7 +832,7 @@ EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& pla
   const CharacterFacts f = facts();
   for (const Json& event : pool(name)) {
     if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) || !passes_tag_gates(event, f))
+    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) || !passes_tag_gates(event, f))
       continue;
     out.push_back(&event);
   }
@@ -857,7 +853,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
     if (json::get_string(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;
     if (!passes_tag_gates(event, f)) continue;
-    if (f.demon && !event_addressed_to_demon(event)) continue;
+    if (f.demon() && !event_addressed_to_demon(event)) continue;
     out.push_back(&event);
   }
   return CrossRunFilter::apply(*_run, out);
