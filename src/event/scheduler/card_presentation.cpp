@@ -63,10 +63,11 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       // A loss never shows more than the stat holds.
       if (delta < 0) delta = std::max(delta, -_game.get_stat(stat));
       if (delta == 0) continue;
-      chips.push_back(Json{{"kind", "stat"},
-                           {"text", stat_chip_text(GameState::get_stat_display_name(stat), delta)},
-                           {"stat", stat},
-                           {"delta", delta}});
+      Json& chip = chips.emplace_back(Json::object());
+      chip["kind"] = "stat";
+      chip["text"] = stat_chip_text(GameState::get_stat_display_name(stat), delta);
+      chip["stat"] = stat;
+      chip["delta"] = delta;
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(effect, "tag");
       if (tag.empty()) continue;
@@ -157,11 +158,17 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
       button = "度过 … 年";
     }
     card["continue_button_text"] = button;
-    card["choices"] = Json::array({Json{{"text", button}}});
+    Json only = Json::object();
+    only["text"] = button;
+    card["choices"] = Json::array();
+    card["choices"].push_back(std::move(only));
     card["preview_chips"] = build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown));
   }
-  // 7.
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  // 7. Set key by key: a braced record would copy the card it is handed.
+  Json answer = Json::object();
+  answer["status"] = "event_ready";
+  answer["event"] = std::move(card);
+  return answer;
 }
 
 std::int64_t EventScheduler::roll_silent_display_year() {
