@@ -398,6 +398,7 @@ std::shared_ptr<const EventPool::Content> EventPool::empty_content() {
   static const std::shared_ptr<const Content> empty = [] {
     auto c = std::make_shared<Content>();
     for (const std::string& name : pool_names()) c->pools.emplace(name, Json::array());
+    for (const auto& [name, list] : c->pools) c->pool_index.emplace(name, &list);
     return std::shared_ptr<const Content>(std::move(c));
   }();
   return empty;
@@ -433,7 +434,10 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       ids.emplace(k.id, &event);
     }
   };
-  for (const auto& [name, list] : content->pools) note(list);
+  for (const auto& [name, list] : content->pools) {
+    note(list);
+    content->pool_index.emplace(name, &list);
+  }
   for (const auto& [stage, list] : content->mortal_by_stage.items()) note(list);
   note(content->talent_events);
   build_family_ids(*content);
@@ -488,8 +492,8 @@ void EventPool::route(Content& content, const Json& event) {
 }
 
 const Json& EventPool::pool(std::string_view name) const {
-  auto it = _content->pools.find(name);
-  return it == _content->pools.end() ? empty_pool() : it->second;
+  const auto it = _content->pool_index.find(name);
+  return it == _content->pool_index.end() ? empty_pool() : *it->second;
 }
 
 const Json& EventPool::gearing_pool_for(int realm) const {

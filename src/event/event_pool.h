@@ -374,6 +374,7 @@ class EventPool {
   static const std::array<std::vector<const char*>, FAMILY_COUNT>& family_lanes();
   struct Content {
     std::map<std::string, Json, std::less<>> pools;  // lane name -> events
+    std::unordered_map<std::string_view, const Json*> pool_index;  // the same, hashed
     Json mortal_by_stage = Json::object();
     Json talent_events = Json::array();
     Json spouse_variants = Json::array();
