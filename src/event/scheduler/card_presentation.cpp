@@ -15,6 +15,13 @@ namespace {
 
 std::string mode_of(const Json& event) { return json::get_string(event, "mode", "silent"); }
 
+// A text member read in place; "" when it is missing or not a text.
+const std::string& text_ref(const Json& record, std::string_view key) {
+  static const std::string none;
+  const Json* v = json::find(record, key);
+  return v && v->is_string() ? v->get_ref<const std::string&>() : none;
+}
+
 // Builds a stat chip's text: "寿元 +3", "战力 -12".
 std::string stat_chip_text(const std::string& display, std::int64_t delta) {
   return tfmt("%s %s%d", display, delta > 0 ? "+" : "", delta);
@@ -130,11 +137,11 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   card["id"] = json::get_string(shown, "id");
   card["event_mode"] = std::string(mode);
   card["silent"] = mode == "silent";
-  card["description_template"] = resolve(json::get_string(shown, "text"));
+  card["description_template"] = resolve(text_ref(shown, "text"));
   card["show_result_chips"] = show_result_chips;
   card["_v19_kind"] = mode_of(shown);
   card["stage"] = json::get_string(shown, "stage");
-  if (json::has(shown, "title")) card["title"] = resolve(json::get_string(shown, "title"));
+  if (json::has(shown, "title")) card["title"] = resolve(text_ref(shown, "title"));
 
   if (mode == "choice") {
     // 5. The options as the settlement will see them.
@@ -143,7 +150,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     choices.get_ref<Json::array_t&>().reserve(given.size());
     for (const Json& choice : given) {
       Json copy = choice;
-      if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(json::get_string(copy, "text"));
+      if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(text_ref(copy, "text"));
       choices.push_back(std::move(copy));
     }
     card["choices"] = std::move(choices);
