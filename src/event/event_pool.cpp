@@ -398,6 +398,7 @@ std::shared_ptr<const EventPool::Content> EventPool::empty_content() {
   static const std::shared_ptr<const Content> empty = [] {
     auto c = std::make_shared<Content>();
     for (const std::string& name : pool_names()) c->pools.emplace(name, Json::array());
+    for (const auto& [name, list] : c->pools) c->pool_index.emplace(name, &list);
     return std::shared_ptr<const Content>(std::move(c));
   }();
   return empty;
@@ -429,13 +430,29 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.id = id_view(event);
       k.id_hash = std::hash<std::string_view>{}(k.id);
       k.gates = gate_bits(event);
+      read_gates(event, k.read);
       ids.emplace(k.id, &event);
     }
   };
-  for (const auto& [name, list] : content->pools) note(list);
+  for (const auto& [name, list] : content->pools) {
+    note(list);
+    content->pool_index.emplace(name, &list);
+  }
   for (const auto& [stage, list] : content->mortal_by_stage.items()) note(list);
   note(content->talent_events);
+  build_family_ids(*content);
+  for (const auto& [list, keys] : content->record_keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) content->keys_by_record.emplace(&(*list)[i], &keys[i]);
+  }
   return content;
+}
+
+std::uint32_t* EventPool::shared_record_note(const Json* record) {
+  const auto& slot = routed_slot();
+  if (!slot) return nullptr;
+  const auto& noted = static_cast<const Content*>(slot.get())->keys_by_record;
+  const auto hit = noted.find(record);
+  return hit == noted.end() ? nullptr : &hit->second->note;
 }
 
 void EventPool::initialize() {
@@ -475,8 +492,8 @@ void EventPool::route(Content& content, const Json& event) {
 }
 
 const Json& EventPool::pool(std::string_view name) const {
-  auto it = _content->pools.find(name);
-  return it == _content->pools.end() ? empty_pool() : it->second;
+  const auto it = _content->pool_index.find(name);
+  return it == _content->pool_index.end() ? empty_pool() : *it->second;
 }
 
 const Json& EventPool::gearing_pool_for(int realm) const {
@@ -617,30 +634,31 @@ bool EventPool::chain_event_is_demon_gearing(std::string_view event_id) const {
 
 EventPool::CharacterFacts EventPool::facts() const {
   CharacterFacts f;
-  f.tags = _run->get_tags();
-  f.talent_id = _run->get_talent_id();
-  f.gender = _run->get_gender();
-  f.origin_id = _run->get_origin_id();
-  f.realm = _run->get_realm_index();
-  f.demon = _run->is_demon_path_active();
+  f.run = _run;
   return f;
 }
 
 bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) const {
-  return matches_requires_tags(event, f.tags) && matches_any_tags(event, f.tags) &&
-         matches_exclude_tags(event, f.tags);
+  // The same three gates as the list forms above, asked of the held set.
+  const auto held = [&](const Json& t) { return t.is_string() && f.holds(t.get_ref<const std::string&>()); };
+  if (const Json* list = json::non_empty_array(event, "requires_tags"); list && !std::all_of(list->begin(), list->end(), held))
+    return false;
+  if (const Json* list = json::non_empty_array(event, "any_tags"); list && !std::any_of(list->begin(), list->end(), held))
+    return false;
+  const Json* list = json::non_empty_array(event, "exclude_tags");
+  return !list || std::none_of(list->begin(), list->end(), held);
 }
 
 bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
   const std::string gender = json::get_string(event, "gender");
-  if (!gender.empty() && gender != f.gender) return false;
-  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id))
+  if (!gender.empty() && gender != f.gender()) return false;
+  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id()))
     return false;
   const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
   const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
   const double max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
   if (min_realm <= 0 && min_ratio <= 0.0 && max_ratio <= 0.0) return true;
-  if (min_realm > 0 && f.realm < min_realm) return false;
+  if (min_realm > 0 && f.realm() < min_realm) return false;
   if (min_ratio > 0.0 || max_ratio > 0.0) {
     if (ratio_cache < 0.0) ratio_cache = current_cultivation_ratio();
     if (min_ratio > 0.0 && ratio_cache < min_ratio) return false;
@@ -650,6 +668,83 @@ bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, d
 }
 
 // --- Lists ---
+
+namespace {
+
+// The text entries of a list.
+std::vector<std::string_view> texts_of(const Json& list) {
+  std::vector<std::string_view> out;
+  for (const Json& t : list)
+    if (t.is_string()) out.emplace_back(t.get_ref<const std::string&>());
+  return out;
+}
+
+bool names(const std::vector<std::string_view>& list, std::string_view text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+}  // namespace
+
+void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
+  using Names = Content::RecordGates::Names;
+  const auto read_names = [](const Json* v, bool null_passes, Names& kind, std::vector<std::string_view>& out) {
+    if (!v || (null_passes && v->is_null())) kind = Names::any;
+    else if (v->is_array()) kind = Names::listed, out = texts_of(*v);
+    else if (v->is_string()) kind = Names::listed, out = {std::string_view(v->get_ref<const std::string&>())};
+    else kind = Names::none;
+  };
+  read_names(json::find(event, "origin"), false, g.origin, g.origins);
+  read_names(json::find(event, "requires_talent_id"), true, g.talent, g.talents);
+  if (const Json* list = json::non_empty_array(event, "requires_tags")) {
+    g.requires_tags = texts_of(*list);
+    g.requires_untexted = g.requires_tags.size() != list->size();
+  }
+  if (const Json* list = json::non_empty_array(event, "any_tags")) {
+    g.any_listed = true;
+    g.any_tags = texts_of(*list);
+  }
+  if (const Json* list = json::non_empty_array(event, "exclude_tags")) g.exclude_tags = texts_of(*list);
+  const std::string floor = json::get_string(event, "min_sect_tier");
+  if (!floor.empty()) g.min_tier = sect_tier_rank(floor);
+  const std::string ceiling = json::get_string(event, "max_sect_tier");
+  if (!ceiling.empty()) g.max_tier = sect_tier_rank(ceiling);
+  g.outsiders_barred = !matches_sect_only(event, false);
+  g.gender = json::get_text(event, "gender");
+  if (const Json* list = json::non_empty_array(event, "exclude_origins")) g.exclude_origins = texts_of(*list);
+  g.min_realm = json::get_int(event, "min_realm", 0);
+  g.min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
+  g.max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
+}
+
+bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
+                                   std::string_view sect_tier, bool sect_joined, double& ratio) const {
+  using Names = Content::RecordGates::Names;
+  const Content::RecordGates& g = k.read;
+  const auto fits = [](Names kind, const std::vector<std::string_view>& list, std::string_view text) {
+    return kind == Names::any || (kind == Names::listed && names(list, text));
+  };
+  if (!fits(g.origin, g.origins, origin_id)) return false;
+  if (g.talent != Names::any && !fits(g.talent, g.talents, f.talent_id())) return false;
+  if (k.gates & G_TAGS) {
+    const auto held = [&](std::string_view t) { return f.holds(t); };
+    if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
+    if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
+    if (std::any_of(g.exclude_tags.begin(), g.exclude_tags.end(), held)) return false;
+  }
+  if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
+  if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
+  if (!sect_joined && g.outsiders_barred) return false;
+  if (!g.gender.empty() && g.gender != f.gender()) return false;
+  if (!g.exclude_origins.empty() && names(g.exclude_origins, f.origin_id())) return false;
+  if (g.min_realm <= 0 && g.min_ratio <= 0.0 && g.max_ratio <= 0.0) return true;
+  if (g.min_realm > 0 && f.realm() < g.min_realm) return false;
+  if (g.min_ratio > 0.0 || g.max_ratio > 0.0) {
+    if (ratio < 0.0) ratio = current_cultivation_ratio();
+    if (g.min_ratio > 0.0 && ratio < g.min_ratio) return false;
+    if (g.max_ratio > 0.0 && ratio > g.max_ratio) return false;
+  }
+  return true;
+}
 
 EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                                      std::string_view sect_tier, bool sect_joined) const {
@@ -664,16 +759,7 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
       const Content::RecordKeys& k = keys[i];
       if (!k.object || played.has(k.id, k.id_hash)) continue;
       const Json& event = pool[i];
-      const std::uint16_t g = k.gates;
-      if ((g & G_ORIGIN) && !matches_origin(event, origin_id)) continue;
-      if ((g & G_TALENT) && !matches_talent_id(event, f.talent_id)) continue;
-      if ((g & G_TAGS) && !passes_tag_gates(event, f)) continue;
-      if ((g & G_SECT_TIER) &&
-          (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)))
-        continue;
-      if ((g & G_SECT_ONLY) && !matches_sect_only(event, sect_joined)) continue;
-      if ((g & G_PROGRESS) && !passes_progression(event, f, ratio)) continue;
-      out.push_back(&event);
+      if (passes_noted_gates(k, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
     }
     return out;
   }
@@ -687,8 +773,17 @@ EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& p
   EventList out;
   const CharacterFacts f = facts();
   double ratio = -1.0;
-  for (const Json* event : events)
+  const auto& noted = _content->keys_by_record;
+  for (const Json* event : events) {
+    // A routed record's keys were found once; any other record is read key by key.
+    if (const auto k = noted.find(event); k != noted.end()) {
+      if (!k->second->object || played.has(k->second->id, k->second->id_hash)) continue;
+      if (passes_noted_gates(*k->second, f, origin_id, sect_tier, sect_joined, ratio))
+        out.push_back(event);
+      continue;
+    }
     if (passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(event);
+  }
   return out;
 }
 
@@ -696,7 +791,7 @@ bool EventPool::passes_list_gates(const Json& event, const PlayedIds& played, co
                                   std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                                   double& ratio) const {
   if (!event.is_object() || played.has(id_view(event))) return false;
-  if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id)) return false;
+  if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id())) return false;
   if (!passes_tag_gates(event, f)) return false;
   if (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)) return false;
   return matches_sect_only(event, sect_joined) && passes_progression(event, f, ratio);
@@ -721,7 +816,7 @@ EventList EventPool::origin_beat_events_for_stage(std::string_view stage, const 
                                                   std::string_view origin_id) const {
   const CharacterFacts f = facts();
   return stage_list(pool("mortal_origin_beat"), stage, played, [&](const Json& e) {
-    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && passes_tag_gates(e, f);
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
   });
 }
 
@@ -729,7 +824,7 @@ EventList EventPool::exile_doom_events_for_stage(std::string_view stage, const P
                                                  std::string_view origin_id) const {
   const CharacterFacts f = facts();
   return stage_list(pool("mortal_exile_doom"), stage, played, [&](const Json& e) {
-    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && passes_tag_gates(e, f);
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
   });
 }
 
@@ -741,7 +836,7 @@ EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& pla
   const CharacterFacts f = facts();
   for (const Json& event : pool(name)) {
     if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) || !passes_tag_gates(event, f))
+    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) || !passes_tag_gates(event, f))
       continue;
     out.push_back(&event);
   }
@@ -762,7 +857,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
     if (json::get_string(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;
     if (!passes_tag_gates(event, f)) continue;
-    if (f.demon && !event_addressed_to_demon(event)) continue;
+    if (f.demon() && !event_addressed_to_demon(event)) continue;
     out.push_back(&event);
   }
   return CrossRunFilter::apply(*_run, out);

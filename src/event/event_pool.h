@@ -260,7 +260,17 @@ class EventPool {
   static void apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played);
   static bool is_group_locked(const Json& event, const PlayedIds& played);
 
-  // Deep copies of the first event with the id, or {}.
+  // The first event with the id among the realm's (or kind's) lanes, or null:
+  // the shared record, for callers that only read it.
+  const Json* qi_event(std::string_view id) const { return family_event(Family::qi, id); }
+  const Json* fd_event(std::string_view id) const { return family_event(Family::fd, id); }
+  const Json* gc_event(std::string_view id) const { return family_event(Family::gc, id); }
+  const Json* ys_event(std::string_view id) const { return family_event(Family::ys, id); }
+  const Json* st_event(std::string_view id) const { return family_event(Family::st, id); }
+  const Json* herb_event(std::string_view id) const { return family_event(Family::herb, id); }
+  const Json* incense_event(std::string_view id) const { return family_event(Family::incense, id); }
+  const Json* mortal_event(std::string_view id) const;
+  // Deep copies of the same, or {}.
   Json find_qi_event_by_id(std::string_view id) const;
   Json find_fd_event_by_id(std::string_view id) const;
   Json find_gc_event_by_id(std::string_view id) const;
@@ -348,14 +358,23 @@ class EventPool {
   XIANLU_ASSIST_TWINS(spirit, "spirit_transformation")
 #undef XIANLU_ASSIST_TWINS
 
+  // A word kept beside a routed record of the process for what a reader
+  // derives from the record alone (0 until it writes one); null for any
+  // record that is not routed content. Read and written on the game's thread.
+  static std::uint32_t* shared_record_note(const Json* record);
+
   // Forgets the process-wide files, routed content and side files. For tests.
   static void reset_for_tests();
 
  private:
   // What every pool object reads: routed lanes, talent events, assist gates
   // and spouse variants. Never written once built.
+  enum class Family : std::uint8_t { qi, fd, gc, ys, st, herb, incense, mortal };
+  static constexpr std::size_t FAMILY_COUNT = 8;
+  static const std::array<std::vector<const char*>, FAMILY_COUNT>& family_lanes();
   struct Content {
     std::map<std::string, Json, std::less<>> pools;  // lane name -> events
+    std::unordered_map<std::string_view, const Json*> pool_index;  // the same, hashed
     Json mortal_by_stage = Json::object();
     Json talent_events = Json::array();
     Json spouse_variants = Json::array();
@@ -363,13 +382,38 @@ class EventPool {
     std::map<std::string, Json, std::less<>> final_info;  // target -> final id -> info
     // What the filters need of each record of a routed list, found once:
     // its id with the id's hash, and which gate keys it carries.
+    // The gate values of one record, read once, viewing the record's texts.
+    struct RecordGates {
+      // "origin" and "requires_talent_id": absent passes, a text or a list
+      // names the ones that pass, any other value passes none.
+      enum class Names : std::uint8_t { any, listed, none };
+      Names origin = Names::any, talent = Names::any;
+      std::vector<std::string_view> origins, talents;
+      std::vector<std::string_view> requires_tags, any_tags, exclude_tags;
+      bool requires_untexted = false;  // a "requires_tags" entry that is no text: never held
+      bool any_listed = false;         // "any_tags" is a non-empty list
+      int min_tier = -1, max_tier = -1;  // the rank the tier gate names; -1 without one
+      bool outsiders_barred = false;     // closed to a character outside a sect
+      std::string_view gender;
+      std::vector<std::string_view> exclude_origins;
+      std::int64_t min_realm = 0;
+      double min_ratio = 0.0, max_ratio = 0.0;
+    };
     struct RecordKeys {
       std::string_view id;
       std::size_t id_hash = 0;
       std::uint16_t gates = 0;
       bool object = false;
+      RecordGates read;
+      // A word a reader of the shared record keeps about it (see shared_record_note).
+      mutable std::uint32_t note = 0;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
+    std::unordered_map<const Json*, const RecordKeys*> keys_by_record;     // record -> its keys
+    // Per look-up family: id -> the first record of its lanes in search order;
+    // and the mortal stage lists' records by id.
+    std::array<std::unordered_map<std::string_view, const Json*>, FAMILY_COUNT> family_ids;
+    std::unordered_map<std::string_view, const Json*> mortal_stage_ids;
     // List -> the first record of each id, for the look-ups by id.
     std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
   };
@@ -384,11 +428,16 @@ class EventPool {
   bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
   bool passes_tag_gates(const Json& event, const CharacterFacts& f) const;
   // Every gate of unplayed_events, read key by key from the record.
+  // The gates of unplayed_events over the values read at routing; the same answers.
+  static void read_gates(const Json& event, Content::RecordGates& g);
+  bool passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
+                          std::string_view sect_tier, bool sect_joined, double& ratio) const;
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                          double& ratio) const;
   Json pick_side(const std::string& path, const std::function<bool(const Json&)>& keep);
-  Json find_in(std::initializer_list<const char*> pools, std::string_view id) const;
+  static void build_family_ids(Content& content);
+  const Json* family_event(Family family, std::string_view id) const;
   static const Json* uniform(const EventList& list);
 
   const EventRunView* _run;

@@ -4,6 +4,7 @@
 #include "event/event_pool.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/format.h"
 #include "core/lookup.h"
@@ -107,78 +108,79 @@ bool EventPool::is_group_locked(const Json& event, const PlayedIds& played) {
 
 // --- Lookups ---
 
-Json EventPool::find_in(std::initializer_list<const char*> pools, std::string_view id) const {
-  for (const char* name : pools) {
-    const Json& list = pool(name);
-    // A routed lane knows its records by id; a scan stays for any other list.
-    if (const auto known = _content->record_ids.find(&list); known != _content->record_ids.end()) {
-      if (const auto hit = known->second.find(id); hit != known->second.end()) return *hit->second;
-      continue;
+namespace {
+
+Json copy_or_empty(const Json* event) { return event ? *event : Json::object(); }
+
+}  // namespace
+
+// The lanes each look-up searches, in order: the first lane holding the id wins.
+const std::array<std::vector<const char*>, EventPool::FAMILY_COUNT>& EventPool::family_lanes() {
+  static const std::array<std::vector<const char*>, FAMILY_COUNT> lanes = {{
+      {"qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid", "qi_found_assist",
+       "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_beast", "qi_herb", "qi_incense",
+       "mortal_demon_trial", "qi_sanxiu", "qi_tag_followup", "qi_tianjiao"},
+      {"fd_regular", "fd_sect_role", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
+       "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_rural", "fd_medicine", "fd_daoist", "fd_royal",
+       "fd_tianjiao", "fd_sanxiu", "fd_core_open", "fd_core_mid", "fd_core_assist", "fd_last_stand", "fd_gearing",
+       "fd_beast", "fd_demon_trial", "fd_demon_lure", "fd_herb", "fd_incense", "fd_calamity", "fd_mortal_heart",
+       "fd_tag_followup", "fd_tianjiao_arc"},
+      {"gc_regular", "gc_reg_chain", "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist", "gc_last_stand",
+       "gc_gearing", "gc_beast", "gc_demon_trial", "gc_elder", "gc_domain", "gc_karma_echo", "gc_reshape", "gc_doom",
+       "spouse_echo", "gc_sect_ceremony", "gc_sect_poach", "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity",
+       "gc_mortal_heart", "gc_sanxiu", "gc_sect", "gc_tag_followup", "gc_tianjiao"},
+      {"ys_regular", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid", "ys_spirit_assist", "ys_last_stand",
+       "ys_gearing", "ys_beast", "ys_demon_trial", "ys_boundary", "ys_mortal_return", "ys_karma_echo", "ys_wenyang",
+       "ys_kalpa", "ys_doom", "spouse_echo", "ys_calamity", "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu",
+       "ys_sect_war", "ys_sect", "ys_tag_followup", "ys_tianjiao"},
+      {"st_regular", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen", "st_tribulation_wave", "st_omen",
+       "st_gearing", "st_beast", "st_demon_trial", "st_doom", "spouse_echo", "st_calamity", "st_mortal_heart",
+       "st_herb", "st_sect", "st_tag_followup"},
+      {"mortal_herb", "qi_herb", "fd_herb", "gc_herb", "ys_herb", "st_herb"},
+      {"mortal_incense", "qi_incense", "fd_incense", "gc_incense"},
+      {"mortal_growth", "mortal_late_dao"},
+  }};
+  return lanes;
+}
+
+void EventPool::build_family_ids(Content& content) {
+  for (std::size_t f = 0; f < FAMILY_COUNT; ++f) {
+    auto& ids = content.family_ids[f];
+    for (const char* name : family_lanes()[f]) {
+      const auto lane = content.pools.find(std::string_view(name));
+      if (lane == content.pools.end()) continue;
+      // emplace keeps the first record of an id: the earlier lane wins.
+      for (const Json& event : lane->second)
+        if (event.is_object()) ids.emplace(pool_id_view(event), &event);
     }
-    for (const Json& event : list)
-      if (event.is_object() && pool_id_of(event) == id) return event;
   }
-  return Json::object();
-}
-
-Json EventPool::find_qi_event_by_id(std::string_view id) const {
-  return find_in({"qi_regular", "qi_sect_open", "qi_sect", "qi_sect_trio", "qi_found_open", "qi_found_mid",
-                  "qi_found_assist", "qi_last_stand", "qi_demon_trial", "qi_calamity", "qi_mortal_heart", "qi_beast",
-                  "qi_herb", "qi_incense", "mortal_demon_trial", "qi_sanxiu", "qi_tag_followup", "qi_tianjiao"},
-                 id);
-}
-
-Json EventPool::find_fd_event_by_id(std::string_view id) const {
-  return find_in({"fd_regular", "fd_sect_role", "fd_sect_ceremony", "fd_sect_refuse", "fd_abode", "fd_spouse",
-                  "fd_mystic_realm", "fd_clan", "fd_hanmen", "fd_exile", "fd_rural", "fd_medicine", "fd_daoist",
-                  "fd_royal", "fd_tianjiao", "fd_sanxiu", "fd_core_open", "fd_core_mid", "fd_core_assist",
-                  "fd_last_stand", "fd_gearing", "fd_beast", "fd_demon_trial", "fd_demon_lure", "fd_herb",
-                  "fd_incense", "fd_calamity", "fd_mortal_heart", "fd_tag_followup", "fd_tianjiao_arc"},
-                 id);
-}
-
-Json EventPool::find_gc_event_by_id(std::string_view id) const {
-  return find_in({"gc_regular", "gc_reg_chain", "gc_nascent_open", "gc_nascent_mid", "gc_nascent_assist",
-                  "gc_last_stand", "gc_gearing", "gc_beast", "gc_demon_trial", "gc_elder", "gc_domain",
-                  "gc_karma_echo", "gc_reshape", "gc_doom", "spouse_echo", "gc_sect_ceremony", "gc_sect_poach",
-                  "gc_demon_lure", "gc_herb", "gc_incense", "gc_calamity", "gc_mortal_heart", "gc_sanxiu", "gc_sect",
-                  "gc_tag_followup", "gc_tianjiao"},
-                 id);
-}
-
-Json EventPool::find_ys_event_by_id(std::string_view id) const {
-  return find_in({"ys_regular", "ys_reg_chain", "ys_spirit_open", "ys_spirit_mid", "ys_spirit_assist",
-                  "ys_last_stand", "ys_gearing", "ys_beast", "ys_demon_trial", "ys_boundary", "ys_mortal_return",
-                  "ys_karma_echo", "ys_wenyang", "ys_kalpa", "ys_doom", "spouse_echo", "ys_calamity",
-                  "ys_mortal_heart", "ys_incense", "ys_herb", "ys_sanxiu", "ys_sect_war", "ys_sect", "ys_tag_followup",
-                  "ys_tianjiao"},
-                 id);
-}
-
-Json EventPool::find_st_event_by_id(std::string_view id) const {
-  return find_in({"st_regular", "st_reg_chain", "st_farewell", "st_karma_echo", "st_ningshen",
-                  "st_tribulation_wave", "st_omen", "st_gearing", "st_beast", "st_demon_trial", "st_doom",
-                  "spouse_echo", "st_calamity", "st_mortal_heart", "st_herb", "st_sect", "st_tag_followup"},
-                 id);
-}
-
-Json EventPool::find_herb_event_by_id(std::string_view id) const {
-  return find_in({"mortal_herb", "qi_herb", "fd_herb", "gc_herb", "ys_herb", "st_herb"}, id);
-}
-
-Json EventPool::find_incense_event_by_id(std::string_view id) const {
-  return find_in({"mortal_incense", "qi_incense", "fd_incense", "gc_incense"}, id);
-}
-
-Json EventPool::find_mortal_event_by_id(std::string_view id) const {
-  Json found = find_in({"mortal_growth", "mortal_late_dao"}, id);
-  if (!found.empty()) return found;
-  for (const auto& [stage, events] : _content->mortal_by_stage.items()) {
+  for (const auto& [stage, events] : content.mortal_by_stage.items()) {
     (void)stage;
     for (const Json& event : events)
-      if (event.is_object() && pool_id_of(event) == id) return event;
+      if (event.is_object()) content.mortal_stage_ids.emplace(pool_id_view(event), &event);
   }
-  return Json::object();
+}
+
+const Json* EventPool::family_event(Family family, std::string_view id) const {
+  const auto& ids = _content->family_ids[static_cast<std::size_t>(family)];
+  const auto hit = ids.find(id);
+  return hit == ids.end() ? nullptr : hit->second;
+}
+
+Json EventPool::find_qi_event_by_id(std::string_view id) const { return copy_or_empty(qi_event(id)); }
+Json EventPool::find_fd_event_by_id(std::string_view id) const { return copy_or_empty(fd_event(id)); }
+Json EventPool::find_gc_event_by_id(std::string_view id) const { return copy_or_empty(gc_event(id)); }
+Json EventPool::find_ys_event_by_id(std::string_view id) const { return copy_or_empty(ys_event(id)); }
+Json EventPool::find_st_event_by_id(std::string_view id) const { return copy_or_empty(st_event(id)); }
+Json EventPool::find_herb_event_by_id(std::string_view id) const { return copy_or_empty(herb_event(id)); }
+Json EventPool::find_incense_event_by_id(std::string_view id) const { return copy_or_empty(incense_event(id)); }
+Json EventPool::find_mortal_event_by_id(std::string_view id) const { return copy_or_empty(mortal_event(id)); }
+
+const Json* EventPool::mortal_event(std::string_view id) const {
+  // An empty record of the two lanes counts as not found there.
+  if (const Json* found = family_event(Family::mortal, id); found && !found->empty()) return found;
+  const auto hit = _content->mortal_stage_ids.find(id);
+  return hit == _content->mortal_stage_ids.end() ? nullptr : hit->second;
 }
 
 Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,

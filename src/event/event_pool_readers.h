@@ -2,6 +2,7 @@
 // Small readers the event pool's files share: ids, list membership, the
 // quiet read of a side file and the process's cache of side files.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,17 +14,37 @@
 
 namespace xianlu {
 
-// What the gates read of the character, found once per filter.
+// What the gates read of the character, each fact asked of the life the
+// first time a gate needs it in one filter.
 struct EventPool::CharacterFacts {
-  std::vector<std::string> tags;
-  std::string talent_id;
-  std::string gender;
-  std::string origin_id;
-  int realm = 0;
-  bool demon = false;
+  const EventRunView* run = nullptr;
+  bool holds(std::string_view tag) const { return run->has_tag(tag); }
+  const std::string& talent_id() const { return _text(_talent, [&] { return run->get_talent_id(); }); }
+  const std::string& gender() const { return _text(_gender, [&] { return run->get_gender(); }); }
+  const std::string& origin_id() const { return _text(_origin, [&] { return run->get_origin_id(); }); }
+  int realm() const {
+    if (!_realm) _realm = run->get_realm_index();
+    return *_realm;
+  }
+  bool demon() const {
+    if (!_demon) _demon = run->is_demon_path_active();
+    return *_demon;
+  }
+
+ private:
+  template <typename Read>
+  static const std::string& _text(std::optional<std::string>& slot, Read read) {
+    if (!slot) slot = read();
+    return *slot;
+  }
+  mutable std::optional<std::string> _talent, _gender, _origin;
+  mutable std::optional<int> _realm;
+  mutable std::optional<bool> _demon;
 };
 
 inline std::string pool_id_of(const Json& event) { return json::get_string(event, "id"); }
+// The id without a copy; "" when it is missing or not a text.
+inline std::string_view pool_id_view(const Json& event) { return json::get_text(event, "id"); }
 
 inline bool pool_text_contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 

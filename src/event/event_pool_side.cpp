@@ -78,9 +78,9 @@ int EventPool::flavor_stage_realm(std::string_view stage) {
 namespace {
 
 // At least one of the event's "requires_tags" is held; an empty list never matches.
-bool holds_any_required(const Json& event, const std::vector<std::string>& tags) {
+bool holds_any_required(const Json& event, const EventRunView& run) {
   for (const Json& t : json::array_ref(event, "requires_tags"))
-    if (t.is_string() && listed(tags, t.get_ref<const std::string&>())) return true;
+    if (t.is_string() && run.has_tag(t.get_ref<const std::string&>())) return true;
   return false;
 }
 
@@ -114,9 +114,9 @@ Json EventPool::pick_sword_trial(std::string_view pool_key, const PlayedIds& pla
 Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
   side_cache(SWORD_FLAVOR_PATH);
   const CharacterFacts f = facts();
-  if (!listed(f.tags, "剑修")) return Json::object();
+  if (!f.holds("剑修")) return Json::object();
   return pick_side(SWORD_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
+    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm() &&
            matches_sect_only(e, sect_joined);
   });
 }
@@ -124,9 +124,9 @@ Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
 Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) {
   side_cache(NAMELESS_FLAVOR_PATH);
   const CharacterFacts f = facts();
-  if (!listed(f.tags, "无名真解")) return Json::object();
+  if (!f.holds("无名真解")) return Json::object();
   return pick_side(NAMELESS_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm &&
+    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm() &&
            matches_sect_only(e, sect_joined);
   });
 }
@@ -135,10 +135,10 @@ namespace {
 
 // Unplayed, of the current realm, open to the sect state, and (when asked)
 // addressed to a tag the character holds.
-auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const std::vector<std::string>& tags) {
-  return [&played, realm, sect_joined, &tags](const Json& e) {
+auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const EventRunView& run) {
+  return [&played, realm, sect_joined, &run](const Json& e) {
     return !played.has(json::get_text(e, "id")) && EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm &&
-           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, tags);
+           EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, run);
   };
 }
 
@@ -146,28 +146,28 @@ auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const s
 
 Json EventPool::pick_void_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  return pick_side(VOID_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+  return pick_side(VOID_FLAVOR_PATH, tagged_flavor(played, f.realm(), sect_joined, *f.run));
 }
 
 Json EventPool::pick_mystic_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  return pick_side(MYSTIC_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+  return pick_side(MYSTIC_FLAVOR_PATH, tagged_flavor(played, f.realm(), sect_joined, *f.run));
 }
 
 Json EventPool::pick_single_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  return pick_side(SINGLE_FLAVOR_PATH, tagged_flavor(played, f.realm, sect_joined, f.tags));
+  return pick_side(SINGLE_FLAVOR_PATH, tagged_flavor(played, f.realm(), sect_joined, *f.run));
 }
 
 Json EventPool::pick_heaven_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
+  const auto flavor = tagged_flavor(played, f.realm(), sect_joined, *f.run);
   return pick_side(HEAVEN_FLAVOR_PATH, [&](const Json& e) { return !pool_text_contains(pool_id_of(e), ".awaken.") && flavor(e); });
 }
 
 Json EventPool::pick_xu_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
-  const auto flavor = tagged_flavor(played, f.realm, sect_joined, f.tags);
+  const auto flavor = tagged_flavor(played, f.realm(), sect_joined, *f.run);
   return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
     const std::string id = pool_id_of(e);
     return !pool_text_contains(id, ".arc.") && !pool_text_contains(id, ".awaken.") && flavor(e);
@@ -265,7 +265,7 @@ EventList EventPool::talent_events_for_stage(std::string_view stage, const Playe
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
     return json::get_string(e, "stage") == stage && !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
-           matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) && matches_sect_only(e, sect_joined) &&
+           matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && matches_sect_only(e, sect_joined) &&
            passes_tag_gates(e, f) && passes_progression(e, f, ratio);
   });
 }
@@ -276,8 +276,8 @@ EventList EventPool::talent_events_unplayed(const PlayedIds& played, std::string
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
     const std::string stage = json::get_string(e, "stage");
-    return stage != "youth" && talent_stage_min_realm(stage) <= f.realm && !played.has(json::get_text(e, "id")) &&
-           !is_group_locked(e, played) && matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id) &&
+    return stage != "youth" && talent_stage_min_realm(stage) <= f.realm() && !played.has(json::get_text(e, "id")) &&
+           !is_group_locked(e, played) && matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) &&
            matches_sect_only(e, sect_joined) && passes_tag_gates(e, f) && passes_progression(e, f, ratio);
   });
 }
@@ -342,7 +342,7 @@ EventList EventPool::available_opens(std::string_view target, const Json& assist
   for (const Json& event : pool(pool_name)) {
     if (!event.is_object()) continue;
     const std::string id = pool_id_of(event);
-    if (played.has(id) || !matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id) ||
+    if (played.has(id) || !matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) ||
         !passes_tag_gates(event, f))
       continue;
     if (pool_list_holds(assists, json::get_string(event, "assist_category"))) continue;

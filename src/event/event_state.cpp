@@ -302,33 +302,44 @@ Json copy_kind(const Json* v, bool want_array) {
 
 }  // namespace
 
-Json EventState::construction_realm_state(int realm) {
-  Json out = Json::object();
-  for (const auto& row : rows_for(realm))
-    if (!row.dflt.is_null()) out[row.key] = row.dflt;
-  return out;
+namespace {
+
+// The key rows never change, so each realm's record is built once and copied.
+template <bool reset_only>
+const Json& realm_defaults(int realm) {
+  static const std::array<Json, 6> built = [] {
+    std::array<Json, 6> out;
+    for (int r = 0; r < 6; ++r) {
+      Json& record = out[static_cast<std::size_t>(r)] = Json::object();
+      for (const auto& row : rows_for(r))
+        if ((!reset_only || row.in_reset) && !row.dflt.is_null()) record[row.key] = row.dflt;
+    }
+    return out;
+  }();
+  return realm >= 0 && realm < 6 ? built[static_cast<std::size_t>(realm)] : json::empty_object();
 }
 
-Json EventState::reset_realm_state(int realm) {
-  Json out = Json::object();
-  for (const auto& row : rows_for(realm))
-    if (row.in_reset && !row.dflt.is_null()) out[row.key] = row.dflt;
-  return out;
-}
+}  // namespace
+
+Json EventState::construction_realm_state(int realm) { return realm_defaults<false>(realm); }
+
+Json EventState::reset_realm_state(int realm) { return realm_defaults<true>(realm); }
 
 Json EventState::default_fate_state() {
-  return {{"stage_checked", {{"youth", false}, {"mid", false}, {"old", false}}},
-          {"chain_active", false},
-          {"chain_stage", ""},
-          {"chain_step", ""},
-          {"chain_variant", 0},
-          {"fail_streak", 0}};
+  static const Json fate = {{"stage_checked", {{"youth", false}, {"mid", false}, {"old", false}}},
+                            {"chain_active", false},
+                            {"chain_stage", ""},
+                            {"chain_step", ""},
+                            {"chain_variant", 0},
+                            {"fail_streak", 0}};
+  return fate;
 }
 
 Json EventState::default_fellow_state() {
-  return {{"met", false},  {"glimpsed", false}, {"realm", 3},       {"score", 0},
-          {"care", 0},     {"finale", ""},      {"beat", 0},        {"last_fire_age", -99},
-          {"nature_idx", 0}, {"nature_last", 0}, {"gag_names", Json::array()}};
+  static const Json fellow = {{"met", false},      {"glimpsed", false},  {"realm", 3},       {"score", 0},
+                              {"care", 0},         {"finale", ""},       {"beat", 0},        {"last_fire_age", -99},
+                              {"nature_idx", 0},   {"nature_last", 0},   {"gag_names", Json::array()}};
+  return fellow;
 }
 
 // ---------------------------------------------------------------- lifecycle

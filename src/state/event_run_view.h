@@ -17,6 +17,12 @@ class EventRunView {
   virtual ~EventRunView() = default;
   // The character's tags in stored order.
   virtual std::vector<std::string> get_tags() const = 0;
+  // Whether the character holds the tag; a view with a held set answers without the list.
+  virtual bool has_tag(std::string_view tag) const {
+    for (const std::string& t : get_tags())
+      if (t == tag) return true;
+    return false;
+  }
   // "talent_id" of the character, "" when absent.
   virtual std::string get_talent_id() const = 0;
   virtual std::string get_gender() const = 0;

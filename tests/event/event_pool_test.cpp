@@ -527,6 +527,14 @@ TEST_F(EventPoolTest, RoutedListsFilterAsTheirRecordsRead) {
       const Json copy = *list;
       EXPECT_EQ(ids_of(pool.unplayed_events(*list, played, c.origin, c.sect_tier, c.sect_joined)),
                 ids_of(pool.unplayed_events(copy, played, c.origin, c.sect_tier, c.sect_joined)));
+      // Picked-out records: the shared ones answer from their routed keys, the copies key by key.
+      EventList shared, copied;
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        shared.push_back(&(*list)[i]);
+        copied.push_back(&copy[i]);
+      }
+      EXPECT_EQ(ids_of(pool.unplayed_events(shared, played, c.origin, c.sect_tier, c.sect_joined)),
+                ids_of(pool.unplayed_events(copied, played, c.origin, c.sect_tier, c.sect_joined)));
     }
   }
 }
@@ -780,6 +788,11 @@ TEST_F(EventPoolTest, LookupsSearchTheirRealmAndHandOutCopies) {
     EXPECT_TRUE(got.is_object());
     EXPECT_EQ(json::get_string(got, "id"), c.found ? c.id : "");
   }
+  // The reading forms find the same shared records.
+  EXPECT_EQ(pool.qi_event("event:v19.qi.found.open_a"), &pool.pool("qi_found_open")[0]);
+  EXPECT_EQ(pool.gc_event("event:v19.ys.echo.e1"), pool.ys_event("event:v19.ys.echo.e1"));
+  EXPECT_EQ(pool.incense_event("event:v19.ys.incense.i1"), nullptr);
+  EXPECT_NE(pool.mortal_event("event:v19.mortal.old.o1"), nullptr);
   Json copy = pool.find_qi_event_by_id("event:v19.qi.found.open_a");
   copy["title"] = "changed";
   EXPECT_EQ(json::get_string(pool.find_qi_event_by_id("event:v19.qi.found.open_a"), "title"), "t");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,56 @@ TEST(TextPipelineShipped, EveryPoolEventBuildsIntoACardWithNoTokenLeft) {
     }
   }
   EXPECT_GT(cards, 1000);
+  EventPool::reset_for_tests();
+}
+
+// A routed record keeps which pipeline steps it can set off, and the card
+// builder passes over the others: every step that changes a shipped record,
+// for any character, must have its bit set. (The two lane steps are chosen
+// by the lane alone.)
+TEST(TextPipelineShipped, EveryStepThatChangesARecordIsInItsStepWord) {
+  EventPool::reset_for_tests();
+  using Step = std::function<Json(test::SchedulerLife&, const Json&)>;
+  const std::vector<std::pair<std::uint32_t, Step>> steps = {
+      {S_TEXT_VARIANTS, [](test::SchedulerLife& l, const Json& e) { return l.sched._roll_text_variants(e); }},
+      {S_GATED_CHOICES, [](test::SchedulerLife& l, const Json& e) { return l.sched._filter_require_gated_choices(e); }},
+      {S_CHOICE_POOL, [](test::SchedulerLife& l, const Json& e) { return l.sched._sample_choice_pool(e); }},
+      {S_CHOICE_VARIANTS, [](test::SchedulerLife& l, const Json& e) { return l.sched._roll_choice_text_variants(e); }},
+      {S_QUALITY_ROLLS, [](test::SchedulerLife& l, const Json& e) { return l.sched._resolve_quality_rolls(e); }},
+      {S_SKILL_NAMES, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_skill_names(e, l.events); }},
+      {S_MUTANT_GRANT, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_mutant_grant_tier(e, l.events); }},
+      {S_TALISMAN_NAMES,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_talisman_names(e, l.events); }},
+      {S_HIGH_SECT, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_high_sect_name(e, l.events); }},
+      {S_ALLIANCE, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_alliance_names(e, l.events); }},
+      {S_PILL_NAMES, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_pill_names(e, l.events); }},
+  };
+  for (const char* origin : {"hanmen", "daoist_disciple"}) {
+    test::SchedulerLife life(0, 16, Json{{"name", "顾长安"}, {"gender", "female"}, {"origin_id", origin}});
+    life.pools.initialize();
+    life.events.qi_state["sect_tier"] = "purple";
+    life.events.qi_state["sect_name"] = "落霞宗";
+    life.events.gc_state["poach_sect_name"] = "青冥宗";
+    std::vector<const Json*> events;
+    for (const std::string& name : EventPool::pool_names())
+      for (const Json& e : life.pools.pool(name)) events.push_back(&e);
+    ASSERT_GT(events.size(), 100u);
+    int acted = 0;
+    for (int realm = 0; realm <= 5; ++realm) {
+      life.state.get_character_ref()["realm"] = realm;
+      for (const Json* event : events) {
+        ASSERT_NE(EventPool::shared_record_note(event), nullptr);
+        const std::uint32_t word = EventScheduler::_pipeline_steps_for(*event);
+        for (const auto& [bit, step] : steps) {
+          if (step(life, *event) == *event) continue;
+          ++acted;
+          ASSERT_TRUE(word & bit) << origin << " realm " << realm << " " << json::get_string(*event, "id")
+                                  << ": step " << bit << " changed it";
+        }
+      }
+    }
+    EXPECT_GT(acted, 50);
+  }
   EventPool::reset_for_tests();
 }
 

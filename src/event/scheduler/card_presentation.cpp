@@ -15,6 +15,13 @@ namespace {
 
 std::string mode_of(const Json& event) { return json::get_string(event, "mode", "silent"); }
 
+// A text member read in place; "" when it is missing or not a text.
+const std::string& text_ref(const Json& record, std::string_view key) {
+  static const std::string none;
+  const Json* v = json::find(record, key);
+  return v && v->is_string() ? v->get_ref<const std::string&>() : none;
+}
+
 // Builds a stat chip's text: "寿元 +3", "战力 -12".
 std::string stat_chip_text(const std::string& display, std::int64_t delta) {
   return tfmt("%s %s%d", display, delta > 0 ? "+" : "", delta);
@@ -63,10 +70,11 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       // A loss never shows more than the stat holds.
       if (delta < 0) delta = std::max(delta, -_game.get_stat(stat));
       if (delta == 0) continue;
-      chips.push_back(Json{{"kind", "stat"},
-                           {"text", stat_chip_text(GameState::get_stat_display_name(stat), delta)},
-                           {"stat", stat},
-                           {"delta", delta}});
+      Json& chip = chips.emplace_back(Json::object());
+      chip["kind"] = "stat";
+      chip["text"] = stat_chip_text(GameState::get_stat_display_name(stat), delta);
+      chip["stat"] = stat;
+      chip["delta"] = delta;
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(effect, "tag");
       if (tag.empty()) continue;
@@ -104,6 +112,16 @@ Json EventScheduler::_build_presentation(const Json& event, std::string_view mod
                                          EventState& state) {
   // 1.-2. The text pipeline's result is what the settlement resolves against.
   current_event = _resolve_event_placeholders(event, state);
+  return _present_current(mode, show_result_chips, state);
+}
+
+Json EventScheduler::_build_presentation(Json&& event, std::string_view mode, bool show_result_chips,
+                                         EventState& state) {
+  current_event = _resolve_event_placeholders(std::move(event), state);
+  return _present_current(mode, show_result_chips, state);
+}
+
+Json EventScheduler::_present_current(std::string_view mode, bool show_result_chips, EventState& state) {
   const Json& shown = current_event;
 
   // 3. The flavour clock counts every card built here.
@@ -113,23 +131,26 @@ Json EventScheduler::_build_presentation(const Json& event, std::string_view mod
     return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   };
 
-  // 4.
+  // 4. Room for every key the builders and the rows after them set, so the record never regrows.
   Json card = Json::object();
+  card.get_ref<Json::object_t&>().reserve(16);
   card["id"] = json::get_string(shown, "id");
   card["event_mode"] = std::string(mode);
   card["silent"] = mode == "silent";
-  card["description_template"] = resolve(json::get_string(shown, "text"));
+  card["description_template"] = resolve(text_ref(shown, "text"));
   card["show_result_chips"] = show_result_chips;
   card["_v19_kind"] = mode_of(shown);
   card["stage"] = json::get_string(shown, "stage");
-  if (json::has(shown, "title")) card["title"] = resolve(json::get_string(shown, "title"));
+  if (json::has(shown, "title")) card["title"] = resolve(text_ref(shown, "title"));
 
   if (mode == "choice") {
     // 5. The options as the settlement will see them.
+    const Json& given = json::array_ref(shown, "choices");
     Json choices = Json::array();
-    for (const Json& choice : json::array_ref(shown, "choices")) {
+    choices.get_ref<Json::array_t&>().reserve(given.size());
+    for (const Json& choice : given) {
       Json copy = choice;
-      if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(json::get_string(copy, "text"));
+      if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(text_ref(copy, "text"));
       choices.push_back(std::move(copy));
     }
     card["choices"] = std::move(choices);
@@ -144,11 +165,17 @@ Json EventScheduler::_build_presentation(const Json& event, std::string_view mod
       button = "度过 … 年";
     }
     card["continue_button_text"] = button;
-    card["choices"] = Json::array({Json{{"text", button}}});
+    Json only = Json::object();
+    only["text"] = button;
+    card["choices"] = Json::array();
+    card["choices"].push_back(std::move(only));
     card["preview_chips"] = build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown));
   }
-  // 7.
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  // 7. Set key by key: a braced record would copy the card it is handed.
+  Json answer = Json::object();
+  answer["status"] = "event_ready";
+  answer["event"] = std::move(card);
+  return answer;
 }
 
 std::int64_t EventScheduler::roll_silent_display_year() {

@@ -68,6 +68,8 @@ class EventScheduler : public EventSchedulerTables {
   // The presentation builder; the caller sets current_kind.
   Json _build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
                            EventState& state);
+  // The same for a record the caller hands over: it becomes the card's event without a copy.
+  Json _build_presentation(Json&& event, std::string_view mode, bool show_result_chips, EventState& state);
   // A mortal origin beat chosen by the mortal flow.
   Json _present_origin_beat(const Json& event, EventState& state);
 
@@ -140,6 +142,9 @@ class EventScheduler : public EventSchedulerTables {
   // concrete event the card shows and the settlement resolves. The given
   // record is never changed.
   Json _resolve_event_placeholders(const Json& event, EventState& state);
+  Json _resolve_event_placeholders(Json&& event, EventState& state);
+  // Which steps could act on the record as it stands (PipelineStep bits).
+  static std::uint32_t _pipeline_steps_for(const Json& event);
   // Step 1: text by tag, by realm, a variant set or a text variant. Also used
   // alone by the cards that take no other step.
   Json _roll_text_variants(const Json& event);
@@ -481,7 +486,7 @@ class EventScheduler : public EventSchedulerTables {
   // --- theme-tree sources (src/event/tree/theme_tree_sources.cpp)
   // Points the demon path's tree hooks at the theme-tree runtime.
   void _wire_theme_trees();
-  Json _present_tree_card(const Json& card, std::string_view mode, EventState& state);
+  Json _present_tree_card(Json card, std::string_view mode, EventState& state);
   Json _inj_tree_due(EventState& state, EventPool& pools);
   Json _inj_theme_tree(EventState& state, EventPool& pools);
   // The next tree card, else the closure of a cooled tree; {} when neither.
@@ -739,6 +744,10 @@ class EventScheduler : public EventSchedulerTables {
 
  private:
   // The pipeline steps on the record in flight (see PipelineRecord).
+  // The pipeline's steps over one record, in their fixed order.
+  Json _run_pipeline(PipelineRecord& rec, EventState& state);
+  // The card of current_event, once the pipeline has made it.
+  Json _present_current(std::string_view mode, bool show_result_chips, EventState& state);
   void _roll_text_variants_in(PipelineRecord& rec);
   void _filter_require_gated_choices_in(PipelineRecord& rec);
   void _sample_choice_pool_in(PipelineRecord& rec);

@@ -3,8 +3,10 @@
 // It stands for the record it was given (a pool's shared record, never
 // changed) until a step has something to change; then it holds one private
 // deep copy, which the later steps change in place. A card whose event has
-// no pipeline keys is thus never copied by the pipeline.
+// no pipeline keys is thus never copied by the pipeline, nor is a record
+// handed over to it.
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -12,9 +14,30 @@
 
 namespace xianlu {
 
+// The pipeline steps a record can set off, one bit each; a step whose bit is
+// clear leaves the record as it is.
+enum PipelineStep : std::uint32_t {
+  S_KNOWN = 1u << 0,  // the word has been read
+  S_TEXT_VARIANTS = 1u << 1,
+  S_GATED_CHOICES = 1u << 2,
+  S_CHOICE_POOL = 1u << 3,
+  S_CHOICE_VARIANTS = 1u << 4,
+  S_SECT_LANE = 1u << 5,
+  S_DEMON_TRIAL_LANE = 1u << 6,
+  S_QUALITY_ROLLS = 1u << 7,
+  S_SKILL_NAMES = 1u << 8,
+  S_MUTANT_GRANT = 1u << 9,
+  S_TALISMAN_NAMES = 1u << 10,
+  S_HIGH_SECT = 1u << 11,
+  S_ALLIANCE = 1u << 12,
+  S_PILL_NAMES = 1u << 13,
+};
+
 class PipelineRecord {
  public:
   explicit PipelineRecord(const Json& given) : _given(&given) {}
+  // A record handed over: the steps change it in place and take() gives it back.
+  explicit PipelineRecord(Json&& owned) : _given(nullptr), _own(std::move(owned)) {}
   PipelineRecord(const PipelineRecord&) = delete;
   PipelineRecord& operator=(const PipelineRecord&) = delete;
 
@@ -26,6 +49,8 @@ class PipelineRecord {
     return *_own;
   }
   bool changed() const { return _own.has_value(); }
+  // The given record while no step has changed it; null for a copy or a record handed over.
+  const Json* unchanged_given() const { return _own ? nullptr : _given; }
   // The result: the changed copy, or a copy of the given record.
   Json take() { return _own ? std::move(*_own) : *_given; }
 

@@ -6,6 +6,7 @@
 
 #include "core/random.h"
 #include "core/text_variant.h"
+#include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
@@ -33,23 +34,79 @@ bool option_has_gate(const Json& option) {
 
 Json EventScheduler::_resolve_event_placeholders(const Json& event, EventState& state) {
   PipelineRecord rec(event);
-  _roll_text_variants_in(rec);
-  _filter_require_gated_choices_in(rec);
-  _sample_choice_pool_in(rec);
-  _roll_choice_text_variants_in(rec);
-  const std::string lane = json::get_string(rec.get(), "lane");
-  if (lane == "sect" || lane == "sect_open") _inject_sect_names_in(rec, state.qi_state);
-  // Step 6 (the three sects of lane "sect_trio") comes with the sect entry cards.
-  _resolve_quality_rolls_in(rec);
-  _inject_pending_skill_names_in(rec);
-  _inject_mutant_grant_tier_in(rec, state);
-  _inject_pending_talisman_names_in(rec);
+  return _run_pipeline(rec, state);
+}
+
+Json EventScheduler::_resolve_event_placeholders(Json&& event, EventState& state) {
+  PipelineRecord rec(std::move(event));
+  return _run_pipeline(rec, state);
+}
+
+std::uint32_t EventScheduler::_pipeline_steps_for(const Json& event) {
+  std::uint32_t steps = S_KNOWN;
+  if (!event.is_object()) return steps | ~0u;
+  if (non_empty_record(json::find(event, "text_by_tag")) || non_empty_record(json::find(event, "text_by_realm")) ||
+      non_empty_list(json::find(event, "variant_sets")) || non_empty_list(json::find(event, "text_variants")))
+    steps |= S_TEXT_VARIANTS;
+  const Json* choices = json::find(event, "choices");
+  if (non_empty_list(choices) && std::any_of(choices->begin(), choices->end(), option_has_gate))
+    steps |= S_GATED_CHOICES;
+  if (json::get_int(event, "choice_count") > 0 && choices && choices->is_array()) steps |= S_CHOICE_POOL;
+  const Json& options = json::array_ref(event, "choices");
+  if (std::any_of(options.begin(), options.end(),
+                  [](const Json& o) { return non_empty_list(json::find(o, "choice_text_variants")); }))
+    steps |= S_CHOICE_VARIANTS;
+  const std::string_view lane = json::get_text(event, "lane");
+  if (lane == "sect" || lane == "sect_open") steps |= S_SECT_LANE;
+  if (lane == "demon_trial") steps |= S_DEMON_TRIAL_LANE;
+  if (_has_pending_quality_roll(event)) steps |= S_QUALITY_ROLLS;
+  if (_has_pending_skill_name(event)) steps |= S_SKILL_NAMES;
+  if (json::get_text(event, "id") == MUTANT_GRANT_EVENT_ID) steps |= S_MUTANT_GRANT;
+  if (_has_pending_talisman_name(event)) steps |= S_TALISMAN_NAMES;
   bool high_sect = false, alliance = false;
-  _scan_sect_tokens(rec.get(), high_sect, alliance);
+  _scan_sect_tokens(event, high_sect, alliance);
+  if (high_sect) steps |= S_HIGH_SECT;
+  if (alliance) steps |= S_ALLIANCE;
+  if (_has_pending_pill_name(event)) steps |= S_PILL_NAMES;
+  return steps;
+}
+
+Json EventScheduler::_run_pipeline(PipelineRecord& rec, EventState& state) {
+  // A routed record keeps which steps it can set off; while no step has
+  // changed it, the others are passed over without reading it again.
+  std::uint32_t* note = nullptr;
+  if (const Json* given = rec.unchanged_given()) note = EventPool::shared_record_note(given);
+  if (note && *note == 0) *note = _pipeline_steps_for(rec.get());
+  const auto may = [&](std::uint32_t step) { return !note || rec.changed() || (*note & step); };
+  if (may(S_TEXT_VARIANTS)) _roll_text_variants_in(rec);
+  if (may(S_GATED_CHOICES)) _filter_require_gated_choices_in(rec);
+  if (may(S_CHOICE_POOL)) _sample_choice_pool_in(rec);
+  if (may(S_CHOICE_VARIANTS)) _roll_choice_text_variants_in(rec);
+  bool demon_trial_lane = false;
+  if (note && !rec.changed()) {
+    if (*note & S_SECT_LANE) _inject_sect_names_in(rec, state.qi_state);
+    demon_trial_lane = *note & S_DEMON_TRIAL_LANE;
+  } else {
+    const std::string lane = json::get_string(rec.get(), "lane");
+    if (lane == "sect" || lane == "sect_open") _inject_sect_names_in(rec, state.qi_state);
+    demon_trial_lane = lane == "demon_trial";
+  }
+  // Step 6 (the three sects of lane "sect_trio") comes with the sect entry cards.
+  if (may(S_QUALITY_ROLLS)) _resolve_quality_rolls_in(rec);
+  if (may(S_SKILL_NAMES)) _inject_pending_skill_names_in(rec);
+  if (may(S_MUTANT_GRANT)) _inject_mutant_grant_tier_in(rec, state);
+  if (may(S_TALISMAN_NAMES)) _inject_pending_talisman_names_in(rec);
+  bool high_sect = false, alliance = false;
+  if (note && !rec.changed()) {
+    high_sect = *note & S_HIGH_SECT;
+    alliance = *note & S_ALLIANCE;
+  } else {
+    _scan_sect_tokens(rec.get(), high_sect, alliance);
+  }
   _inject_pending_high_sect_name_in(rec, state, high_sect);
   _inject_pending_alliance_names_in(rec, state, alliance);
-  if (lane == "demon_trial") _inject_daoist_ward_trial_choice_in(rec, state);
-  _inject_pending_pill_names_in(rec);
+  if (demon_trial_lane) _inject_daoist_ward_trial_choice_in(rec, state);
+  if (may(S_PILL_NAMES)) _inject_pending_pill_names_in(rec);
   return rec.take();
 }
 

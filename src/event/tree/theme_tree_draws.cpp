@@ -82,6 +82,17 @@ double tree_fortune_multiplier() {
   return pair_value(table, grade, 1.0);
 }
 
+// Whether some tree's record stands in a phase that `wanted` accepts: most
+// cards find none, and the walk over every tree is then not needed.
+template <typename Wanted>
+bool any_record(const Json& tree_states, Wanted wanted) {
+  const Json::object_t* records = tree_states.get_ptr<const Json::object_t*>();
+  if (!records) return false;
+  for (const auto& [id, rec] : *records)
+    if (rec.is_object() && wanted(json::get_text(rec, "phase", "idle"), rec)) return true;
+  return false;
+}
+
 std::int64_t tree_active_count(const Json& tree_states) {
   std::int64_t n = 0;
   for (const ThemeTreeDef& def : ThemeTreeRuntime::definitions()) {
@@ -222,6 +233,11 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
   const std::int64_t max_active = json::get_int_rounded(params, "max_active_trees", 2);
   const double start_ratio = json::get_real(params, "start_ratio", 0.35);
   static constexpr std::array<std::string_view, 4> rests = {"idle", "completed", "cooled", "declined"};
+  // The due pass answers only for a tree in support, trial or finale_due.
+  if (due_only && !any_record(tree_states, [](std::string_view phase, const Json&) {
+        return phase == "trial" || phase == "finale_due" || phase == "support";
+      }))
+    return Json::object();
   for (const ThemeTreeDef& def : definitions()) {
     const Json& config = def.config;
     const std::string_view id = def.id;
@@ -232,6 +248,8 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
     if (due_only && stored_phase != "trial" && stored_phase != "finale_due" &&
         !(stored_phase == "support" && stage_continuous(config, "support")))
       continue;
+    // An idle tree of another realm neither starts nor cools: nothing to do.
+    if (stored_phase == "idle" && def.realm != realm_id) continue;
     const std::string phase_text(stored_phase);
     const std::string_view phase = phase_text;
     if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
@@ -332,6 +350,10 @@ Json ThemeTreeRuntime::closure_card(const ThemeTreeDef& def, const Json& state) 
 
 Json ThemeTreeRuntime::take_closure_event(Json& tree_states) {
   if (!closure_enabled()) return Json::object();
+  if (!any_record(tree_states, [](std::string_view phase, const Json& rec) {
+        return phase == "cooled" && !json::get_bool(rec, "closure_done");
+      }))
+    return Json::object();
   const bool demon = tree_game().is_demon_path_active();
   for (const ThemeTreeDef& def : definitions()) {
     const std::string_view id = def.id;

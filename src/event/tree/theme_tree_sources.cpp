@@ -22,15 +22,14 @@ void EventScheduler::_wire_theme_trees() {
   };
 }
 
-Json EventScheduler::_present_tree_card(const Json& card, std::string_view mode, EventState& state) {
+Json EventScheduler::_present_tree_card(Json card, std::string_view mode, EventState& state) {
   state.played_ids.add(json::get_string(card, "id"));
   current_kind = "theme_tree";
   // A card without options can only be shown silent, and the settlement
   // reads the card's own mode: it must say so too, or no answer would settle it.
-  Json shown = card;
   const bool silent = mode == "silent" || json::array_ref(card, "choices").empty();
-  if (silent) shown["mode"] = "silent";
-  Json answer = _build_presentation(shown, silent ? "silent" : "choice", true, state);
+  if (silent) card["mode"] = "silent";
+  Json answer = _build_presentation(std::move(card), silent ? "silent" : "choice", true, state);
   answer["event"]["_v19_kind"] = "theme_tree";
   return answer;
 }
@@ -41,10 +40,11 @@ Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
   const bool window = _game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
                       json::get_string(state.st_state, "chain_event_id").empty() &&
                       json::get_string(state.st_state, "tribulation_method").empty();
-  const Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_string(state.qi_state, "sect_tier"), false,
-                                                 json::get_bool(state.qi_state, "sect_joined"), true, window);
+  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_string(state.qi_state, "sect_tier"), false,
+                                           json::get_bool(state.qi_state, "sect_joined"), true, window);
   if (card.empty()) return Json::object();
-  return _present_tree_card(card, json::get_string(card, "mode") == "silent" ? "silent" : "choice", state);
+  const bool silent = json::get_text(card, "mode") == "silent";
+  return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }
 
 Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) { return _maybe_present_theme_tree(state); }
@@ -62,8 +62,8 @@ Json EventScheduler::_maybe_present_theme_tree(EventState& state) {
   } else if (json::get_string(card, "tree_stage") == "finale") {
     silent = json::get_string(card, "finale_mode") != "choice";
   }
-  if (json::get_string(card, "mode") == "silent") silent = true;
-  return _present_tree_card(card, silent ? "silent" : "choice", state);
+  if (json::get_text(card, "mode") == "silent") silent = true;
+  return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }
 
 void EventScheduler::_advance_theme_tree_counter(EventState& state) {
@@ -82,7 +82,10 @@ bool EventScheduler::_demon_tree_lets_card_through(EventState& state, Json& fina
         std::min(_game.get_stat("lifespan"), _game.get_effective_hard_age_limit() - _game.get_age());
     if (left <= NumericModel::get_year_interval(_game.get_realm_index()).second) {
       Json card = ThemeTreeRuntime::next_event(state.tree_states, "", true);
-      if (!card.empty()) finale = _present_tree_card(card, json::get_string(card, "mode") == "silent" ? "silent" : "choice", state);
+      if (!card.empty()) {
+        const bool silent = json::get_text(card, "mode") == "silent";
+        finale = _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
+      }
     }
   }
   return false;
@@ -95,7 +98,8 @@ Json EventScheduler::_inj_demon_tree(EventState& state) {
   if (card.empty()) card = ThemeTreeRuntime::take_closure_event(state.tree_states);
   if (card.empty()) return Json::object();
   _append_demon_tribulation_review(card);
-  return _present_tree_card(card, json::get_string(card, "mode") == "silent" ? "silent" : "choice", state);
+  const bool silent = json::get_text(card, "mode") == "silent";
+  return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }
 
 }  // namespace xianlu
