@@ -59,7 +59,7 @@ void GameState::record_run_choice(const std::string& event_id, const std::string
   entry["choice_index"] = choice_index;
   entry["realm"] = get_realm_index();
   entry["age"] = get_age();
-  PlatformSink::track_event("choice_made", _run_choice_log.back());
+  if (PlatformSink::has_track_event_handler()) PlatformSink::track_event("choice_made", entry);
 }
 
 // --- typed event ledger

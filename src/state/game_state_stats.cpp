@@ -27,7 +27,10 @@ std::int64_t top_realm() { return NumericModel::get_realm_count() - 1; }
 
 // --- age and realm
 
-std::int64_t GameState::get_age() const { return json::get_int(_character, "age"); }
+std::int64_t GameState::get_age() const {
+  const Json* age = _hot(HotMember::age);
+  return age ? json::to_int(*age, 0) : 0;
+}
 
 void GameState::set_age(std::int64_t value) {
   std::int64_t v = std::max<std::int64_t>(0, value);
@@ -37,7 +40,8 @@ void GameState::set_age(std::int64_t value) {
 }
 
 int GameState::get_realm_index() const {
-  std::int64_t r = json::get_int(_character, "realm");
+  const Json* stored = _hot(HotMember::realm);
+  const std::int64_t r = stored ? json::to_int(*stored, 0) : 0;
   return static_cast<int>(clamp_low_first<std::int64_t>(r, 0, top_realm()));
 }
 
@@ -106,13 +110,14 @@ void GameState::set_realm(std::int64_t realm_index) {
 
 std::int64_t GameState::get_stat(std::string_view stat_name) const {
   if (!is_stat_name(stat_name)) return 0;
-  std::int64_t v = json::get_int(json::object_ref(_character, "stats"), stat_name);
+  const Json* stats = _hot(HotMember::stats);
+  std::int64_t v = stats ? json::get_int(*stats, stat_name) : 0;
   if (stat_name == "combat_power") v += get_derived_combat_from_possessions();
   return v;
 }
 
 std::int64_t GameState::get_derived_combat_from_possessions() const {
-  const Json* possessions = json::find(_character, "possessions");
+  const Json* possessions = _hot(HotMember::possessions);
   if (!possessions || !possessions->is_array()) return 0;
   double k = NumericModel::get_combat_scale_for_realm(get_realm_index());
   if (k <= 0.0) k = 1.0;

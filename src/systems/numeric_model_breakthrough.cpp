@@ -82,9 +82,9 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
 
   // A held skill always brings its passive record, even at 0.0; the rarity
   // rule only stands in when no skill is held.
-  const Json passive = active_skill_passive();
-  const double skill = json::has(passive, "breakthrough_bonus") ? json::get_real(passive, "breakthrough_bonus")
-                                                                 : get_skill_rarity_rate_bonus_for(skill_rarity);
+  const SkillPassiveSum passive = active_skill_passive_sum();
+  const double skill =
+      passive.has_breakthrough_bonus ? passive.breakthrough_bonus : get_skill_rarity_rate_bonus_for(skill_rarity);
 
   const double demon =
       static_cast<double>(std::max<std::int64_t>(0, inner_demon)) * get_inner_demon_rate_penalty(target);
