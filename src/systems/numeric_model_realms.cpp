@@ -25,9 +25,9 @@ std::string row_text(std::int64_t realm_index, std::string_view key, const std::
   return row ? json::get_string(*row, key, def) : def;
 }
 
-Json record_at(std::string_view key) {
+const Json& record_at(std::string_view key) {
   const Json* v = _contract_find({key});
-  return (v && v->is_object()) ? *v : Json::object();
+  return (v && v->is_object()) ? *v : json::empty_object();
 }
 
 // The first two entries of a contract list of at least two, else the default.
@@ -186,13 +186,13 @@ std::string get_rarity_stage_cap(std::string_view rarity) {
 
 // --- Breakthrough-bonus parameters ---
 
-Json get_talisman_rate_params() { return record_at("possession_talisman_rate_bonus"); }
-Json get_shentong_rate_params() { return record_at("shentong_rate_bonus"); }
-Json get_ming_rate_params() { return record_at("ming_rate_bonus"); }
-Json get_talisman_quality_curve() { return record_at("talisman_quality_curve"); }
+const Json& get_talisman_rate_params() { return record_at("possession_talisman_rate_bonus"); }
+const Json& get_shentong_rate_params() { return record_at("shentong_rate_bonus"); }
+const Json& get_ming_rate_params() { return record_at("ming_rate_bonus"); }
+const Json& get_talisman_quality_curve() { return record_at("talisman_quality_curve"); }
 
 std::string format_talisman_bonus_line(std::string_view rarity) {
-  const Json params = get_talisman_rate_params();
+  const Json& params = get_talisman_rate_params();
   const Json& table = json::object_ref(params, "bonus_by_rarity");
   if (table.empty()) return "";
   const std::int64_t per = round_half_away(json::get_real(table, rarity, 0.0) * 100.0);

@@ -122,15 +122,16 @@ double get_skill_trio_side_weight();
 std::string get_rarity_stage_cap(std::string_view rarity);
 
 // --- Breakthrough-bonus parameters (no built-in values: empty records) ---
+// The contract's own records, read in place (valid until the contract is loaded again).
 
 // Talisman breakthrough bonus (`bonus_by_rarity`, `cap`, `targets`).
-Json get_talisman_rate_params();
+const Json& get_talisman_rate_params();
 // Divine-ability tag bonus.
-Json get_shentong_rate_params();
+const Json& get_shentong_rate_params();
 // Fate-tag bonus.
-Json get_ming_rate_params();
+const Json& get_ming_rate_params();
 // Talisman combat multiplier by rarity.
-Json get_talisman_quality_curve();
+const Json& get_talisman_quality_curve();
 // The talisman bonus line of tooltips; "" without talisman parameters.
 std::string format_talisman_bonus_line(std::string_view rarity);
 
