@@ -56,12 +56,28 @@ class MemberHints {
   static constexpr std::array<std::string_view, static_cast<std::size_t>(HotMember::count)> KEYS = {
       "tags", "realm", "age", "stats", "possessions", "talent_id", "talent_rank", "origin_id", "dao_initiated"};
 
+  // Room for the stats' own places (GameState::STAT_NAMES).
+  static constexpr std::size_t STAT_SLOTS = 8;
+
   const Json* find(const Json& record, HotMember member) const {
+    const auto which = static_cast<std::size_t>(member);
+    return find_at(record, KEYS[which], _at[which]);
+  }
+  Json* find(Json& record, HotMember member) const {
+    return const_cast<Json*>(find(static_cast<const Json&>(record), member));
+  }
+  // A stat inside the stats record, by its place in the list of stat names.
+  const Json* find_stat(const Json& stats, std::size_t index, std::string_view name) const {
+    return find_at(stats, name, _stat_at[index]);
+  }
+  Json* find_stat(Json& stats, std::size_t index, std::string_view name) const {
+    return const_cast<Json*>(find_stat(static_cast<const Json&>(stats), index, name));
+  }
+
+  // The member `key` of an object, tried first at `at`, which it updates.
+  static const Json* find_at(const Json& record, std::string_view key, std::size_t& at) {
     if (!record.is_object()) return nullptr;
     const Json::object_t& members = record.get_ref<const Json::object_t&>();
-    const auto which = static_cast<std::size_t>(member);
-    const std::string_view key = KEYS[which];
-    std::size_t& at = _at[which];
     if (at < members.size()) {
       const auto& entry = members.data()[at];
       if (indexed_map_detail::same_key(entry.first, key)) return &entry.second;
@@ -71,12 +87,10 @@ class MemberHints {
     at = static_cast<std::size_t>(it - members.begin());
     return &it->second;
   }
-  Json* find(Json& record, HotMember member) const {
-    return const_cast<Json*>(find(static_cast<const Json&>(record), member));
-  }
 
  private:
   mutable std::array<std::size_t, static_cast<std::size_t>(HotMember::count)> _at{};
+  mutable std::array<std::size_t, STAT_SLOTS> _stat_at{};
 };
 
 }  // namespace xianlu
