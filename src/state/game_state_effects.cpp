@@ -76,11 +76,11 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
   Json::object_t& members = result.get_ref<Json::object_t&>();
   members.reserve(10);
   members.emplace("ok", true);
-  members.emplace("stat_changes", Json::object());
+  members.emplace("stat_changes", Json(Json::value_t::object));
   for (const char* list : {"tags_added", "tags_new", "tags_removed", "gained_names", "removed_names"})
-    members.emplace(list, Json::array());
+    members.emplace(list, Json(Json::value_t::array));
   for (const char* record : {"removed_tag_rarities", "removed_possession_rarities", "ending"})
-    members.emplace(record, Json::object());
+    members.emplace(record, Json(Json::value_t::object));
   // The members stay where they are: nothing is added to the result after this.
   Json& changes = members.find("stat_changes")->second;
   Json& tags_added = members.find("tags_added")->second;

@@ -37,8 +37,7 @@ int stat_index(std::string_view stat) {
 // --- age and realm
 
 std::int64_t GameState::get_age() const {
-  const Json* age = _hot(HotMember::age);
-  return age ? json::to_int(*age, 0) : 0;
+  return whole_or_zero(_hot(HotMember::age));
 }
 
 void GameState::set_age(std::int64_t value) {
@@ -49,8 +48,7 @@ void GameState::set_age(std::int64_t value) {
 }
 
 int GameState::get_realm_index() const {
-  const Json* stored = _hot(HotMember::realm);
-  const std::int64_t r = stored ? json::to_int(*stored, 0) : 0;
+  const std::int64_t r = whole_or_zero(_hot(HotMember::realm));
   return static_cast<int>(clamp_low_first<std::int64_t>(r, 0, top_realm()));
 }
 
@@ -122,7 +120,7 @@ std::int64_t GameState::get_stat(std::string_view stat_name) const {
   if (index < 0) return 0;
   const Json* stats = _hot(HotMember::stats);
   const Json* stored = stats ? _hints.find_stat(*stats, static_cast<std::size_t>(index), stat_name) : nullptr;
-  std::int64_t v = stored ? json::to_int(*stored, 0) : 0;
+  std::int64_t v = whole_or_zero(stored);
   if (stat_name == "combat_power") v += get_derived_combat_from_possessions();
   return v;
 }

@@ -76,21 +76,29 @@ class MemberHints {
 
   // The member `key` of an object, tried first at `at`, which it updates.
   static const Json* find_at(const Json& record, std::string_view key, std::size_t& at) {
-    if (!record.is_object()) return nullptr;
-    const Json::object_t& members = record.get_ref<const Json::object_t&>();
-    if (at < members.size()) {
-      const auto& entry = members.data()[at];
-      if (indexed_map_detail::same_key(entry.first, key)) return &entry.second;
+    if (record.is_object()) {
+      const Json::object_t& members = record.get_ref<const Json::object_t&>();
+      if (at < members.size()) {
+        const auto& entry = members.data()[at];
+        if (indexed_map_detail::same_key(entry.first, key)) return &entry.second;
+      }
     }
-    const auto it = members.find(key);
-    if (it == members.end()) return nullptr;
-    at = static_cast<std::size_t>(it - members.begin());
-    return &it->second;
+    return search(record, key, at);
   }
 
  private:
+  // The look-up by key when the member is not at its last place.
+  static const Json* search(const Json& record, std::string_view key, std::size_t& at);
+
   mutable std::array<std::size_t, static_cast<std::size_t>(HotMember::count)> _at{};
   mutable std::array<std::size_t, STAT_SLOTS> _stat_at{};
 };
+
+// A stored whole number as json::to_int reads it (0 when absent), with the
+// common case, a signed integer, read in place.
+inline std::int64_t whole_or_zero(const Json* v) {
+  if (v && v->is_number_integer() && !v->is_number_unsigned()) return v->get_ref<const Json::number_integer_t&>();
+  return v ? json::to_int(*v, 0) : 0;
+}
 
 }  // namespace xianlu
