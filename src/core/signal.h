@@ -35,6 +35,7 @@ class Signal {
 
   // Calls every slot in connection order; slots may disconnect themselves.
   void emit(Args... args) const {
+    if (_slots.empty()) return;
     auto held = _slots;  // a slot may change the list while we walk it
     for (const auto& s : held) s.second(args...);
   }

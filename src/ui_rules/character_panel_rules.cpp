@@ -121,11 +121,12 @@ std::string realm_badge_text(const GameState& state) {
   return realm + "·" + phase_label(state);
 }
 
-Rgba realm_badge_colour(const GameState& state) {
+Rgba realm_badge_colour(const GameState& state, const Theme& theme) {
   const std::string rarity = RarityTable::get_realm_rarity(state.get_realm_index());
+  Rgba colour = Rgba::from_rgb(RarityTable::RARITY_COLORS[0].second);
   for (const auto& [id, rgb] : RarityTable::RARITY_COLORS)
-    if (id == rarity) return Rgba::from_rgb(rgb);
-  return Rgba::from_rgb(RarityTable::RARITY_COLORS[0].second);
+    if (id == rarity) colour = Rgba::from_rgb(rgb);
+  return theme.ink ? colour.mixed(theme.primary_text, REALM_BADGE_INK_MIX) : colour;
 }
 
 Rgba stat_colour(const GameState& state, std::string_view stat_name, const Theme& theme) {

@@ -48,8 +48,11 @@ std::string name_text(const GameState& state);
 std::string phase_label(const GameState& state);
 // "%s·%s": realm name and phase label.
 std::string realm_badge_text(const GameState& state);
-// The realm badge's colour: the rarity colour of the realm.
-Rgba realm_badge_colour(const GameState& state);
+// The realm badge's colour: the rarity colour of the realm; on the ink
+// theme's paper inked towards the text colour, or the pale mortal and common
+// tones would vanish into the ground.
+Rgba realm_badge_colour(const GameState& state, const Theme& theme = {});
+inline constexpr double REALM_BADGE_INK_MIX = 0.55;
 
 // The colour of a stat's value.
 Rgba stat_colour(const GameState& state, std::string_view stat_name, const Theme& theme);

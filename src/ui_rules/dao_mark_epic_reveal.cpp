@@ -135,12 +135,23 @@ void DaoMarkEpicReveal::advance(double dt) {
     zoom_time_ += dt;
     view_.art_scale = 1.03 + 0.04 * std::sin(0.5 * std::numbers::pi * clamp01(zoom_time_ / EPIC_ZOOM_SECONDS));
   }
+  // A long step (a resumed app, a stalled frame) carries what a phase did not
+  // use into the next one, so the lines are as far along as the time says.
+  for (double left = dt; left > 0.0 && playing_;) left = advance_phase(left);
+}
+
+double DaoMarkEpicReveal::advance_phase(double dt) {
   phase_time_ += dt;
   switch (phase_) {
     case Phase::VEIL_IN:
       view_.veil_opacity = clamp01(phase_time_ / VEIL_FADE_SECONDS);
-      if (phase_time_ >= VEIL_FADE_SECONDS) start_item();
-      break;
+      if (phase_time_ >= VEIL_FADE_SECONDS) {
+        const double leftover = phase_time_ - VEIL_FADE_SECONDS;
+        start_item();
+        phase_time_ = 0.0;
+        return leftover;
+      }
+      return 0.0;
     case Phase::ITEM:
       if (!complete_) {
         step_time_ += dt;
@@ -163,14 +174,17 @@ void DaoMarkEpicReveal::advance(double dt) {
         else complete_ = true;
       }
       if (hint_in_ && !ending_) view_.hint_opacity = 0.62 + 0.25 * std::sin(3.2 * pulse_);
-      break;
+      return 0.0;
     case Phase::GAP:
       view_.column_opacity = 1.0 - clamp01(phase_time_ / ITEM_GAP_FADE_SECONDS);
       if (phase_time_ >= ITEM_GAP_FADE_SECONDS) {
+        const double leftover = phase_time_ - ITEM_GAP_FADE_SECONDS;
         ++index_;
         start_item();
+        phase_time_ = 0.0;
+        return leftover;
       }
-      break;
+      return 0.0;
     case Phase::CLOSING:
       view_.veil_opacity = 1.0 - clamp01(phase_time_ / CLOSE_FADE_SECONDS);
       if (phase_time_ >= CLOSE_FADE_SECONDS) {
@@ -181,10 +195,11 @@ void DaoMarkEpicReveal::advance(double dt) {
         view_ = View{};
         if (queue_finished) queue_finished();
       }
-      break;
+      return 0.0;
     case Phase::IDLE:
       break;
   }
+  return 0.0;
 }
 
 bool DaoMarkEpicReveal::tap() {

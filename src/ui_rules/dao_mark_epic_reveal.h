@@ -86,6 +86,8 @@ class DaoMarkEpicReveal {
     double seconds;
   };
   void start_item();
+  // Plays `dt` seconds of the current phase; returns what is left when the phase ended within it.
+  double advance_phase(double dt);
   void show_step_progress();
   void finish_all_text();
   void end_item();

@@ -10,8 +10,8 @@ namespace xianlu {
 
 struct TitleGateInputs {
   bool consent = false;              // has_privacy_consent
-  std::string auth_state;            // get_auth_state
-  std::string payload_message;       // `message` of get_auth_payload
+  std::string auth_state{};          // get_auth_state
+  std::string payload_message{};     // `message` of get_auth_payload
   bool signed_in_before = true;      // the platform held a successful sign-in once
   bool has_save = false;
   bool save_restore_supported = true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "flow/game_flow_controller.h"
 #include "meta/meta_progression_definitions.h"
 #include "services/services.h"
@@ -35,9 +36,12 @@ struct EndedLife {
   std::vector<std::string> played;
 };
 
-// Plays one seeded life with a paid relic it never uses.
+// Plays one seeded life with a paid relic it never uses. Both generators take
+// the seed: the text-variant one also orders some beats and picks variant
+// cards, so a life seeded on the main one alone differs from run to run.
 EndedLife play_seeded_life(Services& services, std::uint64_t seed) {
   seed_global_rng(seed);
+  TextVariantRng::reseed(seed);
   GameState& state = services.game_state();
   GameFlowController flow(state);
   flow.initialize_lazy();

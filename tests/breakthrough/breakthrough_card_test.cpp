@@ -103,7 +103,7 @@ TEST(BreakthroughCard, WandererWithoutTiersGetsTheReturnAndTheDelayOnlyWhileYear
     EXPECT_EQ(card["choices"][0]["text"], "兴尽，遂返");
     EXPECT_EQ(card["choices"][0]["confirm_text"], "兴尽而返。");
     EXPECT_FALSE(card["choices"][0].contains("breakthrough_rate_hint"));
-    if (c.ids.size() == 2) EXPECT_EQ(card["choices"][1]["text"], "兴未尽，再游三载（心魔+1）");
+    if (c.ids.size() == 2) { EXPECT_EQ(card["choices"][1]["text"], "兴未尽，再游三载（心魔+1）"); }
   }
 }
 

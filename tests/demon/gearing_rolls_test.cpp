@@ -89,7 +89,7 @@ TEST(GearingRoll, EachRoleArmsOnceAtItsRatioAndAMissingRoleWaits) {
     EXPECT_TRUE(life.events.played_ids.has(id)) << c.what;
     EXPECT_EQ(json::get_bool(record, "skill_done"), c.role == "skill") << c.what;
     EXPECT_EQ(json::get_bool(record, "choice_done"), c.role == "choice") << c.what;
-    if (c.demon_path) EXPECT_TRUE(EventPool::event_addressed_to_demon(life.pools.find_ys_event_by_id(id))) << id;
+    if (c.demon_path) { EXPECT_TRUE(EventPool::event_addressed_to_demon(life.pools.find_ys_event_by_id(id))) << id; }
   }
 }
 
@@ -167,7 +167,7 @@ TEST(DemonTrial, TheFirstTrialsLineFallsForAFlawedCoreUntilAnyTrialIsPlayed) {
     life.set_stat("inner_demon", c.demon);
     life.sched._run_demon_trial_check(life.events, life.pools);
     EXPECT_EQ(EventScheduler::_any_realm_chain_occupied(life.events), c.armed) << c.what;
-    if (c.armed) EXPECT_EQ(life.events.demon_trials_used[c.realm], c.used + 1) << c.what;
+    if (c.armed) { EXPECT_EQ(life.events.demon_trials_used[c.realm], c.used + 1) << c.what; }
   }
 }
 

@@ -54,6 +54,16 @@ Item {
             compare(findChild(screen, "CloudSaveOverlay"), null)
             verify(overlay.visible, "the settings stay open beneath it")
 
+            // The music switch answers the keyboard as it answers a tap.
+            const toggle = findChild(overlay, "MusicToggle")
+            const music_on = toggle.checked
+            toggle.forceActiveFocus()
+            verify(findChild(toggle, "FocusRing").visible, "the focused switch shows its ring")
+            keyClick(Qt.Key_Space)
+            compare(toggle.checked, !music_on)
+            keyClick(Qt.Key_Return)
+            compare(toggle.checked, music_on)
+
             mouseClick(findChild(screen, "SettingsCloseButton"))
             verify(!overlay.visible)
             verify(findChild(screen, "SettingsVersionLabel").text.startsWith("版本 "))

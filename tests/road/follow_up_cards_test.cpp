@@ -137,8 +137,9 @@ TEST(InjuryRecoveryFlow, ASingleQuietVariantComesEveryTimeAndAnEmptyGroupOrFileS
     const Json outcome = scene.answer();
     EXPECT_EQ(scene.state.get_age(), age + 2) << "a card without mode settles as the quiet card it is";
     EXPECT_EQ(json::get_int(outcome["stat_changes"], "lifespan"), -1);
-    if (failure == 0)  // quiet lines are spaced; the first is due
+    if (failure == 0) {  // quiet lines are spaced; the first is due
       EXPECT_FALSE(json::get_string(outcome, "result_text").empty()) << "a quiet card without words gets a line";
+    }
   }
   scene.events.recovery_pending = "qi";
   EXPECT_TRUE(scene.recovery().empty());
@@ -191,7 +192,7 @@ TEST(FollowUpCards, TheStrawSubstituteHalvesAFailedFightsLossOnRecoveryAndRipple
       const Json outcome = scene.settle(kind, card, 0);
       EXPECT_EQ(outcome["success"], false);
       EXPECT_EQ(outcome["result_text"].get<std::string>().rfind("一口逆血", 0), 0u);
-      if (straw) EXPECT_TRUE(scene.state.has_relic("substitute_scarecrow")) << "one of its two uses spent";
+      if (straw) { EXPECT_TRUE(scene.state.has_relic("substitute_scarecrow")) << "one of its two uses spent"; }
       return json::get_int(outcome["stat_changes"], "lifespan");
     };
     const std::int64_t penalty = lifespan_change(false) + 6;

@@ -203,13 +203,28 @@ TEST(SettlementBeat, GateFailsUnmetRequirementsWithoutADraw) {
     seed_global_rng(11);
     const GateResult gate = scene.settlement._chain_gate_choice(option);
     EXPECT_EQ(gate.fail_mode, c.fails) << c.why;
-    EXPECT_EQ(gate.effects, c.fails ? option["fail_effects"] : option["effects"]) << c.why;
+    EXPECT_EQ(gate.effects(), c.fails ? option["fail_effects"] : option["effects"]) << c.why;
     EXPECT_EQ(gate.result_text, c.fails ? "这一步没能走通。" : "成了。") << c.why;
     EXPECT_FALSE(gate.mitigate_losses);
     if (c.fails && !c.option.contains("rate")) {
       EXPECT_EQ(global_rng().next_u32(), draw_before) << "an unmet requirement draws nothing: " << c.why;
     }
   }
+}
+
+TEST(SettlementBeat, CombatPenaltyJoinsTheVerdictNotTheOptionsOwnList) {
+  SettlementScene scene(1, 30, Json{{"combat_power", 0}});
+  const Json own_fail = Json::array({stat_effect("cultivation", -2)});
+  const Json option = hopeless_fight(own_fail)[0];
+  seed_global_rng(seed_failing_first_draw());
+  const GateResult gate = scene.settlement._chain_gate_choice(option);
+  ASSERT_TRUE(gate.fail_mode);
+  Json expected = own_fail;
+  expected.push_back(penalty(-1));
+  EXPECT_EQ(gate.effects(), expected) << "the option's failure list, then the penalty";
+  EXPECT_EQ(option["fail_effects"], own_fail) << "the card's own list is read, never written";
+  const GateResult copied = gate;
+  EXPECT_EQ(copied.effects(), expected) << "a copied verdict keeps its own list";
 }
 
 TEST(SettlementBeat, FailTextFallsBackButKeepsAnEmptyTextGiven) {

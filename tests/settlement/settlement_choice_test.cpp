@@ -197,8 +197,9 @@ TEST(SettlementChoice, AChoiceQueuesTheOneTimeRevealsItEarns) {
     std::vector<std::string> ids;
     for (const Json& payload : queued) ids.push_back(json::get_string(payload, "id"));
     EXPECT_EQ(ids, c.reveals) << c.why;
-    if (!c.chip.empty() && !queued.empty())
+    if (!c.chip.empty() && !queued.empty()) {
       EXPECT_EQ(json::get_string(json::array_ref(queued[0], "chips").at(0), "text"), c.chip) << c.why;
+    }
     if (c.card_id == "event:v19.ys.shentong" && !queued.empty()) {
       EXPECT_EQ(queued[0]["title"], "掌中雷");
       EXPECT_EQ(queued[0]["line"], "一道紫雷自掌心生出。");

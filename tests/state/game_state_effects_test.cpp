@@ -408,7 +408,7 @@ TEST_F(EffectsTest, ForcedEndingStopsTheListOnlyWhenTheLifeEnded) {
     gs.start_new_game(kCharacter);
     gs.set_stat("fortune", 10);
     // The twin-fish jade takes a violent death.
-    if (c.save_fires) ASSERT_TRUE(gs.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
+    if (c.save_fires) { ASSERT_TRUE(gs.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade")); }
     const Json r = gs.apply_v19_effects(list);
     if (c.save_fires) {
       EXPECT_EQ(gs.get_stat("fortune"), 12);

@@ -89,6 +89,10 @@ TEST_F(CharacterPanelRulesLife, StatColoursFollowTheirThresholdsAndTheme) {
   EXPECT_EQ(stat_colour(state, "lifespan", ink), Rgba::from_rgb(0x222222));
   EXPECT_EQ(stat_colour(state, "cultivation", ink), Rgba::from_rgb(0x8A5E28));
   EXPECT_EQ(stat_colour(state, "cultivation", {}), Rgba::from_rgb(0xF0D58C));
+  // The realm badge keeps its rarity colour on the night ground and is inked on paper.
+  const Rgba night = realm_badge_colour(state);
+  EXPECT_EQ(realm_badge_colour(state, ink), night.mixed(Rgba::from_rgb(0x222222), REALM_BADGE_INK_MIX));
+  EXPECT_NE(realm_badge_colour(state, ink), night);
 }
 
 TEST_F(CharacterPanelRulesLife, FortuneAtTheReferenceIsFatedAndSaysSo) {

@@ -102,6 +102,37 @@ TEST(DaoMarkEpicReveal, TapsWaitForTheRevealThenHurryThenEnd) {
   EXPECT_FALSE(h.reveal.canvas().active());
 }
 
+// A stalled frame or a resumed app hands the reveal one long step: the time
+// runs on into the next phase, so the lines stand where many short steps
+// would have left them, and a step past the gap writes the next item.
+TEST(DaoMarkEpicReveal, OneLongStepPlaysAsFarAsManyShortOnes) {
+  struct Case {
+    double seconds;
+    bool tap_first;  // the first item is complete and tapped on before the step
+  };
+  for (const Case& c : {Case{10.0, false}, Case{0.3 + 1.4 + 0.5, false}, Case{10.0, true}}) {
+    Harness stepped, jumped;
+    for (Harness* h : {&stepped, &jumped}) {
+      ASSERT_TRUE(h->reveal.play_queue(Json::array({mark("a", "题", "此生问心四十载"), mark("b", "九霄问心")})));
+      if (c.tap_first) {
+        h->run(10.0);
+        ASSERT_TRUE(h->reveal.content_complete());
+        ASSERT_TRUE(h->reveal.tap());
+      }
+    }
+    stepped.run(c.seconds);
+    jumped.reveal.advance(c.seconds);
+    const auto& a = stepped.reveal.view();
+    const auto& b = jumped.reveal.view();
+    EXPECT_EQ(jumped.reveal.item_index(), stepped.reveal.item_index()) << c.seconds;
+    EXPECT_EQ(b.title, a.title) << c.seconds;
+    EXPECT_EQ(b.title_shown, a.title_shown) << c.seconds;
+    EXPECT_EQ(b.summary_shown, a.summary_shown) << c.seconds;
+    EXPECT_EQ(jumped.reveal.content_complete(), stepped.reveal.content_complete()) << c.seconds;
+    EXPECT_NEAR(b.veil_opacity, a.veil_opacity, 1e-9) << c.seconds;
+  }
+}
+
 TEST(DaoMarkEpicReveal, SpiritRootCardShowsItsMechanismAndCloseHint) {
   Harness h;
   ASSERT_TRUE(h.reveal.play_queue(Json::array({root_card("天灵根")})));

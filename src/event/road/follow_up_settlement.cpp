@@ -14,7 +14,7 @@ namespace xianlu {
 namespace {
 
 // A card without `mode`, or "silent", settles without options.
-bool follow_up_is_silent(const Json& card) { return json::get_string(card, "mode", "silent") == "silent"; }
+bool follow_up_is_silent(const Json& card) { return json::get_text(card, "mode", "silent") == "silent"; }
 
 const Json* follow_up_option_at(const Json& card, std::int64_t index) {
   const Json& options = json::array_ref(card, "choices");
@@ -25,7 +25,7 @@ const Json* follow_up_option_at(const Json& card, std::int64_t index) {
 }  // namespace
 
 Json EventSettlement::_apply_follow_up_silent(const Json& card, EventScheduler& scheduler, std::int64_t& years) {
-  years = _resolve_advance_years(card, Json::object(), 0, scheduler, scheduler.pending_rolled_years);
+  years = _resolve_advance_years(card, json::empty_object(), 0, scheduler, scheduler.pending_rolled_years);
   return _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler));
 }
 
@@ -35,7 +35,7 @@ Json EventSettlement::_apply_follow_up_option(const Json& card, const Json& opti
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   result_text = gate.result_text;
   return outcome;
@@ -46,7 +46,7 @@ void EventSettlement::_finish_follow_up(std::int64_t years, Json& outcome, const
   const std::int64_t gain = _apply_cultivation_gain(years);
   const std::int64_t age_before = _game.get_age();
   _finish_step(years, outcome, text, state, pools, scheduler, gain);
-  if (!quiet || !json::get_string(outcome, "result_text").empty()) return;
+  if (!quiet || !json::get_text(outcome, "result_text").empty()) return;
   const std::string filler = _filler_years_text(state, age_before);
   if (!filler.empty()) outcome["result_text"] = filler;
 }
@@ -56,7 +56,7 @@ Json EventSettlement::_resolve_injury_recovery(const Json& card, std::int64_t ch
   // One failure owes one card: paid now, even by an answer that is refused.
   const std::string group = state.recovery_pending;
   state.recovery_pending.clear();
-  const std::string id = json::get_string(card, "id");
+  const std::string_view id = json::get_text(card, "id");
   std::int64_t years = 0;
   if (follow_up_is_silent(card)) {
     Json outcome = _apply_follow_up_silent(card, scheduler, years);
@@ -81,7 +81,7 @@ Json EventSettlement::_resolve_injury_recovery(const Json& card, std::int64_t ch
 
 Json EventSettlement::_resolve_breakthrough_ripple(const Json& card, std::int64_t choice_index, EventState& state,
                                                    EventPool& pools, EventScheduler& scheduler) {
-  const std::string id = json::get_string(card, "id");
+  const std::string_view id = json::get_text(card, "id");
   std::int64_t years = 0;
   if (follow_up_is_silent(card)) {
     Json outcome = _apply_follow_up_silent(card, scheduler, years);

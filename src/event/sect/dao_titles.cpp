@@ -32,13 +32,13 @@ std::vector<const Json*> dao_title_entries(const Json& pool, bool female) {
       }
   std::vector<const Json*> out;
   for (const Json& e : *use)
-    if (e.is_object() && !json::get_string(e, "stem").empty()) out.push_back(&e);
+    if (e.is_object() && !json::get_text(e, "stem").empty()) out.push_back(&e);
   return out;
 }
 
 const Json* dao_title_category(const Json& list, std::string_view id) {
   for (const Json& c : list)
-    if (c.is_object() && json::get_string(c, "id") == id) return &c;
+    if (c.is_object() && json::get_text(c, "id") == id) return &c;
   return nullptr;
 }
 
@@ -186,7 +186,7 @@ Json EventScheduler::dao_title_upgrade_chips(const Json& upgrade) const {
 
 void EventScheduler::_maybe_dao_title_upgrade(EventState& state, std::string_view stage_key) {
   Json& record = stage_key == "st" ? state.st_state : state.ys_state;
-  if (json::get_bool(record, "daohao_up_done") || !json::get_string(record, "chain_event_id").empty()) return;
+  if (json::get_bool(record, "daohao_up_done") || !json::get_text(record, "chain_event_id").empty()) return;
   record["daohao_up_done"] = true;
   const std::string old_name = _game.get_dao_title_name();
   Json target = dao_title_upgrade_target(_game.get_dao_title_info(), _game.get_realm_index(), _game.get_gender());

@@ -98,14 +98,14 @@ std::vector<std::string> EventScheduler::_expand_doom_families(const std::vector
 Json EventScheduler::_find_doom_event(const EventPool& pools, std::string_view event_id) {
   for (const char* name : {"gc_doom", "ys_doom", "st_doom", "spouse_echo"})
     for (const Json& e : pools.pool(name))
-      if (json::get_string(e, "id") == event_id) return e;
+      if (json::get_text(e, "id") == event_id) return e;
   return Json::object();
 }
 
 void EventScheduler::_roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key,
                                     Json& realm_state) {
   if (json::get_bool(realm_state, "doom_done") || !_game.has_tag(COMPANION_TAG)) return;
-  if (!json::get_string(realm_state, "chain_event_id").empty() || state.realm_turn_count < 2) return;
+  if (!json::get_text(realm_state, "chain_event_id").empty() || state.realm_turn_count < 2) return;
   realm_state["doom_done"] = true;
   const NumericModel::SpouseDoomParams params = NumericModel::get_spouse_doom_params();
   const std::string line = _pick_doom_cause(doom_list(DOOM_LINES), params.line_weights);
@@ -156,7 +156,7 @@ void EventScheduler::_maybe_present_spouse_echo(EventState& state, EventPool& po
   Json& fd = state.fd_state;
   if (!_game.has_tag(COMPANION_LOST_TAG)) return;
   if (static_cast<int>(json::ensure_array(fd, "spouse_echo_used").size()) >= SPOUSE_ECHO_MAX) return;
-  if (!json::get_string(realm_state, "chain_event_id").empty()) return;
+  if (!json::get_text(realm_state, "chain_event_id").empty()) return;
   Rng& rng = global_rng();
   if (json::get_int(fd, "echo_threshold") <= 0) fd["echo_threshold"] = 3 + static_cast<std::int64_t>(rng.below(3));
   fd["echo_counter"] = json::get_int(fd, "echo_counter") + 1;

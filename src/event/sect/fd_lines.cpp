@@ -27,7 +27,7 @@ std::int64_t fd_share_of(std::int64_t threshold, double ratio) {
 
 void EventScheduler::_run_qi_sect_steps(EventState& state, EventPool& pools) {
   if (_game.get_realm_index() != 1) return;
-  auto slot_free = [&] { return json::get_string(state.qi_state, "chain_event_id").empty(); };
+  auto slot_free = [&] { return json::get_text(state.qi_state, "chain_event_id").empty(); };
   if (!slot_free()) return;
   _prepare_sect_direct_affiliation(state);
   if (slot_free()) _roll_sect_entry(state, pools);
@@ -35,12 +35,20 @@ void EventScheduler::_run_qi_sect_steps(EventState& state, EventPool& pools) {
   if (slot_free()) _offer_sect_second_chance(state, pools);
 }
 
+namespace {
+
+// Whether a tag the line's parameters forbid is held.
+bool line_forbidden_by(const Json& params, const GameState& game) {
+  for (const Json& tag : json::array_ref(params, "forbid_tags"))
+    if (tag.is_string() && game.has_tag(tag.get_ref<const std::string&>())) return true;
+  return false;
+}
+
+}  // namespace
+
 bool EventScheduler::_lane_forbidden_now(std::string_view lane) const {
   if (lane.empty()) return false;
-  const Json params = NumericModel::get_fd_opening_params(lane);
-  for (const Json& tag : json::array_ref(params, "forbid_tags"))
-    if (tag.is_string() && _game.has_tag(tag.get<std::string>())) return true;
-  return false;
+  return line_forbidden_by(NumericModel::get_fd_opening_params(lane), _game);
 }
 
 // --- pool draw
@@ -93,11 +101,11 @@ Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools
   Json& fd = state.fd_state;
   const std::string id = json::get_string(fd, "chain_event_id");
   const Json event = pools.find_fd_event_by_id(id);
-  if (event.empty() || _lane_forbidden_now(json::get_string(event, "lane"))) {
+  if (event.empty() || _lane_forbidden_now(json::get_text(event, "lane"))) {
     fd["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (json::get_string(event, "lane") == "core_assist") return _present_assist_ceremony(event, "fd_chain");
+  if (json::get_text(event, "lane") == "core_assist") return _present_assist_ceremony(event, "fd_chain");
   current_kind = "fd_chain";
   if (id == FD_TIANJIAO_FAME_OPEN_ID && !_game.has_tag("盛名")) _game.add_tag("盛名", "ming");
   // The builder answers the whole presentation; the card is its `event`.
@@ -113,7 +121,7 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   if (_tick_chain_cooldown(fd, "fd")) return;
   _grant_de_facto_sanxiu_on_exit(state);
-  auto armed = [&fd] { return !json::get_string(fd, "chain_event_id").empty(); };
+  auto armed = [&fd] { return !json::get_text(fd, "chain_event_id").empty(); };
   // An appointment waiting in the slot holds the spouse roll back to a later check.
   if (armed()) return;
   _check_fd_last_stand(state);
@@ -260,12 +268,13 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
     if (!json::has(fd, "mystic_line_open")) fd["mystic_line_open"] = rng.real() < NumericModel::get_mystic_line_open_rate();
     if (!json::get_bool(fd, "mystic_line_open")) return;
   }
+  // The line's parameters are read once, for its bar and its milestones.
   const Json params = NumericModel::get_fd_opening_params(line);
+  const std::int64_t threshold = fd_core_threshold(_game);
+  if ((!line.empty() && line_forbidden_by(params, _game)) || threshold <= 0) return;
   const std::vector<double> milestones = json::real_list(json::array_ref(params, "milestones"));
   const auto max_openings =
       static_cast<std::size_t>(json::get_int(params, "max_openings", static_cast<std::int64_t>(milestones.size())));
-  const std::int64_t threshold = fd_core_threshold(_game);
-  if (_lane_forbidden_now(line) || threshold <= 0) return;
   const std::string progress_key = mystic ? "mystic_rolls" : std::string(line) + "_rolls";
   Json& progress = json::ensure_object(fd, progress_key);
   bool first = true;

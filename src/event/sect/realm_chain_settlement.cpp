@@ -66,11 +66,11 @@ void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fa
 
 #define XIANLU_SILENT_CHAIN_BODY(record)                                                                        \
   const std::int64_t years =                                                                                   \
-      _resolve_advance_years(card, Json::object(), 0, scheduler, scheduler.pending_rolled_years);             \
+      _resolve_advance_years(card, json::empty_object(), 0, scheduler, scheduler.pending_rolled_years);       \
   Json outcome = _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), \
                                          false);                                                               \
   outcome["success"] = true;                                                                                   \
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, Json::object()));                   \
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, json::empty_object()));         \
   const std::string next = _resolve_chain_next(card);                                                          \
   if (!next.empty())                                                                                           \
     realm_chain_move(record, state, next);                                                                     \
@@ -78,7 +78,7 @@ void EventSettlement::_ys_line_chain_continue_or_end(const Json& option, bool fa
     realm_chain_end(record);                                                                                   \
   const std::int64_t age_before = _game.get_age();                                                             \
   _finish_step(years, outcome, json::get_string(card, "result_text"), state, pools, scheduler, gain);         \
-  if (json::get_string(outcome, "result_text").empty()) {                                                      \
+  if (json::get_text(outcome, "result_text").empty()) {                                                      \
     const std::string filler = _filler_years_text(state, age_before);                                          \
     if (!filler.empty()) outcome["result_text"] = filler;                                                      \
   }                                                                                                            \
@@ -97,14 +97,14 @@ Json EventSettlement::_resolve_gc_silent_chain(const Json& card, EventState& sta
 // The title-upgrade card raises the title before it passes its year.
 Json EventSettlement::_resolve_ys_silent_chain(const Json& card, EventState& state, EventPool& pools,
                                                EventScheduler& scheduler) {
-  if (json::get_string(card, "id") == EventScheduler::YS_DAOHAO_UP_EVENT_ID)
+  if (json::get_text(card, "id") == EventScheduler::YS_DAOHAO_UP_EVENT_ID)
     _apply_dao_title_upgrade(state.ys_state, scheduler);
   XIANLU_SILENT_CHAIN_BODY(state.ys_state)
 }
 
 Json EventSettlement::_resolve_st_silent_chain(const Json& card, EventState& state, EventPool& pools,
                                                EventScheduler& scheduler) {
-  if (json::get_string(card, "id") == EventScheduler::ST_DAOHAO_UP_EVENT_ID)
+  if (json::get_text(card, "id") == EventScheduler::ST_DAOHAO_UP_EVENT_ID)
     _apply_dao_title_upgrade(state.st_state, scheduler);
   XIANLU_SILENT_CHAIN_BODY(state.st_state)
 }
@@ -115,7 +115,7 @@ Json EventSettlement::_resolve_st_silent_chain(const Json& card, EventState& sta
 
 namespace {
 
-bool realm_chain_is_silent(const Json& card) { return json::get_string(card, "mode") == "silent"; }
+bool realm_chain_is_silent(const Json& card) { return json::get_text(card, "mode") == "silent"; }
 
 }  // namespace
 
@@ -127,30 +127,30 @@ Json EventSettlement::_settle_realm_chain_choice(
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
+  const Json& option = picked.is_object() ? picked : json::empty_object();
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   lane_step(option, gate);
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   // The foundation's and golden core's chain cards may show the royal seal;
   // a golden-core poach card moves the character to the poaching sect.
-  std::string result_text = gate.result_text;
-  const std::string stage = json::get_string(card, "stage");
+  std::string result_text = std::move(gate.result_text);
+  const std::string_view stage = json::get_text(card, "stage");
   if (stage == "foundation" || stage == "golden_core")
     result_text = _apply_royal_reveal_settlement(card, option, state, outcome, result_text, gate.fail_mode, combat_scale);
-  if (stage == "golden_core" && json::get_string(card, "lane") == "sect_poach" && !gate.fail_mode &&
+  if (stage == "golden_core" && json::get_text(card, "lane") == "sect_poach" && !gate.fail_mode &&
       json::get_bool(option, "transfer_sect"))
     _apply_poach_transfer(outcome, state);
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, result_text, state, pools, scheduler, gain);
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, option));
+  _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }
 
 Json EventSettlement::_resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state,
                                         EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   if (lane == "core_assist") return _resolve_core_ceremony(card, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_fd_silent_chain(card, state, pools, scheduler);
   const auto lane_step = [&](const Json& option, const GateResult& gate) {
@@ -171,11 +171,11 @@ Json EventSettlement::_resolve_fd_chain(const Json& card, std::int64_t choice_in
 
 Json EventSettlement::_resolve_gc_chain(const Json& card, std::int64_t choice_index, EventState& state,
                                         EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   if (lane == "nascent_assist") return _resolve_nascent_ceremony(card, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_gc_silent_chain(card, state, pools, scheduler);
   const auto lane_step = [&](const Json& option, const GateResult& gate) {
-    if (json::get_string(card, "id") == EventScheduler::GC_DAOHAO_EVENT_ID && !gate.fail_mode)
+    if (json::get_text(card, "id") == EventScheduler::GC_DAOHAO_EVENT_ID && !gate.fail_mode)
       _apply_first_dao_title(choice_index, state);
     if (lane == "nascent_open" || lane == "nascent_mid") {
       _assist_chain_step(card, option, !gate.fail_mode, state, pools);
@@ -194,7 +194,7 @@ Json EventSettlement::_resolve_gc_chain(const Json& card, std::int64_t choice_in
 
 Json EventSettlement::_resolve_ys_chain(const Json& card, std::int64_t choice_index, EventState& state,
                                         EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   if (lane == "spirit_assist") return _resolve_spirit_ceremony(card, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_ys_silent_chain(card, state, pools, scheduler);
   const auto lane_step = [&](const Json& option, const GateResult& gate) {
@@ -210,11 +210,11 @@ Json EventSettlement::_resolve_ys_chain(const Json& card, std::int64_t choice_in
 
 Json EventSettlement::_resolve_st_chain(const Json& card, std::int64_t choice_index, EventState& state,
                                         EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   if (lane == "tribulation_wave") return _resolve_tribulation_wave(card, choice_index, state, pools, scheduler);
   if (realm_chain_is_silent(card)) return _resolve_st_silent_chain(card, state, pools, scheduler);
   const auto lane_step = [&](const Json& option, const GateResult& gate) {
-    if (json::get_string(card, "id") == EventScheduler::ST_DEMON_TITLE_EVENT_ID)
+    if (json::get_text(card, "id") == EventScheduler::ST_DEMON_TITLE_EVENT_ID)
       _apply_demon_title(choice_index, !gate.fail_mode, state, scheduler);
     if (const double delta = json::get_real(option, "tribulation_delta"); delta != 0.0)
       _add_tribulation_delta(state.st_state, delta);

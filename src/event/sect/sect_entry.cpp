@@ -22,7 +22,7 @@ void store_sect_pick(Json& qi, const Json& pick) {
   qi["sect_name"] = json::get_string(pick, "sect_name");
   qi["skill_name"] = json::get_string(pick, "skill_name");
   qi["skill_rarity"] = json::get_string(pick, "skill_rarity", "white");
-  if (json::get_string(qi, "skill_rarity").empty()) qi["skill_rarity"] = "white";
+  if (json::get_text(qi, "skill_rarity").empty()) qi["skill_rarity"] = "white";
   qi["sect_tier"] = json::get_string(pick, "sect_tier");
 }
 

@@ -101,8 +101,8 @@ void EventSettlement::_sect_refuse(EventState& state, bool trio, SectLaneNote& n
 void EventSettlement::_qi_sect_lane_step(const Json& card, const Json& option, bool passed, EventState& state,
                                          SectLaneNote& note) {
   Json& qi = state.qi_state;
-  const std::string lane = json::get_string(card, "lane");
-  const std::string choice_id = json::get_string(option, "id");
+  const std::string_view lane = json::get_text(card, "lane");
+  const std::string_view choice_id = json::get_text(option, "id");
   if (lane == "sect_open") {
     // A failed gate changes what the option costs, not whether one joins.
     if (choice_id == "join")
@@ -152,7 +152,7 @@ void EventSettlement::_settle_sect_direct_affiliation(EventState& state, Json& o
   qi["sect_direct_affiliated"] = false;
   _take_sect_standing(qi, "你自幼修行的一方山门，师门即命数。", note);
   const Json policy = OriginDefinitions::get_initial_skill_policy(_game.get_origin_id());
-  if (!json::get_string(policy, "source").empty()) {
+  if (!json::get_text(policy, "source").empty()) {
     if (_game.has_tag("外门弟子")) _game.remove_tag("外门弟子");
     _game.add_tag("内门弟子", "ming");
     const std::string bypass = json::get_string(policy, "qi_gate_bypass_tag");

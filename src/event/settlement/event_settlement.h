@@ -29,11 +29,25 @@ class GameState;
 
 // The option gate's verdict: what to apply and what to say.
 struct GateResult {
-  Json effects = Json::array();
+  // What to apply: the option's own list read in place until the gate changes
+  // it, then a list of the verdict's own.
+  const Json& effects() const { return _view ? *_view : _own; }
+  void use_effects(const Json& list) { _view = &list; }
+  Json& own_effects() {
+    if (_view) {
+      _own = *_view;
+      _view = nullptr;
+    }
+    return _own;
+  }
   std::string result_text;
   bool fail_mode = false;
   // Lifespan and cultivation losses are to be halved (the straw substitute).
   bool mitigate_losses = false;
+
+ private:
+  const Json* _view = &json::empty_array();
+  Json _own;
 };
 
 class EventSettlement {
@@ -176,9 +190,12 @@ class EventSettlement {
   static std::int64_t _scarecrow_mitigable_loss(const Json& effects);
   Json _build_combat_fail_penalty_effects(const Json& fail_effects) const;
   static Json _gain_ctx(const Json& card, const Json& option);
+  // Whether the beat's passive cultivation is held back (the flag of _gain_ctx).
+  static bool _gain_suppressed(const Json& card, const Json& option);
   static bool _has_forced_ending(const Json& effects);
   // Passive cultivation of the years; answers the gain added.
-  std::int64_t _apply_cultivation_gain(std::int64_t years, const Json& gain_ctx = Json::object());
+  std::int64_t _apply_cultivation_gain(std::int64_t years, const Json& gain_ctx = json::empty_object());
+  std::int64_t _apply_cultivation_gain(std::int64_t years, bool suppressed);
   void _maybe_roll_gc_poach(EventState& state);
   void _maybe_roll_xu_zhuangding(EventState& state);
   // A quiet line for the years that passed, or "" when none is due.

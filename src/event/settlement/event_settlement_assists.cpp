@@ -91,17 +91,17 @@ std::string EventSettlement::_prev_gate_target(std::string_view target) {
 
 Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_index, EventState& state,
                                         EventPool& pools, EventScheduler& scheduler) {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   // 1.
   if (lane == "found_assist") return _resolve_found_ceremony(card, state, pools, scheduler);
   // 2.
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
+  const Json& option = picked.is_object() ? picked : json::empty_object();
   // 3.
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   // 4.
   SectLaneNote sect_note;
   if (lane == "found_open" || lane == "found_mid")
@@ -110,15 +110,15 @@ Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_in
     _qi_sect_lane_step(card, option, !gate.fail_mode, state, sect_note);
   // 5.-6.
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   // 7.-8.
-  std::string result_text = gate.result_text;
+  std::string result_text = std::move(gate.result_text);
   _settle_sect_direct_affiliation(state, outcome, result_text, sect_note);
   _complete_sect_tag_lists(sect_note, _game, outcome);
   // 9.
   outcome["success"] = !gate.fail_mode;
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, result_text, state, pools, scheduler, gain);
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, option));
+  _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }
 
@@ -132,7 +132,7 @@ void EventSettlement::_assist_chain_step(const Json& card, const Json& option, b
   const std::string next = passed ? _resolve_chain_next(option) : "";
   if (!next.empty()) {
     const Json event = find_family_event(pools, *f, next);
-    if (json::get_string(event, "lane") == f->ceremony_lane) {
+    if (json::get_text(event, "lane") == f->ceremony_lane) {
       // The chain is complete: its final waits for the gate as a ceremony.
       Json& queue = json::ensure_array(record, f->queue_key);
       if (!holds_text(queue, next)) queue.push_back(next);

@@ -31,7 +31,7 @@ std::optional<std::int64_t> int_field(const Json& record, std::string_view key) 
 }
 
 bool is_stat_delta_on(const Json& effect, std::string_view stat) {
-  return json::get_string(effect, "type") == "stat_delta" && json::get_string(effect, "stat") == stat;
+  return json::get_text(effect, "type") == "stat_delta" && json::get_text(effect, "stat") == stat;
 }
 
 // One of the option's variant texts, or its single text.
@@ -79,7 +79,7 @@ double EventSettlement::_combat_scale_for_event(const Json& card, const EventSch
 }
 
 double EventSettlement::_fortune_scale_for_event(const Json& card) const {
-  return NumericModel::get_fortune_check_divisor(json::get_string(card, "stage"));
+  return NumericModel::get_fortune_check_divisor(json::get_text(card, "stage"));
 }
 
 bool EventSettlement::_choice_requirement_met(const Json& option, double combat_scale, double fortune_scale) const {
@@ -92,24 +92,32 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   GateResult gate;
   auto fail_with = [&]() {
     gate.fail_mode = true;
-    gate.effects = json::get_array(option, "fail_effects");
+    gate.use_effects(json::array_ref(option, "fail_effects"));
     gate.result_text = _pick_fail_result_text(option);
   };
 
   bool met = _choice_requirement_met(option, combat_scale, fortune_scale);
   if (met) {
-    for (const std::string& tag : json::string_list(json::array_ref(option, "require_tags")))
-      if (!_game.has_tag(tag)) met = false;
+    for (const Json& tag : json::array_ref(option, "require_tags"))
+      if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
+        met = false;
+        break;
+      }
   }
+  // Every tag of the list or none listed; only texts count.
   const auto holds_any = [&](std::string_view key) {
-    const std::vector<std::string> tags = json::string_list(json::array_ref(option, key));
-    return tags.empty() ||
-           std::any_of(tags.begin(), tags.end(), [&](const std::string& t) { return _game.has_tag(t); });
+    bool listed_any = false;
+    for (const Json& tag : json::array_ref(option, key)) {
+      if (!tag.is_string()) continue;
+      if (_game.has_tag(tag.get_ref<const std::string&>())) return true;
+      listed_any = true;
+    }
+    return !listed_any;
   };
   if (met && !holds_any("any_tags")) met = false;
   if (met && !holds_any("requires_tags_visible")) met = false;
   if (met) {
-    const std::string possession = json::get_string(option, "require_possession");
+    const std::string_view possession = json::get_text(option, "require_possession");
     if (!possession.empty() && !_game.has_possession_named(possession)) met = false;
   }
   if (!met) {
@@ -117,7 +125,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     fail_with();
     return gate;
   }
-  gate.effects = json::get_array(option, "effects");
+  gate.use_effects(json::array_ref(option, "effects"));
   gate.result_text = _pick_result_text(option);
 
   if (const Json* rate = json::find(option, "rate"); rate && json::is_number(*rate)) {
@@ -125,7 +133,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   }
 
   const Json& check = json::object_ref(option, "check");
-  if (!gate.fail_mode && json::get_string(check, "type") == "random_chance") {
+  if (!gate.fail_mode && json::get_text(check, "type") == "random_chance") {
     const double p = FortuneTable::fortune_adjusted_probability(
         json::get_real(check, "base_probability", 0.5), json::get_string(check, "fortune_adjust", "standard"),
         _game.get_stat("fortune"), _game.get_realm_index());
@@ -154,12 +162,13 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     if (global_rng().real() >= rate) {
       if (_mutant_retreat_choice(option)) {
         // The wind-walker slips away: the retreat counts as a success.
-        gate.effects = json::get_array(option, "effects");
+        gate.use_effects(json::array_ref(option, "effects"));
         gate.result_text = _pick_result_text(option);
       } else {
         fail_with();
         if (combat) {
-          const Json fail_effects = gate.effects;
+          // The option's own failure list, read before the penalty joins it.
+          const Json& fail_effects = gate.effects();
           if (_scarecrow_mitigable_loss(fail_effects) >= NumericModel::get_scarecrow_min_loss() &&
               _try_consume_scarecrow()) {
             gate.mitigate_losses = true;
@@ -168,7 +177,11 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
                                          {"chips", Json::array()},
                                          {"hide_year", false}});
           }
-          for (const Json& extra : _build_combat_fail_penalty_effects(fail_effects)) gate.effects.push_back(extra);
+          Json penalty = _build_combat_fail_penalty_effects(fail_effects);
+          if (!penalty.empty()) {
+            Json& own = gate.own_effects();
+            for (Json& extra : penalty) own.push_back(std::move(extra));
+          }
         }
       }
     } else if (combat && (json::has(option, "crush_texts") || json::has(option, "crush_text")) &&
@@ -230,7 +243,7 @@ Json EventSettlement::_build_combat_fail_penalty_effects(const Json& fail_effect
   std::string new_injury;
   for (const Json& effect : list) {
     if (is_stat_delta_on(effect, "lifespan")) has_lifespan_effect = true;
-    if (json::get_string(effect, "type") == "tag_add") {
+    if (json::get_text(effect, "type") == "tag_add") {
       const std::string tag = json::get_string(effect, "tag");
       if (json::has(injury_extra, tag)) new_injury = tag;
     }
@@ -250,28 +263,30 @@ Json EventSettlement::_build_combat_fail_penalty_effects(const Json& fail_effect
 
 // --- cultivation
 
-Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
-  // Only the suppress flag is ever read, so the context holds that alone
-  // rather than a copy of the whole option.
-  Json ctx = Json::object();
-  if (const Json* own = json::find(option, "suppress_passive_cultivation"))
-    ctx["suppress_passive_cultivation"] = *own;
-  else if (const Json* carded = json::find(card, "suppress_passive_cultivation"))
-    ctx["suppress_passive_cultivation"] = *carded;
+bool EventSettlement::_gain_suppressed(const Json& card, const Json& option) {
+  if (const Json* own = json::find(option, "suppress_passive_cultivation")) return json::to_bool(*own);
+  if (const Json* carded = json::find(card, "suppress_passive_cultivation")) return json::to_bool(*carded);
   // A choice whose failure can end the life gains nothing while it is weighed.
-  else if (_has_forced_ending(json::array_ref(option, "fail_effects")))
-    ctx["suppress_passive_cultivation"] = true;
-  return ctx;
+  return _has_forced_ending(json::array_ref(option, "fail_effects"));
+}
+
+Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
+  if (!_gain_suppressed(card, option)) return Json::object();
+  return Json{{"suppress_passive_cultivation", true}};
 }
 
 bool EventSettlement::_has_forced_ending(const Json& effects) {
   const Json& list = effects.is_array() ? effects : json::empty_array();
   return std::any_of(list.begin(), list.end(),
-                     [](const Json& e) { return json::get_string(e, "type") == "forced_ending"; });
+                     [](const Json& e) { return json::get_text(e, "type") == "forced_ending"; });
 }
 
 std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, const Json& gain_ctx) {
-  if (years <= 0 || _game.has_tag("散功归凡") || json::get_bool(gain_ctx, "suppress_passive_cultivation")) return 0;
+  return _apply_cultivation_gain(years, json::get_bool(gain_ctx, "suppress_passive_cultivation"));
+}
+
+std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool suppressed) {
+  if (years <= 0 || _game.has_tag("散功归凡") || suppressed) return 0;
   const int realm = _game.get_realm_index();
   const bool initiated = _game.is_dao_initiated();
   const std::string rank = _game.get_table_rank();
@@ -371,7 +386,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     _maybe_roll_xu_zhuangding(state);
   }
 
-  text = _resolve_identity(text, state, scheduler);
+  if (text.find('{') != std::string::npos) text = _resolve_identity(text, state, scheduler);
   std::string notice_line;
   _append_notice(text, notice_line, _game.take_relic_save_notice());
 
@@ -458,13 +473,16 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
   if (years > 0 && cultivation_gain > 0) {
-    if (!result.contains("chips") || !result["chips"].is_array()) result["chips"] = Json::array();
-    result["chips"].push_back(
-        Json{{"kind", "cultivation_gain"}, {"text", tfmt(CULTIVATION_GAIN_CHIP, cultivation_gain)}});
+    Json& chips = result["chips"];
+    if (!chips.is_array()) chips = Json::array();
+    // Built key by key: a braced list builds every pair as a list first.
+    Json& chip = chips.emplace_back(Json::object());
+    chip["kind"] = "cultivation_gain";
+    chip["text"] = tfmt(CULTIVATION_GAIN_CHIP, cultivation_gain);
   }
   _append_notice(text, notice_line, _game.take_relic_save_notice());
   if (!notice_line.empty()) result["relic_save_notice_line"] = notice_line;
-  result["result_text"] = text;
+  result["result_text"] = std::move(text);
   return result;
 }
 
@@ -479,7 +497,7 @@ std::string EventSettlement::_resolve_chain_next(const Json& holder) {
   std::vector<const Json*> kept;
   for (const Json& branch : *next) {
     if (!branch.is_object()) continue;
-    if (json::get_string(branch, "id").empty()) continue;
+    if (json::get_text(branch, "id").empty()) continue;
     const std::vector<std::string> needs = json::string_list(json::array_ref(branch, "requires_tags"));
     if (!std::all_of(needs.begin(), needs.end(), [&](const std::string& t) { return _game.has_tag(t); })) continue;
     const std::vector<std::string> bars = json::string_list(json::array_ref(branch, "exclude_tags"));

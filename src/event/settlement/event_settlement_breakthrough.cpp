@@ -71,7 +71,7 @@ Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choic
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
-  const Json option = picked.is_object() ? picked : Json::object();
+  const Json& option = picked.is_object() ? picked : json::empty_object();
   const std::string option_id = json::get_string(option, "id", "steady");
 
   if (option_id == "delay") {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "core/lookup.h"
 #include "core/text.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
@@ -74,15 +73,16 @@ std::int64_t EventSettlement::_set_realm_chain_from_pool(EventState& state, cons
 
 namespace {
 
-bool choice_reveal_tag_gained(const Json& outcome, std::string_view tag) {
-  return listed(json::string_list(json::array_ref(outcome, "tags_added")), tag);
+bool choice_reveal_tag_gained(const Json& added, std::string_view tag) {
+  return std::any_of(added.begin(), added.end(),
+                     [&](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == tag; });
 }
 
 // The first red possession gain of the option that `fits`, or nullptr.
 template <typename Fits>
 const Json* first_red_gain(const Json& option, Fits fits) {
   for (const Json& effect : json::array_ref(option, "effects")) {
-    if (json::get_string(effect, "type") != "possession_gain" || json::get_string(effect, "rarity") != "red") continue;
+    if (json::get_text(effect, "type") != "possession_gain" || json::get_text(effect, "rarity") != "red") continue;
     if (fits(effect)) return &effect;
   }
   return nullptr;
@@ -97,19 +97,20 @@ Json gain_reveal_overrides(const std::string& name) {
 
 void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option, const Json& outcome,
                                             bool failed) {
-  const std::string id = json::get_string(card, "id");
+  const std::string_view id = json::get_text(card, "id");
   if (id == DEMON_PATH_CHOICE_EVENT_ID && _game.has_tag(GameState::DEMON_PATH_TAG))
     _game.queue_reveal_once("demon_path", GameState::REVEAL_TIER_IDENTITY);
   if (failed) return;
 
-  if (choice_reveal_tag_gained(outcome, "斩妖")) {
-    const std::string stage = json::get_string(card, "stage");
+  const Json& added = json::array_ref(outcome, "tags_added");
+  if (choice_reveal_tag_gained(added, "斩妖")) {
+    const std::string_view stage = json::get_text(card, "stage");
     const bool high = stage == "nascent_soul" || stage == "spirit_transformation";
     _game.queue_reveal_once(high ? "high_slay" : "first_slay", GameState::REVEAL_TIER_ACHIEVEMENT);
   }
-  if (json::get_string(card, "lane") == "beast") {
+  if (json::get_text(card, "lane") == "beast") {
     const Json* tamed = first_red_gain(
-        option, [](const Json& e) { return json::get_string(e, "content_type") == "creatures"; });
+        option, [](const Json& e) { return json::get_text(e, "content_type") == "creatures"; });
     if (tamed)
       _game.queue_reveal_once("rare_tame", GameState::REVEAL_TIER_IDENTITY,
                               gain_reveal_overrides(json::get_string(*tamed, "name")));
@@ -122,18 +123,18 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
              {"line", json::get_string(option, "result_text")},
              {"chips", Json::array({Json{{"text", "觉醒·" + label}, {"tone", "gain"}}})}});
   }
-  if (choice_reveal_tag_gained(outcome, "道侣同修")) _game.queue_reveal_once("dao_wed", GameState::REVEAL_TIER_IDENTITY);
-  if (choice_reveal_tag_gained(outcome, "魁首"))
+  if (choice_reveal_tag_gained(added, "道侣同修")) _game.queue_reveal_once("dao_wed", GameState::REVEAL_TIER_IDENTITY);
+  if (choice_reveal_tag_gained(added, "魁首"))
     _game.queue_reveal_once("dabi_champion", GameState::REVEAL_TIER_ACHIEVEMENT);
   // A name still holding a brace is not a finished treasure; the search goes on.
   const Json* treasure = first_red_gain(option, [](const Json& e) {
-    return json::get_string(e, "content_type") != "creatures" && !text::contains(json::get_string(e, "name"), "{");
+    return json::get_text(e, "content_type") != "creatures" && !text::contains(json::get_text(e, "name"), "{");
   });
   if (treasure)
     _game.queue_reveal_once("rare_treasure", GameState::REVEAL_TIER_ACHIEVEMENT,
                             Json{{"chips", Json::array({Json{{"text", "所得·" + json::get_string(*treasure, "name")},
                                                              {"tone", "gain"}}})}});
-  if (choice_reveal_tag_gained(outcome, "永失道侣"))
+  if (choice_reveal_tag_gained(added, "永失道侣"))
     _game.queue_reveal_once("dao_fallen", GameState::REVEAL_TIER_IDENTITY);
 }
 
@@ -144,8 +145,8 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
   const Json& option = picked.is_object() ? picked : json::empty_object();
 
-  const std::string id = json::get_string(card, "id");
-  const std::string stage = json::get_string(card, "stage");
+  const std::string_view id = json::get_text(card, "id");
+  const std::string_view stage = json::get_text(card, "stage");
   if (id == DAOIST_INTERCEPT_EVENT_ID) return _resolve_daoist_intercept(option, state, pools, scheduler);
 
   if (id == DEMON_PATH_CHOICE_EVENT_ID) _game.clear_demon_choice_pending();
@@ -155,7 +156,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   // Brews and passes count before the gate, whatever follows.
   if (std::find(HERB_BREW_EVENT_IDS.begin(), HERB_BREW_EVENT_IDS.end(), id) != HERB_BREW_EVENT_IDS.end()) {
     if (Json* realm_record = _origin_realm_state_for_stage(state, stage)) {
-      const char* key = json::get_string(option, "herb_recipe").empty() ? "herb_brew_passes" : "herb_brews";
+      const char* key = json::get_text(option, "herb_recipe").empty() ? "herb_brew_passes" : "herb_brews";
       (*realm_record)[key] = json::get_int(*realm_record, key) + 1;
     }
   }
@@ -165,7 +166,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   const bool gate_failed = gate.fail_mode;
   if (!gate.fail_mode && _origin_gate_refuses(card, option, state)) {
     gate.fail_mode = true;
-    gate.effects = Json::array();
+    gate.use_effects(json::empty_array());
     gate.result_text = json::get_string(option, "fail_text");
   }
   const bool failed = gate.fail_mode;
@@ -176,16 +177,16 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   if (gate_failed && state.daoist_intercept.empty() &&
       _daoist_intercept_offer(state, card, option, choice_index, gate, years)) {
     Json deferred = intercept_deferred_outcome();
-    return _finish_step(0, deferred, gate.result_text, state, pools, scheduler, 0);
+    return _finish_step(0, deferred, std::move(gate.result_text), state, pools, scheduler, 0);
   }
 
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !failed;
   _queue_choice_reveals(card, option, outcome, failed);
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
   // Embracing the demon path breaks off every running theme tree.
   if (!failed && json::get_bool(option, "demon_sever_bonds")) ThemeTreeRuntime::force_cool_active_trees(state.tree_states);
-  std::string result_text = gate.result_text;
+  std::string result_text = std::move(gate.result_text);
   _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
   _apply_fellow_talk(card, option, state, failed);
 
@@ -204,8 +205,8 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
     }
   }
 
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, option));
-  _finish_step(years, outcome, result_text, state, pools, scheduler, gain);
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, option));
+  _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }
 

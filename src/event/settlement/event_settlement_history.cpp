@@ -3,6 +3,9 @@
 // condensing of headlines and narratives.
 
 #include <algorithm>
+#include <array>
+
+#include <utf8.h>
 
 #include "core/lookup.h"
 #include "core/text.h"
@@ -18,7 +21,6 @@ namespace {
 constexpr char32_t IDEOGRAPHIC_SPACE = U'\u3000';
 
 bool is_sentence_end(char32_t c) { return c == U'。' || c == U'！' || c == U'？'; }
-bool is_clause_mark(char32_t c) { return c == U'，' || c == U'、' || c == U'；'; }
 
 std::int64_t first_sentence_end_u32(std::u32string_view t, std::size_t start) {
   for (std::size_t i = start; i < t.size(); ++i)
@@ -45,20 +47,149 @@ bool quotes_balanced_u32(std::u32string_view t) {
   return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
 }
 
+// The condensing below reads valid UTF-8 (every text it gets has been through
+// text::trim) byte by byte: each mark it looks for is one three-byte sequence,
+// and in valid UTF-8 such a sequence only ever starts at a character.
+constexpr std::string_view IDEOGRAPHIC_SPACE_U8 = "\u3000";
+constexpr std::array<std::string_view, 3> SENTENCE_ENDS_U8 = {"。", "！", "？"};
+constexpr std::array<std::string_view, 3> CLAUSE_MARKS_U8 = {"，", "、", "；"};
+constexpr std::size_t MARK_BYTES = 3;
+
+// Every mark above starts with one of these two bytes, which most Chinese
+// characters do not.
+constexpr bool mark_lead(char c) { return c == '\xE3' || c == '\xEF'; }
+static_assert(mark_lead(SENTENCE_ENDS_U8[0][0]) && mark_lead(SENTENCE_ENDS_U8[1][0]) &&
+              mark_lead(SENTENCE_ENDS_U8[2][0]) && mark_lead(CLAUSE_MARKS_U8[0][0]) &&
+              mark_lead(CLAUSE_MARKS_U8[1][0]) && mark_lead(CLAUSE_MARKS_U8[2][0]));
+
+template <std::size_t N>
+bool mark_at(std::string_view t, std::size_t pos, const std::array<std::string_view, N>& marks) {
+  if (pos + MARK_BYTES > t.size() || !mark_lead(t[pos])) return false;
+  for (std::string_view m : marks)
+    if (m[0] == t[pos] && m[1] == t[pos + 1] && m[2] == t[pos + 2]) return true;
+  return false;
+}
+
+// Byte offset of the `index`-th character, or the size when the text is shorter.
+std::size_t char_offset(std::string_view t, std::size_t index) {
+  for (std::size_t pos = 0; pos < t.size(); ++pos) {
+    if ((static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) continue;
+    if (index-- == 0) return pos;
+  }
+  return t.size();
+}
+
+std::size_t char_count(std::string_view t) {
+  std::size_t n = 0;
+  for (char c : t)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// Start of the last mark beginning before byte `limit`, or npos.
+template <std::size_t N>
+std::size_t last_mark_before(std::string_view t, std::size_t limit, const std::array<std::string_view, N>& marks) {
+  for (std::size_t pos = std::min(limit, t.size()); pos-- > 0;)
+    if (mark_at(t, pos, marks)) return pos;
+  return std::string_view::npos;
+}
+
+// Start of the first mark at or after byte `from`, or npos.
+template <std::size_t N>
+std::size_t first_mark_from(std::string_view t, std::size_t from, const std::array<std::string_view, N>& marks) {
+  for (std::size_t pos = from; pos + MARK_BYTES <= t.size(); ++pos)
+    if (mark_at(t, pos, marks)) return pos;
+  return std::string_view::npos;
+}
+
+bool quotes_balanced_u8(std::string_view t) {
+  // The curly quotes are E2 80 9C/9D, the corner brackets E3 80 8C to 8F.
+  std::int64_t curly = 0, corner = 0, white_corner = 0, ascii_double = 0, ascii_single = 0;
+  for (std::size_t pos = 0; pos < t.size(); ++pos) {
+    const char c = t[pos];
+    if (c == '"') {
+      ++ascii_double;
+    } else if (c == '\'') {
+      ++ascii_single;
+    } else if ((c == '\xE2' || c == '\xE3') && pos + MARK_BYTES <= t.size() && t[pos + 1] == '\x80') {
+      const char last = t[pos + 2];
+      if (c == '\xE2') {
+        if (last == '\x9C') ++curly;
+        else if (last == '\x9D') --curly;
+      } else if (last == '\x8C') {
+        ++corner;
+      } else if (last == '\x8D') {
+        --corner;
+      } else if (last == '\x8E') {
+        ++white_corner;
+      } else if (last == '\x8F') {
+        --white_corner;
+      }
+    }
+  }
+  return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
+}
+
+// Well-formed UTF-8 by the standard's table (no overlong forms, surrogates or
+// code points past U+10FFFF), read a sequence at a time.
+bool well_formed_u8(std::string_view t) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  const auto cont = [&](std::size_t i) { return i < t.size() && (byte(i) & 0xC0) == 0x80; };
+  for (std::size_t i = 0; i < t.size();) {
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (!cont(i + 1)) return false;
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (!cont(i + 1) || !cont(i + 2)) return false;
+      if ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) > 0x9F)) return false;
+      i += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return false;
+      if ((c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) > 0x8F)) return false;
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// text::trim, without its own walk of a long text whose two ends are no space:
+// a well-formed text is kept whole when its first and last characters are.
+std::string trim_long(std::string_view t) {
+  if (t.empty() || !well_formed_u8(t)) return text::trim(t);
+  std::size_t last = t.size() - 1;
+  while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
+  std::size_t first_end = 1;
+  while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
+  const std::string_view head = t.substr(0, first_end);
+  const std::string_view tail = t.substr(last);
+  if (text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size()) return std::string(t);
+  return text::trim(t);
+}
+
 // The trimmed text up to its first line break, without a leading U+3000.
 std::string first_line(std::string_view raw) {
   std::string t = text::trim(raw);
   const std::size_t cut = t.find('\n');
   if (cut != std::string::npos) t.resize(cut);
-  std::u32string u = text::to_u32(t);
-  if (!u.empty() && u.front() == IDEOGRAPHIC_SPACE) u.erase(0, 1);
-  return text::trim(text::from_u32(u));
+  std::string_view line(t);
+  if (text::starts_with(line, IDEOGRAPHIC_SPACE_U8)) line.remove_prefix(IDEOGRAPHIC_SPACE_U8.size());
+  return text::trim(line);
 }
 
 std::string without_leading_ideographic_space(std::string_view raw) {
-  std::u32string u = text::to_u32(raw);
-  if (!u.empty() && u.front() == IDEOGRAPHIC_SPACE) u.erase(0, 1);
-  return text::trim(text::from_u32(u));
+  // A broken byte reads as the replacement character, as the decoding did.
+  if (!utf8::is_valid(raw.begin(), raw.end())) {
+    std::u32string u = text::to_u32(raw);
+    if (!u.empty() && u.front() == IDEOGRAPHIC_SPACE) u.erase(0, 1);
+    return text::trim(text::from_u32(u));
+  }
+  if (text::starts_with(raw, IDEOGRAPHIC_SPACE_U8)) raw.remove_prefix(IDEOGRAPHIC_SPACE_U8.size());
+  return text::trim(raw);
 }
 
 bool valid_index(const Json& card, std::int64_t index) {
@@ -77,7 +208,7 @@ const Json& picked_option(const Json& card, std::int64_t index) {
 // --- assist marker
 
 void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) const {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   if (!listed(ASSIST_CHAIN_LANES, lane)) return;
   const bool ceremony = text::ends_with(lane, "_assist");
   if (!ceremony && !_assist_gain_this_beat(card, outcome)) return;
@@ -95,7 +226,7 @@ void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) 
     }
   }
   const bool marked =
-      std::any_of(chips.begin(), chips.end(), [](const Json& c) { return json::get_string(c, "kind") == "assist"; });
+      std::any_of(chips.begin(), chips.end(), [](const Json& c) { return json::get_text(c, "kind") == "assist"; });
   if (!marked) chips.insert(chips.begin(), Json{{"kind", "assist"}, {"text", "破境助力"}});
 }
 
@@ -105,7 +236,7 @@ bool EventSettlement::_assist_gain_this_beat(const Json& card, const Json& outco
   std::vector<std::string> offered;
   for (const Json& option : options)
     for (const Json& effect : json::array_ref(option, "effects"))
-      if (json::get_string(effect, "type") == "tag_add" && json::get_string(effect, "category", "suo") == "suo")
+      if (json::get_text(effect, "type") == "tag_add" && json::get_text(effect, "category", "suo") == "suo")
         offered.push_back(json::get_string(effect, "tag"));
   if (offered.empty()) return false;
   const Json* gained = json::find(outcome, "tags_added");
@@ -130,7 +261,7 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   const Json& ending = json::object_ref(outcome, "ending");
   if (!_life_running() && ending.empty()) return;
 
-  std::string category = text::trim(json::get_string(card, "milestone"));
+  std::string category = text::trim(json::get_text(card, "milestone"));
   if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
   if (category.empty()) {
     if (kind == "choice") _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
@@ -138,18 +269,18 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   const Json& option = picked_option(card, choice_index);
-  const std::string title = text::trim(json::get_string(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_string(card, "text")) : title;
+  const std::string title = text::trim(json::get_text(card, "title"));
+  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
   content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
 
-  std::string choice = text::trim(json::get_string(option, "text"));
+  std::string choice = text::trim(json::get_text(option, "text"));
   if (!choice.empty()) {
     choice = _resolve_identity(choice, state, scheduler);
     content = _condense_history_content(content + "——" + choice, 36);
   }
 
   Json chips = Json::array({Json{{"kind", "milestone"}, {"text", milestone_label(category)}}});
-  if (json::get_string(card, "id") == GC_DAOHAO_EVENT_ID) {
+  if (json::get_text(card, "id") == GC_DAOHAO_EVENT_ID) {
     const std::string dao_title = text::trim(_game.get_dao_title_name());
     if (!dao_title.empty())
       chips.insert(chips.begin(),
@@ -157,6 +288,8 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   Json entry = Json::object();
+  // Nine keys in all, both kinds of entry: the record is sized once.
+  entry.get_ref<Json::object_t&>().reserve(9);
   entry["age"] = _game.get_age();
   entry["content"] = std::move(content);
   entry["chips"] = std::move(chips);
@@ -171,16 +304,16 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
 
 std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
                                                         std::int64_t choice_index, const Json& outcome) {
-  const std::string lane = json::get_string(card, "lane");
+  const std::string_view lane = json::get_text(card, "lane");
   if (lane == "last_stand" || lane == "fd_last_stand" || lane == "gc_last_stand" || lane == "ys_last_stand")
     return "last_stand";
   if (lane == "demon_trial" && valid_index(card, choice_index) &&
-      json::get_string(picked_option(card, choice_index), "id") == "refine" &&
+      json::get_text(picked_option(card, choice_index), "id") == "refine" &&
       json::get_bool(outcome, "success", true))
     return "refine";
   if (kind == "tribulation") return "tribulation";
-  if (kind == "theme_tree" && json::get_string(card, "tree_stage") == "finale") return "finale";
-  const std::string id = json::get_string(card, "id");
+  if (kind == "theme_tree" && json::get_text(card, "tree_stage") == "finale") return "finale";
+  const std::string_view id = json::get_text(card, "id");
   if (id == GC_DAOHAO_EVENT_ID) return "dao";
   if (id == "event:v19.ys.shentong") return "shentong";
   if (id == "event:v19.st.daoze") return "daoze";
@@ -189,16 +322,16 @@ std::string EventSettlement::_engine_milestone_category(std::string_view kind, c
 
 std::string EventSettlement::_milestone_result_text(const Json& card, const Json& outcome, EventState& state,
                                                     EventScheduler& scheduler) const {
-  std::string text = text::trim(json::get_string(outcome, "result_text"));
+  std::string text = text::trim(json::get_text(outcome, "result_text"));
   if (text.empty())
-    text = _resolve_identity(without_leading_ideographic_space(json::get_string(card, "text")), state, scheduler);
+    text = _resolve_identity(without_leading_ideographic_space(json::get_text(card, "text")), state, scheduler);
   return _condense_narrative(text, 40);
 }
 
 void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
                                                     EventScheduler& scheduler, const Json& outcome) {
-  const std::string title = text::trim(json::get_string(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_string(card, "text")) : title;
+  const std::string title = text::trim(json::get_text(card, "title"));
+  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
   if (content.empty()) return;
   content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
 
@@ -209,18 +342,20 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
     const std::vector<std::string> added = json::string_list(json::array_ref(outcome, "tags_added"));
     _game.note_linggen_trial_tags(added);
     for (const std::string& tag : added) chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}});
-    if (chips.empty() && json::get_string(card, "dual_pool") == "sheng")
+    if (chips.empty() && json::get_text(card, "dual_pool") == "sheng")
       chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
   }
 
   Json entry = Json::object();
+  // Nine keys in all, both kinds of entry: the record is sized once.
+  entry.get_ref<Json::object_t&>().reserve(9);
   entry["age"] = _game.get_age();
   entry["content"] = std::move(content);
   entry["chips"] = std::move(chips);
   entry["hide_year"] = false;
   entry["title"] = _resolve_identity(title, state, scheduler);
   entry["choice"] = _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler);
-  entry["result"] = _condense_narrative(json::get_string(outcome, "result_text"));
+  entry["result"] = _condense_narrative(json::get_text(outcome, "result_text"));
   entry["weight"] = _regular_entry_weight(outcome);
   entry["card_owned"] = true;
   _game.add_history_entry(entry);
@@ -235,61 +370,70 @@ std::int64_t EventSettlement::_regular_entry_weight(const Json& outcome) {
 }
 
 std::string EventSettlement::_picked_choice_text(const Json& card, std::int64_t choice_index) {
-  return text::trim(json::get_string(picked_option(card, choice_index), "text"));
+  return text::trim(json::get_text(picked_option(card, choice_index), "text"));
 }
 
 // --- condensing
 
 std::string EventSettlement::_condense_history_content(std::string_view raw, std::int64_t limit) {
-  const std::u32string t = text::to_u32(text::trim(raw));
-  const std::size_t n = t.size();
+  std::string t = text::trim(raw);
   const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
-  if (n <= lim) return text::from_u32(t);
-  auto cut_after = [&](std::size_t pos) { return text::from_u32(t.substr(0, pos + 1)); };
+  if (char_count(t) <= lim) return t;
+  const std::size_t lim_at = char_offset(t, lim);
+  auto cut_after = [&](std::size_t mark) {
+    t.resize(mark + MARK_BYTES);
+    return std::move(t);
+  };
 
-  for (std::size_t i = lim; i-- > 0;)
-    if (is_sentence_end(t[i])) return cut_after(i);
-  for (std::size_t i = lim; i < n; ++i)
-    if (is_sentence_end(t[i])) return cut_after(i);
-  const std::size_t dash = t.find(U"——");
-  if (dash != std::u32string::npos && dash >= 1 && dash <= lim) return text::from_u32(t.substr(0, dash));
-  for (std::size_t i = lim; i-- > 0;)
-    if (is_clause_mark(t[i])) return cut_after(i);
-  return text::from_u32(t);
+  if (const std::size_t end = last_mark_before(t, lim_at, SENTENCE_ENDS_U8); end != std::string::npos)
+    return cut_after(end);
+  if (const std::size_t end = first_mark_from(t, lim_at, SENTENCE_ENDS_U8); end != std::string::npos)
+    return cut_after(end);
+  const std::size_t dash = t.find("——");
+  if (dash != std::string::npos && dash >= 1 && dash <= lim_at) {
+    t.resize(dash);
+    return t;
+  }
+  if (const std::size_t mark = last_mark_before(t, lim_at, CLAUSE_MARKS_U8); mark != std::string::npos)
+    return cut_after(mark);
+  return t;
 }
 
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
-  // Line breaks are single bytes in UTF-8, so they go before the one decode.
-  std::string flat(raw);
-  flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
-  std::u32string t = text::to_u32(text::trim(flat));
+  // Line breaks are single bytes in UTF-8; most results have none to drop.
+  std::string t;
+  if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
+    t = trim_long(raw);
+  } else {
+    std::string flat(raw);
+    flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
+    t = trim_long(flat);
+  }
   if (t.empty()) return "";
 
   // Keep the first sentence whose quotes close, looking at most four ends ahead.
   std::size_t start = 0;
   for (int tries = 0; tries < 4; ++tries) {
-    const std::int64_t end = first_sentence_end_u32(t, start);
-    if (end < 0 || static_cast<std::size_t>(end) >= t.size()) break;
-    if (quotes_balanced_u32(std::u32string_view(t).substr(0, static_cast<std::size_t>(end)))) {
-      t.resize(static_cast<std::size_t>(end));
+    const std::size_t mark = first_mark_from(t, start, SENTENCE_ENDS_U8);
+    if (mark == std::string::npos) break;
+    const std::size_t end = mark + MARK_BYTES;
+    if (end >= t.size()) break;
+    if (quotes_balanced_u8(std::string_view(t).substr(0, end))) {
+      t.resize(end);
       break;
     }
-    start = static_cast<std::size_t>(end);
+    start = end;
   }
 
   const std::size_t soft = soft_limit > 0 ? static_cast<std::size_t>(soft_limit) : 0;
-  if (t.size() <= soft) return text::from_u32(t);
-  std::size_t last = std::u32string::npos;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (!is_clause_mark(t[i])) continue;
-    if (i + 1 > soft) break;
-    last = i;
-  }
-  if (last == std::u32string::npos) return text::from_u32(t);
-  std::u32string head = t.substr(0, last + 1);
-  while (!head.empty() && is_clause_mark(head.back())) head.pop_back();
-  const std::string trimmed = text::trim(text::from_u32(head));
-  return trimmed.empty() ? text::from_u32(t) : trimmed + "。";
+  if (char_count(t) <= soft) return t;
+  const std::size_t last = last_mark_before(t, char_offset(t, soft), CLAUSE_MARKS_U8);
+  if (last == std::string::npos) return t;
+  std::string_view head = std::string_view(t).substr(0, last + MARK_BYTES);
+  while (head.size() >= MARK_BYTES && mark_at(head, head.size() - MARK_BYTES, CLAUSE_MARKS_U8))
+    head.remove_suffix(MARK_BYTES);
+  const std::string trimmed = text::trim(head);
+  return trimmed.empty() ? t : trimmed + "。";
 }
 
 std::int64_t EventSettlement::_first_sentence_end(std::string_view raw, std::int64_t start) {

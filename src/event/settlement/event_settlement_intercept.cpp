@@ -41,14 +41,14 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
   if (!check && !json::has(option, "rate")) return false;
 
   const Json talismans = _game.get_talisman_ledger();
-  const Json* realm_state = _origin_realm_state_for_stage(state, json::get_string(card, "stage"));
+  const Json* realm_state = _origin_realm_state_for_stage(state, json::get_text(card, "stage"));
   const Json& check_record = json::object_ref(option, "check");
   const bool substitute = realm >= 1 && !(realm_state && json::get_bool(*realm_state, "daoist_substitute_used")) &&
-                          json::get_int(talismans, "substitute") >= 1 && _has_forced_ending(gate.effects);
+                          json::get_int(talismans, "substitute") >= 1 && _has_forced_ending(gate.effects());
   const bool thunder =
-      json::get_int(talismans, "thunder") >= 1 && check && json::get_string(check_record, "stat") == "combat_power";
+      json::get_int(talismans, "thunder") >= 1 && check && json::get_text(check_record, "stat") == "combat_power";
   const bool ward =
-      json::get_int(talismans, "ward") >= 1 && check && json::get_string(check_record, "difficulty") == "hard";
+      json::get_int(talismans, "ward") >= 1 && check && json::get_text(check_record, "difficulty") == "hard";
   if (!substitute && !thunder && !ward && !_game.can_consume_miracle()) return false;
 
   // The first gate's loss halving stays with the stash, so a spent scarecrow
@@ -56,7 +56,7 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
   state.daoist_intercept = Json{{"event", card},
                                 {"choice_index", choice_index},
                                 {"years", years},
-                                {"fail_effects", gate.effects},
+                                {"fail_effects", gate.effects()},
                                 {"fail_text", gate.result_text},
                                 {"mitigate_losses", gate.mitigate_losses}};
   return true;
@@ -88,7 +88,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   bool success = false;
   const auto reroll = [&](const Json& held_option, std::string_view fail_lead, std::string_view pass_lead) {
     const GateResult again = _chain_gate_choice(held_option, combat_scale, fortune_scale);
-    effects = again.effects;
+    effects = again.effects();
     success = !again.fail_mode;
     mitigate = again.mitigate_losses;
     text = std::string(success ? pass_lead : fail_lead) + again.result_text;
@@ -113,11 +113,11 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
     }
     reroll(eased, "镇符护住了心神，仍差半分——", "镇符护住心神，这一关险险稳住——");
   } else if (id == "use_substitute" && _game.try_consume_talisman("substitute")) {
-    if (Json* realm_state = _origin_realm_state_for_stage(state, json::get_string(card, "stage")))
+    if (Json* realm_state = _origin_realm_state_for_stage(state, json::get_text(card, "stage")))
       (*realm_state)["daoist_substitute_used"] = true;
     Json kept = Json::array();
     for (const Json& e : effects)
-      if (json::get_string(e, "type") != "forced_ending") kept.push_back(e);
+      if (json::get_text(e, "type") != "forced_ending") kept.push_back(e);
     kept.push_back(Json{{"type", "stat_delta"}, {"stat", "lifespan"}, {"delta", -3}});
     kept.push_back(Json{{"type", "stat_delta"}, {"stat", "inner_demon"}, {"delta", 1}});
     effects = std::move(kept);
@@ -126,7 +126,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   }
   // Any other answer, or an aid that can no longer be paid, lands the failure as it was.
 
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_ctx(card, held));
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, held));
   Json outcome = _game.apply_v19_effects(effects, combat_scale, mitigate);
   outcome["success"] = success;
   return _finish_step(years, outcome, text, state, pools, scheduler, gain);
@@ -182,7 +182,7 @@ void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, E
 void EventSettlement::_commit_fellow_pending(const Json& card, EventState& state) {
   Json& fellow = state.fellow_state;
   const Json& pending = json::object_ref(fellow, "pending_evt");
-  if (pending.empty() || json::get_string(pending, "id") != json::get_string(card, "id")) return;
+  if (pending.empty() || json::get_text(pending, "id") != json::get_text(card, "id")) return;
   const Json marks = json::get_object(fellow, "pending_marks");
   for (const auto& [key, value] : json::object_ref(marks, "state").items()) fellow[key] = value;
   for (const Json& tag : json::array_ref(marks, "tags"))

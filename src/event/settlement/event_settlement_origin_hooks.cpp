@@ -99,15 +99,16 @@ bool hook_pair_listed(const std::pair<std::string_view, std::string_view> (&tabl
 }
 
 // The table's ops for the card's option, or nullptr.
-const Json* hook_table_entry(const Json& table, const std::string& card_id, const std::string& option_id) {
+const Json* hook_table_entry(const Json& table, std::string_view card_id, std::string_view option_id) {
   const Json* card = json::find(table, card_id);
   if (!card || option_id.empty()) return nullptr;
   const Json* ops = json::find(*card, option_id);
   return ops && ops->is_object() ? ops : nullptr;
 }
 
+// Null, which reads as empty, while no key is found: most options carry none.
 Json keys_of(const Json& option, std::initializer_list<const char*> keys) {
-  Json ops = Json::object();
+  Json ops;
   for (const char* k : keys)
     if (const Json* v = json::find(option, k)) ops[k] = *v;
   return ops;
@@ -234,7 +235,7 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
                               "incense_clear", "incense_spend", "neglect_relieve"});
   if (!ops.empty()) {
     if (json::get_int(ops, "incense_gain") > 0) {
-      if (Json* realm = _origin_realm_state_for_stage(state, json::get_string(card, "stage"))) {
+      if (Json* realm = _origin_realm_state_for_stage(state, json::get_text(card, "stage"))) {
         const std::int64_t used = json::get_int(*realm, "daoist_incense_gains");
         if (used >= NumericModel::get_origin_incense_gain_per_realm())
           ops.erase("incense_gain");
@@ -245,8 +246,8 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
     for (const Json& c : _apply_daoist_hook_ops(ops)) chips.push_back(c);
     if (json::get_int(ops, "incense_gain") > 0) _game.queue_reveal_once("mech_daoist", GameState::REVEAL_TIER_MECHANISM);
   }
-  if (const Json* row = hook_table_entry(daoist_choice_hooks(), json::get_string(card, "id"),
-                                         json::get_string(option, "id"))) {
+  if (const Json* row = hook_table_entry(daoist_choice_hooks(), json::get_text(card, "id"),
+                                         json::get_text(option, "id"))) {
     for (const Json& c : _apply_daoist_hook_ops(*row)) chips.push_back(c);
   }
   return chips;
@@ -276,7 +277,7 @@ bool EventSettlement::_consume_ward_trial(EventState& state, std::string_view st
 }
 
 bool EventSettlement::_origin_gate_refuses(const Json& card, const Json& option, EventState& state) {
-  const std::string stage = json::get_string(card, "stage");
+  const std::string_view stage = json::get_text(card, "stage");
   if (origin_hook_flag(option, "talisman_ward_trial") && !_consume_ward_trial(state, stage)) return true;
   if (origin_hook_flag(option, "cangzhuo_yield")) {
     const Json* realm = _origin_realm_state_for_stage(state, stage);
@@ -316,7 +317,7 @@ std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, co
                                                            Json& outcome, const std::string& result_text, bool failed,
                                                            double combat_scale) {
   if (failed || !origin_hook_flag(option, "royal_reveal")) return result_text;
-  Json* realm = _origin_realm_state_for_stage(state, json::get_string(card, "stage"));
+  Json* realm = _origin_realm_state_for_stage(state, json::get_text(card, "stage"));
   const bool allowed =
       !realm || json::get_int(*realm, "royal_reveal_used") < NumericModel::get_origin_royal_seal_reveal_per_realm();
   const std::int64_t before = _origin_ledger_balance("seal");
@@ -347,9 +348,9 @@ std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, co
 void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, Json& outcome, EventState& state,
                                           bool failed, std::int64_t years, double combat_scale,
                                           std::string& result_text) {
-  const std::string card_id = json::get_string(card, "id");
-  const std::string option_id = json::get_string(option, "id");
-  const std::string stage = json::get_string(card, "stage");
+  const std::string_view card_id = json::get_text(card, "id");
+  const std::string_view option_id = json::get_text(option, "id");
+  const std::string_view stage = json::get_text(card, "stage");
   const std::string origin = _game.get_origin_id();
   Json* realm = _origin_realm_state_for_stage(state, stage);
 

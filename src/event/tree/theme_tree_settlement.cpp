@@ -31,25 +31,25 @@ void tree_append_chips(Json& outcome, const Json& chips) {
 Json EventSettlement::_resolve_theme_tree(const Json& card, std::int64_t choice_index, EventState& state,
                                           EventPool& pools, EventScheduler& scheduler) {
   TreeGameScope scope(_game);
-  if (json::get_string(card, "mode") == "silent")
+  if (json::get_text(card, "mode") == "silent")
     return _resolve_theme_tree_silent(card, choice_index, state, pools, scheduler);
 
   const Json& choices = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(choices.size())) return invalid_option_outcome();
   const Json& option = choices[static_cast<std::size_t>(choice_index)];
-  const std::string tree_id = json::get_string(card, "_tree_id");
-  const std::string stage = json::get_string(card, "tree_stage");
+  const std::string_view tree_id = json::get_text(card, "_tree_id");
+  const std::string_view stage = json::get_text(card, "tree_stage");
 
   // Requirements on tree cards are not scaled by the card.
   GateResult gate = _chain_gate_choice(option, 1.0, _fortune_scale_for_event(card));
   const bool failed = gate.fail_mode;
   const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
-  Json outcome = _game.apply_v19_effects(gate.effects, _combat_scale_for_event(card, scheduler), gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), _combat_scale_for_event(card, scheduler), gate.mitigate_losses);
   outcome["success"] = !failed;
   tree_append_chips(outcome, _apply_daoist_settlement(card, option, state, failed));
   _apply_fellow_talk(card, option, state, failed);
   const std::int64_t gain = _apply_cultivation_gain(years);
-  _finish_step(years, outcome, gate.result_text, state, pools, scheduler, gain);
+  _finish_step(years, outcome, std::move(gate.result_text), state, pools, scheduler, gain);
   ThemeTreeRuntime::on_resolved(state.tree_states, tree_id, stage, json::get_string(card, "id"),
                                 json::get_string(option, "tree_outcome"), !failed);
   return outcome;
@@ -57,14 +57,14 @@ Json EventSettlement::_resolve_theme_tree(const Json& card, std::int64_t choice_
 
 Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t choice_index, EventState& state,
                                                  EventPool& pools, EventScheduler& scheduler) {
-  const std::string tree_id = json::get_string(card, "_tree_id");
-  const std::string stage = json::get_string(card, "tree_stage");
+  const std::string_view tree_id = json::get_text(card, "_tree_id");
+  const std::string_view stage = json::get_text(card, "tree_stage");
   const std::string ascend = json::get_string(card, "tree_realm_ascend");
   const bool demonic = json::get_bool(card, "tree_demonic_tribulation");
   const bool finale = stage == "finale";
   const bool hook = finale && (demonic || !ascend.empty());
 
-  std::int64_t years = _resolve_advance_years(card, Json::object(), choice_index, scheduler,
+  std::int64_t years = _resolve_advance_years(card, json::empty_object(), choice_index, scheduler,
                                               scheduler.pending_rolled_years);
   Json outcome =
       _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler), false);
@@ -112,7 +112,7 @@ Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t 
       state.played_ids.add(chain);
     }
   }
-  if (json::get_string(outcome, "result_text").empty()) {
+  if (json::get_text(outcome, "result_text").empty()) {
     const std::string filler = _filler_years_text(state, age_before);
     if (!filler.empty()) outcome["result_text"] = filler;
   }

@@ -87,9 +87,9 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
                                                 EventPool& pools, EventScheduler& scheduler) {
   const Json& options = json::array_ref(card, "choices");
   const bool in_range = choice_index >= 0 && choice_index < static_cast<std::int64_t>(options.size());
-  const Json option = in_range && options[static_cast<std::size_t>(choice_index)].is_object()
-                          ? options[static_cast<std::size_t>(choice_index)]
-                          : Json::object();
+  const Json& option = in_range && options[static_cast<std::size_t>(choice_index)].is_object()
+                           ? options[static_cast<std::size_t>(choice_index)]
+                           : json::empty_object();
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   GateResult gate;
   if (!option.empty()) {
@@ -99,7 +99,7 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
       delta = json::get_real(option, "fail_tribulation_delta");
     if (delta != 0.0) _add_tribulation_delta(state.st_state, delta);
   }
-  Json outcome = _game.apply_v19_effects(gate.effects, combat_scale, gate.mitigate_losses);
+  Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   state.st_state["tribulation_wave_index"] = json::get_int(state.st_state, "tribulation_wave_index") + 1;
   const Json next = _pick_next_wave(state, pools, scheduler);

@@ -149,7 +149,7 @@ void CharacterPanel::_refresh_header(const Json& summary) {
     age->setProperty("style", badge_style(colour, 0.12, 2));
   }
   if (QQuickItem* realm = named(QStringLiteral("RealmBadge"))) {
-    const Rgba colour = CharacterPanelRules::realm_badge_colour(game);
+    const Rgba colour = CharacterPanelRules::realm_badge_colour(game, theme);
     realm->setProperty("text", qs(CharacterPanelRules::realm_badge_text(game)));
     realm->setProperty("color", qcolor(colour));
     realm->setProperty("style", badge_style(colour, 0.24, 2));

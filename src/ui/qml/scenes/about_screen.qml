@@ -49,6 +49,13 @@ AboutScreen {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         Component.onCompleted: contentY = 0
+        // A window shorter than the page keeps its bar in sight, so the last
+        // entries below the fold are not missed.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "AboutScrollBar"
+            policy: ScrollBar.AlwaysOn
+            visible: scroll.contentHeight > scroll.height
+        }
 
         Column {
             id: content

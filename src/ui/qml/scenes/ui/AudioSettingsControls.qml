@@ -30,15 +30,20 @@ AudioSettingsControlsBase {
         height: 56
         Image { id: iconImage; objectName: row.prefix + "Icon"; width: 36; height: 36; anchors.verticalCenter: parent.verticalCenter; fillMode: Image.PreserveAspectFit }
         RowLabel { id: labelText; width: 56; height: parent.height }
-        // The row owns the state: a tap on the switch asks it, and the
-        // switch only shows what the row holds.
+        // The row owns the state: a tap on the switch, or Space or Enter
+        // while it has the keyboard focus, asks it, and the switch only shows
+        // what the row holds.
         Item {
             id: toggleSwitch
             objectName: row.prefix + "Toggle"
             readonly property bool checked: row.on
             width: 72; height: 56
             anchors.verticalCenter: parent.verticalCenter
-            KitSwitch { anchors.fill: parent; checked: row.on; focusPolicy: Qt.NoFocus }
+            activeFocusOnTab: true
+            Keys.onSpacePressed: row.switched()
+            Keys.onReturnPressed: row.switched()
+            Keys.onEnterPressed: row.switched()
+            KitSwitch { anchors.fill: parent; checked: row.on; focusPolicy: Qt.NoFocus; focus_ring: toggleSwitch.activeFocus }
             MouseArea { anchors.fill: parent; onClicked: row.switched() }
         }
         KitSlider {

@@ -9,6 +9,8 @@ Basic.Switch {
     readonly property color accent: UiTheme.color("accent")
     readonly property color muted: UiTheme.color("secondary_text")
     readonly property color ground: UiTheme.color("background")
+    // Drawn around the track while the switch (or the row holding it) has the keyboard focus.
+    property bool focus_ring: visualFocus
     implicitWidth: 72
     implicitHeight: 56
     padding: 0
@@ -21,6 +23,16 @@ Basic.Switch {
         border.color: control.checked ? control.accent : control.muted
         border.width: 1
         opacity: control.enabled ? 1 : 0.5
+        Rectangle {
+            objectName: "FocusRing"
+            anchors.fill: parent
+            anchors.margins: -4
+            radius: parent.radius + 4
+            color: "transparent"
+            border.color: control.accent
+            border.width: 2
+            visible: control.focus_ring
+        }
         Rectangle {
             x: control.checked ? parent.width - width - 3 : 3
             anchors.verticalCenter: parent.verticalCenter
