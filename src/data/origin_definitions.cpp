@@ -458,9 +458,9 @@ std::string OriginDefinitions::get_origin_id(std::string_view origin) {
   return "";
 }
 
-Json OriginDefinitions::get_definition(std::string_view origin) {
+const Json& OriginDefinitions::get_definition(std::string_view origin) {
   const Json* row = origin_row_of(origin);
-  return row ? *row : Json::object();
+  return row ? *row : json::empty_object();
 }
 
 std::string OriginDefinitions::get_rarity(std::string_view origin) {

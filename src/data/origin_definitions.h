@@ -63,8 +63,8 @@ class OriginDefinitions {
 
   // The id of an origin text (id, display name or older name, blanks trimmed); "" when none.
   static std::string get_origin_id(std::string_view origin);
-  // Deep copy of the row; {} when the text names no origin.
-  static Json get_definition(std::string_view origin);
+  // The row, read in place; {} when the text names no origin.
+  static const Json& get_definition(std::string_view origin);
   // The origin's rarity; "white" when unresolved.
   static std::string get_rarity(std::string_view origin);
   static bool is_known_origin(std::string_view origin);

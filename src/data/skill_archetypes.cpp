@@ -134,9 +134,12 @@ Json get_archetype_bonus_profile(std::string_view archetype) {
 }
 
 Json get_stage_passive(std::string_view archetype, std::string_view stage) {
+  return stage_passive_ref(archetype, stage);
+}
+
+const Json& stage_passive_ref(std::string_view archetype, std::string_view stage) {
   const Json* s = find_stage(archetype, stage);
-  if (!s) return Json::object();
-  return json::get_object(*s, "passive");
+  return s ? json::object_ref(*s, "passive") : json::empty_object();
 }
 
 Json get_stage_up_effects(std::string_view archetype, std::string_view stage) {

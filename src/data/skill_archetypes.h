@@ -62,6 +62,8 @@ std::string get_archetype_theme(std::string_view archetype);
 Json get_archetype_bonus_profile(std::string_view archetype);
 // Copy of the stage passive {cultivation_mult, breakthrough_bonus}; {} when missing.
 Json get_stage_passive(std::string_view archetype, std::string_view stage);
+// The same record without a copy (a shared empty one when there is none).
+const Json& stage_passive_ref(std::string_view archetype, std::string_view stage);
 // Copy of the effects applied when a skill reaches the stage; [] when missing.
 Json get_stage_up_effects(std::string_view archetype, std::string_view stage);
 // A weighted practice-card variant for reaching the stage (demon skills also

@@ -331,9 +331,9 @@ std::string TalentDefinitions::get_talent_id(std::string_view reference) {
 
 bool TalentDefinitions::is_known_talent(std::string_view reference) { return !get_talent_id(reference).empty(); }
 
-Json TalentDefinitions::get_definition(std::string_view reference) {
+const Json& TalentDefinitions::get_definition(std::string_view reference) {
   const Json* row = talent_row_of(reference);
-  return row ? *row : Json::object();
+  return row ? *row : json::empty_object();
 }
 
 std::string TalentDefinitions::get_rarity(std::string_view reference) {

@@ -105,8 +105,8 @@ class TalentDefinitions {
   // The id of a reference (id, full name, visible tag or older alias); "" when none.
   static std::string get_talent_id(std::string_view reference);
   static bool is_known_talent(std::string_view reference);
-  // Deep copy of the row; {} when the reference names no talent.
-  static Json get_definition(std::string_view reference);
+  // The row, read in place; {} when the reference names no talent.
+  static const Json& get_definition(std::string_view reference);
   // The talent's display colour; "white" when unrecognised.
   static std::string get_rarity(std::string_view reference);
   // The nine full names in catalogue order.

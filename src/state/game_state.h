@@ -9,17 +9,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/json.h"
 #include "core/signal.h"
-#include "core/text_key_hash.h"
 #include "data/run_name_sampler.h"
 #include "state/breakthrough_origin_view.h"
 #include "state/container_run_view.h"
 #include "state/event_run_view.h"
+#include "state/record_hints.h"
 #include "state/run_state_access.h"
 #include "systems/numeric_model_breakthrough.h"
 #include "systems/numeric_model_realms.h"
@@ -388,6 +387,7 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   Json get_skill_passive(const Json& skill) const;
   // {cultivation_mult, breakthrough_bonus, cultivation_scale}; {} without skills.
   Json get_active_skill_passive() const override;
+  NumericModel::SkillPassiveSum get_active_skill_passive_sum() const override;
   // {weight, cultivation_mult, breakthrough_bonus} of a top-three skill, else {}.
   Json get_skill_trio_contribution(const Json& possession) const;
   // Skills that can still rise a stage, best first; the live records.
@@ -698,32 +698,10 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
 
   // --- run fields
   CharacterRecord _character = Json::object();
-  // The held tags as a hashed set of views into `tags`, asked many times a
-  // card. It answers while the list it was built from is the record's list,
-  // in the same storage and of the same length; adding or dropping a tag keeps
-  // it up to date, and a new record or a hand-out of the live one forgets it.
-  struct HeldTags {
-    const Json::array_t* list = nullptr;
-    const void* storage = nullptr;
-    std::size_t size = 0;
-    std::unordered_set<std::string_view, TextKeyHash> names;
-    void forget() { list = nullptr; }
-    bool matches(const Json::array_t& tags) const {
-      return list == &tags && storage == tags.data() && size == tags.size();
-    }
-    // The list grew by one tag at its end (its texts stay where they were).
-    void note_added(const Json::array_t& tags) {
-      names.insert(tags.back().get_ref<const std::string&>());
-      note_resized(tags);
-    }
-    // The list closed up in place after its tags left the set.
-    void note_resized(const Json::array_t& tags) {
-      list = &tags;
-      storage = tags.data();
-      size = tags.size();
-    }
-  };
+  // The held tags (asked many times a card) and the places of the hot members.
   mutable HeldTags _held_tags;
+  MemberHints _hints;
+  const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
   const HeldTags& _held_tag_set() const;
   // Drops a tag from the record and from the set beside it.
   void _drop_held_tag(const std::string& tag);

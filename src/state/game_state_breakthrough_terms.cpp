@@ -29,7 +29,7 @@ double bonus_of(const Json& params, std::string_view rarity) {
 }  // namespace
 
 double GameState::get_talisman_breakthrough_bonus(std::string_view target) const {
-  const Json params = NumericModel::get_talisman_rate_params();
+  const Json& params = NumericModel::get_talisman_rate_params();
   if (params.empty()) return 0.0;
   // No targets means no gate qualifies; a value that is no list restricts nothing.
   const Json* targets = json::find(params, "targets");
@@ -40,8 +40,8 @@ double GameState::get_talisman_breakthrough_bonus(std::string_view target) const
     return 0.0;
   double sum = 0.0;
   for (const Json& p : json::array_ref(_character, "possessions"))
-    if (p.is_object() && json::get_string(p, "content_type") == "talismans")
-      sum += bonus_of(params, json::get_string(p, "rarity", "white"));
+    if (p.is_object() && json::get_text(p, "content_type") == "talismans")
+      sum += bonus_of(params, json::get_text(p, "rarity", "white"));
   return capped(sum, params);
 }
 
@@ -60,24 +60,30 @@ const Json& GameState::_get_shentong_rarity_index() const {
 }
 
 double GameState::get_shentong_breakthrough_bonus() const {
-  const Json params = NumericModel::get_shentong_rate_params();
+  const Json& params = NumericModel::get_shentong_rate_params();
   if (params.empty()) return 0.0;
   const Json& index = _get_shentong_rarity_index();
   if (index.empty()) return 0.0;
   double sum = 0.0;
-  for (const std::string& tag : get_tags())
-    if (const Json* rarity = json::find(index, tag)) sum += bonus_of(params, json::to_string(*rarity));
+  for (const Json& tag : json::array_ref(_character, "tags"))
+    if (tag.is_string())
+      if (const Json* rarity = json::find(index, tag.get_ref<const std::string&>()))
+        sum += bonus_of(params, rarity->is_string() ? std::string_view(rarity->get_ref<const std::string&>()) : "");
   return capped(sum, params);
 }
 
 double GameState::get_ming_breakthrough_bonus() const {
-  const Json params = NumericModel::get_ming_rate_params();
+  const Json& params = NumericModel::get_ming_rate_params();
   if (params.empty()) return 0.0;
   const Json& index = _get_shentong_rarity_index();
+  const Json& categories = json::object_ref(_character, "tag_categories");
   double sum = 0.0;
-  for (const std::string& tag : get_tags()) {
-    // A divine ability counts under its own bonus, never twice.
-    if (get_tag_category(tag) != "ming" || json::has(index, tag)) continue;
+  for (const Json& listed : json::array_ref(_character, "tags")) {
+    if (!listed.is_string()) continue;
+    const std::string& tag = listed.get_ref<const std::string&>();
+    // A divine ability counts under its own bonus, never twice (a tag with no
+    // category reads as "suo").
+    if (json::get_text(categories, tag) != "ming" || json::has(index, tag)) continue;
     sum += bonus_of(params, get_tag_rarity(tag));
   }
   return capped(sum, params);

@@ -73,24 +73,35 @@ Json GameState::_apply_possession_effect(const Json& effect, double /*combat_sca
 Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
   // Built key by key: an initialiser list would build each pair as a list first.
   Json result = Json::object();
-  result["ok"] = true;
-  result["stat_changes"] = Json::object();
+  Json::object_t& members = result.get_ref<Json::object_t&>();
+  members.reserve(10);
+  members.emplace("ok", true);
+  members.emplace("stat_changes", Json(Json::value_t::object));
   for (const char* list : {"tags_added", "tags_new", "tags_removed", "gained_names", "removed_names"})
-    result[list] = Json::array();
+    members.emplace(list, Json(Json::value_t::array));
   for (const char* record : {"removed_tag_rarities", "removed_possession_rarities", "ending"})
-    result[record] = Json::object();
-  Json& changes = result["stat_changes"];
+    members.emplace(record, Json(Json::value_t::object));
+  // The members stay where they are: nothing is added to the result after this.
+  Json& changes = members.find("stat_changes")->second;
+  Json& tags_added = members.find("tags_added")->second;
+  Json& tags_new = members.find("tags_new")->second;
+  Json& tags_removed = members.find("tags_removed")->second;
+  Json& gained_names = members.find("gained_names")->second;
+  Json& removed_names = members.find("removed_names")->second;
+  Json& removed_tag_rarities = members.find("removed_tag_rarities")->second;
+  Json& removed_possession_rarities = members.find("removed_possession_rarities")->second;
+  Json& ending = members.find("ending")->second;
 
   auto remove_noted_tag = [&](const std::string& tag) {
-    result["removed_tag_rarities"][tag] = get_tag_rarity(tag);
+    removed_tag_rarities[tag] = get_tag_rarity(tag);
     remove_tag(tag);
-    result["tags_removed"].push_back(tag);
+    tags_removed.push_back(tag);
   };
 
   const Json& list = effects.is_array() ? effects : json::empty_array();
   for (const Json& effect : list) {
     if (!effect.is_object()) continue;
-    const std::string type = json::get_string(effect, "type");
+    const std::string_view type = json::get_text(effect, "type");
 
     if (type == "stat_delta") {
       const std::string stat = json::get_string(effect, "stat");
@@ -140,8 +151,8 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         }
       }
       add_tag(tag, json::get_string(effect, "category", "suo"), json::get_string(effect, "rarity"));
-      result["tags_added"].push_back(tag);
-      if (!held_before) result["tags_new"].push_back(tag);
+      tags_added.push_back(tag);
+      if (!held_before) tags_new.push_back(tag);
       for (const auto& [stat, value] : before.items())
         add_change(changes, stat, get_stat(stat) - json::to_int(value));
     } else if (type == "tag_remove") {
@@ -150,7 +161,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
     } else if (type == "possession_gain") {
       Json gained = _apply_possession_effect(effect, combat_scale);
       const std::string name = json::get_string(gained, "name");
-      if (!name.empty()) result["gained_names"].push_back(name);
+      if (!name.empty()) gained_names.push_back(name);
     } else if (type == "possession_remove") {
       if (json::get_string(effect, "mode") == "highest") {
         const std::string content_type = json::get_string(effect, "content_type", "talismans");
@@ -168,8 +179,8 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
           const Json best = RarityTable::sort_by_rarity_and_recent(candidates).at(0);
           const std::string name = json::get_string(best, "name");
           if (remove_possession(name, &changes)) {
-            if (!name.empty()) result["removed_possession_rarities"][name] = get_possession_rarity(best);
-            result["removed_names"].push_back(name);
+            if (!name.empty()) removed_possession_rarities[name] = get_possession_rarity(best);
+            removed_names.push_back(name);
           }
         }
       } else {
@@ -177,22 +188,21 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         if (name.empty()) continue;
         const std::string rarity = get_possession_rarity_by_name(name);
         if (remove_possession(name, &changes)) {
-          if (!rarity.empty()) result["removed_possession_rarities"][name] = rarity;
-          result["removed_names"].push_back(name);
+          if (!rarity.empty()) removed_possession_rarities[name] = rarity;
+          removed_names.push_back(name);
         }
       }
     } else if (type == "forced_ending") {
-      if (result["ending"].empty())
-        result["ending"] = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
-      end_game(result["ending"]);
+      if (ending.empty()) ending = build_ending_with_variants(json::get_string(effect, "ending", "heng_death"));
+      end_game(ending);
       if (_game_active) {
-        result["ending"] = Json::object();
+        ending = Json::object();
         continue;
       }
       break;
     }
   }
-  FirstWhispers::on_stats_touched(result["stat_changes"]);
+  FirstWhispers::on_stats_touched(changes);
   return result;
 }
 

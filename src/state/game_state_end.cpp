@@ -45,6 +45,42 @@ std::vector<std::string> mark_ids(const Json& marks) {
   return ids;
 }
 
+// The record with one more member beside it, for judges that read both: the
+// record lends itself for the reading instead of being copied, and takes its
+// own member (or none) back when the loan ends. A record that is no object is
+// read through a copy, as before.
+class RecordLoan {
+ public:
+  RecordLoan(Json& record, const char* key, Json value) : _record(record), _key(key) {
+    if (!record.is_object()) {
+      _copy = record;
+      _copy[key] = std::move(value);
+      return;
+    }
+    Json::object_t& members = record.get_ref<Json::object_t&>();
+    const auto [it, added] = members.emplace(key, Json());
+    _added = added;
+    if (!added) _kept = std::move(it->second);
+    it->second = std::move(value);
+  }
+  ~RecordLoan() {
+    if (!_copy.is_null() || !_record.is_object()) return;
+    Json::object_t& members = _record.get_ref<Json::object_t&>();
+    if (_added) members.erase(_key);
+    else if (auto it = members.find(_key); it != members.end()) it->second = std::move(_kept);
+  }
+  RecordLoan(const RecordLoan&) = delete;
+  RecordLoan& operator=(const RecordLoan&) = delete;
+  const Json& view() const { return _copy.is_null() ? _record : _copy; }
+
+ private:
+  Json& _record;
+  const char* _key;
+  bool _added = false;
+  Json _kept;
+  Json _copy;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -66,37 +102,41 @@ bool GameState::_try_any_death_save(const Json& ending) {
 
 void GameState::_close_life(const Json& ending) {
   _game_active = false;
-  Json view = _character;
   const auto profile = _profile_view();
-  view["profile_counters"] = json::get_object(*profile, "meta_counters");
   Json judged = ending.is_object() ? ending : Json::object();
-  if (_identity_endings) {
-    judged = _identity_endings->apply_identity_ending(view, judged);
-    judged = _identity_endings->append_identity_epilogue(view, judged);
-  }
-  record_ending_text_count(json::get_string(judged, "type"));
-
   // Marks earned mid-life stay in the record beside the end-of-life ones,
   // each id once.
-  const bool record_holds_list = json::has(_character, "dao_marks_earned") && _character["dao_marks_earned"].is_array();
-  Json marks = record_holds_list ? _character["dao_marks_earned"] : Json::array();
-  if (_dao_mark_evaluator) {
-    std::vector<std::string> seen = mark_ids(marks);
-    const Json found = _dao_mark_evaluator->evaluate(view, judged);
-    if (found.is_array()) {
-      for (const Json& mark : found) {
-        const std::string id = trimmed_id(mark);
-        if (!id.empty() && std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
-        if (!id.empty()) seen.push_back(id);
-        marks.push_back(mark);
+  const Json* listed = json::find(_character, "dao_marks_earned");
+  const bool record_holds_list = listed && listed->is_array();
+  Json marks = record_holds_list ? *listed : Json::array();
+  {
+    // The judges read the record with the profile's counters beside it; they
+    // change neither, so the count of the ending's text may follow them.
+    const RecordLoan loan(_character, "profile_counters", json::get_object(*profile, "meta_counters"));
+    const Json& view = loan.view();
+    if (_identity_endings) {
+      judged = _identity_endings->apply_identity_ending(view, judged);
+      judged = _identity_endings->append_identity_epilogue(view, judged);
+    }
+    if (_dao_mark_evaluator) {
+      std::vector<std::string> seen = mark_ids(marks);
+      const Json found = _dao_mark_evaluator->evaluate(view, judged);
+      if (found.is_array()) {
+        for (const Json& mark : found) {
+          const std::string id = trimmed_id(mark);
+          if (!id.empty() && std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+          if (!id.empty()) seen.push_back(id);
+          marks.push_back(mark);
+        }
       }
     }
   }
+  record_ending_text_count(json::get_string(judged, "type"));
   if (record_holds_list) _character["dao_marks_earned"] = marks;
 
   judged["fulfillment_tier"] = FulfillmentTierDefinitions::tier_evaluator()->evaluate_tier(_character, judged, marks);
-  _last_ending = judged;
-  const std::string title = json::get_string(judged, "title");
+  _last_ending = std::move(judged);
+  const std::string title = json::get_string(_last_ending, "title");
   logf("GameState: 游戏结束 — %s", title.empty() ? std::string("未知结局") : title);
   // The listeners get their own copy; the stored ending stays as judged.
   Json announced = _last_ending;

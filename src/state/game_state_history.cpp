@@ -53,13 +53,15 @@ void GameState::record_run_choice(const std::string& event_id, const std::string
                                   std::int64_t choice_index) {
   if (!_run_choice_log.is_array()) _run_choice_log = Json::array();
   // Built key by key in place: one entry per card, and a braced list builds every pair as a list first.
-  Json& entry = _run_choice_log.emplace_back(Json::object());
-  entry["event_id"] = event_id;
-  entry["kind"] = kind;
-  entry["choice_index"] = choice_index;
-  entry["realm"] = get_realm_index();
-  entry["age"] = get_age();
-  PlatformSink::track_event("choice_made", _run_choice_log.back());
+  Json& entry = _run_choice_log.emplace_back(Json::value_t::object);
+  Json::object_t& members = entry.get_ref<Json::object_t&>();
+  members.reserve(5);
+  members.emplace("event_id", event_id);
+  members.emplace("kind", kind);
+  members.emplace("choice_index", choice_index);
+  members.emplace("realm", get_realm_index());
+  members.emplace("age", get_age());
+  if (PlatformSink::has_track_event_handler()) PlatformSink::track_event("choice_made", entry);
 }
 
 // --- typed event ledger

@@ -18,9 +18,9 @@ struct HeldSkill {
   std::size_t position;
 };
 
-bool is_skill(const Json& p) { return p.is_object() && json::get_string(p, "content_type") == "skills"; }
+bool is_skill(const Json& p) { return p.is_object() && json::get_text(p, "content_type") == "skills"; }
 
-int rank_of(const Json& skill) { return RarityTable::rarity_rank(json::get_string(skill, "rarity", "white")); }
+int rank_of(const Json& skill) { return RarityTable::rarity_rank(json::get_text(skill, "rarity", "white")); }
 
 // The skills, in possession order.
 std::vector<HeldSkill> held_skills(const Json& character) {
@@ -90,39 +90,62 @@ Json GameState::get_top_skills(std::int64_t limit) const {
   return out;
 }
 
+namespace {
+
+// The skill's stage passive in the content, or nullptr when it has none.
+const Json* stage_passive_of(const Json& skill) {
+  const std::string_view archetype = json::get_text(skill, "archetype");
+  if (archetype.empty()) return nullptr;
+  const Json& passive = SkillDefinitions::stage_passive_ref(archetype, json::get_text(skill, "stage", "chukui"));
+  return passive.empty() ? nullptr : &passive;
+}
+
+// Only the rate passive takes the skill's own scale; its speed factor is
+// cultivation_scale, which the summary carries.
+double passive_scale_of(const Json& skill) {
+  const double scale = json::get_real(skill, "passive_scale", 1.0);
+  return scale <= 0.0 ? 1.0 : scale;
+}
+
+}  // namespace
+
 Json GameState::get_skill_passive(const Json& skill) const {
-  const std::string archetype = json::get_string(skill, "archetype");
-  if (archetype.empty()) return Json::object();
-  Json passive = SkillDefinitions::get_stage_passive(archetype, json::get_string(skill, "stage", "chukui"));
-  if (!passive.is_object() || passive.empty()) return Json::object();
-  double scale = json::get_real(skill, "passive_scale", 1.0);
-  if (scale <= 0.0) scale = 1.0;
-  // Only the rate passive takes the skill's own scale; its speed factor is
-  // cultivation_scale, which the summary carries.
+  const Json* stage = stage_passive_of(skill);
+  if (!stage) return Json::object();
+  Json passive = *stage;
   if (passive.contains("breakthrough_bonus"))
-    passive["breakthrough_bonus"] = json::get_real(passive, "breakthrough_bonus") * scale;
+    passive["breakthrough_bonus"] = json::get_real(passive, "breakthrough_bonus") * passive_scale_of(skill);
   return passive;
 }
 
-Json GameState::get_active_skill_passive() const {
+NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
   const std::vector<HeldSkill> top = top_three(_character);
-  if (top.empty()) return Json::object();
+  if (top.empty()) return {};
   double mult = 0.0;
   double bonus = 0.0;
   for (std::size_t slot = 0; slot < top.size(); ++slot) {
     const double w = slot_weight(slot);
     const Json& skill = *top[slot].record;
-    const Json passive = get_skill_passive(skill);
-    if (passive.empty()) {
-      bonus += w * NumericModel::get_skill_rarity_rate_bonus_for(json::get_string(skill, "rarity", "white"));
+    const Json* passive = stage_passive_of(skill);
+    if (!passive) {
+      bonus += w * NumericModel::get_skill_rarity_rate_bonus_for(json::get_text(skill, "rarity", "white"));
     } else {
-      mult += w * json::get_real(passive, "cultivation_mult");
-      bonus += w * json::get_real(passive, "breakthrough_bonus");
+      // As get_skill_passive scales it: only a rate passive the record holds.
+      double rate = json::get_real(*passive, "breakthrough_bonus");
+      if (passive->contains("breakthrough_bonus")) rate *= passive_scale_of(skill);
+      mult += w * json::get_real(*passive, "cultivation_mult");
+      bonus += w * rate;
     }
   }
-  return Json{{"cultivation_mult", mult},
-              {"breakthrough_bonus", bonus},
-              {"cultivation_scale", json::get_real(*top[0].record, "cultivation_scale", 1.0)}};
+  return {mult, bonus, json::get_real(*top[0].record, "cultivation_scale", 1.0), true};
+}
+
+Json GameState::get_active_skill_passive() const {
+  const NumericModel::SkillPassiveSum sum = get_active_skill_passive_sum();
+  if (!sum.has_breakthrough_bonus) return Json::object();
+  return Json{{"cultivation_mult", sum.cultivation_mult},
+              {"breakthrough_bonus", sum.breakthrough_bonus},
+              {"cultivation_scale", sum.cultivation_scale}};
 }
 
 Json GameState::get_skill_trio_contribution(const Json& possession) const {

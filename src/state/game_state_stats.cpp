@@ -23,11 +23,22 @@ constexpr const char* CARRY_KEY = "inner_demon_age_pressure_carry_beats";
 
 std::int64_t top_realm() { return NumericModel::get_realm_count() - 1; }
 
+static_assert(GameState::STAT_NAMES.size() <= MemberHints::STAT_SLOTS);
+
+// The stat's place among the stat names, or -1 for a name that is no stat.
+int stat_index(std::string_view stat) {
+  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
+    if (GameState::STAT_NAMES[i] == stat) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 // --- age and realm
 
-std::int64_t GameState::get_age() const { return json::get_int(_character, "age"); }
+std::int64_t GameState::get_age() const {
+  return whole_or_zero(_hot(HotMember::age));
+}
 
 void GameState::set_age(std::int64_t value) {
   std::int64_t v = std::max<std::int64_t>(0, value);
@@ -37,7 +48,7 @@ void GameState::set_age(std::int64_t value) {
 }
 
 int GameState::get_realm_index() const {
-  std::int64_t r = json::get_int(_character, "realm");
+  const std::int64_t r = whole_or_zero(_hot(HotMember::realm));
   return static_cast<int>(clamp_low_first<std::int64_t>(r, 0, top_realm()));
 }
 
@@ -105,14 +116,17 @@ void GameState::set_realm(std::int64_t realm_index) {
 // --- stats
 
 std::int64_t GameState::get_stat(std::string_view stat_name) const {
-  if (!is_stat_name(stat_name)) return 0;
-  std::int64_t v = json::get_int(json::object_ref(_character, "stats"), stat_name);
+  const int index = stat_index(stat_name);
+  if (index < 0) return 0;
+  const Json* stats = _hot(HotMember::stats);
+  const Json* stored = stats ? _hints.find_stat(*stats, static_cast<std::size_t>(index), stat_name) : nullptr;
+  std::int64_t v = whole_or_zero(stored);
   if (stat_name == "combat_power") v += get_derived_combat_from_possessions();
   return v;
 }
 
 std::int64_t GameState::get_derived_combat_from_possessions() const {
-  const Json* possessions = json::find(_character, "possessions");
+  const Json* possessions = _hot(HotMember::possessions);
   if (!possessions || !possessions->is_array()) return 0;
   double k = NumericModel::get_combat_scale_for_realm(get_realm_index());
   if (k <= 0.0) k = 1.0;
@@ -134,19 +148,21 @@ Json GameState::get_all_stats() const {
 }
 
 void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
-  if (!is_stat_name(stat_name) || delta == 0) return;
+  const int index = stat_index(stat_name);
+  if (index < 0 || delta == 0) return;
   if (stat_name == "inner_demon" && delta > 0 && has_tag(COLD_ABYSS_TAG)) {
     delta = round_half_away(static_cast<double>(delta) * 0.8);
     if (delta == 0) return;
   }
-  Json& stats = json::ensure_object(_character, "stats");
-  std::string key(stat_name);
-  Json& slot = stats[key];
+  Json* held = _hints.find(_character, HotMember::stats);
+  Json& stats = held && held->is_object() ? *held : json::ensure_object(_character, "stats");
+  Json* stored = _hints.find_stat(stats, static_cast<std::size_t>(index), stat_name);
+  Json& slot = stored ? *stored : stats[std::string(stat_name)];
   const std::int64_t value = std::max<std::int64_t>(0, json::to_int(slot, 0) + delta);
   slot = value;
   if (stat_name == "lifespan" && delta > 0) _absorb_lifespan_overflow_into_hard_limit(value);
   // The change record is made only for someone listening.
-  if (stats_changed.connection_count() > 0) stats_changed.emit(Json{{key, delta}});
+  if (stats_changed.connection_count() > 0) stats_changed.emit(Json{{std::string(stat_name), delta}});
   character_updated.emit();
 }
 

@@ -39,9 +39,10 @@ void erase_tag_everywhere(Json& character, const std::string& tag) {
 
 }  // namespace
 
-const GameState::HeldTags& GameState::_held_tag_set() const {
-  const Json& tags = json::array_ref(_character, "tags");
-  const Json::array_t& list = tags.get_ref<const Json::array_t&>();
+const HeldTags& GameState::_held_tag_set() const {
+  const Json* tags = _hot(HotMember::tags);
+  const Json& listed = tags && tags->is_array() ? *tags : json::empty_array();
+  const Json::array_t& list = listed.get_ref<const Json::array_t&>();
   HeldTags& held = _held_tags;
   // The list's own storage, which stays put when the record's members move.
   if (held.matches(list)) return held;
@@ -55,18 +56,20 @@ const GameState::HeldTags& GameState::_held_tag_set() const {
 }
 
 void GameState::_drop_held_tag(const std::string& tag) {
-  const Json* before = json::find(_character, "tags");
+  const Json* before = _hot(HotMember::tags);
   const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
   if (held) _held_tags.names.erase(tag);  // before the text it views goes
   erase_tag_everywhere(_character, tag);
-  const Json* after = json::find(_character, "tags");
+  const Json* after = _hot(HotMember::tags);
   if (held && after && after->is_array()) _held_tags.note_resized(after->get_ref<const Json::array_t&>());
   else _held_tags.forget();
 }
 
 bool GameState::has_tag(std::string_view tag_name) const {
-  const Json* tags = json::find(_character, "tags");
+  const Json* tags = _hot(HotMember::tags);
   if (!tags || !tags->is_array() || tags->empty()) return false;
+  const Json::array_t& list = tags->get_ref<const Json::array_t&>();
+  if (_held_tags.matches(list)) return _held_tags.names.contains(tag_name);
   return _held_tag_set().names.contains(tag_name);
 }
 
@@ -117,7 +120,7 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
   }
 
   {
-    const Json* before = json::find(_character, "tags");
+    const Json* before = _hot(HotMember::tags);
     const bool held = before && before->is_array() && _held_tags.matches(before->get_ref<const Json::array_t&>());
     Json& tags = json::ensure_array(_character, "tags");
     tags.push_back(tag);

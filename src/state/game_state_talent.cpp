@@ -8,18 +8,28 @@
 
 namespace xianlu {
 
-bool GameState::is_dao_initiated() const { return json::get_bool(_character, "dao_initiated"); }
+bool GameState::is_dao_initiated() const {
+  const Json* initiated = _hot(HotMember::dao_initiated);
+  return initiated && json::to_bool(*initiated, false);
+}
 
-std::string GameState::get_talent_id() const { return json::get_string(_character, "talent_id"); }
+std::string GameState::get_talent_id() const {
+  const Json* id = _hot(HotMember::talent_id);
+  return id ? json::to_string(*id) : std::string();
+}
 
-std::string GameState::get_talent_rank() const { return json::get_string(_character, "talent_rank", "white"); }
+std::string GameState::get_talent_rank() const {
+  const Json* rank = _hot(HotMember::talent_rank);
+  return rank ? json::to_string(*rank, "white") : std::string("white");
+}
 
 std::string GameState::get_table_rank() const { return TalentDefinitions::get_table_rank(get_talent_id()); }
 
 std::string GameState::get_talent_type() const { return json::get_string(_character, "talent_type"); }
 
 std::string GameState::get_origin_id() const {
-  return json::get_string(_character, "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH);
+  const Json* id = _hot(HotMember::origin_id);
+  return id ? json::to_string(*id, OriginDefinitions::ORIGIN_CLAN_BRANCH) : std::string(OriginDefinitions::ORIGIN_CLAN_BRANCH);
 }
 
 std::string GameState::get_origin_rarity() const {

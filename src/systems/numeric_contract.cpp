@@ -9,7 +9,6 @@ namespace {
 
 Json g_contract = Json::object();
 bool g_contract_loaded = false;
-std::uint64_t g_generation = 1;
 
 }  // namespace
 
@@ -72,9 +71,7 @@ std::string _contract_string(std::initializer_list<std::string_view> path, const
 void reset_for_tests() {
   g_contract = Json::object();
   g_contract_loaded = false;
-  ++g_generation;
+  ++detail::g_contract_generation;
 }
-
-std::uint64_t contract_generation() { return g_generation; }
 
 }  // namespace xianlu::NumericModel

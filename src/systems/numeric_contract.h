@@ -33,8 +33,13 @@ std::string _contract_string(std::initializer_list<std::string_view> path, const
 // Forgets the contract and every table merged from it, so the next lookup
 // reads the file again. For tests only.
 void reset_for_tests();
-// Bumped by each reset; merged tables rebuild when it changes.
-std::uint64_t contract_generation();
+namespace detail {
+inline std::uint64_t g_contract_generation = 1;
+}  // namespace detail
+
+// Bumped by each reset; merged tables rebuild when it changes. Read on every
+// cached look-up, so it is read in place.
+inline std::uint64_t contract_generation() { return detail::g_contract_generation; }
 
 // A record built from the contract alone, built again only after a reset:
 // getters the scheduler asks every card keep one.

@@ -27,10 +27,23 @@ constexpr std::array<std::string_view, 18> FACTOR_KEYS = {
     "shentong_bonus", "origin_bonus",   "possession_bonus", "origin_gate_bonus", "yize_bonus",
     "posture_delta",  "build_score",    "rate"};
 
-Json zero_factors() {
+// The factors as a record, in the order of FACTOR_KEYS.
+Json factors_record(const std::array<double, FACTOR_KEYS.size()>& values) {
   Json out = Json::object();
-  for (std::string_view key : FACTOR_KEYS) out[std::string(key)] = 0.0;
+  Json::object_t& members = out.get_ref<Json::object_t&>();
+  members.reserve(FACTOR_KEYS.size());
+  for (std::size_t i = 0; i < FACTOR_KEYS.size(); ++i) members.emplace(std::string(FACTOR_KEYS[i]), values[i]);
   return out;
+}
+
+Json zero_factors() { return factors_record({}); }
+
+const Json* find_option(std::string_view option_id) {
+  for (const Json& posture : json::array_ref(_merged_breakthrough(), "options")) {
+    const Json* id = json::find(posture, "id");
+    if (id && id->is_string() && id->get_ref<const std::string&>() == option_id) return &posture;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -46,11 +59,8 @@ Json get_breakthrough_options() {
 }
 
 Json get_breakthrough_option(std::string_view option_id) {
-  for (const Json& posture : json::array_ref(_merged_breakthrough(), "options")) {
-    const Json* id = json::find(posture, "id");
-    if (id && id->is_string() && id->get_ref<const std::string&>() == option_id) return posture;
-  }
-  return Json::object();
+  const Json* posture = find_option(option_id);
+  return posture ? *posture : Json::object();
 }
 
 // --- The rate ---
@@ -60,8 +70,9 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
                                                       std::string_view target, double assist_bonus,
                                                       double injury_penalty, double pity_bonus,
                                                       double pending_bonus) {
-  const Json posture = get_breakthrough_option(option_id);
-  if (posture.empty()) return zero_factors();
+  const Json* found = find_option(option_id);
+  if (!found || found->empty()) return zero_factors();
+  const Json& posture = *found;
   const Json& table = _merged_breakthrough();
   const BreakthroughRunView* view = g_breakthrough_view;
 
@@ -82,9 +93,9 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
 
   // A held skill always brings its passive record, even at 0.0; the rarity
   // rule only stands in when no skill is held.
-  const Json passive = active_skill_passive();
-  const double skill = json::has(passive, "breakthrough_bonus") ? json::get_real(passive, "breakthrough_bonus")
-                                                                 : get_skill_rarity_rate_bonus_for(skill_rarity);
+  const SkillPassiveSum passive = active_skill_passive_sum();
+  const double skill =
+      passive.has_breakthrough_bonus ? passive.breakthrough_bonus : get_skill_rarity_rate_bonus_for(skill_rarity);
 
   const double demon =
       static_cast<double>(std::max<std::int64_t>(0, inner_demon)) * get_inner_demon_rate_penalty(target);
@@ -107,24 +118,9 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
   const double build_score = std::max(total - posture_delta, BREAKTHROUGH_RATE_FLOOR);
   const double rate = std::max(total + pity_bonus + pending_bonus + origin_gate + yize, BREAKTHROUGH_RATE_FLOOR);
 
-  return Json{{"base_rate", base_rate},
-              {"talent_bonus", talent},
-              {"skill_bonus", skill},
-              {"assist_bonus", assist_bonus},
-              {"ming_bonus", ming},
-              {"demon_penalty", demon},
-              {"injury_penalty", injury},
-              {"pity_bonus", pity_bonus},
-              {"pending_bonus", pending_bonus},
-              {"talisman_bonus", talisman},
-              {"shentong_bonus", shentong},
-              {"origin_bonus", origin},
-              {"possession_bonus", possession},
-              {"origin_gate_bonus", origin_gate},
-              {"yize_bonus", yize},
-              {"posture_delta", posture_delta},
-              {"build_score", build_score},
-              {"rate", rate}};
+  return factors_record({base_rate, talent, skill, assist_bonus, ming, demon, injury, pity_bonus, pending_bonus,
+                         talisman, shentong, origin, possession, origin_gate, yize, posture_delta, build_score,
+                         rate});
 }
 
 double get_breakthrough_success_rate(std::string_view option_id, std::string_view talent_rank,

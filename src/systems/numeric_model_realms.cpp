@@ -25,9 +25,9 @@ std::string row_text(std::int64_t realm_index, std::string_view key, const std::
   return row ? json::get_string(*row, key, def) : def;
 }
 
-Json record_at(std::string_view key) {
+const Json& record_at(std::string_view key) {
   const Json* v = _contract_find({key});
-  return (v && v->is_object()) ? *v : Json::object();
+  return (v && v->is_object()) ? *v : json::empty_object();
 }
 
 // The first two entries of a contract list of at least two, else the default.
@@ -46,6 +46,16 @@ Json active_skill_passive() {
   if (!g_skill_passive_view) return Json::object();
   Json passive = g_skill_passive_view->get_active_skill_passive();
   return passive.is_object() ? passive : Json::object();
+}
+
+SkillPassiveSum SkillPassiveSum::of(const Json& passive) {
+  if (!passive.is_object()) return {};
+  return {json::get_real(passive, "cultivation_mult", 0.0), json::get_real(passive, "breakthrough_bonus", 0.0),
+          json::get_real(passive, "cultivation_scale", 1.0), json::has(passive, "breakthrough_bonus")};
+}
+
+SkillPassiveSum active_skill_passive_sum() {
+  return g_skill_passive_view ? g_skill_passive_view->get_active_skill_passive_sum() : SkillPassiveSum{};
 }
 
 // --- Realm ladder and years ---
@@ -108,9 +118,9 @@ std::int64_t cultivation_per_year(std::int64_t realm_index, std::string_view tal
   const std::int64_t base = get_cultivation_per_year_base(realm_index);
   if (base <= 0) return 0;
   const double talent = get_talent_cultivation_bonus(talent_rank);
-  const Json passive = active_skill_passive();
-  const double stage_sum = json::get_real(passive, "cultivation_mult", 0.0);
-  const double scale = json::get_real(passive, "cultivation_scale", 1.0);
+  const SkillPassiveSum passive = active_skill_passive_sum();
+  const double stage_sum = passive.cultivation_mult;
+  const double scale = passive.cultivation_scale;
   const double n = static_cast<double>(base) * (1.0 + talent) * (1.0 + stage_sum) * scale;
   return std::max<std::int64_t>(1, round_half_away(n));
 }
@@ -127,7 +137,7 @@ std::int64_t roll_cultivation_gain(std::int64_t realm_index, std::string_view ta
 double get_rarity_cultivation_bonus_for(std::string_view /*rarity*/) { return 0.0; }
 
 double get_skill_rarity_cultivation_bonus(std::string_view /*rarity*/) {
-  return json::get_real(active_skill_passive(), "cultivation_mult", 0.0);
+  return active_skill_passive_sum().cultivation_mult;
 }
 
 // --- Skills ---
@@ -176,13 +186,13 @@ std::string get_rarity_stage_cap(std::string_view rarity) {
 
 // --- Breakthrough-bonus parameters ---
 
-Json get_talisman_rate_params() { return record_at("possession_talisman_rate_bonus"); }
-Json get_shentong_rate_params() { return record_at("shentong_rate_bonus"); }
-Json get_ming_rate_params() { return record_at("ming_rate_bonus"); }
-Json get_talisman_quality_curve() { return record_at("talisman_quality_curve"); }
+const Json& get_talisman_rate_params() { return record_at("possession_talisman_rate_bonus"); }
+const Json& get_shentong_rate_params() { return record_at("shentong_rate_bonus"); }
+const Json& get_ming_rate_params() { return record_at("ming_rate_bonus"); }
+const Json& get_talisman_quality_curve() { return record_at("talisman_quality_curve"); }
 
 std::string format_talisman_bonus_line(std::string_view rarity) {
-  const Json params = get_talisman_rate_params();
+  const Json& params = get_talisman_rate_params();
   const Json& table = json::object_ref(params, "bonus_by_rarity");
   if (table.empty()) return "";
   const std::int64_t per = round_half_away(json::get_real(table, rarity, 0.0) * 100.0);

@@ -15,12 +15,26 @@ namespace xianlu::NumericModel {
 
 // What the yearly-gain formula reads of the life in progress, through the view
 // registered below; with none registered no life is active and no skill counts.
+// The summary's numbers as the formulas read them: a missing member reads as
+// its default, and `has_breakthrough_bonus` says whether the record held one.
+struct SkillPassiveSum {
+  double cultivation_mult = 0.0;
+  double breakthrough_bonus = 0.0;
+  double cultivation_scale = 1.0;
+  bool has_breakthrough_bonus = false;
+  static SkillPassiveSum of(const Json& passive);
+};
+
 class SkillPassiveView {
  public:
   virtual ~SkillPassiveView() = default;
   // The SkillPassiveSummary of the three highest skills (`cultivation_mult`,
   // `breakthrough_bonus`, `cultivation_scale`); empty when no skill is held.
   virtual Json get_active_skill_passive() const = 0;
+  // The same summary as numbers; a view may answer it without the record.
+  virtual SkillPassiveSum get_active_skill_passive_sum() const {
+    return SkillPassiveSum::of(get_active_skill_passive());
+  }
 };
 
 // Registers the live run (null: no life active). The view must outlive its
@@ -30,6 +44,8 @@ void set_skill_passive_view(const SkillPassiveView* view);
 const SkillPassiveView* skill_passive_view();
 // The live skill passive, or an empty record when no life is active.
 Json active_skill_passive();
+// The live skill passive as numbers (the defaults when no life is active).
+SkillPassiveSum active_skill_passive_sum();
 
 using WholeRange = std::pair<std::int64_t, std::int64_t>;  // (min, max), inclusive
 
@@ -106,15 +122,16 @@ double get_skill_trio_side_weight();
 std::string get_rarity_stage_cap(std::string_view rarity);
 
 // --- Breakthrough-bonus parameters (no built-in values: empty records) ---
+// The contract's own records, read in place (valid until the contract is loaded again).
 
 // Talisman breakthrough bonus (`bonus_by_rarity`, `cap`, `targets`).
-Json get_talisman_rate_params();
+const Json& get_talisman_rate_params();
 // Divine-ability tag bonus.
-Json get_shentong_rate_params();
+const Json& get_shentong_rate_params();
 // Fate-tag bonus.
-Json get_ming_rate_params();
+const Json& get_ming_rate_params();
 // Talisman combat multiplier by rarity.
-Json get_talisman_quality_curve();
+const Json& get_talisman_quality_curve();
 // The talisman bonus line of tooltips; "" without talisman parameters.
 std::string format_talisman_bonus_line(std::string_view rarity);
 
