@@ -97,7 +97,7 @@ TEST_F(ContentSpiritTransformation, WindowIdsAreFoundNeverDrawnAndEndWithinFourC
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 4);
     // The farewells are lines, not single cards.
-    if (f.lane_pool == std::string_view("st_farewell")) EXPECT_GE(n, 2);
+    if (f.lane_pool == std::string_view("st_farewell")) { EXPECT_GE(n, 2); }
   }
   // The synthetic cards are built by the scheduler and stand in no list.
   for (const char* id : {EventScheduler::ST_DAOZE_EVENT_ID, EventScheduler::TRIBULATION_ROLL_EVENT_ID})

@@ -402,7 +402,7 @@ TEST(DaoMarkConditions, LedgersFlagsPossessionsAndAbilities) {
   EXPECT_FALSE(met("sword_orange_blade", with_possession(base, blades.front(), "skills", "orange")));
   EXPECT_TRUE(met("mutant_element_skill", with_possession(base, ice, "skills", "purple")));
   EXPECT_FALSE(met("mutant_element_skill", with_possession(base, ice, "skills", "blue")));
-  if (!fire.empty()) EXPECT_FALSE(met("mutant_element_skill", with_possession(base, fire, "skills", "red")));
+  if (!fire.empty()) { EXPECT_FALSE(met("mutant_element_skill", with_possession(base, fire, "skills", "red"))); }
 
   Json hanmen = mark_life("hanmen", 1, {});
   hanmen["resolve_ledger"] = Json{{"resolve", 5}};

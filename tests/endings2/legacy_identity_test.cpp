@@ -204,7 +204,7 @@ TEST(IdentityEnding, RegistryShape) {
   EXPECT_EQ(reg[7]["texts"].size(), 5u);
   for (const Json& e : reg) {
     EXPECT_FALSE(json::get_string(e, "text").empty());
-    if (const Json* t = json::non_empty_array(e, "texts")) EXPECT_EQ((*t)[0], e["text"]);
+    if (const Json* t = json::non_empty_array(e, "texts")) { EXPECT_EQ((*t)[0], e["text"]); }
   }
 }
 

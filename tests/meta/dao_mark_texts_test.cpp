@@ -104,8 +104,9 @@ TEST(DaoMarkTexts, AnchoredHintsNameTheirCount) {
     bool names_count = text::contains(hint, std::to_string(min)) ||
                        text::contains(hint, RarityTable::age_to_chinese(min));
     EXPECT_TRUE(names_count) << id << ": " << hint;
-    if (json::get_string(*anchor, "scope") == "profile")
+    if (json::get_string(*anchor, "scope") == "profile") {
       EXPECT_TRUE(text::contains(hint, "历世")) << id << " counts across lives: " << hint;
+    }
   }
   EXPECT_EQ(anchored, 8);
 }

@@ -44,7 +44,7 @@ TEST(SetupDice, ARollStaysWithinTheSandAndTheUnlocks) {
       EXPECT_TRUE(MPD::is_content_progress_unlocked("talent", character["talent_id"].get<std::string>(), c.progress));
       const Json& relics = character["prelude_relic_ids"];
       ASSERT_EQ(relics.size(), slots);
-      if (slots == 2 && relics[0] != "none") EXPECT_NE(relics[0], relics[1]) << "one possession in two slots";
+      if (slots == 2 && relics[0] != "none") { EXPECT_NE(relics[0], relics[1]) << "one possession in two slots"; }
       for (const Json& id : relics) EXPECT_TRUE(MPD::is_content_progress_unlocked("possession", id.get<std::string>(), c.progress));
       // A roll never plans to spend the whole balance, and charges only what costs.
       EXPECT_EQ(roll.pending_total, priced(roll.charges));

@@ -59,7 +59,7 @@ TEST(ChoiceShuffle, FollowsTheWorkedExample) {
     const std::int64_t moved = choice_shuffle::shuffle("abc", choices, 1);
     EXPECT_EQ(choices, c.order) << c.n;
     for (int k = 0; k < c.n; ++k)
-      if (choices[k] == 1) EXPECT_EQ(moved, k) << c.n;
+      if (choices[k] == 1) { EXPECT_EQ(moved, k) << c.n; }
   }
 }
 

@@ -233,7 +233,7 @@ TEST(SchedulerPoolDraw, TheFilterKeepsWholeAListItKept) {
         const EventList kept =
             life.pools.unplayed_events(life.pools.pool(prefix + suffix), life.events.played_ids, "clan_branch", tier,
                                        c.joined);
-        if (std::string_view(suffix) == "_regular") EXPECT_FALSE(kept.empty());
+        if (std::string_view(suffix) == "_regular") { EXPECT_FALSE(kept.empty()); }
         EXPECT_EQ(life.pools.unplayed_events(kept, life.events.played_ids, "clan_branch", tier, c.joined), kept)
             << suffix << " with the tier \"" << tier << "\"";
       }

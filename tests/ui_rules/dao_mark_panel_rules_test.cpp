@@ -112,8 +112,9 @@ TEST(DaoMarkPanelRules, JustReachedMarksArePinnedUntilClose) {
   const Panel::RowCounts counts = panel.count_rows(rows);
   EXPECT_EQ(counts.just_reached, 2);
   EXPECT_TRUE(panel._row_options(rows[0]).just_reached);
-  if (counts.failed == 0 && counts.lapsed == 0)
+  if (counts.failed == 0 && counts.lapsed == 0) {
     EXPECT_EQ(panel._tab_hint(counts), tfmt("此生可达·本局已现者｜未点亮 %d 枚（新开 2 已置顶）", counts.shown));
+  }
 
   panel.close();
   const Json again = panel._filtered_nodes();

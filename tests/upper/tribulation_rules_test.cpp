@@ -260,8 +260,9 @@ TEST(TribulationEnding, EveryTemplateHasItsSlotsInOrder) {
         const auto second = s.find("%s", first + 2);
         EXPECT_EQ(s.substr(second, 5), "%s岁") << s;
       }
-      if (slots == 4 || (slots == 3 && !age && type != "legacy_chosen"))
+      if (slots == 4 || (slots == 3 && !age && type != "legacy_chosen")) {
         EXPECT_TRUE(text::ends_with(s, "%s%s")) << s;  // reason right before review
+      }
     }
   };
   std::size_t total = 0;
