@@ -299,7 +299,7 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   entry["choice"] = std::move(choice);
   entry["result"] = _milestone_result_text(card, outcome, state, scheduler);
   entry["card_owned"] = true;
-  _game.add_history_entry(entry);
+  _game.add_history_entry(std::move(entry));
 }
 
 std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
@@ -358,7 +358,7 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
   entry["result"] = _condense_narrative(json::get_text(outcome, "result_text"));
   entry["weight"] = _regular_entry_weight(outcome);
   entry["card_owned"] = true;
-  _game.add_history_entry(entry);
+  _game.add_history_entry(std::move(entry));
 }
 
 std::int64_t EventSettlement::_regular_entry_weight(const Json& outcome) {
