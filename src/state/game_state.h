@@ -126,7 +126,7 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
 
   // --- history, choice log and dao title
   // Appends a copy of the entry and counts it; works after the life ended too.
-  void add_history_entry(const Json& entry);
+  void add_history_entry(Json entry);
   Json get_history_snapshot() const;
   // The history counter: entries added in this life.
   std::int64_t get_event_count() const { return _event_count; }

@@ -23,10 +23,11 @@ constexpr std::array<std::string_view, 3> XUANMING_LADDER = {"道人", "道君",
 
 // --- history
 
-void GameState::add_history_entry(const Json& entry) {
+void GameState::add_history_entry(Json entry) {
   if (!_character.is_object()) _character = Json::object();
-  if (!_character.contains("history") || !_character["history"].is_array()) _character["history"] = Json::array();
-  _character["history"].push_back(entry);
+  Json& history = _character["history"];
+  if (!history.is_array()) history = Json::array();
+  history.push_back(std::move(entry));
   ++_event_count;
 }
 

@@ -132,16 +132,18 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   };
 
   // 4. Room for every key the builders and the rows after them set, so the record never regrows.
+  // Each key is new to the card: placed directly, without a null first.
   Json card = Json::object();
-  card.get_ref<Json::object_t&>().reserve(16);
-  card["id"] = json::get_string(shown, "id");
-  card["event_mode"] = std::string(mode);
-  card["silent"] = mode == "silent";
-  card["description_template"] = resolve(text_ref(shown, "text"));
-  card["show_result_chips"] = show_result_chips;
-  card["_v19_kind"] = mode_of(shown);
-  card["stage"] = json::get_string(shown, "stage");
-  if (json::has(shown, "title")) card["title"] = resolve(text_ref(shown, "title"));
+  Json::object_t& members = card.get_ref<Json::object_t&>();
+  members.reserve(16);
+  members.emplace("id", json::get_string(shown, "id"));
+  members.emplace("event_mode", std::string(mode));
+  members.emplace("silent", mode == "silent");
+  members.emplace("description_template", resolve(text_ref(shown, "text")));
+  members.emplace("show_result_chips", show_result_chips);
+  members.emplace("_v19_kind", mode_of(shown));
+  members.emplace("stage", json::get_string(shown, "stage"));
+  if (json::has(shown, "title")) members.emplace("title", resolve(text_ref(shown, "title")));
 
   if (mode == "choice") {
     // 5. The options as the settlement will see them.
@@ -153,7 +155,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
       if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(text_ref(copy, "text"));
       choices.push_back(std::move(copy));
     }
-    card["choices"] = std::move(choices);
+    members.emplace("choices", std::move(choices));
   } else {
     // 6. A silent card: its years are fixed now or drawn when the screen asks.
     std::string button;
@@ -164,17 +166,19 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
       pending_rolled_years = 0;
       button = "度过 … 年";
     }
-    card["continue_button_text"] = button;
+    members.emplace("continue_button_text", button);
     Json only = Json::object();
-    only["text"] = button;
-    card["choices"] = Json::array();
-    card["choices"].push_back(std::move(only));
-    card["preview_chips"] = build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown));
+    only.get_ref<Json::object_t&>().emplace("text", std::move(button));
+    Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
+    choices.push_back(std::move(only));
+    members.emplace("preview_chips",
+                    build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown)));
   }
   // 7. Set key by key: a braced record would copy the card it is handed.
   Json answer = Json::object();
-  answer["status"] = "event_ready";
-  answer["event"] = std::move(card);
+  Json::object_t& outer = answer.get_ref<Json::object_t&>();
+  outer.emplace("status", "event_ready");
+  outer.emplace("event", std::move(card));
   return answer;
 }
 

@@ -288,18 +288,19 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   Json entry = Json::object();
+  Json::object_t& members = entry.get_ref<Json::object_t&>();
   // Nine keys in all, both kinds of entry: the record is sized once.
-  entry.get_ref<Json::object_t&>().reserve(9);
-  entry["age"] = _game.get_age();
-  entry["content"] = std::move(content);
-  entry["chips"] = std::move(chips);
-  entry["hide_year"] = false;
-  entry["milestone"] = std::move(category);
-  entry["title"] = _resolve_identity(title, state, scheduler);
-  entry["choice"] = std::move(choice);
-  entry["result"] = _milestone_result_text(card, outcome, state, scheduler);
-  entry["card_owned"] = true;
-  _game.add_history_entry(entry);
+  members.reserve(9);
+  members.emplace("age", _game.get_age());
+  members.emplace("content", std::move(content));
+  members.emplace("chips", std::move(chips));
+  members.emplace("hide_year", false);
+  members.emplace("milestone", std::move(category));
+  members.emplace("title", _resolve_identity(title, state, scheduler));
+  members.emplace("choice", std::move(choice));
+  members.emplace("result", _milestone_result_text(card, outcome, state, scheduler));
+  members.emplace("card_owned", true);
+  _game.add_history_entry(std::move(entry));
 }
 
 std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
@@ -347,18 +348,19 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
   }
 
   Json entry = Json::object();
+  Json::object_t& members = entry.get_ref<Json::object_t&>();
   // Nine keys in all, both kinds of entry: the record is sized once.
-  entry.get_ref<Json::object_t&>().reserve(9);
-  entry["age"] = _game.get_age();
-  entry["content"] = std::move(content);
-  entry["chips"] = std::move(chips);
-  entry["hide_year"] = false;
-  entry["title"] = _resolve_identity(title, state, scheduler);
-  entry["choice"] = _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler);
-  entry["result"] = _condense_narrative(json::get_text(outcome, "result_text"));
-  entry["weight"] = _regular_entry_weight(outcome);
-  entry["card_owned"] = true;
-  _game.add_history_entry(entry);
+  members.reserve(9);
+  members.emplace("age", _game.get_age());
+  members.emplace("content", std::move(content));
+  members.emplace("chips", std::move(chips));
+  members.emplace("hide_year", false);
+  members.emplace("title", _resolve_identity(title, state, scheduler));
+  members.emplace("choice", _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler));
+  members.emplace("result", _condense_narrative(json::get_text(outcome, "result_text")));
+  members.emplace("weight", _regular_entry_weight(outcome));
+  members.emplace("card_owned", true);
+  _game.add_history_entry(std::move(entry));
 }
 
 std::int64_t EventSettlement::_regular_entry_weight(const Json& outcome) {
