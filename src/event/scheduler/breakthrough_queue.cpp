@@ -166,7 +166,7 @@ Json EventScheduler::_present_armed_ceremony(EventState& state, EventPool& pools
     if (!record) continue;
     const std::string id = json::get_string(*record, "chain_event_id");
     if (id.empty() || id.rfind("v19_", 0) == 0) continue;
-    const Json event = find_realm_event_by_id(pools, realm, id);
+    const Json& event = or_empty(realm_event(pools, realm, id));
     if (event.empty() || !is_assist_lane(json::get_string(event, "lane"))) continue;
     if (realm == 1) return _present_qi_chain_event(state, pools);
     return _present_realm_ceremony_slot(state, pools, realm);

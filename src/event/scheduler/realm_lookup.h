@@ -12,16 +12,24 @@
 
 namespace xianlu {
 
+// The event of realm 1 to 5 with this id, read in place, or null.
+inline const Json* realm_event(const EventPool& pools, int realm, std::string_view id) {
+  switch (realm) {
+    case 1: return pools.qi_event(id);
+    case 2: return pools.fd_event(id);
+    case 3: return pools.gc_event(id);
+    case 4: return pools.ys_event(id);
+    case 5: return pools.st_event(id);
+    default: return nullptr;
+  }
+}
+
+// A looked-up record, or the shared empty one: read without a copy.
+inline const Json& or_empty(const Json* record) { return record ? *record : json::empty_object(); }
+
 // The event of realm 1 to 5 with this id, or an empty record.
 inline Json find_realm_event_by_id(const EventPool& pools, int realm, std::string_view id) {
-  switch (realm) {
-    case 1: return pools.find_qi_event_by_id(id);
-    case 2: return pools.find_fd_event_by_id(id);
-    case 3: return pools.find_gc_event_by_id(id);
-    case 4: return pools.find_ys_event_by_id(id);
-    case 5: return pools.find_st_event_by_id(id);
-    default: return Json::object();
-  }
+  return or_empty(realm_event(pools, realm, id));
 }
 
 inline bool is_assist_lane(std::string_view lane) { return text::ends_with(lane, "_assist"); }

@@ -10,6 +10,7 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -121,7 +122,8 @@ Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools
   const std::string id = json::get_string(st, "chain_event_id");
   if (id == ST_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "st");
   if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
-  const Json event = id == ST_DAOZE_EVENT_ID ? _build_daoze_event(state) : pools.find_st_event_by_id(id);
+  Json daoze;
+  const Json& event = id == ST_DAOZE_EVENT_ID ? (daoze = _build_daoze_event(state)) : or_empty(pools.st_event(id));
   // A vanished card, a choice with nothing to choose or failed tag gates free the
   // slot; a dropped window line stays spent.
   const bool no_option =
