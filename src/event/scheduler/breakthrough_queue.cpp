@@ -157,7 +157,7 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   if (record) (*record)["last_breakthrough_realm_turn"] = state.realm_turn_count;
   card["show_result_chips"] = true;
   card["_v19_kind"] = "breakthrough";
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_present_armed_ceremony(EventState& state, EventPool& pools) {
@@ -189,7 +189,7 @@ Json EventScheduler::_present_assist_ceremony(const Json& event, std::string_vie
                    {"preview_chips", build_preview_chips(json::array_ref(shown, "effects"),
                                                          combat_scale_for_event(shown))}};
   if (json::has(shown, "title")) card["title"] = json::get_string(shown, "title");
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_present_breakthrough_roll_event(EventState& state) {
@@ -208,7 +208,7 @@ Json EventScheduler::_present_breakthrough_roll_event(EventState& state) {
                    {"show_result_chips", true},
                    {"_v19_kind", "breakthrough_roll"},
                    {"choices", Json::array()}};
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 }  // namespace xianlu

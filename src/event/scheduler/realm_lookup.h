@@ -1,6 +1,6 @@
 #pragma once
 // Lookups the scheduler's card sources share: one realm's event by id,
-// whether a lane holds a gate's assist ceremonies, and a milestone's key.
+// whether a lane holds a gate's assist ceremonies, a milestone's key and a card's answer.
 
 #include <charconv>
 #include <string>
@@ -30,6 +30,14 @@ inline const Json& or_empty(const Json* record) { return record ? *record : json
 // The event of realm 1 to 5 with this id, or an empty record.
 inline Json find_realm_event_by_id(const EventPool& pools, int realm, std::string_view id) {
   return or_empty(realm_event(pools, realm, id));
+}
+
+// A card's "event_ready" answer, set key by key: a braced record would copy the card.
+inline Json event_ready_answer(Json&& card) {
+  Json answer = Json::object();
+  answer["status"] = "event_ready";
+  answer["event"] = std::move(card);
+  return answer;
 }
 
 inline bool is_assist_lane(std::string_view lane) { return text::ends_with(lane, "_assist"); }

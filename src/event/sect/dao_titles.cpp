@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -227,7 +228,7 @@ Json EventScheduler::_present_dao_title_upgrade(EventState& state, std::string_v
             {"continue_button_text", DAO_TITLE_UPGRADE_BUTTON},
             {"choices", Json::array({Json{{"text", DAO_TITLE_UPGRADE_BUTTON}}})},
             {"preview_chips", dao_title_upgrade_chips(up)}};
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_roll_demon_title_choices() const {
