@@ -63,16 +63,18 @@ Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools) {
   const std::string id = json::get_string(state.qi_state, "chain_event_id");
-  Json event = or_empty(pools.qi_event(id));
+  const Json* found = pools.qi_event(id);
   // 1. A sentinel or a vanished card frees the slot and the request starts over.
-  if (event.empty()) {
+  if (!found || found->empty()) {
     state.qi_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  const std::string lane = json::get_string(event, "lane");
-  // 2. The three-sect names come with the sect trio.
-  if (lane == "sect_open" || lane == "sect") event = _inject_sect_names(event, state.qi_state);
-  if (lane == "sect_trio") event = _inject_sect_trio_names(event, state.qi_state);
+  const std::string_view lane = json::get_text(*found, "lane");
+  // 2. The three-sect names come with the sect trio; any other card is read in place.
+  Json named;
+  if (lane == "sect_open" || lane == "sect") named = _inject_sect_names(*found, state.qi_state);
+  if (lane == "sect_trio") named = _inject_sect_trio_names(*found, state.qi_state);
+  const Json& event = named.is_null() ? *found : named;
   // 3. The slot stays for the settlement.
   if (lane == "found_assist") return _present_assist_ceremony(event, "qi_chain");
   // 4.

@@ -112,9 +112,14 @@ void EventScheduler::_check_st_window_lines(EventState& state, EventPool& pools)
 
 bool EventScheduler::_st_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
   (void)pools;
-  const std::vector<std::string> tags = _game.get_tags();
-  return EventPool::matches_requires_tags(event, tags) && EventPool::matches_any_tags(event, tags) &&
-         EventPool::matches_exclude_tags(event, tags);
+  // Asked of the held tags in place: the tag list is not copied.
+  const auto held = [this](const Json& t) { return t.is_string() && _game.has_tag(t.get_ref<const std::string&>()); };
+  const Json* required = json::non_empty_array(event, "requires_tags");
+  const Json* any = json::non_empty_array(event, "any_tags");
+  const Json* excluded = json::non_empty_array(event, "exclude_tags");
+  return (!required || std::all_of(required->begin(), required->end(), held)) &&
+         (!any || std::any_of(any->begin(), any->end(), held)) &&
+         (!excluded || std::none_of(excluded->begin(), excluded->end(), held));
 }
 
 Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools) {
