@@ -149,7 +149,7 @@ Json EventScheduler::_maybe_present_demon_warning(EventState& state) {
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   current_kind = "silent";
-  return demon_lure_card(_build_presentation(event, "silent", true, state), "demon_warning");
+  return demon_lure_card(_build_presentation(std::move(event), "silent", true, state), "demon_warning");
 }
 
 // --- death card
@@ -172,7 +172,7 @@ Json EventScheduler::_maybe_present_demon_death_card(EventState& state) {
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   current_kind = "silent";
-  Json result = _build_presentation(event, "silent", true, state);
+  Json result = _build_presentation(std::move(event), "silent", true, state);
   Json& card = result["event"];
   card["_v19_kind"] = "demon_death_card";
   card["_v19_epilogue_group"] = std::string(EPILOGUE_REALM_KEYS[static_cast<std::size_t>(realm)]);

@@ -154,10 +154,10 @@ Json EventScheduler::_present_daoist_intercept(EventState& state) {
     options.push_back(daoist_intercept_choice("burn_incense", "烧一炷香，求一次转机", "一炷香点起，青烟直上，你再试一回。"));
   options.push_back(daoist_intercept_choice("accept_defeat", "认了这一败", "你松开了手。败了便是败了。"));
 
-  const Json event = Json{{"id", DAOIST_INTERCEPT_EVENT_ID}, {"mode", "choice"},       {"title", DAOIST_INTERCEPT_TITLE},
-                          {"advance_override", 0},           {"text", DAOIST_INTERCEPT_TEXT}, {"choices", options}};
+  Json event = Json{{"id", DAOIST_INTERCEPT_EVENT_ID}, {"mode", "choice"},       {"title", DAOIST_INTERCEPT_TITLE},
+                    {"advance_override", 0},           {"text", DAOIST_INTERCEPT_TEXT}, {"choices", options}};
   current_kind = "choice";
-  Json answer = _build_presentation(event, "choice", true, state);
+  Json answer = _build_presentation(std::move(event), "choice", true, state);
   answer["event"]["_v19_kind"] = "incense";
   return answer;
 }

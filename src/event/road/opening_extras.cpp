@@ -151,7 +151,7 @@ Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
                                                   {"result_text", first ? EGG_OFFER_RESULT_KEEP_FULL
                                                                         : EGG_OFFER_RESULT_KEEP_REPEAT}}})}};
   current_kind = "egg_offer";
-  Json result = _build_presentation(event, "choice", true, state);
+  Json result = _build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = "egg_offer";
   return result;
 }

@@ -312,8 +312,8 @@ Json EventScheduler::_build_demon_title_event(const EventState& state) const {
 }
 
 Json EventScheduler::_present_demon_title_card(EventState& state) {
-  const Json event = _build_demon_title_event(state);
-  Json result = _build_presentation(event, "choice", true, state);
+  Json event = _build_demon_title_event(state);
+  Json result = _build_presentation(std::move(event), "choice", true, state);
   current_kind = "st_chain";
   result["event"]["_v19_kind"] = "st_chain";
   return result;

@@ -321,7 +321,7 @@ Json EventScheduler::_inj_gc_sect_poach_pending(EventState& state, EventPool& po
   Json& gc = state.gc_state;
   if (json::get_int(gc, "poach_pending") <= 0) return Json::object();
   gc["poach_pending"] = 0;
-  Json event = pools.find_gc_event_by_id(GC_SECT_POACH_OPEN_ID);
+  const Json& event = or_empty(pools.gc_event(GC_SECT_POACH_OPEN_ID));
   if (event.empty() || state.played_ids.has(GC_SECT_POACH_OPEN_ID)) return Json::object();
   state.played_ids.add(GC_SECT_POACH_OPEN_ID);
   const std::string mode = json::get_string(event, "mode", "choice");
