@@ -618,10 +618,9 @@ class EventScheduler : public EventSchedulerTables {
   Json _present_herb_event(const Json& event, EventState& state, std::string_view mech_kind = "herb");
   // The base event and its skins "%s.v2" .. "%s.v6", up to the first missing one.
   static Json _beat_family_candidates(std::string_view base_id, const BeatFinder& finder);
-  // One fresh member of the family avoiding the skin shown last, or {}.
+  // One fresh member of the family avoiding the skin shown last: a copy or {}, or in place or null.
   Json _pick_beat_variant(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
                           bool allow_partial_replay = false);
-  // The same member read in place in the pool, or null.
   const Json* _pick_beat(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
                          bool allow_partial_replay = false);
   void _record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one);
