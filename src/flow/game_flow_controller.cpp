@@ -36,7 +36,10 @@ Json GameFlowController::_answer(Json result) {
 
 Json GameFlowController::_ended() {
   state = GAME_ENDED;
-  return _answer(Json{{"status", "game_ended"}, {"event", Json::object()}});
+  Json answer = Json::object();
+  answer["status"] = "game_ended";
+  answer["event"] = Json::object();
+  return _answer(std::move(answer));
 }
 
 Json GameFlowController::advance_event_result() {
@@ -72,8 +75,12 @@ Json GameFlowController::advance_event_result() {
 
   _game.note_event_presented();
   state = SHOWING_EVENT;
-  const Json* event = json::find(next, "event");
-  return _answer(Json{{"status", "event_ready"}, {"event", event && event->is_object() ? *event : Json::object()}});
+  // Set key by key and the card moved over: a braced record would copy it.
+  Json answer = Json::object();
+  answer["status"] = "event_ready";
+  const auto event = next.find("event");
+  answer["event"] = event != next.end() && event->is_object() ? std::move(*event) : Json::object();
+  return _answer(std::move(answer));
 }
 
 Json GameFlowController::select_choice(std::int64_t choice_index) {
@@ -82,10 +89,17 @@ Json GameFlowController::select_choice(std::int64_t choice_index) {
   if (!outcome.is_object() || outcome.empty()) return Json::object();
   if (!_game.is_game_active()) {
     state = GAME_ENDED;
-    return Json{{"result", std::move(outcome)}, {"ending", _game.get_last_ending()}, {"state", GAME_ENDED}};
+    Json answer = Json::object();
+    answer["result"] = std::move(outcome);
+    answer["ending"] = _game.get_last_ending();
+    answer["state"] = GAME_ENDED;
+    return answer;
   }
   state = SHOWING_RESULT;
-  return Json{{"result", std::move(outcome)}, {"state", SHOWING_RESULT}};
+  Json answer = Json::object();
+  answer["result"] = std::move(outcome);
+  answer["state"] = SHOWING_RESULT;
+  return answer;
 }
 
 std::int64_t GameFlowController::roll_silent_year() { return _runtime.roll_silent_year(); }

@@ -44,7 +44,7 @@ class ContentOriginBeats : public ::testing::Test {
   // Checks one fixed id against its finder and the regular pools.
   static void check_fixed(const std::string& id, const Finder& finder, const std::set<std::string>& regular,
                           Faults& out) {
-    if (finder(id).empty()) out.add("code", id, "its finder does not find it");
+    if (!finder(id)) out.add("code", id, "its finder does not find it");
     if (regular.count(id)) out.add("code", id, "stands in a regular pool, so any draw may show it");
   }
 };

@@ -14,6 +14,7 @@
 #include "core/format.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "event/settlement/event_settlement.h"
 #include "support/test_env.h"
 
@@ -85,7 +86,8 @@ TEST_F(ContentOriginLedgerBeats, EveryNamedCardIsFoundByItsFinderAndNeverDrawnAs
     if (found.empty()) faults.add("finder " + finder, id, "not found");
     else if (regular.count(id)) faults.add("regular pool", id, "is drawn without being named");
   };
-  for (const auto& [id, finder] : fixed_cards()) check(id, S::beat_finder(pool(), finder)(id), finder);
+  for (const auto& [id, finder] : fixed_cards())
+    check(id, or_empty(S::beat_finder(pool(), finder)(id)), finder);
   for (const Family& f : realm_families()) {
     const Json family = S::_beat_family_candidates(f.base, S::beat_finder(pool(), f.finder));
     if (static_cast<int>(family.size()) < f.skins)

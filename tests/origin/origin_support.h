@@ -2,6 +2,7 @@
 // A started life on the real services (so cross-life counters reach the
 // profile), with its event state, the shipped pools and a scheduler.
 
+#include <memory>
 #include <map>
 #include <string>
 
@@ -39,11 +40,13 @@ struct OriginLife {
 };
 
 // A finder over a fixed set of ids: each found id answers {id}.
-inline EventScheduler::BeatFinder ids_finder(std::vector<std::string> ids) {
-  return [ids = std::move(ids)](std::string_view id) {
-    for (const std::string& known : ids)
-      if (known == id) return Json{{"id", known}, {"text", "……"}};
-    return Json::object();
+inline EventScheduler::BeatFinder ids_finder(const std::vector<std::string>& ids) {
+  auto records = std::make_shared<std::vector<Json>>();
+  for (const std::string& known : ids) records->push_back(Json{{"id", known}, {"text", "……"}});
+  return [records](std::string_view id) -> const Json* {
+    for (const Json& record : *records)
+      if (json::get_text(record, "id") == id) return &record;
+    return nullptr;
   };
 }
 

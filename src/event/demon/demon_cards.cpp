@@ -168,7 +168,7 @@ Json EventScheduler::_inj_demon_final_card_st(EventState& state, bool force) {
             {"result_text", "你只占下魔域一隅，关起门来苟延残喘，直到灯油熬干的那一日。"}}});
   _append_demon_tribulation_review(event);
   current_kind = "choice";
-  return demon_card_ready(_build_presentation(event, "choice", true, state), "choice");
+  return demon_card_ready(_build_presentation(std::move(event), "choice", true, state), "choice");
 }
 
 std::string EventScheduler::_demon_attain_result_text(const Json& tags) {
@@ -279,7 +279,7 @@ Json EventScheduler::_maybe_present_demon_filler(EventState& state) {
   if (candidates.empty()) candidates = pool;
   if (std::vector<const Json*> fresh_gated = pick(gated, true); !fresh_gated.empty()) candidates = fresh_gated;
 
-  const Json event = *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
+  const Json& event = *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   const std::string id = json::get_string(event, "id");
   state.demon_filler_counts[id] = json::get_int(state.demon_filler_counts, id) + 1;
   _demon_filler_window.push_back(id);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -47,7 +48,7 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
 
   auto show = [&](Json event) {
     current_kind = "choice";
-    return demon_lure_card(_build_presentation(event, "choice", true, state), "demon_lure");
+    return demon_lure_card(_build_presentation(std::move(event), "choice", true, state), "demon_lure");
   };
   auto found = [](const Json& e) { return e.is_object() && !e.empty(); };
 
@@ -55,8 +56,8 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
     if (boost > 0 || json::get_bool(state.qi_state, "demon_variant_line_used")) return Json::object();
     const std::string origin = _game.get_origin_id();
     if (demonic_sect && !json::get_bool(record, "demonic_sect_asked") && d0 > line - DEMON_LURE_VARIANT_BAND) {
-      Json event = realm == 2 ? pools.find_fd_event_by_id(DEMONIC_SECT_LURE_FD_EVENT_ID)
-                              : pools.find_gc_event_by_id(DEMONIC_SECT_LURE_GC_EVENT_ID);
+      Json event = realm == 2 ? or_empty(pools.fd_event(DEMONIC_SECT_LURE_FD_EVENT_ID))
+                              : or_empty(pools.gc_event(DEMONIC_SECT_LURE_GC_EVENT_ID));
       if (found(event)) {
         record["demonic_sect_asked"] = true;
         state.qi_state["demon_variant_line_used"] = true;
@@ -65,15 +66,15 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
     }
     if (origin == "hanmen" && _game.can_burn_resolve(3) && !json::get_bool(record, "hanmen_demon_asked") &&
         d0 > line - 3.0 * NumericModel::get_origin_resolve_desperation_boost()) {
-      Json event = realm == 2 ? pools.find_fd_event_by_id(HANMEN_DEMON_EVENT_ID)
-                              : pools.find_gc_event_by_id(HANMEN_DEMON_EVENT_ID);
+      Json event = realm == 2 ? or_empty(pools.fd_event(HANMEN_DEMON_EVENT_ID))
+                              : or_empty(pools.gc_event(HANMEN_DEMON_EVENT_ID));
       if (found(event)) {
         record["hanmen_demon_asked"] = true;
         return show(std::move(event));
       }
     }
     if (origin == "rural" && !json::get_bool(record, "rural_knife_asked") && d0 > line - DEMON_LURE_VARIANT_BAND) {
-      Json event = pools.find_fd_event_by_id(RURAL_KNIFE_EVENT_ID);
+      Json event = or_empty(pools.fd_event(RURAL_KNIFE_EVENT_ID));
       if (found(event)) {
         record["rural_knife_asked"] = true;
         return show(std::move(event));
@@ -81,7 +82,7 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
     }
     if (origin == "medicine_child" && !json::get_bool(record, "medicine_toxic_asked") &&
         json::get_int(_game.get_herb_ledger(), "brewed_black") >= 1 && d0 > line - DEMON_LURE_VARIANT_BAND) {
-      Json event = pools.find_fd_event_by_id(MEDICINE_TOXIC_EVENT_ID);
+      Json event = or_empty(pools.fd_event(MEDICINE_TOXIC_EVENT_ID));
       if (found(event)) {
         record["medicine_toxic_asked"] = true;
         return show(std::move(event));
@@ -93,8 +94,8 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
   if (json::get_bool(record, "demon_lure_done")) return Json::object();
   // Spent even when the card turns out to be missing.
   if (boost > 0) _game.take_demon_desperation_boost();
-  Json event = realm == 2 ? pools.find_fd_event_by_id(DEMON_LURE_FD_EVENT_ID)
-                          : pools.find_gc_event_by_id(DEMON_LURE_GC_EVENT_ID);
+  Json event = realm == 2 ? or_empty(pools.fd_event(DEMON_LURE_FD_EVENT_ID))
+                          : or_empty(pools.gc_event(DEMON_LURE_GC_EVENT_ID));
   if (!found(event)) return Json::object();
   const auto params = realm == 2 ? NumericModel::get_fd_last_stand_params() : NumericModel::get_gc_last_stand_params();
   const bool late = NumericModel::is_realm_late_or_near_end(realm, _game.get_stat("cultivation"),
@@ -148,7 +149,7 @@ Json EventScheduler::_maybe_present_demon_warning(EventState& state) {
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   current_kind = "silent";
-  return demon_lure_card(_build_presentation(event, "silent", true, state), "demon_warning");
+  return demon_lure_card(_build_presentation(std::move(event), "silent", true, state), "demon_warning");
 }
 
 // --- death card
@@ -171,7 +172,7 @@ Json EventScheduler::_maybe_present_demon_death_card(EventState& state) {
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   current_kind = "silent";
-  Json result = _build_presentation(event, "silent", true, state);
+  Json result = _build_presentation(std::move(event), "silent", true, state);
   Json& card = result["event"];
   card["_v19_kind"] = "demon_death_card";
   card["_v19_epilogue_group"] = std::string(EPILOGUE_REALM_KEYS[static_cast<std::size_t>(realm)]);

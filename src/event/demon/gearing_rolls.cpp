@@ -92,7 +92,7 @@ void EventScheduler::_maybe_roll_beast(EventState& state, EventPool& pools) {
 void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool& pools, const std::string& id) {
   int slot = 1;
   for (int realm = 5; realm >= 2; --realm)
-    if (!find_realm_event_by_id(pools, realm, id).empty()) {
+    if (realm_event(pools, realm, id)) {
       slot = realm;
       break;
     }

@@ -37,7 +37,7 @@ Json EventScheduler::_maybe_present_sect_drift_notice(EventState& state) {
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   current_kind = "silent";
-  Json result = _build_presentation(event, "silent", true, state);
+  Json result = _build_presentation(std::move(event), "silent", true, state);
   result["event"]["_v19_kind"] = "sect_drift_notice";
   return result;
 }

@@ -6,6 +6,7 @@
 #include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
@@ -32,7 +33,7 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
   };
 
   if (_game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
-    const Json event = find(CLAN_PRESSURE_EVENT_ID);
+    const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["clan_pressure_asked"] = true;
       return shown(event, nullptr);
@@ -47,14 +48,14 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
   auto account = [&]() -> Json {
     if (!account_open) return no_card();
     // Looked up without regard to played ids: only the realm's count limits it.
-    const Json event = find(tfmt("event:v19.%s.clan_branch.account", key));
+    const Json& event = or_empty(find(tfmt("event:v19.%s.clan_branch.account", key)));
     if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_account_shown");
   };
   auto favor = [&]() -> Json {
     if (!favor_open) return no_card();
-    const Json event = _pick_beat_variant(tfmt("event:v19.%s.clan_branch.favor", key), find, state.played_ids);
+    const Json& event = or_empty(_pick_beat(tfmt("event:v19.%s.clan_branch.favor", key), find, state.played_ids));
     if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_favor_shown");
@@ -77,7 +78,7 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
   // The retainers ask ahead of the clock, once a realm.
   if (json::get_int(ledger, "obligation_debt") >= NumericModel::get_origin_royal_obligation_threshold() &&
       !json::get_bool(*realm_state, "royal_obligation_asked")) {
-    const Json event = find(ROYAL_OBLIGATION_EVENT_ID);
+    const Json& event = or_empty(find(ROYAL_OBLIGATION_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["royal_obligation_asked"] = true;
       return _present_herb_event(event, state, "hunt");
@@ -107,7 +108,7 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
   const std::string_view family = stage >= 3   ? EventSettlement::ROYAL_PRESS_EVENT_ID
                                   : stage == 2 ? std::string_view(ROYAL_HUNT_BLADE_EVENT_ID)
                                                : std::string_view(ROYAL_HUNT_SPY_EVENT_ID);
-  const Json event = _pick_beat_variant(family, find, state.played_ids);
+  const Json& event = or_empty(_pick_beat(family, find, state.played_ids));
   if (event.empty()) return no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["royal_hunt_injected"] = json::get_int(*realm_state, "royal_hunt_injected") + 1;
@@ -132,7 +133,7 @@ Json EventScheduler::_maybe_hunt_ambient(EventState& state, EventPool& pools, Js
   if (played >= HUNT_AMBIENT_PER_RUN_CAP || next.empty()) return Json::object();
   if (!_origin_beat_spaced(realm_state, "royal_last_any_turn", turn, HUNT_AMBIENT_SPACING_TURNS))
     return Json::object();
-  const Json event = pools.find_incense_event_by_id(next);
+  const Json& event = or_empty(pools.incense_event(next));
   if (event.empty()) return Json::object();
   state.played_ids.add(std::string(next));
   realm_state["royal_last_any_turn"] = turn;
@@ -163,7 +164,7 @@ Json EventScheduler::_inj_royal_blood(EventState& state, EventPool& pools) {
       json::get_bool(*realm_state, "royal_blood_presented") || !_royal_beat_due(*realm_state, state.realm_turn_count))
     return no_card();
   // The blood answers the hunt's clock but does not restart it.
-  return _present_royal_once(state, *realm_state, pools.find_qi_event_by_id(ROYAL_BLOOD_EVENT_ID),
+  return _present_royal_once(state, *realm_state, or_empty(pools.qi_event(ROYAL_BLOOD_EVENT_ID)),
                              "royal_blood_presented", "royal_blood", false);
 }
 
@@ -174,7 +175,7 @@ Json EventScheduler::_inj_royal_march(EventState& state, EventPool& pools) {
   if (!realm_state || !_game.has_tag("复国征程") || state.played_ids.has(ROYAL_MARCH_EVENT_ID) ||
       !_royal_beat_due(*realm_state, state.realm_turn_count))
     return no_card();
-  return _present_royal_once(state, *realm_state, pools.find_gc_event_by_id(ROYAL_MARCH_EVENT_ID),
+  return _present_royal_once(state, *realm_state, or_empty(pools.gc_event(ROYAL_MARCH_EVENT_ID)),
                              "royal_march_presented", "royal_march", true);
 }
 
@@ -186,7 +187,7 @@ Json EventScheduler::_inj_royal_open(EventState& state, EventPool& pools) {
       !_royal_beat_due(*realm_state, state.realm_turn_count) ||
       !NumericModel::is_realm_late_or_near_end(2, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
     return no_card();
-  return _present_royal_once(state, *realm_state, pools.find_fd_event_by_id(ROYAL_OPEN_EVENT_ID),
+  return _present_royal_once(state, *realm_state, or_empty(pools.fd_event(ROYAL_OPEN_EVENT_ID)),
                              "royal_open_presented", "royal_open", true);
 }
 

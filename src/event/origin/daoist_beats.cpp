@@ -6,6 +6,7 @@
 
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -60,11 +61,11 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
 
   // The ordination returns at each spacing of the qi realm until a title is set.
   if (realm == 1 && turn >= DAOIST_ORDINATION_TURN && json::get_string(talismans, "dao_title").empty()) {
-    const Json event = pools.find_incense_event_by_id(DAOIST_ORDINATION_EVENT_ID);
+    const Json& event = or_empty(pools.incense_event(DAOIST_ORDINATION_EVENT_ID));
     if (!event.empty()) return shown(event, true, false);
   }
   if (json::get_int(talismans, "name_breach") >= 2 && !json::get_bool(talismans, "breach_asked")) {
-    const Json event = pools.find_incense_event_by_id(DAOIST_BREACH_EVENT_ID);
+    const Json& event = or_empty(pools.incense_event(DAOIST_BREACH_EVENT_ID));
     if (!event.empty()) {
       _game.mark_daoist_breach_asked();
       return shown(_assemble_daoist_breach_choices(event), true, true);
@@ -72,14 +73,14 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
   }
   if ((realm == 2 || realm == 3) && json::get_int(incense, "incense") >= DAOIST_FAME_INCENSE_COST &&
       !_game.has_tag("清名远播") && !json::get_bool(rs, "daoist_fame_asked")) {
-    const Json event = pools.find_incense_event_by_id(DAOIST_FAME_EVENT_ID);
+    const Json& event = or_empty(pools.incense_event(DAOIST_FAME_EVENT_ID));
     if (!event.empty()) {
       rs["daoist_fame_asked"] = true;
       return shown(event, false, false);
     }
   }
   if (_game.has_tag("香火失信") && !json::get_bool(rs, "daoist_debt_asked")) {
-    const Json event = pools.find_incense_event_by_id(DAOIST_DEBT_CHAIN_EVENT_ID);
+    const Json& event = or_empty(pools.incense_event(DAOIST_DEBT_CHAIN_EVENT_ID));
     if (!event.empty()) {
       rs["daoist_debt_asked"] = true;
       return shown(_assemble_daoist_debt_choices(event), true, false);
@@ -87,15 +88,15 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
   }
   const std::string key = realm_key_of(realm);
   if (json::get_int(rs, "daoist_incense_gains") < NumericModel::get_origin_incense_gain_per_realm()) {
-    const Json ritual = _pick_beat_variant("event:v19." + key + ".daoist.ritual", beat_finder(pools, "incense"),
-                                           state.played_ids);
+    const Json& ritual = or_empty(_pick_beat("event:v19." + key + ".daoist.ritual", beat_finder(pools, "incense"),
+                                           state.played_ids));
     if (!ritual.empty()) {
       rs["daoist_incense_gains"] = json::get_int(rs, "daoist_incense_gains") + 1;
       return shown(ritual, true, true);
     }
   }
   if (json::get_int(incense, "neglect") > 0) {
-    const Json vow = pools.find_incense_event_by_id("event:v19." + key + ".daoist.vow");
+    const Json& vow = or_empty(pools.incense_event("event:v19." + key + ".daoist.vow"));
     if (!vow.empty() && !state.played_ids.has(json::get_text(vow, "id"))) return shown(vow, true, true);
   }
   return _maybe_present_daoist_draw(state, pools, realm, rs, turn);
@@ -110,7 +111,7 @@ Json EventScheduler::_maybe_present_daoist_draw(EventState& state, EventPool& po
   if (json::get_int(realm_state, "daoist_draws") >= NumericModel::get_origin_talisman_draw_per_realm() ||
       stock >= NumericModel::get_origin_talisman_stock_cap())
     return Json::object();
-  const Json event = pools.find_incense_event_by_id("event:v19." + realm_key_of(realm) + ".daoist.draw");
+  const Json& event = or_empty(pools.incense_event("event:v19." + realm_key_of(realm) + ".daoist.draw"));
   if (event.empty()) return Json::object();
   realm_state["daoist_draws"] = json::get_int(realm_state, "daoist_draws") + 1;
   realm_state[DAOIST_CLOCK] = turn;
@@ -153,10 +154,10 @@ Json EventScheduler::_present_daoist_intercept(EventState& state) {
     options.push_back(daoist_intercept_choice("burn_incense", "烧一炷香，求一次转机", "一炷香点起，青烟直上，你再试一回。"));
   options.push_back(daoist_intercept_choice("accept_defeat", "认了这一败", "你松开了手。败了便是败了。"));
 
-  const Json event = Json{{"id", DAOIST_INTERCEPT_EVENT_ID}, {"mode", "choice"},       {"title", DAOIST_INTERCEPT_TITLE},
-                          {"advance_override", 0},           {"text", DAOIST_INTERCEPT_TEXT}, {"choices", options}};
+  Json event = Json{{"id", DAOIST_INTERCEPT_EVENT_ID}, {"mode", "choice"},       {"title", DAOIST_INTERCEPT_TITLE},
+                    {"advance_override", 0},           {"text", DAOIST_INTERCEPT_TEXT}, {"choices", options}};
   current_kind = "choice";
-  Json answer = _build_presentation(event, "choice", true, state);
+  Json answer = _build_presentation(std::move(event), "choice", true, state);
   answer["event"]["_v19_kind"] = "incense";
   return answer;
 }

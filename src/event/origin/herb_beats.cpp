@@ -8,6 +8,7 @@
 #include "core/lookup.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -69,7 +70,7 @@ Json EventScheduler::_maybe_present_herb_brew(EventState& state, EventPool& pool
   if (json::get_int(realm_state, "herb_brews") >= NumericModel::get_origin_herb_brew_per_realm() ||
       json::get_int(realm_state, "herb_brew_passes") >= HERB_BREW_PASS_CAP)
     return Json::object();
-  const Json event = pools.find_herb_event_by_id(HERB_BREW_EVENT_IDS[static_cast<std::size_t>(realm)]);
+  const Json& event = or_empty(pools.herb_event(HERB_BREW_EVENT_IDS[static_cast<std::size_t>(realm)]));
   if (event.empty()) return Json::object();
   const Json shown = _assemble_herb_brew_choices(event, state, realm);
   if (shown.empty()) return Json::object();

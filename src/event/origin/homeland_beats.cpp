@@ -8,6 +8,7 @@
 #include "data/talent_definitions.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -29,15 +30,15 @@ Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
 
   // The omen is not marked played: a home in ashes may speak again next realm.
   if (_game.has_tag("故土成灰") && !json::get_bool(*realm_state, "rural_omen_asked")) {
-    Json omen;
-    if (realm == 4) omen = pools.find_ys_event_by_id(RURAL_OMEN_EVENT_IDS[2]);
-    else if (realm == 5) omen = pools.find_st_event_by_id(RURAL_OMEN_EVENT_IDS[3]);
+    const Json* omen = nullptr;
+    if (realm == 4) omen = pools.ys_event(RURAL_OMEN_EVENT_IDS[2]);
+    else if (realm == 5) omen = pools.st_event(RURAL_OMEN_EVENT_IDS[3]);
     else if (realm == 3) omen = incense(RURAL_OMEN_EVENT_IDS[1]);
-    if (omen.empty()) omen = incense(RURAL_OMEN_EVENT_IDS[0]);
-    if (!omen.empty()) {
+    if (!omen) omen = incense(RURAL_OMEN_EVENT_IDS[0]);
+    if (omen) {
       (*realm_state)["rural_omen_asked"] = true;
       _game.queue_reveal_once(RevealDefinitions::MECH_RURAL, GameState::REVEAL_TIER_MECHANISM);
-      return shown(omen);
+      return shown(*omen);
     }
   }
 
@@ -47,21 +48,21 @@ Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
   // The knife echo is no homeland echo: it leaves the realm's return open.
   if (json::get_int(_game.get_homeland_ledger(), "informed_fail_count") >= 1 &&
       !json::get_bool(*realm_state, "rural_knife_echo_asked") && global_rng().real() < RURAL_KNIFE_ECHO_CHANCE) {
-    const Json knife = incense(RURAL_KNIFE_ECHO_EVENT_ID);
+    const Json& knife = or_empty(incense(RURAL_KNIFE_ECHO_EVENT_ID));
     if (!knife.empty()) {
       (*realm_state)["rural_knife_echo_asked"] = true;
       return shown(knife);
     }
   }
 
-  Json echo;
-  if (realm == 4) echo = pools.find_ys_event_by_id(RURAL_HIGH_ECHO_EVENT_IDS[0]);
-  else if (realm == 5) echo = pools.find_st_event_by_id(RURAL_HIGH_ECHO_EVENT_IDS[1]);
-  else echo = _pick_beat_variant(tfmt("event:v19.%s.rural.echo", realm_key_of(realm)), incense, state.played_ids);
-  if (echo.empty()) return no_card();
-  state.played_ids.add(json::get_string(echo, "id"));
+  const Json* echo = nullptr;
+  if (realm == 4) echo = pools.ys_event(RURAL_HIGH_ECHO_EVENT_IDS[0]);
+  else if (realm == 5) echo = pools.st_event(RURAL_HIGH_ECHO_EVENT_IDS[1]);
+  else echo = _pick_beat(tfmt("event:v19.%s.rural.echo", realm_key_of(realm)), incense, state.played_ids);
+  if (!echo) return no_card();
+  state.played_ids.add(json::get_string(*echo, "id"));
   (*realm_state)["rural_return_shown"] = json::get_int(*realm_state, "rural_return_shown") + 1;
-  return shown(echo);
+  return shown(*echo);
 }
 
 Json EventScheduler::_inj_cangzhuo(EventState& state, EventPool& pools) {
@@ -70,7 +71,7 @@ Json EventScheduler::_inj_cangzhuo(EventState& state, EventPool& pools) {
   if (json::get_bool(state.fd_state, "cangzhuo_doubt_asked") ||
       json::get_int(_game.get_cangzhuo_ledger(), "streak") < NumericModel::get_origin_cangzhuo_streak_max())
     return no_card();
-  const Json event = pools.find_fd_event_by_id(CANGZHUO_DOUBT_EVENT_ID);
+  const Json& event = or_empty(pools.fd_event(CANGZHUO_DOUBT_EVENT_ID));
   if (event.empty()) return no_card();
   state.fd_state["cangzhuo_doubt_asked"] = true;
   return _present_herb_event(event, state, "cangzhuo");

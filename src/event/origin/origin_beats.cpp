@@ -57,18 +57,18 @@ const std::array<EventScheduler::TagFollowupRow, 36>& EventScheduler::TAG_FOLLOW
 }
 
 EventScheduler::BeatFinder EventScheduler::beat_finder(const EventPool& pools, std::string_view pool) {
-  using Lookup = Json (EventPool::*)(std::string_view) const;
+  using Lookup = const Json* (EventPool::*)(std::string_view) const;
   static constexpr std::array<std::pair<std::string_view, Lookup>, 7> finders = {{
-      {"qi", &EventPool::find_qi_event_by_id},
-      {"fd", &EventPool::find_fd_event_by_id},
-      {"gc", &EventPool::find_gc_event_by_id},
-      {"ys", &EventPool::find_ys_event_by_id},
-      {"st", &EventPool::find_st_event_by_id},
-      {"herb", &EventPool::find_herb_event_by_id},
-      {"incense", &EventPool::find_incense_event_by_id},
+      {"qi", &EventPool::qi_event},
+      {"fd", &EventPool::fd_event},
+      {"gc", &EventPool::gc_event},
+      {"ys", &EventPool::ys_event},
+      {"st", &EventPool::st_event},
+      {"herb", &EventPool::herb_event},
+      {"incense", &EventPool::incense_event},
   }};
   const Lookup lookup = pair_value(finders, pool, Lookup{nullptr});
-  if (!lookup) return [](std::string_view) { return Json::object(); };
+  if (!lookup) return [](std::string_view) -> const Json* { return nullptr; };
   return [&pools, lookup](std::string_view id) { return (pools.*lookup)(id); };
 }
 
@@ -124,29 +124,36 @@ std::string beat_member_id(std::string_view base_id, int n) {
 Json EventScheduler::_beat_family_candidates(std::string_view base_id, const BeatFinder& finder) {
   Json family = Json::array();
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
-    Json member = finder(beat_member_id(base_id, n));
-    if (member.empty()) break;
-    family.push_back(std::move(member));
+    const Json* member = finder(beat_member_id(base_id, n));
+    if (!member) break;
+    family.push_back(*member);
   }
   return family;
 }
 
 Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,
                                         const PlayedIds& played_ids, bool allow_partial_replay) {
+  const Json* pick = _pick_beat(base_id, finder, played_ids, allow_partial_replay);
+  return pick ? *pick : Json::object();
+}
+
+const Json* EventScheduler::_pick_beat(std::string_view base_id, const BeatFinder& finder,
+                                       const PlayedIds& played_ids, bool allow_partial_replay) {
   // A strict family gives one card: once any skin was shown it is spent. Its
   // first card answers without a look-up (found or not, nothing is given), a
   // later one as soon as it is found.
-  if (!allow_partial_replay && played_ids.has(base_id)) return Json::object();
-  std::vector<Json> candidates;
+  if (!allow_partial_replay && played_ids.has(base_id)) return nullptr;
+  std::vector<const Json*> candidates;
+  candidates.reserve(BEAT_VARIANT_FAMILY_MAX);
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
-    Json member = finder(beat_member_id(base_id, n));
-    if (member.empty()) break;
-    if (!played_ids.has(json::get_text(member, "id")))
-      candidates.push_back(std::move(member));
+    const Json* member = finder(beat_member_id(base_id, n));
+    if (!member) break;
+    if (!played_ids.has(json::get_text(*member, "id")))
+      candidates.push_back(member);
     else if (!allow_partial_replay)
-      return Json::object();
+      return nullptr;
   }
-  if (candidates.empty()) return Json::object();
+  if (candidates.empty()) return nullptr;
 
   int removed = -1;
   if (candidates.size() >= 3) {
@@ -156,11 +163,11 @@ Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFind
       candidates.erase(candidates.begin() + removed);
     }
   }
-  if (candidates.size() == 1) return std::move(candidates.front());
+  if (candidates.size() == 1) return candidates.front();
   const int i = TextVariantRng::roll_index(static_cast<int>(candidates.size()));
   const int position = removed >= 0 && removed <= i ? i + 1 : i;
   _record_beat_skin_last(base_id, position + 1);
-  return std::move(candidates[static_cast<std::size_t>(i)]);
+  return candidates[static_cast<std::size_t>(i)];
 }
 
 void EventScheduler::_record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one) {
@@ -182,11 +189,11 @@ Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
   for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
     if (realm < row.min_realm || realm > row.max_realm) continue;
     if (state.played_ids.has(row.event_id) || !_game.has_tag(row.tag)) continue;
-    Json event = beat_finder(pools, row.pool)(row.event_id);
-    if (event.empty()) continue;
+    const Json* event = beat_finder(pools, row.pool)(row.event_id);
+    if (!event) continue;
     state.played_ids.add(std::string(row.event_id));
     (*realm_state)["tag_followup_last_turn"] = turn;
-    return _present_herb_event(event, state, row.kind);
+    return _present_herb_event(*event, state, row.kind);
   }
   return no_card();
 }

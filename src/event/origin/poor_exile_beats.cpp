@@ -8,6 +8,7 @@
 #include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -33,7 +34,7 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
     if (json::get_int(ledger, "earned_total") < 1) return no_card();
     const char* id = resolve >= HANMEN_CLOSE_HIGH_RESOLVE ? HANMEN_CLOSE_HIGH_EVENT_ID : HANMEN_CLOSE_LOW_EVENT_ID;
     if (state.played_ids.has(id)) return no_card();
-    const Json event = pools.find_ys_event_by_id(id);
+    const Json& event = or_empty(pools.ys_event(id));
     if (event.empty()) return no_card();
     state.played_ids.add(id);
     return _present_herb_event(event, state, "resolve");
@@ -45,7 +46,7 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
 
   if (!json::get_bool(*realm_state, "hanmen_yuju_asked") &&
       resolve >= NumericModel::get_origin_resolve_ledger_threshold() && json::get_int(ledger, "idle_realms") >= 1) {
-    const Json event = find(HANMEN_YUJU_EVENT_ID);
+    const Json& event = or_empty(find(HANMEN_YUJU_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["hanmen_yuju_asked"] = true;
       return _present_herb_event(event, state, "resolve");
@@ -69,13 +70,13 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
   const std::string& primary = shame ? shame_id : offer_id;
   const std::string& alternative = shame && !blocked ? offer_id : shame_id;
 
-  Json event = _pick_beat_variant(primary, find, state.played_ids);
-  if (event.empty() && !arrogance) event = _pick_beat_variant(alternative, find, state.played_ids);
-  if (event.empty()) return no_card();
-  state.played_ids.add(json::get_string(event, "id"));
+  const Json* event = _pick_beat(primary, find, state.played_ids);
+  if (!event && !arrogance) event = _pick_beat(alternative, find, state.played_ids);
+  if (!event) return no_card();
+  state.played_ids.add(json::get_string(*event, "id"));
   (*realm_state)["hanmen_draws"] = draws + 1;
   (*realm_state)["hanmen_last_any_turn"] = turn;
-  return _present_herb_event(event, state, "resolve");
+  return _present_herb_event(*event, state, "resolve");
 }
 
 Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
@@ -88,7 +89,7 @@ Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
 
   // The collector comes ahead of the clock, once a realm.
   if (_game.has_tag("黑市污点") && !json::get_bool(*realm_state, "exile_collect_asked")) {
-    const Json event = find(HANMEN_COLLECT_EVENT_ID);
+    const Json& event = or_empty(find(HANMEN_COLLECT_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["exile_collect_asked"] = true;
       return _present_herb_event(event, state, "market");
@@ -100,8 +101,7 @@ Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
       !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS) ||
       json::get_int(*realm_state, "exile_market_shown") >= EXILE_MARKET_PER_REALM)
     return no_card();
-  const Json event =
-      _pick_beat_variant(tfmt("event:v19.%s.exile.market", realm_key_of(realm)), find, state.played_ids, true);
+  const Json& event = or_empty(_pick_beat(tfmt("event:v19.%s.exile.market", realm_key_of(realm)), find, state.played_ids, true));
   if (event.empty()) return no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["exile_market_shown"] = json::get_int(*realm_state, "exile_market_shown") + 1;

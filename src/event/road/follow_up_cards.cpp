@@ -71,7 +71,7 @@ Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
   // The card settles in the mode it is shown in, whatever its own `mode` says.
   event["mode"] = kind;
   current_kind = "injury_recovery";
-  Json result = _build_presentation(event, kind, true, state);
+  Json result = _build_presentation(std::move(event), kind, true, state);
   result["event"]["_v19_kind"] = "injury_recovery";
   result["event"]["_v19_recovery_group"] = group;
   result["event"]["_v19_recovery_mode"] = kind;
@@ -103,7 +103,7 @@ Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
   const std::string mode = json::get_string(entry, "mode") == "choice" ? "choice" : "silent";
   event["mode"] = mode;
   current_kind = "breakthrough_ripple";
-  Json result = _build_presentation(event, mode, true, state);
+  Json result = _build_presentation(std::move(event), mode, true, state);
   result["event"]["_v19_kind"] = "breakthrough_ripple";
   result["event"]["_v19_ripple_group"] = json::get_string(entry, "stage");
   result["event"]["_v19_ripple_mode"] = mode;

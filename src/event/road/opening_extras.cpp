@@ -9,6 +9,7 @@
 #include "event/road/fate_chain.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -33,7 +34,7 @@ Json road_choice_card(const Json& event, std::string_view kind,
   card["choices"] = std::move(choices);
   card["show_result_chips"] = true;
   card["_v19_kind"] = std::string(kind);
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 }  // namespace
@@ -150,7 +151,7 @@ Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
                                                   {"result_text", first ? EGG_OFFER_RESULT_KEEP_FULL
                                                                         : EGG_OFFER_RESULT_KEEP_REPEAT}}})}};
   current_kind = "egg_offer";
-  Json result = _build_presentation(event, "choice", true, state);
+  Json result = _build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = "egg_offer";
   return result;
 }

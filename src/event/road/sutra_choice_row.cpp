@@ -36,7 +36,7 @@ Json EventScheduler::_inj_sutra_choice(EventState& state) {
                     {"text", SutraCardFlavor::intro_line(seed) + "\n" + lines + "\n" + SutraCardFlavor::tail_line(seed)},
                     {"choices", std::move(choices)}};
   current_kind = "sutra_choice";
-  Json result = _build_presentation(event, "choice", true, state);
+  Json result = _build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = "sutra_choice";
   return result;
 }

@@ -157,7 +157,7 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   if (record) (*record)["last_breakthrough_realm_turn"] = state.realm_turn_count;
   card["show_result_chips"] = true;
   card["_v19_kind"] = "breakthrough";
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_present_armed_ceremony(EventState& state, EventPool& pools) {
@@ -166,7 +166,7 @@ Json EventScheduler::_present_armed_ceremony(EventState& state, EventPool& pools
     if (!record) continue;
     const std::string id = json::get_string(*record, "chain_event_id");
     if (id.empty() || id.rfind("v19_", 0) == 0) continue;
-    const Json event = find_realm_event_by_id(pools, realm, id);
+    const Json& event = or_empty(realm_event(pools, realm, id));
     if (event.empty() || !is_assist_lane(json::get_string(event, "lane"))) continue;
     if (realm == 1) return _present_qi_chain_event(state, pools);
     return _present_realm_ceremony_slot(state, pools, realm);
@@ -189,7 +189,7 @@ Json EventScheduler::_present_assist_ceremony(const Json& event, std::string_vie
                    {"preview_chips", build_preview_chips(json::array_ref(shown, "effects"),
                                                          combat_scale_for_event(shown))}};
   if (json::has(shown, "title")) card["title"] = json::get_string(shown, "title");
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_present_breakthrough_roll_event(EventState& state) {
@@ -208,7 +208,7 @@ Json EventScheduler::_present_breakthrough_roll_event(EventState& state) {
                    {"show_result_chips", true},
                    {"_v19_kind", "breakthrough_roll"},
                    {"choices", Json::array()}};
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 }  // namespace xianlu

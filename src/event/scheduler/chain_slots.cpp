@@ -35,7 +35,7 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
   const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
   if (id.empty() || _chain_slot_waiting(state.gc_state)) return no_card();
   if (id != GC_DAOHAO_EVENT_ID) {
-    const Json event = pools.find_gc_event_by_id(id);
+    const Json& event = or_empty(pools.gc_event(id));
     if (event.empty() || is_assist_lane(json::get_string(event, "lane")))
       return _present_realm_ceremony_slot(state, pools, 3);
   }
@@ -63,16 +63,18 @@ Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools) {
   const std::string id = json::get_string(state.qi_state, "chain_event_id");
-  Json event = pools.find_qi_event_by_id(id);
+  const Json* found = pools.qi_event(id);
   // 1. A sentinel or a vanished card frees the slot and the request starts over.
-  if (event.empty()) {
+  if (!found || found->empty()) {
     state.qi_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  const std::string lane = json::get_string(event, "lane");
-  // 2. The three-sect names come with the sect trio.
-  if (lane == "sect_open" || lane == "sect") event = _inject_sect_names(event, state.qi_state);
-  if (lane == "sect_trio") event = _inject_sect_trio_names(event, state.qi_state);
+  const std::string_view lane = json::get_text(*found, "lane");
+  // 2. The three-sect names come with the sect trio; any other card is read in place.
+  Json named;
+  if (lane == "sect_open" || lane == "sect") named = _inject_sect_names(*found, state.qi_state);
+  if (lane == "sect_trio") named = _inject_sect_trio_names(*found, state.qi_state);
+  const Json& event = named.is_null() ? *found : named;
   // 3. The slot stays for the settlement.
   if (lane == "found_assist") return _present_assist_ceremony(event, "qi_chain");
   // 4.
@@ -86,7 +88,7 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
   Json* record = state.realm_state(realm_index);
   if (!record) return Json::object();
   const std::string id = json::get_string(*record, "chain_event_id");
-  const Json event = find_realm_event_by_id(pools, realm_index, id);
+  const Json& event = or_empty(realm_event(pools, realm_index, id));
   if (event.empty()) {
     (*record)["chain_event_id"] = "";
     return _restart_request(state, pools);

@@ -599,8 +599,8 @@ class EventScheduler : public EventSchedulerTables {
   // use `_origin_beat_hash_index`. Clocks and counters live in the realm
   // dictionaries, so they are saved with the run and start afresh each realm.
   static const std::array<TagFollowupRow, 36>& TAG_FOLLOWUP_TABLE();
-  // A lookup from event id to a copy of the event, or an empty record.
-  using BeatFinder = std::function<Json(std::string_view id)>;
+  // A lookup from event id to the pool's event, or null.
+  using BeatFinder = std::function<const Json*(std::string_view id)>;
   // The finder of a pool name ("qi" .. "st", "herb", "incense").
   static BeatFinder beat_finder(const EventPool& pools, std::string_view pool);
   // The live realm dictionary of realms 0 to 5; null for any other index.
@@ -618,9 +618,11 @@ class EventScheduler : public EventSchedulerTables {
   Json _present_herb_event(const Json& event, EventState& state, std::string_view mech_kind = "herb");
   // The base event and its skins "%s.v2" .. "%s.v6", up to the first missing one.
   static Json _beat_family_candidates(std::string_view base_id, const BeatFinder& finder);
-  // One fresh member of the family avoiding the skin shown last, or {}.
+  // One fresh member of the family avoiding the skin shown last: a copy or {}, or in place or null.
   Json _pick_beat_variant(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
                           bool allow_partial_replay = false);
+  const Json* _pick_beat(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
+                         bool allow_partial_replay = false);
   void _record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one);
   // Rows 59 and 71: tag follow-ups and the companion echo, for every origin.
   Json _inj_tag_followup(EventState& state, EventPool& pools);

@@ -5,6 +5,7 @@
 #include "data/origin_definitions.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -212,7 +213,7 @@ Json EventScheduler::_present_opening_event() {
   card["_v19_kind"] = "opening";
   card["age"] = json::get_int(event, "age");
   card["choices"] = Json::array();
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 }  // namespace xianlu

@@ -85,7 +85,7 @@ Json EventScheduler::_present_lifespan_stage1(EventState& state, int realm) {
 
   current_kind = "silent";
   state.played_ids.add(LIFESPAN_STAGE1_EVENT_ID);
-  Json result = _build_presentation(event, "silent", true, state);
+  Json result = _build_presentation(std::move(event), "silent", true, state);
   result["event"]["_v19_kind"] = "lifespan_stage1";
   return result;
 }
@@ -127,7 +127,7 @@ Json EventScheduler::_present_lifespan_stage3(EventState& state, int realm) {
 
   current_kind = "lifespan_stage";
   state.played_ids.add(LIFESPAN_STAGE3_EVENT_ID);
-  Json result = _build_presentation(event, "choice", true, state);
+  Json result = _build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = "lifespan_stage3";
   return result;
 }
@@ -209,16 +209,16 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
   if (_game.get_origin_id() == "hanmen" && json::get_int(_origin_ledger("resolve_ledger"), "resolve") >= 10)
     text += std::string("\n") + EPILOGUE_HANMEN_ADDENDUM;
 
-  const Json event = {{"id", ENDING_EPILOGUE_EVENT_ID},
-                      {"mode", "silent"},
-                      {"title", title_or(group, EPILOGUE_DEFAULT_TITLE)},
-                      {"text", text},
-                      {"result_text", final_line},
-                      {"effects", Json::array()},
-                      {"advance_override", std::max<std::int64_t>(1, remaining)}};
+  Json event = {{"id", ENDING_EPILOGUE_EVENT_ID},
+                {"mode", "silent"},
+                {"title", title_or(group, EPILOGUE_DEFAULT_TITLE)},
+                {"text", text},
+                {"result_text", final_line},
+                {"effects", Json::array()},
+                {"advance_override", std::max<std::int64_t>(1, remaining)}};
   current_kind = "silent";
   state.played_ids.add(ENDING_EPILOGUE_EVENT_ID);
-  Json result = _build_presentation(event, "silent", true, state);
+  Json result = _build_presentation(std::move(event), "silent", true, state);
   Json& card = result["event"];
   card["_v19_kind"] = "ending_epilogue";
   card["continue_button_text"] = EPILOGUE_CONTINUE_TEXT;

@@ -1,6 +1,6 @@
 #pragma once
 // Lookups the scheduler's card sources share: one realm's event by id,
-// whether a lane holds a gate's assist ceremonies, and a milestone's key.
+// whether a lane holds a gate's assist ceremonies, a milestone's key and a card's answer.
 
 #include <charconv>
 #include <string>
@@ -12,16 +12,32 @@
 
 namespace xianlu {
 
+// The event of realm 1 to 5 with this id, read in place, or null.
+inline const Json* realm_event(const EventPool& pools, int realm, std::string_view id) {
+  switch (realm) {
+    case 1: return pools.qi_event(id);
+    case 2: return pools.fd_event(id);
+    case 3: return pools.gc_event(id);
+    case 4: return pools.ys_event(id);
+    case 5: return pools.st_event(id);
+    default: return nullptr;
+  }
+}
+
+// A looked-up record, or the shared empty one: read without a copy.
+inline const Json& or_empty(const Json* record) { return record ? *record : json::empty_object(); }
+
 // The event of realm 1 to 5 with this id, or an empty record.
 inline Json find_realm_event_by_id(const EventPool& pools, int realm, std::string_view id) {
-  switch (realm) {
-    case 1: return pools.find_qi_event_by_id(id);
-    case 2: return pools.find_fd_event_by_id(id);
-    case 3: return pools.find_gc_event_by_id(id);
-    case 4: return pools.find_ys_event_by_id(id);
-    case 5: return pools.find_st_event_by_id(id);
-    default: return Json::object();
-  }
+  return or_empty(realm_event(pools, realm, id));
+}
+
+// A card's "event_ready" answer, set key by key: a braced record would copy the card.
+inline Json event_ready_answer(Json&& card) {
+  Json answer = Json::object();
+  answer["status"] = "event_ready";
+  answer["event"] = std::move(card);
+  return answer;
 }
 
 inline bool is_assist_lane(std::string_view lane) { return text::ends_with(lane, "_assist"); }

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -227,7 +228,7 @@ Json EventScheduler::_present_dao_title_upgrade(EventState& state, std::string_v
             {"continue_button_text", DAO_TITLE_UPGRADE_BUTTON},
             {"choices", Json::array({Json{{"text", DAO_TITLE_UPGRADE_BUTTON}}})},
             {"preview_chips", dao_title_upgrade_chips(up)}};
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_roll_demon_title_choices() const {
@@ -311,8 +312,8 @@ Json EventScheduler::_build_demon_title_event(const EventState& state) const {
 }
 
 Json EventScheduler::_present_demon_title_card(EventState& state) {
-  const Json event = _build_demon_title_event(state);
-  Json result = _build_presentation(event, "choice", true, state);
+  Json event = _build_demon_title_event(state);
+  Json result = _build_presentation(std::move(event), "choice", true, state);
   current_kind = "st_chain";
   result["event"]["_v19_kind"] = "st_chain";
   return result;

@@ -11,6 +11,7 @@
 #include "data/rarity_table.h"
 #include "data/sect_name_generator.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -166,7 +167,7 @@ int EventScheduler::_trio_tier_distinct(const Json& candidates) {
 }
 
 bool EventScheduler::_prepare_sect_trio(EventState& state, EventPool& pools) {
-  if (pools.find_qi_event_by_id(SECT_TRIO_EVENT_ID).empty()) return false;
+  if (!pools.qi_event(SECT_TRIO_EVENT_ID)) return false;
   const Json weights = _sect_tier_weights();
   const Json affinity = _sect_type_affinity();
   Json candidates = _roll_sect_trio_candidates(weights, affinity);
@@ -209,7 +210,7 @@ void EventScheduler::_offer_sect_second_chance(EventState& state, EventPool& poo
       static_cast<std::int64_t>(static_cast<double>(threshold) * NumericModel::get_sect_second_chance_ratio());
   if (_game.get_stat("cultivation") < need) return;
   qi["sect_second_offer_done"] = true;
-  if (pools.find_qi_event_by_id(SECT_SECOND_CHANCE_EVENT_ID).empty()) return;
+  if (!pools.qi_event(SECT_SECOND_CHANCE_EVENT_ID)) return;
   qi["chain_event_id"] = SECT_SECOND_CHANCE_EVENT_ID;
   state.played_ids.add(SECT_SECOND_CHANCE_EVENT_ID);
   const std::string refused = json::get_string(qi, "sect_name");
@@ -320,7 +321,7 @@ Json EventScheduler::_inj_gc_sect_poach_pending(EventState& state, EventPool& po
   Json& gc = state.gc_state;
   if (json::get_int(gc, "poach_pending") <= 0) return Json::object();
   gc["poach_pending"] = 0;
-  Json event = pools.find_gc_event_by_id(GC_SECT_POACH_OPEN_ID);
+  const Json& event = or_empty(pools.gc_event(GC_SECT_POACH_OPEN_ID));
   if (event.empty() || state.played_ids.has(GC_SECT_POACH_OPEN_ID)) return Json::object();
   state.played_ids.add(GC_SECT_POACH_OPEN_ID);
   const std::string mode = json::get_string(event, "mode", "choice");

@@ -112,7 +112,7 @@ Json EventScheduler::_fellow_present(const Json& card, EventState& state) {
   state.fellow_state["last_fire_age"] = _game.get_age();
   const std::string mode = json::get_string(event, "mode", "choice");
   current_kind = mode == "choice" ? "choice" : "silent";
-  Json result = _build_presentation(event, mode, true, state);
+  Json result = _build_presentation(std::move(event), mode, true, state);
   result["event"]["_v19_kind"] = "fellow";
   return result;
 }

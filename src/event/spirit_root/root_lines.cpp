@@ -106,7 +106,7 @@ Json EventScheduler::_present_clocked_flavor(EventState& state, EventPool& pools
   }
   const std::string mode = line.own_mode ? json::get_string(event, "mode", "silent") : "silent";
   current_kind = mode;
-  return _build_presentation(event, mode, true, state);
+  return _build_presentation(std::move(event), mode, true, state);
 }
 
 Json EventScheduler::_inj_nameless_flavor(EventState& s, EventPool& p) {
@@ -150,7 +150,7 @@ Json EventScheduler::_inj_single_flavor(EventState& state, EventPool& pools) {
   _game.record_meta_counter("single.watch");
   const std::string mode = json::get_string(event, "mode", "choice");
   current_kind = mode;
-  return _build_presentation(event, mode, true, state);
+  return _build_presentation(std::move(event), mode, true, state);
 }
 
 // --- awakenings
@@ -228,11 +228,11 @@ Json root_awakening_card(std::string_view id, std::string_view kind, std::string
 
 Json EventScheduler::_present_awakening_card(EventState& state, const RootAwakening& root, bool relay,
                                              const Json& skills) {
-  const Json event = root_awakening_card(root.card_id, root.kind, relay ? root.relay_title : root.first_title,
-                                         relay ? root.relay_text : root.first_text, root.label,
-                                         relay ? root.relay_result : root.first_result, skills);
+  Json event = root_awakening_card(root.card_id, root.kind, relay ? root.relay_title : root.first_title,
+                                   relay ? root.relay_text : root.first_text, root.label,
+                                   relay ? root.relay_result : root.first_result, skills);
   current_kind = std::string(root.kind);
-  Json result = _build_presentation(event, "choice", true, state);
+  Json result = _build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = std::string(root.kind);
   return result;
 }
@@ -253,7 +253,7 @@ Json EventScheduler::_present_root_awakening(EventState& state, EventPool& pools
       qi[step_key] = 1;
       (_game.*root.arm)();
       current_kind = "silent";
-      return _build_presentation(observation, "silent", true, state);
+      return _build_presentation(std::move(observation), "silent", true, state);
     }
     qi[step_key] = 1;
     (_game.*root.arm)();
@@ -318,7 +318,7 @@ Json EventScheduler::_inj_xu_arc(EventState& state, EventPool& pools) {
     qi[step_key] = step + 1;
     qi["xu_arc_last_fire"] = clock;
     current_kind = "choice";
-    return _build_presentation(event, "choice", true, state);
+    return _build_presentation(std::move(event), "choice", true, state);
   }
   return no_card();
 }

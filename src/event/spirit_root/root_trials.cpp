@@ -67,7 +67,7 @@ Json EventScheduler::_maybe_present_dual_ke_hint(EventState& state, EventPool& p
   if (!_game.consume_dual_ke_hint()) return no_card();
   state.played_ids.add(json::get_string(hint, "id"));
   current_kind = "silent";
-  return _build_presentation(hint, "silent", true, state);
+  return _build_presentation(std::move(hint), "silent", true, state);
 }
 
 // --- dual trial

@@ -10,6 +10,7 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -142,7 +143,8 @@ Json EventScheduler::_present_gc_pool_event(EventState& state, EventPool& pools)
 
 Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools) {
   const std::string id = json::get_string(state.gc_state, "chain_event_id");
-  Json event = id == GC_DAOHAO_EVENT_ID ? _build_dao_hao_event(state) : pools.find_gc_event_by_id(id);
+  Json dao_hao;
+  const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _build_dao_hao_event(state)) : or_empty(pools.gc_event(id));
   if (event.empty()) {
     state.gc_state["chain_event_id"] = "";
     return _restart_request(state, pools);

@@ -10,6 +10,7 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -111,9 +112,14 @@ void EventScheduler::_check_st_window_lines(EventState& state, EventPool& pools)
 
 bool EventScheduler::_st_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
   (void)pools;
-  const std::vector<std::string> tags = _game.get_tags();
-  return EventPool::matches_requires_tags(event, tags) && EventPool::matches_any_tags(event, tags) &&
-         EventPool::matches_exclude_tags(event, tags);
+  // Asked of the held tags in place: the tag list is not copied.
+  const auto held = [this](const Json& t) { return t.is_string() && _game.has_tag(t.get_ref<const std::string&>()); };
+  const Json* required = json::non_empty_array(event, "requires_tags");
+  const Json* any = json::non_empty_array(event, "any_tags");
+  const Json* excluded = json::non_empty_array(event, "exclude_tags");
+  return (!required || std::all_of(required->begin(), required->end(), held)) &&
+         (!any || std::any_of(any->begin(), any->end(), held)) &&
+         (!excluded || std::none_of(excluded->begin(), excluded->end(), held));
 }
 
 Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools) {
@@ -121,7 +127,8 @@ Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools
   const std::string id = json::get_string(st, "chain_event_id");
   if (id == ST_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "st");
   if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
-  const Json event = id == ST_DAOZE_EVENT_ID ? _build_daoze_event(state) : pools.find_st_event_by_id(id);
+  Json daoze;
+  const Json& event = id == ST_DAOZE_EVENT_ID ? (daoze = _build_daoze_event(state)) : or_empty(pools.st_event(id));
   // A vanished card, a choice with nothing to choose or failed tag gates free the
   // slot; a dropped window line stays spent.
   const bool no_option =

@@ -8,6 +8,7 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "event/upper/tribulation_event.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
@@ -67,7 +68,7 @@ Json EventScheduler::_present_tribulation_card(EventState& state) {
   current_kind = "tribulation";
   current_event = card;
   pending_rolled_years = 0;
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_present_xu_terminal_card() {
@@ -77,7 +78,7 @@ Json EventScheduler::_present_xu_terminal_card() {
   current_kind = "tribulation";
   current_event = card;
   pending_rolled_years = 0;
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 Json EventScheduler::_present_tribulation_roll_event() {
@@ -96,7 +97,7 @@ Json EventScheduler::_present_tribulation_roll_event() {
                    {"_v19_kind", "tribulation_roll"},
                    {"continue_button_text", button},
                    {"choices", Json::array({Json{{"id", "roll"}, {"text", button}}})}};
-  return Json{{"status", "event_ready"}, {"event", std::move(card)}};
+  return event_ready_answer(std::move(card));
 }
 
 }  // namespace xianlu

@@ -11,6 +11,7 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -166,7 +167,7 @@ Json EventScheduler::_present_ys_chain_event(EventState& state, EventPool& pools
     return _present_upper_chain_card(_build_shentong_event(state), "ys_chain", state);
   }
   if (id == YS_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "ys");
-  const Json event = pools.find_ys_event_by_id(id);
+  const Json& event = or_empty(pools.ys_event(id));
   if (event.empty()) {
     state.ys_state["chain_event_id"] = "";
     return _restart_request(state, pools);
