@@ -117,11 +117,18 @@ std::string BiographyBuilder::_realm_text(std::int64_t realm_index) {
 }
 
 std::string BiographyBuilder::_clean(std::string_view in) {
+  // Every history line passes here: replaced in place, a label only looked
+  // for where a bracket opens.
+  const auto replace = [](std::string& s, std::string_view from, std::string_view to) {
+    for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+      s.replace(pos, from.size(), to);
+  };
   std::string s(in);
-  for (std::string_view label : BIO_RARITY_LABELS) s = text::replace_all(s, "（" + std::string(label) + "）", "");
-  s = text::replace_all(s, "…。", "。");
-  s = text::replace_all(s, "…", "");
-  for (std::string_view p : {"，。", "、。", "；。"}) s = text::replace_all(s, p, "。");
+  if (s.find("（") != std::string::npos)
+    for (std::string_view label : BIO_RARITY_LABELS) replace(s, "（" + std::string(label) + "）", "");
+  replace(s, "…。", "。");
+  replace(s, "…", "");
+  for (std::string_view p : {"，。", "、。", "；。"}) replace(s, p, "。");
   return text::trim(s);
 }
 
