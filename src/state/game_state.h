@@ -18,6 +18,7 @@
 #include "state/breakthrough_origin_view.h"
 #include "state/container_run_view.h"
 #include "state/event_run_view.h"
+#include "state/game_state_constants.h"
 #include "state/record_hints.h"
 #include "state/run_state_access.h"
 #include "systems/numeric_model_breakthrough.h"
@@ -32,21 +33,11 @@ class OriginMarkCountView;
 
 using CharacterRecord = Json;
 
-class GameState : public ContainerRunView, public NameRunView, public NumericModel::TuningRunView,
-                  public EventRunView, public NumericModel::SkillPassiveView,
+class GameState : public GameStateConstants, public ContainerRunView, public NameRunView,
+                  public NumericModel::TuningRunView, public EventRunView, public NumericModel::SkillPassiveView,
                   public NumericModel::BreakthroughRunView, public RunStateAccess,
                   public BreakthroughOriginView {
  public:
-  // Run-event cap and its bonus at the top realm.
-  static constexpr std::int64_t MAX_RUN_EVENTS = 300;
-  static constexpr std::int64_t TOP_REALM_RUN_EVENT_BONUS = 50;
-  // The seven stats, in display order. Any other name is ignored.
-  static constexpr std::array<std::string_view, 7> STAT_NAMES = {
-      "lifespan", "cultivation", "combat_power", "fortune", "inner_demon", "calamity",
-      "mortal_heart"};
-  // The one tag that stacks its stat modifiers when gained again.
-  static constexpr std::array<std::string_view, 1> REPEAT_STACK_TAGS = {"救人一命"};
-
   GameState();
   ~GameState();
   GameState(const GameState&) = delete;
@@ -191,14 +182,6 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   void advance_years(std::int64_t world_years, std::int64_t self_years = -1) override;
 
   // --- tags, sects, possessions, effects
-  static constexpr std::array<std::string_view, 3> DEMON_STAIN_TAGS = {"心生魔种", "魔染道基",
-                                                                       "半魔之躯"};
-  static constexpr std::string_view DEMON_PATH_TAG = "魔道中人";
-  static constexpr std::string_view DEMONIC_SECT_TAG = "魔门弟子";
-  static constexpr std::string_view SWORD_SECT_TAG = "剑宗门下";
-  static constexpr std::array<std::string_view, 3> INJURY_TAGS = {"经脉受损", "根基受损", "婴伤"};
-  static constexpr std::string_view HARD_LIMIT_DEFYING_TAG = "逆天而行";
-
   // Whether the exact text is held (no trimming).
   bool has_tag(std::string_view tag_name) const override;
   std::vector<std::string> get_tags() const override;
@@ -211,10 +194,6 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   bool is_demon_path_active() const override;
   // 3, 2 or 1 for the highest demon stain held, 0 for none.
   std::int64_t demon_stain_stage() const override;
-
-  // The realm index behind each breakthrough target that can hold assists.
-  static constexpr std::array<std::pair<std::string_view, int>, 4> ASSIST_TARGET_REALM_INDEX = {{
-      {"foundation", 2}, {"golden_core", 3}, {"nascent_soul", 4}, {"spirit_transformation", 5}}};
 
   // One visible tag for the screens.
   struct TagEntry {
@@ -462,18 +441,7 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   // The Dao-mark catalogue's count of an origin's lit marks (null: none count).
   void set_origin_mark_count_view(const OriginMarkCountView* view) { _origin_mark_counter = view; }
 
-  // Breakthrough outcomes and the ceremony slot.
-  static constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 2>>, 5>
-      BREAKTHROUGH_CLEAR_CHIPS = {{{"qi", {"修为尽归气海", "灵台初明"}},
-                                   {"foundation", {"修为尽归道基", "根基既成"}},
-                                   {"golden_core", {"修为尽归丹海", "更上一层"}},
-                                   {"nascent_soul", {"修为尽归元婴", "丹碎婴成"}},
-                                   {"spirit_transformation", {"修为尽归元神", "元婴化神"}}}};
-  static constexpr std::array<std::string_view, 2> BREAKTHROUGH_CLEAR_CHIPS_FALLBACK = {"修为尽归丹田",
-                                                                                        "更上一层"};
-  static constexpr std::string_view DEMON_TRIB_LINE_SUCCESS = "魔火焚天堑，孤身渡劫雷。";
-  static constexpr std::string_view DEMON_TRIB_LINE_FAIL = "天雷如网落，魔焰逆时燃。";
-  static constexpr std::string_view DEMON_ATMOSPHERE_PATH = "assets/ui/backgrounds/bg_breakthrough_demon.jpg";
+  // Breakthrough outcomes and the ceremony slot (texts in GameStateConstants).
   // A BreakthroughResult of a success after the settlement's roll.
   Json apply_breakthrough_success(std::string_view target, double final_rate = -1.0, bool used_burn = false,
                                   double build_score = -1.0, bool consume_yize = true,
@@ -540,13 +508,6 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   bool consume_fresh_history_animation_pending();
 
   // --- relics, possession triggers and the reveal queue (game_state_relics.cpp)
-  static constexpr std::string_view REVEAL_TIER_POSSESSION = "possession";
-  static constexpr std::string_view REVEAL_TIER_IDENTITY = "identity";
-  static constexpr std::string_view REVEAL_TIER_MECHANISM = "mechanism";
-  static constexpr std::string_view REVEAL_TIER_ACHIEVEMENT = "achievement";
-  static constexpr std::int64_t REVEAL_BUDGET_GLOBAL = 3;
-  static constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> REVEAL_TIER_BUDGET = {
-      {{"identity", 2}, {"mechanism", 1}, {"achievement", 1}}};
   // A copy of the relic's use state with `id`; {id, triggered false} when none.
   Json get_prelude_relic_state(std::string_view relic_id = "") const;
   // Held, not used up, uses left.
@@ -599,7 +560,6 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
     bool ok = false;
     bool master_granted = false;
   };
-  static constexpr std::array<std::string_view, 3> HERB_COLORS = {"green", "red", "black"};
   void add_herb(std::string_view color, std::int64_t n);
   void add_toxin(std::int64_t n);
   void clear_herb_toxin();
@@ -607,7 +567,6 @@ class GameState : public ContainerRunView, public NameRunView, public NumericMod
   bool herb_recipe_affordable(std::string_view recipe_id) const;
   BrewResult try_brew(std::string_view recipe_id);
   // Incense and talismans.
-  static constexpr std::array<std::string_view, 3> DAOIST_TALISMAN_KINDS = {"thunder", "ward", "substitute"};
   void add_incense(std::int64_t n);
   void add_neglect(std::int64_t n = 1);
   void relieve_neglect();

@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import Xianlu
+
+// The setup screen's inheritance layers of every realm: seal them or add a layer.
+Item {
+    // The setup screen whose layers these are.
+    required property var owner
+    objectName: "YizePanelOverlay"
+    anchors.fill: parent
+    z: 80
+    visible: owner.yize_visible
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.42
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onPressed: owner._close_yize_panel()
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+    }
+    Rectangle {
+        anchors.fill: yizePanel
+        anchors.margins: 2
+        radius: 10
+        color: "#121822"
+    }
+    KitPanel {
+        id: yizePanel
+        objectName: "YizePanel"
+        // The tiers' colours are drawn for the dark screen; on the ink
+        // theme the paper panel would wash them out, so the dark plate
+        // beneath stands alone.
+        theme_variation: UiTheme.is_jiaomo_xuanjing ? "" : "GoldenPanel"
+        anchors.centerIn: parent
+        width: Math.max(540, Math.min(owner.width - 40, 620))
+        height: yizeColumn.implicitHeight + 56
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        Column {
+            id: yizeColumn
+            x: 28; y: 28
+            width: parent.width - 56
+            spacing: 14
+            Item {
+                width: parent.width; height: 56
+                Text {
+                    anchors.centerIn: parent
+                    text: "遗泽"
+                    color: "#F0D58C"
+                    font.family: UiFonts.display_family
+                    font.bold: true
+                    font.pixelSize: 28
+                }
+                Button {
+                    objectName: "YizeCloseButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 52; height: 52
+                    ToolTip.visible: hovered
+                    ToolTip.text: "关闭"
+                    background: Item {}
+                    contentItem: Image {
+                        source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
+                        sourceSize: Qt.size(104, 104)
+                        fillMode: Image.PreserveAspectFit
+                    }
+                    onClicked: owner._close_yize_panel()
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: "#6B5A36" }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "前世在此门折过的败绩化作余荫，再度冲关时护你一程；\n此门功成，余荫两讫。"
+                color: "#D9CFB8"
+                font.family: UiFonts.display_family
+                font.pixelSize: 17
+            }
+            Text {
+                objectName: "YizeSwitch"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: owner.yize_switch_text
+                color: "#D6B56D"
+                font.underline: true
+                font.family: UiFonts.display_family
+                font.pixelSize: 19
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onPressed: owner.toggle_yize_seal()
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "封存后余荫不再护关，只随败绩沉淀。"
+                color: "#8A857A"
+                font.family: UiFonts.display_family
+                font.pixelSize: 15
+            }
+            Column {
+                objectName: "YizeRows"
+                width: parent.width
+                spacing: 12
+                Repeater {
+                    model: owner.yize_rows
+                    delegate: Column {
+                        objectName: "YizeRow_" + modelData.target
+                        width: parent.width
+                        spacing: 2
+                        Item {
+                            width: parent.width; height: 40
+                            Text {
+                                text: modelData.name
+                                color: "#F0D58C"
+                                font.family: UiFonts.display_family
+                                font.bold: true
+                                font.pixelSize: 30
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Text {
+                                objectName: "Value"
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.value_text
+                                color: modelData.color
+                                font.family: UiFonts.display_family
+                                font.pixelSize: 22
+                            }
+                        }
+                        Item {
+                            width: parent.width; height: 26
+                            Text {
+                                width: parent.width - 130
+                                elide: Text.ElideRight
+                                text: modelData.tier_text
+                                color: modelData.color
+                                font.family: UiFonts.display_family
+                                font.pixelSize: 17
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Row {
+                                objectName: "AddLink"
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 2
+                                readonly property color tone: modelData.link_active ? "#D6B56D" : "#8A857A"
+                                Text {
+                                    objectName: "LinkText"
+                                    text: modelData.link_text
+                                    color: parent.tone
+                                    font.underline: modelData.link_active
+                                    font.family: UiFonts.display_family
+                                    font.pixelSize: 17
+                                }
+                                Image {
+                                    visible: modelData.link_cost.length > 0
+                                    height: 16; width: 16
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
+                                    sourceSize: Qt.size(32, 32)
+                                }
+                                Text {
+                                    text: modelData.link_cost
+                                    color: parent.tone
+                                    font.underline: modelData.link_active
+                                    font.family: UiFonts.display_family
+                                    font.pixelSize: 17
+                                }
+                                MouseArea {
+                                    width: 118; height: 26
+                                    x: parent.width - 118
+                                    cursorShape: modelData.link_active ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                    onPressed: if (modelData.link_active) owner.add_yize_layer(modelData.target)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            KitButton {
+                objectName: "YizeDoneButton"
+                width: parent.width
+                height: 64
+                font.pixelSize: 22
+                text: "知道了"
+                onClicked: owner._close_yize_panel()
+            }
+        }
+    }
+}
