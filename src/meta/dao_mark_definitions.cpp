@@ -169,7 +169,7 @@ std::string normalize_signal(std::string_view axis, std::string_view signal_name
   return "";
 }
 
-std::vector<std::string> get_shentong_tag_names() {
+const std::vector<std::string>& get_shentong_tag_names() {
   auto& cache = shentong_cache();
   if (!cache.empty()) return cache;
   JsonRead read = ContentDir::read_json(SHENTONG_FILE);

@@ -150,7 +150,7 @@ std::string normalize_axis(std::string_view axis);
 std::string normalize_signal(std::string_view axis, std::string_view signal_name);
 // Divine-ability tag names of shentong.json ("shentong", then "demon_shentong"),
 // duplicates kept; empty while the file is missing or unreadable.
-std::vector<std::string> get_shentong_tag_names();
+const std::vector<std::string>& get_shentong_tag_names();
 // Empties the tag-name cache.
 void reset_for_tests();
 

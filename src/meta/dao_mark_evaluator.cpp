@@ -164,7 +164,7 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
         context.max_skill_rank = std::max(context.max_skill_rank, rank);
     }
   }
-  const std::vector<std::string> shentong = DMD::get_shentong_tag_names();
+  const std::vector<std::string>& shentong = DMD::get_shentong_tag_names();
   for (const std::string& tag : context.tags)
     if (std::find(shentong.begin(), shentong.end(), tag) != shentong.end()) context.shentong_tags.push_back(tag);
   context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);

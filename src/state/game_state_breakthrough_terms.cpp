@@ -92,8 +92,11 @@ double GameState::get_ming_breakthrough_bonus() const {
 double GameState::get_origin_breakthrough_bonus() const {
   Services* services = Services::current();
   if (!services || !_origin_mark_counter) return 0.0;
-  const Json marks = services->save_manager().get_dao_mark_profile();
-  const Json* nodes = json::find(marks, "nodes");
+  // Read in place: this is asked at every breakthrough roll. A profile
+  // without marks has no lit nodes, as its normalised default says.
+  const auto profile = services->save_manager().get_user_profile_view();
+  const Json* marks = json::find(*profile, "dao_marks");
+  const Json* nodes = marks && marks->is_object() ? json::find(*marks, "nodes") : nullptr;
   if (!nodes || !nodes->is_object()) return 0.0;
   const std::int64_t lit = _origin_mark_counter->count_origin_exclusive_lit(get_origin_id(), *nodes);
   return static_cast<double>(std::max<std::int64_t>(0, lit)) / 100.0;

@@ -489,8 +489,10 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
              {"ending", scored}};
   // Until the biography builder registers, readers find no biography keys.
   if (const BiographyWriter* writer = _owner.biography_writer()) {
-    entry["biography"] = writer->build(life, scored);
-    entry["biography_narrative"] = writer->build_narrative(life, scored);
+    // An archived biography is its narrative: built once, kept under both keys.
+    std::string narrative = writer->build_narrative(life, scored);
+    entry["biography"] = narrative;
+    entry["biography_narrative"] = std::move(narrative);
     entry["biography_chronicle"] = writer->build_chronicle(life, scored);
   }
   entry["character"] = std::move(life);

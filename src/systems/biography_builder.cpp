@@ -116,12 +116,39 @@ std::string BiographyBuilder::_realm_text(std::int64_t realm_index) {
   return phrase.empty() ? tfmt(BIO_STOPPED_AT, name) : phrase;
 }
 
+namespace {
+
+// The clean-up of _clean without its closing trim; whether anything changed.
+// Every history line passes here: replaced in place, a label only looked for
+// where a bracket opens.
+bool clean_in_place(std::string& s) {
+  bool changed = false;
+  const auto replace = [&](std::string_view from, std::string_view to) {
+    for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) {
+      s.replace(pos, from.size(), to);
+      changed = true;
+    }
+  };
+  if (s.find("（") != std::string::npos)
+    for (std::string_view label : BIO_RARITY_LABELS) replace("（" + std::string(label) + "）", "");
+  replace("…。", "。");
+  replace("…", "");
+  for (std::string_view p : {"，。", "、。", "；。"}) replace(p, "。");
+  return changed;
+}
+
+// _clean of a trimmed field: trimming it again changes nothing unless the
+// clean-up did.
+std::string clean_field(const Json& entry, std::string_view key) {
+  std::string s = bio_trimmed(entry, key);
+  return clean_in_place(s) ? text::trim(s) : s;
+}
+
+}  // namespace
+
 std::string BiographyBuilder::_clean(std::string_view in) {
   std::string s(in);
-  for (std::string_view label : BIO_RARITY_LABELS) s = text::replace_all(s, "（" + std::string(label) + "）", "");
-  s = text::replace_all(s, "…。", "。");
-  s = text::replace_all(s, "…", "");
-  for (std::string_view p : {"，。", "、。", "；。"}) s = text::replace_all(s, p, "。");
+  clean_in_place(s);
   return text::trim(s);
 }
 
@@ -236,9 +263,9 @@ std::vector<int> BiographyBuilder::_highlight_entries(const Json& history, int a
 }
 
 std::string BiographyBuilder::_life_line_text(const Json& entry) const {
-  const std::string content = _clean(bio_trimmed(entry, "content"));
-  const std::string title = _clean(bio_trimmed(entry, "title"));
-  const std::string result = _clean(bio_trimmed(entry, "result"));
+  const std::string content = clean_field(entry, "content");
+  const std::string title = clean_field(entry, "title");
+  const std::string result = clean_field(entry, "result");
   std::string line;
   if (_entry_realm_index(entry) >= 0 || _is_dao_anchor(entry)) {
     line = content;
@@ -339,7 +366,7 @@ Json BiographyBuilder::build_narrative_blocks(const Json& character, const Json&
   std::vector<TimelineItem> items;
   auto realm_item = [&](int i) {
     const Json& e = history[static_cast<std::size_t>(i)];
-    items.push_back({json::get_int(e, "age"), _ensure_period(_clean(bio_trimmed(e, "content"))), "realm"});
+    items.push_back({json::get_int(e, "age"), _ensure_period(clean_field(e, "content")), "realm"});
   };
   if (anchor >= 0) realm_item(anchor);
   for (int b : breakpoints) realm_item(b);
@@ -389,9 +416,9 @@ Json BiographyBuilder::build_chronicle_rows(const Json& character, const Json&) 
   for (const Json& e : json::array_ref(character, "history")) {
     if (rows.size() >= CHRONICLE_MAX_ROWS) break;
     if (!e.is_object()) continue;
-    const std::string content = _clean(bio_trimmed(e, "content"));
-    std::string title = _clean(bio_trimmed(e, "title"));
-    std::string detail = _clean(bio_trimmed(e, "result"));
+    const std::string content = clean_field(e, "content");
+    std::string title = clean_field(e, "title");
+    std::string detail = clean_field(e, "result");
     if (title.empty()) {
       std::string head, tail;
       if (split_dash(content, head, tail)) {

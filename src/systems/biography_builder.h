@@ -42,6 +42,7 @@ class BiographyBuilder {
   static const std::vector<ClosingFamily>& CLOSING_FAMILIES();
   static const std::vector<std::pair<std::string_view, std::string_view>>& REALM_KEYWORDS();
 
+  // The biography is the narrative (the archive builds it once for both keys).
   std::string build(const Json& character, const Json& ending) const;
   std::string build_narrative(const Json& character, const Json& ending) const;
   Json build_narrative_blocks(const Json& character, const Json& ending) const;
