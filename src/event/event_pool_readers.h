@@ -42,6 +42,20 @@ struct EventPool::CharacterFacts {
   mutable std::optional<bool> _demon;
 };
 
+// The run state's demon-path tag; kept here so the pools need not include it.
+inline constexpr std::string_view POOL_DEMON_PATH_TAG = "魔道中人";
+
+// The keys a filter of unplayed_events reads, besides the id; a record's
+// bits say which it carries, so a filter runs only where its key is.
+enum PoolGateBit : std::uint16_t {
+  G_ORIGIN = 1 << 0,
+  G_TALENT = 1 << 1,
+  G_TAGS = 1 << 2,        // requires_tags, any_tags, exclude_tags
+  G_SECT_TIER = 1 << 3,   // min_sect_tier, max_sect_tier
+  G_SECT_ONLY = 1 << 4,   // sect_only and the tag lists it reads
+  G_PROGRESS = 1 << 5,    // gender, exclude_origins, min_realm, the cultivation ratios
+};
+
 inline std::string pool_id_of(const Json& event) { return json::get_string(event, "id"); }
 // The id without a copy; "" when it is missing or not a text.
 inline std::string_view pool_id_view(const Json& event) { return json::get_text(event, "id"); }

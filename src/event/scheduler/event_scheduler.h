@@ -16,6 +16,7 @@
 #include "core/json.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
+#include "event/scheduler/injector_row.h"
 #include "event/scheduler/pipeline_record.h"
 #include "event/scheduler/scheduler_tables.h"
 
@@ -106,23 +107,9 @@ class EventScheduler : public EventSchedulerTables {
   // The graduated cross-life filter over the candidates.
   EventList apply_cross_run_filter_graduated(const EventList& candidates) const;
 
-  // --- injector table
-  // One card source: its kind, whether it takes the pools, and its operation
-  // (empty while the source is not built: it then answers nothing).
-  // What a row asks of the life before anything else: a row that refuses
-  // every life of another origin, talent or realm is not asked by those.
-  struct RowGate {
-    std::string_view origin;
-    std::string_view talent;
-    int min_realm = 0;
-    int max_realm = 99;
-  };
-  struct InjectorRow {
-    std::string_view kind;
-    bool takes_pools = true;
-    std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
-    RowGate gate;
-  };
+  // --- injector table (its rows in injector_row.h)
+  using RowGate = InjectorRowGate;
+  using InjectorRow = InjectorTableRow;
   // A row's answer when it has no card: a null record, where an empty object
   // would be allocated and freed by every row that declines, every card.
   static Json no_card() { return Json(); }
@@ -687,7 +674,6 @@ class EventScheduler : public EventSchedulerTables {
   std::string _pick_epilogue_tone() const;
   // --- spirit-root lines (src/event/spirit_root/): clocked flavour lines, the
   // awakenings, the xu arcs (root_lines.cpp) and the root trials (root_trials.cpp)
-  // Cards built by the presentation builder in this life.
   static std::int64_t _flavor_clock(const EventState& state);
   // One clocked flavour line's constants, and one awakening's.
   struct RootFlavorLine;
@@ -783,7 +769,6 @@ class EventScheduler : public EventSchedulerTables {
   bool _root_trial_gate_open(int first_realm) const;
 
  public:
-
   // --- scheduler variables (none is saved)
   std::string current_kind;
   Json current_event = Json::object();

@@ -1,0 +1,337 @@
+// The event pool's gates and filters: which records of a list a life may
+// meet, read from the keys found at routing where a list was routed.
+
+#include "event/event_pool.h"
+
+#include <algorithm>
+
+#include "core/content.h"
+#include "core/json.h"
+#include "core/lookup.h"
+#include "event/event_pool_readers.h"
+
+namespace xianlu {
+
+bool EventPool::matches_origin(const Json& event, std::string_view origin_id) {
+  const Json* origin = json::find(event, "origin");
+  if (!origin) return true;
+  if (origin->is_array()) return pool_list_holds(*origin, origin_id);
+  return origin->is_string() && origin->get_ref<const std::string&>() == origin_id;
+}
+
+bool EventPool::matches_talent_id(const Json& event, std::string_view talent_id) {
+  const Json* req = json::find(event, "requires_talent_id");
+  if (!req || req->is_null()) return true;
+  if (req->is_array()) return pool_list_holds(*req, talent_id);
+  return req->is_string() && req->get_ref<const std::string&>() == talent_id;
+}
+
+bool EventPool::matches_requires_tags(const Json& event, const std::vector<std::string>& tags) {
+  const Json* list = json::non_empty_array(event, "requires_tags");
+  if (!list) return true;
+  return std::all_of(list->begin(), list->end(),
+                     [&](const Json& t) { return t.is_string() && listed(tags, t.get_ref<const std::string&>()); });
+}
+
+bool EventPool::matches_any_tags(const Json& event, const std::vector<std::string>& tags) {
+  const Json* list = json::non_empty_array(event, "any_tags");
+  if (!list) return true;
+  return std::any_of(list->begin(), list->end(),
+                     [&](const Json& t) { return t.is_string() && listed(tags, t.get_ref<const std::string&>()); });
+}
+
+bool EventPool::matches_exclude_tags(const Json& event, const std::vector<std::string>& tags) {
+  const Json* list = json::non_empty_array(event, "exclude_tags");
+  if (!list) return true;
+  return std::none_of(list->begin(), list->end(),
+                      [&](const Json& t) { return t.is_string() && listed(tags, t.get_ref<const std::string&>()); });
+}
+
+bool EventPool::matches_sect_only(const Json& event, bool sect_joined) {
+  if (sect_joined) return true;
+  if (json::get_bool(event, "sect_only")) return false;
+  for (std::string_view key : {"any_tags", "requires_tags", "require_tags"}) {
+    const Json* list = json::non_empty_array(event, key);
+    if (!list) continue;
+    const bool only_member_tags = std::all_of(list->begin(), list->end(), [](const Json& t) {
+      return t.is_string() && listed(SECT_MEMBER_GATE_TAGS, t.get_ref<const std::string&>());
+    });
+    if (only_member_tags) return false;
+  }
+  return true;
+}
+
+int EventPool::sect_tier_rank(std::string_view tier) {
+  if (tier == "blue") return 1;
+  if (tier == "purple") return 2;
+  if (tier == "orange") return 3;
+  return 0;
+}
+
+bool EventPool::matches_min_sect_tier(const Json& event, std::string_view current_tier) {
+  const std::string floor = json::get_string(event, "min_sect_tier");
+  if (floor.empty()) return true;
+  return !current_tier.empty() && sect_tier_rank(current_tier) >= sect_tier_rank(floor);
+}
+
+bool EventPool::matches_max_sect_tier(const Json& event, std::string_view current_tier) {
+  const std::string ceiling = json::get_string(event, "max_sect_tier");
+  if (ceiling.empty()) return true;
+  return !current_tier.empty() && sect_tier_rank(current_tier) <= sect_tier_rank(ceiling);
+}
+
+double EventPool::current_cultivation_ratio() const {
+  const int realm = _run->get_realm_index();
+  std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, _run->is_dao_initiated());
+  if (threshold <= 0 && realm >= NumericModel::get_realm_count() - 1) threshold = NumericModel::get_st_terminal_cap();
+  if (threshold <= 0) return 0.0;
+  return static_cast<double>(_run->get_stat("cultivation")) / static_cast<double>(threshold);
+}
+
+bool EventPool::event_addressed_to_demon(const Json& event) {
+  if (!event.is_object() || event.empty()) return false;
+  return pool_list_holds(json::array_ref(event, "requires_tags"), POOL_DEMON_PATH_TAG) ||
+         pool_list_holds(json::array_ref(event, "any_tags"), POOL_DEMON_PATH_TAG);
+}
+
+bool EventPool::chain_event_is_demon_gearing(std::string_view event_id) const {
+  if (event_id.empty()) return false;
+  for (const char* name : {"fd_gearing", "gc_gearing", "ys_gearing", "st_gearing"}) {
+    for (const Json& event : pool(name))
+      if (event.is_object() && pool_id_of(event) == event_id) return event_addressed_to_demon(event);
+  }
+  return false;
+}
+
+EventPool::CharacterFacts EventPool::facts() const {
+  CharacterFacts f;
+  f.run = _run;
+  return f;
+}
+
+bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) const {
+  // The same three gates as the list forms above, asked of the held set.
+  const auto held = [&](const Json& t) { return t.is_string() && f.holds(t.get_ref<const std::string&>()); };
+  if (const Json* list = json::non_empty_array(event, "requires_tags"); list && !std::all_of(list->begin(), list->end(), held))
+    return false;
+  if (const Json* list = json::non_empty_array(event, "any_tags"); list && !std::any_of(list->begin(), list->end(), held))
+    return false;
+  const Json* list = json::non_empty_array(event, "exclude_tags");
+  return !list || std::none_of(list->begin(), list->end(), held);
+}
+
+bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
+  const std::string gender = json::get_string(event, "gender");
+  if (!gender.empty() && gender != f.gender()) return false;
+  if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id()))
+    return false;
+  const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
+  const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
+  const double max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
+  if (min_realm <= 0 && min_ratio <= 0.0 && max_ratio <= 0.0) return true;
+  if (min_realm > 0 && f.realm() < min_realm) return false;
+  if (min_ratio > 0.0 || max_ratio > 0.0) {
+    if (ratio_cache < 0.0) ratio_cache = current_cultivation_ratio();
+    if (min_ratio > 0.0 && ratio_cache < min_ratio) return false;
+    if (max_ratio > 0.0 && ratio_cache > max_ratio) return false;
+  }
+  return true;
+}
+
+// --- Lists ---
+
+namespace {
+
+// The text entries of a list.
+std::vector<std::string_view> texts_of(const Json& list) {
+  std::vector<std::string_view> out;
+  for (const Json& t : list)
+    if (t.is_string()) out.emplace_back(t.get_ref<const std::string&>());
+  return out;
+}
+
+bool names(const std::vector<std::string_view>& list, std::string_view text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+}  // namespace
+
+void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
+  using Names = Content::RecordGates::Names;
+  const auto read_names = [](const Json* v, bool null_passes, Names& kind, std::vector<std::string_view>& out) {
+    if (!v || (null_passes && v->is_null())) kind = Names::any;
+    else if (v->is_array()) kind = Names::listed, out = texts_of(*v);
+    else if (v->is_string()) kind = Names::listed, out = {std::string_view(v->get_ref<const std::string&>())};
+    else kind = Names::none;
+  };
+  read_names(json::find(event, "origin"), false, g.origin, g.origins);
+  read_names(json::find(event, "requires_talent_id"), true, g.talent, g.talents);
+  if (const Json* list = json::non_empty_array(event, "requires_tags")) {
+    g.requires_tags = texts_of(*list);
+    g.requires_untexted = g.requires_tags.size() != list->size();
+  }
+  if (const Json* list = json::non_empty_array(event, "any_tags")) {
+    g.any_listed = true;
+    g.any_tags = texts_of(*list);
+  }
+  if (const Json* list = json::non_empty_array(event, "exclude_tags")) g.exclude_tags = texts_of(*list);
+  const std::string floor = json::get_string(event, "min_sect_tier");
+  if (!floor.empty()) g.min_tier = sect_tier_rank(floor);
+  const std::string ceiling = json::get_string(event, "max_sect_tier");
+  if (!ceiling.empty()) g.max_tier = sect_tier_rank(ceiling);
+  g.outsiders_barred = !matches_sect_only(event, false);
+  g.gender = json::get_text(event, "gender");
+  if (const Json* list = json::non_empty_array(event, "exclude_origins")) g.exclude_origins = texts_of(*list);
+  g.min_realm = json::get_int(event, "min_realm", 0);
+  g.min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
+  g.max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
+}
+
+bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
+                                   std::string_view sect_tier, bool sect_joined, double& ratio) const {
+  using Names = Content::RecordGates::Names;
+  const Content::RecordGates& g = k.read;
+  const auto fits = [](Names kind, const std::vector<std::string_view>& list, std::string_view text) {
+    return kind == Names::any || (kind == Names::listed && names(list, text));
+  };
+  if (!fits(g.origin, g.origins, origin_id)) return false;
+  if (g.talent != Names::any && !fits(g.talent, g.talents, f.talent_id())) return false;
+  if (k.gates & G_TAGS) {
+    const auto held = [&](std::string_view t) { return f.holds(t); };
+    if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
+    if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
+    if (std::any_of(g.exclude_tags.begin(), g.exclude_tags.end(), held)) return false;
+  }
+  if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
+  if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
+  if (!sect_joined && g.outsiders_barred) return false;
+  if (!g.gender.empty() && g.gender != f.gender()) return false;
+  if (!g.exclude_origins.empty() && names(g.exclude_origins, f.origin_id())) return false;
+  if (g.min_realm <= 0 && g.min_ratio <= 0.0 && g.max_ratio <= 0.0) return true;
+  if (g.min_realm > 0 && f.realm() < g.min_realm) return false;
+  if (g.min_ratio > 0.0 || g.max_ratio > 0.0) {
+    if (ratio < 0.0) ratio = current_cultivation_ratio();
+    if (g.min_ratio > 0.0 && ratio < g.min_ratio) return false;
+    if (g.max_ratio > 0.0 && ratio > g.max_ratio) return false;
+  }
+  return true;
+}
+
+EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
+                                     std::string_view sect_tier, bool sect_joined) const {
+  EventList out;
+  if (!pool.is_array()) return out;
+  const CharacterFacts f = facts();
+  double ratio = -1.0;  // measured on the first event that asks
+  const auto known = _content->record_keys.find(&pool);
+  if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
+    const std::vector<Content::RecordKeys>& keys = known->second;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const Content::RecordKeys& k = keys[i];
+      if (!k.object || played.has(k.id, k.id_hash)) continue;
+      const Json& event = pool[i];
+      if (passes_noted_gates(k, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
+    }
+    return out;
+  }
+  for (const Json& event : pool)
+    if (passes_list_gates(event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
+  return out;
+}
+
+EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
+                                     std::string_view sect_tier, bool sect_joined) const {
+  EventList out;
+  const CharacterFacts f = facts();
+  double ratio = -1.0;
+  const auto& noted = _content->keys_by_record;
+  for (const Json* event : events) {
+    // A routed record's keys were found once; any other record is read key by key.
+    if (const auto k = noted.find(event); k != noted.end()) {
+      if (!k->second->object || played.has(k->second->id, k->second->id_hash)) continue;
+      if (passes_noted_gates(*k->second, f, origin_id, sect_tier, sect_joined, ratio))
+        out.push_back(event);
+      continue;
+    }
+    if (passes_list_gates(*event, played, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(event);
+  }
+  return out;
+}
+
+bool EventPool::passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
+                                  std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
+                                  double& ratio) const {
+  if (!event.is_object() || played.has(pool_id_view(event))) return false;
+  if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id())) return false;
+  if (!passes_tag_gates(event, f)) return false;
+  if (!matches_min_sect_tier(event, sect_tier) || !matches_max_sect_tier(event, sect_tier)) return false;
+  return matches_sect_only(event, sect_joined) && passes_progression(event, f, ratio);
+}
+
+namespace {
+
+template <typename Keep>
+EventList stage_list(const Json& pool, std::string_view stage, const PlayedIds& played, Keep keep) {
+  EventList out;
+  for (const Json& event : pool) {
+    if (!event.is_object() || json::get_string(event, "stage") != stage) continue;
+    if (played.has(json::get_text(event, "id")) || !keep(event)) continue;
+    out.push_back(&event);
+  }
+  return out;
+}
+
+}  // namespace
+
+EventList EventPool::origin_beat_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                                  std::string_view origin_id) const {
+  const CharacterFacts f = facts();
+  return stage_list(pool("mortal_origin_beat"), stage, played, [&](const Json& e) {
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
+  });
+}
+
+EventList EventPool::exile_doom_events_for_stage(std::string_view stage, const PlayedIds& played,
+                                                 std::string_view origin_id) const {
+  const CharacterFacts f = facts();
+  return stage_list(pool("mortal_exile_doom"), stage, played, [&](const Json& e) {
+    return matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && passes_tag_gates(e, f);
+  });
+}
+
+EventList EventPool::exile_doom_events_for_realm(int realm, const PlayedIds& played,
+                                                 std::string_view origin_id) const {
+  const char* name = realm == 1 ? "qi_exile_doom" : realm == 2 ? "fd_exile_doom" : realm == 3 ? "gc_exile_doom" : nullptr;
+  EventList out;
+  if (!name) return out;
+  const CharacterFacts f = facts();
+  for (const Json& event : pool(name)) {
+    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
+    if (!matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) || !passes_tag_gates(event, f))
+      continue;
+    out.push_back(&event);
+  }
+  return out;
+}
+
+EventList EventPool::available_beast(int realm, const PlayedIds& played, std::string_view origin_id,
+                                     bool sect_joined) const {
+  return CrossRunFilter::apply(*_run, unplayed_events(beast_pool_for(realm), played, origin_id, "", sect_joined));
+}
+
+EventList EventPool::available_gearing(int realm, std::string_view role, const PlayedIds& played,
+                                       bool sect_joined) const {
+  const CharacterFacts f = facts();
+  EventList out;
+  for (const Json& event : gearing_pool_for(realm)) {
+    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
+    if (json::get_string(event, "gearing_role") != role) continue;
+    if (json::get_bool(event, "sect_only") && !sect_joined) continue;
+    if (!passes_tag_gates(event, f)) continue;
+    if (f.demon() && !event_addressed_to_demon(event)) continue;
+    out.push_back(&event);
+  }
+  return CrossRunFilter::apply(*_run, out);
+}
+
+}  // namespace xianlu

@@ -1,0 +1,33 @@
+#pragma once
+// One row of the scheduler's ordered table of card sources.
+
+#include <functional>
+#include <string_view>
+
+#include "core/json.h"
+
+namespace xianlu {
+
+class EventScheduler;
+class EventState;
+class EventPool;
+
+// What a row asks of the life before anything else: a row that refuses
+// every life of another origin, talent or realm is not asked by those.
+struct InjectorRowGate {
+  std::string_view origin;
+  std::string_view talent;
+  int min_realm = 0;
+  int max_realm = 99;
+};
+
+// One card source: its kind, whether it takes the pools, and its operation
+// (empty while the source is not built: it then answers nothing).
+struct InjectorTableRow {
+  std::string_view kind;
+  bool takes_pools = true;
+  std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
+  InjectorRowGate gate;
+};
+
+}  // namespace xianlu
