@@ -1,0 +1,110 @@
+#pragma once
+// The event pool tests' fixture: a fake life, id readers and the pool over
+// the test content folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "core/random.h"
+#include "event/event_pool.h"
+#include "support/test_env.h"
+#include "systems/numeric_contract.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu::event_pool_test {
+
+namespace fs = std::filesystem;
+
+// The life in progress as the pools see it.
+class FakeRun final : public EventRunView {
+ public:
+  std::vector<std::string> tags;
+  std::string talent_id = "danlinggen";
+  std::string gender = "male";
+  std::string origin = "clan_branch";
+  int realm = 1;
+  bool dao = false;
+  std::int64_t cultivation = 0;
+  IdSet all, latest, earlier;
+
+  std::vector<std::string> get_tags() const override { return tags; }
+  std::string get_talent_id() const override { return talent_id; }
+  std::string get_gender() const override { return gender; }
+  std::string get_origin_id() const override { return origin; }
+  int get_realm_index() const override { return realm; }
+  bool is_dao_initiated() const override { return dao; }
+  std::int64_t get_stat(std::string_view stat) const override { return stat == "cultivation" ? cultivation : 0; }
+  bool is_demon_path_active() const override {
+    return std::find(tags.begin(), tags.end(), "魔道中人") != tags.end();
+  }
+  const IdSet& get_recent_run_event_ids() const override { return all; }
+  const IdSet& get_recent_run_new_ids() const override { return latest; }
+  const IdSet& get_recent_run_old_ids() const override { return earlier; }
+};
+
+using Ids = std::vector<std::string>;
+
+inline Ids ids_of(const EventList& list) {
+  Ids out;
+  for (const Json* e : list) out.push_back(json::get_string(*e, "id"));
+  return out;
+}
+
+inline Ids ids_of(const Json& events) {
+  Ids out;
+  for (const Json& e : events) out.push_back(json::get_string(e, "id"));
+  return out;
+}
+
+inline std::string id_or_none(const Json* e) { return e ? json::get_string(*e, "id") : "<none>"; }
+
+inline PlayedIds played_of(std::initializer_list<const char*> ids) {
+  PlayedIds p;
+  for (const char* id : ids) p.add(id);
+  return p;
+}
+
+inline const fs::path& fixture_root() {
+  static const fs::path root = test::fixtures_dir() / "event_pool";
+  return root;
+}
+
+// Every test starts from empty process-wide caches and the fixture content.
+class EventPoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_caches(); }
+  void TearDown() override { reset_caches(); }
+  static void reset_caches() {
+    EventPool::reset_for_tests();
+    NumericModel::reset_for_tests();
+  }
+
+  // The fixture copied to a scratch root, to break or extend one file.
+  void use_scratch_copy() {
+    fs::copy(fixture_root(), scratch.path(), fs::copy_options::recursive);
+    scratch_root.emplace(scratch.path());
+    reset_caches();
+  }
+  void write(const std::string& rel, const std::string& text) { scratch.write(rel, text); }
+
+  LogCapture log;  // also keeps the expected "missing file" lines off the console
+  test::ScopedContentRoot root{fixture_root()};
+  test::TempDir scratch;
+  std::optional<test::ScopedContentRoot> scratch_root;
+  FakeRun run;
+};
+
+// --- Loading and routing ---
+
+}  // namespace xianlu::event_pool_test
