@@ -203,6 +203,19 @@ const Json& picked_option(const Json& card, std::int64_t index) {
   return option.is_object() ? option : json::empty_object();
 }
 
+// The four keys both kinds of history entry open with; the record is sized
+// once for the nine keys each kind ends with.
+Json history_entry_head(std::int64_t age, std::string content, Json chips) {
+  Json entry = Json::object();
+  Json::object_t& members = entry.get_ref<Json::object_t&>();
+  members.reserve(9);
+  members.emplace("age", age);
+  members.emplace("content", std::move(content));
+  members.emplace("chips", std::move(chips));
+  members.emplace("hide_year", false);
+  return entry;
+}
+
 }  // namespace
 
 // --- assist marker
@@ -287,14 +300,8 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
                    Json{{"kind", "tag_added"}, {"text", dao_title}, {"rarity", _game.get_dao_title_rarity()}});
   }
 
-  Json entry = Json::object();
+  Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
-  // Nine keys in all, both kinds of entry: the record is sized once.
-  members.reserve(9);
-  members.emplace("age", _game.get_age());
-  members.emplace("content", std::move(content));
-  members.emplace("chips", std::move(chips));
-  members.emplace("hide_year", false);
   members.emplace("milestone", std::move(category));
   members.emplace("title", _resolve_identity(title, state, scheduler));
   members.emplace("choice", std::move(choice));
@@ -347,14 +354,8 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
       chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
   }
 
-  Json entry = Json::object();
+  Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
-  // Nine keys in all, both kinds of entry: the record is sized once.
-  members.reserve(9);
-  members.emplace("age", _game.get_age());
-  members.emplace("content", std::move(content));
-  members.emplace("chips", std::move(chips));
-  members.emplace("hide_year", false);
   members.emplace("title", _resolve_identity(title, state, scheduler));
   members.emplace("choice", _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler));
   members.emplace("result", _condense_narrative(json::get_text(outcome, "result_text")));
