@@ -137,6 +137,12 @@ std::string EventSettlement::_resolve_identity(std::string_view text, EventState
   return scheduler._resolve_identity_placeholders(std::string(text), state.qi_state, state.fd_state);
 }
 
+std::string EventSettlement::_resolve_identity(std::string&& text, EventState& state,
+                                               EventScheduler& scheduler) const {
+  if (text.find('{') == std::string::npos) return std::move(text);
+  return _resolve_identity(std::string_view(text), state, scheduler);
+}
+
 void EventSettlement::_append_notice(std::string& text, std::string& notice_line, const std::string& notice) {
   if (notice.empty()) return;
   text = text.empty() ? notice : text + "\n" + notice;

@@ -510,6 +510,8 @@ class EventSettlement {
   Json _ended_life_record() const;
   // Identity placeholders through the scheduler, with the two realm records.
   std::string _resolve_identity(std::string_view text, EventState& state, EventScheduler& scheduler) const;
+  // The same for a text the caller gives up: kept as it is when it holds no placeholder.
+  std::string _resolve_identity(std::string&& text, EventState& state, EventScheduler& scheduler) const;
   // Appends `notice` to the text (after a line break) and to the notice line.
   static void _append_notice(std::string& text, std::string& notice_line, const std::string& notice);
   // Spends a use of the straw substitute (two in all); false when none is held.

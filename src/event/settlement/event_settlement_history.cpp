@@ -89,8 +89,9 @@ std::size_t char_count(std::string_view t) {
 // Start of the last mark beginning before byte `limit`, or npos.
 template <std::size_t N>
 std::size_t last_mark_before(std::string_view t, std::size_t limit, const std::array<std::string_view, N>& marks) {
+  // The lead byte is tested here, so most bytes cost no call.
   for (std::size_t pos = std::min(limit, t.size()); pos-- > 0;)
-    if (mark_at(t, pos, marks)) return pos;
+    if (mark_lead(t[pos]) && mark_at(t, pos, marks)) return pos;
   return std::string_view::npos;
 }
 
@@ -98,7 +99,7 @@ std::size_t last_mark_before(std::string_view t, std::size_t limit, const std::a
 template <std::size_t N>
 std::size_t first_mark_from(std::string_view t, std::size_t from, const std::array<std::string_view, N>& marks) {
   for (std::size_t pos = from; pos + MARK_BYTES <= t.size(); ++pos)
-    if (mark_at(t, pos, marks)) return pos;
+    if (mark_lead(t[pos]) && mark_at(t, pos, marks)) return pos;
   return std::string_view::npos;
 }
 
@@ -158,17 +159,18 @@ bool well_formed_u8(std::string_view t) {
 }
 
 // text::trim, without its own walk of a long text whose two ends are no space:
-// a well-formed text is kept whole when its first and last characters are.
-std::string trim_long(std::string_view t) {
-  if (t.empty() || !well_formed_u8(t)) return text::trim(t);
+// a well-formed text is kept whole when its first and last characters are, and
+// answered as a view of `t`; a trimmed text is kept in `store`.
+std::string_view trim_long(std::string_view t, std::string& store) {
+  if (t.empty() || !well_formed_u8(t)) return store = text::trim(t);
   std::size_t last = t.size() - 1;
   while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
   std::size_t first_end = 1;
   while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
   const std::string_view head = t.substr(0, first_end);
   const std::string_view tail = t.substr(last);
-  if (text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size()) return std::string(t);
-  return text::trim(t);
+  if (text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size()) return t;
+  return store = text::trim(t);
 }
 
 // The trimmed text up to its first line break, without a leading U+3000.
@@ -338,10 +340,13 @@ std::string EventSettlement::_milestone_result_text(const Json& card, const Json
 
 void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
                                                     EventScheduler& scheduler, const Json& outcome) {
-  const std::string title = text::trim(json::get_text(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
-  if (content.empty()) return;
-  content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
+  std::string title = text::trim(json::get_text(card, "title"));
+  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : std::string();
+  const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
+  if (head.empty()) return;
+  content = head.find('{') == std::string_view::npos
+                ? _condense_history_content(head, 24)
+                : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
 
   Json chips = Json::array();
   if (json::has(card, "dual_pool") || json::has(card, "mut_pool") || json::has(card, "sword_pool")) {
@@ -356,7 +361,7 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
 
   Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
-  members.emplace("title", _resolve_identity(title, state, scheduler));
+  members.emplace("title", _resolve_identity(std::move(title), state, scheduler));
   members.emplace("choice", _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler));
   members.emplace("result", _condense_narrative(json::get_text(outcome, "result_text")));
   members.emplace("weight", _regular_entry_weight(outcome));
@@ -404,13 +409,16 @@ std::string EventSettlement::_condense_history_content(std::string_view raw, std
 
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
   // Line breaks are single bytes in UTF-8; most results have none to drop.
-  std::string t;
+  // The text is read as a view and copied once, when its cut is known.
+  std::string flat;
+  std::string store;
+  std::string_view t;
   if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
-    t = trim_long(raw);
+    t = trim_long(raw, store);
   } else {
-    std::string flat(raw);
+    flat.assign(raw);
     flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
-    t = trim_long(flat);
+    t = trim_long(flat, store);
   }
   if (t.empty()) return "";
 
@@ -421,22 +429,22 @@ std::string EventSettlement::_condense_narrative(std::string_view raw, std::int6
     if (mark == std::string::npos) break;
     const std::size_t end = mark + MARK_BYTES;
     if (end >= t.size()) break;
-    if (quotes_balanced_u8(std::string_view(t).substr(0, end))) {
-      t.resize(end);
+    if (quotes_balanced_u8(t.substr(0, end))) {
+      t = t.substr(0, end);
       break;
     }
     start = end;
   }
 
   const std::size_t soft = soft_limit > 0 ? static_cast<std::size_t>(soft_limit) : 0;
-  if (char_count(t) <= soft) return t;
+  if (char_count(t) <= soft) return std::string(t);
   const std::size_t last = last_mark_before(t, char_offset(t, soft), CLAUSE_MARKS_U8);
-  if (last == std::string::npos) return t;
-  std::string_view head = std::string_view(t).substr(0, last + MARK_BYTES);
+  if (last == std::string::npos) return std::string(t);
+  std::string_view head = t.substr(0, last + MARK_BYTES);
   while (head.size() >= MARK_BYTES && mark_at(head, head.size() - MARK_BYTES, CLAUSE_MARKS_U8))
     head.remove_suffix(MARK_BYTES);
   const std::string trimmed = text::trim(head);
-  return trimmed.empty() ? t : trimmed + "。";
+  return trimmed.empty() ? std::string(t) : trimmed + "。";
 }
 
 std::int64_t EventSettlement::_first_sentence_end(std::string_view raw, std::int64_t start) {
