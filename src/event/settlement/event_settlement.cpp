@@ -69,7 +69,12 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
                                      EventState& state, EventPool& pools, EventScheduler& scheduler) {
   // Logged before anything changes, so the realm and age are those at which
   // the card was answered.
-  _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
+  // The card's own id text is passed as it is; any other id reads as its text.
+  const Json* id = json::find(event, "id");
+  if (id && id->is_string())
+    _game.record_run_choice(id->get_ref<const std::string&>(), std::string(kind), choice_index);
+  else
+    _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
 
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),

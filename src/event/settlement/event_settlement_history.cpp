@@ -175,10 +175,9 @@ std::string_view trim_long(std::string_view t, std::string& store) {
 
 // The trimmed text up to its first line break, without a leading U+3000.
 std::string first_line(std::string_view raw) {
-  std::string t = text::trim(raw);
-  const std::size_t cut = t.find('\n');
-  if (cut != std::string::npos) t.resize(cut);
-  std::string_view line(t);
+  std::string store;
+  std::string_view line = trim_long(raw, store);
+  line = line.substr(0, line.find('\n'));
   if (text::starts_with(line, IDEOGRAPHIC_SPACE_U8)) line.remove_prefix(IDEOGRAPHIC_SPACE_U8.size());
   return text::trim(line);
 }
