@@ -473,9 +473,9 @@ class EventSettlement {
   Json _apply_herb_hook_ops(const Json& ops);
   Json _apply_daoist_hook_ops(const Json& ops);
   Json _apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed);
-  // The same, reading the ledger keys from `hooks` (the option, or an empty
-  // record when the option carries none of them).
-  Json _apply_daoist_settlement(const Json& card, const Json& option, const Json& hooks, EventState& state,
+  // The same, reading the ledger keys from `hooks` (the option; nullptr when
+  // it carries none of them).
+  Json _apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks, EventState& state,
                                 bool failed);
   // Every hook table by family (herb, daoist, resolve, cangzhuo_win, cangzhuo_hide):
   // card id -> option id -> ledger ops. The settlement reads its own tables; this is their view.

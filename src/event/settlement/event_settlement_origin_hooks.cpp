@@ -136,14 +136,14 @@ const Json& option_hook_keys() {
   return keys;
 }
 
-// The option itself when it carries a hook key, else an empty record that
-// answers every hook look-up as absent.
-const Json& option_hooks(const Json& option) {
-  if (!option.is_object()) return json::empty_object();
+// The option itself when it carries a hook key, else nullptr: its hooks are
+// then skipped whole.
+const Json* option_hooks(const Json& option) {
+  if (!option.is_object()) return nullptr;
   const Json::object_t& keys = option_hook_keys().get_ref<const Json::object_t&>();
   for (const auto& member : option.get_ref<const Json::object_t&>())
-    if (keys.count(member.first) != 0) return option;
-  return json::empty_object();
+    if (keys.count(member.first) != 0) return &option;
+  return nullptr;
 }
 
 }  // namespace
@@ -259,15 +259,16 @@ Json EventSettlement::_apply_daoist_hook_ops(const Json& ops) {
 }
 
 Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed) {
-  return _apply_daoist_settlement(card, option, option, state, failed);
+  return _apply_daoist_settlement(card, option, &option, state, failed);
 }
 
-Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, const Json& hooks,
+Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks,
                                                EventState& state, bool failed) {
   Json chips = Json::array();
   if (failed) return chips;
-  Json ops = keys_of(hooks, {"ordination", "ordination_change", "talisman_draw", "incense_gain", "neglect_gain",
-                              "incense_clear", "incense_spend", "neglect_relieve"});
+  Json ops = !hooks ? Json()
+                    : keys_of(*hooks, {"ordination", "ordination_change", "talisman_draw", "incense_gain",
+                                       "neglect_gain", "incense_clear", "incense_spend", "neglect_relieve"});
   if (!ops.empty()) {
     if (json::get_int(ops, "incense_gain") > 0) {
       if (Json* realm = _origin_realm_state_for_stage(state, json::get_text(card, "stage"))) {
@@ -388,11 +389,13 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
   const std::string_view stage = json::get_text(card, "stage");
   const std::string origin = _game.get_origin_id();
   Json* realm = _origin_realm_state_for_stage(state, stage);
-  const Json& hooks = option_hooks(option);
+  const Json* hooked = option_hooks(option);
+  const Json& hooks = hooked ? *hooked : json::empty_object();
 
   if (!failed) {
     // The herb brew.
-    if (const std::string recipe = json::get_string(hooks, "herb_recipe"); !recipe.empty()) {
+    const std::string recipe = hooked ? json::get_string(hooks, "herb_recipe") : std::string();
+    if (!recipe.empty()) {
       const Json before = _herb_cost_balances(recipe);
       const GameState::BrewResult brew = _game.try_brew(recipe);
       if (brew.ok)
@@ -400,7 +403,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       if (brew.master_granted) json::ensure_array(outcome, "tags_added").push_back("药师之手");
     }
     // Herb hooks: the table's keys replace the option's own.
-    Json ops = keys_of(hooks, {"herb_gain", "toxin_gain", "toxin_clear"});
+    Json ops = hooked ? keys_of(hooks, {"herb_gain", "toxin_gain", "toxin_clear"}) : Json();
     if (const Json* row = hook_table_entry(herb_choice_hooks(), card_id, option_id))
       for (auto& [k, v] : row->items()) ops[k] = v;
     if (!ops.empty()) {
@@ -411,7 +414,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       }
     }
   }
-  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, hooks, state, failed));
+  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, hooked, state, failed));
 
   if (!failed) {
     // Resolve gain, capped per realm.
@@ -429,6 +432,9 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
         _game.queue_reveal_once("mech_hanmen", GameState::REVEAL_TIER_MECHANISM);
       }
     }
+  }
+  // Every step below to the rival's yield reads only the option's hook keys.
+  if (!failed && hooked) {
     // Resolve spending, the desperation fuel and the clean-record mark.
     if (origin_hook_flag(hooks, "resolve_fuel_demon")) _game.fuel_demon_desperation();
     if (const std::int64_t spend = json::get_int(hooks, "resolve_spend"); spend > 0) {
@@ -494,8 +500,10 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
 
   // The hidden talent.
   if (!failed) {
-    if (origin_hook_flag(hooks, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
-    if (const Json* v = json::find(hooks, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
+    if (hooked) {
+      if (origin_hook_flag(hooks, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
+      if (const Json* v = json::find(hooks, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
+    }
     if (hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
     if (const Json* wins = json::find(cangzhuo_win_hooks(), card_id))
       if (const Json* v = json::find(*wins, option_id); v && v->is_number()) _game.add_cangzhuo_expectation(json::to_int(*v));
@@ -507,7 +515,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
     if (bonus > 0) _game.add_stat("inner_demon", bonus);
   }
   // Visits home.
-  if (!failed) {
+  if (!failed && hooked) {
     if (const Json* stay = json::find(hooks, "homeland_stay")) {
       _game.record_homeland_visit("stay");
       _game.relieve_homeland_decay(1);
