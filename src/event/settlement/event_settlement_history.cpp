@@ -158,19 +158,40 @@ bool well_formed_u8(std::string_view t) {
   return true;
 }
 
-// text::trim, without its own walk of a long text whose two ends are no space:
-// a well-formed text is kept whole when its first and last characters are, and
-// answered as a view of `t`; a trimmed text is kept in `store`.
-std::string_view trim_long(std::string_view t, std::string& store) {
-  if (t.empty() || !well_formed_u8(t)) return store = text::trim(t);
+// Whether text::trim leaves the first and the last character of a non-empty
+// text alone: a well-formed text whose ends are no space is its own trim.
+bool ends_unspaced(std::string_view t) {
   std::size_t last = t.size() - 1;
   while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
   std::size_t first_end = 1;
   while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
   const std::string_view head = t.substr(0, first_end);
   const std::string_view tail = t.substr(last);
-  if (text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size()) return t;
+  return text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size();
+}
+
+// text::trim, without its own walk of a long text whose two ends are no space:
+// such a well-formed text is answered as a view of `t`; a trimmed text is kept
+// in `store`.
+std::string_view trim_long(std::string_view t, std::string& store) {
+  if (t.empty() || !well_formed_u8(t)) return store = text::trim(t);
+  if (ends_unspaced(t)) return t;
   return store = text::trim(t);
+}
+
+// The first sentence whose quotes close, looking at most four ends ahead; the
+// whole text when none is found.
+std::string_view first_closed_sentence(std::string_view t) {
+  std::size_t start = 0;
+  for (int tries = 0; tries < 4; ++tries) {
+    const std::size_t mark = first_mark_from(t, start, SENTENCE_ENDS_U8);
+    if (mark == std::string::npos) break;
+    const std::size_t end = mark + MARK_BYTES;
+    if (end >= t.size()) break;
+    if (quotes_balanced_u8(t.substr(0, end))) return t.substr(0, end);
+    start = end;
+  }
+  return t;
 }
 
 // The trimmed text up to its first line break, without a leading U+3000.
@@ -410,29 +431,27 @@ std::string EventSettlement::_condense_narrative(std::string_view raw, std::int6
   // Line breaks are single bytes in UTF-8; most results have none to drop.
   // The text is read as a view and copied once, when its cut is known.
   std::string flat;
-  std::string store;
-  std::string_view t;
-  if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
-    t = trim_long(raw, store);
-  } else {
+  std::string_view src = raw;
+  if (raw.find('\n') != std::string_view::npos || raw.find('\r') != std::string_view::npos) {
     flat.assign(raw);
     flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
-    t = trim_long(flat, store);
+    src = flat;
   }
-  if (t.empty()) return "";
 
-  // Keep the first sentence whose quotes close, looking at most four ends ahead.
-  std::size_t start = 0;
-  for (int tries = 0; tries < 4; ++tries) {
-    const std::size_t mark = first_mark_from(t, start, SENTENCE_ENDS_U8);
-    if (mark == std::string::npos) break;
-    const std::size_t end = mark + MARK_BYTES;
-    if (end >= t.size()) break;
-    if (quotes_balanced_u8(t.substr(0, end))) {
-      t = t.substr(0, end);
-      break;
-    }
-    start = end;
+  // A text whose ends are no space is read as its own trim, and only the
+  // sentence kept must be well-formed: a broken byte after it changes nothing
+  // before it. Any other text is trimmed first.
+  std::string store;
+  std::string_view t;
+  bool read_in_place = false;
+  if (!src.empty() && ends_unspaced(src)) {
+    t = first_closed_sentence(src);
+    read_in_place = well_formed_u8(t);
+  }
+  if (!read_in_place) {
+    store = text::trim(src);
+    if (store.empty()) return "";
+    t = first_closed_sentence(store);
   }
 
   const std::size_t soft = soft_limit > 0 ? static_cast<std::size_t>(soft_limit) : 0;
