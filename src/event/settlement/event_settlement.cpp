@@ -102,12 +102,16 @@ bool EventSettlement::has_resolver(std::string_view kind) {
 }
 
 Json EventSettlement::base_result() {
-  return Json{{"ok", true},
-              {"stat_changes", Json::object()},
-              {"tags_added", Json::array()},
-              {"tags_removed", Json::array()},
-              {"gained_names", Json::array()},
-              {"chips", Json::array()}};
+  // Built key by key, with room for the keys a resolver adds after: a braced
+  // list builds every pair as a list first.
+  Json result = Json::object();
+  Json::object_t& members = result.get_ref<Json::object_t&>();
+  members.reserve(12);
+  members.emplace("ok", true);
+  members.emplace("stat_changes", Json(Json::value_t::object));
+  for (const char* list : {"tags_added", "tags_removed", "gained_names", "chips"})
+    members.emplace(list, Json(Json::value_t::array));
+  return result;
 }
 
 Json EventSettlement::_merge_string_arrays(const Json& base, const Json& extra) {
