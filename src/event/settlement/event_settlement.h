@@ -222,6 +222,8 @@ class EventSettlement {
   static std::int64_t _regular_entry_weight(const Json& outcome);
   static std::string _picked_choice_text(const Json& card, std::int64_t choice_index);
   static std::string _condense_history_content(std::string_view text, std::int64_t limit);
+  // The same for a text already trimmed.
+  static std::string _condense_trimmed_content(std::string text, std::int64_t limit);
   static std::string _condense_narrative(std::string_view text, std::int64_t soft_limit = 40);
   // Position just after the first sentence end at or after `start`, or -1.
   static std::int64_t _first_sentence_end(std::string_view text, std::int64_t start);

@@ -364,8 +364,9 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
   std::string content = title.empty() ? first_line(json::get_text(card, "text")) : std::string();
   const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
   if (head.empty()) return;
+  // The title and the first line are trimmed already.
   content = head.find('{') == std::string_view::npos
-                ? _condense_history_content(head, 24)
+                ? _condense_trimmed_content(title.empty() ? std::move(content) : title, 24)
                 : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
 
   Json chips = Json::array();
@@ -404,7 +405,10 @@ std::string EventSettlement::_picked_choice_text(const Json& card, std::int64_t 
 // --- condensing
 
 std::string EventSettlement::_condense_history_content(std::string_view raw, std::int64_t limit) {
-  std::string t = text::trim(raw);
+  return _condense_trimmed_content(text::trim(raw), limit);
+}
+
+std::string EventSettlement::_condense_trimmed_content(std::string t, std::int64_t limit) {
   const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
   if (char_count(t) <= lim) return t;
   const std::size_t lim_at = char_offset(t, lim);
