@@ -244,7 +244,7 @@ Json history_entry_head(std::int64_t age, std::string content, Json chips) {
 
 void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) const {
   const std::string_view lane = json::get_text(card, "lane");
-  if (!listed(ASSIST_CHAIN_LANES, lane)) return;
+  if (lane.empty() || !listed(ASSIST_CHAIN_LANES, lane)) return;
   const bool ceremony = text::ends_with(lane, "_assist");
   if (!ceremony && !_assist_gain_this_beat(card, outcome)) return;
   if (!outcome.contains("chips") || !outcome["chips"].is_array()) outcome["chips"] = Json::array();
