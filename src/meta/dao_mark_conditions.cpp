@@ -254,12 +254,19 @@ bool conditions_compile(std::string* fault) {
   return compiled.fault.empty();
 }
 
-bool _node_met(std::string_view node_id, const DaoMarkContext& context) {
-  if (demon_excluded_milestone(node_id) && _is_demonic_path(context)) return false;
+MarkCondition _mark_condition(std::string_view node_id) {
   const CompiledConditions& compiled = compiled_conditions();
   const auto it = compiled.by_id.find(node_id);
-  if (it == compiled.by_id.end()) return false;
-  return eval_condition(it->second, context);
+  return MarkCondition{it == compiled.by_id.end() ? nullptr : &it->second, demon_excluded_milestone(node_id)};
+}
+
+bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context) {
+  if (condition.demon_excluded && _is_demonic_path(context)) return false;
+  return condition.expr && eval_condition(*condition.expr, context);
+}
+
+bool _node_met(std::string_view node_id, const DaoMarkContext& context) {
+  return _mark_condition_met(_mark_condition(node_id), context);
 }
 
 namespace {

@@ -28,13 +28,9 @@ struct DaoMarkContext {
   // Tags in order, empty ones dropped; `tag_set` answers membership.
   std::vector<std::string> tags;
   std::unordered_set<std::string> tag_set;
-  std::string history_text;
   // Signal counts under "axis:signal" and, for recorded signals, "*:signal".
   std::map<std::string, std::int64_t> signals;
   std::map<std::string, std::int64_t> recorded_signals;
-  Json dimensions = Json::object();
-  Json explicit_dimensions = Json::object();
-  std::string ascension_state;
   std::string terminal_state = "inactive";
   std::vector<std::string> inner_demon_sources;
   std::int64_t realm = 0;
@@ -59,6 +55,13 @@ struct DaoMarkContext {
   std::string past_lives_star_faction;
 
   bool has_tag(const std::string& tag) const { return tag_set.count(tag) > 0; }
+
+  // The ascension picture of the snapshot, worked out only when asked (the
+  // report is costly and no mark condition reads it): its own
+  // `ascension_dimensions` when it has them, else the ascension report's.
+  Json explicit_dimensions() const;
+  Json dimensions() const;
+  std::string ascension_state() const;
 };
 
 }  // namespace xianlu
