@@ -195,7 +195,7 @@ Json GameState::_normalize_v19_character(const Json& raw) const {
     c["talent_tag"] = tag;
     c["talent_id"] = TalentDefinitions::get_talent_id(tag);
   }
-  copy_missing(c, TalentDefinitions::build_character_talent_data(json::get_string(c, "talent_tag")));
+  copy_missing(c, CharacterGenerator::talent_data(json::get_string(c, "talent_tag")));
 
   c["realm"] = 0;
   const auto [age_lo, age_hi] = NumericModel::get_opening_age_range();
