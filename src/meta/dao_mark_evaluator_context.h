@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "core/json.h"
+#include "core/text_key_hash.h"
 
 namespace xianlu {
 
@@ -27,7 +29,7 @@ struct DaoMarkContext {
   std::string ending_title;
   // Tags in order, empty ones dropped; `tag_set` answers membership.
   std::vector<std::string> tags;
-  std::unordered_set<std::string> tag_set;
+  std::unordered_set<std::string, TextKeyHash, std::equal_to<>> tag_set;
   // Signal counts under "axis:signal" and, for recorded signals, "*:signal".
   std::map<std::string, std::int64_t> signals;
   std::map<std::string, std::int64_t> recorded_signals;
@@ -54,7 +56,7 @@ struct DaoMarkContext {
   std::vector<std::string> chain_flags;
   std::string past_lives_star_faction;
 
-  bool has_tag(const std::string& tag) const { return tag_set.count(tag) > 0; }
+  bool has_tag(std::string_view tag) const { return tag_set.find(tag) != tag_set.end(); }
 
   // The ascension picture of the snapshot, worked out only when asked (the
   // report is costly and no mark condition reads it): its own
