@@ -337,18 +337,15 @@ std::string _evidence_for(std::string_view node_id, const DaoMarkContext& contex
     const std::string title = text::trim(context.ending_title);
     if (!title.empty()) return "终局：" + title;
   }
-  // The catalogue never changes, so its rows are found through one index.
-  static const std::unordered_map<std::string, const Json*> rows_by_id = [] {
-    std::unordered_map<std::string, const Json*> out;
-    for (const Json& r : DMD::NODES()) out.emplace(json::get_string(r, "id"), &r);
+  // The catalogue never changes, so the trimmed summaries of its rows (the
+  // first row of an id) are kept once; a blank one falls back.
+  static const std::unordered_map<std::string, std::string, TextKeyHash, std::equal_to<>> summaries = [] {
+    std::unordered_map<std::string, std::string, TextKeyHash, std::equal_to<>> out;
+    for (const Json& r : DMD::NODES()) out.emplace(json::get_string(r, "id"), text::trim(json::get_string(r, "summary")));
     return out;
   }();
-  const auto found = rows_by_id.find(std::string(node_id));
-  const Json* row = found == rows_by_id.end() ? nullptr : found->second;
-  if (row) {
-    const std::string summary = text::trim(json::get_string(*row, "summary"));
-    if (!summary.empty()) return summary;
-  }
+  const auto found = summaries.find(node_id);
+  if (found != summaries.end() && !found->second.empty()) return found->second;
   return FALLBACK_EVIDENCE;
 }
 
