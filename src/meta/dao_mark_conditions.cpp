@@ -103,7 +103,7 @@ bool eval_condition(const CondExpr& e, const DaoMarkContext& context) {
     case CondOp::Signal: return _has_signal(context, e.text, e.text2);
     case CondOp::ChainFlag:
       return std::find(context.chain_flags.begin(), context.chain_flags.end(), e.text) != context.chain_flags.end();
-    case CondOp::SourcesNotEmpty: return !context.inner_demon_sources.empty();
+    case CondOp::SourcesNotEmpty: return !context.inner_demon_sources().empty();
     case CondOp::ListNotEmpty:
       if (e.text == "shentong_tags") return !context.shentong_tags.empty();
       if (e.text == "chain_flags") return !context.chain_flags.empty();

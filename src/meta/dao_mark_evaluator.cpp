@@ -149,7 +149,6 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   context.ending_title = json::get_string(context.ending, "title");
 
   context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
-  context.inner_demon_sources = LateGameDefinitions::get_inner_demon_sources(snapshot);
   context.realm = json::get_int(snapshot, "realm", 0);
   context.origin_id = json::get_string(snapshot, "origin_id");
   context.origin_tag = json::get_string(snapshot, "origin_tag");
@@ -207,6 +206,10 @@ Json DaoMarkContext::dimensions() const {
 
 std::string DaoMarkContext::ascension_state() const {
   return json::get_string(LateGameDefinitions::build_ascension_report(*character), "state");
+}
+
+std::vector<std::string> DaoMarkContext::inner_demon_sources() const {
+  return LateGameDefinitions::get_inner_demon_sources(*character);
 }
 
 }  // namespace xianlu

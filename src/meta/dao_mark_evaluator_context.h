@@ -34,7 +34,6 @@ struct DaoMarkContext {
   std::map<std::string, std::int64_t> signals;
   std::map<std::string, std::int64_t> recorded_signals;
   std::string terminal_state = "inactive";
-  std::vector<std::string> inner_demon_sources;
   std::int64_t realm = 0;
   std::string origin_id;
   std::string origin_tag;
@@ -64,6 +63,9 @@ struct DaoMarkContext {
   Json explicit_dimensions() const;
   Json dimensions() const;
   std::string ascension_state() const;
+  // The snapshot's inner-demon sources, also worked out only when asked: one
+  // condition reads them, behind an origin and a tag.
+  std::vector<std::string> inner_demon_sources() const;
 };
 
 }  // namespace xianlu
