@@ -432,6 +432,26 @@ class EventPool {
   static void read_gates(const Json& event, Content::RecordGates& g);
   bool passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
                           std::string_view sect_tier, bool sect_joined, double& ratio) const;
+  // A routed list's records that pass the gates a life keeps from birth to
+  // death (origin, talent, gender, excluded origins), for the values they
+  // were found with; each kept record says whether a gate that moves remains.
+  struct LifeLane {
+    bool built = false;
+    std::string origin, talent, gender, own_origin;
+    struct Kept {
+      const Json* event;
+      const Content::RecordKeys* keys;
+      bool moving;  // tags, sect tier, sect membership, realm or cultivation gates
+    };
+    std::vector<Kept> kept;
+  };
+  const LifeLane& life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys, const CharacterFacts& f,
+                            std::string_view origin_id) const;
+  static bool passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, std::string_view talent_id,
+                                 std::string_view gender, std::string_view own_origin);
+  static bool has_moving_gates(const Content::RecordKeys& k);
+  bool passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
+                           std::string_view sect_tier, bool sect_joined, double& ratio) const;
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                          double& ratio) const;
@@ -444,6 +464,7 @@ class EventPool {
   bool _loaded = false;
   std::shared_ptr<const Content> _content;
   EventList _active_talent_events;
+  mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
 };
 
 }  // namespace xianlu
