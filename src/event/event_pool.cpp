@@ -417,6 +417,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.id_hash = std::hash<std::string_view>{}(k.id);
       k.gates = gate_bits(event);
       read_gates(event, k.read);
+      k.draw = read_draw_traits(event);
       ids.emplace(k.id, &event);
     }
   };
@@ -439,6 +440,24 @@ std::uint32_t* EventPool::shared_record_note(const Json* record) {
   const auto& noted = static_cast<const Content*>(slot.get())->keys_by_record;
   const auto hit = noted.find(record);
   return hit == noted.end() ? nullptr : &hit->second->note;
+}
+
+EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
+  DrawTraits t;
+  const Json* mode = json::find(record, "mode");
+  t.stuck_choice = mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
+                   json::array_ref(record, "choices").empty();
+  const Json* w = json::find(record, "fortune_weight");
+  t.fortune_weighted = w && w->is_object();
+  return t;
+}
+
+EventPool::DrawTraits EventPool::draw_traits(const Json& record) {
+  if (const auto& slot = routed_slot()) {
+    const auto& noted = static_cast<const Content*>(slot.get())->keys_by_record;
+    if (const auto hit = noted.find(&record); hit != noted.end()) return hit->second->draw;
+  }
+  return read_draw_traits(record);
 }
 
 void EventPool::initialize() {

@@ -363,6 +363,16 @@ class EventPool {
   // record that is not routed content. Read and written on the game's thread.
   static std::uint32_t* shared_record_note(const Json* record);
 
+  // What a pool draw asks of every candidate: a choice with nothing to
+  // choose is never drawn, and a "fortune_weight" object bends its weight.
+  // Found once for routed records; any other record is read.
+  struct DrawTraits {
+    bool stuck_choice = false;
+    bool fortune_weighted = false;
+  };
+  static DrawTraits draw_traits(const Json& record);
+  static DrawTraits read_draw_traits(const Json& record);
+
   // Forgets the process-wide files, routed content and side files. For tests.
   static void reset_for_tests();
 
@@ -405,6 +415,7 @@ class EventPool {
       std::uint16_t gates = 0;
       bool object = false;
       RecordGates read;
+      DrawTraits draw;
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
     };

@@ -86,10 +86,8 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   bool last_stuck = false;
   std::erase_if(candidates, [&](const Json* e) {
     if (e == last) return last_stuck;
-    const Json* mode = json::find(*e, "mode");
     last = e;
-    last_stuck = mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
-                 json::array_ref(*e, "choices").empty();
+    last_stuck = EventPool::draw_traits(*e).stuck_choice;
     return last_stuck;
   });
   // 3.
@@ -155,8 +153,7 @@ bool EventScheduler::_any_fortune_weighted(const EventList& candidates) {
   return std::any_of(candidates.begin(), candidates.end(), [&last](const Json* e) {
     if (e == last) return false;
     last = e;
-    const Json* w = json::find(*e, "fortune_weight");
-    return w && w->is_object();
+    return EventPool::draw_traits(*e).fortune_weighted;
   });
 }
 
