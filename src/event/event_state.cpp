@@ -11,13 +11,9 @@ namespace xianlu {
 
 bool PlayedIds::has(std::string_view id) const { return !_index.empty() && _index.find(id) != _index.end(); }
 
-bool PlayedIds::has(std::string_view id, std::size_t id_hash) const {
-  return !_index.empty() && _index.find(HashedId{id, id_hash}) != _index.end();
-}
-
 void PlayedIds::add(const std::string& id) {
-  if (_index.count(id)) return;
-  _index.emplace(id, _order.size());
+  // One hash: the slot is taken only when the id is new.
+  if (!_index.try_emplace(id, _order.size()).second) return;
   _order.push_back(id);
 }
 
