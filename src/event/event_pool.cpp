@@ -449,6 +449,7 @@ EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
                    json::array_ref(record, "choices").empty();
   const Json* w = json::find(record, "fortune_weight");
   t.fortune_weighted = w && w->is_object();
+  t.origin_named = json::has(record, "origin");
   return t;
 }
 

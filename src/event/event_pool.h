@@ -369,6 +369,7 @@ class EventPool {
   struct DrawTraits {
     bool stuck_choice = false;
     bool fortune_weighted = false;
+    bool origin_named = false;  // carries an "origin" key
   };
   static DrawTraits draw_traits(const Json& record);
   static DrawTraits read_draw_traits(const Json& record);
@@ -458,8 +459,10 @@ class EventPool {
   };
   const LifeLane& life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys, const CharacterFacts& f,
                             std::string_view origin_id) const;
-  static bool passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, std::string_view talent_id,
-                                 std::string_view gender, std::string_view own_origin);
+  // The facts are read only where a gate asks for them.
+  template <typename Talent, typename Gender, typename OwnOrigin>
+  static bool passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
+                                 Gender gender, OwnOrigin own_origin);
   static bool has_moving_gates(const Content::RecordKeys& k);
   bool passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
                            std::string_view sect_tier, bool sect_joined, double& ratio) const;

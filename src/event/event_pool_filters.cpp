@@ -188,16 +188,17 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
 }
 
 // The gates a life keeps from birth to death.
-bool EventPool::passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id,
-                                   std::string_view talent_id, std::string_view gender, std::string_view own_origin) {
+template <typename Talent, typename Gender, typename OwnOrigin>
+bool EventPool::passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
+                                   Gender gender, OwnOrigin own_origin) {
   using Names = Content::RecordGates::Names;
   const auto fits = [](Names kind, const std::vector<std::string_view>& list, std::string_view text) {
     return kind == Names::any || (kind == Names::listed && names(list, text));
   };
   if (!fits(g.origin, g.origins, origin_id)) return false;
-  if (g.talent != Names::any && !fits(g.talent, g.talents, talent_id)) return false;
-  if (!g.gender.empty() && g.gender != gender) return false;
-  return g.exclude_origins.empty() || !names(g.exclude_origins, own_origin);
+  if (g.talent != Names::any && !fits(g.talent, g.talents, talent_id())) return false;
+  if (!g.gender.empty() && g.gender != gender()) return false;
+  return g.exclude_origins.empty() || !names(g.exclude_origins, own_origin());
 }
 
 bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
@@ -229,7 +230,9 @@ bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t
 
 bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
                                    std::string_view sect_tier, bool sect_joined, double& ratio) const {
-  return passes_fixed_gates(k.read, origin_id, f.talent_id(), f.gender(), f.origin_id()) &&
+  return passes_fixed_gates(
+             k.read, origin_id, [&] { return std::string_view(f.talent_id()); },
+             [&] { return std::string_view(f.gender()); }, [&] { return std::string_view(f.origin_id()); }) &&
          passes_moving_gates(k.read, k.gates, f, sect_tier, sect_joined, ratio);
 }
 
@@ -247,7 +250,8 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.kept.clear();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const Content::RecordKeys& k = keys[i];
-    if (k.object && passes_fixed_gates(k.read, lane.origin, lane.talent, lane.gender, lane.own_origin))
+    const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+    if (k.object && passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
       lane.kept.push_back({&pool[i], &k, has_moving_gates(k)});
   }
   return lane;

@@ -264,7 +264,7 @@ EventList EventPool::talent_events_for_stage(std::string_view stage, const Playe
   const CharacterFacts f = facts();
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
-    return json::get_string(e, "stage") == stage && !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
+    return json::get_text(e, "stage") == stage && !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
            matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && matches_sect_only(e, sect_joined) &&
            passes_tag_gates(e, f) && passes_progression(e, f, ratio);
   });
@@ -275,7 +275,7 @@ EventList EventPool::talent_events_unplayed(const PlayedIds& played, std::string
   const CharacterFacts f = facts();
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
-    const std::string stage = json::get_string(e, "stage");
+    const std::string_view stage = json::get_text(e, "stage");
     return stage != "youth" && talent_stage_min_realm(stage) <= f.realm() && !played.has(json::get_text(e, "id")) &&
            !is_group_locked(e, played) && matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) &&
            matches_sect_only(e, sect_joined) && passes_tag_gates(e, f) && passes_progression(e, f, ratio);

@@ -127,13 +127,15 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   const Json* stage_pool = json::find(pools.mortal_by_stage(), stage);
   if ((!stage_pool || !stage_pool->is_array() || stage_pool->empty()) && talent.empty()) return _present_fallback(state);
   // The stage's draw leans toward the life's own origin: its events count two
-  // or three times. Filtered over the shared pool, nothing is copied.
+  // or three times. Filtered over the shared pool, nothing is copied; the
+  // filter keeps only records open to this origin, so one that names an
+  // origin names this one.
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   const bool joined = sect_truth(state);
   EventList draw;
   if (stage_pool)
     for (const Json* e : pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined)) {
-      const bool own = json::has(*e, "origin") && EventPool::matches_origin(*e, origin);
+      const bool own = EventPool::draw_traits(*e).origin_named;
       draw.insert(draw.end(), own ? (stage == "old" ? 3 : 2) : 1, e);
     }
   for (const Json* e : pools.unplayed_events(talent, state.played_ids, origin, tier, joined)) draw.push_back(e);
