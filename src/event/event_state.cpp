@@ -352,7 +352,7 @@ EventState::EventState() {
 void EventState::reset() { set_defaults(true); }
 
 void EventState::set_defaults(bool keep_carried) {
-  Json fellow = fellow_state;
+  Json fellow = std::move(fellow_state);  // the state is replaced whole below
   bool advance_asked = demon_advance_asked;
   std::int64_t whisper_last = first_whisper_last_count;
   *this = EventState();
