@@ -279,13 +279,13 @@ class EventPool {
   Json find_herb_event_by_id(std::string_view id) const;
   Json find_incense_event_by_id(std::string_view id) const;
   Json find_mortal_event_by_id(std::string_view id) const;
-  // Deep copies of the first unplayed mortal step that fits, or {}.
-  Json find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
-                                  std::string_view origin_id) const;
-  Json find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const;
+  // The first unplayed mortal step that fits, in the shared pool; null when none.
+  const Json* find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
+                                         std::string_view origin_id) const;
+  const Json* find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const;
   // An origin-specific step wins over the generic one of the same order.
-  Json find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
-                                          std::string_view origin_id) const;
+  const Json* find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
+                                                 std::string_view origin_id) const;
 
   // Side pools, each read on the first call of one of its pickers; deep
   // copies drawn uniformly, or {}.

@@ -63,16 +63,16 @@ TEST_F(EventPoolTest, MortalStepLookups) {
       {"other origins get the generic step", 2, {}, "rural", "event:v19.mortal.trans.generic"},
       {"a played step gives way", 2, played_of({"event:v19.mortal.trans.clan"}), "clan_branch",
        "event:v19.mortal.trans.generic"},
-      {"no step of that order", 3, {}, "clan_branch", ""},
+      {"no step of that order", 3, {}, "clan_branch", "<none>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(json::get_string(pool.find_late_life_transition_by_order(c.order, c.played, c.origin), "id"), c.expected);
+    EXPECT_EQ(id_or_none(pool.find_late_life_transition_by_order(c.order, c.played, c.origin)), c.expected);
   }
-  EXPECT_EQ(json::get_string(pool.find_mortal_growth_by_step(1, {}, "clan_branch"), "id"), "event:v19.mortal.youth.y1");
-  EXPECT_TRUE(pool.find_mortal_growth_by_step(2, {}, "clan_branch").empty());
-  EXPECT_TRUE(pool.find_mortal_growth_by_step(1, played_of({"event:v19.mortal.youth.y1"}), "clan_branch").empty());
-  EXPECT_TRUE(pool.find_mortal_late_dao({}, "clan_branch").empty());
+  EXPECT_EQ(id_or_none(pool.find_mortal_growth_by_step(1, {}, "clan_branch")), "event:v19.mortal.youth.y1");
+  EXPECT_EQ(pool.find_mortal_growth_by_step(2, {}, "clan_branch"), nullptr);
+  EXPECT_EQ(pool.find_mortal_growth_by_step(1, played_of({"event:v19.mortal.youth.y1"}), "clan_branch"), nullptr);
+  EXPECT_EQ(pool.find_mortal_late_dao({}, "clan_branch"), nullptr);
 }
 
 TEST_F(EventPoolTest, OriginBeatAndExileDoomLists) {
