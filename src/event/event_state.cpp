@@ -340,7 +340,7 @@ Json EventState::default_fellow_state() {
 
 // ---------------------------------------------------------------- lifecycle
 
-EventState::EventState() {
+EventState::EventState() : EventState(Bare{}) {
   mortal_state = construction_realm_state(0);
   qi_state = construction_realm_state(1);
   fd_state = construction_realm_state(2);
@@ -355,7 +355,7 @@ void EventState::set_defaults(bool keep_carried) {
   Json fellow = std::move(fellow_state);  // the state is replaced whole below
   bool advance_asked = demon_advance_asked;
   std::int64_t whisper_last = first_whisper_last_count;
-  *this = EventState();
+  *this = EventState(Bare{});
   if (keep_carried) {
     fellow_state = std::move(fellow);
     demon_advance_asked = advance_asked;

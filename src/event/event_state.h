@@ -145,6 +145,9 @@ class EventState {
   Json lifespan_stage = Json::object();
 
  private:
+  // Every field at its initializer and no realm records: a new life writes its own.
+  struct Bare {};
+  explicit EventState(Bare) {}
   void set_defaults(bool keep_carried);
 };
 
