@@ -421,7 +421,38 @@ class EventPool {
       mutable std::uint32_t note = 0;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
-    std::unordered_map<const Json*, const RecordKeys*> keys_by_record;     // record -> its keys
+    // Record -> its keys, every draw asks per candidate: open addressing
+    // over the record's address, half full, probed in a line.
+    class RecordIndex {
+     public:
+      void build(const std::vector<std::pair<const Json*, const RecordKeys*>>& entries) {
+        std::size_t size = 16;
+        while (size < 2 * entries.size()) size *= 2;
+        _shift = 64;
+        for (std::size_t s = size; s > 1; s /= 2) --_shift;
+        _slots.assign(size, {nullptr, nullptr});
+        for (const auto& [record, keys] : entries) {
+          std::size_t i = slot_of(record);
+          while (_slots[i].first && _slots[i].first != record) i = (i + 1) & (size - 1);
+          if (!_slots[i].first) _slots[i] = {record, keys};
+        }
+      }
+      const RecordKeys* find(const Json* record) const {
+        if (_slots.empty()) return nullptr;
+        for (std::size_t i = slot_of(record);; i = (i + 1) & (_slots.size() - 1)) {
+          if (_slots[i].first == record) return _slots[i].second;
+          if (!_slots[i].first) return nullptr;
+        }
+      }
+
+     private:
+      std::size_t slot_of(const Json* record) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(record) * 0x9E3779B97F4A7C15ull) >> _shift);
+      }
+      std::vector<std::pair<const Json*, const RecordKeys*>> _slots;
+      unsigned _shift = 64;
+    };
+    RecordIndex keys_by_record;
     // Per look-up family: id -> the first record of its lanes in search order;
     // and the mortal stage lists' records by id.
     std::array<std::unordered_map<std::string_view, const Json*>, FAMILY_COUNT> family_ids;

@@ -289,9 +289,9 @@ EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& p
   const auto& noted = _content->keys_by_record;
   for (const Json* event : events) {
     // A routed record's keys were found once; any other record is read key by key.
-    if (const auto k = noted.find(event); k != noted.end()) {
-      if (!k->second->object || played.has(k->second->id, k->second->id_hash)) continue;
-      if (passes_noted_gates(*k->second, f, origin_id, sect_tier, sect_joined, ratio))
+    if (const Content::RecordKeys* k = noted.find(event)) {
+      if (!k->object || played.has(k->id, k->id_hash)) continue;
+      if (passes_noted_gates(*k, f, origin_id, sect_tier, sect_joined, ratio))
         out.push_back(event);
       continue;
     }

@@ -435,5 +435,38 @@ TEST_F(EventPoolTest, SideFileIsReadOncePerProcessAndSilently) {
   EXPECT_EQ(log.count("events_single_flavor"), 0);
 }
 
+// What a draw asks of a candidate is found once per routed record through an
+// index of record addresses; every record must get its own answer, the one a
+// copy outside the routed content reads afresh.
+TEST_F(EventPoolTest, DrawTraitsOfEveryRoutedRecordAnswerAsTheRecordReads) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+  std::vector<const Json*> lists;
+  for (const std::string& name : EventPool::pool_names()) lists.push_back(&pool.pool(name));
+  for (const auto& [stage, list] : pool.mortal_by_stage().items()) lists.push_back(&list);
+  lists.push_back(&pool.talent_events());
+
+  std::size_t named = 0;
+  std::set<const std::uint32_t*> notes;
+  for (const Json* list : lists)
+    for (const Json& record : *list) {
+      const Json copy = record;
+      const EventPool::DrawTraits routed = EventPool::draw_traits(record);
+      const EventPool::DrawTraits read = EventPool::draw_traits(copy);
+      SCOPED_TRACE(json::get_string(record, "id"));
+      EXPECT_EQ(routed.stuck_choice, read.stuck_choice);
+      EXPECT_EQ(routed.fortune_weighted, read.fortune_weighted);
+      EXPECT_EQ(routed.origin_named, read.origin_named);
+      named += routed.origin_named;
+      // Each routed record has a word of its own; a copy has none.
+      EXPECT_TRUE(notes.insert(EventPool::shared_record_note(&record)).second);
+      EXPECT_EQ(EventPool::shared_record_note(&copy), nullptr);
+    }
+  EXPECT_FALSE(notes.count(nullptr));
+  EXPECT_GT(named, 0u);
+}
+
 }  // namespace
 }  // namespace xianlu
