@@ -416,6 +416,8 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.id_hash = std::hash<std::string_view>{}(k.id);
       k.gates = gate_bits(event);
       read_gates(event, k.read);
+      k.fixed = has_fixed_gates(k.read);
+      k.moving = has_moving_gates(k);
       k.draw = read_draw_traits(event);
       ids.emplace(k.id, &event);
     }

@@ -416,6 +416,8 @@ class EventPool {
       std::uint16_t gates = 0;
       bool object = false;
       RecordGates read;
+      bool fixed = false;   // carries a gate that holds for a whole life
+      bool moving = false;  // carries one that moves within it
       DrawTraits draw;
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
@@ -494,6 +496,7 @@ class EventPool {
   template <typename Talent, typename Gender, typename OwnOrigin>
   static bool passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
                                  Gender gender, OwnOrigin own_origin);
+  static bool has_fixed_gates(const Content::RecordGates& g);
   static bool has_moving_gates(const Content::RecordKeys& k);
   bool passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
                            std::string_view sect_tier, bool sect_joined, double& ratio) const;

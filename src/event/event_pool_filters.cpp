@@ -201,6 +201,11 @@ bool EventPool::passes_fixed_gates(const Content::RecordGates& g, std::string_vi
   return g.exclude_origins.empty() || !names(g.exclude_origins, own_origin());
 }
 
+bool EventPool::has_fixed_gates(const Content::RecordGates& g) {
+  using Names = Content::RecordGates::Names;
+  return g.origin != Names::any || g.talent != Names::any || !g.gender.empty() || !g.exclude_origins.empty();
+}
+
 bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
   const Content::RecordGates& g = k.read;
   return (k.gates & G_TAGS) || g.min_tier >= 0 || g.max_tier >= 0 || g.outsiders_barred || g.min_realm > 0 ||
@@ -248,11 +253,15 @@ const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vec
   lane.gender = f.gender();
   lane.own_origin = f.origin_id();
   lane.kept.clear();
+  lane.kept.reserve(keys.size());
+  const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+  const Json* records = keys.empty() ? nullptr : &pool[0];
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const Content::RecordKeys& k = keys[i];
-    const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
-    if (k.object && passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
-      lane.kept.push_back({&pool[i], &k, has_moving_gates(k)});
+    if (!k.object) continue;
+    if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
+      continue;
+    lane.kept.push_back({records + i, &k, k.moving});
   }
   return lane;
 }
