@@ -325,7 +325,7 @@ template <typename Keep>
 EventList stage_list(const Json& pool, std::string_view stage, const PlayedIds& played, Keep keep) {
   EventList out;
   for (const Json& event : pool) {
-    if (!event.is_object() || json::get_string(event, "stage") != stage) continue;
+    if (!event.is_object() || json::get_text(event, "stage") != stage) continue;
     if (played.has(json::get_text(event, "id")) || !keep(event)) continue;
     out.push_back(&event);
   }
@@ -376,7 +376,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
   EventList out;
   for (const Json& event : gearing_pool_for(realm)) {
     if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (json::get_string(event, "gearing_role") != role) continue;
+    if (json::get_text(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;
     if (!passes_tag_gates(event, f)) continue;
     if (f.demon() && !event_addressed_to_demon(event)) continue;
