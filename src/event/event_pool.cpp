@@ -248,11 +248,10 @@ std::unordered_map<std::string, Json>& file_cache() {
   return cache;
 }
 
-// The routed content of the process.
-std::shared_ptr<const void>& routed_slot() {
-  static std::shared_ptr<const void> slot;
-  return slot;
-}
+// The routed content of the process; constant-initialized, so reading it
+// needs no guard.
+std::shared_ptr<const void> routed_content;
+std::shared_ptr<const void>& routed_slot() { return routed_content; }
 
 // The object entries of `top_key`, read once per process. A file that is
 // missing or bad is reported and not cached.
@@ -417,6 +416,9 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       k.id_hash = std::hash<std::string_view>{}(k.id);
       k.gates = gate_bits(event);
       read_gates(event, k.read);
+      k.fixed = has_fixed_gates(k.read);
+      k.moving = has_moving_gates(k);
+      k.draw = read_draw_traits(event);
       ids.emplace(k.id, &event);
     }
   };
@@ -427,18 +429,38 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
   for (const auto& [stage, list] : content->mortal_by_stage.items()) note(list);
   note(content->talent_events);
   build_family_ids(*content);
+  std::vector<std::pair<const Json*, const Content::RecordKeys*>> by_record;
   for (const auto& [list, keys] : content->record_keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) content->keys_by_record.emplace(&(*list)[i], &keys[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i) by_record.emplace_back(&(*list)[i], &keys[i]);
   }
+  content->keys_by_record.build(by_record);
   return content;
 }
 
 std::uint32_t* EventPool::shared_record_note(const Json* record) {
   const auto& slot = routed_slot();
   if (!slot) return nullptr;
-  const auto& noted = static_cast<const Content*>(slot.get())->keys_by_record;
-  const auto hit = noted.find(record);
-  return hit == noted.end() ? nullptr : &hit->second->note;
+  const Content::RecordKeys* keys = static_cast<const Content*>(slot.get())->keys_by_record.find(record);
+  return keys ? &keys->note : nullptr;
+}
+
+EventPool::DrawTraits EventPool::read_draw_traits(const Json& record) {
+  DrawTraits t;
+  const Json* mode = json::find(record, "mode");
+  t.stuck_choice = mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
+                   json::array_ref(record, "choices").empty();
+  const Json* w = json::find(record, "fortune_weight");
+  t.fortune_weighted = w && w->is_object();
+  t.origin_named = json::has(record, "origin");
+  return t;
+}
+
+EventPool::DrawTraits EventPool::draw_traits(const Json& record) {
+  if (const auto& slot = routed_slot()) {
+    if (const Content::RecordKeys* keys = static_cast<const Content*>(slot.get())->keys_by_record.find(&record))
+      return keys->draw;
+  }
+  return read_draw_traits(record);
 }
 
 void EventPool::initialize() {

@@ -279,13 +279,13 @@ class EventPool {
   Json find_herb_event_by_id(std::string_view id) const;
   Json find_incense_event_by_id(std::string_view id) const;
   Json find_mortal_event_by_id(std::string_view id) const;
-  // Deep copies of the first unplayed mortal step that fits, or {}.
-  Json find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
-                                  std::string_view origin_id) const;
-  Json find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const;
+  // The first unplayed mortal step that fits, in the shared pool; null when none.
+  const Json* find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
+                                         std::string_view origin_id) const;
+  const Json* find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const;
   // An origin-specific step wins over the generic one of the same order.
-  Json find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
-                                          std::string_view origin_id) const;
+  const Json* find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
+                                                 std::string_view origin_id) const;
 
   // Side pools, each read on the first call of one of its pickers; deep
   // copies drawn uniformly, or {}.
@@ -363,6 +363,17 @@ class EventPool {
   // record that is not routed content. Read and written on the game's thread.
   static std::uint32_t* shared_record_note(const Json* record);
 
+  // What a pool draw asks of every candidate: a choice with nothing to
+  // choose is never drawn, and a "fortune_weight" object bends its weight.
+  // Found once for routed records; any other record is read.
+  struct DrawTraits {
+    bool stuck_choice = false;
+    bool fortune_weighted = false;
+    bool origin_named = false;  // carries an "origin" key
+  };
+  static DrawTraits draw_traits(const Json& record);
+  static DrawTraits read_draw_traits(const Json& record);
+
   // Forgets the process-wide files, routed content and side files. For tests.
   static void reset_for_tests();
 
@@ -405,11 +416,45 @@ class EventPool {
       std::uint16_t gates = 0;
       bool object = false;
       RecordGates read;
+      bool fixed = false;   // carries a gate that holds for a whole life
+      bool moving = false;  // carries one that moves within it
+      DrawTraits draw;
       // A word a reader of the shared record keeps about it (see shared_record_note).
       mutable std::uint32_t note = 0;
     };
     std::unordered_map<const Json*, std::vector<RecordKeys>> record_keys;  // list -> per record
-    std::unordered_map<const Json*, const RecordKeys*> keys_by_record;     // record -> its keys
+    // Record -> its keys, every draw asks per candidate: open addressing
+    // over the record's address, half full, probed in a line.
+    class RecordIndex {
+     public:
+      void build(const std::vector<std::pair<const Json*, const RecordKeys*>>& entries) {
+        std::size_t size = 16;
+        while (size < 2 * entries.size()) size *= 2;
+        _shift = 64;
+        for (std::size_t s = size; s > 1; s /= 2) --_shift;
+        _slots.assign(size, {nullptr, nullptr});
+        for (const auto& [record, keys] : entries) {
+          std::size_t i = slot_of(record);
+          while (_slots[i].first && _slots[i].first != record) i = (i + 1) & (size - 1);
+          if (!_slots[i].first) _slots[i] = {record, keys};
+        }
+      }
+      const RecordKeys* find(const Json* record) const {
+        if (_slots.empty()) return nullptr;
+        for (std::size_t i = slot_of(record);; i = (i + 1) & (_slots.size() - 1)) {
+          if (_slots[i].first == record) return _slots[i].second;
+          if (!_slots[i].first) return nullptr;
+        }
+      }
+
+     private:
+      std::size_t slot_of(const Json* record) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(record) * 0x9E3779B97F4A7C15ull) >> _shift);
+      }
+      std::vector<std::pair<const Json*, const RecordKeys*>> _slots;
+      unsigned _shift = 64;
+    };
+    RecordIndex keys_by_record;
     // Per look-up family: id -> the first record of its lanes in search order;
     // and the mortal stage lists' records by id.
     std::array<std::unordered_map<std::string_view, const Json*>, FAMILY_COUNT> family_ids;
@@ -432,6 +477,29 @@ class EventPool {
   static void read_gates(const Json& event, Content::RecordGates& g);
   bool passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
                           std::string_view sect_tier, bool sect_joined, double& ratio) const;
+  // A routed list's records that pass the gates a life keeps from birth to
+  // death (origin, talent, gender, excluded origins), for the values they
+  // were found with; each kept record says whether a gate that moves remains.
+  struct LifeLane {
+    bool built = false;
+    std::string origin, talent, gender, own_origin;
+    struct Kept {
+      const Json* event;
+      const Content::RecordKeys* keys;
+      bool moving;  // tags, sect tier, sect membership, realm or cultivation gates
+    };
+    std::vector<Kept> kept;
+  };
+  const LifeLane& life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys, const CharacterFacts& f,
+                            std::string_view origin_id) const;
+  // The facts are read only where a gate asks for them.
+  template <typename Talent, typename Gender, typename OwnOrigin>
+  static bool passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
+                                 Gender gender, OwnOrigin own_origin);
+  static bool has_fixed_gates(const Content::RecordGates& g);
+  static bool has_moving_gates(const Content::RecordKeys& k);
+  bool passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
+                           std::string_view sect_tier, bool sect_joined, double& ratio) const;
   bool passes_list_gates(const Json& event, const PlayedIds& played, const CharacterFacts& f,
                          std::string_view origin_id, std::string_view sect_tier, bool sect_joined,
                          double& ratio) const;
@@ -444,6 +512,7 @@ class EventPool {
   bool _loaded = false;
   std::shared_ptr<const Content> _content;
   EventList _active_talent_events;
+  mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
 };
 
 }  // namespace xianlu

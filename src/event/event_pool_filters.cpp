@@ -187,16 +187,34 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
   g.max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
 }
 
-bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
-                                   std::string_view sect_tier, bool sect_joined, double& ratio) const {
+// The gates a life keeps from birth to death.
+template <typename Talent, typename Gender, typename OwnOrigin>
+bool EventPool::passes_fixed_gates(const Content::RecordGates& g, std::string_view origin_id, Talent talent_id,
+                                   Gender gender, OwnOrigin own_origin) {
   using Names = Content::RecordGates::Names;
-  const Content::RecordGates& g = k.read;
   const auto fits = [](Names kind, const std::vector<std::string_view>& list, std::string_view text) {
     return kind == Names::any || (kind == Names::listed && names(list, text));
   };
   if (!fits(g.origin, g.origins, origin_id)) return false;
-  if (g.talent != Names::any && !fits(g.talent, g.talents, f.talent_id())) return false;
-  if (k.gates & G_TAGS) {
+  if (g.talent != Names::any && !fits(g.talent, g.talents, talent_id())) return false;
+  if (!g.gender.empty() && g.gender != gender()) return false;
+  return g.exclude_origins.empty() || !names(g.exclude_origins, own_origin());
+}
+
+bool EventPool::has_fixed_gates(const Content::RecordGates& g) {
+  using Names = Content::RecordGates::Names;
+  return g.origin != Names::any || g.talent != Names::any || !g.gender.empty() || !g.exclude_origins.empty();
+}
+
+bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
+  const Content::RecordGates& g = k.read;
+  return (k.gates & G_TAGS) || g.min_tier >= 0 || g.max_tier >= 0 || g.outsiders_barred || g.min_realm > 0 ||
+         g.min_ratio > 0.0 || g.max_ratio > 0.0;
+}
+
+bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
+                                    std::string_view sect_tier, bool sect_joined, double& ratio) const {
+  if (gates & G_TAGS) {
     const auto held = [&](std::string_view t) { return f.holds(t); };
     if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
     if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
@@ -205,8 +223,6 @@ bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const Character
   if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
   if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
   if (!sect_joined && g.outsiders_barred) return false;
-  if (!g.gender.empty() && g.gender != f.gender()) return false;
-  if (!g.exclude_origins.empty() && names(g.exclude_origins, f.origin_id())) return false;
   if (g.min_realm <= 0 && g.min_ratio <= 0.0 && g.max_ratio <= 0.0) return true;
   if (g.min_realm > 0 && f.realm() < g.min_realm) return false;
   if (g.min_ratio > 0.0 || g.max_ratio > 0.0) {
@@ -217,6 +233,39 @@ bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const Character
   return true;
 }
 
+bool EventPool::passes_noted_gates(const Content::RecordKeys& k, const CharacterFacts& f, std::string_view origin_id,
+                                   std::string_view sect_tier, bool sect_joined, double& ratio) const {
+  return passes_fixed_gates(
+             k.read, origin_id, [&] { return std::string_view(f.talent_id()); },
+             [&] { return std::string_view(f.gender()); }, [&] { return std::string_view(f.origin_id()); }) &&
+         passes_moving_gates(k.read, k.gates, f, sect_tier, sect_joined, ratio);
+}
+
+const EventPool::LifeLane& EventPool::life_lane(const Json& pool, const std::vector<Content::RecordKeys>& keys,
+                                                const CharacterFacts& f, std::string_view origin_id) const {
+  LifeLane& lane = _life_lanes[&pool];
+  if (lane.built && lane.origin == origin_id && lane.talent == f.talent_id() && lane.gender == f.gender() &&
+      lane.own_origin == f.origin_id())
+    return lane;
+  lane.built = true;
+  lane.origin = origin_id;
+  lane.talent = f.talent_id();
+  lane.gender = f.gender();
+  lane.own_origin = f.origin_id();
+  lane.kept.clear();
+  lane.kept.reserve(keys.size());
+  const auto text = [](const std::string& s) { return [&s] { return std::string_view(s); }; };
+  const Json* records = keys.empty() ? nullptr : &pool[0];
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Content::RecordKeys& k = keys[i];
+    if (!k.object) continue;
+    if (k.fixed && !passes_fixed_gates(k.read, lane.origin, text(lane.talent), text(lane.gender), text(lane.own_origin)))
+      continue;
+    lane.kept.push_back({records + i, &k, k.moving});
+  }
+  return lane;
+}
+
 EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, std::string_view origin_id,
                                      std::string_view sect_tier, bool sect_joined) const {
   EventList out;
@@ -225,12 +274,13 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
   double ratio = -1.0;  // measured on the first event that asks
   const auto known = _content->record_keys.find(&pool);
   if (known != _content->record_keys.end() && known->second.size() == pool.size()) {
-    const std::vector<Content::RecordKeys>& keys = known->second;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const Content::RecordKeys& k = keys[i];
-      if (!k.object || played.has(k.id, k.id_hash)) continue;
-      const Json& event = pool[i];
-      if (passes_noted_gates(k, f, origin_id, sect_tier, sect_joined, ratio)) out.push_back(&event);
+    // Only the gates that move within a life are asked per call.
+    const LifeLane& lane = life_lane(pool, known->second, f, origin_id);
+    out.reserve(lane.kept.size());
+    for (const LifeLane::Kept& r : lane.kept) {
+      if (played.has(r.keys->id, r.keys->id_hash)) continue;
+      if (!r.moving || passes_moving_gates(r.keys->read, r.keys->gates, f, sect_tier, sect_joined, ratio))
+        out.push_back(r.event);
     }
     return out;
   }
@@ -242,14 +292,15 @@ EventList EventPool::unplayed_events(const Json& pool, const PlayedIds& played, 
 EventList EventPool::unplayed_events(const EventList& events, const PlayedIds& played, std::string_view origin_id,
                                      std::string_view sect_tier, bool sect_joined) const {
   EventList out;
+  out.reserve(events.size());
   const CharacterFacts f = facts();
   double ratio = -1.0;
   const auto& noted = _content->keys_by_record;
   for (const Json* event : events) {
     // A routed record's keys were found once; any other record is read key by key.
-    if (const auto k = noted.find(event); k != noted.end()) {
-      if (!k->second->object || played.has(k->second->id, k->second->id_hash)) continue;
-      if (passes_noted_gates(*k->second, f, origin_id, sect_tier, sect_joined, ratio))
+    if (const Content::RecordKeys* k = noted.find(event)) {
+      if (!k->object || played.has(k->id, k->id_hash)) continue;
+      if (passes_noted_gates(*k, f, origin_id, sect_tier, sect_joined, ratio))
         out.push_back(event);
       continue;
     }
@@ -274,7 +325,7 @@ template <typename Keep>
 EventList stage_list(const Json& pool, std::string_view stage, const PlayedIds& played, Keep keep) {
   EventList out;
   for (const Json& event : pool) {
-    if (!event.is_object() || json::get_string(event, "stage") != stage) continue;
+    if (!event.is_object() || json::get_text(event, "stage") != stage) continue;
     if (played.has(json::get_text(event, "id")) || !keep(event)) continue;
     out.push_back(&event);
   }
@@ -325,7 +376,7 @@ EventList EventPool::available_gearing(int realm, std::string_view role, const P
   EventList out;
   for (const Json& event : gearing_pool_for(realm)) {
     if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (json::get_string(event, "gearing_role") != role) continue;
+    if (json::get_text(event, "gearing_role") != role) continue;
     if (json::get_bool(event, "sect_only") && !sect_joined) continue;
     if (!passes_tag_gates(event, f)) continue;
     if (f.demon() && !event_addressed_to_demon(event)) continue;

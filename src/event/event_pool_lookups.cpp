@@ -183,42 +183,42 @@ const Json* EventPool::mortal_event(std::string_view id) const {
   return hit == _content->mortal_stage_ids.end() ? nullptr : hit->second;
 }
 
-Json EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
-                                           std::string_view origin_id) const {
+const Json* EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
+                                                  std::string_view origin_id) const {
   const std::string talent_id = _run->get_talent_id();
   for (const Json& event : pool("mortal_growth")) {
     if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
     if (played.has(json::get_text(event, "id")) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
       continue;
     // A rite of one sex: the other finds its own card of the step.
-    if (const std::string gender = json::get_string(event, "gender"); !gender.empty() && gender != _run->get_gender())
+    if (const std::string_view gender = json::get_text(event, "gender"); !gender.empty() && gender != _run->get_gender())
       continue;
-    return event;
+    return &event;
   }
-  return Json::object();
+  return nullptr;
 }
 
-Json EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
+const Json* EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
   const std::string talent_id = _run->get_talent_id();
   for (const Json& event : pool("mortal_late_dao")) {
     if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
+    if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return &event;
   }
-  return Json::object();
+  return nullptr;
 }
 
-Json EventPool::find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
-                                                   std::string_view origin_id) const {
+const Json* EventPool::find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
+                                                          std::string_view origin_id) const {
   const std::string talent_id = _run->get_talent_id();
   // Origin-specific steps first, so they win over the generic step of that order.
   for (const bool with_origin : {true, false}) {
     for (const Json& event : pool("mortal_late_transition")) {
       if (!event.is_object() || json::has(event, "origin") != with_origin) continue;
       if (json::get_int(event, "order", -1) != order || played.has(json::get_text(event, "id"))) continue;
-      if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return event;
+      if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return &event;
     }
   }
-  return Json::object();
+  return nullptr;
 }
 
 }  // namespace xianlu

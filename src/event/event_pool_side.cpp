@@ -116,7 +116,7 @@ Json EventPool::pick_sword_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
   if (!f.holds("剑修")) return Json::object();
   return pick_side(SWORD_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm() &&
+    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_text(e, "stage")) == f.realm() &&
            matches_sect_only(e, sect_joined);
   });
 }
@@ -126,7 +126,7 @@ Json EventPool::pick_nameless_flavor(const PlayedIds& played, bool sect_joined) 
   const CharacterFacts f = facts();
   if (!f.holds("无名真解")) return Json::object();
   return pick_side(NAMELESS_FLAVOR_PATH, [&](const Json& e) {
-    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_string(e, "stage")) == f.realm() &&
+    return !played.has(json::get_text(e, "id")) && flavor_stage_realm(json::get_text(e, "stage")) == f.realm() &&
            matches_sect_only(e, sect_joined);
   });
 }
@@ -137,7 +137,7 @@ namespace {
 // addressed to a tag the character holds.
 auto tagged_flavor(const PlayedIds& played, int realm, bool sect_joined, const EventRunView& run) {
   return [&played, realm, sect_joined, &run](const Json& e) {
-    return !played.has(json::get_text(e, "id")) && EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm &&
+    return !played.has(json::get_text(e, "id")) && EventPool::flavor_stage_realm(json::get_text(e, "stage")) == realm &&
            EventPool::matches_sect_only(e, sect_joined) && holds_any_required(e, run);
   };
 }
@@ -179,7 +179,7 @@ Json EventPool::pick_xu_arc(std::string_view arc, const PlayedIds& played) {
   const int realm = _run->get_realm_index();
   return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
     const std::string id = pool_id_of(e);
-    return pool_text_contains(id, part) && !played.has(id) && flavor_stage_realm(json::get_string(e, "stage")) == realm;
+    return pool_text_contains(id, part) && !played.has(id) && flavor_stage_realm(json::get_text(e, "stage")) == realm;
   });
 }
 
@@ -189,7 +189,7 @@ auto awaken_observation(const PlayedIds& played, int realm) {
   return [&played, realm](const Json& e) {
     const std::string id = pool_id_of(e);
     return pool_text_contains(id, ".awaken.obs.") && !played.has(id) &&
-           EventPool::flavor_stage_realm(json::get_string(e, "stage")) == realm;
+           EventPool::flavor_stage_realm(json::get_text(e, "stage")) == realm;
   };
 }
 
@@ -264,7 +264,7 @@ EventList EventPool::talent_events_for_stage(std::string_view stage, const Playe
   const CharacterFacts f = facts();
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
-    return json::get_string(e, "stage") == stage && !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
+    return json::get_text(e, "stage") == stage && !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
            matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && matches_sect_only(e, sect_joined) &&
            passes_tag_gates(e, f) && passes_progression(e, f, ratio);
   });
@@ -275,7 +275,7 @@ EventList EventPool::talent_events_unplayed(const PlayedIds& played, std::string
   const CharacterFacts f = facts();
   double ratio = -1.0;
   return talent_list(_active_talent_events, [&](const Json& e) {
-    const std::string stage = json::get_string(e, "stage");
+    const std::string_view stage = json::get_text(e, "stage");
     return stage != "youth" && talent_stage_min_realm(stage) <= f.realm() && !played.has(json::get_text(e, "id")) &&
            !is_group_locked(e, played) && matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) &&
            matches_sect_only(e, sect_joined) && passes_tag_gates(e, f) && passes_progression(e, f, ratio);

@@ -11,13 +11,9 @@ namespace xianlu {
 
 bool PlayedIds::has(std::string_view id) const { return !_index.empty() && _index.find(id) != _index.end(); }
 
-bool PlayedIds::has(std::string_view id, std::size_t id_hash) const {
-  return !_index.empty() && _index.find(HashedId{id, id_hash}) != _index.end();
-}
-
 void PlayedIds::add(const std::string& id) {
-  if (_index.count(id)) return;
-  _index.emplace(id, _order.size());
+  // One hash: the slot is taken only when the id is new.
+  if (!_index.try_emplace(id, _order.size()).second) return;
   _order.push_back(id);
 }
 
@@ -344,7 +340,7 @@ Json EventState::default_fellow_state() {
 
 // ---------------------------------------------------------------- lifecycle
 
-EventState::EventState() {
+EventState::EventState() : EventState(Bare{}) {
   mortal_state = construction_realm_state(0);
   qi_state = construction_realm_state(1);
   fd_state = construction_realm_state(2);
@@ -356,10 +352,10 @@ EventState::EventState() {
 void EventState::reset() { set_defaults(true); }
 
 void EventState::set_defaults(bool keep_carried) {
-  Json fellow = fellow_state;
+  Json fellow = std::move(fellow_state);  // the state is replaced whole below
   bool advance_asked = demon_advance_asked;
   std::int64_t whisper_last = first_whisper_last_count;
-  *this = EventState();
+  *this = EventState(Bare{});
   if (keep_carried) {
     fellow_state = std::move(fellow);
     demon_advance_asked = advance_asked;

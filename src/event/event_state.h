@@ -22,7 +22,9 @@ class PlayedIds {
  public:
   bool has(std::string_view id) const;
   // The same with the id's std::hash<std::string_view> already known.
-  bool has(std::string_view id, std::size_t id_hash) const;
+  bool has(std::string_view id, std::size_t id_hash) const {
+    return !_index.empty() && _index.find(HashedId{id, id_hash}) != _index.end();
+  }
   // Adds the id at the end unless it is already there.
   void add(const std::string& id);
   const std::vector<std::string>& keys() const { return _order; }
@@ -143,6 +145,9 @@ class EventState {
   Json lifespan_stage = Json::object();
 
  private:
+  // Every field at its initializer and no realm records: a new life writes its own.
+  struct Bare {};
+  explicit EventState(Bare) {}
   void set_defaults(bool keep_carried);
 };
 

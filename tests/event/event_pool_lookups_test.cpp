@@ -63,16 +63,16 @@ TEST_F(EventPoolTest, MortalStepLookups) {
       {"other origins get the generic step", 2, {}, "rural", "event:v19.mortal.trans.generic"},
       {"a played step gives way", 2, played_of({"event:v19.mortal.trans.clan"}), "clan_branch",
        "event:v19.mortal.trans.generic"},
-      {"no step of that order", 3, {}, "clan_branch", ""},
+      {"no step of that order", 3, {}, "clan_branch", "<none>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(json::get_string(pool.find_late_life_transition_by_order(c.order, c.played, c.origin), "id"), c.expected);
+    EXPECT_EQ(id_or_none(pool.find_late_life_transition_by_order(c.order, c.played, c.origin)), c.expected);
   }
-  EXPECT_EQ(json::get_string(pool.find_mortal_growth_by_step(1, {}, "clan_branch"), "id"), "event:v19.mortal.youth.y1");
-  EXPECT_TRUE(pool.find_mortal_growth_by_step(2, {}, "clan_branch").empty());
-  EXPECT_TRUE(pool.find_mortal_growth_by_step(1, played_of({"event:v19.mortal.youth.y1"}), "clan_branch").empty());
-  EXPECT_TRUE(pool.find_mortal_late_dao({}, "clan_branch").empty());
+  EXPECT_EQ(id_or_none(pool.find_mortal_growth_by_step(1, {}, "clan_branch")), "event:v19.mortal.youth.y1");
+  EXPECT_EQ(pool.find_mortal_growth_by_step(2, {}, "clan_branch"), nullptr);
+  EXPECT_EQ(pool.find_mortal_growth_by_step(1, played_of({"event:v19.mortal.youth.y1"}), "clan_branch"), nullptr);
+  EXPECT_EQ(pool.find_mortal_late_dao({}, "clan_branch"), nullptr);
 }
 
 TEST_F(EventPoolTest, OriginBeatAndExileDoomLists) {
@@ -433,6 +433,39 @@ TEST_F(EventPoolTest, SideFileIsReadOncePerProcessAndSilently) {
   write("assets/data/v19/events_single_flavor.json", "{not json");
   EXPECT_TRUE(later.pick_single_flavor({}).empty());
   EXPECT_EQ(log.count("events_single_flavor"), 0);
+}
+
+// What a draw asks of a candidate is found once per routed record through an
+// index of record addresses; every record must get its own answer, the one a
+// copy outside the routed content reads afresh.
+TEST_F(EventPoolTest, DrawTraitsOfEveryRoutedRecordAnswerAsTheRecordReads) {
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+  std::vector<const Json*> lists;
+  for (const std::string& name : EventPool::pool_names()) lists.push_back(&pool.pool(name));
+  for (const auto& [stage, list] : pool.mortal_by_stage().items()) lists.push_back(&list);
+  lists.push_back(&pool.talent_events());
+
+  std::size_t named = 0;
+  std::set<const std::uint32_t*> notes;
+  for (const Json* list : lists)
+    for (const Json& record : *list) {
+      const Json copy = record;
+      const EventPool::DrawTraits routed = EventPool::draw_traits(record);
+      const EventPool::DrawTraits read = EventPool::draw_traits(copy);
+      SCOPED_TRACE(json::get_string(record, "id"));
+      EXPECT_EQ(routed.stuck_choice, read.stuck_choice);
+      EXPECT_EQ(routed.fortune_weighted, read.fortune_weighted);
+      EXPECT_EQ(routed.origin_named, read.origin_named);
+      named += routed.origin_named;
+      // Each routed record has a word of its own; a copy has none.
+      EXPECT_TRUE(notes.insert(EventPool::shared_record_note(&record)).second);
+      EXPECT_EQ(EventPool::shared_record_note(&copy), nullptr);
+    }
+  EXPECT_FALSE(notes.count(nullptr));
+  EXPECT_GT(named, 0u);
 }
 
 }  // namespace

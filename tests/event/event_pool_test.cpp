@@ -420,6 +420,13 @@ TEST_F(EventPoolTest, RoutedListsFilterAsTheirRecordsRead) {
          r.talent_id = "tianlinggen";
        },
        "sect_heaven_chosen", "orange", true},
+      // Only the talent and gender move from the case before: a list kept for that life must not answer.
+      {"the same origin, another talent and gender",
+       [&](FakeRun& r) {
+         r.realm = 3;
+         r.cultivation = 5000;
+       },
+       "sect_heaven_chosen", "orange", true},
   };
   const PlayedIds played;
   for (const Case& c : cases) {

@@ -115,6 +115,21 @@ TEST(SchedulerPoolDraw, FortuneWeightingGoesByCopies) {
   EXPECT_NEAR(share_of("silent_only", "event:v19.qi.test.quiet_c", 0), 0.2, 0.015);
 }
 
+// The whole draw notes a weighted candidate while it sorts out the stuck
+// ones, and must then weigh the pick as the picker alone does.
+TEST(SchedulerPoolDraw, TheWholeDrawWeighsAFortuneWeightedCandidate) {
+  SchedulerLife life;
+  life.state.set_stat("fortune", 50);
+  seed_global_rng(99);
+  const int n = 3000;
+  int lucky = 0;
+  for (int i = 0; i < n; ++i) {
+    life.events.played_ids.clear();
+    if (id_of(life.draw("fortune")) == "event:v19.qi.test.lucky") ++lucky;
+  }
+  EXPECT_NEAR(static_cast<double>(lucky) / n, 20.0 / 30.0, 0.03);
+}
+
 TEST(SchedulerQuietYear, LinesComeInOrderAndOldMortalsPassThreeYears) {
   SchedulerLife life(0, 30);
   const auto& lines = EventScheduler::FALLBACK_POOLS()[0];

@@ -1,6 +1,7 @@
 #include "event/road/first_whispers.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/content.h"
 #include "core/log.h"
@@ -20,6 +21,8 @@ struct WhisperTableCache {
   bool loaded = false;
   std::vector<Json> entries;
   std::vector<StatWhisperTrigger> stat_triggers;  // in table order
+  // Stat -> its triggers' places in stat_triggers, in table order.
+  std::unordered_map<std::string_view, std::vector<std::size_t>> triggers_by_stat;
   std::vector<std::string> pending;
   bool opening_blocked = true;
 };
@@ -50,6 +53,8 @@ WhisperTableCache& whisper_loaded() {
     cache.stat_triggers.push_back(
         {json::get_string(trigger, "stat"), json::get_string(trigger, "direction", "up"), json::get_string(e, "id")});
   }
+  for (std::size_t i = 0; i < cache.stat_triggers.size(); ++i)
+    cache.triggers_by_stat[cache.stat_triggers[i].stat].push_back(i);
   return cache;
 }
 
@@ -84,9 +89,11 @@ void FirstWhispers::on_stats_touched(const Json& stat_changes) {
   for (const auto& [stat, delta] : stat_changes.items()) {
     const std::int64_t whole = json::to_int(delta);
     if (whole == 0) continue;
+    const auto triggers = cache.triggers_by_stat.find(stat);
+    if (triggers == cache.triggers_by_stat.end()) continue;
     const std::string_view direction = whole > 0 ? "up" : "down";
-    for (const StatWhisperTrigger& t : cache.stat_triggers)
-      if (t.stat == stat && t.direction == direction) whisper_queue_id(t.id);
+    for (std::size_t i : triggers->second)
+      if (cache.stat_triggers[i].direction == direction) whisper_queue_id(cache.stat_triggers[i].id);
   }
 }
 

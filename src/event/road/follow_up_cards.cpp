@@ -131,7 +131,7 @@ Json EventScheduler::_pop_next_ripple_entry(EventState& state) {
   EventList candidates;
   for (const Json& e : group) {
     if (!e.is_object()) continue;
-    const std::string id = json::get_string(e, "id");
+    const std::string_view id = json::get_text(e, "id");
     if (id.empty() || ripple_seen(state, id) || json::get_bool(e, "queue_only")) continue;
     if (BreakthroughRippleEvent::passes_gates(_game, e, state.breakthrough_tiers)) candidates.push_back(&e);
   }

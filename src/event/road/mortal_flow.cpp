@@ -50,8 +50,9 @@ Json EventScheduler::_maybe_present_mortal_growth(EventState& state, EventPool& 
   const Json ages = NumericModel::get_mortal_growth_milestones();
   if (!ages.is_array() || n >= static_cast<std::int64_t>(ages.size())) return Json::object();
   if (_game.get_age() < json::to_int(ages[static_cast<std::size_t>(n)])) return Json::object();
-  const Json event = pools.find_mortal_growth_by_step(n, state.played_ids, _game.get_origin_id());
-  if (event.empty() || !EventPool::matches_talent_id(event, _game.get_talent_id())) return Json::object();
+  const Json* found = pools.find_mortal_growth_by_step(n, state.played_ids, _game.get_origin_id());
+  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return Json::object();
+  const Json& event = *found;
   mortal["mortal_growth_shown"] = n + 1;
   return _show_own_mode(event, "silent", state);
 }
@@ -63,8 +64,9 @@ Json EventScheduler::_maybe_present_late_life_dao(EventState& state, EventPool& 
   // The chance is spent whether or not a card exists.
   mortal["late_life_dao_prompted"] = true;
   mortal["late_life_stage"] = true;
-  const Json event = pools.find_mortal_late_dao(state.played_ids, _game.get_origin_id());
-  if (event.empty() || !EventPool::matches_talent_id(event, _game.get_talent_id())) return Json::object();
+  const Json* found = pools.find_mortal_late_dao(state.played_ids, _game.get_origin_id());
+  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return Json::object();
+  const Json& event = *found;
   return _show_own_mode(event, "choice", state);
 }
 
@@ -74,8 +76,9 @@ Json EventScheduler::_maybe_present_late_life_transition(EventState& state, Even
   const std::int64_t k = json::get_int(mortal, "late_life_transition_shown");
   if (_game.get_age() < NumericModel::get_late_life_stage_age() + k * NumericModel::get_late_life_transition_spacing())
     return Json::object();
-  const Json event = pools.find_late_life_transition_by_order(k, state.played_ids, _game.get_origin_id());
-  if (event.empty() || !EventPool::matches_talent_id(event, _game.get_talent_id())) return Json::object();
+  const Json* found = pools.find_late_life_transition_by_order(k, state.played_ids, _game.get_origin_id());
+  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return Json::object();
+  const Json& event = *found;
   const std::int64_t low_line = static_cast<std::int64_t>(0.2 * static_cast<double>(NumericModel::get_hard_age_limit(0)));
   if (json::get_bool(event, "requires_low_lifespan") && _game.get_stat("lifespan") > low_line) return Json::object();
   mortal["late_life_transition_shown"] = k + 1;
@@ -127,13 +130,15 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   const Json* stage_pool = json::find(pools.mortal_by_stage(), stage);
   if ((!stage_pool || !stage_pool->is_array() || stage_pool->empty()) && talent.empty()) return _present_fallback(state);
   // The stage's draw leans toward the life's own origin: its events count two
-  // or three times. Filtered over the shared pool, nothing is copied.
+  // or three times. Filtered over the shared pool, nothing is copied; the
+  // filter keeps only records open to this origin, so one that names an
+  // origin names this one.
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   const bool joined = sect_truth(state);
   EventList draw;
   if (stage_pool)
     for (const Json* e : pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined)) {
-      const bool own = json::has(*e, "origin") && EventPool::matches_origin(*e, origin);
+      const bool own = EventPool::draw_traits(*e).origin_named;
       draw.insert(draw.end(), own ? (stage == "old" ? 3 : 2) : 1, e);
     }
   for (const Json* e : pools.unplayed_events(talent, state.played_ids, origin, tier, joined)) draw.push_back(e);

@@ -94,7 +94,10 @@ Json EventScheduler::_present_chain_event(EventState& state, EventPool&) {
 Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
   Json& queue = state.first_whisper_queue;
   if (!queue.is_array()) queue = Json::array();
-  while (!queue.empty() && _game.is_first_whisper_shown(json::to_string(queue.front()))) queue.erase(queue.begin());
+  const auto text = [](const Json& v) {
+    return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
+  };
+  while (!queue.empty() && _game.is_first_whisper_shown(text(queue.front()))) queue.erase(queue.begin());
   if (queue.empty()) return no_card();
   if (!_life_active()) {
     queue = Json::array();

@@ -82,14 +82,17 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
     std::erase_if(candidates, [](const Json* e) { return json::get_bool(*e, "name_echo"); });
   // A choice with nothing to choose would leave the life stuck: such content is never drawn.
   // A record counted twice or thrice for its origin stands in a row: it is read once.
+  // The same pass notes whether any kept record bends its weight by fortune:
+  // the later steps only thin the list, so without one the draw is uniform.
   const Json* last = nullptr;
   bool last_stuck = false;
+  bool any_weighted = false;
   std::erase_if(candidates, [&](const Json* e) {
     if (e == last) return last_stuck;
-    const Json* mode = json::find(*e, "mode");
     last = e;
-    last_stuck = mode && mode->is_string() && mode->get_ref<const std::string&>() == "choice" &&
-                 json::array_ref(*e, "choices").empty();
+    const EventPool::DrawTraits traits = EventPool::draw_traits(*e);
+    last_stuck = traits.stuck_choice;
+    any_weighted = any_weighted || (!last_stuck && traits.fortune_weighted);
     return last_stuck;
   });
   // 3.
@@ -106,7 +109,8 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   }
   // 5.-6.
   candidates = apply_cross_run_filter_graduated(candidates);
-  const Json& pick = *_pick_weighted_by_fortune(candidates);
+  const Json& pick = any_weighted ? *_pick_weighted_by_fortune(candidates)
+                                  : *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   // 7.-8.
   if (json::get_bool(pick, "name_echo")) ++state.name_echo_count;
   const std::string mode = json::get_string(pick, "mode", "silent");
@@ -155,8 +159,7 @@ bool EventScheduler::_any_fortune_weighted(const EventList& candidates) {
   return std::any_of(candidates.begin(), candidates.end(), [&last](const Json* e) {
     if (e == last) return false;
     last = e;
-    const Json* w = json::find(*e, "fortune_weight");
-    return w && w->is_object();
+    return EventPool::draw_traits(*e).fortune_weighted;
   });
 }
 
