@@ -12,6 +12,7 @@
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -22,6 +23,24 @@ const GameState& tree_game() {
   static const GameState idle_state;
   const GameState* gs = GameState::current();
   return gs ? *gs : idle_state;
+}
+
+// The realm's id, built again only when the realm or the contract changes:
+// every draw compares it with each tree's realm.
+std::string_view tree_realm_id(std::int64_t realm_index) {
+  struct Cached {
+    std::uint64_t generation = 0;
+    std::int64_t realm = -1;
+    std::string id;
+  };
+  static thread_local Cached cached;
+  const std::uint64_t gen = NumericModel::contract_generation();
+  if (cached.generation != gen || cached.realm != realm_index) {
+    cached.id = NumericModel::get_realm_id(realm_index);
+    cached.realm = realm_index;
+    cached.generation = gen;
+  }
+  return cached.id;
 }
 
 bool tree_holds_any(const Json& obj, std::string_view key) {
@@ -225,19 +244,16 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
 
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
                                   bool due_only, bool tribulation_window) {
-  GameState* live = GameState::current();
-  const GameState& gs = tree_game();
-  const std::string realm_id = NumericModel::get_realm_id(gs.get_realm_index());
-  // Read once per draw: the tuning does not change while the trees are walked.
-  const Json& params = NumericModel::get_theme_tree_params();
-  const std::int64_t max_active = json::get_int_rounded(params, "max_active_trees", 2);
-  const double start_ratio = json::get_real(params, "start_ratio", 0.35);
-  static constexpr std::array<std::string_view, 4> rests = {"idle", "completed", "cooled", "declined"};
-  // The due pass answers only for a tree in support, trial or finale_due.
+  // The due pass answers only for a tree in support, trial or finale_due:
+  // asked before anything else is read.
   if (due_only && !any_record(tree_states, [](std::string_view phase, const Json&) {
         return phase == "trial" || phase == "finale_due" || phase == "support";
       }))
     return Json::object();
+  GameState* live = GameState::current();
+  const GameState& gs = tree_game();
+  const std::string_view realm_id = tree_realm_id(gs.get_realm_index());
+  static constexpr std::array<std::string_view, 4> rests = {"idle", "completed", "cooled", "declined"};
   for (const ThemeTreeDef& def : definitions()) {
     const Json& config = def.config;
     const std::string_view id = def.id;
@@ -264,8 +280,11 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       continue;
     }
     if (phase == "idle") {
-      if (due_only || !start_test(def, sect_joined, realm_id, start_ratio)) continue;
-      if (tree_active_count(tree_states) >= max_active) continue;
+      // The tuning is read only for a tree that may start; it does not change while the trees are walked.
+      if (due_only) continue;
+      const Json& params = NumericModel::get_theme_tree_params();
+      if (!start_test(def, sect_joined, realm_id, json::get_real(params, "start_ratio", 0.35))) continue;
+      if (tree_active_count(tree_states) >= json::get_int_rounded(params, "max_active_trees", 2)) continue;
       Json& state = record(tree_states, id);
       Json card = pick_stage_card(def, "offer", state, sect_tier, sect_joined);
       if (card.empty()) {
