@@ -9,6 +9,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -268,8 +269,11 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
     if (!json::has(fd, "mystic_line_open")) fd["mystic_line_open"] = rng.real() < NumericModel::get_mystic_line_open_rate();
     if (!json::get_bool(fd, "mystic_line_open")) return;
   }
-  // The line's parameters are read once, for its bar and its milestones.
-  const Json params = NumericModel::get_fd_opening_params(line);
+  // The line's parameters come from the contract alone: built once per line
+  // and contract, for its bar and its milestones.
+  static thread_local std::array<NumericModel::ContractRecordCache, FD_HOME_LANE_ORIGIN.size()> line_params;
+  const Json& params = line_params[static_cast<std::size_t>(row - FD_HOME_LANE_ORIGIN.begin())].get(
+      [line] { return NumericModel::get_fd_opening_params(line); });
   const std::int64_t threshold = fd_core_threshold(_game);
   if ((!line.empty() && line_forbidden_by(params, _game)) || threshold <= 0) return;
   const std::vector<double> milestones = json::real_list(json::array_ref(params, "milestones"));
