@@ -12,6 +12,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -101,26 +102,44 @@ void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool&
 }
 
 void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools) {
+  // The trial lines come from the contract alone and the check runs several
+  // times a card: they are read again only after the contract changes.
+  struct TrialLines {
+    std::uint64_t generation = 0;
+    std::int64_t trial = 0, bell_offset = 0, false_core = 0, faint_infant = 0;
+  };
+  static thread_local TrialLines lines;
+  if (lines.generation != NumericModel::contract_generation()) {
+    lines.trial = NumericModel::get_demon_trial_threshold();
+    lines.bell_offset = NumericModel::get_pure_heart_bell_threshold_offset();
+    lines.false_core = NumericModel::get_false_core_demon_trial_threshold();
+    lines.faint_infant = NumericModel::get_faint_infant_demon_trial_threshold();
+    lines.generation = NumericModel::contract_generation();
+  }
   const int realm = std::clamp(_game.get_realm_index(), 0, 5);
   const auto used_at = state.demon_trials_used.find(realm);
   const std::int64_t used = used_at == state.demon_trials_used.end() ? 0 : used_at->second;
-  const std::int64_t bell_line =
-      NumericModel::get_demon_trial_threshold() + NumericModel::get_pure_heart_bell_threshold_offset();
+  const std::int64_t bell_line = lines.trial + lines.bell_offset;
   const std::int64_t demon = _game.get_stat("inner_demon");
   // A realm whose trials are all unplayed may come sooner for a flawed core or infant.
+  const std::int64_t base = used == 0 ? lines.trial : DEMON_TRIAL_REPEAT_THRESHOLD;
   auto threshold_for = [&](bool none_played) {
-    std::int64_t threshold = used == 0 ? NumericModel::get_demon_trial_threshold() : DEMON_TRIAL_REPEAT_THRESHOLD;
+    std::int64_t threshold = base;
     if (none_played) {
-      if (realm >= 3 && _game.has_tag("假丹之瑕"))
-        threshold = std::min(threshold, NumericModel::get_false_core_demon_trial_threshold());
-      if (realm >= 4 && _game.has_tag("虚影婴成"))
-        threshold = std::min(threshold, NumericModel::get_faint_infant_demon_trial_threshold());
+      if (realm >= 3 && _game.has_tag("假丹之瑕")) threshold = std::min(threshold, lines.false_core);
+      if (realm >= 4 && _game.has_tag("虚影婴成")) threshold = std::min(threshold, lines.faint_infant);
     }
     return threshold;
   };
   // Below the bell's line and the lowest threshold nothing rings and no trial
-  // comes: answered before the trial lists are read.
-  if (demon < bell_line && demon < threshold_for(true)) return;
+  // comes: answered before the trial lists are read, and before the flaw tags
+  // where even a flawed core's or infant's line is out of reach.
+  if (demon < bell_line) {
+    std::int64_t floor = base;
+    if (realm >= 3) floor = std::min(floor, lines.false_core);
+    if (realm >= 4) floor = std::min(floor, lines.faint_infant);
+    if (demon < floor || demon < threshold_for(true)) return;
+  }
   if (_any_realm_chain_occupied(state)) return;
   const Json& primary = pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(realm)]);
   // Lower realms' trials, deepest first; the qi realm and below have none.
