@@ -254,13 +254,23 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
   const GameState& gs = tree_game();
   const std::string_view realm_id = tree_realm_id(gs.get_realm_index());
   static constexpr std::array<std::string_view, 4> rests = {"idle", "completed", "cooled", "declined"};
-  for (const ThemeTreeDef& def : definitions()) {
+  // Most trees are not due: the stored phases are read in place, all in one
+  // pass over the life's records, and copied only for a tree that goes on.
+  // Once a record is written, the phases are asked of the records afresh.
+  const std::vector<ThemeTreeDef>& defs = definitions();
+  static thread_local std::vector<std::string_view> phases;
+  phases_by_definition(tree_states, phases);
+  bool written = false;
+  auto record_of = [&](std::string_view tree_id) -> Json& {
+    written = true;
+    return record(tree_states, tree_id);
+  };
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const ThemeTreeDef& def = defs[i];
     const Json& config = def.config;
     const std::string_view id = def.id;
     if (id.empty() || def.demon_path != demon_only) continue;
-    // Most trees are not due: the stored phase is read in place, and copied
-    // only for a tree that goes on (the draws below may rewrite it).
-    const std::string_view stored_phase = peek_phase_view(tree_states, id);
+    const std::string_view stored_phase = written ? peek_phase_view(tree_states, id) : phases[i];
     if (due_only && stored_phase != "trial" && stored_phase != "finale_due" &&
         !(stored_phase == "support" && stage_continuous(config, "support")))
       continue;
@@ -269,14 +279,14 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
     const std::string phase_text(stored_phase);
     const std::string_view phase = phase_text;
     if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
-      record(tree_states, id)["phase"] = "cooled";
+      record_of(id)["phase"] = "cooled";
       const std::string candidate = json::get_string(config, "candidate_tag");
       if (live && !candidate.empty() && live->has_tag(candidate)) live->remove_tag(candidate);
       continue;
     }
     if (!listed(rests, phase) && phase != "failed" &&
         (tree_holds_any(config, "forbid_tags") || (json::get_bool(config, "require_no_sect") && sect_joined))) {
-      record(tree_states, id)["phase"] = "cooled";
+      record_of(id)["phase"] = "cooled";
       continue;
     }
     if (phase == "idle") {
@@ -285,7 +295,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       const Json& params = NumericModel::get_theme_tree_params();
       if (!start_test(def, sect_joined, realm_id, json::get_real(params, "start_ratio", 0.35))) continue;
       if (tree_active_count(tree_states) >= json::get_int_rounded(params, "max_active_trees", 2)) continue;
-      Json& state = record(tree_states, id);
+      Json& state = record_of(id);
       Json card = pick_stage_card(def, "offer", state, sect_tier, sect_joined);
       if (card.empty()) {
         logf("ThemeTreeRuntime: %s 缺 offer 事件", id);
@@ -295,7 +305,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "support" || phase == "trial") {
-      Json& state = record(tree_states, id);
+      Json& state = record_of(id);
       const bool due = json::get_int_rounded(state, "counter") >= json::get_int_rounded(state, "threshold") ||
                        (due_only && phase == "trial" && tail_rush_active(config, state, phase)) ||
                        (demon_only && remaining_years() < remaining_beats(config, state, phase) *
@@ -310,7 +320,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "finale_due") {
-      Json& state = record(tree_states, id);
+      Json& state = record_of(id);
       if (due_only && !tail_rush_active(config, state, phase) && !stage_continuous(config, "trial") &&
           !stage_continuous(config, "support") && !tribulation_window && !json::get_bool(config, "strict_realm"))
         continue;

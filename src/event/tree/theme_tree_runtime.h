@@ -82,6 +82,9 @@ class ThemeTreeRuntime {
   static std::string peek_phase(const Json& tree_states, std::string_view tree_id);
   // The same phase as a view into `tree_states`, good until that tree's record changes.
   static std::string_view peek_phase_view(const Json& tree_states, std::string_view tree_id);
+  // Every definition's phase, in the order of definitions(), read from the
+  // life's records in one pass; views good until `tree_states` changes.
+  static void phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases);
   static void on_resolved(Json& tree_states, std::string_view tree_id, std::string_view tree_stage,
                           std::string_view event_id, std::string_view outcome, bool passed);
   static void advance_counters(Json& tree_states);
