@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -81,7 +82,7 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
       }
     }
     if (origin == "medicine_child" && !json::get_bool(record, "medicine_toxic_asked") &&
-        json::get_int(_game.get_herb_ledger(), "brewed_black") >= 1 && d0 > line - DEMON_LURE_VARIANT_BAND) {
+        json::get_int(*OriginLedgerView(_game, "herb_ledger"), "brewed_black") >= 1 && d0 > line - DEMON_LURE_VARIANT_BAND) {
       Json event = or_empty(pools.fd_event(MEDICINE_TOXIC_EVENT_ID));
       if (found(event)) {
         record["medicine_toxic_asked"] = true;
