@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
+#include "event/breakthrough/transition_threshold.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -41,7 +42,7 @@ void EventScheduler::_set_gearing_chain(EventState& state, int realm_index, std:
 void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (realm < 2 || realm > 5 || !json::get_text(*state.realm_state(realm), "chain_event_id").empty()) return;
-  std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated());
+  std::int64_t threshold = transition_threshold(realm, _game.is_dao_initiated());
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   if (realm == top && threshold <= 0) threshold = NumericModel::get_st_terminal_cap();
   if (threshold <= 0) return;

@@ -3,6 +3,7 @@
 // has committed, the assist ceremonies of the gate and the roll card.
 
 #include "event/breakthrough/breakthrough_event.h"
+#include "event/breakthrough/transition_threshold.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -56,7 +57,7 @@ Json* EventScheduler::_breakthrough_state_dict(EventState& state, std::string_vi
 }
 
 std::int64_t EventScheduler::_breakthrough_threshold() const {
-  return NumericModel::get_transition_cultivation_threshold(_game.get_realm_index(), _game.is_dao_initiated());
+  return transition_threshold(_game.get_realm_index(), _game.is_dao_initiated());
 }
 
 bool EventScheduler::_realm_turns_satisfied(const EventState& state) const {

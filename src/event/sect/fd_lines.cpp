@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "event/breakthrough/transition_threshold.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -17,7 +18,7 @@ namespace xianlu {
 namespace {
 
 std::int64_t fd_core_threshold(const GameState& game) {
-  return NumericModel::get_transition_cultivation_threshold(2, game.is_dao_initiated());
+  return transition_threshold(2, game.is_dao_initiated());
 }
 
 std::int64_t fd_share_of(std::int64_t threshold, double ratio) {

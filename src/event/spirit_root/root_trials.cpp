@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/lookup.h"
+#include "event/breakthrough/transition_threshold.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
@@ -46,7 +47,7 @@ std::string dual_line_held_tag(const GameState& game, const Json& line) {
 
 bool EventScheduler::_root_trial_gate_open(int first_realm) const {
   const std::int64_t threshold =
-      NumericModel::get_transition_cultivation_threshold(first_realm, _game.is_dao_initiated());
+      transition_threshold(first_realm, _game.is_dao_initiated());
   if (threshold <= 0) return false;
   return _game.get_stat("cultivation") >= static_cast<std::int64_t>(ROOT_TRIAL_GATE_RATIO * threshold);
 }

@@ -8,6 +8,7 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "data/fortune_table.h"
+#include "event/breakthrough/transition_threshold.h"
 #include "event/cross_run_filter.h"
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
@@ -126,7 +127,7 @@ std::int64_t tree_active_count(const Json& tree_states) {
 std::int64_t ThemeTreeRuntime::realm_cultivation_cap() {
   const GameState& gs = tree_game();
   const int realm = gs.get_realm_index();
-  std::int64_t cap = NumericModel::get_transition_cultivation_threshold(realm, gs.is_dao_initiated());
+  std::int64_t cap = transition_threshold(realm, gs.is_dao_initiated());
   if (cap <= 0 && realm >= NumericModel::get_realm_count() - 1) cap = NumericModel::get_st_terminal_cap();
   return cap;
 }
