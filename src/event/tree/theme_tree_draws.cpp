@@ -243,14 +243,17 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
   return tree_card_copy(entries[global_rng().next_u32() % entries.size()], id);
 }
 
+bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
+  return any_record(tree_states, [](std::string_view phase, const Json&) {
+    return phase == "trial" || phase == "finale_due" || phase == "support";
+  });
+}
+
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
                                   bool due_only, bool tribulation_window) {
   // The due pass answers only for a tree in support, trial or finale_due:
   // asked before anything else is read.
-  if (due_only && !any_record(tree_states, [](std::string_view phase, const Json&) {
-        return phase == "trial" || phase == "finale_due" || phase == "support";
-      }))
-    return Json::object();
+  if (due_only && !may_be_due(tree_states)) return Json::object();
   GameState* live = GameState::current();
   const GameState& gs = tree_game();
   const std::string_view realm_id = tree_realm_id(gs.get_realm_index());
