@@ -145,7 +145,10 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   if (armed()) return;
   _roll_spouse_second_chance(state, pools);
   if (armed()) return;
+  // Another origin's home line refuses at once: not asked.
+  const std::string origin = _game.get_origin_id();
   for (const FdHomeLane& lane : FD_HOME_LANE_ORIGIN) {
+    if (!lane.home_origin.empty() && lane.home_origin != origin) continue;
     _roll_fd_line_milestones(state, pools, lane.line);
     if (armed()) return;
   }
