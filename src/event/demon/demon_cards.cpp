@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/random.h"
-#include "event/breakthrough/transition_threshold.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/demon/demon_path_event.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"

@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
-#include "event/breakthrough/transition_threshold.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"

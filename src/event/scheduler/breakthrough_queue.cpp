@@ -3,7 +3,7 @@
 // has committed, the assist ceremonies of the gate and the roll card.
 
 #include "event/breakthrough/breakthrough_event.h"
-#include "event/breakthrough/transition_threshold.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"

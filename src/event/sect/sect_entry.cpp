@@ -10,7 +10,7 @@
 #include "data/origin_definitions.h"
 #include "data/rarity_table.h"
 #include "data/sect_name_generator.h"
-#include "event/breakthrough/transition_threshold.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"

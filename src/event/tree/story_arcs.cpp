@@ -7,7 +7,7 @@
 #include <span>
 
 #include "core/random.h"
-#include "event/breakthrough/transition_threshold.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"

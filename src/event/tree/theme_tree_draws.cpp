@@ -8,7 +8,7 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "data/fortune_table.h"
-#include "event/breakthrough/transition_threshold.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/cross_run_filter.h"
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
