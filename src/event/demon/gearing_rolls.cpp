@@ -222,9 +222,10 @@ void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
 void EventScheduler::_run_mortal_heart_check(EventState& state, EventPool& pools) {
   // The cheapest refusals first: every test here only reads.
   if (!_game.is_dao_initiated() || _game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
-  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘") || _any_realm_chain_occupied(state)) return;
+  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘")) return;
+  // The realm's card once shown, the slots need not be read.
   const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_game.get_realm_index(), 0, 5))];
-  if (json::get_bool(state.mortal_heart_fired, key)) return;
+  if (json::get_bool(state.mortal_heart_fired, key) || _any_realm_chain_occupied(state)) return;
   const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,
                                            _game.get_origin_id(), sect_truth(state));
   if (!picked) return;
