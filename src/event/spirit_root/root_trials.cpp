@@ -97,9 +97,9 @@ bool EventScheduler::_dual_trial_line_blocked(const EventState& state, const Jso
   if (json::get_bool(line, "blocked_by_attempts") &&
       json::get_int(qi, "dual_trial_ke_attempts") >= DUAL_TRIAL_MAX_ATTEMPTS)
     return true;
-  const std::string unset = json::get_string(line, "requires_unset");
+  const std::string_view unset = json::get_text(line, "requires_unset");
   if (!unset.empty() && json::get_bool(qi, unset)) return true;
-  return json::get_bool(qi, json::get_string(line, "marker"));
+  return json::get_bool(qi, json::get_text(line, "marker"));
 }
 
 Json EventScheduler::_draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line) {

@@ -59,12 +59,12 @@ bool tree_holds_all(const Json& obj, std::string_view key) {
 }
 
 bool tree_origin_fits(const Json& obj) {
-  const std::string origin = json::get_string(obj, "origin");
+  const std::string_view origin = json::get_text(obj, "origin");
   return origin.empty() || origin == tree_game().get_origin_id();
 }
 
 bool tree_used(const Json& state, const Json& card) {
-  const std::string id = json::get_string(card, "id");
+  const std::string_view id = json::get_text(card, "id");
   for (const Json& v : json::array_ref(state, "used"))
     if (v.is_string() && v.get_ref<const std::string&>() == id) return true;
   return false;
