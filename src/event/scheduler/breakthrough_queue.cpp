@@ -75,6 +75,13 @@ bool EventScheduler::_breakthrough_gap_satisfied(EventState& state) {
 }
 
 void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
+  // Nothing due, nothing rolled and the bar not reached, as on most cards:
+  // nothing below would change (clearing an empty rolled record is no change).
+  const Json& rolled = state.pending_breakthrough_roll;
+  if (!state.breakthrough_pending && rolled.is_object() && rolled.empty()) {
+    const std::int64_t threshold = _breakthrough_threshold();
+    if (threshold <= 0 || _game.get_stat("cultivation") < threshold) return;
+  }
   if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) {
     state.breakthrough_pending = false;
     state.pending_breakthrough_roll = Json::object();
