@@ -14,14 +14,14 @@ namespace xianlu {
 
 // One number per slot, read through `read` the first time a slot is asked
 // under the current contract.
-template <std::size_t N>
+template <std::size_t N, typename T = std::int64_t>
 struct KeptRealmNumbers {
   std::uint64_t generation = 0;
-  std::array<std::int64_t, N> value{};
+  std::array<T, N> value{};
   std::array<bool, N> known{};
 
   template <typename Read>
-  std::int64_t get(std::size_t slot, Read&& read) {
+  T get(std::size_t slot, Read&& read) {
     if (generation != NumericModel::contract_generation()) {
       known.fill(false);
       generation = NumericModel::contract_generation();

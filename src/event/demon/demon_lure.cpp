@@ -137,6 +137,8 @@ Json EventScheduler::_maybe_present_demon_warning(EventState& state) {
     return no_card();
   }
   std::int64_t warning_line = NumericModel::get_inner_demon_warning_threshold();
+  // The frost lock only raises the line: below the plain line no tag is asked.
+  if (demon < warning_line) return no_card();
   if (_game.has_tag("霜锁万机")) warning_line += 5;
   if (demon < warning_line || !_demon_warning_slot_free(state)) return no_card();
   const Json& texts = json::array_ref(_load_demon_warnings(), "texts");

@@ -50,17 +50,22 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
 
   const std::string key = std::to_string(realm);
   const Json& record = json::object_ref(state.gearing_state, key);
-  const bool sect_joined = sect_truth(state);
+  // The trigger ratios come from the contract alone: kept, and asked only
+  // for a step not yet done.
+  static thread_local KeptRealmNumbers<KEPT_REALMS + 1, double> ratios;
   struct Step {
     const char* role;
     const char* flag;
-    double ratio;
   };
-  const Step steps[] = {{"skill", "skill_done", NumericModel::get_gearing_skill_ratio()},
-                        {"choice", "choice_done", NumericModel::get_gearing_choice_ratio(realm)}};
+  static constexpr Step steps[] = {{"skill", "skill_done"}, {"choice", "choice_done"}};
   for (const Step& step : steps) {
-    if (json::get_bool(record, step.flag) || ratio < step.ratio) continue;
-    const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_joined);
+    if (json::get_bool(record, step.flag)) continue;
+    const bool skill = &step == &steps[0];
+    const double step_ratio =
+        skill ? ratios.get(KEPT_REALMS, [] { return NumericModel::get_gearing_skill_ratio(); })
+              : ratios.get(static_cast<std::size_t>(realm), [realm] { return NumericModel::get_gearing_choice_ratio(realm); });
+    if (ratio < step_ratio) continue;
+    const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_truth(state));
     // A role with nothing to offer keeps its flag and tries again on a later beat.
     if (candidates.empty()) continue;
     Json& stored = state.gearing_state[key];
