@@ -2,6 +2,9 @@
 // orphan's beats: the retainers' obligation, the hunt lit once the seal is
 // held with its notices, the royal blood, the march and the restoration.
 
+#include <array>
+#include <string>
+
 #include "core/format.h"
 #include "core/text_variant.h"
 #include "event/event_pool.h"
@@ -50,18 +53,26 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
                             json::get_int(*realm_state, "clan_account_shown") < NumericModel::get_origin_clan_account_per_realm();
   const bool favor_open = json::get_int(*realm_state, "clan_favor_shown") < NumericModel::get_origin_clan_favor_per_realm();
   const bool favor_first = account_open && favor_open && TextVariantRng::roll_index(2) == 1;
-  const std::string key = realm_key_of(realm);
+  // The two families' ids of the realms 0 to 2, spelled once per process.
+  static const auto family_ids = [](const char* pattern) {
+    std::array<std::string, 3> ids;
+    for (int r = 0; r < 3; ++r) ids[static_cast<std::size_t>(r)] = tfmt(pattern, realm_key_of(r));
+    return ids;
+  };
+  static const std::array<std::string, 3> account_ids = family_ids("event:v19.%s.clan_branch.account");
+  static const std::array<std::string, 3> favor_ids = family_ids("event:v19.%s.clan_branch.favor");
+  const auto at = static_cast<std::size_t>(realm);
   auto account = [&]() -> Json {
     if (!account_open) return no_card();
     // Looked up without regard to played ids: only the realm's count limits it.
-    const Json& event = or_empty(find(tfmt("event:v19.%s.clan_branch.account", key)));
+    const Json& event = or_empty(find(account_ids[at]));
     if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_account_shown");
   };
   auto favor = [&]() -> Json {
     if (!favor_open) return no_card();
-    const Json& event = or_empty(_pick_beat(tfmt("event:v19.%s.clan_branch.favor", key), find, state.played_ids));
+    const Json& event = or_empty(_pick_beat(favor_ids[at], find, state.played_ids));
     if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_favor_shown");
