@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "breakthrough/gate_support.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "flow/event_runtime.h"
+#include "systems/contract_fixture.h"
 
 namespace xianlu {
 namespace {
@@ -144,6 +148,32 @@ TEST(BreakthroughAssists, PassingAGateWithoutAssistsConsumesNothing) {
   EXPECT_FALSE(life.state.has_tag("地肺火眼")) << "the spent assist's tag goes with it";
   EXPECT_EQ(json::array_ref(life.events.fd_state, "core_assists"), Json::array());
   EXPECT_EQ(life.record()["pending_assist_view"]["golden_core"]["assists"], Json::array());
+}
+
+// The kept realm numbers must answer like the contract's own getters for
+// every realm and Dao start, and follow the contract when it changes.
+TEST(KeptRealmNumbers, KeptValuesFollowTheContract) {
+  const std::vector<std::optional<std::string>> contracts = {
+      std::nullopt,
+      R"({"initiation_cultivation_threshold": 77,
+          "realms": [{}, {"next_cultivation_threshold": 444, "year_interval": [2, 11]}]})",
+      std::nullopt,
+  };
+  for (const std::optional<std::string>& text : contracts) {
+    test::ScopedContract contract(text);
+    for (std::int64_t realm = -1; realm <= 9; ++realm) {
+      for (bool dao : {false, true})
+        EXPECT_EQ(transition_threshold(realm, dao), NumericModel::get_transition_cultivation_threshold(realm, dao))
+            << realm << " " << dao << " " << text.value_or("built-in");
+      EXPECT_EQ(realm_beat_years(realm), NumericModel::get_year_interval(realm).second)
+          << realm << " " << text.value_or("built-in");
+    }
+    if (text) {
+      EXPECT_EQ(transition_threshold(1, false), 444);
+      EXPECT_EQ(transition_threshold(0, true), 77);
+      EXPECT_EQ(realm_beat_years(1), 11);
+    }
+  }
 }
 
 }  // namespace

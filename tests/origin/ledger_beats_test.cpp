@@ -9,6 +9,7 @@
 #include "core/text_variant.h"
 #include "data/reveal_definitions.h"
 #include "data/talent_definitions.h"
+#include "event/origin/origin_ledger_view.h"
 #include "origin/origin_support.h"
 
 namespace xianlu {
@@ -297,6 +298,29 @@ TEST(WhiteRootPayoff, ServesWhiteTalentsAndTheMysticRootButNeverAGreenOne) {
     life.pools.begin_run(TalentDefinitions::get_table_rank(c.talent), "");
     const Json answer = life.sched._inj_white_payoff(life.events, life.pools);
     EXPECT_EQ(!answer.empty(), c.served) << c.talent;
+  }
+}
+
+// The beats read the ledgers in place: the view must give what the copying
+// getter gives, stored or not, for the life's own origin or another's.
+TEST(OriginLedgerView, AnswersLikeTheCopyingGetter) {
+  struct Case {
+    const char* why;
+    const char* origin;
+    const char* key;
+    Json stored;  // null: nothing stored under the key
+  };
+  const std::vector<Case> cases = {
+      {"own origin, nothing stored: the defaults", "clan_branch", "clan_ledger", nullptr},
+      {"another origin's ledger, nothing stored", "hanmen", "clan_ledger", nullptr},
+      {"stored record", "hanmen", "resolve_ledger", Json{{"resolve", 7}, {"idle_realms", 1}}},
+      {"stored for another origin", "rural", "herb_ledger", Json{{"toxin", 3}}},
+      {"stored value not a record", "clan_branch", "clan_ledger", 5},
+  };
+  for (const Case& c : cases) {
+    OriginLife life(c.origin);
+    if (!c.stored.is_null()) life.state.get_character_ref()[c.key] = c.stored;
+    EXPECT_EQ(*OriginLedgerView(life.state, c.key), life.state.get_origin_ledger(c.key)) << c.why;
   }
 }
 

@@ -54,8 +54,8 @@ TEST(LifespanStages, AQiCultivatorIsWarnedOnceThenAskedThenBidFarewell) {
   EXPECT_EQ(life.sched.current_kind, "silent");
   EXPECT_EQ(life.sched.current_event["result_text"], EventScheduler::LIFESPAN_STAGE1_RESULT_TEXT);
   EXPECT_EQ(life.stage_shown(), 1);
-  EXPECT_EQ(life.stage(), Json::object()) << "stage 1 comes once";
-  EXPECT_EQ(life.epilogue(), Json::object()) << "45 years left is not the end yet";
+  EXPECT_TRUE(life.stage().empty()) << "stage 1 comes once";
+  EXPECT_TRUE(life.epilogue().empty()) << "45 years left is not the end yet";
 
   life.state.set_stat("lifespan", 5);
   const Json last = life.stage();
@@ -73,7 +73,7 @@ TEST(LifespanStages, AQiCultivatorIsWarnedOnceThenAskedThenBidFarewell) {
   EXPECT_TRUE(ids.count("death_seclusion") && ids.count("rest"));
   for (const Json& v : life.sched.current_event["text_variants"])
     EXPECT_TRUE(text::ends_with(v.get<std::string>(), "（寿元尚余5载）"));
-  EXPECT_EQ(life.stage(), Json::object());
+  EXPECT_TRUE(life.stage().empty());
 
   const Json farewell = life.epilogue();
   ASSERT_EQ(farewell.value("status", ""), "event_ready");
@@ -84,7 +84,7 @@ TEST(LifespanStages, StageThreeDueWithStageOneTakesItsPlaceForTheRealm) {
   LateLife life(1, 60, 4);
   EXPECT_EQ(card_of(life.stage())["_v19_kind"], "lifespan_stage3");
   life.state.set_stat("lifespan", 40);
-  EXPECT_EQ(life.stage(), Json::object()) << "stage 1 never comes once stage 3 was shown";
+  EXPECT_TRUE(life.stage().empty()) << "stage 1 never comes once stage 3 was shown";
   EXPECT_EQ(life.stage_shown(), 3);
 
   // A breakthrough opens a realm whose stages start from nothing.
@@ -142,7 +142,7 @@ TEST(LifespanStages, AStageThreeGroupWithoutChoicesShowsNothing) {
   ContentOverride content(EventScheduler::LIFESPAN_STAGES_PATH,
                           Json{{"stage3", {{"qi", {{"title", "尽"}, {"text", "寿元将尽。"}, {"choices", Json::array()}}}}}});
   LateLife life(1, 60, 3);
-  EXPECT_EQ(life.stage(), Json::object());
+  EXPECT_TRUE(life.stage().empty());
   EXPECT_EQ(life.stage_shown(), 0) << "nothing is recorded";
   EXPECT_EQ(life.sched.current_kind, "");
 }
@@ -171,17 +171,17 @@ TEST(EndingEpilogue, TheFarewellCardOpensTheEnding) {
   EXPECT_EQ(spent.sched.current_event["advance_override"], 1) << "at least one year passes";
 
   life.events.ending_epilogue_done = true;
-  EXPECT_EQ(life.epilogue(true), Json::object()) << "once per life";
+  EXPECT_TRUE(life.epilogue(true).empty()) << "once per life";
 }
 
 TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
   LateLife far(2, 100, 40);
-  EXPECT_EQ(far.epilogue(), Json::object()) << "the years are not spent yet";
+  EXPECT_TRUE(far.epilogue().empty()) << "the years are not spent yet";
   EXPECT_FALSE(far.epilogue(true).empty()) << "the forced path ignores the years";
 
   LateLife styx(2, 240, 4);
   ASSERT_TRUE(styx.state.add_possession("冥河渡命符", "relics", "purple", "styx_life_talisman"));
-  EXPECT_EQ(styx.sched._inj_ending_epilogue(styx.events, styx.pools), Json::object())
+  EXPECT_TRUE(styx.sched._inj_ending_epilogue(styx.events, styx.pools).empty())
       << "row 40: the talisman would give the years back";
   EXPECT_FALSE(styx.epilogue(true).empty()) << "when it did not, the forced path still shows the farewell";
   styx.state.mark_voluntary_death();
@@ -189,12 +189,12 @@ TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
 
   LateLife demon(2, 240, 4);
   demon.state.set_stat("inner_demon", NumericModel::get_inner_demon_death_threshold());
-  EXPECT_EQ(demon.epilogue(), Json::object());
-  EXPECT_EQ(demon.epilogue(true), Json::object()) << "a demon death is no farewell";
+  EXPECT_TRUE(demon.epilogue().empty());
+  EXPECT_TRUE(demon.epilogue(true).empty()) << "a demon death is no farewell";
   demon.state.add_tag("魔道中人");
   EXPECT_FALSE(demon.epilogue().empty()) << "on the demon path the inner demon is the path itself";
   demon.sched.demon_finale_gate_open = [](const Json&) { return true; };
-  EXPECT_EQ(demon.epilogue(), Json::object()) << "the demon tree's finale comes first";
+  EXPECT_TRUE(demon.epilogue().empty()) << "the demon tree's finale comes first";
   EXPECT_FALSE(demon.epilogue(true).empty());
 }
 
@@ -249,7 +249,7 @@ TEST(EndingEpilogue, TheToneWalkOnlyGoesForward) {
   life.state.add_tag("甲", "suo", "white");
   life.state.add_tag("乙", "suo", "white");
   ASSERT_EQ(life.sched._pick_epilogue_tone(), "fulfilled");
-  EXPECT_EQ(life.epilogue(true), Json::object()) << "a fulfilled life without fulfilled texts gets none";
+  EXPECT_TRUE(life.epilogue(true).empty()) << "a fulfilled life without fulfilled texts gets none";
   life.state.remove_tag("乙");
   const Json r = life.epilogue(true);
   ASSERT_FALSE(r.empty());
@@ -290,7 +290,7 @@ TEST(EndingEpilogue, AHardPressedPoorFamilyCarriesItsSwallowedWords) {
 TEST(EndingEpilogue, ABrokenFileOnlySuppressesTheCard) {
   ContentOverride content(EventScheduler::ENDING_EPILOGUES_PATH, Json::array({1, 2}));
   LateLife life(2, 240, 4);
-  EXPECT_EQ(life.epilogue(true), Json::object());
+  EXPECT_TRUE(life.epilogue(true).empty());
   EXPECT_TRUE(life.log.contains(tfmt("EventScheduler: %s 解析失败", EventScheduler::ENDING_EPILOGUES_PATH)));
 }
 

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
+#include "systems/contract_fixture.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -444,6 +445,23 @@ TEST(PendingSectCards, TheRowsShowWhatIsOwedAndCountOnlyWhatTheyShow) {
   life.events.gc_state["poach_pending"] = 1;
   EXPECT_TRUE(life.sched._inj_gc_sect_poach_pending(life.events, life.pools).empty()) << "once a life";
   EXPECT_EQ(json::get_int(life.events.gc_state, "poach_pending"), 0);
+}
+
+// A line's kept opening parameters follow the contract: a forbidding tag
+// added, then taken away, then added again.
+TEST(FoundationChecks, TheKeptLineParametersFollowTheContract) {
+  RealmLife life(2, "clan_branch", "danlinggen");
+  life.state.add_tag("试禁之印", "ming");
+  const std::vector<std::pair<std::string, bool>> contracts = {
+      {R"({"fd_mechanics": {"clan": {"forbid_tags": ["试禁之印"]}}})", true},
+      {R"({"fd_mechanics": {"clan": {"forbid_tags": []}}})", false},
+      {R"({"fd_mechanics": {"clan": {"forbid_tags": ["试禁之印"]}}})", true},
+  };
+  for (const auto& [text, forbidden] : contracts) {
+    test::ScopedContract contract(text);
+    EXPECT_EQ(life.sched._lane_forbidden_now("clan"), forbidden) << text;
+    EXPECT_FALSE(life.sched._lane_forbidden_now("hanmen")) << text;
+  }
 }
 
 }  // namespace

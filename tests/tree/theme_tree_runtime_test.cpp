@@ -398,5 +398,35 @@ TEST(ThemeTreeLoad, TreeFilesSortTheirCardsByStageAndDropTheRest) {
   EXPECT_EQ(def.stages["cooled"][0]["id"], "c");
 }
 
+// The one-pass phases must answer like asking each tree's record, also for
+// two trees of one id, records of no tree, broken records, trees added later
+// and after a record changes.
+TEST(ThemeTreePhases, OnePassAnswersLikeEachTreesOwnRecord) {
+  TreeLife life;
+  life.add_tree("a");
+  life.add_tree("b");
+  life.add_tree("a");
+  life.trees = Json{{"a", Json{{"phase", "trial"}}}, {"stray", Json{{"phase", "support"}}}, {"b", 5}};
+  std::vector<std::string_view> phases;
+  auto expect_same = [&](const char* when) {
+    ThemeTreeRuntime::phases_by_definition(life.trees, phases);
+    const std::vector<ThemeTreeDef>& defs = ThemeTreeRuntime::definitions();
+    ASSERT_EQ(phases.size(), defs.size()) << when;
+    for (std::size_t i = 0; i < defs.size(); ++i)
+      EXPECT_EQ(phases[i], ThemeTreeRuntime::peek_phase_view(life.trees, defs[i].id)) << when << " " << defs[i].id;
+  };
+  expect_same("start");
+  EXPECT_EQ(phases[0], "trial");
+  EXPECT_EQ(phases[1], "idle");
+  life.trees["b"] = Json{{"phase", "cooled"}};
+  life.add_tree("c");
+  life.trees["c"] = Json{{"counter", 1}};
+  expect_same("after changes");
+  EXPECT_EQ(phases[1], "cooled");
+  EXPECT_EQ(phases[3], "idle");
+  life.trees = Json::array();
+  expect_same("no records");
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -292,8 +292,12 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
     }
   }
 
-  const double steady_rate = NumericModel::get_breakthrough_success_rate("steady", rank, rarity, inner_demon, target_id,
-                                                                         effective, injury, pity, delay_bonus);
+  // The steady posture's rate, as its choice above already worked it out.
+  const double steady_rate =
+      steady_factors.is_object()
+          ? json::get_real(steady_factors, "rate", 0.0)
+          : NumericModel::get_breakthrough_success_rate("steady", rank, rarity, inner_demon, target_id, effective, injury,
+                                                        pity, delay_bonus);
   // 8. Last stand.
   if (assist_gate && last_stand_prompted) {
     const BurnTerms burn = burn_terms_for(target_id);

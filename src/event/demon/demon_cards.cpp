@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/demon/demon_path_event.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
@@ -193,7 +194,7 @@ Json EventScheduler::_inj_demon_ascend_fallback_card(EventState& state) {
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   const int realm = _game.get_realm_index();
   if (realm != top - 1 || json::get_bool(state.st_state, "demon_ascend_fallback_done")) return no_card();
-  if (_game.get_stat("cultivation") < NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated()))
+  if (_game.get_stat("cultivation") < transition_threshold(realm, _game.is_dao_initiated()))
     return no_card();
   Json finale;
   if (!_demon_tree_lets_card_through(state, finale)) return finale.is_object() ? finale : Json::object();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -81,7 +82,7 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
       }
     }
     if (origin == "medicine_child" && !json::get_bool(record, "medicine_toxic_asked") &&
-        json::get_int(_game.get_herb_ledger(), "brewed_black") >= 1 && d0 > line - DEMON_LURE_VARIANT_BAND) {
+        json::get_int(*OriginLedgerView(_game, "herb_ledger"), "brewed_black") >= 1 && d0 > line - DEMON_LURE_VARIANT_BAND) {
       Json event = or_empty(pools.fd_event(MEDICINE_TOXIC_EVENT_ID));
       if (found(event)) {
         record["medicine_toxic_asked"] = true;
@@ -136,6 +137,8 @@ Json EventScheduler::_maybe_present_demon_warning(EventState& state) {
     return no_card();
   }
   std::int64_t warning_line = NumericModel::get_inner_demon_warning_threshold();
+  // The frost lock only raises the line: below the plain line no tag is asked.
+  if (demon < warning_line) return no_card();
   if (_game.has_tag("霜锁万机")) warning_line += 5;
   if (demon < warning_line || !_demon_warning_slot_free(state)) return no_card();
   const Json& texts = json::array_ref(_load_demon_warnings(), "texts");

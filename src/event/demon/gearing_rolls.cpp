@@ -9,9 +9,11 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -40,7 +42,7 @@ void EventScheduler::_set_gearing_chain(EventState& state, int realm_index, std:
 void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (realm < 2 || realm > 5 || !json::get_text(*state.realm_state(realm), "chain_event_id").empty()) return;
-  std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated());
+  std::int64_t threshold = transition_threshold(realm, _game.is_dao_initiated());
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   if (realm == top && threshold <= 0) threshold = NumericModel::get_st_terminal_cap();
   if (threshold <= 0) return;
@@ -48,17 +50,22 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
 
   const std::string key = std::to_string(realm);
   const Json& record = json::object_ref(state.gearing_state, key);
-  const bool sect_joined = sect_truth(state);
+  // The trigger ratios come from the contract alone: kept, and asked only
+  // for a step not yet done.
+  static thread_local KeptRealmNumbers<KEPT_REALMS + 1, double> ratios;
   struct Step {
     const char* role;
     const char* flag;
-    double ratio;
   };
-  const Step steps[] = {{"skill", "skill_done", NumericModel::get_gearing_skill_ratio()},
-                        {"choice", "choice_done", NumericModel::get_gearing_choice_ratio(realm)}};
+  static constexpr Step steps[] = {{"skill", "skill_done"}, {"choice", "choice_done"}};
   for (const Step& step : steps) {
-    if (json::get_bool(record, step.flag) || ratio < step.ratio) continue;
-    const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_joined);
+    if (json::get_bool(record, step.flag)) continue;
+    const bool skill = &step == &steps[0];
+    const double step_ratio =
+        skill ? ratios.get(KEPT_REALMS, [] { return NumericModel::get_gearing_skill_ratio(); })
+              : ratios.get(static_cast<std::size_t>(realm), [realm] { return NumericModel::get_gearing_choice_ratio(realm); });
+    if (ratio < step_ratio) continue;
+    const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_truth(state));
     // A role with nothing to offer keeps its flag and tries again on a later beat.
     if (candidates.empty()) continue;
     Json& stored = state.gearing_state[key];
@@ -101,26 +108,44 @@ void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool&
 }
 
 void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools) {
+  // The trial lines come from the contract alone and the check runs several
+  // times a card: they are read again only after the contract changes.
+  struct TrialLines {
+    std::uint64_t generation = 0;
+    std::int64_t trial = 0, bell_offset = 0, false_core = 0, faint_infant = 0;
+  };
+  static thread_local TrialLines lines;
+  if (lines.generation != NumericModel::contract_generation()) {
+    lines.trial = NumericModel::get_demon_trial_threshold();
+    lines.bell_offset = NumericModel::get_pure_heart_bell_threshold_offset();
+    lines.false_core = NumericModel::get_false_core_demon_trial_threshold();
+    lines.faint_infant = NumericModel::get_faint_infant_demon_trial_threshold();
+    lines.generation = NumericModel::contract_generation();
+  }
   const int realm = std::clamp(_game.get_realm_index(), 0, 5);
   const auto used_at = state.demon_trials_used.find(realm);
   const std::int64_t used = used_at == state.demon_trials_used.end() ? 0 : used_at->second;
-  const std::int64_t bell_line =
-      NumericModel::get_demon_trial_threshold() + NumericModel::get_pure_heart_bell_threshold_offset();
+  const std::int64_t bell_line = lines.trial + lines.bell_offset;
   const std::int64_t demon = _game.get_stat("inner_demon");
   // A realm whose trials are all unplayed may come sooner for a flawed core or infant.
+  const std::int64_t base = used == 0 ? lines.trial : DEMON_TRIAL_REPEAT_THRESHOLD;
   auto threshold_for = [&](bool none_played) {
-    std::int64_t threshold = used == 0 ? NumericModel::get_demon_trial_threshold() : DEMON_TRIAL_REPEAT_THRESHOLD;
+    std::int64_t threshold = base;
     if (none_played) {
-      if (realm >= 3 && _game.has_tag("假丹之瑕"))
-        threshold = std::min(threshold, NumericModel::get_false_core_demon_trial_threshold());
-      if (realm >= 4 && _game.has_tag("虚影婴成"))
-        threshold = std::min(threshold, NumericModel::get_faint_infant_demon_trial_threshold());
+      if (realm >= 3 && _game.has_tag("假丹之瑕")) threshold = std::min(threshold, lines.false_core);
+      if (realm >= 4 && _game.has_tag("虚影婴成")) threshold = std::min(threshold, lines.faint_infant);
     }
     return threshold;
   };
   // Below the bell's line and the lowest threshold nothing rings and no trial
-  // comes: answered before the trial lists are read.
-  if (demon < bell_line && demon < threshold_for(true)) return;
+  // comes: answered before the trial lists are read, and before the flaw tags
+  // where even a flawed core's or infant's line is out of reach.
+  if (demon < bell_line) {
+    std::int64_t floor = base;
+    if (realm >= 3) floor = std::min(floor, lines.false_core);
+    if (realm >= 4) floor = std::min(floor, lines.faint_infant);
+    if (demon < floor || demon < threshold_for(true)) return;
+  }
   if (_any_realm_chain_occupied(state)) return;
   const Json& primary = pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(realm)]);
   // Lower realms' trials, deepest first; the qi realm and below have none.
@@ -202,9 +227,10 @@ void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
 void EventScheduler::_run_mortal_heart_check(EventState& state, EventPool& pools) {
   // The cheapest refusals first: every test here only reads.
   if (!_game.is_dao_initiated() || _game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
-  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘") || _any_realm_chain_occupied(state)) return;
+  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘")) return;
+  // The realm's card once shown, the slots need not be read.
   const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_game.get_realm_index(), 0, 5))];
-  if (json::get_bool(state.mortal_heart_fired, key)) return;
+  if (json::get_bool(state.mortal_heart_fired, key) || _any_realm_chain_occupied(state)) return;
   const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,
                                            _game.get_origin_id(), sect_truth(state));
   if (!picked) return;

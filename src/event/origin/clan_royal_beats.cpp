@@ -2,9 +2,13 @@
 // orphan's beats: the retainers' obligation, the hunt lit once the seal is
 // held with its notices, the royal blood, the march and the restoration.
 
+#include <array>
+#include <string>
+
 #include "core/format.h"
 #include "core/text_variant.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "event/settlement/event_settlement.h"
@@ -19,8 +23,13 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
     return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   if (!realm_state) return no_card();
-  const Json ledger = _game.get_clan_ledger();
-  if (json::get_int(ledger, "severed") > 0 || _game.has_tag("族祚已斩")) return no_card();
+  std::int64_t debt = 0;
+  {
+    const OriginLedgerView ledger(_game, "clan_ledger");
+    if (json::get_int(*ledger, "severed") > 0) return no_card();
+    debt = json::get_int(*ledger, "debt");
+  }
+  if (_game.has_tag("族祚已斩")) return no_card();
   const std::int64_t turn = state.realm_turn_count;
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "clan_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
@@ -40,22 +49,30 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
     }
   }
 
-  const bool account_open = json::get_int(ledger, "debt") >= 1 &&
+  const bool account_open = debt >= 1 &&
                             json::get_int(*realm_state, "clan_account_shown") < NumericModel::get_origin_clan_account_per_realm();
   const bool favor_open = json::get_int(*realm_state, "clan_favor_shown") < NumericModel::get_origin_clan_favor_per_realm();
   const bool favor_first = account_open && favor_open && TextVariantRng::roll_index(2) == 1;
-  const std::string key = realm_key_of(realm);
+  // The two families' ids of the realms 0 to 2, spelled once per process.
+  static const auto family_ids = [](const char* pattern) {
+    std::array<std::string, 3> ids;
+    for (int r = 0; r < 3; ++r) ids[static_cast<std::size_t>(r)] = tfmt(pattern, realm_key_of(r));
+    return ids;
+  };
+  static const std::array<std::string, 3> account_ids = family_ids("event:v19.%s.clan_branch.account");
+  static const std::array<std::string, 3> favor_ids = family_ids("event:v19.%s.clan_branch.favor");
+  const auto at = static_cast<std::size_t>(realm);
   auto account = [&]() -> Json {
     if (!account_open) return no_card();
     // Looked up without regard to played ids: only the realm's count limits it.
-    const Json& event = or_empty(find(tfmt("event:v19.%s.clan_branch.account", key)));
+    const Json& event = or_empty(find(account_ids[at]));
     if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_account_shown");
   };
   auto favor = [&]() -> Json {
     if (!favor_open) return no_card();
-    const Json& event = or_empty(_pick_beat(tfmt("event:v19.%s.clan_branch.favor", key), find, state.played_ids));
+    const Json& event = or_empty(_pick_beat(favor_ids[at], find, state.played_ids));
     if (event.empty()) return no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_favor_shown");
@@ -71,12 +88,18 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
     return no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   if (!realm_state) return no_card();
-  const Json ledger = _game.get_royal_seal_ledger();
+  std::int64_t obligation_debt = 0;
+  std::int64_t stage = 0;
+  {
+    const OriginLedgerView ledger(_game, "royal_seal_ledger");
+    obligation_debt = json::get_int(*ledger, "obligation_debt");
+    stage = json::get_int(*ledger, "hunt_stage");
+  }
   const BeatFinder find = beat_finder(pools, "incense");
   const std::int64_t turn = state.realm_turn_count;
 
   // The retainers ask ahead of the clock, once a realm.
-  if (json::get_int(ledger, "obligation_debt") >= NumericModel::get_origin_royal_obligation_threshold() &&
+  if (obligation_debt >= NumericModel::get_origin_royal_obligation_threshold() &&
       !json::get_bool(*realm_state, "royal_obligation_asked")) {
     const Json& event = or_empty(find(ROYAL_OBLIGATION_EVENT_ID));
     if (!event.empty()) {
@@ -85,7 +108,6 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
     }
   }
 
-  std::int64_t stage = json::get_int(ledger, "hunt_stage");
   bool lit_now = false;
   if (stage == 0) {
     if (json::get_bool(*realm_state, "royal_hunt_ignited") || turn < ORIGIN_LEDGER_MIN_TURN ||
@@ -121,7 +143,8 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
 }
 
 Json EventScheduler::_maybe_hunt_ambient(EventState& state, EventPool& pools, Json& realm_state, std::int64_t turn) {
-  if (!_game.is_game_active() || json::get_int(_game.get_royal_seal_ledger(), "hunt_stage") < 1) return Json::object();
+  if (!_game.is_game_active() || json::get_int(*OriginLedgerView(_game, "royal_seal_ledger"), "hunt_stage") < 1)
+    return Json::object();
   std::int64_t played = 0;
   std::string_view next;
   for (std::string_view id : HUNT_AMBIENT_IDS) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "event/event_pool.h"
+#include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -51,8 +52,17 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
       !_origin_beat_spaced(*realm_state, DAOIST_CLOCK, turn, DAOIST_FAMILY_SPACING_TURNS))
     return no_card();
   Json& rs = *realm_state;
-  const Json talismans = _game.get_talisman_ledger();
-  const Json incense = _game.get_incense_ledger();
+  bool untitled = false, breach_asked = false;
+  std::int64_t name_breach = 0, incense_held = 0, neglect = 0;
+  {
+    const OriginLedgerView talismans(_game, "talisman_ledger");
+    untitled = json::get_text(*talismans, "dao_title").empty();
+    name_breach = json::get_int(*talismans, "name_breach");
+    breach_asked = json::get_bool(*talismans, "breach_asked");
+    const OriginLedgerView incense(_game, "incense_ledger");
+    incense_held = json::get_int(*incense, "incense");
+    neglect = json::get_int(*incense, "neglect");
+  }
   const auto shown = [&](const Json& event, bool restart_clock, bool mark_played) {
     if (restart_clock) rs[DAOIST_CLOCK] = turn;
     if (mark_played) state.played_ids.add(json::get_string(event, "id"));
@@ -60,18 +70,18 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
   };
 
   // The ordination returns at each spacing of the qi realm until a title is set.
-  if (realm == 1 && turn >= DAOIST_ORDINATION_TURN && json::get_string(talismans, "dao_title").empty()) {
+  if (realm == 1 && turn >= DAOIST_ORDINATION_TURN && untitled) {
     const Json& event = or_empty(pools.incense_event(DAOIST_ORDINATION_EVENT_ID));
     if (!event.empty()) return shown(event, true, false);
   }
-  if (json::get_int(talismans, "name_breach") >= 2 && !json::get_bool(talismans, "breach_asked")) {
+  if (name_breach >= 2 && !breach_asked) {
     const Json& event = or_empty(pools.incense_event(DAOIST_BREACH_EVENT_ID));
     if (!event.empty()) {
       _game.mark_daoist_breach_asked();
       return shown(_assemble_daoist_breach_choices(event), true, true);
     }
   }
-  if ((realm == 2 || realm == 3) && json::get_int(incense, "incense") >= DAOIST_FAME_INCENSE_COST &&
+  if ((realm == 2 || realm == 3) && incense_held >= DAOIST_FAME_INCENSE_COST &&
       !_game.has_tag("清名远播") && !json::get_bool(rs, "daoist_fame_asked")) {
     const Json& event = or_empty(pools.incense_event(DAOIST_FAME_EVENT_ID));
     if (!event.empty()) {
@@ -95,7 +105,7 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
       return shown(ritual, true, true);
     }
   }
-  if (json::get_int(incense, "neglect") > 0) {
+  if (neglect > 0) {
     const Json& vow = or_empty(pools.incense_event("event:v19." + key + ".daoist.vow"));
     if (!vow.empty() && !state.played_ids.has(json::get_text(vow, "id"))) return shown(vow, true, true);
   }
@@ -105,9 +115,11 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
 Json EventScheduler::_maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                                 std::int64_t turn) {
   if (realm < 1 || realm > 3) return Json::object();
-  const Json talismans = _game.get_talisman_ledger();
   std::int64_t stock = 0;
-  for (std::string_view kind : GameState::DAOIST_TALISMAN_KINDS) stock += json::get_int(talismans, kind);
+  {
+    const OriginLedgerView talismans(_game, "talisman_ledger");
+    for (std::string_view kind : GameState::DAOIST_TALISMAN_KINDS) stock += json::get_int(*talismans, kind);
+  }
   if (json::get_int(realm_state, "daoist_draws") >= NumericModel::get_origin_talisman_draw_per_realm() ||
       stock >= NumericModel::get_origin_talisman_stock_cap())
     return Json::object();

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/lookup.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -80,7 +81,7 @@ Json EventScheduler::_maybe_present_herb_brew(EventState& state, EventPool& pool
 
 Json EventScheduler::_assemble_herb_brew_choices(const Json& event, EventState& state, int realm) const {
   const Json& choices = json::array_ref(event, "choices");
-  const std::int64_t toxin = json::get_int(_game.get_herb_ledger(), "toxin");
+  const std::int64_t toxin = json::get_int(*OriginLedgerView(_game, "herb_ledger"), "toxin");
   const Json& assists = json::array_ref(state.qi_state, "assists");
   const bool dan_assisted =
       std::any_of(assists.begin(), assists.end(), [](const Json& a) { return a.is_string() && a == "dan"; });
@@ -118,7 +119,7 @@ Json EventScheduler::_assemble_herb_brew_choices(const Json& event, EventState& 
 
 Json EventScheduler::_maybe_present_herb_heal(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                               std::int64_t turn) {
-  if (json::get_int(_game.get_herb_ledger(), "toxin") < HERB_HEAL_TOXIN_LINE ||
+  if (json::get_int(*OriginLedgerView(_game, "herb_ledger"), "toxin") < HERB_HEAL_TOXIN_LINE ||
       json::get_int(realm_state, "herb_heals") >= 1)
     return Json::object();
   for (const Json& event : pools.herb_pool_for(realm)) {

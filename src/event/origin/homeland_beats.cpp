@@ -7,6 +7,7 @@
 #include "data/reveal_definitions.h"
 #include "data/talent_definitions.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -46,7 +47,7 @@ Json EventScheduler::_inj_homeland(EventState& state, EventPool& pools) {
     return no_card();
 
   // The knife echo is no homeland echo: it leaves the realm's return open.
-  if (json::get_int(_game.get_homeland_ledger(), "informed_fail_count") >= 1 &&
+  if (json::get_int(*OriginLedgerView(_game, "homeland_ledger"), "informed_fail_count") >= 1 &&
       !json::get_bool(*realm_state, "rural_knife_echo_asked") && global_rng().real() < RURAL_KNIFE_ECHO_CHANCE) {
     const Json& knife = or_empty(incense(RURAL_KNIFE_ECHO_EVENT_ID));
     if (!knife.empty()) {
@@ -69,7 +70,7 @@ Json EventScheduler::_inj_cangzhuo(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "sect_heaven_chosen" || _game.get_realm_index() != 2)
     return no_card();
   if (json::get_bool(state.fd_state, "cangzhuo_doubt_asked") ||
-      json::get_int(_game.get_cangzhuo_ledger(), "streak") < NumericModel::get_origin_cangzhuo_streak_max())
+      json::get_int(*OriginLedgerView(_game, "cangzhuo_ledger"), "streak") < NumericModel::get_origin_cangzhuo_streak_max())
     return no_card();
   const Json& event = or_empty(pools.fd_event(CANGZHUO_DOUBT_EVENT_ID));
   if (event.empty()) return no_card();

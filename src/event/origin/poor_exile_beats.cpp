@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/text_variant.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -27,11 +28,16 @@ bool resolve_offer_blocked(const GameState& game, int realm, bool sect_joined) {
 Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
   if (!_game.is_game_active() || _game.get_origin_id() != "hanmen") return no_card();
   const int realm = _game.get_realm_index();
-  const Json ledger = _game.get_resolve_ledger();
-  const std::int64_t resolve = json::get_int(ledger, "resolve");
+  std::int64_t resolve = 0, earned_total = 0, idle_realms = 0;
+  {
+    const OriginLedgerView ledger(_game, "resolve_ledger");
+    resolve = json::get_int(*ledger, "resolve");
+    earned_total = json::get_int(*ledger, "earned_total");
+    idle_realms = json::get_int(*ledger, "idle_realms");
+  }
   if (realm == 4) {
     // The closing card: which of the two depends on the resolve held now.
-    if (json::get_int(ledger, "earned_total") < 1) return no_card();
+    if (earned_total < 1) return no_card();
     const char* id = resolve >= HANMEN_CLOSE_HIGH_RESOLVE ? HANMEN_CLOSE_HIGH_EVENT_ID : HANMEN_CLOSE_LOW_EVENT_ID;
     if (state.played_ids.has(id)) return no_card();
     const Json& event = or_empty(pools.ys_event(id));
@@ -45,7 +51,7 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
   const BeatFinder find = beat_finder(pools, "incense");
 
   if (!json::get_bool(*realm_state, "hanmen_yuju_asked") &&
-      resolve >= NumericModel::get_origin_resolve_ledger_threshold() && json::get_int(ledger, "idle_realms") >= 1) {
+      resolve >= NumericModel::get_origin_resolve_ledger_threshold() && idle_realms >= 1) {
     const Json& event = or_empty(find(HANMEN_YUJU_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["hanmen_yuju_asked"] = true;
@@ -110,7 +116,7 @@ Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
 }
 
 bool EventScheduler::_exile_has_doom_cause() const {
-  if (json::get_int(_game.get_black_market_ledger(), "stains") > 0) return true;
+  if (json::get_int(*OriginLedgerView(_game, "black_market_ledger"), "stains") > 0) return true;
   return std::any_of(EXILE_DOOM_CAUSE_TAGS.begin(), EXILE_DOOM_CAUSE_TAGS.end(),
                      [this](std::string_view tag) { return _game.has_tag(tag); });
 }

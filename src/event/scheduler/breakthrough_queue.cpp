@@ -3,6 +3,7 @@
 // has committed, the assist ceremonies of the gate and the roll card.
 
 #include "event/breakthrough/breakthrough_event.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -56,7 +57,7 @@ Json* EventScheduler::_breakthrough_state_dict(EventState& state, std::string_vi
 }
 
 std::int64_t EventScheduler::_breakthrough_threshold() const {
-  return NumericModel::get_transition_cultivation_threshold(_game.get_realm_index(), _game.is_dao_initiated());
+  return transition_threshold(_game.get_realm_index(), _game.is_dao_initiated());
 }
 
 bool EventScheduler::_realm_turns_satisfied(const EventState& state) const {
@@ -74,6 +75,13 @@ bool EventScheduler::_breakthrough_gap_satisfied(EventState& state) {
 }
 
 void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
+  // Nothing due, nothing rolled and the bar not reached, as on most cards:
+  // nothing below would change (clearing an empty rolled record is no change).
+  const Json& rolled = state.pending_breakthrough_roll;
+  if (!state.breakthrough_pending && rolled.is_object() && rolled.empty()) {
+    const std::int64_t threshold = _breakthrough_threshold();
+    if (threshold <= 0 || _game.get_stat("cultivation") < threshold) return;
+  }
   if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) {
     state.breakthrough_pending = false;
     state.pending_breakthrough_roll = Json::object();

@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/text_variant.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
@@ -36,7 +37,7 @@ std::int64_t EventScheduler::_remaining_lifespan(int realm) const {
   return std::min(_game.get_stat("lifespan"), _game.get_effective_hard_age_limit(realm) - _game.get_age());
 }
 
-std::int64_t EventScheduler::_beat_length(int realm) { return NumericModel::get_year_interval(realm).second; }
+std::int64_t EventScheduler::_beat_length(int realm) { return realm_beat_years(realm); }
 
 bool EventScheduler::_lifespan_stage3_due(int realm) const {
   return _remaining_lifespan(realm) <= _beat_length(realm);
@@ -56,7 +57,7 @@ Json EventScheduler::_inj_ending_epilogue(EventState& state, EventPool&) {
 Json EventScheduler::_maybe_present_lifespan_stage(EventState& state) {
   const int realm = _game.get_realm_index();
   const bool retiree = is_retiree(_game);
-  if (realm == 0 && !retiree) return Json::object();
+  if (realm == 0 && !retiree) return no_card();
   const std::int64_t shown = json::get_int(state.lifespan_stage, std::to_string(realm));
   if (shown < 3 && (retiree || _lifespan_stage3_due(realm))) {
     // A retiree lives out mortal years: the cut comes before the last card.
@@ -65,7 +66,7 @@ Json EventScheduler::_maybe_present_lifespan_stage(EventState& state) {
   }
   if ((realm == 1 || realm == 2) && shown < 1 && _lifespan_stage1_due(realm))
     return _present_lifespan_stage1(state, realm);
-  return Json::object();
+  return no_card();
 }
 
 Json EventScheduler::_present_lifespan_stage1(EventState& state, int realm) {
@@ -167,24 +168,25 @@ std::string EventScheduler::_select_epilogue_variant(const Json& texts, std::str
 }
 
 Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool force) {
-  if (state.ending_epilogue_done) return Json::object();
+  if (state.ending_epilogue_done) return no_card();
   const int realm = _game.get_realm_index();
   const std::int64_t remaining = _remaining_lifespan(realm);
-  const bool demon_path = _game.is_demon_path_active();
   if (!force) {
-    if (remaining > _beat_length(realm)) return Json::object();
+    // Most cards the end is not near: answered before anything else is read.
+    if (remaining > _beat_length(realm)) return no_card();
     const Json possessions = _game.get_possessions();
     const bool styx_held = std::any_of(possessions.begin(), possessions.end(), [](const Json& p) {
       return json::get_string(p, "id") == "styx_life_talisman";
     });
     // The talisman would give the years back, unless the character chose to go.
-    if (styx_held && !_game.is_voluntary_death_requested()) return Json::object();
+    if (styx_held && !_game.is_voluntary_death_requested()) return no_card();
     // Any other save or gift of years waits for the death itself, before the farewell.
-    if (_game.has_lifespan_save_ahead()) return Json::object();
-    if (demon_path && demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return Json::object();
+    if (_game.has_lifespan_save_ahead()) return no_card();
   }
+  const bool demon_path = _game.is_demon_path_active();
+  if (!force && demon_path && demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return no_card();
   if (!demon_path && _game.get_stat("inner_demon") >= _game.get_effective_demon_death_threshold())
-    return Json::object();
+    return no_card();
 
   const std::string key = realm_key(realm, 0);
   const Json& group = json::object_ref(json::object_ref(_load_ending_epilogues(), "groups"), key);
@@ -196,7 +198,7 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
   } else if (texts && texts->is_array() && !texts->empty()) {
     text = json::loose_text((*texts)[static_cast<std::size_t>(_game.get_event_count()) % texts->size()]);
   }
-  if (text.empty()) return Json::object();
+  if (text.empty()) return no_card();
 
   // A tone's final line, or one of its lines, so the last words are not the same in every life.
   const Json* finals = json::find(json::object_ref(_load_ending_epilogues(), "final_lines"), tone);

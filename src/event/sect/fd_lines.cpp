@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -16,7 +18,7 @@ namespace xianlu {
 namespace {
 
 std::int64_t fd_core_threshold(const GameState& game) {
-  return NumericModel::get_transition_cultivation_threshold(2, game.is_dao_initiated());
+  return transition_threshold(2, game.is_dao_initiated());
 }
 
 std::int64_t fd_share_of(std::int64_t threshold, double ratio) {
@@ -38,6 +40,17 @@ void EventScheduler::_run_qi_sect_steps(EventState& state, EventPool& pools) {
 namespace {
 
 // Whether a tag the line's parameters forbid is held.
+// A home line's (or the mystic line's) opening parameters come from the
+// contract alone: kept per line and contract. Null for another line.
+const Json* kept_fd_line_params(std::string_view line) {
+  const auto& rows = EventScheduler::FD_HOME_LANE_ORIGIN;
+  const auto row = std::find_if(rows.begin(), rows.end(), [line](const auto& l) { return l.line == line; });
+  if (row == rows.end()) return nullptr;
+  static thread_local std::array<NumericModel::ContractRecordCache, EventScheduler::FD_HOME_LANE_ORIGIN.size()> kept;
+  return &kept[static_cast<std::size_t>(row - rows.begin())].get(
+      [line] { return NumericModel::get_fd_opening_params(line); });
+}
+
 bool line_forbidden_by(const Json& params, const GameState& game) {
   for (const Json& tag : json::array_ref(params, "forbid_tags"))
     if (tag.is_string() && game.has_tag(tag.get_ref<const std::string&>())) return true;
@@ -48,6 +61,7 @@ bool line_forbidden_by(const Json& params, const GameState& game) {
 
 bool EventScheduler::_lane_forbidden_now(std::string_view lane) const {
   if (lane.empty()) return false;
+  if (const Json* kept = kept_fd_line_params(lane)) return line_forbidden_by(*kept, _game);
   return line_forbidden_by(NumericModel::get_fd_opening_params(lane), _game);
 }
 
@@ -143,7 +157,10 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   if (armed()) return;
   _roll_spouse_second_chance(state, pools);
   if (armed()) return;
+  // Another origin's home line refuses at once: not asked.
+  const std::string origin = _game.get_origin_id();
   for (const FdHomeLane& lane : FD_HOME_LANE_ORIGIN) {
+    if (!lane.home_origin.empty() && lane.home_origin != origin) continue;
     _roll_fd_line_milestones(state, pools, lane.line);
     if (armed()) return;
   }
@@ -268,8 +285,8 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
     if (!json::has(fd, "mystic_line_open")) fd["mystic_line_open"] = rng.real() < NumericModel::get_mystic_line_open_rate();
     if (!json::get_bool(fd, "mystic_line_open")) return;
   }
-  // The line's parameters are read once, for its bar and its milestones.
-  const Json params = NumericModel::get_fd_opening_params(line);
+  // The line's parameters, for its bar and its milestones.
+  const Json& params = *kept_fd_line_params(line);
   const std::int64_t threshold = fd_core_threshold(_game);
   if ((!line.empty() && line_forbidden_by(params, _game)) || threshold <= 0) return;
   const std::vector<double> milestones = json::real_list(json::array_ref(params, "milestones"));

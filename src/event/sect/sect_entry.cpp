@@ -10,6 +10,7 @@
 #include "data/origin_definitions.h"
 #include "data/rarity_table.h"
 #include "data/sect_name_generator.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -37,7 +38,7 @@ bool origin_is_sect_member(std::string_view origin_id) {
 }
 
 std::int64_t sect_realm_threshold(const GameState& game) {
-  return NumericModel::get_transition_cultivation_threshold(1, game.is_dao_initiated());
+  return transition_threshold(1, game.is_dao_initiated());
 }
 
 }  // namespace

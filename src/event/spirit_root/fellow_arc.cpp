@@ -142,7 +142,8 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
 
   // Chained cards come before the age rule. A chained card the file lacks is
   // skipped: the chain still moves on.
-  const std::string due = json::get_string(fellow, "chain_due");
+  // Read in place: each branch rewrites it only after its last look.
+  const std::string_view due = json::get_text(fellow, "chain_due");
   if (due == "bet") {
     fellow["chain_due"] = "words";
     fellow["beat"] = 4;

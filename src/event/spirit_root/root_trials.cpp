@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/lookup.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
@@ -46,7 +47,7 @@ std::string dual_line_held_tag(const GameState& game, const Json& line) {
 
 bool EventScheduler::_root_trial_gate_open(int first_realm) const {
   const std::int64_t threshold =
-      NumericModel::get_transition_cultivation_threshold(first_realm, _game.is_dao_initiated());
+      transition_threshold(first_realm, _game.is_dao_initiated());
   if (threshold <= 0) return false;
   return _game.get_stat("cultivation") >= static_cast<std::int64_t>(ROOT_TRIAL_GATE_RATIO * threshold);
 }
@@ -96,9 +97,9 @@ bool EventScheduler::_dual_trial_line_blocked(const EventState& state, const Jso
   if (json::get_bool(line, "blocked_by_attempts") &&
       json::get_int(qi, "dual_trial_ke_attempts") >= DUAL_TRIAL_MAX_ATTEMPTS)
     return true;
-  const std::string unset = json::get_string(line, "requires_unset");
+  const std::string_view unset = json::get_text(line, "requires_unset");
   if (!unset.empty() && json::get_bool(qi, unset)) return true;
-  return json::get_bool(qi, json::get_string(line, "marker"));
+  return json::get_bool(qi, json::get_text(line, "marker"));
 }
 
 Json EventScheduler::_draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line) {

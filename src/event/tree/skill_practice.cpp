@@ -36,7 +36,7 @@ std::string EventScheduler::_text_archetype_for_skill(std::string_view skill_nam
 }
 
 void EventScheduler::_advance_skill_practice_counter(EventState& state, std::int64_t years) {
-  if (years <= 0 || json::get_string(current_event, "id") == SKILL_PRACTICE_EVENT_ID) return;
+  if (years <= 0 || json::get_text(current_event, "id") == SKILL_PRACTICE_EVENT_ID) return;
   if (!_game.is_dao_initiated() || _game.get_skill_practice_candidates().empty()) return;
   if (state.skill_practice_threshold <= 0) state.skill_practice_threshold = _roll_practice_interval();
   state.skill_practice_counter += years;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/random.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
@@ -29,7 +30,7 @@ std::string arc_mode(const Json& event, const char* fallback) {
 
 // The cultivation over the nascent soul's threshold; -1 when it has none.
 double arc_nascent_ratio(const GameState& game) {
-  const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(4, game.is_dao_initiated());
+  const std::int64_t threshold = transition_threshold(4, game.is_dao_initiated());
   if (threshold <= 0) return -1.0;
   return static_cast<double>(game.get_stat("cultivation")) / static_cast<double>(threshold);
 }

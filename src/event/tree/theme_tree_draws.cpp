@@ -8,10 +8,12 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "data/fortune_table.h"
+#include "event/breakthrough/kept_realm_numbers.h"
 #include "event/cross_run_filter.h"
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -22,6 +24,24 @@ const GameState& tree_game() {
   static const GameState idle_state;
   const GameState* gs = GameState::current();
   return gs ? *gs : idle_state;
+}
+
+// The realm's id, built again only when the realm or the contract changes:
+// every draw compares it with each tree's realm.
+std::string_view tree_realm_id(std::int64_t realm_index) {
+  struct Cached {
+    std::uint64_t generation = 0;
+    std::int64_t realm = -1;
+    std::string id;
+  };
+  static thread_local Cached cached;
+  const std::uint64_t gen = NumericModel::contract_generation();
+  if (cached.generation != gen || cached.realm != realm_index) {
+    cached.id = NumericModel::get_realm_id(realm_index);
+    cached.realm = realm_index;
+    cached.generation = gen;
+  }
+  return cached.id;
 }
 
 bool tree_holds_any(const Json& obj, std::string_view key) {
@@ -39,12 +59,12 @@ bool tree_holds_all(const Json& obj, std::string_view key) {
 }
 
 bool tree_origin_fits(const Json& obj) {
-  const std::string origin = json::get_string(obj, "origin");
+  const std::string_view origin = json::get_text(obj, "origin");
   return origin.empty() || origin == tree_game().get_origin_id();
 }
 
 bool tree_used(const Json& state, const Json& card) {
-  const std::string id = json::get_string(card, "id");
+  const std::string_view id = json::get_text(card, "id");
   for (const Json& v : json::array_ref(state, "used"))
     if (v.is_string() && v.get_ref<const std::string&>() == id) return true;
   return false;
@@ -107,7 +127,7 @@ std::int64_t tree_active_count(const Json& tree_states) {
 std::int64_t ThemeTreeRuntime::realm_cultivation_cap() {
   const GameState& gs = tree_game();
   const int realm = gs.get_realm_index();
-  std::int64_t cap = NumericModel::get_transition_cultivation_threshold(realm, gs.is_dao_initiated());
+  std::int64_t cap = transition_threshold(realm, gs.is_dao_initiated());
   if (cap <= 0 && realm >= NumericModel::get_realm_count() - 1) cap = NumericModel::get_st_terminal_cap();
   return cap;
 }
@@ -223,28 +243,38 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
   return tree_card_copy(entries[global_rng().next_u32() % entries.size()], id);
 }
 
+bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
+  return any_record(tree_states, [](std::string_view phase, const Json&) {
+    return phase == "trial" || phase == "finale_due" || phase == "support";
+  });
+}
+
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
                                   bool due_only, bool tribulation_window) {
+  // The due pass answers only for a tree in support, trial or finale_due:
+  // asked before anything else is read.
+  if (due_only && !may_be_due(tree_states)) return Json::object();
   GameState* live = GameState::current();
   const GameState& gs = tree_game();
-  const std::string realm_id = NumericModel::get_realm_id(gs.get_realm_index());
-  // Read once per draw: the tuning does not change while the trees are walked.
-  const Json& params = NumericModel::get_theme_tree_params();
-  const std::int64_t max_active = json::get_int_rounded(params, "max_active_trees", 2);
-  const double start_ratio = json::get_real(params, "start_ratio", 0.35);
+  const std::string_view realm_id = tree_realm_id(gs.get_realm_index());
   static constexpr std::array<std::string_view, 4> rests = {"idle", "completed", "cooled", "declined"};
-  // The due pass answers only for a tree in support, trial or finale_due.
-  if (due_only && !any_record(tree_states, [](std::string_view phase, const Json&) {
-        return phase == "trial" || phase == "finale_due" || phase == "support";
-      }))
-    return Json::object();
-  for (const ThemeTreeDef& def : definitions()) {
+  // Most trees are not due: the stored phases are read in place, all in one
+  // pass over the life's records, and copied only for a tree that goes on.
+  // Once a record is written, the phases are asked of the records afresh.
+  const std::vector<ThemeTreeDef>& defs = definitions();
+  static thread_local std::vector<std::string_view> phases;
+  phases_by_definition(tree_states, phases);
+  bool written = false;
+  auto record_of = [&](std::string_view tree_id) -> Json& {
+    written = true;
+    return record(tree_states, tree_id);
+  };
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const ThemeTreeDef& def = defs[i];
     const Json& config = def.config;
     const std::string_view id = def.id;
     if (id.empty() || def.demon_path != demon_only) continue;
-    // Most trees are not due: the stored phase is read in place, and copied
-    // only for a tree that goes on (the draws below may rewrite it).
-    const std::string_view stored_phase = peek_phase_view(tree_states, id);
+    const std::string_view stored_phase = written ? peek_phase_view(tree_states, id) : phases[i];
     if (due_only && stored_phase != "trial" && stored_phase != "finale_due" &&
         !(stored_phase == "support" && stage_continuous(config, "support")))
       continue;
@@ -253,20 +283,23 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
     const std::string phase_text(stored_phase);
     const std::string_view phase = phase_text;
     if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
-      record(tree_states, id)["phase"] = "cooled";
+      record_of(id)["phase"] = "cooled";
       const std::string candidate = json::get_string(config, "candidate_tag");
       if (live && !candidate.empty() && live->has_tag(candidate)) live->remove_tag(candidate);
       continue;
     }
     if (!listed(rests, phase) && phase != "failed" &&
         (tree_holds_any(config, "forbid_tags") || (json::get_bool(config, "require_no_sect") && sect_joined))) {
-      record(tree_states, id)["phase"] = "cooled";
+      record_of(id)["phase"] = "cooled";
       continue;
     }
     if (phase == "idle") {
-      if (due_only || !start_test(def, sect_joined, realm_id, start_ratio)) continue;
-      if (tree_active_count(tree_states) >= max_active) continue;
-      Json& state = record(tree_states, id);
+      // The tuning is read only for a tree that may start; it does not change while the trees are walked.
+      if (due_only) continue;
+      const Json& params = NumericModel::get_theme_tree_params();
+      if (!start_test(def, sect_joined, realm_id, json::get_real(params, "start_ratio", 0.35))) continue;
+      if (tree_active_count(tree_states) >= json::get_int_rounded(params, "max_active_trees", 2)) continue;
+      Json& state = record_of(id);
       Json card = pick_stage_card(def, "offer", state, sect_tier, sect_joined);
       if (card.empty()) {
         logf("ThemeTreeRuntime: %s 缺 offer 事件", id);
@@ -276,7 +309,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "support" || phase == "trial") {
-      Json& state = record(tree_states, id);
+      Json& state = record_of(id);
       const bool due = json::get_int_rounded(state, "counter") >= json::get_int_rounded(state, "threshold") ||
                        (due_only && phase == "trial" && tail_rush_active(config, state, phase)) ||
                        (demon_only && remaining_years() < remaining_beats(config, state, phase) *
@@ -291,7 +324,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "finale_due") {
-      Json& state = record(tree_states, id);
+      Json& state = record_of(id);
       if (due_only && !tail_rush_active(config, state, phase) && !stage_continuous(config, "trial") &&
           !stage_continuous(config, "support") && !tribulation_window && !json::get_bool(config, "strict_realm"))
         continue;

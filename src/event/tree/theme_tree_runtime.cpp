@@ -4,6 +4,7 @@
 #include "event/tree/theme_tree_runtime.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/content.h"
 #include "core/log.h"
@@ -19,6 +20,10 @@ namespace {
 struct TreeCatalog {
   bool loaded = false;
   std::vector<ThemeTreeDef> defs;
+  // Each id's places in `defs`, for walks that start from a life's records;
+  // built again when trees were added since.
+  std::unordered_map<std::string, std::vector<std::size_t>> places_by_id;
+  std::size_t places_of = 0;
 };
 
 TreeCatalog& tree_catalog() {
@@ -138,6 +143,26 @@ void ThemeTreeRuntime::reset_for_tests(bool load_files) {
 bool& ThemeTreeRuntime::closure_enabled() {
   static bool enabled = true;
   return enabled;
+}
+
+void ThemeTreeRuntime::phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases) {
+  const std::vector<ThemeTreeDef>& defs = definitions();
+  TreeCatalog& catalog = tree_catalog();
+  if (catalog.places_of != defs.size()) {
+    catalog.places_by_id.clear();
+    for (std::size_t i = 0; i < defs.size(); ++i) catalog.places_by_id[defs[i].id].push_back(i);
+    catalog.places_of = defs.size();
+  }
+  phases.assign(defs.size(), "idle");
+  const Json::object_t* records = tree_states.get_ptr<const Json::object_t*>();
+  if (!records) return;
+  for (const auto& [id, rec] : *records) {
+    if (!rec.is_object()) continue;
+    const auto places = catalog.places_by_id.find(id);
+    if (places == catalog.places_by_id.end()) continue;
+    const std::string_view phase = json::get_text(rec, "phase", "idle");
+    for (std::size_t i : places->second) phases[i] = phase;
+  }
 }
 
 std::string ThemeTreeRuntime::peek_phase(const Json& tree_states, std::string_view tree_id) {
@@ -334,7 +359,7 @@ void ThemeTreeRuntime::advance_counters(Json& tree_states) {
   if (!tree_states.is_object()) return;
   for (auto& [id, rec] : tree_states.items()) {
     if (!rec.is_object()) continue;
-    const std::string phase = json::get_string(rec, "phase");
+    const std::string_view phase = json::get_text(rec, "phase");
     if (phase == "support" || phase == "trial") tree_bump(rec, "counter");
   }
 }

@@ -82,12 +82,17 @@ class ThemeTreeRuntime {
   static std::string peek_phase(const Json& tree_states, std::string_view tree_id);
   // The same phase as a view into `tree_states`, good until that tree's record changes.
   static std::string_view peek_phase_view(const Json& tree_states, std::string_view tree_id);
+  // Every definition's phase, in the order of definitions(), read from the
+  // life's records in one pass; views good until `tree_states` changes.
+  static void phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases);
   static void on_resolved(Json& tree_states, std::string_view tree_id, std::string_view tree_stage,
                           std::string_view event_id, std::string_view outcome, bool passed);
   static void advance_counters(Json& tree_states);
   static int force_cool_active_trees(Json& tree_states);
 
   // --- draws
+  // Whether a tree is in support, trial or finale_due: the due pass has nothing to answer otherwise.
+  static bool may_be_due(const Json& tree_states);
   static Json next_event(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
                          bool sect_joined = true, bool due_only = false, bool tribulation_window = false);
   static Json take_closure_event(Json& tree_states);

@@ -35,14 +35,16 @@ Json EventScheduler::_present_tree_card(Json card, std::string_view mode, EventS
 }
 
 Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
-  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
+  // Most cards no tree is in a stage that can come due: answered before the life is read.
+  if (!ThemeTreeRuntime::may_be_due(state.tree_states)) return no_card();
+  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return no_card();
   TreeGameScope scope(_game);
   const bool window = _game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
-                      json::get_string(state.st_state, "chain_event_id").empty() &&
-                      json::get_string(state.st_state, "tribulation_method").empty();
-  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_string(state.qi_state, "sect_tier"), false,
+                      json::get_text(state.st_state, "chain_event_id").empty() &&
+                      json::get_text(state.st_state, "tribulation_method").empty();
+  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
                                            json::get_bool(state.qi_state, "sect_joined"), true, window);
-  if (card.empty()) return Json::object();
+  if (card.empty()) return no_card();
   const bool silent = json::get_text(card, "mode") == "silent";
   return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }
@@ -50,14 +52,14 @@ Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
 Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) { return _maybe_present_theme_tree(state); }
 
 Json EventScheduler::_maybe_present_theme_tree(EventState& state) {
-  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return Json::object();
+  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return no_card();
   TreeGameScope scope(_game);
-  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_string(state.qi_state, "sect_tier"), false,
+  Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
                                            json::get_bool(state.qi_state, "sect_joined"));
   bool silent = false;
   if (card.empty()) {
     card = ThemeTreeRuntime::take_closure_event(state.tree_states);
-    if (card.empty()) return Json::object();
+    if (card.empty()) return no_card();
     silent = json::get_string(card, "mode", "silent") == "silent";
   } else if (json::get_string(card, "tree_stage") == "finale") {
     silent = json::get_string(card, "finale_mode") != "choice";

@@ -44,9 +44,10 @@ void EventScheduler::_check_st_terminal_cap(EventState& state) {
 }
 
 Json EventScheduler::_inj_tribulation_card(EventState& state) {
-  if (_game.is_demon_path_active()) return no_card();
+  // The realm first: below spirit transformation nothing else is read.
+  if (_game.get_realm_index() != 5 || _game.is_demon_path_active()) return no_card();
   if (state.post_dao_event_count < json::get_int(state.st_state, "tribulation_card_next")) return no_card();
-  if (_game.get_realm_index() != 5 || !json::get_bool(state.st_state, "tribulation_pending")) return no_card();
+  if (!json::get_bool(state.st_state, "tribulation_pending")) return no_card();
   if (!json::get_text(state.st_state, "chain_event_id").empty()) return no_card();
   if (!json::get_string(state.st_state, "tribulation_method").empty()) return no_card();
   if (_game.has_tag("墟灵根")) return _present_xu_terminal_card();
