@@ -75,10 +75,8 @@ std::string to_string(const Json& v, const std::string& def) {
 }
 
 const Json* find(const Json& obj, std::string_view key) {
-  if (!obj.is_object()) return nullptr;
-  const Json::object_t& record = obj.get_ref<const Json::object_t&>();
-  const auto it = record.find(key);
-  return it == record.end() ? nullptr : &it->second;
+  const Json::object_t* record = obj.get_ptr<const Json::object_t*>();
+  return record ? record->find_value(key) : nullptr;
 }
 
 bool has(const Json& obj, std::string_view key) { return find(obj, key) != nullptr; }
