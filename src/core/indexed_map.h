@@ -68,7 +68,10 @@ inline bool same_key(const std::string& stored, std::string_view key) noexcept {
   const char* b = key.data();
   if (n >= 8) {
     if (load64(a) != load64(b) || load64(a + n - 8) != load64(b + n - 8)) return false;
-    return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
+    // The middle word by word, so a look-up calls nothing and saves no registers.
+    for (std::size_t i = 8; i + 8 < n; i += 8)
+      if (load64(a + i) != load64(b + i)) return false;
+    return true;
   }
   if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
   for (std::size_t i = 0; i < n; ++i)
