@@ -101,7 +101,7 @@ class IndexedMap {
   using allocator_type = std::allocator<value_type>;
 
   // Objects up to this size are walked; larger ones keep the index.
-  static constexpr size_type INDEX_FROM = 9;
+  static constexpr size_type INDEX_FROM = 14;
 
   IndexedMap() noexcept = default;
   explicit IndexedMap(const Allocator&) noexcept {}
