@@ -124,10 +124,8 @@ class IndexedMap {
   bool empty() const noexcept { return _entries.empty(); }
   size_type max_size() const noexcept { return _entries.max_size(); }
   const value_type* data() const noexcept { return _entries.data(); }
-  void reserve(size_type n) {
-    _entries.reserve(n);
-    if (n >= INDEX_FROM && slot_count_for(n) > _slots.size()) _rebuild(slot_count_for(n));
-  }
+  // Room for the members only: an object that never reaches INDEX_FROM keys never builds its index.
+  void reserve(size_type n) { _entries.reserve(n); }
   void clear() noexcept {
     _entries.clear();
     _slots.clear();
