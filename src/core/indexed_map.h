@@ -37,30 +37,27 @@ inline std::uint64_t load32(const char* p) noexcept {
 }
 
 // A fast hash of a short key (not the game's stable hash: only an index's).
+// The first and last words are taken whole (a middle is folded in); two
+// products and a fold spread them over the slot bits and the upper tag bits.
 inline std::uint64_t key_index_hash(std::string_view s) noexcept {
   const char* p = s.data();
   const std::size_t n = s.size();
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-  std::uint64_t tail = 0;
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
   if (n >= 8) {
-    // Whole words, then the last eight bytes (overlapping the words before).
-    for (std::size_t i = 0; i + 8 <= n; i += 8) {
-      h = (h ^ load64(p + i)) * 0xBF58476D1CE4E5B9ull;
-      h ^= h >> 31;
-    }
-    tail = load64(p + n - 8);
+    a = load64(p);
+    b = load64(p + n - 8);
+    for (std::size_t i = 8; i + 8 < n; i += 8) a = ((a << 29) | (a >> 35)) ^ load64(p + i) * 0x9E3779B97F4A7C15ull;
   } else if (n >= 4) {
-    tail = (load32(p) << 32) | load32(p + n - 4);
+    a = load32(p);
+    b = load32(p + n - 4);
   } else if (n > 0) {
-    tail = (static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
-           (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
-           static_cast<unsigned char>(p[n - 1]);
+    a = (static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
+        (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+        static_cast<unsigned char>(p[n - 1]);
   }
-  h = (h ^ tail) * 0x94D049BB133111EBull;
-  h ^= h >> 32;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 29;
-  return h;
+  const std::uint64_t h = (a ^ n) * 0xBF58476D1CE4E5B9ull ^ ((b * 0x94D049BB133111EBull) >> 7);
+  return h ^ (h >> 32);
 }
 
 // Whether a stored key is `key`: short keys by a word or two, no call.
@@ -71,7 +68,10 @@ inline bool same_key(const std::string& stored, std::string_view key) noexcept {
   const char* b = key.data();
   if (n >= 8) {
     if (load64(a) != load64(b) || load64(a + n - 8) != load64(b + n - 8)) return false;
-    return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
+    // The middle word by word, so a look-up calls nothing and saves no registers.
+    for (std::size_t i = 8; i + 8 < n; i += 8)
+      if (load64(a + i) != load64(b + i)) return false;
+    return true;
   }
   if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
   for (std::size_t i = 0; i < n; ++i)
@@ -101,7 +101,7 @@ class IndexedMap {
   using allocator_type = std::allocator<value_type>;
 
   // Objects up to this size are walked; larger ones keep the index.
-  static constexpr size_type INDEX_FROM = 9;
+  static constexpr size_type INDEX_FROM = 14;
 
   IndexedMap() noexcept = default;
   explicit IndexedMap(const Allocator&) noexcept {}
@@ -124,16 +124,23 @@ class IndexedMap {
   bool empty() const noexcept { return _entries.empty(); }
   size_type max_size() const noexcept { return _entries.max_size(); }
   const value_type* data() const noexcept { return _entries.data(); }
-  void reserve(size_type n) {
-    _entries.reserve(n);
-    if (n >= INDEX_FROM && slot_count_for(n) > _slots.size()) _rebuild(slot_count_for(n));
-  }
+  // Room for the members only: an object that never reaches INDEX_FROM keys never builds its index.
+  void reserve(size_type n) { _entries.reserve(n); }
   void clear() noexcept {
     _entries.clear();
     _slots.clear();
   }
 
   // --- look-ups ---
+  // The value of `key`, or nullptr: the walk of a small object stays inline, the index is asked out of line.
+  const T* find_value(std::string_view key) const noexcept {
+    if (_slots.empty()) {
+      for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
+        if (indexed_map_detail::same_key(e->first, key)) return &e->second;
+      return nullptr;
+    }
+    return _find_indexed(key);
+  }
   template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
   iterator find(const K& key) {
     const std::size_t at = _position(std::string_view(key));
@@ -165,8 +172,14 @@ class IndexedMap {
   template <class K, class V, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
   std::pair<iterator, bool> emplace(K&& key, V&& value) {
     const std::string_view k(key);
-    const std::uint64_t h = indexed_map_detail::key_index_hash(k);
-    if (const std::size_t p = _position(k, h); p != NONE) return {begin() + static_cast<difference_type>(p), false};
+    // A small object is walked and keeps no index: its keys are hashed only when it grows one.
+    std::uint64_t h = 0;
+    if (_slots.empty()) {
+      if (const std::size_t p = _walk(k); p != NONE) return {begin() + static_cast<difference_type>(p), false};
+    } else {
+      h = indexed_map_detail::key_index_hash(k);
+      if (const std::size_t p = _probe(k, h); p != NONE) return {begin() + static_cast<difference_type>(p), false};
+    }
     _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
                           std::forward_as_tuple(std::forward<V>(value)));
     _note_appended(h);
@@ -237,10 +250,14 @@ class IndexedMap {
 
   std::size_t _position(std::string_view key) const {
     if (_slots.empty()) return _walk(key);
-    return _position(key, indexed_map_detail::key_index_hash(key));
+    return _probe(key, indexed_map_detail::key_index_hash(key));
   }
-  std::size_t _position(std::string_view key, std::uint64_t h) const {
-    if (_slots.empty()) return _walk(key);
+  [[gnu::noinline]] const T* _find_indexed(std::string_view key) const noexcept {
+    const std::size_t p = _probe(key, indexed_map_detail::key_index_hash(key));
+    return p == NONE ? nullptr : &_entries[p].second;
+  }
+  // The index's answer; only while the object keeps one.
+  std::size_t _probe(std::string_view key, std::uint64_t h) const noexcept {
     const std::size_t mask = _slots.size() - 1;
     const std::uint64_t tag = h & 0xFFFFFFFF00000000ull;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
@@ -251,7 +268,7 @@ class IndexedMap {
       if (indexed_map_detail::same_key(_entries[p].first, key)) return p;
     }
   }
-  std::size_t _walk(std::string_view key) const {
+  std::size_t _walk(std::string_view key) const noexcept {
     const std::size_t n = _entries.size();
     for (std::size_t i = 0; i < n; ++i)
       if (indexed_map_detail::same_key(_entries[i].first, key)) return i;

@@ -38,16 +38,17 @@ namespace json {
 
 bool is_number(const Json& v) { return v.is_number(); }
 
+// Values are read in place (get_ref): the generic get<> goes through a conversion switch.
 double to_real(const Json& v, double def) {
-  if (v.is_number_float()) return v.get<double>();
-  if (v.is_number_unsigned()) return static_cast<double>(v.get<std::uint64_t>());
-  if (v.is_number_integer()) return static_cast<double>(v.get<std::int64_t>());
+  if (v.is_number_float()) return v.get_ref<const Json::number_float_t&>();
+  if (v.is_number_unsigned()) return static_cast<double>(v.get_ref<const Json::number_unsigned_t&>());
+  if (v.is_number_integer()) return static_cast<double>(v.get_ref<const Json::number_integer_t&>());
   return def;
 }
 
 std::int64_t to_int(const Json& v, std::int64_t def) {
   if (!v.is_number()) return def;
-  if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+  if (v.is_number_integer() && !v.is_number_unsigned()) return v.get_ref<const Json::number_integer_t&>();
   return trunc_to_int(to_real(v));
 }
 
@@ -56,29 +57,27 @@ std::int64_t to_int_rounded(const Json& v, std::int64_t def) {
   return round_half_away(to_real(v));
 }
 
-bool to_bool(const Json& v, bool def) { return v.is_boolean() ? v.get<bool>() : def; }
+bool to_bool(const Json& v, bool def) { return v.is_boolean() ? v.get_ref<const Json::boolean_t&>() : def; }
 
 bool loose_bool(const Json& v, bool def) {
-  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_boolean()) return v.get_ref<const Json::boolean_t&>();
   if (v.is_number()) return to_real(v) != 0.0;
   return def;
 }
 
 std::string loose_text(const Json& v) {
-  if (v.is_string()) return v.get<std::string>();
+  if (v.is_string()) return v.get_ref<const std::string&>();
   if (v.is_number() || v.is_boolean()) return v.dump();
   return "";
 }
 
 std::string to_string(const Json& v, const std::string& def) {
-  return v.is_string() ? v.get<std::string>() : def;
+  return v.is_string() ? v.get_ref<const std::string&>() : def;
 }
 
 const Json* find(const Json& obj, std::string_view key) {
-  if (!obj.is_object()) return nullptr;
-  const Json::object_t& record = obj.get_ref<const Json::object_t&>();
-  const auto it = record.find(key);
-  return it == record.end() ? nullptr : &it->second;
+  const Json::object_t* record = obj.get_ptr<const Json::object_t*>();
+  return record ? record->find_value(key) : nullptr;
 }
 
 bool has(const Json& obj, std::string_view key) { return find(obj, key) != nullptr; }
@@ -147,7 +146,7 @@ std::vector<std::string> string_list(const Json& arr) {
   std::vector<std::string> out;
   if (!arr.is_array()) return out;
   for (const auto& e : arr)
-    if (e.is_string()) out.push_back(e.get<std::string>());
+    if (e.is_string()) out.push_back(e.get_ref<const std::string&>());
   return out;
 }
 

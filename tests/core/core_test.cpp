@@ -106,6 +106,13 @@ TEST(Json, ObjectsAgreeWithAPlainListOfMembersThroughEveryChange) {
     }
     for (const char* absent : {"", "k", "k100", "key_that_is_longer_than_sixteen"})
       EXPECT_EQ(json::find(obj, absent), nullptr) << absent;
+    // A long key's twin that differs only between its first and last words.
+    for (const auto& [key, value] : model) {
+      if (key.size() <= 16) continue;
+      std::string twin = key;
+      twin[key.size() / 2] = '#';
+      EXPECT_EQ(json::find(obj, twin), nullptr) << twin;
+    }
   };
   auto set = [&](const std::string& key, int value) {
     obj[key] = value;
@@ -132,6 +139,8 @@ TEST(Json, ObjectsAgreeWithAPlainListOfMembersThroughEveryChange) {
   check("front range removed");
   while (model.size() > 3) erase(model[model.size() / 2].first);
   check("below the index");
+  obj.get_ref<Json::object_t&>().reserve(64);  // room made ahead, index built only on the way
+  check("room made");
   for (int i = 40; i < 60; ++i) set(key(i), i);
   check("grown again");
   const Json copy = obj;

@@ -13,14 +13,14 @@ namespace xianlu {
 
 namespace {
 
-std::string mode_of(const Json& event) { return json::get_string(event, "mode", "silent"); }
+std::string_view mode_of(const Json& event) { return json::get_text(event, "mode", "silent"); }
 
-// A text member read in place; "" when it is missing or not a text.
-const std::string& text_ref(const Json& record, std::string_view key) {
+// A text read in place; "" when it is missing or not a text.
+const std::string& text_of(const Json* v) {
   static const std::string none;
-  const Json* v = json::find(record, key);
   return v && v->is_string() ? v->get_ref<const std::string&>() : none;
 }
+const std::string& text_ref(const Json& record, std::string_view key) { return text_of(json::find(record, key)); }
 
 // Builds a stat chip's text: "寿元 +3", "战力 -12".
 std::string stat_chip_text(const std::string& display, std::int64_t delta) {
@@ -39,12 +39,12 @@ bool EventScheduler::_is_chain_active(const EventState& state) {
 }
 
 double EventScheduler::combat_scale_for_event(const Json& event) const {
-  const std::string kind = json::get_string(event, "_v19_kind");
+  const std::string_view kind = json::get_text(event, "_v19_kind");
   if (std::find(MECH_INJECT_KINDS.begin(), MECH_INJECT_KINDS.end(), kind) != MECH_INJECT_KINDS.end()) {
     const int realm = std::clamp(_game.get_realm_index(), 0, 5);
     return NumericModel::get_combat_scale_for_stage(MECH_REALM_STAGES[static_cast<std::size_t>(realm)]);
   }
-  return NumericModel::get_combat_scale_for_stage(json::get_string(event, "stage"));
+  return NumericModel::get_combat_scale_for_stage(json::get_text(event, "stage"));
 }
 
 Json EventScheduler::build_preview_chips(const Json& effects, double combat_scale) const {
@@ -52,9 +52,9 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
   if (!effects.is_array()) return chips;
   for (const Json& effect : effects) {
     if (!effect.is_object()) continue;
-    const std::string type = json::get_string(effect, "type");
+    const std::string_view type = json::get_text(effect, "type");
     if (type == "stat_delta") {
-      const std::string stat = json::get_string(effect, "stat");
+      const std::string_view stat = json::get_text(effect, "stat");
       std::int64_t delta = json::get_int(effect, "delta");
       if (delta == 0) continue;
       if (stat == "mortal_heart" && (_game.has_tag("斩断尘缘") || _game.has_tag(RETIREE_TAG))) continue;
@@ -73,7 +73,7 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       Json& chip = chips.emplace_back(Json::object());
       chip["kind"] = "stat";
       chip["text"] = stat_chip_text(GameState::get_stat_display_name(stat), delta);
-      chip["stat"] = stat;
+      chip["stat"] = std::string(stat);
       chip["delta"] = delta;
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(effect, "tag");
@@ -125,7 +125,8 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   const Json& shown = current_event;
 
   // 3. The flavour clock counts every card built here.
-  state.qi_state["presented_count"] = json::get_int(state.qi_state, "presented_count") + 1;
+  Json& presented = state.qi_state["presented_count"];
+  presented = json::to_int(presented) + 1;
 
   auto resolve = [&](const std::string& s) {
     return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
@@ -141,9 +142,9 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   members.emplace("silent", mode == "silent");
   members.emplace("description_template", resolve(text_ref(shown, "text")));
   members.emplace("show_result_chips", show_result_chips);
-  members.emplace("_v19_kind", mode_of(shown));
+  members.emplace("_v19_kind", std::string(mode_of(shown)));
   members.emplace("stage", json::get_string(shown, "stage"));
-  if (json::has(shown, "title")) members.emplace("title", resolve(text_ref(shown, "title")));
+  if (const Json* title = json::find(shown, "title")) members.emplace("title", resolve(text_of(title)));
 
   if (mode == "choice") {
     // 5. The options as the settlement will see them.
@@ -151,16 +152,16 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     Json choices = Json::array();
     choices.get_ref<Json::array_t&>().reserve(given.size());
     for (const Json& choice : given) {
-      Json copy = choice;
-      if (copy.is_object() && json::has(copy, "text")) copy["text"] = resolve(text_ref(copy, "text"));
-      choices.push_back(std::move(copy));
+      Json& copy = choices.emplace_back(choice);
+      if (Json::object_t* option = copy.get_ptr<Json::object_t*>())
+        if (const auto text = option->find("text"); text != option->end()) text->second = resolve(text_of(&text->second));
     }
     members.emplace("choices", std::move(choices));
   } else {
     // 6. A silent card: its years are fixed now or drawn when the screen asks.
     std::string button;
-    if (json::has(shown, "advance_override")) {
-      pending_rolled_years = json::get_int(shown, "advance_override");
+    if (const Json* fixed = json::find(shown, "advance_override")) {
+      pending_rolled_years = json::to_int(*fixed);
       button = pending_rolled_years > 0 ? tfmt("度过 %d 年", pending_rolled_years) : std::string("当夜即毕");
     } else {
       pending_rolled_years = 0;
@@ -196,7 +197,7 @@ std::int64_t EventScheduler::roll_silent_display_year() {
 }
 
 Json EventScheduler::_present_origin_beat(const Json& event, EventState& state) {
-  const std::string mode = mode_of(event);
+  const std::string mode(mode_of(event));
   current_kind = mode;
   state.played_ids.add(json::get_string(event, "id"));
   state.mortal_state["mortal_events_shown"] = json::get_int(state.mortal_state, "mortal_events_shown") + 1;

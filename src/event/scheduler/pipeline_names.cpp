@@ -335,7 +335,7 @@ Json EventScheduler::_inject_mutant_grant_tier(const Json& event, EventState& st
 }
 
 void EventScheduler::_inject_mutant_grant_tier_in(PipelineRecord& rec, const EventState& state) {
-  if (json::get_string(rec.get(), "id") != MUTANT_GRANT_EVENT_ID) return;
+  if (json::get_text(rec.get(), "id") != MUTANT_GRANT_EVENT_ID) return;
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   if (tier != "purple" && tier != "orange") return;
   Json& out = rec.edit();

@@ -87,9 +87,10 @@ Json EventScheduler::_run_pipeline(PipelineRecord& rec, EventState& state) {
     if (*note & S_SECT_LANE) _inject_sect_names_in(rec, state.qi_state);
     demon_trial_lane = *note & S_DEMON_TRIAL_LANE;
   } else {
-    const std::string lane = json::get_string(rec.get(), "lane");
-    if (lane == "sect" || lane == "sect_open") _inject_sect_names_in(rec, state.qi_state);
+    // Read before the sect step, which may make the record's private copy.
+    const std::string_view lane = json::get_text(rec.get(), "lane");
     demon_trial_lane = lane == "demon_trial";
+    if (lane == "sect" || lane == "sect_open") _inject_sect_names_in(rec, state.qi_state);
   }
   // Step 6 (the three sects of lane "sect_trio") comes with the sect entry cards.
   if (may(S_QUALITY_ROLLS)) _resolve_quality_rolls_in(rec);
@@ -211,7 +212,7 @@ void EventScheduler::_filter_require_gated_choices_in(PipelineRecord& rec) {
   const Json* choices = json::find(event, "choices");
   if (!non_empty_list(choices) || std::none_of(choices->begin(), choices->end(), option_has_gate)) return;
 
-  const std::string stage = json::get_string(event, "stage");
+  const std::string_view stage = json::get_text(event, "stage");
   const double combat_scale = NumericModel::get_combat_scale_for_stage(stage);
   const double fortune_scale = NumericModel::get_fortune_check_divisor(stage);
 
