@@ -62,6 +62,42 @@ Json star_field_entry(const Json& entry) {
 // order, as `_file_order(record).dump(-1, ' ', false, replace)` writes it,
 // without building the sorted copy: values are written by the library's own
 // serializer, only the braces, commas and plain keys are written here.
+// Whether the serializer writes the text byte for byte: well-formed UTF-8
+// (the sequences the serializer's decoder accepts) with nothing to escape.
+// Anything else goes through the serializer itself.
+bool written_verbatim(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  const auto tail = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+      ++p;
+      continue;
+    }
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < n || p[1] < lo || p[1] > hi) return false;
+    for (std::size_t i = 2; i < n; ++i)
+      if (!tail(p[i])) return false;
+    p += n;
+  }
+  return true;
+}
+
 class SortedCompactWriter {
  public:
   explicit SortedCompactWriter(std::string& out)
@@ -98,6 +134,10 @@ class SortedCompactWriter {
         write(e);
       }
       _out += ']';
+    } else if (v.is_string() && written_verbatim(v.get_ref<const std::string&>())) {
+      _out += '"';
+      _out += v.get_ref<const std::string&>();
+      _out += '"';
     } else {
       _values.dump(v, false, false, 0);
     }
@@ -105,11 +145,7 @@ class SortedCompactWriter {
 
   // `"key":`; a key that needs escaping is written as the serializer writes a string.
   void write_key(const std::string& key) {
-    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
-      const auto u = static_cast<unsigned char>(c);
-      return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
-    });
-    if (plain) {
+    if (written_verbatim(key)) {
       _out += '"';
       _out += key;
       _out += '"';
