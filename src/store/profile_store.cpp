@@ -311,7 +311,19 @@ void ProfileStore::_sync_reward_unlocks_of_normalized_marks(Json& profile) const
 Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
 
 Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean) const {
+  return _normalize_profile_of(raw, nullptr, dao_marks, id_lists_clean);
+}
+
+Json ProfileStore::_normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean) const {
+  return _normalize_profile_of(raw, &raw, dao_marks, id_lists_clean);
+}
+
+Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
+  if (!raw.is_object()) owned = nullptr;
+  // A stored value the result keeps as it is: moved out of a record the
+  // normaliser was handed (`owned` is `raw` itself), copied otherwise.
+  const auto take = [owned](const Json& v) { return owned ? Json(std::move(const_cast<Json&>(v))) : Json(v); };
   // 1-2. Defaults, then every stored key but the four rebuilt below.
   Json p = default_profile();
   for (auto it = src.begin(); it != src.end(); ++it) {
@@ -320,7 +332,9 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_
     // Keys of the defaults that are rebuilt below from `src` keep their place
     // there: a copy of their stored value would only be thrown away.
     if (is_rebuilt_default_key(k)) continue;
-    p[k] = it.value();
+    // The three below are read from `src` again.
+    const bool read_again = k == YIZE_GIFT_DONE_KEY || k == YIZE_SEEN_FINGERPRINT_KEY || k == YIZE_CONSUME_ENABLED_KEY;
+    p[k] = read_again ? Json(it.value()) : take(it.value());
   }
   // 3. Stored unlock flags merge in as bools; the sync below recomputes the six.
   for (auto it = json::object_ref(src, "unlocks").begin(); it != json::object_ref(src, "unlocks").end();
@@ -336,7 +350,7 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_
   // Lists known clean are taken as they stand (cleaning gives them back unchanged).
   const auto id_list = [&](const char* key) {
     const Json* stored = json::find(src, key);
-    return id_lists_clean && stored && stored->is_array() ? *stored : clean_text_array(stored);
+    return id_lists_clean && stored && stored->is_array() ? take(*stored) : clean_text_array(stored);
   };
   p["seen_event_ids"] = id_list("seen_event_ids");
   std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
@@ -526,7 +540,7 @@ bool ProfileStore::save_settled_profile(Json profile) {
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
   Json dao = std::move(*stored);
-  Json clean = _normalize_profile(profile, &dao, true);
+  Json clean = _normalize_profile(std::move(profile), &dao, true);
   if (!_loaded && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
 }

@@ -146,6 +146,9 @@ class ProfileStore {
   // `normalize_profile`, given the record's already normalised Dao marks.
   // `id_lists_clean`: the seen and recent event ids are clean already (trimmed, unique, none empty).
   Json _normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean = false) const;
+  // The same, moving the values it keeps out of the record it is handed.
+  Json _normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean = false) const;
+  Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean) const;
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is

@@ -264,6 +264,32 @@ TEST_F(ProfileStoreTest, DefaultsFollowTheCatalogueAndTheClock) {
   EXPECT_TRUE(json::array_ref(store().default_profile()["dao_marks"], "unlocked_rewards").empty());
 }
 
+// A settled profile is handed over whole: what is kept and written is what a
+// save of the same record keeps and writes, the flags the normaliser reads
+// twice and the id lists it takes as they stand included.
+TEST_F(ProfileStoreTest, ASettledProfileSavesAsTheSameRecordWould) {
+  sm.set_clock_for_tests([] { return 300.0; });
+  Json raw = sm.get_user_profile();
+  raw["yize_gift_done"] = 1;
+  raw["yize_seen_fingerprint"] = 42;
+  raw["yize_consume_enabled"] = false;
+  raw["favorite_color"] = "青";
+  raw["seen_event_ids"] = {"qi_a", "qi_b"};
+  raw["recent_run_event_ids"] = {"qi_b"};
+  raw["last_settled_life"] = {{"key", "k"}, {"score", 3}};
+  ASSERT_TRUE(sm.save_user_profile(raw));
+  const Json saved = sm.get_user_profile();
+  const std::string saved_text = slurp(sm._user_profile_path());
+
+  ASSERT_TRUE(store().save_settled_profile(raw));
+  EXPECT_EQ(sm.get_user_profile().dump(), saved.dump());
+  EXPECT_EQ(slurp(sm._user_profile_path()), saved_text);
+  EXPECT_EQ(saved["yize_gift_done"], true);
+  EXPECT_EQ(saved["yize_seen_fingerprint"], "42");
+  EXPECT_EQ(saved["yize_consume_enabled"], false);
+  EXPECT_EQ(strings(saved["seen_event_ids"]), (std::vector<std::string>{"qi_a", "qi_b"}));
+}
+
 TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
   Json profile = sm.get_user_profile();
   store().accumulate_lifetime_stats(profile, Json{{"realm", 9}, {"age", 88}},
