@@ -639,15 +639,31 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile,
                                                 const std::vector<std::string>& played_ids) {
   // A clean stored list is taken over as it stands; its place is filled again below.
   const auto stored = profile.is_object() ? profile.find("seen_event_ids") : profile.end();
-  Json seen = stored == profile.end() ? Json::array()
-              : is_clean_text_list(*stored) ? std::move(*stored)
-                                            : to_array(clean_text_list(&*stored));
-  Json::array_t& list = seen.get_ref<Json::array_t&>();
-  // Room for every id up front; the views the set holds are into the texts themselves.
-  list.reserve(list.size() + played_ids.size());
+  // Room for every id up front (the views the set holds are into the texts
+  // themselves); the set that proves the stored list clean then serves as is.
   std::unordered_set<std::string_view> known;
-  known.reserve(list.size() + played_ids.size());
-  for (const Json& id : list) known.insert(id.get_ref<const std::string&>());
+  const auto know_all = [&](Json::array_t& list) {
+    list.reserve(list.size() + played_ids.size());
+    known.reserve(list.size() + played_ids.size());
+    for (const Json& v : list) {
+      if (!v.is_string()) return false;
+      const std::string& id = v.get_ref<const std::string&>();
+      if (id.empty() || !is_trimmed(id) || !known.insert(id).second) return false;
+    }
+    return true;
+  };
+  Json seen = Json::array();
+  if (stored != profile.end()) {
+    if (stored->is_array() && know_all(stored->get_ref<Json::array_t&>())) {
+      seen = std::move(*stored);
+    } else {
+      known.clear();
+      seen = to_array(clean_text_list(&*stored));
+      know_all(seen.get_ref<Json::array_t&>());
+    }
+  }
+  Json::array_t& list = seen.get_ref<Json::array_t&>();
+  if (stored == profile.end()) know_all(list);
   std::int64_t added = 0;
   for (const auto& raw : played_ids) {
     std::string id = text::trim(raw);
