@@ -416,8 +416,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   // credited exactly when the life is.
   ProfileStore::View held = _owner.get_user_profile_view();
   const bool marks_normalized = store.marks_normalized_in(held);
-  Json profile = *held;
-  held.reset();
+  Json profile = store.take_profile_to_settle(std::move(held));
   Json& meta = json::ensure_object(profile, "meta_progression");
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
   meta["reincarnation_sand"] = balance;

@@ -521,6 +521,7 @@ const DaoMarkCatalogView* ProfileStore::_owner_catalog() const { return _owner.d
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   _loaded = std::move(written);
   _loaded_is_written = true;
+  _loaded_handed_over = false;
   _written_with_catalog = _owner.dao_mark_catalog();
   _written_with_whispers = _owner.first_whispers();
   _owner._clear_last_error();
@@ -531,7 +532,7 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   // A copy in memory means the file holds what was read or last written; a
   // file changed by other means drops the copy first. Only without one must
   // the stored file prove it may be replaced.
-  if (!_loaded && !_may_replace_stored_file()) return false;
+  if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
 }
 
@@ -541,8 +542,20 @@ bool ProfileStore::save_settled_profile(Json profile) {
   // The normaliser skips the stored marks and takes these instead.
   Json dao = std::move(*stored);
   Json clean = _normalize_profile(std::move(profile), &dao, true);
-  if (!_loaded && !_may_replace_stored_file()) return false;
+  if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
+}
+
+Json ProfileStore::take_profile_to_settle(View held) {
+  if (!held) return Json::object();
+  const bool own_copy = held == _loaded;
+  if (!own_copy) return *held;
+  held.reset();
+  if (_loaded.use_count() != 1) return *_loaded;
+  Json profile = std::move(*_loaded);
+  forget_loaded_copy();
+  _loaded_handed_over = true;
+  return profile;
 }
 
 bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_profile())); }

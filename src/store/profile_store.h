@@ -79,6 +79,7 @@ class ProfileStore {
   void forget_loaded_copy() {
     _loaded.reset();
     _loaded_is_written = false;
+    _loaded_handed_over = false;
   }
   // Normalises a copy and writes it. Refuses while the stored file cannot be
   // read, so a profile that may still be intact is never replaced by defaults.
@@ -87,6 +88,10 @@ class ProfileStore {
   // and whose event-id lists are as the two merges below leave them (a
   // settlement's): they are taken as they stand, the rest is normalised.
   bool save_settled_profile(Json profile);
+  // The profile a settlement works on, from a view of it: the store's own
+  // copy handed over when nothing else holds it (until the settled save
+  // lands, a read serves the file again), a copy otherwise.
+  Json take_profile_to_settle(View held);
 
   Json get_audio_settings();
   bool save_audio_settings(const Json& settings);
@@ -181,6 +186,8 @@ class ProfileStore {
   // Whether `_loaded` is the copy this store wrote (its keys in file order,
   // normalised with the catalogues below), so a small save may edit it.
   bool _loaded_is_written = false;
+  // The copy, still the file's, went to a settlement: its save may replace the file.
+  bool _loaded_handed_over = false;
   // The text of a profile of a newer version, read but not fully understood:
   // kept aside before the first write replaces it.
   std::string _newer_text;

@@ -290,6 +290,31 @@ TEST_F(ProfileStoreTest, ASettledProfileSavesAsTheSameRecordWould) {
   EXPECT_EQ(strings(saved["seen_event_ids"]), (std::vector<std::string>{"qi_a", "qi_b"}));
 }
 
+// A settlement takes the store's own copy only when nothing else reads it: a
+// view held elsewhere stays whole, and until the settled save lands a read
+// serves the file.
+TEST_F(ProfileStoreTest, AProfileHandedToASettlementLeavesHeldViewsWhole) {
+  Json raw = sm.get_user_profile();
+  raw["favorite_color"] = "青";
+  ASSERT_TRUE(sm.save_user_profile(raw));
+  {
+    const ProfileStore::View view = store().get_user_profile_view();
+    const Json copy = store().take_profile_to_settle(store().get_user_profile_view());
+    EXPECT_EQ(copy["favorite_color"], "青");
+    EXPECT_EQ((*view)["favorite_color"], "青");
+    EXPECT_EQ(store().get_user_profile_view(), view);  // the store kept its copy
+  }
+  Json taken = store().take_profile_to_settle(store().get_user_profile_view());
+  EXPECT_EQ(taken["favorite_color"], "青");
+  EXPECT_EQ(sm.get_user_profile()["favorite_color"], "青");
+
+  Json settled = store().take_profile_to_settle(store().get_user_profile_view());
+  settled["favorite_color"] = "赤";
+  ASSERT_TRUE(store().save_settled_profile(std::move(settled)));
+  EXPECT_EQ(sm.get_user_profile()["favorite_color"], "赤");
+  EXPECT_EQ(parse_json_text(slurp(sm._user_profile_path())).value["favorite_color"], "赤");
+}
+
 TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
   Json profile = sm.get_user_profile();
   store().accumulate_lifetime_stats(profile, Json{{"realm", 9}, {"age", 88}},
