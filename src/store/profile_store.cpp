@@ -211,7 +211,11 @@ Json ProfileStore::normalize_lifetime_stats(const Json& raw) {
   };
 }
 
-Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
+Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const { return _normalize_dao_marks_of(raw, false); }
+
+Json ProfileStore::normalize_dao_mark_profile(Json&& raw) const { return _normalize_dao_marks_of(raw, true); }
+
+Json ProfileStore::_normalize_dao_marks_of(const Json& raw, bool take) const {
   const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
   Json axis_points = Json::object();
   for (auto axis : AXIS_ORDER) axis_points[std::string(axis)] = 0;
@@ -222,7 +226,10 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
 
   for (auto it = stored.begin(); it != stored.end(); ++it) {
     const std::string& id = it.key();
-    Json entry = it.value().is_object() ? it.value() : Json::object();
+    // A record handed over gives up its marks (each is read once, here).
+    Json entry = !it.value().is_object() ? Json::object()
+                 : take                  ? Json(std::move(const_cast<Json&>(it.value())))
+                                         : it.value();
     std::string axis;
     std::int64_t points = 0;
     if (catalog) {
@@ -266,10 +273,12 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
   Json rewards = Json::array();
   if (catalog)
     for (const auto& r : catalog->get_unlocked_rewards(total)) rewards.push_back(r);
-  return Json{{"total_points", total},
-              {"nodes", nodes},
-              {"unlocked_rewards", rewards},
-              {"axis_points", axis_points}};
+  Json out = Json::object();
+  out["total_points"] = total;
+  out["nodes"] = std::move(nodes);
+  out["unlocked_rewards"] = std::move(rewards);
+  out["axis_points"] = std::move(axis_points);
+  return out;
 }
 
 void ProfileStore::_apply_unlock_flags(Json& profile) const {

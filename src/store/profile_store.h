@@ -137,6 +137,8 @@ class ProfileStore {
   static std::string normalize_font_size(const Json& mode);
   static Json normalize_lifetime_stats(const Json& raw);
   Json normalize_dao_mark_profile(const Json& raw) const;
+  // The same, moving the marks out of the record it is handed.
+  Json normalize_dao_mark_profile(Json&& raw) const;
 
  private:
   // Checks the stored file before a save may replace it: false (with the last
@@ -153,6 +155,7 @@ class ProfileStore {
   Json _normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean = false) const;
   // The same, moving the values it keeps out of the record it is handed.
   Json _normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean = false) const;
+  Json _normalize_dao_marks_of(const Json& raw, bool take) const;
   Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean) const;
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);

@@ -188,7 +188,7 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
     }
   }
   // The marks came normalised: only newly lit ones change what the normaliser gives.
-  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile(dao);
+  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile(std::move(dao));
   const std::int64_t after = lit_mark_count(dao);
 
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),
