@@ -327,7 +327,8 @@ Json ProfileStore::_normalize_profile(Json&& raw, Json* dao_marks, bool id_lists
   return _normalize_profile_of(raw, &raw, dao_marks, id_lists_clean);
 }
 
-Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean) const {
+Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
+                                         bool whispers_filtered) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
   if (!raw.is_object()) owned = nullptr;
   // A stored value the result keeps as it is: moved out of a record the
@@ -362,10 +363,16 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
     return id_lists_clean && stored && stored->is_array() ? take(*stored) : clean_text_array(stored);
   };
   p["seen_event_ids"] = id_list("seen_event_ids");
-  std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
-  if (const FirstWhisperView* table = _owner.first_whispers())
-    std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
-  p["first_whispers_shown"] = to_array(std::move(whispers));
+  const Json* shown = json::find(src, "first_whispers_shown");
+  if (whispers_filtered && shown && shown->is_array()) {
+    // Cleaning and filtering give such a list back unchanged.
+    p["first_whispers_shown"] = take(*shown);
+  } else {
+    std::vector<std::string> whispers = clean_text_list(shown);
+    if (const FirstWhisperView* table = _owner.first_whispers())
+      std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
+    p["first_whispers_shown"] = to_array(std::move(whispers));
+  }
   Json fulfillment = clean_count_map(json::find(src, "fulfillment_counts"));
   Json tiers = Json::object();
   for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
@@ -521,7 +528,8 @@ bool ProfileStore::_write(Json clean) {
   // What a read of the new file would give, key order included.
   again["nodes"] = json::object_ref(json::object_ref(*ordered, "dao_marks"), "nodes");
   // The clean record's id lists are the normaliser's own, and sorting keeps every list's order.
-  _keep_written(std::make_shared<Json>(_normalize_profile(*ordered, &again, true)));
+  // Its first whispers were filtered by the same table a moment ago.
+  _keep_written(std::make_shared<Json>(_normalize_profile_of(*ordered, nullptr, &again, true, true)));
   return true;
 }
 

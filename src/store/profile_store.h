@@ -156,7 +156,10 @@ class ProfileStore {
   // The same, moving the values it keeps out of the record it is handed.
   Json _normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean = false) const;
   Json _normalize_dao_marks_of(const Json& raw, bool take) const;
-  Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean) const;
+  // `whispers_filtered`: the record's first whispers are the normaliser's own,
+  // under the current table.
+  Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
+                             bool whispers_filtered = false) const;
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is
