@@ -405,7 +405,7 @@ Json EndingArchiveStore::_scored_ending(const Json& character, const Json& endin
 
 Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                                               const std::vector<std::string>& played_event_ids,
-                                              const std::string& key, const Json& entries) {
+                                              const std::string& key, const Json& entries, Json& life) {
   ProfileStore& store = _owner.profile_store();
   const Json refund = _compute_possession_refund(character);
   const std::int64_t refund_sand = json::get_int(refund, "sand", 0);
@@ -428,7 +428,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   if (marks_normalized) {
     Json dao = std::move(profile["dao_marks"]);
     settled = _owner._settle_normalized_dao_marks(std::move(profile), std::move(dao), character, ending,
-                                                  completed_whole, event_count, true, false, false);
+                                                  completed_whole, event_count, true, false, false, &life);
   } else {
     settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
   }
@@ -501,7 +501,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 
 bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
                                       const Json& profile, const std::shared_ptr<Json>& archive_copy,
-                                      FileState& state, std::string& damaged_text) {
+                                      FileState& state, std::string& damaged_text, Json life) {
   Json& archive = *archive_copy;
   Json& entries = archive["entries"];
   const std::string id = json::get_string(settled, "id");
@@ -513,7 +513,6 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
   scored["score_ver"] = SCORE_VERSION;
   const Json marks = json::get_array(settled, "dao_marks_earned");
-  Json life = character;
   life["dao_marks_earned"] = marks;
 
   // The life takes its place in the entry once the biography has read it.
@@ -601,6 +600,8 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);
+  // The entry's copy of the life, made once: the Dao-mark judge reads it first.
+  Json life = character;
   // Read in place: the profile is only looked at here.
   ProfileStore::View profile = _owner.get_user_profile_view();
   Json settled = json::get_object(*profile, LAST_SETTLED_LIFE_KEY);
@@ -609,11 +610,11 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
     // record and only writes the missing entry.)
     profile.reset();
     settled = _settle_into_profile(character, ending, event_count, played_event_ids, key,
-                                   json::array_ref(*archive, "entries"));
+                                   json::array_ref(*archive, "entries"), life);
     if (settled.empty()) return false;
     profile = _owner.get_user_profile_view();
   }
-  if (!_write_entry(character, ending, settled, *profile, archive, state, damaged)) return false;
+  if (!_write_entry(character, ending, settled, *profile, archive, state, damaged, std::move(life))) return false;
   // The next life is filtered against the one just archived.
   if (RunStateAccess* run = _owner.run_state()) run->forget_recent_run_memory();
   return true;

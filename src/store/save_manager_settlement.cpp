@@ -48,6 +48,32 @@ Json judging_snapshot(const Json& character, const Json& profile) {
   return snapshot;
 }
 
+// The same snapshot made of a copy of the character: the counters are lent
+// to it and taken back when the judge is done.
+class LentCounters {
+ public:
+  LentCounters(Json& life, const Json& profile) : _life(life) {
+    Json::object_t& members = _life.get_ref<Json::object_t&>();
+    const auto it = members.find(KEY);
+    _had = it != members.end();
+    if (_had) _before = std::move(it->second);
+    _life[KEY] = json::get_object(profile, "meta_counters");
+  }
+  ~LentCounters() {
+    if (_had) _life[KEY] = std::move(_before);
+    else _life.erase(KEY);
+  }
+  LentCounters(const LentCounters&) = delete;
+  LentCounters& operator=(const LentCounters&) = delete;
+  operator const Json&() const { return _life; }
+
+ private:
+  static constexpr const char* KEY = "profile_counters";
+  Json& _life;
+  bool _had = false;
+  Json _before;
+};
+
 // The witness tags of the compensation notice: the first three orange ones.
 Json orange_tags(const Json& character) {
   Json out = Json::array();
@@ -158,12 +184,19 @@ Json SaveManager::_settle_dao_marks(Json profile, const Json& character, const J
 
 Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
                                                std::int64_t completed_at, std::int64_t event_count,
-                                               bool grant_sand, bool mid_run_only, bool compensation) {
+                                               bool grant_sand, bool mid_run_only, bool compensation, Json* life) {
   const std::int64_t before = lit_mark_count(dao);
 
-  const Json snapshot = judging_snapshot(character, p);
   Json marks = Json::array();
-  if (_judge) marks = mid_run_only ? _judge->evaluate_mid_run(snapshot) : _judge->evaluate(snapshot, ending);
+  const auto judge = [&](const Json& snapshot) {
+    return mid_run_only ? _judge->evaluate_mid_run(snapshot) : _judge->evaluate(snapshot, ending);
+  };
+  if (_judge && life && life->is_object()) {
+    const LentCounters snapshot(*life, p);
+    marks = judge(snapshot);
+  } else if (_judge) {
+    marks = judge(judging_snapshot(character, p));
+  }
 
   Json& nodes = dao["nodes"];
   Json earned = Json::array();

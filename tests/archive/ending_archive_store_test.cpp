@@ -161,6 +161,33 @@ Json utf8_edges() {
   return out;
 }
 
+// The judge reads the life with the profile's counters; the archived life
+// keeps only its own (none, or the record it carried under that name).
+TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWas) {
+  struct Case {
+    const char* what;
+    Json own;  // the character's own "profile_counters", null for none
+  };
+  const std::vector<Case> cases = {{"a life without the key", nullptr},
+                                   {"a life with a record of that name", Json{{"x", 1}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    judge.snapshots.clear();
+    ASSERT_TRUE(sm.add_meta_counter("fellow.lore", 4));
+    Json ch = character();
+    if (!c.own.is_null()) ch["profile_counters"] = c.own;
+    ch["name"] = c.what;  // a new life each time
+    ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 3, {}));
+    ASSERT_FALSE(judge.snapshots.empty());
+    const Json& seen = judge.snapshots.front();
+    EXPECT_GE(json::get_int(json::object_ref(seen, "profile_counters"), "fellow.lore"), 4);
+    EXPECT_EQ(json::get_string(seen, "name"), c.what);
+    const Json stored = sm.get_archived_endings()[0]["character"];
+    ch["dao_marks_earned"] = stored["dao_marks_earned"];
+    EXPECT_EQ(stored, SaveManager::_file_order(ch));
+  }
+}
+
 TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
   struct Case {
     const char* what;
