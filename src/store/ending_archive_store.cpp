@@ -416,6 +416,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   // credited exactly when the life is.
   ProfileStore::View held = _owner.get_user_profile_view();
   const bool marks_normalized = store.marks_normalized_in(held);
+  const bool lists_clean = store.is_written_copy(held);
   Json profile = store.take_profile_to_settle(std::move(held));
   Json& meta = json::ensure_object(profile, "meta_progression");
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
@@ -443,7 +444,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   std::string tier = json::get_string(scored, "fulfillment_tier");
   if (tier.empty()) tier = json::get_string(settled, "fulfillment_tier");
 
-  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids);
+  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean);
   store.merge_recent_run_ids(next, played_event_ids);
   store.accumulate_lifetime_stats(next, character, scored);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/content.h"
@@ -665,10 +666,38 @@ bool ProfileStore::is_first_whisper_shown(std::string_view id) {
 
 // --- what the archive folds in ---
 
-std::int64_t ProfileStore::merge_seen_event_ids(Json& profile,
-                                                const std::vector<std::string>& played_ids) {
-  // A clean stored list is taken over as it stands; its place is filled again below.
+std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
+                                                bool list_clean) {
   const auto stored = profile.is_object() ? profile.find("seen_event_ids") : profile.end();
+  if (list_clean && stored != profile.end() && stored->is_array()) {
+    // The played ids not seen yet, in order, each once: one look-up per stored
+    // id into their small set, none of the stored ids put in a set.
+    std::vector<std::string> fresh;
+    fresh.reserve(played_ids.size());
+    std::unordered_map<std::string_view, std::size_t> place;  // id -> its place in `fresh`
+    place.reserve(played_ids.size());
+    for (const auto& raw : played_ids) {
+      std::string id = text::trim(raw);
+      if (id.empty() || starts_with_at(id) || place.contains(id)) continue;
+      fresh.push_back(std::move(id));
+      place.emplace(fresh.back(), fresh.size() - 1);
+    }
+    std::vector<char> stored_already(fresh.size(), 0);
+    Json::array_t& list = stored->get_ref<Json::array_t&>();
+    if (!place.empty())
+      for (const Json& v : list)
+        if (auto it = place.find(v.get_ref<const std::string&>()); it != place.end()) stored_already[it->second] = 1;
+    place.clear();  // its views are into the texts about to move
+    std::int64_t added = 0;
+    list.reserve(list.size() + fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      if (stored_already[i]) continue;
+      list.emplace_back(std::move(fresh[i]));
+      ++added;
+    }
+    return added;
+  }
+  // Otherwise a clean stored list is taken over as it stands; its place is filled again below.
   // Room for every id up front (the views the set holds are into the texts
   // themselves); the set that proves the stored list clean then serves as is.
   std::unordered_set<std::string_view> known;

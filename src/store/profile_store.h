@@ -72,8 +72,10 @@ class ProfileStore {
   // Whether `profile` is the copy in memory as this store wrote it with the
   // current catalogue: its Dao marks are then the normaliser's own output.
   bool marks_normalized_in(const View& profile) const {
-    return profile && profile == _loaded && _loaded_is_written && _written_with_catalog == _owner_catalog();
+    return is_written_copy(profile) && _written_with_catalog == _owner_catalog();
   }
+  // Whether a view is the copy this store wrote: its id lists are the normaliser's own.
+  bool is_written_copy(const View& profile) const { return profile && profile == _loaded && _loaded_is_written; }
   // Forgets the copy in memory, so the next read loads the file (the file was
   // replaced from outside, or all data was deleted).
   void forget_loaded_copy() {
@@ -115,7 +117,10 @@ class ProfileStore {
   bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
 
   // Adds the played ids not seen in any life yet; returns how many were new.
-  std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // `list_clean`: the stored list is known clean (a written copy's own), so
+  // only the played ids are put in a set.
+  std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
+                                    bool list_clean = false);
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
   void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
   // Folds a finished life into the lifetime statistics (in memory).

@@ -200,6 +200,17 @@ TEST_F(ProfileStoreTest, SeenIdsCountOnlyFirstSightings) {
   EXPECT_EQ(added, 2);
   EXPECT_EQ(strings(profile["seen_event_ids"]),
             (std::vector<std::string>{"qi_a", "qi_b", "qi_c", "qi_d"}));
+
+  // A list known clean is merged without a set of its own ids: the same answer.
+  for (const bool known_clean : {false, true}) {
+    SCOPED_TRACE(known_clean ? "known clean" : "checked");
+    Json clean = sm.get_user_profile();
+    clean["seen_event_ids"] = {"qi_a", "qi_b", "仙路"};
+    EXPECT_EQ(store().merge_seen_event_ids(clean, {"仙路", " qi_c", "@w", "", "qi_c", "qi_a", "qi_d "}, known_clean), 2);
+    EXPECT_EQ(strings(clean["seen_event_ids"]), (std::vector<std::string>{"qi_a", "qi_b", "仙路", "qi_c", "qi_d"}));
+    EXPECT_EQ(store().merge_seen_event_ids(clean, {}, known_clean), 0);
+    EXPECT_EQ(clean["seen_event_ids"].size(), 5u);
+  }
 }
 
 // A list already clean is taken as it stands; any other is cleaned, for the
