@@ -117,7 +117,10 @@ Json SaveManager::_dao_mark_entry(const Json& mark, std::int64_t completed_at, c
                                   const Json& character) const {
   const Json& earned = mark.is_object() ? mark : json::empty_object();
   const std::string id = text::trim(json::get_string(earned, "id"));
-  Json row = _dao_catalog ? _dao_catalog->get_node(id) : Json::object();
+  // The catalogue's row read in place where the catalogue lends it.
+  const Json* lent = _dao_catalog ? _dao_catalog->find_node(id) : nullptr;
+  const Json fetched = lent || !_dao_catalog ? Json::object() : _dao_catalog->get_node(id);
+  const Json& row = lent ? *lent : fetched;
   const bool in_catalog = row.is_object() && !row.empty();
   const Json* row_ptr = in_catalog ? &row : nullptr;
   Json entry = in_catalog ? row : earned;
