@@ -194,6 +194,26 @@ const std::vector<std::string>& all_milestone_keys() {
   return keys;
 }
 
+// Each milestone key once, at its first row, with that row's threshold. The
+// rows run by threshold, so the keys unlocked at a progress are a prefix.
+struct FirstMilestoneKey {
+  std::int64_t threshold;
+  const std::string* key;
+};
+const std::vector<FirstMilestoneKey>& first_milestone_keys() {
+  static const std::vector<FirstMilestoneKey> firsts = [] {
+    std::vector<FirstMilestoneKey> out;
+    const Json& rows = all_milestones();
+    const std::vector<std::string>& keys = all_milestone_keys();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const bool seen = std::any_of(out.begin(), out.end(), [&](const auto& f) { return *f.key == keys[i]; });
+      if (!seen) out.push_back({json::get_int(rows[i], "threshold"), &keys[i]});
+    }
+    return out;
+  }();
+  return firsts;
+}
+
 const ContentRow* find_content_row(std::string_view category, std::string_view id) {
   for (const auto& r : CONTENT_MILESTONES)
     if (r.category == category && r.id == id) return &r;
@@ -304,11 +324,9 @@ std::string MPD::get_milestone_key(const Json& milestone) {
 
 std::vector<std::string> MPD::get_unlocked_milestone_keys(std::int64_t progress) {
   std::vector<std::string> out;
-  const Json& rows = all_milestones();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (json::get_int(rows[i], "threshold") > progress) continue;
-    const std::string& key = all_milestone_keys()[i];
-    if (!contains_key(out, key)) out.push_back(key);
+  for (const FirstMilestoneKey& first : first_milestone_keys()) {
+    if (first.threshold > progress) break;
+    out.push_back(*first.key);
   }
   return out;
 }
@@ -424,12 +442,12 @@ std::int64_t MPD::initial_reincarnation_sand() {
 }
 
 Json MPD::default_meta_progression(std::int64_t dao_points, std::int64_t dao_progress) {
-  std::int64_t progress = std::max<std::int64_t>(0, dao_progress);
-  return Json{
-      {"dao_progress", progress},
-      {"dao_points_available", std::max<std::int64_t>(0, dao_points)},
-      {"reincarnation_sand", initial_reincarnation_sand()},
-      {"unlocked_milestones", string_array(get_unlocked_milestone_keys(progress))},
+  // The record's form is built once; each call fills in its numbers and list.
+  static const Json form{
+      {"dao_progress", 0},
+      {"dao_points_available", 0},
+      {"reincarnation_sand", 0},
+      {"unlocked_milestones", Json::array()},
       {MILESTONE_LATCHED_KEYS, Json::array()},
       {MILESTONE_TABLE_VERSION_KEY, MILESTONE_TABLE_VERSION},
       {ABOUT_PAGE_SAND_FLAG, false},
@@ -438,6 +456,17 @@ Json MPD::default_meta_progression(std::int64_t dao_points, std::int64_t dao_pro
       {AD_SAND_DAY_KEY, ""},
       {AD_SAND_COUNT_KEY, 0},
   };
+  std::int64_t progress = std::max<std::int64_t>(0, dao_progress);
+  Json out = form;
+  out["dao_progress"] = progress;
+  out["dao_points_available"] = std::max<std::int64_t>(0, dao_points);
+  out["reincarnation_sand"] = initial_reincarnation_sand();
+  Json& unlocked = out["unlocked_milestones"];
+  for (const FirstMilestoneKey& first : first_milestone_keys()) {
+    if (first.threshold > progress) break;
+    unlocked.push_back(*first.key);
+  }
+  return out;
 }
 
 Json MPD::normalize_meta_progression(const Json& raw, std::int64_t dao_points,
@@ -459,6 +488,8 @@ Json MPD::normalize_meta_progression(const Json& raw, std::int64_t dao_points,
       for (const auto& key : sanitize_keys(json::find(raw, "unlocked_milestones")))
         if (!contains_key(latched, key)) latched.push_back(key);
   }
+  // The defaults hold the milestones the progress unlocks; latched ones join them.
+  if (latched.empty()) return out;
   std::vector<std::string> unlocked = get_unlocked_milestone_keys(progress);
   for (const auto& key : latched)
     if (!contains_key(unlocked, key)) unlocked.push_back(key);

@@ -62,6 +62,42 @@ Json star_field_entry(const Json& entry) {
 // order, as `_file_order(record).dump(-1, ' ', false, replace)` writes it,
 // without building the sorted copy: values are written by the library's own
 // serializer, only the braces, commas and plain keys are written here.
+// Whether the serializer writes the text byte for byte: well-formed UTF-8
+// (the sequences the serializer's decoder accepts) with nothing to escape.
+// Anything else goes through the serializer itself.
+bool written_verbatim(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  const auto tail = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+      ++p;
+      continue;
+    }
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < n || p[1] < lo || p[1] > hi) return false;
+    for (std::size_t i = 2; i < n; ++i)
+      if (!tail(p[i])) return false;
+    p += n;
+  }
+  return true;
+}
+
 class SortedCompactWriter {
  public:
   explicit SortedCompactWriter(std::string& out)
@@ -98,6 +134,10 @@ class SortedCompactWriter {
         write(e);
       }
       _out += ']';
+    } else if (v.is_string() && written_verbatim(v.get_ref<const std::string&>())) {
+      _out += '"';
+      _out += v.get_ref<const std::string&>();
+      _out += '"';
     } else {
       _values.dump(v, false, false, 0);
     }
@@ -105,11 +145,7 @@ class SortedCompactWriter {
 
   // `"key":`; a key that needs escaping is written as the serializer writes a string.
   void write_key(const std::string& key) {
-    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
-      const auto u = static_cast<unsigned char>(c);
-      return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
-    });
-    if (plain) {
+    if (written_verbatim(key)) {
       _out += '"';
       _out += key;
       _out += '"';
@@ -369,7 +405,7 @@ Json EndingArchiveStore::_scored_ending(const Json& character, const Json& endin
 
 Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                                               const std::vector<std::string>& played_event_ids,
-                                              const std::string& key, const Json& entries) {
+                                              const std::string& key, const Json& entries, Json& life) {
   ProfileStore& store = _owner.profile_store();
   const Json refund = _compute_possession_refund(character);
   const std::int64_t refund_sand = json::get_int(refund, "sand", 0);
@@ -380,8 +416,8 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   // credited exactly when the life is.
   ProfileStore::View held = _owner.get_user_profile_view();
   const bool marks_normalized = store.marks_normalized_in(held);
-  Json profile = *held;
-  held.reset();
+  const bool lists_clean = store.is_written_copy(held);
+  Json profile = store.take_profile_to_settle(std::move(held));
   Json& meta = json::ensure_object(profile, "meta_progression");
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
   meta["reincarnation_sand"] = balance;
@@ -393,7 +429,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   if (marks_normalized) {
     Json dao = std::move(profile["dao_marks"]);
     settled = _owner._settle_normalized_dao_marks(std::move(profile), std::move(dao), character, ending,
-                                                  completed_whole, event_count, true, false, false);
+                                                  completed_whole, event_count, true, false, false, &life);
   } else {
     settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
   }
@@ -408,7 +444,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   std::string tier = json::get_string(scored, "fulfillment_tier");
   if (tier.empty()) tier = json::get_string(settled, "fulfillment_tier");
 
-  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids);
+  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean);
   store.merge_recent_run_ids(next, played_event_ids);
   store.accumulate_lifetime_stats(next, character, scored);
 
@@ -466,7 +502,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 
 bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
                                       const Json& profile, const std::shared_ptr<Json>& archive_copy,
-                                      FileState& state, std::string& damaged_text) {
+                                      FileState& state, std::string& damaged_text, Json life) {
   Json& archive = *archive_copy;
   Json& entries = archive["entries"];
   const std::string id = json::get_string(settled, "id");
@@ -478,7 +514,6 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
   scored["score_ver"] = SCORE_VERSION;
   const Json marks = json::get_array(settled, "dao_marks_earned");
-  Json life = character;
   life["dao_marks_earned"] = marks;
 
   // The life takes its place in the entry once the biography has read it.
@@ -566,6 +601,8 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);
+  // The entry's copy of the life, made once: the Dao-mark judge reads it first.
+  Json life = character;
   // Read in place: the profile is only looked at here.
   ProfileStore::View profile = _owner.get_user_profile_view();
   Json settled = json::get_object(*profile, LAST_SETTLED_LIFE_KEY);
@@ -574,11 +611,11 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
     // record and only writes the missing entry.)
     profile.reset();
     settled = _settle_into_profile(character, ending, event_count, played_event_ids, key,
-                                   json::array_ref(*archive, "entries"));
+                                   json::array_ref(*archive, "entries"), life);
     if (settled.empty()) return false;
     profile = _owner.get_user_profile_view();
   }
-  if (!_write_entry(character, ending, settled, *profile, archive, state, damaged)) return false;
+  if (!_write_entry(character, ending, settled, *profile, archive, state, damaged, std::move(life))) return false;
   // The next life is filtered against the one just archived.
   if (RunStateAccess* run = _owner.run_state()) run->forget_recent_run_memory();
   return true;

@@ -77,13 +77,14 @@ class EndingArchiveStore : public LifeArchiver {
   // The ending with its score (from the run score when it has none) and score_ver.
   static Json _scored_ending(const Json& character, const Json& ending, const Json& dao_marks);
   // Settles the life into the profile (one save); the settled record, or {} on failure.
+  // `life` is the entry's copy of the character, which the Dao-mark judge reads first.
   Json _settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                             const std::vector<std::string>& played_event_ids, const std::string& key,
-                            const Json& entries);
+                            const Json& entries, Json& life);
   // Puts the entry built from the settled record first and writes the
   // archive, then reports. True at once when the entry is there already.
   bool _write_entry(const Json& character, const Json& ending, const Json& settled, const Json& profile,
-                    const std::shared_ptr<Json>& archive, FileState& state, std::string& damaged_text);
+                    const std::shared_ptr<Json>& archive, FileState& state, std::string& damaged_text, Json life);
 
   SaveManager& _owner;
   // What the disk holds, in file order; empty until a read or write succeeded.

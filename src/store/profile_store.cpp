@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/content.h"
@@ -211,7 +212,11 @@ Json ProfileStore::normalize_lifetime_stats(const Json& raw) {
   };
 }
 
-Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
+Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const { return _normalize_dao_marks_of(raw, false); }
+
+Json ProfileStore::normalize_dao_mark_profile(Json&& raw) const { return _normalize_dao_marks_of(raw, true); }
+
+Json ProfileStore::_normalize_dao_marks_of(const Json& raw, bool take) const {
   const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
   Json axis_points = Json::object();
   for (auto axis : AXIS_ORDER) axis_points[std::string(axis)] = 0;
@@ -222,7 +227,10 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
 
   for (auto it = stored.begin(); it != stored.end(); ++it) {
     const std::string& id = it.key();
-    Json entry = it.value().is_object() ? it.value() : Json::object();
+    // A record handed over gives up its marks (each is read once, here).
+    Json entry = !it.value().is_object() ? Json::object()
+                 : take                  ? Json(std::move(const_cast<Json&>(it.value())))
+                                         : it.value();
     std::string axis;
     std::int64_t points = 0;
     if (catalog) {
@@ -266,10 +274,12 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const {
   Json rewards = Json::array();
   if (catalog)
     for (const auto& r : catalog->get_unlocked_rewards(total)) rewards.push_back(r);
-  return Json{{"total_points", total},
-              {"nodes", nodes},
-              {"unlocked_rewards", rewards},
-              {"axis_points", axis_points}};
+  Json out = Json::object();
+  out["total_points"] = total;
+  out["nodes"] = std::move(nodes);
+  out["unlocked_rewards"] = std::move(rewards);
+  out["axis_points"] = std::move(axis_points);
+  return out;
 }
 
 void ProfileStore::_apply_unlock_flags(Json& profile) const {
@@ -311,7 +321,20 @@ void ProfileStore::_sync_reward_unlocks_of_normalized_marks(Json& profile) const
 Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
 
 Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean) const {
+  return _normalize_profile_of(raw, nullptr, dao_marks, id_lists_clean);
+}
+
+Json ProfileStore::_normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean) const {
+  return _normalize_profile_of(raw, &raw, dao_marks, id_lists_clean);
+}
+
+Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
+                                         bool whispers_filtered) const {
   const Json& src = raw.is_object() ? raw : json::empty_object();
+  if (!raw.is_object()) owned = nullptr;
+  // A stored value the result keeps as it is: moved out of a record the
+  // normaliser was handed (`owned` is `raw` itself), copied otherwise.
+  const auto take = [owned](const Json& v) { return owned ? Json(std::move(const_cast<Json&>(v))) : Json(v); };
   // 1-2. Defaults, then every stored key but the four rebuilt below.
   Json p = default_profile();
   for (auto it = src.begin(); it != src.end(); ++it) {
@@ -320,7 +343,9 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_
     // Keys of the defaults that are rebuilt below from `src` keep their place
     // there: a copy of their stored value would only be thrown away.
     if (is_rebuilt_default_key(k)) continue;
-    p[k] = it.value();
+    // The three below are read from `src` again.
+    const bool read_again = k == YIZE_GIFT_DONE_KEY || k == YIZE_SEEN_FINGERPRINT_KEY || k == YIZE_CONSUME_ENABLED_KEY;
+    p[k] = read_again ? Json(it.value()) : take(it.value());
   }
   // 3. Stored unlock flags merge in as bools; the sync below recomputes the six.
   for (auto it = json::object_ref(src, "unlocks").begin(); it != json::object_ref(src, "unlocks").end();
@@ -336,13 +361,19 @@ Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_
   // Lists known clean are taken as they stand (cleaning gives them back unchanged).
   const auto id_list = [&](const char* key) {
     const Json* stored = json::find(src, key);
-    return id_lists_clean && stored && stored->is_array() ? *stored : clean_text_array(stored);
+    return id_lists_clean && stored && stored->is_array() ? take(*stored) : clean_text_array(stored);
   };
   p["seen_event_ids"] = id_list("seen_event_ids");
-  std::vector<std::string> whispers = clean_text_list(json::find(src, "first_whispers_shown"));
-  if (const FirstWhisperView* table = _owner.first_whispers())
-    std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
-  p["first_whispers_shown"] = to_array(std::move(whispers));
+  const Json* shown = json::find(src, "first_whispers_shown");
+  if (whispers_filtered && shown && shown->is_array()) {
+    // Cleaning and filtering give such a list back unchanged.
+    p["first_whispers_shown"] = take(*shown);
+  } else {
+    std::vector<std::string> whispers = clean_text_list(shown);
+    if (const FirstWhisperView* table = _owner.first_whispers())
+      std::erase_if(whispers, [&](const std::string& id) { return !table->has_id(id); });
+    p["first_whispers_shown"] = to_array(std::move(whispers));
+  }
   Json fulfillment = clean_count_map(json::find(src, "fulfillment_counts"));
   Json tiers = Json::object();
   for (auto tier : FulfillmentTierDefinitions::TIER_ORDER)
@@ -498,7 +529,8 @@ bool ProfileStore::_write(Json clean) {
   // What a read of the new file would give, key order included.
   again["nodes"] = json::object_ref(json::object_ref(*ordered, "dao_marks"), "nodes");
   // The clean record's id lists are the normaliser's own, and sorting keeps every list's order.
-  _keep_written(std::make_shared<Json>(_normalize_profile(*ordered, &again, true)));
+  // Its first whispers were filtered by the same table a moment ago.
+  _keep_written(std::make_shared<Json>(_normalize_profile_of(*ordered, nullptr, &again, true, true)));
   return true;
 }
 
@@ -507,6 +539,7 @@ const DaoMarkCatalogView* ProfileStore::_owner_catalog() const { return _owner.d
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   _loaded = std::move(written);
   _loaded_is_written = true;
+  _loaded_handed_over = false;
   _written_with_catalog = _owner.dao_mark_catalog();
   _written_with_whispers = _owner.first_whispers();
   _owner._clear_last_error();
@@ -517,7 +550,7 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   // A copy in memory means the file holds what was read or last written; a
   // file changed by other means drops the copy first. Only without one must
   // the stored file prove it may be replaced.
-  if (!_loaded && !_may_replace_stored_file()) return false;
+  if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
 }
 
@@ -526,9 +559,21 @@ bool ProfileStore::save_settled_profile(Json profile) {
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
   Json dao = std::move(*stored);
-  Json clean = _normalize_profile(profile, &dao, true);
-  if (!_loaded && !_may_replace_stored_file()) return false;
+  Json clean = _normalize_profile(std::move(profile), &dao, true);
+  if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
+}
+
+Json ProfileStore::take_profile_to_settle(View held) {
+  if (!held) return Json::object();
+  const bool own_copy = held == _loaded;
+  if (!own_copy) return *held;
+  held.reset();
+  if (_loaded.use_count() != 1) return *_loaded;
+  Json profile = std::move(*_loaded);
+  forget_loaded_copy();
+  _loaded_handed_over = true;
+  return profile;
 }
 
 bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_profile())); }
@@ -621,19 +666,63 @@ bool ProfileStore::is_first_whisper_shown(std::string_view id) {
 
 // --- what the archive folds in ---
 
-std::int64_t ProfileStore::merge_seen_event_ids(Json& profile,
-                                                const std::vector<std::string>& played_ids) {
-  // A clean stored list is taken over as it stands; its place is filled again below.
+std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
+                                                bool list_clean) {
   const auto stored = profile.is_object() ? profile.find("seen_event_ids") : profile.end();
-  Json seen = stored == profile.end() ? Json::array()
-              : is_clean_text_list(*stored) ? std::move(*stored)
-                                            : to_array(clean_text_list(&*stored));
-  Json::array_t& list = seen.get_ref<Json::array_t&>();
-  // Room for every id up front; the views the set holds are into the texts themselves.
-  list.reserve(list.size() + played_ids.size());
+  if (list_clean && stored != profile.end() && stored->is_array()) {
+    // The played ids not seen yet, in order, each once: one look-up per stored
+    // id into their small set, none of the stored ids put in a set.
+    std::vector<std::string> fresh;
+    fresh.reserve(played_ids.size());
+    std::unordered_map<std::string_view, std::size_t> place;  // id -> its place in `fresh`
+    place.reserve(played_ids.size());
+    for (const auto& raw : played_ids) {
+      std::string id = text::trim(raw);
+      if (id.empty() || starts_with_at(id) || place.contains(id)) continue;
+      fresh.push_back(std::move(id));
+      place.emplace(fresh.back(), fresh.size() - 1);
+    }
+    std::vector<char> stored_already(fresh.size(), 0);
+    Json::array_t& list = stored->get_ref<Json::array_t&>();
+    if (!place.empty())
+      for (const Json& v : list)
+        if (auto it = place.find(v.get_ref<const std::string&>()); it != place.end()) stored_already[it->second] = 1;
+    place.clear();  // its views are into the texts about to move
+    std::int64_t added = 0;
+    list.reserve(list.size() + fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      if (stored_already[i]) continue;
+      list.emplace_back(std::move(fresh[i]));
+      ++added;
+    }
+    return added;
+  }
+  // Otherwise a clean stored list is taken over as it stands; its place is filled again below.
+  // Room for every id up front (the views the set holds are into the texts
+  // themselves); the set that proves the stored list clean then serves as is.
   std::unordered_set<std::string_view> known;
-  known.reserve(list.size() + played_ids.size());
-  for (const Json& id : list) known.insert(id.get_ref<const std::string&>());
+  const auto know_all = [&](Json::array_t& list) {
+    list.reserve(list.size() + played_ids.size());
+    known.reserve(list.size() + played_ids.size());
+    for (const Json& v : list) {
+      if (!v.is_string()) return false;
+      const std::string& id = v.get_ref<const std::string&>();
+      if (id.empty() || !is_trimmed(id) || !known.insert(id).second) return false;
+    }
+    return true;
+  };
+  Json seen = Json::array();
+  if (stored != profile.end()) {
+    if (stored->is_array() && know_all(stored->get_ref<Json::array_t&>())) {
+      seen = std::move(*stored);
+    } else {
+      known.clear();
+      seen = to_array(clean_text_list(&*stored));
+      know_all(seen.get_ref<Json::array_t&>());
+    }
+  }
+  Json::array_t& list = seen.get_ref<Json::array_t&>();
+  if (stored == profile.end()) know_all(list);
   std::int64_t added = 0;
   for (const auto& raw : played_ids) {
     std::string id = text::trim(raw);

@@ -72,13 +72,16 @@ class ProfileStore {
   // Whether `profile` is the copy in memory as this store wrote it with the
   // current catalogue: its Dao marks are then the normaliser's own output.
   bool marks_normalized_in(const View& profile) const {
-    return profile && profile == _loaded && _loaded_is_written && _written_with_catalog == _owner_catalog();
+    return is_written_copy(profile) && _written_with_catalog == _owner_catalog();
   }
+  // Whether a view is the copy this store wrote: its id lists are the normaliser's own.
+  bool is_written_copy(const View& profile) const { return profile && profile == _loaded && _loaded_is_written; }
   // Forgets the copy in memory, so the next read loads the file (the file was
   // replaced from outside, or all data was deleted).
   void forget_loaded_copy() {
     _loaded.reset();
     _loaded_is_written = false;
+    _loaded_handed_over = false;
   }
   // Normalises a copy and writes it. Refuses while the stored file cannot be
   // read, so a profile that may still be intact is never replaced by defaults.
@@ -87,6 +90,10 @@ class ProfileStore {
   // and whose event-id lists are as the two merges below leave them (a
   // settlement's): they are taken as they stand, the rest is normalised.
   bool save_settled_profile(Json profile);
+  // The profile a settlement works on, from a view of it: the store's own
+  // copy handed over when nothing else holds it (until the settled save
+  // lands, a read serves the file again), a copy otherwise.
+  Json take_profile_to_settle(View held);
 
   Json get_audio_settings();
   bool save_audio_settings(const Json& settings);
@@ -110,7 +117,10 @@ class ProfileStore {
   bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
 
   // Adds the played ids not seen in any life yet; returns how many were new.
-  std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids);
+  // `list_clean`: the stored list is known clean (a written copy's own), so
+  // only the played ids are put in a set.
+  std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
+                                    bool list_clean = false);
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
   void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
   // Folds a finished life into the lifetime statistics (in memory).
@@ -132,6 +142,8 @@ class ProfileStore {
   static std::string normalize_font_size(const Json& mode);
   static Json normalize_lifetime_stats(const Json& raw);
   Json normalize_dao_mark_profile(const Json& raw) const;
+  // The same, moving the marks out of the record it is handed.
+  Json normalize_dao_mark_profile(Json&& raw) const;
 
  private:
   // Checks the stored file before a save may replace it: false (with the last
@@ -146,6 +158,13 @@ class ProfileStore {
   // `normalize_profile`, given the record's already normalised Dao marks.
   // `id_lists_clean`: the seen and recent event ids are clean already (trimmed, unique, none empty).
   Json _normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean = false) const;
+  // The same, moving the values it keeps out of the record it is handed.
+  Json _normalize_profile(Json&& raw, Json* dao_marks, bool id_lists_clean = false) const;
+  Json _normalize_dao_marks_of(const Json& raw, bool take) const;
+  // `whispers_filtered`: the record's first whispers are the normaliser's own,
+  // under the current table.
+  Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
+                             bool whispers_filtered = false) const;
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is
@@ -178,6 +197,8 @@ class ProfileStore {
   // Whether `_loaded` is the copy this store wrote (its keys in file order,
   // normalised with the catalogues below), so a small save may edit it.
   bool _loaded_is_written = false;
+  // The copy, still the file's, went to a settlement: its save may replace the file.
+  bool _loaded_handed_over = false;
   // The text of a profile of a newer version, read but not fully understood:
   // kept aside before the first write replaces it.
   std::string _newer_text;

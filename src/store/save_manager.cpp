@@ -163,6 +163,12 @@ fs::path SaveManager::_user_profile_path() const { return _storage_path(USER_PRO
 fs::path SaveManager::_ending_archive_path() const { return _storage_path(ENDING_ARCHIVE_FILE); }
 
 std::string SaveManager::_target_kind(const fs::path& path) const {
+  // The stores name their files by these very paths: their own writes need
+  // no absolute form.
+  const fs::path run_save = _run_save_path(), profile = _user_profile_path(), archive = _ending_archive_path();
+  if (path == run_save) return "run_save";
+  if (path == profile) return "profile";
+  if (path == archive) return "ending_archive";
   // The error_code forms: a vanished working directory must not throw here.
   auto absolute = [](const fs::path& q) {
     std::error_code ec;
@@ -171,9 +177,9 @@ std::string SaveManager::_target_kind(const fs::path& path) const {
   };
   fs::path p = absolute(path);
   auto same = [&](const fs::path& other) { return p == absolute(other); };
-  if (same(_run_save_path())) return "run_save";
-  if (same(_user_profile_path())) return "profile";
-  if (same(_ending_archive_path())) return "ending_archive";
+  if (same(run_save)) return "run_save";
+  if (same(profile)) return "profile";
+  if (same(archive)) return "ending_archive";
   return "other";
 }
 

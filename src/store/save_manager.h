@@ -206,9 +206,11 @@ class SaveManager {
                          bool mid_run_only = false, bool compensation = false);
   // The same for a profile object whose Dao marks are given apart, as the
   // normaliser leaves them (the profile's own entry is then not read).
+  // `life`, when given, is a copy of the character the judge reads in place
+  // (the profile's counters lent to it), left as it was.
   Json _settle_normalized_dao_marks(Json profile, Json dao_marks, const Json& character, const Json& ending,
                                     std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
-                                    bool mid_run_only, bool compensation);
+                                    bool mid_run_only, bool compensation, Json* life = nullptr);
   // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
   Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
                                     const Json& ending, std::int64_t completed_at);

@@ -48,6 +48,32 @@ Json judging_snapshot(const Json& character, const Json& profile) {
   return snapshot;
 }
 
+// The same snapshot made of a copy of the character: the counters are lent
+// to it and taken back when the judge is done.
+class LentCounters {
+ public:
+  LentCounters(Json& life, const Json& profile) : _life(life) {
+    Json::object_t& members = _life.get_ref<Json::object_t&>();
+    const auto it = members.find(KEY);
+    _had = it != members.end();
+    if (_had) _before = std::move(it->second);
+    _life[KEY] = json::get_object(profile, "meta_counters");
+  }
+  ~LentCounters() {
+    if (_had) _life[KEY] = std::move(_before);
+    else _life.erase(KEY);
+  }
+  LentCounters(const LentCounters&) = delete;
+  LentCounters& operator=(const LentCounters&) = delete;
+  operator const Json&() const { return _life; }
+
+ private:
+  static constexpr const char* KEY = "profile_counters";
+  Json& _life;
+  bool _had = false;
+  Json _before;
+};
+
 // The witness tags of the compensation notice: the first three orange ones.
 Json orange_tags(const Json& character) {
   Json out = Json::array();
@@ -91,7 +117,10 @@ Json SaveManager::_dao_mark_entry(const Json& mark, std::int64_t completed_at, c
                                   const Json& character) const {
   const Json& earned = mark.is_object() ? mark : json::empty_object();
   const std::string id = text::trim(json::get_string(earned, "id"));
-  Json row = _dao_catalog ? _dao_catalog->get_node(id) : Json::object();
+  // The catalogue's row read in place where the catalogue lends it.
+  const Json* lent = _dao_catalog ? _dao_catalog->find_node(id) : nullptr;
+  const Json fetched = lent || !_dao_catalog ? Json::object() : _dao_catalog->get_node(id);
+  const Json& row = lent ? *lent : fetched;
   const bool in_catalog = row.is_object() && !row.empty();
   const Json* row_ptr = in_catalog ? &row : nullptr;
   Json entry = in_catalog ? row : earned;
@@ -158,12 +187,19 @@ Json SaveManager::_settle_dao_marks(Json profile, const Json& character, const J
 
 Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
                                                std::int64_t completed_at, std::int64_t event_count,
-                                               bool grant_sand, bool mid_run_only, bool compensation) {
+                                               bool grant_sand, bool mid_run_only, bool compensation, Json* life) {
   const std::int64_t before = lit_mark_count(dao);
 
-  const Json snapshot = judging_snapshot(character, p);
   Json marks = Json::array();
-  if (_judge) marks = mid_run_only ? _judge->evaluate_mid_run(snapshot) : _judge->evaluate(snapshot, ending);
+  const auto judge = [&](const Json& snapshot) {
+    return mid_run_only ? _judge->evaluate_mid_run(snapshot) : _judge->evaluate(snapshot, ending);
+  };
+  if (_judge && life && life->is_object()) {
+    const LentCounters snapshot(*life, p);
+    marks = judge(snapshot);
+  } else if (_judge) {
+    marks = judge(judging_snapshot(character, p));
+  }
 
   Json& nodes = dao["nodes"];
   Json earned = Json::array();
@@ -188,7 +224,7 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
     }
   }
   // The marks came normalised: only newly lit ones change what the normaliser gives.
-  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile(dao);
+  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile(std::move(dao));
   const std::int64_t after = lit_mark_count(dao);
 
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),

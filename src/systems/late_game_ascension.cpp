@@ -1,6 +1,9 @@
 #include "systems/late_game_ascension.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdlib>
+#include <unordered_map>
 
 #include "core/lookup.h"
 #include "data/combat_table.h"
@@ -71,10 +74,72 @@ bool ascension_high_talent(const Json& character) {
   return rank == "red" || rank == "pink";
 }
 
-int dao_heart_base(const Json& character, const Json& tags) {
+// Every tag the dimensions' lists name, numbered once, and each list as the
+// numbers of its distinct tags: a report walks the held tags once instead of
+// scanning them for every candidate.
+constexpr std::size_t MAX_ASCENSION_TAGS = 256;
+using HeldAscensionTags = std::bitset<MAX_ASCENSION_TAGS>;
+constexpr std::string_view DEMON_PATH_TAG = "魔道中人";
+
+struct AscensionTagIndex {
+  std::unordered_map<std::string_view, std::size_t> number;
+  // By the position of the dimension in ASCENSION_DIMENSIONS.
+  std::array<std::vector<std::size_t>, ASCENSION_DIMENSIONS.size()> positive, negative;
+  std::vector<std::size_t> gates;
+  std::size_t demon_path = 0;
+
+  std::size_t number_of(std::string_view tag) {
+    const auto [it, added] = number.emplace(tag, number.size());
+    if (added && number.size() > MAX_ASCENSION_TAGS) std::abort();  // a list grew past the index
+    return it->second;
+  }
+  template <typename Tags>
+  std::vector<std::size_t> distinct(const Tags& tags) {
+    std::vector<std::size_t> out;
+    for (std::string_view tag : tags) {
+      const std::size_t n = number_of(tag);
+      if (!listed(out, n)) out.push_back(n);
+    }
+    return out;
+  }
+};
+
+const AscensionTagIndex& ascension_tag_index() {
+  static const AscensionTagIndex index = [] {
+    AscensionTagIndex ix;
+    for (std::size_t d = 0; d < ASCENSION_DIMENSIONS.size(); ++d) {
+      ix.positive[d] = ix.distinct(POSITIVE_TAGS(ASCENSION_DIMENSIONS[d]));
+      ix.negative[d] = ix.distinct(NEGATIVE_TAGS(ASCENSION_DIMENSIONS[d]));
+    }
+    ix.gates = ix.distinct(DEMON_ATTAIN_GATE_TAGS);
+    ix.demon_path = ix.number_of(DEMON_PATH_TAG);
+    return ix;
+  }();
+  return index;
+}
+
+HeldAscensionTags held_ascension_tags(const Json& tags) {
+  HeldAscensionTags held;
+  if (!tags.is_array()) return held;
+  const auto& number = ascension_tag_index().number;
+  for (const auto& t : tags) {
+    if (!t.is_string()) continue;
+    if (auto it = number.find(t.get_ref<const std::string&>()); it != number.end()) held.set(it->second);
+  }
+  return held;
+}
+
+int held_tag_score(const HeldAscensionTags& held, const std::vector<std::size_t>& list, int value, int cap) {
+  int total = 0;
+  for (std::size_t n : list)
+    if (held[n]) total += value;
+  return std::min(total, cap);
+}
+
+int dao_heart_base(const Json& character, const HeldAscensionTags& held) {
   const std::int64_t demon = ascension_stat(character, "inner_demon");
   int base = demon <= 12 ? 4 : demon <= 22 ? 3 : demon <= 30 ? 2 : demon <= 45 ? 1 : -1;
-  if (demon <= 45 && ascension_holds_tag(tags, "魔道中人")) base = std::max(base, 2);
+  if (demon <= 45 && held[ascension_tag_index().demon_path]) base = std::max(base, 2);
   return base;
 }
 
@@ -109,14 +174,13 @@ int fate_base(const Json& character, std::int64_t realm) {
   return score;
 }
 
-int dimension_base(const Json& character, std::string_view dim, const Json& tags) {
-  const std::int64_t realm = json::get_int(character, "realm");
+int dimension_base(const Json& character, std::string_view dim, std::int64_t realm, const HeldAscensionTags& held) {
   if (dim == DIM_REALM) {
     if (realm == ASCENSION_TOP_REALM)
       return ascension_stat(character, "cultivation") >= RealmTable::TERMINAL_PREPARATION_CAP ? 4 : 2;
     return realm == ASCENSION_TOP_REALM - 1 ? 1 : 0;
   }
-  if (dim == DIM_DAO_HEART) return dao_heart_base(character, tags);
+  if (dim == DIM_DAO_HEART) return dao_heart_base(character, held);
   if (dim == DIM_RESOURCE) return resource_base(character, realm);
   if (dim == DIM_TRIBULATION) return tribulation_base(character, realm);
   if (dim == DIM_FATE) return fate_base(character, realm);
@@ -125,6 +189,17 @@ int dimension_base(const Json& character, std::string_view dim, const Json& tags
     return json::get_string(character, "talent_rank") == "pink" ? 2 : 1;
   }
   return 0;  // karma and inheritance: tags alone
+}
+
+// The score of the dimension at `d` of ASCENSION_DIMENSIONS.
+int indexed_dimension_score(const Json& character, std::size_t d, std::int64_t realm, const HeldAscensionTags& held) {
+  const AscensionTagIndex& ix = ascension_tag_index();
+  const std::string_view dim = ASCENSION_DIMENSIONS[d];
+  int score = dimension_base(character, dim, realm, held);
+  score += held_tag_score(held, ix.positive[d], 1, 4);
+  if (dim == DIM_LEGACY) score += held_tag_score(held, ix.gates, 2, 6);
+  score -= held_tag_score(held, ix.negative[d], 1, 3);
+  return std::clamp(score, -2, 6);
 }
 
 int report_dimension(const Json& report, std::string_view dim) {
@@ -169,15 +244,12 @@ int _high_rarity_possession_count(const Json& character) {
 }
 
 int _dimension_score(const Json& character, std::string_view dimension) {
-  const Json& tags = json::array_ref(character, "tags");
-  int score = dimension_base(character, dimension, tags);
-  score += _tag_score(tags, POSITIVE_TAGS(dimension), 1, 4);
-  if (dimension == DIM_LEGACY) {
-    static const std::vector<std::string_view> gates(DEMON_ATTAIN_GATE_TAGS.begin(), DEMON_ATTAIN_GATE_TAGS.end());
-    score += _tag_score(tags, gates, 2, 6);
-  }
-  score -= _tag_score(tags, NEGATIVE_TAGS(dimension), 1, 3);
-  return std::clamp(score, -2, 6);
+  const HeldAscensionTags held = held_ascension_tags(json::array_ref(character, "tags"));
+  const std::int64_t realm = json::get_int(character, "realm");
+  for (std::size_t d = 0; d < ASCENSION_DIMENSIONS.size(); ++d)
+    if (ASCENSION_DIMENSIONS[d] == dimension) return indexed_dimension_score(character, d, realm, held);
+  // A dimension without lists scores its base alone.
+  return std::clamp(dimension_base(character, dimension, realm, held), -2, 6);
 }
 
 std::string _reason_for_dimension(std::string_view dimension) {
@@ -190,8 +262,11 @@ Json build_ascension_report(const Json& character) {
   Json weaknesses = Json::array();
   Json reasons = Json::array();
   int score = 0;
-  for (auto dim : ASCENSION_DIMENSIONS) {
-    const int s = _dimension_score(character, dim);
+  const HeldAscensionTags held = held_ascension_tags(json::array_ref(character, "tags"));
+  const std::int64_t realm = json::get_int(character, "realm");
+  for (std::size_t d = 0; d < ASCENSION_DIMENSIONS.size(); ++d) {
+    const std::string_view dim = ASCENSION_DIMENSIONS[d];
+    const int s = indexed_dimension_score(character, d, realm, held);
     dims[std::string(dim)] = s;
     score += s;
     if (s <= 0) {
@@ -200,7 +275,6 @@ Json build_ascension_report(const Json& character) {
       if (!listed(reasons, Json(reason))) reasons.push_back(reason);
     }
   }
-  const std::int64_t realm = json::get_int(character, "realm");
   const std::string terminal = json::get_string(character, "terminal_state", "inactive");
   std::string state = ASCENSION_UNAVAILABLE;
   if (realm == ASCENSION_TOP_REALM) {

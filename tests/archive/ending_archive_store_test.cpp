@@ -143,6 +143,51 @@ std::string stored_form_of_life_key(const Json& character, const Json& ending, s
   return sha256_hex(SaveManager::_file_order(life).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+// One text and one key per byte sequence at the edge of well-formed UTF-8
+// (each alone, so a wrong verdict on one is not hidden by another).
+Json utf8_edges() {
+  const std::vector<std::string> sequences = {
+      "\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80", "\xef\xbf\xbf",
+      "\xf0\x90\x80\x80", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf",                       // well-formed
+      "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xf0\x8f\xbf\xbf",                           // overlong
+      "\xed\xa0\x80", "\xed\xbf\xbf",                                                      // surrogates
+      "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff",                                     // past the last
+      "\x80", "\xbf", "\xe4\xbb", "\xe4\x41\x80", "\xf0\x9f\x98"};                        // stray and cut
+  Json out = Json::object();
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    out["t" + std::to_string(i)] = "仙" + sequences[i] + "路";
+    out["仙" + sequences[i] + std::to_string(i)] = static_cast<std::int64_t>(i);
+  }
+  return out;
+}
+
+// The judge reads the life with the profile's counters; the archived life
+// keeps only its own (none, or the record it carried under that name).
+TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWas) {
+  struct Case {
+    const char* what;
+    Json own;  // the character's own "profile_counters", null for none
+  };
+  const std::vector<Case> cases = {{"a life without the key", nullptr},
+                                   {"a life with a record of that name", Json{{"x", 1}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    judge.snapshots.clear();
+    ASSERT_TRUE(sm.add_meta_counter("fellow.lore", 4));
+    Json ch = character();
+    if (!c.own.is_null()) ch["profile_counters"] = c.own;
+    ch["name"] = c.what;  // a new life each time
+    ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 3, {}));
+    ASSERT_FALSE(judge.snapshots.empty());
+    const Json& seen = judge.snapshots.front();
+    EXPECT_GE(json::get_int(json::object_ref(seen, "profile_counters"), "fellow.lore"), 4);
+    EXPECT_EQ(json::get_string(seen, "name"), c.what);
+    const Json stored = sm.get_archived_endings()[0]["character"];
+    ch["dao_marks_earned"] = stored["dao_marks_earned"];
+    EXPECT_EQ(stored, SaveManager::_file_order(ch));
+  }
+}
+
 TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
   struct Case {
     const char* what;
@@ -166,6 +211,7 @@ TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
                       {"min", std::numeric_limits<std::int64_t>::min()}},
        Json{{"score", -12}, {"ok", true}, {"none", nullptr}},
        7},
+      {"UTF-8 at the edges of well-formed, in texts and keys", utf8_edges(), ending(), 1},
       {"a negative event count counts as none", character(), ending(), -5},
   };
   for (const Case& c : cases) {

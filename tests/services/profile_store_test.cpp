@@ -200,6 +200,17 @@ TEST_F(ProfileStoreTest, SeenIdsCountOnlyFirstSightings) {
   EXPECT_EQ(added, 2);
   EXPECT_EQ(strings(profile["seen_event_ids"]),
             (std::vector<std::string>{"qi_a", "qi_b", "qi_c", "qi_d"}));
+
+  // A list known clean is merged without a set of its own ids: the same answer.
+  for (const bool known_clean : {false, true}) {
+    SCOPED_TRACE(known_clean ? "known clean" : "checked");
+    Json clean = sm.get_user_profile();
+    clean["seen_event_ids"] = {"qi_a", "qi_b", "仙路"};
+    EXPECT_EQ(store().merge_seen_event_ids(clean, {"仙路", " qi_c", "@w", "", "qi_c", "qi_a", "qi_d "}, known_clean), 2);
+    EXPECT_EQ(strings(clean["seen_event_ids"]), (std::vector<std::string>{"qi_a", "qi_b", "仙路", "qi_c", "qi_d"}));
+    EXPECT_EQ(store().merge_seen_event_ids(clean, {}, known_clean), 0);
+    EXPECT_EQ(clean["seen_event_ids"].size(), 5u);
+  }
 }
 
 // A list already clean is taken as it stands; any other is cleaned, for the
@@ -262,6 +273,57 @@ TEST_F(ProfileStoreTest, DefaultsFollowTheCatalogueAndTheClock) {
 
   sm.set_dao_mark_catalog(nullptr);
   EXPECT_TRUE(json::array_ref(store().default_profile()["dao_marks"], "unlocked_rewards").empty());
+}
+
+// A settled profile is handed over whole: what is kept and written is what a
+// save of the same record keeps and writes, the flags the normaliser reads
+// twice and the id lists it takes as they stand included.
+TEST_F(ProfileStoreTest, ASettledProfileSavesAsTheSameRecordWould) {
+  sm.set_clock_for_tests([] { return 300.0; });
+  Json raw = sm.get_user_profile();
+  raw["yize_gift_done"] = 1;
+  raw["yize_seen_fingerprint"] = 42;
+  raw["yize_consume_enabled"] = false;
+  raw["favorite_color"] = "青";
+  raw["seen_event_ids"] = {"qi_a", "qi_b"};
+  raw["recent_run_event_ids"] = {"qi_b"};
+  raw["last_settled_life"] = {{"key", "k"}, {"score", 3}};
+  ASSERT_TRUE(sm.save_user_profile(raw));
+  const Json saved = sm.get_user_profile();
+  const std::string saved_text = slurp(sm._user_profile_path());
+
+  ASSERT_TRUE(store().save_settled_profile(raw));
+  EXPECT_EQ(sm.get_user_profile().dump(), saved.dump());
+  EXPECT_EQ(slurp(sm._user_profile_path()), saved_text);
+  EXPECT_EQ(saved["yize_gift_done"], true);
+  EXPECT_EQ(saved["yize_seen_fingerprint"], "42");
+  EXPECT_EQ(saved["yize_consume_enabled"], false);
+  EXPECT_EQ(strings(saved["seen_event_ids"]), (std::vector<std::string>{"qi_a", "qi_b"}));
+}
+
+// A settlement takes the store's own copy only when nothing else reads it: a
+// view held elsewhere stays whole, and until the settled save lands a read
+// serves the file.
+TEST_F(ProfileStoreTest, AProfileHandedToASettlementLeavesHeldViewsWhole) {
+  Json raw = sm.get_user_profile();
+  raw["favorite_color"] = "青";
+  ASSERT_TRUE(sm.save_user_profile(raw));
+  {
+    const ProfileStore::View view = store().get_user_profile_view();
+    const Json copy = store().take_profile_to_settle(store().get_user_profile_view());
+    EXPECT_EQ(copy["favorite_color"], "青");
+    EXPECT_EQ((*view)["favorite_color"], "青");
+    EXPECT_EQ(store().get_user_profile_view(), view);  // the store kept its copy
+  }
+  Json taken = store().take_profile_to_settle(store().get_user_profile_view());
+  EXPECT_EQ(taken["favorite_color"], "青");
+  EXPECT_EQ(sm.get_user_profile()["favorite_color"], "青");
+
+  Json settled = store().take_profile_to_settle(store().get_user_profile_view());
+  settled["favorite_color"] = "赤";
+  ASSERT_TRUE(store().save_settled_profile(std::move(settled)));
+  EXPECT_EQ(sm.get_user_profile()["favorite_color"], "赤");
+  EXPECT_EQ(parse_json_text(slurp(sm._user_profile_path())).value["favorite_color"], "赤");
 }
 
 TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
