@@ -660,7 +660,7 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   // The held tags (asked many times a card) and the places of the hot members.
   mutable HeldTags _held_tags;
   MemberHints _hints;
-  const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
+  [[gnu::always_inline]] const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
   const HeldTags& _held_tag_set() const;
   // Drops a tag from the record and from the set beside it.
   void _drop_held_tag(const std::string& tag);
