@@ -19,9 +19,13 @@ bool is_blank_name(const std::string& name) {
   return name.find('{') != std::string::npos && name.find('}') != std::string::npos;
 }
 
-void add_change(Json& changes, const std::string& stat, std::int64_t delta) {
+// Adds to the stat's change, placing it last when it is the first.
+void add_change(Json& changes, std::string_view stat, std::int64_t delta) {
   if (delta == 0) return;
-  changes[stat] = json::get_int(changes, stat) + delta;
+  Json::object_t& members = changes.get_ref<Json::object_t&>();
+  const auto it = members.find(stat);
+  if (it != members.end()) it->second = json::to_int(it->second, 0) + delta;
+  else members.emplace(std::string(stat), delta);
 }
 
 }  // namespace
@@ -104,7 +108,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
     const std::string_view type = json::get_text(effect, "type");
 
     if (type == "stat_delta") {
-      const std::string stat = json::get_string(effect, "stat");
+      const std::string_view stat = json::get_text(effect, "stat");
       std::int64_t delta = json::get_int(effect, "delta");
       if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
       if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)
