@@ -60,7 +60,8 @@ SkillPassiveSum active_skill_passive_sum() {
 
 // --- Realm ladder and years ---
 
-std::int64_t get_realm_count() { return static_cast<std::int64_t>(_merged_realms().size()); }
+// The merged table has the built-in rows' count: an overlay edits rows, never adds them.
+std::int64_t get_realm_count() { return REALM_COUNT; }
 
 std::string get_realm_name(std::int64_t realm_index) { return row_text(realm_index, "name", "未知"); }
 
