@@ -83,6 +83,12 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   std::string take_relic_save_notice();
   // The inner demon aging added since the last call, {age, jieqi}; reading resets both.
   Json take_demon_pressure_notice();
+  struct DemonPressure {
+    std::int64_t age = 0;
+    std::int64_t jieqi = 0;
+  };
+  // The same two parts without a record.
+  DemonPressure take_demon_pressure();
   // Appends the flag once; an empty flag changes nothing.
   void record_chain_flag(std::string_view flag);
 
@@ -660,6 +666,10 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   // The held tags (asked many times a card) and the places of the hot members.
   mutable HeldTags _held_tags;
   MemberHints _hints;
+  // The talent table's rank of the last talent id asked (the table never changes).
+  mutable std::string _table_rank_talent;
+  mutable std::string _table_rank;
+  mutable bool _table_rank_known = false;
   [[gnu::always_inline]] const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
   const HeldTags& _held_tag_set() const;
   // Drops a tag from the record and from the set beside it.

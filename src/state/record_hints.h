@@ -17,9 +17,8 @@
 
 namespace xianlu {
 
-// A set of text views, open-addressed with the object index's hash: a test
-// costs one hash and, mostly, one slot. The texts stay where they are; the set
-// only views them.
+// A set of text views, open-addressed: a test costs a short hash and, mostly,
+// one slot. The texts stay where they are; the set only views them.
 class TextViewSet {
  public:
   bool empty() const noexcept { return _count == 0; }
@@ -30,9 +29,8 @@ class TextViewSet {
   }
   bool contains(std::string_view key) const noexcept {
     if (_count == 0) return false;
-    const std::uint64_t h = indexed_map_detail::key_index_hash(key);
-    const std::size_t mask = _slots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+    const std::uint64_t h = hash(key);
+    for (std::size_t i = static_cast<std::size_t>(h) & _mask;; i = (i + 1) & _mask) {
       const Slot& s = _slots[i];
       if (!s.data) return false;
       if (s.hash == h && same_text(s, key)) return true;
@@ -41,9 +39,8 @@ class TextViewSet {
   // Adds the view unless an equal text is already held.
   void insert(std::string_view key) {
     if ((_count + 1) * 2 > _slots.size()) _grow();
-    const std::uint64_t h = indexed_map_detail::key_index_hash(key);
-    const std::size_t mask = _slots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+    const std::uint64_t h = hash(key);
+    for (std::size_t i = static_cast<std::size_t>(h) & _mask;; i = (i + 1) & _mask) {
       Slot& s = _slots[i];
       if (!s.data) {
         s = Slot{h, key.data() ? key.data() : "", key.size()};
@@ -55,20 +52,19 @@ class TextViewSet {
   }
   void erase(std::string_view key) noexcept {
     if (_count == 0) return;
-    const std::uint64_t h = indexed_map_detail::key_index_hash(key);
-    const std::size_t mask = _slots.size() - 1;
-    std::size_t i = static_cast<std::size_t>(h) & mask;
-    for (;; i = (i + 1) & mask) {
+    const std::uint64_t h = hash(key);
+    std::size_t i = static_cast<std::size_t>(h) & _mask;
+    for (;; i = (i + 1) & _mask) {
       const Slot& s = _slots[i];
       if (!s.data) return;
       if (s.hash == h && same_text(s, key)) break;
     }
     // Close the gap: later slots of the run move back to where a probe finds them.
-    for (std::size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+    for (std::size_t j = (i + 1) & _mask;; j = (j + 1) & _mask) {
       const Slot& s = _slots[j];
       if (!s.data) break;
-      const std::size_t home = static_cast<std::size_t>(s.hash) & mask;
-      if (((j - home) & mask) >= ((j - i) & mask)) {
+      const std::size_t home = static_cast<std::size_t>(s.hash) & _mask;
+      if (((j - home) & _mask) >= ((j - i) & _mask)) {
         _slots[i] = s;
         i = j;
       }
@@ -83,6 +79,27 @@ class TextViewSet {
     const char* data = nullptr;  // null: an empty slot
     std::size_t size = 0;
   };
+  // The first and last word of the text and its length: held tags are short,
+  // and two that share both words are told apart by the comparison.
+  static std::uint64_t hash(std::string_view s) noexcept {
+    using indexed_map_detail::load32;
+    using indexed_map_detail::load64;
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (n >= 8) {
+      a = load64(p);
+      b = load64(p + n - 8);
+    } else if (n >= 4) {
+      a = load32(p);
+      b = load32(p + n - 4);
+    } else if (n > 0) {
+      a = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 8;
+    }
+    std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+  }
   static bool same_text(const Slot& s, std::string_view key) noexcept {
     const std::size_t n = key.size();
     if (s.size != n) return false;
@@ -99,12 +116,14 @@ class TextViewSet {
   void _grow() {
     std::vector<Slot> old = std::move(_slots);
     _slots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
+    _mask = _slots.size() - 1;
     _count = 0;
     for (const Slot& s : old)
       if (s.data) insert(std::string_view(s.data, s.size));
   }
 
   std::vector<Slot> _slots;
+  std::size_t _mask = 0;
   std::size_t _count = 0;
 };
 
