@@ -550,6 +550,9 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   Json get_black_market_ledger() const;
   // The reader of a ledger by its record key ("talisman_ledger"...); {} for any other key.
   Json get_origin_ledger(std::string_view ledger_key) const;
+  // The same ledger read in place, valid until the character record next changes.
+  const Json& origin_ledger_ref(std::string_view ledger_key) const;
+  const Json& mystic_ledger_ref() const;
   // The displayed ledgers of the current origin, by display key.
   Json get_origin_ledger_bundle() const;
   // The realm-end close of the origin's ledgers (the realm left is still current).
