@@ -103,7 +103,7 @@ bool eval_condition(const CondExpr& e, const DaoMarkContext& context) {
     case CondOp::Signal: return _has_signal(context, e.text, e.text2);
     case CondOp::ChainFlag:
       return std::find(context.chain_flags.begin(), context.chain_flags.end(), e.text) != context.chain_flags.end();
-    case CondOp::SourcesNotEmpty: return !context.inner_demon_sources.empty();
+    case CondOp::SourcesNotEmpty: return !context.inner_demon_sources().empty();
     case CondOp::ListNotEmpty:
       if (e.text == "shentong_tags") return !context.shentong_tags.empty();
       if (e.text == "chain_flags") return !context.chain_flags.empty();
@@ -254,12 +254,19 @@ bool conditions_compile(std::string* fault) {
   return compiled.fault.empty();
 }
 
-bool _node_met(std::string_view node_id, const DaoMarkContext& context) {
-  if (demon_excluded_milestone(node_id) && _is_demonic_path(context)) return false;
+MarkCondition _mark_condition(std::string_view node_id) {
   const CompiledConditions& compiled = compiled_conditions();
   const auto it = compiled.by_id.find(node_id);
-  if (it == compiled.by_id.end()) return false;
-  return eval_condition(it->second, context);
+  return MarkCondition{it == compiled.by_id.end() ? nullptr : &it->second, demon_excluded_milestone(node_id)};
+}
+
+bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context) {
+  if (condition.demon_excluded && _is_demonic_path(context)) return false;
+  return condition.expr && eval_condition(*condition.expr, context);
+}
+
+bool _node_met(std::string_view node_id, const DaoMarkContext& context) {
+  return _mark_condition_met(_mark_condition(node_id), context);
 }
 
 namespace {
@@ -330,18 +337,15 @@ std::string _evidence_for(std::string_view node_id, const DaoMarkContext& contex
     const std::string title = text::trim(context.ending_title);
     if (!title.empty()) return "终局：" + title;
   }
-  // The catalogue never changes, so its rows are found through one index.
-  static const std::unordered_map<std::string, const Json*> rows_by_id = [] {
-    std::unordered_map<std::string, const Json*> out;
-    for (const Json& r : DMD::NODES()) out.emplace(json::get_string(r, "id"), &r);
+  // The catalogue never changes, so the trimmed summaries of its rows (the
+  // first row of an id) are kept once; a blank one falls back.
+  static const std::unordered_map<std::string, std::string, TextKeyHash, std::equal_to<>> summaries = [] {
+    std::unordered_map<std::string, std::string, TextKeyHash, std::equal_to<>> out;
+    for (const Json& r : DMD::NODES()) out.emplace(json::get_string(r, "id"), text::trim(json::get_string(r, "summary")));
     return out;
   }();
-  const auto found = rows_by_id.find(std::string(node_id));
-  const Json* row = found == rows_by_id.end() ? nullptr : found->second;
-  if (row) {
-    const std::string summary = text::trim(json::get_string(*row, "summary"));
-    if (!summary.empty()) return summary;
-  }
+  const auto found = summaries.find(node_id);
+  if (found != summaries.end() && !found->second.empty()) return found->second;
   return FALLBACK_EVIDENCE;
 }
 

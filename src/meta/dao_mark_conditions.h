@@ -94,6 +94,17 @@ bool condition_can_hold(std::string_view node_id, const ReachOracle& oracle);
 // The condition of one mark, after the demonic-path gate; false for an id
 // without a condition.
 bool _node_met(std::string_view node_id, const DaoMarkContext& context);
+// The same, with the mark's compiled condition and gate found once: the judge
+// of a life's end walks the whole catalogue and keeps these per row.
+namespace condition_form {
+struct CondExpr;
+}
+struct MarkCondition {
+  const condition_form::CondExpr* expr = nullptr;  // null: no condition line
+  bool demon_excluded = false;
+};
+MarkCondition _mark_condition(std::string_view node_id);
+bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context);
 // The evidence stored with a mark lit by its condition.
 std::string _evidence_for(std::string_view node_id, const DaoMarkContext& context);
 // Whether the mark's evidence is the ending's title.

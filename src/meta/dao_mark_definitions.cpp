@@ -116,9 +116,12 @@ std::vector<std::string> get_origin_exclusive_nodes(std::string_view origin_id) 
 
 std::int64_t count_origin_exclusive_lit(std::string_view origin_id, const Json& lit_nodes) {
   if (!lit_nodes.is_object()) return 0;
+  // Read at every breakthrough: the ids are walked where they stand, never copied.
   std::int64_t count = 0;
-  for (const auto& id : get_origin_exclusive_nodes(origin_id))
-    if (lit_nodes.contains(id)) ++count;
+  for (const auto& entry : ORIGIN_EXCLUSIVE_NODES)
+    if (entry.origin_id == origin_id)
+      for (std::string_view id : entry.node_ids)
+        if (json::find(lit_nodes, id)) ++count;
   return count;
 }
 

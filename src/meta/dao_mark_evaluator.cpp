@@ -70,19 +70,41 @@ Json earned_mark_of(const Json& row, std::string evidence) {
   return mark;
 }
 
+// A catalogue row as the judge reads it: the catalogue never changes, so its
+// ids, anchors and compiled conditions are found once per process.
+struct CatalogueRow {
+  const Json* row;
+  std::string_view id;
+  bool end_run_only;
+  const Json* anchor;  // null unless a non-empty record
+  MarkCondition condition;
+};
+
+const std::vector<CatalogueRow>& catalogue_rows() {
+  static const std::vector<CatalogueRow> rows = [] {
+    std::vector<CatalogueRow> out;
+    for (const Json& row : DMD::NODES()) {
+      const Json* id_value = json::find(row, "id");
+      if (!id_value || !id_value->is_string()) continue;
+      const std::string& id = id_value->get_ref<const std::string&>();
+      if (id.empty()) continue;
+      const Json* anchor = json::find(row, "counter_anchor");
+      if (anchor && (!anchor->is_object() || anchor->empty())) anchor = nullptr;
+      out.push_back(CatalogueRow{&row, id, is_end_run_only_mark(id), anchor, _mark_condition(id)});
+    }
+    return out;
+  }();
+  return rows;
+}
+
 Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
   Json out = Json::array();
-  for (const Json& row : DMD::NODES()) {
-    const Json* id_value = json::find(row, "id");
-    if (!id_value || !id_value->is_string()) continue;
-    const std::string& id = id_value->get_ref<const std::string&>();
-    if (id.empty()) continue;
-    if (mid_run && is_end_run_only_mark(id)) continue;
-    const Json* anchor = json::find(row, "counter_anchor");
-    if (anchor && anchor->is_object() && !anchor->empty() && _counter_anchor_met(*anchor, context)) {
-      out.push_back(earned_mark_of(row, _counter_anchor_evidence(*anchor, context)));
-    } else if (_node_met(id, context)) {
-      out.push_back(earned_mark_of(row, _evidence_for(id, context)));
+  for (const CatalogueRow& row : catalogue_rows()) {
+    if (mid_run && row.end_run_only) continue;
+    if (row.anchor && _counter_anchor_met(*row.anchor, context)) {
+      out.push_back(earned_mark_of(*row.row, _counter_anchor_evidence(*row.anchor, context)));
+    } else if (_mark_condition_met(row.condition, context)) {
+      out.push_back(earned_mark_of(*row.row, _evidence_for(row.id, context)));
     }
   }
   return out;
@@ -106,14 +128,6 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
       context.tags.push_back(std::move(tag));
     }
   }
-  if (const Json* history = json::find(snapshot, "history"); history && history->is_array()) {
-    bool first = true;
-    for (const Json& entry : *history) {
-      if (!first) context.history_text += '\n';
-      first = false;
-      context.history_text += entry.is_object() ? json::get_string(entry, "content") : json::loose_text(entry);
-    }
-  }
 
   count_recorded_signals(snapshot, context.recorded_signals);
   context.signals = context.recorded_signals;
@@ -134,14 +148,7 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   if (context.base_ending_type.empty()) context.base_ending_type = context.ending_type;
   context.ending_title = json::get_string(context.ending, "title");
 
-  // The snapshot's own dimensions stand when it has them; the report gives the rest.
-  const Json report = LateGameDefinitions::build_ascension_report(snapshot);
-  context.explicit_dimensions = context_record_at(snapshot, "ascension_dimensions");
-  context.dimensions = context.explicit_dimensions.empty() ? json::get_object(report, "dimensions")
-                                                           : context.explicit_dimensions;
-  context.ascension_state = json::get_string(report, "state");
   context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
-  context.inner_demon_sources = LateGameDefinitions::get_inner_demon_sources(snapshot);
   context.realm = json::get_int(snapshot, "realm", 0);
   context.origin_id = json::get_string(snapshot, "origin_id");
   context.origin_tag = json::get_string(snapshot, "origin_tag");
@@ -164,9 +171,12 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
         context.max_skill_rank = std::max(context.max_skill_rank, rank);
     }
   }
+  // Most lives hold no divine art: a look-up per art name answers that
+  // before the tags are walked in their order.
   const std::vector<std::string>& shentong = DMD::get_shentong_tag_names();
-  for (const std::string& tag : context.tags)
-    if (std::find(shentong.begin(), shentong.end(), tag) != shentong.end()) context.shentong_tags.push_back(tag);
+  if (std::any_of(shentong.begin(), shentong.end(), [&](const std::string& name) { return context.has_tag(name); }))
+    for (const std::string& tag : context.tags)
+      if (std::find(shentong.begin(), shentong.end(), tag) != shentong.end()) context.shentong_tags.push_back(tag);
   context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
 
   context.dao_counters = &context_record_at(snapshot, "dao_counters");
@@ -179,6 +189,32 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   context.past_lives_star_faction = json::get_string(snapshot, "past_lives_star_faction");
   return context;
 }
+
+}  // namespace xianlu::DaoMarkEvaluator
+
+namespace xianlu {
+
+Json DaoMarkContext::explicit_dimensions() const {
+  return DaoMarkEvaluator::context_record_at(*character, "ascension_dimensions");
+}
+
+Json DaoMarkContext::dimensions() const {
+  Json own = explicit_dimensions();
+  if (!own.empty()) return own;
+  return json::get_object(LateGameDefinitions::build_ascension_report(*character), "dimensions");
+}
+
+std::string DaoMarkContext::ascension_state() const {
+  return json::get_string(LateGameDefinitions::build_ascension_report(*character), "state");
+}
+
+std::vector<std::string> DaoMarkContext::inner_demon_sources() const {
+  return LateGameDefinitions::get_inner_demon_sources(*character);
+}
+
+}  // namespace xianlu
+
+namespace xianlu::DaoMarkEvaluator {
 
 Json evaluate(const Json& character, const Json& ending) {
   const DaoMarkContext context = _build_context(character, ending);

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "core/json.h"
+#include "core/text_key_hash.h"
 
 namespace xianlu {
 
@@ -27,16 +29,11 @@ struct DaoMarkContext {
   std::string ending_title;
   // Tags in order, empty ones dropped; `tag_set` answers membership.
   std::vector<std::string> tags;
-  std::unordered_set<std::string> tag_set;
-  std::string history_text;
+  std::unordered_set<std::string, TextKeyHash, std::equal_to<>> tag_set;
   // Signal counts under "axis:signal" and, for recorded signals, "*:signal".
   std::map<std::string, std::int64_t> signals;
   std::map<std::string, std::int64_t> recorded_signals;
-  Json dimensions = Json::object();
-  Json explicit_dimensions = Json::object();
-  std::string ascension_state;
   std::string terminal_state = "inactive";
-  std::vector<std::string> inner_demon_sources;
   std::int64_t realm = 0;
   std::string origin_id;
   std::string origin_tag;
@@ -58,7 +55,17 @@ struct DaoMarkContext {
   std::vector<std::string> chain_flags;
   std::string past_lives_star_faction;
 
-  bool has_tag(const std::string& tag) const { return tag_set.count(tag) > 0; }
+  bool has_tag(std::string_view tag) const { return tag_set.find(tag) != tag_set.end(); }
+
+  // The ascension picture of the snapshot, worked out only when asked (the
+  // report is costly and no mark condition reads it): its own
+  // `ascension_dimensions` when it has them, else the ascension report's.
+  Json explicit_dimensions() const;
+  Json dimensions() const;
+  std::string ascension_state() const;
+  // The snapshot's inner-demon sources, also worked out only when asked: one
+  // condition reads them, behind an origin and a tag.
+  std::vector<std::string> inner_demon_sources() const;
 };
 
 }  // namespace xianlu

@@ -27,7 +27,7 @@ bool _has_tag(const DaoMarkContext& context, const std::string& tag) { return co
 
 bool _has_any_tag(const DaoMarkContext& context, std::span<const std::string_view> list) {
   for (std::string_view tag : list)
-    if (context.tag_set.count(std::string(tag))) return true;
+    if (context.has_tag(tag)) return true;
   return false;
 }
 
@@ -38,7 +38,7 @@ std::int64_t _count_tags(const DaoMarkContext& context, std::span<const std::str
     if (std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list[i]) !=
         list.begin() + static_cast<std::ptrdiff_t>(i))
       continue;
-    if (context.tag_set.count(std::string(list[i]))) ++n;
+    if (context.has_tag(list[i])) ++n;
   }
   return n;
 }

@@ -308,15 +308,19 @@ Json ContentLoader::get_random_by_min_rarity(std::string_view type, std::string_
 
 Json ContentLoader::get_random_name_by_gender(std::string_view gender) {
   List names = get_all("names");
-  const std::string wanted = text::trim(gender);
-  // Every life draws a name: only the one drawn is copied.
-  std::vector<const Json*> matching;
-  for (const auto& item : *names) {
-    if (!item.is_object()) continue;
-    const Json* g = json::find(item, "gender");
-    if (g && g->is_string() && g->get_ref<const std::string&>() == wanted) matching.push_back(&item);
+  if (names != _names_indexed) {
+    _names_by_gender.clear();
+    for (const auto& item : *names) {
+      if (!item.is_object()) continue;
+      const Json* g = json::find(item, "gender");
+      if (g && g->is_string()) _names_by_gender[g->get_ref<const std::string&>()].push_back(&item);
+    }
+    _names_indexed = names;
   }
-  if (matching.empty()) return get_random("names");
+  // Only the one drawn is copied.
+  const auto found = _names_by_gender.find(text::trim(gender));
+  if (found == _names_by_gender.end()) return get_random("names");
+  const std::vector<const Json*>& matching = found->second;
   return *matching[global_rng().below(static_cast<std::uint32_t>(matching.size()))];
 }
 

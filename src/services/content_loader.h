@@ -142,6 +142,10 @@ class ContentLoader {
   Json _meta = Json::object();
   Json _counts = Json::object();
   std::map<std::string, List, std::less<>> _data;
+  // The names of each gender, in file order, for the names list held beside
+  // them: every life draws a name, and the list only changes when stored anew.
+  List _names_indexed;
+  std::map<std::string, std::vector<const Json*>, std::less<>> _names_by_gender;
   bool _loaded = false;
   std::thread _preload_thread;
   std::uint64_t _worker_generation = 0;

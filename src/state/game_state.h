@@ -736,7 +736,7 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
                                std::string_view history_text);
 
   // --- private: starting a life
-  Json _normalize_v19_character(const Json& raw) const;
+  Json _normalize_v19_character(Json raw) const;
   void _apply_origin_starting_possession();
   void _apply_candidate_possessions(const Json& raw);
 

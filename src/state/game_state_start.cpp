@@ -122,8 +122,14 @@ void GameState::start_new_game(const Json& character_data) {
   Json raw = character_data.is_object() ? character_data : Json::object();
   if (raw.empty()) raw = CharacterGenerator().generate(Json{{"origin_tags", Json::array({"世家旁支"})}});
 
+  // The candidate relics are all the start reads of the request after it is
+  // normalised, so the request itself goes into the record uncopied.
+  Json relic_request = Json::object();
+  for (const char* key : {"prelude_relic_ids", "prelude_relic_id"})
+    if (const Json* v = json::find(raw, key)) relic_request[key] = *v;
+
   _held_tags.forget();
-  _character = _normalize_v19_character(raw);
+  _character = _normalize_v19_character(std::move(raw));
 
   _game_active = true;
   _event_count = 0;
@@ -135,7 +141,7 @@ void GameState::start_new_game(const Json& character_data) {
   const std::string talent_ref = json::has(_character, "talent_id") ? get_talent_id() : get_talent_tag();
   _apply_stat_modifiers(TalentDefinitions::get_initial_stat_modifiers(talent_ref));
   _apply_origin_starting_possession();
-  _apply_candidate_possessions(raw);
+  _apply_candidate_possessions(relic_request);
   arm_dao_invitation();
   arm_nameless_sutra_choice();
 
@@ -174,8 +180,8 @@ void GameState::start_new_game(const Json& character_data) {
        json::get_string(_character, "origin_tag"), get_talent_tag(), get_stat("lifespan"));
 }
 
-Json GameState::_normalize_v19_character(const Json& raw) const {
-  Json c = raw.is_object() ? raw : Json::object();
+Json GameState::_normalize_v19_character(Json raw) const {
+  Json c = raw.is_object() ? std::move(raw) : Json::object();
   CharacterGenerator generator;
   Rng& rng = global_rng();
 
@@ -195,7 +201,7 @@ Json GameState::_normalize_v19_character(const Json& raw) const {
     c["talent_tag"] = tag;
     c["talent_id"] = TalentDefinitions::get_talent_id(tag);
   }
-  copy_missing(c, TalentDefinitions::build_character_talent_data(json::get_string(c, "talent_tag")));
+  copy_missing(c, CharacterGenerator::talent_data(json::get_string(c, "talent_tag")));
 
   c["realm"] = 0;
   const auto [age_lo, age_hi] = NumericModel::get_opening_age_range();

@@ -1,6 +1,8 @@
 #include "systems/character_generator.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "core/random.h"
 #include "core/text.h"
@@ -58,17 +60,18 @@ Json CharacterGenerator::generate(const Json& options) const {
   const Json& talent_pool = json::array_ref(options, "talent_tags");
 
   Json origin_data = OriginDefinitions::build_character_origin_data(random_origin_tag(origin_pool));
-  Json talent_data = TalentDefinitions::build_character_talent_data(random_talent_tag(talent_pool));
+  const Json* talent = &talent_data(random_talent_tag(talent_pool));
 
   // The floor reads the definition rank, so xuanlinggen counts as red here.
   std::string floor = json::get_string(origin_data, "talent_rank_floor", "white");
   for (int redraws = 0; redraws < TALENT_FLOOR_REDRAWS &&
-                        TalentDefinitions::compare_ranks(json::get_string(talent_data, "talent_rank", "white"), floor) < 0;
+                        TalentDefinitions::compare_ranks(json::get_string(*talent, "talent_rank", "white"), floor) < 0;
        ++redraws) {
-    talent_data = TalentDefinitions::build_character_talent_data(random_talent_tag(talent_pool));
+    talent = &talent_data(random_talent_tag(talent_pool));
   }
+  const Json& talent_fields = *talent;
 
-  std::string talent_id = json::get_string(talent_data, "talent_id");
+  std::string talent_id = json::get_string(talent_fields, "talent_id");
   Json root = TalentDefinitions::roll_talent_root(talent_id);
   std::string origin_tag = json::get_string(origin_data, "origin_tag");
 
@@ -87,13 +90,13 @@ Json CharacterGenerator::generate(const Json& options) const {
   c["origin_difficulty"] = json::get_string(origin_data, "origin_difficulty");
   c["origin_power"] = json::get_string(origin_data, "origin_power");
   c["talent_id"] = talent_id;
-  c["talent_tag"] = json::get_string(talent_data, "talent_tag");
-  c["talent_rank"] = json::get_string(talent_data, "talent_rank");
-  c["talent_rank_label"] = json::get_string(talent_data, "talent_rank_label");
-  c["talent_type"] = json::get_string(talent_data, "talent_type");
-  c["talent_type_label"] = json::get_string(talent_data, "talent_type_label");
-  c["talent_content_tags"] = json::get_array(talent_data, "talent_content_tags");
-  c["talent_profile"] = json::get_object(talent_data, "talent_profile");
+  c["talent_tag"] = json::get_string(talent_fields, "talent_tag");
+  c["talent_rank"] = json::get_string(talent_fields, "talent_rank");
+  c["talent_rank_label"] = json::get_string(talent_fields, "talent_rank_label");
+  c["talent_type"] = json::get_string(talent_fields, "talent_type");
+  c["talent_type_label"] = json::get_string(talent_fields, "talent_type_label");
+  c["talent_content_tags"] = json::get_array(talent_fields, "talent_content_tags");
+  c["talent_profile"] = json::get_object(talent_fields, "talent_profile");
   c["realm"] = 0;
   Json stats = Json::object();
   stats["lifespan"] = draw(BASE_LIFESPAN_RANGE);
@@ -112,6 +115,16 @@ Json CharacterGenerator::generate(const Json& options) const {
     c["talent_root_display"] = display;
   }
   return c;
+}
+
+const Json& CharacterGenerator::talent_data(std::string_view reference) {
+  static std::mutex guard;
+  static std::map<std::string, Json, std::less<>> built;  // nodes stay put: references stay valid
+  const std::lock_guard lock(guard);
+  auto it = built.find(reference);
+  if (it == built.end())
+    it = built.emplace(std::string(reference), TalentDefinitions::build_character_talent_data(reference)).first;
+  return it->second;
 }
 
 std::string CharacterGenerator::random_name() const {
@@ -138,9 +151,10 @@ std::string CharacterGenerator::random_origin_tag(const Json& allowed) const {
 }
 
 std::string CharacterGenerator::random_talent_tag(const Json& allowed) const {
-  Strings pool = resolve_pool(allowed, talent_name_of);
-  if (pool.empty()) pool = TalentDefinitions::get_all_talent_names();
-  return pick_uniform(pool);
+  const Strings pool = resolve_pool(allowed, talent_name_of);
+  if (!pool.empty()) return pick_uniform(pool);
+  static const Strings all = TalentDefinitions::get_all_talent_names();
+  return pick_uniform(all);
 }
 
 int CharacterGenerator::roll_age_for_origin(std::string_view origin) const {

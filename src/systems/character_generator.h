@@ -63,6 +63,10 @@ class CharacterGenerator {
                                                     bool randomize_optional_tags = false);
   // Every identity tag of every origin and talent, without repeats.
   static std::vector<std::string> get_known_identity_tags();
+  // TalentDefinitions::build_character_talent_data of the reference, built
+  // once per reference and process: the talent catalogue never changes, and
+  // every start asks for its talent's fields twice.
+  static const Json& talent_data(std::string_view reference);
   // Copy of the character with its origin (or talent) fields rebuilt.
   static Json normalize_origin_data(const Json& character);
   static Json normalize_talent_data(const Json& character);

@@ -122,14 +122,14 @@ TEST(DaoMarkPredicates, TheDimensionsComeFromTheSnapshotElseFromTheAscensionRepo
   Json life = mark_life("hanmen", 5, {});
   const Json report = LateGameDefinitions::build_ascension_report(life);
   const DaoMarkContext reported = DME::_build_context(life, {});
-  EXPECT_EQ(reported.dimensions, report["dimensions"]);
-  EXPECT_EQ(reported.dimensions.size(), 8u);
-  EXPECT_EQ(reported.ascension_state, json::get_string(report, "state"));
-  EXPECT_TRUE(reported.explicit_dimensions.empty());
+  EXPECT_EQ(reported.dimensions(), report["dimensions"]);
+  EXPECT_EQ(reported.dimensions().size(), 8u);
+  EXPECT_EQ(reported.ascension_state(), json::get_string(report, "state"));
+  EXPECT_TRUE(reported.explicit_dimensions().empty());
   life["ascension_dimensions"] = Json{{"karma", 4}};
   const DaoMarkContext given = DME::_build_context(life, {});
-  EXPECT_EQ(given.dimensions, (Json{{"karma", 4}}));
-  EXPECT_EQ(given.explicit_dimensions, (Json{{"karma", 4}}));
+  EXPECT_EQ(given.dimensions(), (Json{{"karma", 4}}));
+  EXPECT_EQ(given.explicit_dimensions(), (Json{{"karma", 4}}));
 }
 
 TEST(DaoMarkPredicates, RanksOriginsAndCountersReadTheirDefaults) {

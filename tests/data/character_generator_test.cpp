@@ -154,6 +154,17 @@ TEST(CharacterGenerator, RecordsAgreeWithTheCatalogues) {
                                                  "daoist_disciple", "tomb_guardian", "sect_heaven_chosen"}));
 }
 
+TEST(CharacterGenerator, KeptTalentFieldsAnswerAsTheCatalogueBuildsThem) {
+  Strings references{"", "no such talent"};
+  for (auto id : TalentDefinitions::ALL_TALENT_IDS) references.emplace_back(id);
+  for (const std::string& name : TalentDefinitions::get_all_talent_names()) references.push_back(name);
+  for (const std::string& ref : references) {
+    const Json& kept = CharacterGenerator::talent_data(ref);
+    EXPECT_EQ(kept, TalentDefinitions::build_character_talent_data(ref)) << ref;
+    EXPECT_EQ(&kept, &CharacterGenerator::talent_data(ref)) << "built once: " << ref;
+  }
+}
+
 TEST(CharacterGenerator, TalentFloorRedrawsTenTimesThenGivesUp) {
   GeneratorWorld world("");
   seed_global_rng(5);

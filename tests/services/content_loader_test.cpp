@@ -96,6 +96,31 @@ TEST_F(ContentLoaderTest, MissingNamesFailTheStartAndAreTriedAgain) {
   EXPECT_TRUE(loader.is_loaded());
 }
 
+TEST_F(ContentLoaderTest, NamesByGenderDrawOnlyThatGenderAndFollowANamesListStoredLater) {
+  std::filesystem::remove(dir / gen("names.json"));
+  test::ScopedContentRoot root(dir.path());
+  LogCapture cap;
+  ContentLoader loader;
+  seed_global_rng(3);
+  // No list yet: nothing of any gender.
+  EXPECT_EQ(loader.get_random_name_by_gender("female"), Json::object());
+  dir.write(gen("names.json"), NAMES);
+  struct Case {
+    const char* gender;
+    std::set<std::string> names;
+  };
+  const Case cases[] = {
+      {"female", {"苏晚"}},
+      {" male ", {"林青"}},
+      {"other", {"林青", "苏晚", "无性"}},  // no such gender: any name
+  };
+  for (const Case& c : cases) {
+    std::set<std::string> drawn;
+    for (int i = 0; i < 40; ++i) drawn.insert(json::get_string(loader.get_random_name_by_gender(c.gender), "name"));
+    EXPECT_EQ(drawn, c.names) << c.gender;
+  }
+}
+
 TEST_F(ContentLoaderTest, FileShapes) {
   struct Case {
     const char* text;

@@ -58,6 +58,14 @@ TEST(SettlementHistory, CondensingANarrative) {
   EXPECT_EQ(EventSettlement::_condense_narrative("没有句号的短话"), "没有句号的短话");
   const std::string no_marks = text_with_marks(50, {});
   EXPECT_EQ(EventSettlement::_condense_narrative(no_marks), no_marks) << "nothing to cut at";
+
+  // Spaced ends are trimmed, and a broken byte reads as the replacement
+  // character wherever it sits: before the cut it shows, after it nothing changes.
+  EXPECT_EQ(EventSettlement::_condense_narrative("\u3000 第一句。后文。  "), "第一句。");
+  EXPECT_EQ(EventSettlement::_condense_narrative("第一句。\xFF后文。"), "第一句。");
+  EXPECT_EQ(EventSettlement::_condense_narrative("第\xFF一句。后文。"), "第\uFFFD一句。");
+  EXPECT_EQ(EventSettlement::_condense_narrative("没有句号\xFF"), "没有句号\uFFFD");
+  EXPECT_EQ(EventSettlement::_condense_narrative("\xFF第一句。后文。"), "\uFFFD第一句。");
 }
 
 TEST(SettlementHistory, SentenceEndsAndQuotes) {

@@ -10,9 +10,10 @@ namespace xianlu {
 
 void EventSettlement::_settle_demon_card_choice(const Json& card, const Json& option, Json& outcome,
                                                 EventState& state) {
-  const std::string id = json::get_string(card, "id");
-  const std::string answer = json::get_string(option, "id");
   if (!_life_running()) return;
+  // Read in place: only the two fixed ids below are answered.
+  const std::string_view id = json::get_text(card, "id");
+  const std::string_view answer = json::get_text(option, "id");
   if (id == EventScheduler::DEMON_FINAL_CARD_EVENT_ID && answer == "ask_heaven") {
     if (!_game.has_tag(EventScheduler::DEMON_ASK_HEAVEN_TAG)) {
       _game.add_tag(EventScheduler::DEMON_ASK_HEAVEN_TAG, "ming");

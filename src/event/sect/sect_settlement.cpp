@@ -223,9 +223,12 @@ std::string EventSettlement::_sect_drift_next(std::string_view tier, std::string
   return std::string(tier);
 }
 
-std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::string_view sect_name,
-                                                  std::int64_t salt, std::int64_t age, std::int64_t last_drift_age,
-                                                  const Json& params, std::string_view floor_tier) {
+namespace {
+
+// The drift's direction; the sect's floor tier is asked for only when a drop is rolled.
+template <class FloorTier>
+std::string drift_decision(std::string_view tier, std::string_view sect_name, std::int64_t salt, std::int64_t age,
+                           std::int64_t last_drift_age, const Json& params, FloorTier floor_tier) {
   const std::int64_t unit = json::get_int(params, "unit", 10000);
   const std::int64_t cooldown = json::get_int(params, "cooldown_years", 8);
   if (age - last_drift_age < cooldown) return "";
@@ -237,19 +240,30 @@ std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::st
   const std::int64_t p_up = parts("p_up");
   const std::int64_t p_down = parts("p_down");
   if (p_up <= 0 && p_down <= 0) return "";
-  const std::int64_t slot = _sect_drift_slot(sect_name, salt, age, unit);
+  const std::int64_t slot = EventSettlement::_sect_drift_slot(sect_name, salt, age, unit);
   if (slot < p_up) return "up";
   if (slot >= unit - p_down) {
-    if (EventPool::sect_tier_rank(_sect_drift_next(tier, "down")) < EventPool::sect_tier_rank(floor_tier)) return "";
+    if (EventPool::sect_tier_rank(EventSettlement::_sect_drift_next(tier, "down")) <
+        EventPool::sect_tier_rank(floor_tier()))
+      return "";
     return "down";
   }
   return "";
 }
 
+}  // namespace
+
+std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::string_view sect_name,
+                                                  std::int64_t salt, std::int64_t age, std::int64_t last_drift_age,
+                                                  const Json& params, std::string_view floor_tier) {
+  return drift_decision(tier, sect_name, salt, age, last_drift_age, params, [&] { return floor_tier; });
+}
+
 void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
   Json& qi = state.qi_state;
+  if (!json::get_bool(qi, "sect_joined") || _game.get_realm_index() < 1 || !_life_running()) return;
   const std::string tier = json::get_string(qi, "sect_tier");
-  if (!json::get_bool(qi, "sect_joined") || tier.empty() || _game.get_realm_index() < 1 || !_life_running()) return;
+  if (tier.empty()) return;
   const Json& params = NumericModel::get_sect_drift_params();
   const std::int64_t age = _game.get_age();
   const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
@@ -267,8 +281,8 @@ void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
     if (salt == 0) salt = 19088743;
     qi["drift_salt"] = salt;
   }
-  const std::string floor = SectNameGenerator::get_sect_tier(name);
-  const std::string direction = _sect_drift_decision(tier, name, salt, age, last, params, floor);
+  const std::string direction = drift_decision(tier, name, salt, age, last, params,
+                                               [&] { return SectNameGenerator::get_sect_tier(name); });
   if (direction.empty()) return;
   const std::string next = _sect_drift_next(tier, direction);
   if (next == tier) return;

@@ -69,7 +69,12 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
                                      EventState& state, EventPool& pools, EventScheduler& scheduler) {
   // Logged before anything changes, so the realm and age are those at which
   // the card was answered.
-  _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
+  // The card's own id text is passed as it is; any other id reads as its text.
+  const Json* id = json::find(event, "id");
+  if (id && id->is_string())
+    _game.record_run_choice(id->get_ref<const std::string&>(), std::string(kind), choice_index);
+  else
+    _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
 
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
@@ -97,12 +102,16 @@ bool EventSettlement::has_resolver(std::string_view kind) {
 }
 
 Json EventSettlement::base_result() {
-  return Json{{"ok", true},
-              {"stat_changes", Json::object()},
-              {"tags_added", Json::array()},
-              {"tags_removed", Json::array()},
-              {"gained_names", Json::array()},
-              {"chips", Json::array()}};
+  // Built key by key, with room for the keys a resolver adds after: a braced
+  // list builds every pair as a list first.
+  Json result = Json::object();
+  Json::object_t& members = result.get_ref<Json::object_t&>();
+  members.reserve(12);
+  members.emplace("ok", true);
+  members.emplace("stat_changes", Json(Json::value_t::object));
+  for (const char* list : {"tags_added", "tags_removed", "gained_names", "chips"})
+    members.emplace(list, Json(Json::value_t::array));
+  return result;
 }
 
 Json EventSettlement::_merge_string_arrays(const Json& base, const Json& extra) {
@@ -135,6 +144,12 @@ std::string EventSettlement::_resolve_identity(std::string_view text, EventState
                                                EventScheduler& scheduler) const {
   if (text.find('{') == std::string_view::npos) return std::string(text);
   return scheduler._resolve_identity_placeholders(std::string(text), state.qi_state, state.fd_state);
+}
+
+std::string EventSettlement::_resolve_identity(std::string&& text, EventState& state,
+                                               EventScheduler& scheduler) const {
+  if (text.find('{') == std::string::npos) return std::move(text);
+  return _resolve_identity(std::string_view(text), state, scheduler);
 }
 
 void EventSettlement::_append_notice(std::string& text, std::string& notice_line, const std::string& notice) {

@@ -222,6 +222,8 @@ class EventSettlement {
   static std::int64_t _regular_entry_weight(const Json& outcome);
   static std::string _picked_choice_text(const Json& card, std::int64_t choice_index);
   static std::string _condense_history_content(std::string_view text, std::int64_t limit);
+  // The same for a text already trimmed.
+  static std::string _condense_trimmed_content(std::string text, std::int64_t limit);
   static std::string _condense_narrative(std::string_view text, std::int64_t soft_limit = 40);
   // Position just after the first sentence end at or after `start`, or -1.
   static std::int64_t _first_sentence_end(std::string_view text, std::int64_t start);
@@ -473,6 +475,10 @@ class EventSettlement {
   Json _apply_herb_hook_ops(const Json& ops);
   Json _apply_daoist_hook_ops(const Json& ops);
   Json _apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed);
+  // The same, reading the ledger keys from `hooks` (the option; nullptr when
+  // it carries none of them).
+  Json _apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks, EventState& state,
+                                bool failed);
   // Every hook table by family (herb, daoist, resolve, cangzhuo_win, cangzhuo_hide):
   // card id -> option id -> ledger ops. The settlement reads its own tables; this is their view.
   static const Json& origin_hook_tables();
@@ -506,6 +512,8 @@ class EventSettlement {
   Json _ended_life_record() const;
   // Identity placeholders through the scheduler, with the two realm records.
   std::string _resolve_identity(std::string_view text, EventState& state, EventScheduler& scheduler) const;
+  // The same for a text the caller gives up: kept as it is when it holds no placeholder.
+  std::string _resolve_identity(std::string&& text, EventState& state, EventScheduler& scheduler) const;
   // Appends `notice` to the text (after a line break) and to the notice line.
   static void _append_notice(std::string& text, std::string& notice_line, const std::string& notice);
   // Spends a use of the straw substitute (two in all); false when none is held.

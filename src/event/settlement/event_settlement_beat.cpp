@@ -478,7 +478,12 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     // Built key by key: a braced list builds every pair as a list first.
     Json& chip = chips.emplace_back(Json::object());
     chip["kind"] = "cultivation_gain";
-    chip["text"] = tfmt(CULTIVATION_GAIN_CHIP, cultivation_gain);
+    // The template's one number ends it: appended, without a format pass.
+    static_assert(CULTIVATION_GAIN_CHIP.find('%') == CULTIVATION_GAIN_CHIP.size() - 2 &&
+                  CULTIVATION_GAIN_CHIP.ends_with("%d"));
+    std::string text(CULTIVATION_GAIN_CHIP.substr(0, CULTIVATION_GAIN_CHIP.size() - 2));
+    text += std::to_string(cultivation_gain);
+    chip["text"] = std::move(text);
   }
   _append_notice(text, notice_line, _game.take_relic_save_notice());
   if (!notice_line.empty()) result["relic_save_notice_line"] = notice_line;

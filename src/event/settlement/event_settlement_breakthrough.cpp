@@ -129,7 +129,7 @@ Json EventSettlement::_resolve_breakthrough_roll(const Json& /*card*/, std::int6
 
 Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& pools, EventScheduler& scheduler) {
   // 1. The attempt leaves the state before anything can fail.
-  const Json pending = state.pending_breakthrough_roll;
+  const Json pending = std::move(state.pending_breakthrough_roll);
   state.pending_breakthrough_roll = Json::object();
   const std::string target = json::get_string(pending, "target", "foundation");
   const std::string option_id = json::get_string(pending, "option_id", "steady");
@@ -148,8 +148,8 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
   double assist_bonus = 0.0;
   if (BreakthroughEvent::is_assist_target(target)) {
     AssistContainers held = state.assist_containers_for_target(target);
-    const Json assists = held.valid ? *held.assists : Json::array();
-    const Json variants = held.valid ? *held.variants : Json::object();
+    const Json& assists = held.valid ? *held.assists : json::empty_array();
+    const Json& variants = held.valid ? *held.variants : json::empty_object();
     assist_bonus = NumericModel::get_assists_rate_bonus(assists, rank, target, variants) +
                    NumericModel::get_tag_breakthrough_bonus(_game.get_tags(), target, assists, rank);
   }

@@ -73,9 +73,25 @@ std::int64_t EventSettlement::_set_realm_chain_from_pool(EventState& state, cons
 
 namespace {
 
-bool choice_reveal_tag_gained(const Json& added, std::string_view tag) {
-  return std::any_of(added.begin(), added.end(),
-                     [&](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == tag; });
+// The tags of the outcome that earn a reveal, read in one walk.
+struct RevealTags {
+  bool slay = false;
+  bool dao_wed = false;
+  bool champion = false;
+  bool dao_fallen = false;
+};
+
+RevealTags reveal_tags_gained(const Json& added) {
+  RevealTags found;
+  for (const Json& t : added) {
+    if (!t.is_string()) continue;
+    const std::string& tag = t.get_ref<const std::string&>();
+    if (tag == "斩妖") found.slay = true;
+    else if (tag == "道侣同修") found.dao_wed = true;
+    else if (tag == "魁首") found.champion = true;
+    else if (tag == "永失道侣") found.dao_fallen = true;
+  }
+  return found;
 }
 
 // The first red possession gain of the option that `fits`, or nullptr.
@@ -102,8 +118,8 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
     _game.queue_reveal_once("demon_path", GameState::REVEAL_TIER_IDENTITY);
   if (failed) return;
 
-  const Json& added = json::array_ref(outcome, "tags_added");
-  if (choice_reveal_tag_gained(added, "斩妖")) {
+  const RevealTags gained = reveal_tags_gained(json::array_ref(outcome, "tags_added"));
+  if (gained.slay) {
     const std::string_view stage = json::get_text(card, "stage");
     const bool high = stage == "nascent_soul" || stage == "spirit_transformation";
     _game.queue_reveal_once(high ? "high_slay" : "first_slay", GameState::REVEAL_TIER_ACHIEVEMENT);
@@ -123,8 +139,8 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
              {"line", json::get_string(option, "result_text")},
              {"chips", Json::array({Json{{"text", "觉醒·" + label}, {"tone", "gain"}}})}});
   }
-  if (choice_reveal_tag_gained(added, "道侣同修")) _game.queue_reveal_once("dao_wed", GameState::REVEAL_TIER_IDENTITY);
-  if (choice_reveal_tag_gained(added, "魁首"))
+  if (gained.dao_wed) _game.queue_reveal_once("dao_wed", GameState::REVEAL_TIER_IDENTITY);
+  if (gained.champion)
     _game.queue_reveal_once("dabi_champion", GameState::REVEAL_TIER_ACHIEVEMENT);
   // A name still holding a brace is not a finished treasure; the search goes on.
   const Json* treasure = first_red_gain(option, [](const Json& e) {
@@ -134,7 +150,7 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
     _game.queue_reveal_once("rare_treasure", GameState::REVEAL_TIER_ACHIEVEMENT,
                             Json{{"chips", Json::array({Json{{"text", "所得·" + json::get_string(*treasure, "name")},
                                                              {"tone", "gain"}}})}});
-  if (choice_reveal_tag_gained(added, "永失道侣"))
+  if (gained.dao_fallen)
     _game.queue_reveal_once("dao_fallen", GameState::REVEAL_TIER_IDENTITY);
 }
 

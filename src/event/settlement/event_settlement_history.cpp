@@ -89,8 +89,9 @@ std::size_t char_count(std::string_view t) {
 // Start of the last mark beginning before byte `limit`, or npos.
 template <std::size_t N>
 std::size_t last_mark_before(std::string_view t, std::size_t limit, const std::array<std::string_view, N>& marks) {
+  // The lead byte is tested here, so most bytes cost no call.
   for (std::size_t pos = std::min(limit, t.size()); pos-- > 0;)
-    if (mark_at(t, pos, marks)) return pos;
+    if (mark_lead(t[pos]) && mark_at(t, pos, marks)) return pos;
   return std::string_view::npos;
 }
 
@@ -98,7 +99,7 @@ std::size_t last_mark_before(std::string_view t, std::size_t limit, const std::a
 template <std::size_t N>
 std::size_t first_mark_from(std::string_view t, std::size_t from, const std::array<std::string_view, N>& marks) {
   for (std::size_t pos = from; pos + MARK_BYTES <= t.size(); ++pos)
-    if (mark_at(t, pos, marks)) return pos;
+    if (mark_lead(t[pos]) && mark_at(t, pos, marks)) return pos;
   return std::string_view::npos;
 }
 
@@ -157,26 +158,47 @@ bool well_formed_u8(std::string_view t) {
   return true;
 }
 
-// text::trim, without its own walk of a long text whose two ends are no space:
-// a well-formed text is kept whole when its first and last characters are.
-std::string trim_long(std::string_view t) {
-  if (t.empty() || !well_formed_u8(t)) return text::trim(t);
+// Whether text::trim leaves the first and the last character of a non-empty
+// text alone: a well-formed text whose ends are no space is its own trim.
+bool ends_unspaced(std::string_view t) {
   std::size_t last = t.size() - 1;
   while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
   std::size_t first_end = 1;
   while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
   const std::string_view head = t.substr(0, first_end);
   const std::string_view tail = t.substr(last);
-  if (text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size()) return std::string(t);
-  return text::trim(t);
+  return text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size();
+}
+
+// text::trim, without its own walk of a long text whose two ends are no space:
+// such a well-formed text is answered as a view of `t`; a trimmed text is kept
+// in `store`.
+std::string_view trim_long(std::string_view t, std::string& store) {
+  if (t.empty() || !well_formed_u8(t)) return store = text::trim(t);
+  if (ends_unspaced(t)) return t;
+  return store = text::trim(t);
+}
+
+// The first sentence whose quotes close, looking at most four ends ahead; the
+// whole text when none is found.
+std::string_view first_closed_sentence(std::string_view t) {
+  std::size_t start = 0;
+  for (int tries = 0; tries < 4; ++tries) {
+    const std::size_t mark = first_mark_from(t, start, SENTENCE_ENDS_U8);
+    if (mark == std::string::npos) break;
+    const std::size_t end = mark + MARK_BYTES;
+    if (end >= t.size()) break;
+    if (quotes_balanced_u8(t.substr(0, end))) return t.substr(0, end);
+    start = end;
+  }
+  return t;
 }
 
 // The trimmed text up to its first line break, without a leading U+3000.
 std::string first_line(std::string_view raw) {
-  std::string t = text::trim(raw);
-  const std::size_t cut = t.find('\n');
-  if (cut != std::string::npos) t.resize(cut);
-  std::string_view line(t);
+  std::string store;
+  std::string_view line = trim_long(raw, store);
+  line = line.substr(0, line.find('\n'));
   if (text::starts_with(line, IDEOGRAPHIC_SPACE_U8)) line.remove_prefix(IDEOGRAPHIC_SPACE_U8.size());
   return text::trim(line);
 }
@@ -222,7 +244,7 @@ Json history_entry_head(std::int64_t age, std::string content, Json chips) {
 
 void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) const {
   const std::string_view lane = json::get_text(card, "lane");
-  if (!listed(ASSIST_CHAIN_LANES, lane)) return;
+  if (lane.empty() || !listed(ASSIST_CHAIN_LANES, lane)) return;
   const bool ceremony = text::ends_with(lane, "_assist");
   if (!ceremony && !_assist_gain_this_beat(card, outcome)) return;
   if (!outcome.contains("chips") || !outcome["chips"].is_array()) outcome["chips"] = Json::array();
@@ -338,10 +360,14 @@ std::string EventSettlement::_milestone_result_text(const Json& card, const Json
 
 void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
                                                     EventScheduler& scheduler, const Json& outcome) {
-  const std::string title = text::trim(json::get_text(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
-  if (content.empty()) return;
-  content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
+  std::string title = text::trim(json::get_text(card, "title"));
+  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : std::string();
+  const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
+  if (head.empty()) return;
+  // The title and the first line are trimmed already.
+  content = head.find('{') == std::string_view::npos
+                ? _condense_trimmed_content(title.empty() ? std::move(content) : title, 24)
+                : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
 
   Json chips = Json::array();
   if (json::has(card, "dual_pool") || json::has(card, "mut_pool") || json::has(card, "sword_pool")) {
@@ -356,7 +382,7 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
 
   Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
-  members.emplace("title", _resolve_identity(title, state, scheduler));
+  members.emplace("title", _resolve_identity(std::move(title), state, scheduler));
   members.emplace("choice", _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler));
   members.emplace("result", _condense_narrative(json::get_text(outcome, "result_text")));
   members.emplace("weight", _regular_entry_weight(outcome));
@@ -379,7 +405,10 @@ std::string EventSettlement::_picked_choice_text(const Json& card, std::int64_t 
 // --- condensing
 
 std::string EventSettlement::_condense_history_content(std::string_view raw, std::int64_t limit) {
-  std::string t = text::trim(raw);
+  return _condense_trimmed_content(text::trim(raw), limit);
+}
+
+std::string EventSettlement::_condense_trimmed_content(std::string t, std::int64_t limit) {
   const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
   if (char_count(t) <= lim) return t;
   const std::size_t lim_at = char_offset(t, lim);
@@ -404,39 +433,40 @@ std::string EventSettlement::_condense_history_content(std::string_view raw, std
 
 std::string EventSettlement::_condense_narrative(std::string_view raw, std::int64_t soft_limit) {
   // Line breaks are single bytes in UTF-8; most results have none to drop.
-  std::string t;
-  if (raw.find('\n') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
-    t = trim_long(raw);
-  } else {
-    std::string flat(raw);
+  // The text is read as a view and copied once, when its cut is known.
+  std::string flat;
+  std::string_view src = raw;
+  if (raw.find('\n') != std::string_view::npos || raw.find('\r') != std::string_view::npos) {
+    flat.assign(raw);
     flat.erase(std::remove_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }), flat.end());
-    t = trim_long(flat);
+    src = flat;
   }
-  if (t.empty()) return "";
 
-  // Keep the first sentence whose quotes close, looking at most four ends ahead.
-  std::size_t start = 0;
-  for (int tries = 0; tries < 4; ++tries) {
-    const std::size_t mark = first_mark_from(t, start, SENTENCE_ENDS_U8);
-    if (mark == std::string::npos) break;
-    const std::size_t end = mark + MARK_BYTES;
-    if (end >= t.size()) break;
-    if (quotes_balanced_u8(std::string_view(t).substr(0, end))) {
-      t.resize(end);
-      break;
-    }
-    start = end;
+  // A text whose ends are no space is read as its own trim, and only the
+  // sentence kept must be well-formed: a broken byte after it changes nothing
+  // before it. Any other text is trimmed first.
+  std::string store;
+  std::string_view t;
+  bool read_in_place = false;
+  if (!src.empty() && ends_unspaced(src)) {
+    t = first_closed_sentence(src);
+    read_in_place = well_formed_u8(t);
+  }
+  if (!read_in_place) {
+    store = text::trim(src);
+    if (store.empty()) return "";
+    t = first_closed_sentence(store);
   }
 
   const std::size_t soft = soft_limit > 0 ? static_cast<std::size_t>(soft_limit) : 0;
-  if (char_count(t) <= soft) return t;
+  if (char_count(t) <= soft) return std::string(t);
   const std::size_t last = last_mark_before(t, char_offset(t, soft), CLAUSE_MARKS_U8);
-  if (last == std::string::npos) return t;
-  std::string_view head = std::string_view(t).substr(0, last + MARK_BYTES);
+  if (last == std::string::npos) return std::string(t);
+  std::string_view head = t.substr(0, last + MARK_BYTES);
   while (head.size() >= MARK_BYTES && mark_at(head, head.size() - MARK_BYTES, CLAUSE_MARKS_U8))
     head.remove_suffix(MARK_BYTES);
   const std::string trimmed = text::trim(head);
-  return trimmed.empty() ? t : trimmed + "。";
+  return trimmed.empty() ? std::string(t) : trimmed + "。";
 }
 
 std::int64_t EventSettlement::_first_sentence_end(std::string_view raw, std::int64_t start) {

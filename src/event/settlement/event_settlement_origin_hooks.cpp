@@ -116,6 +116,36 @@ Json keys_of(const Json& option, std::initializer_list<const char*> keys) {
 
 bool origin_hook_flag(const Json& record, std::string_view key) { return json::get_bool(record, key); }
 
+// Every option key the hooks read. Most options carry none: one walk of the
+// option's own keys then spares the hooks their forty look-ups.
+const Json& option_hook_keys() {
+  static const Json keys = [] {
+    Json set = Json::object();
+    for (const char* key :
+         {"herb_recipe", "herb_gain", "toxin_gain", "toxin_clear", "ordination", "ordination_change",
+          "talisman_draw", "incense_gain", "neglect_gain", "incense_clear", "incense_spend", "neglect_relieve",
+          "resolve_gain", "resolve_fuel_demon", "resolve_spend", "resolve_karma", "black_market_deal",
+          "black_market_cleanse", "black_market_boost", "stain_clear", "clan_favor", "clan_edict", "clan_ransom",
+          "clan_sever", "clan_debt_halve", "royal_reveal", "royal_retainer", "royal_retainer_betray",
+          "royal_obligation_clear", "royal_obligation_relief", "royal_hunt_relief", "royal_hide", "cangzhuo_yield",
+          "demon_desperation_boost", "cangzhuo_clear", "cangzhuo_win", "homeland_stay", "homeland_visit",
+          "homeland_decay_relief"})
+      set[key] = true;
+    return set;
+  }();
+  return keys;
+}
+
+// The option itself when it carries a hook key, else nullptr: its hooks are
+// then skipped whole.
+const Json* option_hooks(const Json& option) {
+  if (!option.is_object()) return nullptr;
+  const Json::object_t& keys = option_hook_keys().get_ref<const Json::object_t&>();
+  for (const auto& member : option.get_ref<const Json::object_t&>())
+    if (keys.count(member.first) != 0) return &option;
+  return nullptr;
+}
+
 }  // namespace
 
 const Json& EventSettlement::origin_hook_tables() {
@@ -229,10 +259,16 @@ Json EventSettlement::_apply_daoist_hook_ops(const Json& ops) {
 }
 
 Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed) {
+  return _apply_daoist_settlement(card, option, &option, state, failed);
+}
+
+Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks,
+                                               EventState& state, bool failed) {
   Json chips = Json::array();
   if (failed) return chips;
-  Json ops = keys_of(option, {"ordination", "ordination_change", "talisman_draw", "incense_gain", "neglect_gain",
-                              "incense_clear", "incense_spend", "neglect_relieve"});
+  Json ops = !hooks ? Json()
+                    : keys_of(*hooks, {"ordination", "ordination_change", "talisman_draw", "incense_gain",
+                                       "neglect_gain", "incense_clear", "incense_spend", "neglect_relieve"});
   if (!ops.empty()) {
     if (json::get_int(ops, "incense_gain") > 0) {
       if (Json* realm = _origin_realm_state_for_stage(state, json::get_text(card, "stage"))) {
@@ -353,10 +389,13 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
   const std::string_view stage = json::get_text(card, "stage");
   const std::string origin = _game.get_origin_id();
   Json* realm = _origin_realm_state_for_stage(state, stage);
+  const Json* hooked = option_hooks(option);
+  const Json& hooks = hooked ? *hooked : json::empty_object();
 
   if (!failed) {
     // The herb brew.
-    if (const std::string recipe = json::get_string(option, "herb_recipe"); !recipe.empty()) {
+    const std::string recipe = hooked ? json::get_string(hooks, "herb_recipe") : std::string();
+    if (!recipe.empty()) {
       const Json before = _herb_cost_balances(recipe);
       const GameState::BrewResult brew = _game.try_brew(recipe);
       if (brew.ok)
@@ -364,7 +403,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       if (brew.master_granted) json::ensure_array(outcome, "tags_added").push_back("药师之手");
     }
     // Herb hooks: the table's keys replace the option's own.
-    Json ops = keys_of(option, {"herb_gain", "toxin_gain", "toxin_clear"});
+    Json ops = hooked ? keys_of(hooks, {"herb_gain", "toxin_gain", "toxin_clear"}) : Json();
     if (const Json* row = hook_table_entry(herb_choice_hooks(), card_id, option_id))
       for (auto& [k, v] : row->items()) ops[k] = v;
     if (!ops.empty()) {
@@ -375,11 +414,11 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       }
     }
   }
-  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, state, failed));
+  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, hooked, state, failed));
 
   if (!failed) {
     // Resolve gain, capped per realm.
-    std::int64_t amount = json::get_int(option, "resolve_gain");
+    std::int64_t amount = json::get_int(hooks, "resolve_gain");
     if (amount <= 0) amount = json::get_int(card, "resolve_gain");
     if (amount <= 0 && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
     if (amount > 0 && origin == "hanmen") {
@@ -393,63 +432,66 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
         _game.queue_reveal_once("mech_hanmen", GameState::REVEAL_TIER_MECHANISM);
       }
     }
+  }
+  // Every step below to the rival's yield reads only the option's hook keys.
+  if (!failed && hooked) {
     // Resolve spending, the desperation fuel and the clean-record mark.
-    if (origin_hook_flag(option, "resolve_fuel_demon")) _game.fuel_demon_desperation();
-    if (const std::int64_t spend = json::get_int(option, "resolve_spend"); spend > 0) {
+    if (origin_hook_flag(hooks, "resolve_fuel_demon")) _game.fuel_demon_desperation();
+    if (const std::int64_t spend = json::get_int(hooks, "resolve_spend"); spend > 0) {
       const std::int64_t before = _origin_ledger_balance("resolve");
       _game.try_consume_resolve(spend, "relieve");
       _result_origin_chip(outcome, "resolve", before);
     }
-    if (origin_hook_flag(option, "resolve_karma") && origin == "hanmen" && !_game.has_tag("清白自持")) {
+    if (origin_hook_flag(hooks, "resolve_karma") && origin == "hanmen" && !_game.has_tag("清白自持")) {
       _game.add_tag("清白自持", "suo");
       const std::int64_t before = _origin_ledger_balance("resolve");
       _game.add_resolve(1);
       _result_origin_chip(outcome, "resolve", before);
     }
     // The black market.
-    if (const std::int64_t stain = json::get_int(option, "black_market_deal"); stain > 0) {
+    if (const std::int64_t stain = json::get_int(hooks, "black_market_deal"); stain > 0) {
       const std::int64_t before = _origin_ledger_balance("deal");
       _game.add_black_market_deal(stain);
       _result_origin_chip(outcome, "deal", before);
       _game.queue_reveal_once("mech_exile", GameState::REVEAL_TIER_MECHANISM);
     }
-    if (origin_hook_flag(option, "black_market_cleanse")) {
+    if (origin_hook_flag(hooks, "black_market_cleanse")) {
       _game.record_cleanse();
       _game.relieve_stains(2);
     }
-    if (origin_hook_flag(option, "black_market_boost")) state.breakthrough_chance_delta += 0.05;
-    if (origin_hook_flag(option, "stain_clear")) _game.clear_black_market_stains();
+    if (origin_hook_flag(hooks, "black_market_boost")) state.breakthrough_chance_delta += 0.05;
+    if (origin_hook_flag(hooks, "stain_clear")) _game.clear_black_market_stains();
     // The clan.
-    if (const Json* v = json::find(option, "clan_favor")) {
+    if (const Json* v = json::find(hooks, "clan_favor")) {
       const std::int64_t before = _origin_ledger_balance("favor");
       _game.add_clan_favor(json::to_int(*v));
       _result_origin_chip(outcome, "favor", before);
       _game.queue_reveal_once("mech_clan", GameState::REVEAL_TIER_MECHANISM);
     }
-    if (const Json* v = json::find(option, "clan_edict")) _game.do_clan_edict(json::to_int(*v));
-    if (const Json* v = json::find(option, "clan_ransom")) _game.ransom_clan_debt(json::to_int(*v));
-    if (origin_hook_flag(option, "clan_sever")) _game.sever_clan_ties();
-    if (origin_hook_flag(option, "clan_debt_halve")) {
+    if (const Json* v = json::find(hooks, "clan_edict")) _game.do_clan_edict(json::to_int(*v));
+    if (const Json* v = json::find(hooks, "clan_ransom")) _game.ransom_clan_debt(json::to_int(*v));
+    if (origin_hook_flag(hooks, "clan_sever")) _game.sever_clan_ties();
+    if (origin_hook_flag(hooks, "clan_debt_halve")) {
       const std::int64_t debt = json::get_int(_game.get_clan_ledger(), "debt");
       if (debt > 0) _game.ransom_clan_debt(std::max<std::int64_t>(1, debt - debt / 2));
     }
     // The royal seal.
-    result_text = _apply_royal_reveal_settlement(card, option, state, outcome, result_text, failed, combat_scale);
-    if (origin_hook_flag(option, "royal_retainer")) _game.try_call_retainer();
-    if (origin_hook_flag(option, "royal_retainer_betray") &&
+    result_text = _apply_royal_reveal_settlement(card, hooks, state, outcome, result_text, failed, combat_scale);
+    if (origin_hook_flag(hooks, "royal_retainer")) _game.try_call_retainer();
+    if (origin_hook_flag(hooks, "royal_retainer_betray") &&
         json::get_int(_game.get_royal_seal_ledger(), "retainer_calls") >= 1 && !_game.has_tag("负义弃臣"))
       _game.add_tag("负义弃臣", "suo");
-    if (origin_hook_flag(option, "royal_obligation_clear")) _game.clear_royal_obligation();
-    if (const Json* v = json::find(option, "royal_obligation_relief")) _game.relieve_royal_obligation(json::to_int(*v));
-    if (const Json* v = json::find(option, "royal_hunt_relief")) _game.add_royal_hunt_stage(-json::to_int(*v));
-    if (origin_hook_flag(option, "royal_hide")) _game.hide_royal_seal();
+    if (origin_hook_flag(hooks, "royal_obligation_clear")) _game.clear_royal_obligation();
+    if (const Json* v = json::find(hooks, "royal_obligation_relief")) _game.relieve_royal_obligation(json::to_int(*v));
+    if (const Json* v = json::find(hooks, "royal_hunt_relief")) _game.add_royal_hunt_stage(-json::to_int(*v));
+    if (origin_hook_flag(hooks, "royal_hide")) _game.hide_royal_seal();
     // A yield to a rival, once per realm.
-    if (origin_hook_flag(option, "cangzhuo_yield") && realm &&
+    if (origin_hook_flag(hooks, "cangzhuo_yield") && realm &&
         json::get_int(*realm, "tianjiao_yield_used") < ORIGIN_CANGZHUO_YIELD_PER_REALM) {
       _game.add_cangzhuo_expectation(-3);
       (*realm)["tianjiao_yield_used"] = json::get_int(*realm, "tianjiao_yield_used") + 1;
     }
-    if (const Json* v = json::find(option, "demon_desperation_boost"))
+    if (const Json* v = json::find(hooks, "demon_desperation_boost"))
       _game.add_demon_desperation_boost(json::to_real(*v));
   }
   // Years away from home count whether or not the beat failed.
@@ -458,8 +500,10 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
 
   // The hidden talent.
   if (!failed) {
-    if (origin_hook_flag(option, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
-    if (const Json* v = json::find(option, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
+    if (hooked) {
+      if (origin_hook_flag(hooks, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
+      if (const Json* v = json::find(hooks, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
+    }
     if (hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
     if (const Json* wins = json::find(cangzhuo_win_hooks(), card_id))
       if (const Json* v = json::find(*wins, option_id); v && v->is_number()) _game.add_cangzhuo_expectation(json::to_int(*v));
@@ -471,15 +515,15 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
     if (bonus > 0) _game.add_stat("inner_demon", bonus);
   }
   // Visits home.
-  if (!failed) {
-    if (const Json* stay = json::find(option, "homeland_stay")) {
+  if (!failed && hooked) {
+    if (const Json* stay = json::find(hooks, "homeland_stay")) {
       _game.record_homeland_visit("stay");
       _game.relieve_homeland_decay(1);
       if (stay->is_string() && stay->get<std::string>() == "heal") _game.heal_homeland_injuries();
-    } else if (const Json* visit = json::find(option, "homeland_visit")) {
+    } else if (const Json* visit = json::find(hooks, "homeland_visit")) {
       _game.record_homeland_visit(json::to_string(*visit));
     }
-    if (const Json* v = json::find(option, "homeland_decay_relief")) _game.relieve_homeland_decay(json::to_int(*v));
+    if (const Json* v = json::find(hooks, "homeland_decay_relief")) _game.relieve_homeland_decay(json::to_int(*v));
   }
 }
 
