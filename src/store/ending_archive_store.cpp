@@ -525,10 +525,11 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   // Until the biography builder registers, readers find no biography keys.
   if (const BiographyWriter* writer = _owner.biography_writer()) {
     // An archived biography is its narrative: built once, kept under both keys.
-    std::string narrative = writer->build_narrative(life, scored);
+    std::string narrative, chronicle;
+    writer->build_texts(life, scored, narrative, chronicle);
     entry["biography"] = narrative;
     entry["biography_narrative"] = std::move(narrative);
-    entry["biography_chronicle"] = writer->build_chronicle(life, scored);
+    entry["biography_chronicle"] = std::move(chronicle);
   }
   entry["character"] = std::move(life);
   entry["dao_marks_earned"] = marks;
