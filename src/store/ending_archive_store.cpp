@@ -508,7 +508,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   const std::string id = json::get_string(settled, "id");
   // Written by an earlier try whose run save could not be deleted.
   for (const Json& e : entries)
-    if (e.is_object() && json::get_string(e, "id") == id) return true;
+    if (e.is_object() && json::get_text(e, "id") == id) return true;
 
   Json scored = ending;
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");

@@ -152,8 +152,10 @@ std::string BiographyBuilder::_clean(std::string_view in) {
   return text::trim(s);
 }
 
-std::string BiographyBuilder::_ensure_period(std::string_view in) {
-  std::string s = text::trim(in);
+namespace {
+
+// _ensure_period of a text already trimmed.
+std::string period_of_trimmed(std::string s) {
   if (s.empty()) return s;
   for (std::string_view tail : {"，", "、", "；", "：", "—", "·"}) {
     if (text::ends_with(s, tail)) {
@@ -166,6 +168,10 @@ std::string BiographyBuilder::_ensure_period(std::string_view in) {
     if (text::ends_with(s, end)) return s;
   return s + "。";
 }
+
+}  // namespace
+
+std::string BiographyBuilder::_ensure_period(std::string_view in) { return period_of_trimmed(text::trim(in)); }
 
 std::string BiographyBuilder::_age_prefixed(std::int64_t age, const std::string& t) {
   return age > 0 ? RarityTable::age_to_chinese(age) + "岁，" + t : t;
@@ -313,7 +319,7 @@ std::string life_line_of(EntryFacts& f) {
       line = content;
     }
   }
-  return BiographyBuilder::_ensure_period(line);
+  return period_of_trimmed(std::move(line));
 }
 
 }  // namespace
@@ -441,7 +447,7 @@ class Reading {
     blocks.push_back({"section", B::SECTION_ORIGIN});
     const int anchor = anchor_of(_facts);
     std::string opening = bio._origin_flavor(_character);
-    if (anchor < 0) opening = opening.empty() ? BIO_NO_DAO_LINE : B::_ensure_period(opening) + BIO_NO_DAO_LINE;
+    if (anchor < 0) opening = opening.empty() ? BIO_NO_DAO_LINE : period_of_trimmed(opening) + BIO_NO_DAO_LINE;
     if (!opening.empty()) blocks.push_back({"prose", opening});
 
     blocks.push_back({"section", B::SECTION_LIFE});
@@ -450,7 +456,7 @@ class Reading {
     auto realm_item = [&](int i) {
       EntryFacts& f = _facts[static_cast<std::size_t>(i)];
       f.clean();
-      items.push_back({f.age, B::_ensure_period(f.clean_content), "realm"});
+      items.push_back({f.age, period_of_trimmed(f.clean_content), "realm"});
     };
     if (anchor >= 0) realm_item(anchor);
     for (int b : breakpoints) realm_item(b);
@@ -485,7 +491,8 @@ class Reading {
     std::vector<std::string> lines;
     for (const Block& b : narrative_blocks()) {
       const std::string_view kind = b.kind;
-      std::string t = text::trim(b.text);
+      // A line is trimmed already (its period was put to a trimmed text).
+      std::string t = kind == "line" ? b.text : text::trim(b.text);
       if (kind == "section" || t.empty()) continue;
       lines.push_back(kind == "line" ? B::_age_prefixed(b.age, t) : std::move(t));
     }
