@@ -34,7 +34,7 @@ constexpr const char* BIO_CHRONICLE_SUBTITLE = "— 享年%s岁 · 终至%s";
 constexpr const char* BIO_STOPPED_AT = "止步于%s";
 constexpr std::array<std::string_view, 7> BIO_RARITY_LABELS = {"古宝", "灵宝", "秘宝", "极品", "上品", "良品", "凡品"};
 
-std::string bio_trimmed(const Json& entry, std::string_view key) { return text::trim(json::get_string(entry, key)); }
+std::string bio_trimmed(const Json& entry, std::string_view key) { return text::trim(json::get_text(entry, key)); }
 
 bool bio_notable(const std::string& rarity) { return listed(BiographyBuilder::NOTABLE_RARITIES, std::string_view(rarity)); }
 
