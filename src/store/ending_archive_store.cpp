@@ -508,7 +508,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   const std::string id = json::get_string(settled, "id");
   // Written by an earlier try whose run save could not be deleted.
   for (const Json& e : entries)
-    if (e.is_object() && json::get_string(e, "id") == id) return true;
+    if (e.is_object() && json::get_text(e, "id") == id) return true;
 
   Json scored = ending;
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
@@ -525,10 +525,11 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   // Until the biography builder registers, readers find no biography keys.
   if (const BiographyWriter* writer = _owner.biography_writer()) {
     // An archived biography is its narrative: built once, kept under both keys.
-    std::string narrative = writer->build_narrative(life, scored);
+    std::string narrative, chronicle;
+    writer->build_texts(life, scored, narrative, chronicle);
     entry["biography"] = narrative;
     entry["biography_narrative"] = std::move(narrative);
-    entry["biography_chronicle"] = writer->build_chronicle(life, scored);
+    entry["biography_chronicle"] = std::move(chronicle);
   }
   entry["character"] = std::move(life);
   entry["dao_marks_earned"] = marks;

@@ -34,7 +34,7 @@ constexpr const char* BIO_CHRONICLE_SUBTITLE = "— 享年%s岁 · 终至%s";
 constexpr const char* BIO_STOPPED_AT = "止步于%s";
 constexpr std::array<std::string_view, 7> BIO_RARITY_LABELS = {"古宝", "灵宝", "秘宝", "极品", "上品", "良品", "凡品"};
 
-std::string bio_trimmed(const Json& entry, std::string_view key) { return text::trim(json::get_string(entry, key)); }
+std::string bio_trimmed(const Json& entry, std::string_view key) { return text::trim(json::get_text(entry, key)); }
 
 bool bio_notable(const std::string& rarity) { return listed(BiographyBuilder::NOTABLE_RARITIES, std::string_view(rarity)); }
 
@@ -57,7 +57,7 @@ bool split_dash(const std::string& content, std::string& head, std::string& tail
 struct TimelineItem {
   std::int64_t age;
   std::string text;
-  std::string tier;
+  const char* tier;
 };
 
 }  // namespace
@@ -152,8 +152,10 @@ std::string BiographyBuilder::_clean(std::string_view in) {
   return text::trim(s);
 }
 
-std::string BiographyBuilder::_ensure_period(std::string_view in) {
-  std::string s = text::trim(in);
+namespace {
+
+// _ensure_period of a text already trimmed.
+std::string period_of_trimmed(std::string s) {
   if (s.empty()) return s;
   for (std::string_view tail : {"，", "、", "；", "：", "—", "·"}) {
     if (text::ends_with(s, tail)) {
@@ -167,6 +169,10 @@ std::string BiographyBuilder::_ensure_period(std::string_view in) {
   return s + "。";
 }
 
+}  // namespace
+
+std::string BiographyBuilder::_ensure_period(std::string_view in) { return period_of_trimmed(text::trim(in)); }
+
 std::string BiographyBuilder::_age_prefixed(std::int64_t age, const std::string& t) {
   return age > 0 ? RarityTable::age_to_chinese(age) + "岁，" + t : t;
 }
@@ -175,99 +181,129 @@ std::string BiographyBuilder::_entry_key(const Json& entry) {
   return std::to_string(json::get_int(entry, "age")) + "|" + bio_trimmed(entry, "content");
 }
 
-int BiographyBuilder::_entry_realm_index(const Json& entry) {
+namespace {
+
+// The realm an entry reaches, from its chips or else its trimmed content.
+int realm_index_of(const Json& entry, const std::string& content) {
+  constexpr auto& order = BiographyBuilder::REALM_ORDER;
   for (const Json& chip : json::array_ref(entry, "chips")) {
-    if (!chip.is_object() || json::get_string(chip, "kind") != "realm") continue;
+    if (!chip.is_object() || json::get_text(chip, "kind") != "realm") continue;
     const std::string t = strip_prefix(strip_prefix(json::get_string(chip, "text"), "突破："), "跃升：");
     if (t == "天魔") return 5;
-    for (std::size_t i = 0; i < REALM_ORDER.size(); ++i)
-      if (t == REALM_ORDER[i]) return static_cast<int>(i);
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (t == order[i]) return static_cast<int>(i);
   }
-  const std::string content = bio_trimmed(entry, "content");
   for (std::string_view lead : {"突破至", "成功突破"}) {
     if (!text::starts_with(content, lead)) continue;
-    const std::string rest = content.substr(lead.size());
-    for (std::size_t i = 0; i < REALM_ORDER.size(); ++i)
-      if (text::starts_with(rest, REALM_ORDER[i])) return static_cast<int>(i);
+    const std::string_view rest = std::string_view(content).substr(lead.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (text::starts_with(rest, order[i])) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool BiographyBuilder::_is_dao_anchor(const Json& entry) {
-  for (const Json& chip : json::array_ref(entry, "chips"))
-    if (chip.is_object() && json::get_string(chip, "text") == DAO_ANCHOR_CHIP) return true;
-  return text::starts_with(json::get_string(entry, "content"), DAO_ANCHOR_CHIP);
+// What the builder reads of one history entry, read once a build; the
+// cleaned fields are made on first use.
+struct EntryFacts {
+  const Json* e = nullptr;  // null when the entry is not an object
+  std::int64_t age = 0;
+  std::string content;  // trimmed
+  int realm = -1;
+  bool dao = false;
+  bool cleaned = false;
+  std::string clean_content, clean_title, clean_result;
+
+  explicit EntryFacts(const Json& entry)
+      : e(&entry),
+        age(json::get_int(entry, "age")),
+        content(bio_trimmed(entry, "content")),
+        realm(realm_index_of(entry, content)),
+        dao(BiographyBuilder::_is_dao_anchor(entry)) {}
+  EntryFacts() = default;
+
+  void clean() {
+    if (cleaned) return;
+    cleaned = true;
+    clean_content = content;
+    if (clean_in_place(clean_content)) clean_content = text::trim(clean_content);
+    clean_title = clean_field(*e, "title");
+    clean_result = clean_field(*e, "result");
+  }
+  bool told() const { return e && !content.empty(); }
+};
+
+std::vector<EntryFacts> read_history(const Json& history) {
+  std::vector<EntryFacts> out;
+  if (!history.is_array()) return out;
+  out.reserve(history.size());
+  for (const Json& e : history)
+    if (e.is_object()) out.emplace_back(e);
+    else out.emplace_back();
+  return out;
 }
 
-int BiographyBuilder::_find_dao_anchor(const Json& history) const {
-  if (!history.is_array()) return -1;
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    const Json& e = history[i];
-    if (!e.is_object() || bio_trimmed(e, "content").empty()) continue;
-    if (_is_dao_anchor(e) && _entry_realm_index(e) < 0) return static_cast<int>(i);
-  }
+int anchor_of(const std::vector<EntryFacts>& facts) {
+  for (std::size_t i = 0; i < facts.size(); ++i)
+    if (facts[i].told() && facts[i].dao && facts[i].realm < 0) return static_cast<int>(i);
   return -1;
 }
 
-std::vector<int> BiographyBuilder::_ordered_breakpoints(const Json& history) const {
+std::vector<int> breakpoints_of(const std::vector<EntryFacts>& facts) {
   std::array<int, 6> last{};
   last.fill(-1);
-  if (history.is_array()) {
-    for (std::size_t i = 0; i < history.size(); ++i) {
-      const Json& e = history[i];
-      if (!e.is_object() || bio_trimmed(e, "content").empty()) continue;
-      const int r = _entry_realm_index(e);
-      if (r >= 0) last[static_cast<std::size_t>(r)] = static_cast<int>(i);
-    }
-  }
+  for (std::size_t i = 0; i < facts.size(); ++i)
+    if (facts[i].told() && facts[i].realm >= 0) last[static_cast<std::size_t>(facts[i].realm)] = static_cast<int>(i);
   std::vector<int> out;
   for (int i : last)
     if (i >= 0) out.push_back(i);
   return out;
 }
 
-std::vector<int> BiographyBuilder::_highlight_entries(const Json& history, int anchor,
-                                                      const std::vector<int>& breakpoints) const {
-  if (!history.is_array()) return {};
-  std::vector<std::string> taken;
-  if (anchor >= 0) taken.push_back(_entry_key(history[static_cast<std::size_t>(anchor)]));
-  for (int b : breakpoints) taken.push_back(_entry_key(history[static_cast<std::size_t>(b)]));
+std::vector<int> highlights_of(const std::vector<EntryFacts>& facts, int anchor, const std::vector<int>& breakpoints) {
+  using B = BiographyBuilder;
+  // An entry's key is its age and trimmed content.
+  std::vector<const EntryFacts*> taken;
+  if (anchor >= 0) taken.push_back(&facts[static_cast<std::size_t>(anchor)]);
+  for (int b : breakpoints) taken.push_back(&facts[static_cast<std::size_t>(b)]);
   struct Candidate {
     int index;
     std::int64_t importance;
     std::int64_t age;
   };
   std::vector<Candidate> cands;
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    const Json& e = history[i];
-    if (!e.is_object() || bio_trimmed(e, "content").empty()) continue;
-    const std::string milestone = text::trim(json::get_string(e, "milestone"));
-    const std::int64_t weight = json::get_int(e, "weight");
-    if (milestone.empty() && weight < REGULAR_WEIGHT_FLOOR) continue;
-    if (listed(taken, _entry_key(e))) continue;
-    const std::int64_t importance = milestone.empty()
-                                        ? REGULAR_WEIGHT_IMPORTANCE * weight
-                                        : pair_value(MILESTONE_IMPORTANCE(), milestone, DEFAULT_MILESTONE_IMPORTANCE);
-    cands.push_back({static_cast<int>(i), importance, json::get_int(e, "age")});
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    const EntryFacts& f = facts[i];
+    if (!f.told()) continue;
+    const std::string milestone = text::trim(json::get_text(*f.e, "milestone"));
+    const std::int64_t weight = json::get_int(*f.e, "weight");
+    if (milestone.empty() && weight < B::REGULAR_WEIGHT_FLOOR) continue;
+    if (std::any_of(taken.begin(), taken.end(),
+                    [&](const EntryFacts* t) { return t->age == f.age && t->content == f.content; }))
+      continue;
+    const std::int64_t importance =
+        milestone.empty() ? B::REGULAR_WEIGHT_IMPORTANCE * weight
+                          : pair_value(B::MILESTONE_IMPORTANCE(), milestone, B::DEFAULT_MILESTONE_IMPORTANCE);
+    cands.push_back({static_cast<int>(i), importance, f.age});
   }
   // Equal importance and age: the earlier entry keeps its place.
   std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) {
     if (a.importance != b.importance) return a.importance > b.importance;
     return a.age > b.age;
   });
-  if (cands.size() > HIGHLIGHT_MAX) cands.resize(HIGHLIGHT_MAX);
+  if (cands.size() > B::HIGHLIGHT_MAX) cands.resize(B::HIGHLIGHT_MAX);
   std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) { return a.age < b.age; });
   std::vector<int> out;
   for (const Candidate& c : cands) out.push_back(c.index);
   return out;
 }
 
-std::string BiographyBuilder::_life_line_text(const Json& entry) const {
-  const std::string content = clean_field(entry, "content");
-  const std::string title = clean_field(entry, "title");
-  const std::string result = clean_field(entry, "result");
+std::string life_line_of(EntryFacts& f) {
+  f.clean();
+  const std::string& content = f.clean_content;
+  const std::string& title = f.clean_title;
+  const std::string& result = f.clean_result;
   std::string line;
-  if (_entry_realm_index(entry) >= 0 || _is_dao_anchor(entry)) {
+  if (f.realm >= 0 || f.dao) {
     line = content;
   } else if (!title.empty() && !result.empty()) {
     line = text::starts_with(result, title) ? result : title + "，" + result;
@@ -283,7 +319,33 @@ std::string BiographyBuilder::_life_line_text(const Json& entry) const {
       line = content;
     }
   }
-  return _ensure_period(line);
+  return period_of_trimmed(std::move(line));
+}
+
+}  // namespace
+
+int BiographyBuilder::_entry_realm_index(const Json& entry) { return realm_index_of(entry, bio_trimmed(entry, "content")); }
+
+bool BiographyBuilder::_is_dao_anchor(const Json& entry) {
+  for (const Json& chip : json::array_ref(entry, "chips"))
+    if (chip.is_object() && json::get_text(chip, "text") == DAO_ANCHOR_CHIP) return true;
+  return text::starts_with(json::get_text(entry, "content"), DAO_ANCHOR_CHIP);
+}
+
+int BiographyBuilder::_find_dao_anchor(const Json& history) const { return anchor_of(read_history(history)); }
+
+std::vector<int> BiographyBuilder::_ordered_breakpoints(const Json& history) const {
+  return breakpoints_of(read_history(history));
+}
+
+std::vector<int> BiographyBuilder::_highlight_entries(const Json& history, int anchor,
+                                                      const std::vector<int>& breakpoints) const {
+  return highlights_of(read_history(history), anchor, breakpoints);
+}
+
+std::string BiographyBuilder::_life_line_text(const Json& entry) const {
+  EntryFacts f(entry);
+  return life_line_of(f);
 }
 
 std::string BiographyBuilder::_realm_display_name(const Json& character, std::string_view ending_type) const {
@@ -350,102 +412,196 @@ std::string BiographyBuilder::_closing_line(std::string_view ending_type, const 
   return "";
 }
 
+namespace {
+
+// A narrative block before it becomes a record: kind, text, and the age and
+// tier of a line.
+struct Block {
+  const char* kind;
+  std::string text;
+  std::int64_t age = 0;
+  const char* tier = nullptr;
+};
+
+struct ChronicleRow {
+  std::int64_t age;
+  std::string title;
+  std::string detail;
+  const Json* chips;  // null when the entry has none
+};
+
+// The narrative and chronicle of one life, reading its history once.
+class Reading {
+  using B = BiographyBuilder;
+
+ public:
+  Reading(const BiographyBuilder& bio, const Json& character, const Json& ending)
+      : _bio(bio), _character(character), _ending(ending), _history(json::array_ref(character, "history")),
+        _facts(read_history(_history)) {}
+
+  std::vector<Block> narrative_blocks() {
+    const BiographyBuilder& bio = _bio;
+    std::vector<Block> blocks;
+    blocks.push_back({"verdict", bio._verdict_text(_character, _ending)});
+
+    blocks.push_back({"section", B::SECTION_ORIGIN});
+    const int anchor = anchor_of(_facts);
+    std::string opening = bio._origin_flavor(_character);
+    if (anchor < 0) opening = opening.empty() ? BIO_NO_DAO_LINE : period_of_trimmed(opening) + BIO_NO_DAO_LINE;
+    if (!opening.empty()) blocks.push_back({"prose", opening});
+
+    blocks.push_back({"section", B::SECTION_LIFE});
+    const std::vector<int> breakpoints = breakpoints_of(_facts);
+    std::vector<TimelineItem> items;
+    auto realm_item = [&](int i) {
+      EntryFacts& f = _facts[static_cast<std::size_t>(i)];
+      f.clean();
+      items.push_back({f.age, period_of_trimmed(f.clean_content), "realm"});
+    };
+    if (anchor >= 0) realm_item(anchor);
+    for (int b : breakpoints) realm_item(b);
+    for (int h : highlights_of(_facts, anchor, breakpoints)) {
+      EntryFacts& f = _facts[static_cast<std::size_t>(h)];
+      items.push_back({f.age, life_line_of(f), "highlight"});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TimelineItem& a, const TimelineItem& b) { return a.age < b.age; });
+    if (items.empty()) blocks.push_back({"prose", BIO_LIFE_EMPTY_LINE});
+    for (TimelineItem& it : items)
+      blocks.push_back({"line", std::move(it.text), it.age, it.tier});
+
+    const std::vector<std::string> notable = bio._notable_paragraphs(_character);
+    if (!notable.empty()) {
+      blocks.push_back({"section", B::SECTION_LEGACY});
+      for (const std::string& p : notable) blocks.push_back({"prose", p});
+    }
+
+    const std::string type = json::get_string(_ending, "type");
+    std::string closing = bio._closing_line(type, type + "|" + std::to_string(json::get_int(_character, "age")));
+    if (closing.empty()) {
+      std::string title = json::get_string(_ending, "title");
+      if (title.empty()) title = BIO_DEFAULT_TITLE;
+      closing = tfmt(BIO_CLOSING_BY_TITLE, title);
+    }
+    blocks.push_back({"closing", closing});
+    return blocks;
+  }
+
+  std::string narrative() {
+    std::vector<std::string> lines;
+    for (const Block& b : narrative_blocks()) {
+      const std::string_view kind = b.kind;
+      // A line is trimmed already (its period was put to a trimmed text).
+      std::string t = kind == "line" ? b.text : text::trim(b.text);
+      if (kind == "section" || t.empty()) continue;
+      lines.push_back(kind == "line" ? B::_age_prefixed(b.age, t) : std::move(t));
+    }
+    return text::join(lines, "\n");
+  }
+
+  std::vector<ChronicleRow> chronicle_rows() {
+    std::vector<ChronicleRow> rows;
+    for (EntryFacts& f : _facts) {
+      if (rows.size() >= B::CHRONICLE_MAX_ROWS) break;
+      if (!f.e) continue;
+      f.clean();
+      const std::string& content = f.clean_content;
+      std::string title = f.clean_title;
+      std::string detail = f.clean_result;
+      if (title.empty()) {
+        std::string head, tail;
+        if (split_dash(content, head, tail)) {
+          title = head;
+          if (detail.empty()) detail = tail;
+        } else {
+          title = content;
+        }
+      }
+      if (title.empty() && detail.empty()) continue;
+      if (title.empty()) {
+        title = detail;
+        detail.clear();
+      }
+      if (detail == title) {
+        detail.clear();
+      } else if (text::starts_with(detail, title)) {
+        detail = detail.substr(title.size());
+        if (text::starts_with(detail, "，")) detail = detail.substr(std::string("，").size());
+        detail = text::trim(detail);
+      }
+      const Json* chips = json::find(*f.e, "chips");
+      rows.push_back({f.age, std::move(title), std::move(detail), chips && chips->is_array() ? chips : nullptr});
+    }
+    return rows;
+  }
+
+  std::string chronicle() {
+    std::vector<std::string> lines = {
+        tfmt(BIO_CHRONICLE_HEADING, GameState::resolve_display_name(_character)),
+        _bio.chronicle_subtitle(_character, json::get_string(_ending, "type"))};
+    const std::vector<ChronicleRow> rows = chronicle_rows();
+    if (rows.empty()) {
+      lines.push_back(BIO_PLAIN_LIFE_LINE);
+      return text::join(lines, "\n");
+    }
+    for (const ChronicleRow& r : rows) {
+      std::string title = r.title;
+      std::string line = RarityTable::age_to_chinese(r.age) + "岁 · ";
+      if (r.detail.empty()) {
+        line += title;
+      } else {
+        while (text::ends_with(title, "。")) title.resize(title.size() - std::string_view("。").size());
+        line += title + "。" + r.detail;
+      }
+      lines.push_back(std::move(line));
+    }
+    if (rows.size() >= B::CHRONICLE_MAX_ROWS) lines.push_back(BIO_CHRONICLE_TRAILER);
+    return text::join(lines, "\n");
+  }
+
+ private:
+  const BiographyBuilder& _bio;
+  const Json& _character;
+  const Json& _ending;
+  const Json& _history;
+  std::vector<EntryFacts> _facts;
+};
+
+}  // namespace
+
 Json BiographyBuilder::build_narrative_blocks(const Json& character, const Json& ending) const {
-  const Json& history = json::array_ref(character, "history");
   Json blocks = Json::array();
-  blocks.push_back({{"kind", "verdict"}, {"text", _verdict_text(character, ending)}});
-
-  blocks.push_back({{"kind", "section"}, {"text", SECTION_ORIGIN}});
-  const int anchor = _find_dao_anchor(history);
-  std::string opening = _origin_flavor(character);
-  if (anchor < 0) opening = opening.empty() ? BIO_NO_DAO_LINE : _ensure_period(opening) + BIO_NO_DAO_LINE;
-  if (!opening.empty()) blocks.push_back({{"kind", "prose"}, {"text", opening}});
-
-  blocks.push_back({{"kind", "section"}, {"text", SECTION_LIFE}});
-  const std::vector<int> breakpoints = _ordered_breakpoints(history);
-  std::vector<TimelineItem> items;
-  auto realm_item = [&](int i) {
-    const Json& e = history[static_cast<std::size_t>(i)];
-    items.push_back({json::get_int(e, "age"), _ensure_period(clean_field(e, "content")), "realm"});
-  };
-  if (anchor >= 0) realm_item(anchor);
-  for (int b : breakpoints) realm_item(b);
-  for (int h : _highlight_entries(history, anchor, breakpoints)) {
-    const Json& e = history[static_cast<std::size_t>(h)];
-    items.push_back({json::get_int(e, "age"), _life_line_text(e), "highlight"});
+  for (Block& b : Reading(*this, character, ending).narrative_blocks()) {
+    if (b.tier)
+      blocks.push_back({{"kind", b.kind}, {"text", std::move(b.text)}, {"age", b.age}, {"tier", b.tier}});
+    else
+      blocks.push_back({{"kind", b.kind}, {"text", std::move(b.text)}});
   }
-  std::stable_sort(items.begin(), items.end(), [](const TimelineItem& a, const TimelineItem& b) { return a.age < b.age; });
-  if (items.empty()) blocks.push_back({{"kind", "prose"}, {"text", BIO_LIFE_EMPTY_LINE}});
-  for (const TimelineItem& it : items)
-    blocks.push_back({{"kind", "line"}, {"text", it.text}, {"age", it.age}, {"tier", it.tier}});
-
-  const std::vector<std::string> notable = _notable_paragraphs(character);
-  if (!notable.empty()) {
-    blocks.push_back({{"kind", "section"}, {"text", SECTION_LEGACY}});
-    for (const std::string& p : notable) blocks.push_back({{"kind", "prose"}, {"text", p}});
-  }
-
-  const std::string type = json::get_string(ending, "type");
-  std::string closing = _closing_line(type, type + "|" + std::to_string(json::get_int(character, "age")));
-  if (closing.empty()) {
-    std::string title = json::get_string(ending, "title");
-    if (title.empty()) title = BIO_DEFAULT_TITLE;
-    closing = tfmt(BIO_CLOSING_BY_TITLE, title);
-  }
-  blocks.push_back({{"kind", "closing"}, {"text", closing}});
   return blocks;
 }
 
 std::string BiographyBuilder::build_narrative(const Json& character, const Json& ending) const {
-  std::vector<std::string> lines;
-  for (const Json& b : build_narrative_blocks(character, ending)) {
-    const std::string kind = json::get_string(b, "kind");
-    const std::string t = text::trim(json::get_string(b, "text"));
-    if (kind == "section" || t.empty()) continue;
-    lines.push_back(kind == "line" ? _age_prefixed(json::get_int(b, "age"), t) : t);
-  }
-  return text::join(lines, "\n");
+  return Reading(*this, character, ending).narrative();
 }
 
 std::string BiographyBuilder::build(const Json& character, const Json& ending) const {
   return build_narrative(character, ending);
 }
 
-Json BiographyBuilder::build_chronicle_rows(const Json& character, const Json&) const {
+void BiographyBuilder::build_texts(const Json& character, const Json& ending, std::string& narrative,
+                                   std::string& chronicle) const {
+  Reading reading(*this, character, ending);
+  narrative = reading.narrative();
+  chronicle = reading.chronicle();
+}
+
+Json BiographyBuilder::build_chronicle_rows(const Json& character, const Json& ending) const {
   Json rows = Json::array();
-  for (const Json& e : json::array_ref(character, "history")) {
-    if (rows.size() >= CHRONICLE_MAX_ROWS) break;
-    if (!e.is_object()) continue;
-    const std::string content = clean_field(e, "content");
-    std::string title = clean_field(e, "title");
-    std::string detail = clean_field(e, "result");
-    if (title.empty()) {
-      std::string head, tail;
-      if (split_dash(content, head, tail)) {
-        title = head;
-        if (detail.empty()) detail = tail;
-      } else {
-        title = content;
-      }
-    }
-    if (title.empty() && detail.empty()) continue;
-    if (title.empty()) {
-      title = detail;
-      detail.clear();
-    }
-    if (detail == title) {
-      detail.clear();
-    } else if (text::starts_with(detail, title)) {
-      detail = detail.substr(title.size());
-      if (text::starts_with(detail, "，")) detail = detail.substr(std::string("，").size());
-      detail = text::trim(detail);
-    }
-    const Json* chips = json::find(e, "chips");
-    rows.push_back({{"age", json::get_int(e, "age")},
-                    {"title", title},
-                    {"detail", detail},
-                    {"chips", chips && chips->is_array() ? *chips : Json::array()}});
-  }
+  for (ChronicleRow& r : Reading(*this, character, ending).chronicle_rows())
+    rows.push_back({{"age", r.age},
+                    {"title", std::move(r.title)},
+                    {"detail", std::move(r.detail)},
+                    {"chips", r.chips ? *r.chips : Json::array()}});
   return rows;
 }
 
@@ -455,27 +611,7 @@ std::string BiographyBuilder::chronicle_subtitle(const Json& character, std::str
 }
 
 std::string BiographyBuilder::build_chronicle(const Json& character, const Json& ending) const {
-  std::vector<std::string> lines = {tfmt(BIO_CHRONICLE_HEADING, GameState::resolve_display_name(character)),
-                                    chronicle_subtitle(character, json::get_string(ending, "type"))};
-  const Json rows = build_chronicle_rows(character, ending);
-  if (rows.empty()) {
-    lines.push_back(BIO_PLAIN_LIFE_LINE);
-    return text::join(lines, "\n");
-  }
-  for (const Json& r : rows) {
-    std::string title = json::get_string(r, "title");
-    const std::string detail = json::get_string(r, "detail");
-    std::string line = RarityTable::age_to_chinese(json::get_int(r, "age")) + "岁 · ";
-    if (detail.empty()) {
-      line += title;
-    } else {
-      while (text::ends_with(title, "。")) title = title.substr(0, title.size() - std::string("。").size());
-      line += title + "。" + detail;
-    }
-    lines.push_back(line);
-  }
-  if (rows.size() >= CHRONICLE_MAX_ROWS) lines.push_back(BIO_CHRONICLE_TRAILER);
-  return text::join(lines, "\n");
+  return Reading(*this, character, ending).chronicle();
 }
 
 std::string BiographyArchiveWriter::build(const Json& c, const Json& e) const { return BiographyBuilder().build(c, e); }
@@ -484,6 +620,10 @@ std::string BiographyArchiveWriter::build_narrative(const Json& c, const Json& e
 }
 std::string BiographyArchiveWriter::build_chronicle(const Json& c, const Json& e) const {
   return BiographyBuilder().build_chronicle(c, e);
+}
+void BiographyArchiveWriter::build_texts(const Json& c, const Json& e, std::string& narrative,
+                                         std::string& chronicle) const {
+  BiographyBuilder().build_texts(c, e, narrative, chronicle);
 }
 
 }  // namespace xianlu

@@ -48,6 +48,8 @@ class BiographyBuilder {
   Json build_narrative_blocks(const Json& character, const Json& ending) const;
   Json build_chronicle_rows(const Json& character, const Json& ending) const;
   std::string build_chronicle(const Json& character, const Json& ending) const;
+  // The narrative and the chronicle at once, the history read once for both.
+  void build_texts(const Json& character, const Json& ending, std::string& narrative, std::string& chronicle) const;
   std::string chronicle_subtitle(const Json& character, std::string_view ending_type = "") const;
 
   std::string _verdict_text(const Json& character, const Json& ending) const;
@@ -77,6 +79,8 @@ class BiographyArchiveWriter : public BiographyWriter {
   std::string build(const Json& character, const Json& ending) const override;
   std::string build_narrative(const Json& character, const Json& ending) const override;
   std::string build_chronicle(const Json& character, const Json& ending) const override;
+  void build_texts(const Json& character, const Json& ending, std::string& narrative,
+                   std::string& chronicle) const override;
 };
 
 }  // namespace xianlu

@@ -32,6 +32,12 @@ class BiographyWriter {
   virtual std::string build(const Json& character, const Json& ending) const = 0;
   virtual std::string build_narrative(const Json& character, const Json& ending) const = 0;
   virtual std::string build_chronicle(const Json& character, const Json& ending) const = 0;
+  // Both texts an archive entry keeps; a writer may share the work between them.
+  virtual void build_texts(const Json& character, const Json& ending, std::string& narrative,
+                           std::string& chronicle) const {
+    narrative = build_narrative(character, ending);
+    chronicle = build_chronicle(character, ending);
+  }
 };
 
 // The platform services as the save facade reaches them: the boards, the

@@ -136,5 +136,40 @@ TEST(Biography, ChronicleRowsAndTrailer) {
   EXPECT_EQ(split[1]["detail"], "险胜");
 }
 
+// The archive builds both texts from one reading of the history; each must
+// read as when built alone.
+TEST(Biography, BothTextsAtOnceMatchEachAlone) {
+  const Json history = Json::array({
+      entry(16, "仙缘入道：得见仙门", Json{{"chips", Json::array({chip("dao", "仙缘入道")})}}),
+      entry(20, " 成功突破炼气…… ", Json{{"title", "引气"}}),
+      entry(33, "雨夜——救下一人", Json{{"milestone", "bond"}}),
+      entry(41, "c", Json{{"title", "比武（良品）"}, {"result", "比武，险胜，。"}, {"weight", 4}}),
+      "not a record",
+      Json{{"age", 50}},
+  });
+  const Json life = life_with(history);
+  const Json ending{{"type", "foundation_lifespan_end"}, {"title", "寿尽"}};
+  std::string narrative, chronicle;
+  bio.build_texts(life, ending, narrative, chronicle);
+  EXPECT_EQ(narrative, bio.build_narrative(life, ending));
+  EXPECT_EQ(chronicle, bio.build_chronicle(life, ending));
+  EXPECT_NE(chronicle.find("比武。险胜。"), std::string::npos) << chronicle;
+
+  // A writer without its own shared build still gives both texts.
+  struct Plain : BiographyWriter {
+    std::string build(const Json& c, const Json& e) const override { return BiographyBuilder().build(c, e); }
+    std::string build_narrative(const Json& c, const Json& e) const override {
+      return BiographyBuilder().build_narrative(c, e);
+    }
+    std::string build_chronicle(const Json& c, const Json& e) const override {
+      return BiographyBuilder().build_chronicle(c, e);
+    }
+  } plain;
+  std::string n2, c2;
+  plain.build_texts(life, ending, n2, c2);
+  EXPECT_EQ(n2, narrative);
+  EXPECT_EQ(c2, chronicle);
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/content.h"
 #include "core/log.h"
@@ -20,6 +21,9 @@ struct StatWhisperTrigger {
 struct WhisperTableCache {
   bool loaded = false;
   std::vector<Json> entries;
+  // Every entry's id as get_string reads it ("" when missing): the profile's
+  // normaliser asks about each shown whisper.
+  std::unordered_set<std::string> ids;
   std::vector<StatWhisperTrigger> stat_triggers;  // in table order
   // Stat -> its triggers' places in stat_triggers, in table order.
   std::unordered_map<std::string_view, std::vector<std::size_t>> triggers_by_stat;
@@ -48,6 +52,7 @@ WhisperTableCache& whisper_loaded() {
   for (const Json& e : read.value)
     if (e.is_object()) cache.entries.push_back(e);
   for (const Json& e : cache.entries) {
+    cache.ids.insert(json::get_string(e, "id"));
     const Json& trigger = json::object_ref(e, "trigger");
     if (json::get_text(trigger, "type") != "stat_first") continue;
     cache.stat_triggers.push_back(
@@ -143,9 +148,8 @@ std::vector<std::string> FirstWhispers::all_ids() {
 }
 
 bool FirstWhispers::has_whisper_id(std::string_view id) {
-  const WhisperTableCache& cache = whisper_loaded();
-  return std::any_of(cache.entries.begin(), cache.entries.end(),
-                     [&](const Json& e) { return json::get_string(e, "id") == id; });
+  const std::unordered_set<std::string>& ids = whisper_loaded().ids;
+  return ids.find(std::string(id)) != ids.end();
 }
 
 std::vector<std::string> FirstWhispers::pending() { return whisper_cache().pending; }
