@@ -111,7 +111,7 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
 Json EventScheduler::_build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
                                          EventState& state) {
   // 1.-2. The text pipeline's result is what the settlement resolves against.
-  current_event = _resolve_event_placeholders(event, state);
+  _hold_current(event, state);
   return _present_current(mode, show_result_chips, state);
 }
 
