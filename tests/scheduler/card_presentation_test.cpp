@@ -184,6 +184,26 @@ TEST(SchedulerCardBuilder, ChoiceCardsCopyTheirOptionsAndLeaveTheRecordAlone) {
   EXPECT_EQ(json::get_int(life.events.qi_state, "presented_count"), 1);
 }
 
+TEST(SchedulerCardBuilder, HeldCardReadsTheLentRecordAndCopiesItOnWrite) {
+  const Json shared = Json{{"id", "event:v19.qi.test.lent"}, {"mode", "silent"}, {"advance_override", 2}};
+  const Json before = shared;
+  HeldRecord held;
+  held = Json{{"id", "old"}};
+  held.lend(shared);
+  EXPECT_EQ(&held.get(), &shared) << "a lent record is read in place";
+  EXPECT_EQ(held.value("advance_override", 0), 2);
+  EXPECT_TRUE(held.contains("mode"));
+  held["advance_override"] = 5;
+  EXPECT_NE(&held.get(), &shared);
+  EXPECT_EQ(held.get().value("advance_override", 0), 5);
+  EXPECT_EQ(held.get().value("id", ""), "event:v19.qi.test.lent") << "the copy starts as the lent record, not the old one";
+  EXPECT_EQ(shared, before) << "the shared record is never written";
+  held.lend(shared);
+  held = Json{{"id", "own"}};
+  EXPECT_EQ(held, (Json{{"id", "own"}}));
+  EXPECT_EQ(shared, before);
+}
+
 TEST(SchedulerCardBuilder, OriginBeatIsMarkedAndCounted) {
   SchedulerLife life(0, 18);
   const Json beat = Json{{"id", "event:v19.mortal.hanmen.beat"}, {"mode", "choice"}, {"text", "寒窗"},

@@ -21,6 +21,10 @@ const std::string& text_of(const Json* v) {
   return v && v->is_string() ? v->get_ref<const std::string&>() : none;
 }
 const std::string& text_ref(const Json& record, std::string_view key) { return text_of(json::find(record, key)); }
+// A text without a token resolves to itself; anything not a text resolves to "".
+bool needs_resolving(const Json& v) {
+  return !v.is_string() || v.get_ref<const std::string&>().find('{') != std::string::npos;
+}
 
 // Builds a stat chip's text: "寿元 +3", "战力 -12".
 std::string stat_chip_text(const std::string& display, std::int64_t delta) {
@@ -111,7 +115,7 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
 Json EventScheduler::_build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
                                          EventState& state) {
   // 1.-2. The text pipeline's result is what the settlement resolves against.
-  current_event = _resolve_event_placeholders(event, state);
+  _hold_current(event, state);
   return _present_current(mode, show_result_chips, state);
 }
 
@@ -154,7 +158,8 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     for (const Json& choice : given) {
       Json& copy = choices.emplace_back(choice);
       if (Json::object_t* option = copy.get_ptr<Json::object_t*>())
-        if (const auto text = option->find("text"); text != option->end()) text->second = resolve(text_of(&text->second));
+        if (const auto text = option->find("text"); text != option->end() && needs_resolving(text->second))
+          text->second = resolve(text_of(&text->second));
     }
     members.emplace("choices", std::move(choices));
   } else {

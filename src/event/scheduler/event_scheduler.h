@@ -16,6 +16,7 @@
 #include "core/json.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
+#include "event/scheduler/held_record.h"
 #include "event/scheduler/injector_row.h"
 #include "event/scheduler/pipeline_record.h"
 #include "event/scheduler/scheduler_tables.h"
@@ -734,6 +735,9 @@ class EventScheduler : public EventSchedulerTables {
   // The pipeline steps on the record in flight (see PipelineRecord).
   // The pipeline's steps over one record, in their fixed order.
   Json _run_pipeline(PipelineRecord& rec, EventState& state);
+  void _run_pipeline_steps(PipelineRecord& rec, EventState& state);
+  // Runs the pipeline over `event` into current_event, lending a shared record left unchanged.
+  void _hold_current(const Json& event, EventState& state);
   // The card of current_event, once the pipeline has made it.
   Json _present_current(std::string_view mode, bool show_result_chips, EventState& state);
   void _roll_text_variants_in(PipelineRecord& rec);
@@ -771,7 +775,7 @@ class EventScheduler : public EventSchedulerTables {
  public:
   // --- scheduler variables (none is saved)
   std::string current_kind;
-  Json current_event = Json::object();
+  HeldRecord current_event;
   std::int64_t pending_rolled_years = 0;
   Json opening_events = Json::array();
   std::int64_t opening_index = 0;

@@ -72,6 +72,22 @@ std::uint32_t EventScheduler::_pipeline_steps_for(const Json& event) {
 }
 
 Json EventScheduler::_run_pipeline(PipelineRecord& rec, EventState& state) {
+  _run_pipeline_steps(rec, state);
+  return rec.take();
+}
+
+void EventScheduler::_hold_current(const Json& event, EventState& state) {
+  PipelineRecord rec(event);
+  _run_pipeline_steps(rec, state);
+  // Only a record of the shared content outlives the card; any other is copied.
+  const Json* given = rec.unchanged_given();
+  if (given && EventPool::shared_record_note(given))
+    current_event.lend(*given);
+  else
+    current_event = rec.take();
+}
+
+void EventScheduler::_run_pipeline_steps(PipelineRecord& rec, EventState& state) {
   // A routed record keeps which steps it can set off; while no step has
   // changed it, the others are passed over without reading it again.
   std::uint32_t* note = nullptr;
@@ -108,7 +124,6 @@ Json EventScheduler::_run_pipeline(PipelineRecord& rec, EventState& state) {
   _inject_pending_alliance_names_in(rec, state, alliance);
   if (demon_trial_lane) _inject_daoist_ward_trial_choice_in(rec, state);
   if (may(S_PILL_NAMES)) _inject_pending_pill_names_in(rec);
-  return rec.take();
 }
 
 // --- step 1
