@@ -18,16 +18,26 @@ namespace xianlu {
 
 namespace {
 
+// A text field in place; other kinds as get_string would spell them.
+std::string_view text_or_string(const Json& record, std::string_view key, std::string_view def, std::string& spelled) {
+  const Json* v = json::find(record, key);
+  if (!v) return def;
+  if (v->is_string()) return v->get_ref<const std::string&>();
+  spelled = json::to_string(*v, std::string(def));
+  return spelled;
+}
+
 // Whether any held skill can still rise, as the candidate list would answer,
 // without building and sorting it.
 bool any_practice_candidate(const Json& character) {
   const Json* list = json::find(character, "possessions");
   if (!list || !list->is_array()) return false;
+  std::string spelled;
   for (const Json& p : *list) {
     if (!p.is_object() || p.empty() || json::get_text(p, "content_type") != "skills") continue;
-    const int stage = SkillDefinitions::stage_index(json::get_string(p, "stage", "chukui"));
+    const int stage = SkillDefinitions::stage_index(text_or_string(p, "stage", "chukui", spelled));
     const int cap =
-        SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(json::get_string(p, "rarity", "white")));
+        SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(text_or_string(p, "rarity", "white", spelled)));
     if (stage < cap) return true;
   }
   return false;
