@@ -23,10 +23,6 @@ GameState::~GameState() {
 GameState* GameState::current() { return g_current_state; }
 void GameState::set_current(GameState* state) { g_current_state = state; }
 
-bool GameState::is_stat_name(std::string_view stat) {
-  return std::find(STAT_NAMES.begin(), STAT_NAMES.end(), stat) != STAT_NAMES.end();
-}
-
 CharacterRecord GameState::get_character() const { return _character; }
 
 std::string GameState::get_character_name() const {

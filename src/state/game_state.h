@@ -83,6 +83,12 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   std::string take_relic_save_notice();
   // The inner demon aging added since the last call, {age, jieqi}; reading resets both.
   Json take_demon_pressure_notice();
+  struct DemonPressure {
+    std::int64_t age = 0;
+    std::int64_t jieqi = 0;
+  };
+  // The same two parts without a record.
+  DemonPressure take_demon_pressure();
   // Appends the flag once; an empty flag changes nothing.
   void record_chain_flag(std::string_view flag);
 
@@ -544,6 +550,9 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   Json get_black_market_ledger() const;
   // The reader of a ledger by its record key ("talisman_ledger"...); {} for any other key.
   Json get_origin_ledger(std::string_view ledger_key) const;
+  // The same ledger read in place, valid until the character record next changes.
+  const Json& origin_ledger_ref(std::string_view ledger_key) const;
+  const Json& mystic_ledger_ref() const;
   // The displayed ledgers of the current origin, by display key.
   Json get_origin_ledger_bundle() const;
   // The realm-end close of the origin's ledgers (the realm left is still current).
@@ -660,7 +669,11 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   // The held tags (asked many times a card) and the places of the hot members.
   mutable HeldTags _held_tags;
   MemberHints _hints;
-  const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
+  // The talent table's rank of the last talent id asked (the table never changes).
+  mutable std::string _table_rank_talent;
+  mutable std::string _table_rank;
+  mutable bool _table_rank_known = false;
+  [[gnu::always_inline]] const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
   const HeldTags& _held_tag_set() const;
   // Drops a tag from the record and from the set beside it.
   void _drop_held_tag(const std::string& tag);

@@ -1,6 +1,8 @@
 // GameState: the effect interpreter.
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "core/text.h"
 #include "data/rarity_table.h"
@@ -19,9 +21,42 @@ bool is_blank_name(const std::string& name) {
   return name.find('{') != std::string::npos && name.find('}') != std::string::npos;
 }
 
-void add_change(Json& changes, const std::string& stat, std::int64_t delta) {
+// Adds to the stat's change, placing it last when it is the first.
+void add_change(Json& changes, std::string_view stat, std::int64_t delta) {
   if (delta == 0) return;
-  changes[stat] = json::get_int(changes, stat) + delta;
+  Json::object_t& members = changes.get_ref<Json::object_t&>();
+  const auto it = members.find(stat);
+  if (it != members.end()) it->second = json::to_int(it->second, 0) + delta;
+  else members.emplace(std::string(stat), delta);
+}
+
+// The members of an effect outcome, in their order.
+enum class Outcome : std::size_t {
+  ok, stat_changes, tags_added, tags_new, tags_removed, gained_names, removed_names,
+  removed_tag_rarities, removed_possession_rarities, ending, count
+};
+constexpr const char* OUTCOME_KEYS[] = {"ok",           "stat_changes",         "tags_added",
+                                        "tags_new",     "tags_removed",         "gained_names",
+                                        "removed_names", "removed_tag_rarities", "removed_possession_rarities",
+                                        "ending"};
+static_assert(std::size(OUTCOME_KEYS) == static_cast<std::size_t>(Outcome::count));
+
+// The outcome before any effect, built once: each application copies it.
+const Json& empty_outcome() {
+  static const Json outcome = [] {
+    Json result = Json::object();
+    Json::object_t& members = result.get_ref<Json::object_t&>();
+    members.reserve(std::size(OUTCOME_KEYS));
+    for (std::size_t i = 0; i < std::size(OUTCOME_KEYS); ++i) {
+      const auto at = static_cast<Outcome>(i);
+      const Json::value_t type = at == Outcome::ok ? Json::value_t::boolean
+                                 : at >= Outcome::tags_added && at <= Outcome::removed_names ? Json::value_t::array
+                                                                                             : Json::value_t::object;
+      members.emplace(OUTCOME_KEYS[i], at == Outcome::ok ? Json(true) : Json(type));
+    }
+    return result;
+  }();
+  return outcome;
 }
 
 }  // namespace
@@ -71,26 +106,20 @@ Json GameState::_apply_possession_effect(const Json& effect, double /*combat_sca
 }
 
 Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool mitigate_losses) {
-  // Built key by key: an initialiser list would build each pair as a list first.
-  Json result = Json::object();
-  Json::object_t& members = result.get_ref<Json::object_t&>();
-  members.reserve(10);
-  members.emplace("ok", true);
-  members.emplace("stat_changes", Json(Json::value_t::object));
-  for (const char* list : {"tags_added", "tags_new", "tags_removed", "gained_names", "removed_names"})
-    members.emplace(list, Json(Json::value_t::array));
-  for (const char* record : {"removed_tag_rarities", "removed_possession_rarities", "ending"})
-    members.emplace(record, Json(Json::value_t::object));
+  Json result = empty_outcome();
   // The members stay where they are: nothing is added to the result after this.
-  Json& changes = members.find("stat_changes")->second;
-  Json& tags_added = members.find("tags_added")->second;
-  Json& tags_new = members.find("tags_new")->second;
-  Json& tags_removed = members.find("tags_removed")->second;
-  Json& gained_names = members.find("gained_names")->second;
-  Json& removed_names = members.find("removed_names")->second;
-  Json& removed_tag_rarities = members.find("removed_tag_rarities")->second;
-  Json& removed_possession_rarities = members.find("removed_possession_rarities")->second;
-  Json& ending = members.find("ending")->second;
+  const auto member = [&result](Outcome at) -> Json& {
+    return (result.get_ref<Json::object_t&>().begin() + static_cast<std::ptrdiff_t>(at))->second;
+  };
+  Json& changes = member(Outcome::stat_changes);
+  Json& tags_added = member(Outcome::tags_added);
+  Json& tags_new = member(Outcome::tags_new);
+  Json& tags_removed = member(Outcome::tags_removed);
+  Json& gained_names = member(Outcome::gained_names);
+  Json& removed_names = member(Outcome::removed_names);
+  Json& removed_tag_rarities = member(Outcome::removed_tag_rarities);
+  Json& removed_possession_rarities = member(Outcome::removed_possession_rarities);
+  Json& ending = member(Outcome::ending);
 
   auto remove_noted_tag = [&](const std::string& tag) {
     removed_tag_rarities[tag] = get_tag_rarity(tag);
@@ -104,7 +133,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
     const std::string_view type = json::get_text(effect, "type");
 
     if (type == "stat_delta") {
-      const std::string stat = json::get_string(effect, "stat");
+      const std::string_view stat = json::get_text(effect, "stat");
       std::int64_t delta = json::get_int(effect, "delta");
       if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
       if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)

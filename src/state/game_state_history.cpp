@@ -19,6 +19,20 @@ namespace {
 constexpr std::array<std::string_view, 4> WEIMING_LADDER = {"真人", "真君", "仙尊", "元君"};
 constexpr std::array<std::string_view, 3> XUANMING_LADDER = {"道人", "道君", "真仙"};
 
+// A choice-log entry before its values, built once.
+const Json& choice_entry_form() {
+  static const Json form = [] {
+    Json entry(Json::value_t::object);
+    Json::object_t& members = entry.get_ref<Json::object_t&>();
+    members.reserve(5);
+    members.emplace("event_id", "");
+    members.emplace("kind", "");
+    for (const char* key : {"choice_index", "realm", "age"}) members.emplace(key, std::int64_t{0});
+    return entry;
+  }();
+  return form;
+}
+
 }  // namespace
 
 // --- history
@@ -53,15 +67,14 @@ std::int64_t GameState::get_effective_run_event_cap() const {
 void GameState::record_run_choice(const std::string& event_id, const std::string& kind,
                                   std::int64_t choice_index) {
   if (!_run_choice_log.is_array()) _run_choice_log = Json::array();
-  // Built key by key in place: one entry per card, and a braced list builds every pair as a list first.
-  Json& entry = _run_choice_log.emplace_back(Json::value_t::object);
-  Json::object_t& members = entry.get_ref<Json::object_t&>();
-  members.reserve(5);
-  members.emplace("event_id", event_id);
-  members.emplace("kind", kind);
-  members.emplace("choice_index", choice_index);
-  members.emplace("realm", get_realm_index());
-  members.emplace("age", get_age());
+  // One entry per card: a copy of the entry's form, its five members filled in their places.
+  Json& entry = _run_choice_log.emplace_back(choice_entry_form());
+  const auto members = entry.get_ref<Json::object_t&>().begin();
+  members[0].second.get_ref<std::string&>() = event_id;
+  members[1].second.get_ref<std::string&>() = kind;
+  members[2].second = choice_index;
+  members[3].second = get_realm_index();
+  members[4].second = get_age();
   if (PlatformSink::has_track_event_handler()) PlatformSink::track_event("choice_made", entry);
 }
 

@@ -3,6 +3,8 @@
 // its jiehui pool and three death saves.
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "core/format.h"
 #include "data/talent_definitions.h"
@@ -61,6 +63,16 @@ const LedgerOwnerRow* ledger_owner_row(std::string_view key) {
   return nullptr;
 }
 
+// The row's starting record, built once.
+const Json& default_ledger(const LedgerOwnerRow& row) {
+  static const auto defaults = [] {
+    std::array<Json, std::size(LEDGER_OWNER_ROWS)> built;
+    for (std::size_t i = 0; i < built.size(); ++i) built[i] = LEDGER_OWNER_ROWS[i].defaults();
+    return built;
+  }();
+  return defaults[static_cast<std::size_t>(&row - LEDGER_OWNER_ROWS)];
+}
+
 struct BundleRow {
   const char* origin;
   const char* display_key;
@@ -93,13 +105,15 @@ bool ending_type_in(const Json& ending, std::initializer_list<std::string_view> 
 
 // --- the frame
 
-Json GameState::get_origin_ledger(std::string_view ledger_key) const {
+Json GameState::get_origin_ledger(std::string_view ledger_key) const { return origin_ledger_ref(ledger_key); }
+
+const Json& GameState::origin_ledger_ref(std::string_view ledger_key) const {
   const LedgerOwnerRow* row = ledger_owner_row(ledger_key);
-  if (!row) return Json::object();
+  if (!row) return json::empty_object();
   const Json* stored = json::find(_character, ledger_key);
   if (stored && stored->is_object()) return *stored;
-  if (get_origin_id() == row->origin) return row->defaults();
-  return Json::object();
+  if (get_origin_id() == row->origin) return default_ledger(*row);
+  return json::empty_object();
 }
 
 Json GameState::get_herb_ledger() const { return get_origin_ledger("herb_ledger"); }
@@ -150,9 +164,11 @@ void GameState::close_origin_realm_ledgers() {
 
 // --- the mystic root
 
-Json GameState::get_mystic_ledger() const {
+Json GameState::get_mystic_ledger() const { return mystic_ledger_ref(); }
+
+const Json& GameState::mystic_ledger_ref() const {
   const Json* stored = json::find(_character, "mystic_ledger");
-  return stored && stored->is_object() ? *stored : Json::object();
+  return stored && stored->is_object() ? *stored : json::empty_object();
 }
 
 bool GameState::consume_mystic(std::string_view kind) {
@@ -191,7 +207,7 @@ bool GameState::consume_mystic_ganying(std::string_view target) {
 }
 
 void GameState::_refresh_mystic_markers() {
-  const Json ledger = get_mystic_ledger();
+  const Json& ledger = mystic_ledger_ref();
   std::int64_t total = 0;
   for (const char* kind : MYSTIC_KINDS) total += json::get_int(ledger, kind);
   if (total < 9 && !has_tag("玄机有灵")) add_tag("玄机有灵", "ming");

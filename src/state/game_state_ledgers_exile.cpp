@@ -79,7 +79,7 @@ void GameState::record_cleanse() {
   character_updated.emit();
 }
 
-std::int64_t GameState::black_market_stains() const { return json::get_int(get_black_market_ledger(), "stains"); }
+std::int64_t GameState::black_market_stains() const { return json::get_int(origin_ledger_ref("black_market_ledger"), "stains"); }
 
 void GameState::_close_black_market_ledger_on_realm_end() {
   Json& ledger = _black_market_ledger_mut();
@@ -95,7 +95,7 @@ void GameState::_close_black_market_ledger_on_realm_end() {
 
 bool GameState::_try_exile_last_stand(const Json& ending) {
   if (get_origin_id() != "exile_people" || !_game_active) return false;
-  if (json::get_int(get_black_market_ledger(), "realm_struggles") >= NumericModel::get_origin_exile_last_stand_per_realm())
+  if (json::get_int(origin_ledger_ref("black_market_ledger"), "realm_struggles") >= NumericModel::get_origin_exile_last_stand_per_realm())
     return false;
   const std::string type = json::get_string(ending, "type");
   const bool violent = type == "heng_death" || type == "pursuit_death";

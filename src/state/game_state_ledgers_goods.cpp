@@ -52,7 +52,7 @@ std::int64_t GameState::_herb_toxin_threshold() const {
 }
 
 void GameState::_refresh_herb_toxin_markers() {
-  const std::int64_t toxin = json::get_int(get_herb_ledger(), "toxin");
+  const std::int64_t toxin = json::get_int(origin_ledger_ref("herb_ledger"), "toxin");
   const std::int64_t t = _herb_toxin_threshold();
   // add_tag marks toxin_ever when the poison tag comes.
   if (toxin >= t && !has_tag(HERB_POISON_MARK)) add_tag(HERB_POISON_MARK, "suo");
@@ -95,11 +95,11 @@ void GameState::clear_herb_toxin() {
   character_updated.emit();
 }
 
-bool GameState::herb_toxin_ever() const { return json::get_int(get_herb_ledger(), "toxin_ever") > 0; }
+bool GameState::herb_toxin_ever() const { return json::get_int(origin_ledger_ref("herb_ledger"), "toxin_ever") > 0; }
 
 bool GameState::herb_recipe_affordable(std::string_view recipe_id) const {
   const HerbRecipeRow* row = herb_recipe_row(recipe_id);
-  const Json ledger = get_herb_ledger();
+  const Json& ledger = origin_ledger_ref("herb_ledger");
   if (!row || ledger.empty()) return false;
   return json::get_int(ledger, "green") >= row->green && json::get_int(ledger, "red") >= row->red &&
          json::get_int(ledger, "black") >= row->black;
@@ -126,7 +126,7 @@ GameState::BrewResult GameState::try_brew(std::string_view recipe_id) {
     ledger["toxin"] = std::max<std::int64_t>(0, json::get_int(ledger, "toxin") + row.toxin);
     _refresh_herb_toxin_markers();
   }
-  if (json::get_int(get_herb_ledger(), "brewed_total") >= 5 && !has_tag("药师之手")) {
+  if (json::get_int(origin_ledger_ref("herb_ledger"), "brewed_total") >= 5 && !has_tag("药师之手")) {
     add_tag("药师之手", "ming");
     result.master_granted = true;
   }
@@ -149,7 +149,7 @@ void GameState::add_incense(std::int64_t n) {
   Json& ledger = _incense_ledger_mut();
   if (ledger.empty()) return;
   std::int64_t gain = n;
-  if (json::get_string(get_talisman_ledger(), "dao_title") == "xuancheng") gain += 1;
+  if (json::get_string(origin_ledger_ref("talisman_ledger"), "dao_title") == "xuancheng") gain += 1;
   if (_has_pihu_demon_heart()) gain *= 2;
   ledger["incense"] = json::get_int(ledger, "incense") + gain;
   ledger["earned_total"] = json::get_int(ledger, "earned_total") + gain;
@@ -201,7 +201,7 @@ bool GameState::spend_incense(std::int64_t n) {
 
 bool GameState::can_consume_miracle() const {
   if (get_origin_id() != "daoist_disciple") return false;
-  const Json ledger = get_incense_ledger();
+  const Json& ledger = origin_ledger_ref("incense_ledger");
   if (ledger.empty()) return false;
   return json::get_int(ledger, "incense") >= NumericModel::get_origin_incense_miracle_cost() &&
          json::get_int(ledger, "miracles_used_realm") < NumericModel::get_origin_incense_miracle_per_realm();
@@ -290,7 +290,7 @@ void GameState::_close_daoist_ledgers_on_realm_end() {
     incense["incense"] = std::max<std::int64_t>(0, json::get_int(incense, "incense") - 1);
     incense["miracles_used_realm"] = 0;
   }
-  const std::string title = json::get_string(get_talisman_ledger(), "dao_title");
+  const std::string title = json::get_string(origin_ledger_ref("talisman_ledger"), "dao_title");
   if (title == "shouyi") {
     const std::int64_t relief = NumericModel::get_origin_daotitle_shouyi_demon_relief();
     if (relief != 0) add_stat("inner_demon", -relief);

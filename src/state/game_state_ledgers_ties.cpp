@@ -27,7 +27,7 @@ void sync_ledger_mark(GameState& state, std::string_view tag, bool wanted) {
 // --- resolve
 
 void GameState::_refresh_resolve_markers() {
-  const std::int64_t resolve = json::get_int(get_resolve_ledger(), "resolve");
+  const std::int64_t resolve = json::get_int(origin_ledger_ref("resolve_ledger"), "resolve");
   sync_ledger_mark(*this, RESOLVE_PRIDE_MARK, resolve >= NumericModel::get_origin_resolve_arrogance_threshold());
 }
 
@@ -62,13 +62,13 @@ bool GameState::try_consume_resolve(std::int64_t n, std::string_view purpose) {
 std::int64_t GameState::burn_resolve_for_breakthrough() {
   if (get_origin_id() != "hanmen") return 0;
   const std::int64_t burned =
-      std::min(json::get_int(get_resolve_ledger(), "resolve"), NumericModel::get_origin_resolve_burn_points_cap());
+      std::min(json::get_int(origin_ledger_ref("resolve_ledger"), "resolve"), NumericModel::get_origin_resolve_burn_points_cap());
   if (burned <= 0) return 0;
   return try_consume_resolve(burned, "burn") ? burned : 0;
 }
 
 bool GameState::can_burn_resolve(std::int64_t minimum) const {
-  const Json ledger = get_resolve_ledger();
+  const Json& ledger = origin_ledger_ref("resolve_ledger");
   return !ledger.empty() && json::get_int(ledger, "resolve") >= std::max<std::int64_t>(minimum, 0);
 }
 
@@ -173,7 +173,7 @@ void GameState::_close_royal_seal_ledger_on_realm_end(std::int64_t new_realm) {
 // --- the homeland
 
 void GameState::_refresh_homeland_markers() {
-  const std::int64_t level = json::get_int(get_homeland_ledger(), "decay_level");
+  const std::int64_t level = json::get_int(origin_ledger_ref("homeland_ledger"), "decay_level");
   sync_ledger_mark(*this, "故土成灰", level >= 3);
   sync_ledger_mark(*this, "故土生变", level >= 2);
 }
@@ -233,7 +233,7 @@ void GameState::heal_homeland_injuries() {
 // --- the hidden talent
 
 void GameState::_refresh_cangzhuo_markers() {
-  const std::int64_t expectation = json::get_int(get_cangzhuo_ledger(), "expectation");
+  const std::int64_t expectation = json::get_int(origin_ledger_ref("cangzhuo_ledger"), "expectation");
   sync_ledger_mark(*this, "众望所归", expectation >= NumericModel::get_origin_cangzhuo_expect_high());
   sync_ledger_mark(*this, "锋芒渐隐", expectation <= NumericModel::get_origin_cangzhuo_expect_low());
 }
@@ -286,7 +286,7 @@ void GameState::_close_cangzhuo_ledger_on_realm_end() {
 
 void GameState::_refresh_clan_debt_stain() {
   sync_ledger_mark(*this, CLAN_DEBT_MARK,
-                   json::get_int(get_clan_ledger(), "debt") >= NumericModel::get_origin_clan_debt_threshold());
+                   json::get_int(origin_ledger_ref("clan_ledger"), "debt") >= NumericModel::get_origin_clan_debt_threshold());
 }
 
 void GameState::add_clan_favor(std::int64_t weight) {

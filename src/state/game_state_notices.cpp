@@ -1,5 +1,7 @@
 // GameState: the notices a beat leaves for the settlement to show.
 
+#include <utility>
+
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -11,13 +13,28 @@ std::string GameState::take_relic_save_notice() {
 }
 
 Json GameState::take_demon_pressure_notice() {
+  const DemonPressure taken = take_demon_pressure();
   Json notice = Json::object();
-  notice["age"] = json::get_int(_demon_pressure_notice, "age");
-  notice["jieqi"] = json::get_int(_demon_pressure_notice, "jieqi");
-  if (!_demon_pressure_notice.is_object()) _demon_pressure_notice = Json::object();
-  _demon_pressure_notice["age"] = 0;
-  _demon_pressure_notice["jieqi"] = 0;
+  notice["age"] = taken.age;
+  notice["jieqi"] = taken.jieqi;
   return notice;
+}
+
+GameState::DemonPressure GameState::take_demon_pressure() {
+  DemonPressure taken;
+  if (!_demon_pressure_notice.is_object()) _demon_pressure_notice = Json::object();
+  // Each part read and set back to nought in its place (made last when missing).
+  for (auto [key, part] : {std::pair{"age", &taken.age}, std::pair{"jieqi", &taken.jieqi}}) {
+    Json::object_t& members = _demon_pressure_notice.get_ref<Json::object_t&>();
+    const auto it = members.find(std::string_view(key));
+    if (it == members.end()) {
+      members.emplace(key, 0);
+      continue;
+    }
+    *part = json::to_int(it->second, 0);
+    it->second = 0;
+  }
+  return taken;
 }
 
 }  // namespace xianlu

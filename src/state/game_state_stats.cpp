@@ -1,8 +1,11 @@
 // GameState: the seven stats, the realm index and the passing of years.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/format.h"
+#include "core/indexed_map.h"
 #include "core/json.h"
 #include "data/stat_table.h"
 #include "state/game_state.h"
@@ -25,14 +28,45 @@ std::int64_t top_realm() { return NumericModel::get_realm_count() - 1; }
 
 static_assert(GameState::STAT_NAMES.size() <= MemberHints::STAT_SLOTS);
 
+// The stat names by length and first letter, which tell each apart: a name is
+// then compared with the one stat it can be.
+constexpr std::size_t stat_slot(std::string_view s) { return (s.size() << 8) | static_cast<unsigned char>(s[0]); }
+constexpr std::size_t STAT_SLOT_COUNT = 16 << 8;
+constexpr auto STAT_BY_SLOT = [] {
+  std::array<std::int8_t, STAT_SLOT_COUNT> table{};
+  for (auto& t : table) t = -1;
+  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
+    table[stat_slot(GameState::STAT_NAMES[i])] = static_cast<std::int8_t>(i);
+  return table;
+}();
+static_assert([] {
+  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i) {
+    const std::string_view name = GameState::STAT_NAMES[i];
+    if (name.size() < 4 || name.size() >= 16 || STAT_BY_SLOT[stat_slot(name)] != static_cast<std::int8_t>(i)) return false;
+  }
+  return true;
+}(), "stat names are 4 to 15 bytes and differ in length or first letter");
+
+// Two texts of one length, 4 to 16 bytes: two overlapping words compare them whole.
+bool same_short_text(std::string_view a, std::string_view b) {
+  using indexed_map_detail::load32;
+  using indexed_map_detail::load64;
+  const std::size_t n = a.size();
+  if (n >= 8) return load64(a.data()) == load64(b.data()) && load64(a.data() + n - 8) == load64(b.data() + n - 8);
+  return load32(a.data()) == load32(b.data()) && load32(a.data() + n - 4) == load32(b.data() + n - 4);
+}
+
 // The stat's place among the stat names, or -1 for a name that is no stat.
 int stat_index(std::string_view stat) {
-  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
-    if (GameState::STAT_NAMES[i] == stat) return static_cast<int>(i);
-  return -1;
+  if (stat.empty() || stat.size() >= 16) return -1;
+  const int i = STAT_BY_SLOT[stat_slot(stat)];
+  // A name found has the stat's length.
+  return i >= 0 && same_short_text(GameState::STAT_NAMES[static_cast<std::size_t>(i)], stat) ? i : -1;
 }
 
 }  // namespace
+
+bool GameState::is_stat_name(std::string_view stat) { return stat_index(stat) >= 0; }
 
 // --- age and realm
 

@@ -67,9 +67,9 @@ void GameState::_drop_held_tag(const std::string& tag) {
 
 bool GameState::has_tag(std::string_view tag_name) const {
   const Json* tags = _hot(HotMember::tags);
-  if (!tags || !tags->is_array() || tags->empty()) return false;
-  const Json::array_t& list = tags->get_ref<const Json::array_t&>();
-  if (_held_tags.matches(list)) return _held_tags.names.contains(tag_name);
+  const Json::array_t* list = tags ? tags->get_ptr<const Json::array_t*>() : nullptr;
+  if (!list || list->empty()) return false;
+  if (_held_tags.matches(*list)) return _held_tags.names.contains(tag_name);
   return _held_tag_set().names.contains(tag_name);
 }
 
@@ -296,7 +296,7 @@ bool GameState::_has_demon_death_save_available() const {
   // Only a save the chain of end_game can spend counts: the twin-fish jade
   // or a mystic root's huamo charge.
   if (has_relic("twin_fish_jade")) return true;
-  return get_talent_id() == "xuanlinggen" && json::get_int(get_mystic_ledger(), "huamo") > 0;
+  return get_talent_id() == "xuanlinggen" && json::get_int(mystic_ledger_ref(), "huamo") > 0;
 }
 
 void GameState::check_v19_aftermath() {

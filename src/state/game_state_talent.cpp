@@ -23,7 +23,17 @@ std::string GameState::get_talent_rank() const {
   return rank ? json::to_string(*rank, "white") : std::string("white");
 }
 
-std::string GameState::get_table_rank() const { return TalentDefinitions::get_table_rank(get_talent_id()); }
+std::string GameState::get_table_rank() const {
+  const Json* id = _hot(HotMember::talent_id);
+  if (!id || !id->is_string()) return TalentDefinitions::get_table_rank(get_talent_id());
+  const std::string& talent = id->get_ref<const std::string&>();
+  if (!_table_rank_known || _table_rank_talent != talent) {
+    _table_rank = TalentDefinitions::get_table_rank(talent);
+    _table_rank_talent = talent;
+    _table_rank_known = true;
+  }
+  return _table_rank;
+}
 
 std::string GameState::get_talent_type() const { return json::get_string(_character, "talent_type"); }
 

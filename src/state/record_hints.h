@@ -8,14 +8,124 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "core/indexed_map.h"
 #include "core/json.h"
-#include "core/text_key_hash.h"
 
 namespace xianlu {
+
+// A set of text views, open-addressed: a test costs a short hash and, mostly,
+// one slot. The texts stay where they are; the set only views them.
+class TextViewSet {
+ public:
+  bool empty() const noexcept { return _count == 0; }
+  std::size_t size() const noexcept { return _count; }
+  void clear() noexcept {
+    for (Slot& s : _slots) s = Slot{};
+    _count = 0;
+  }
+  bool contains(std::string_view key) const noexcept {
+    if (_count == 0) return false;
+    const std::uint64_t h = hash(key);
+    for (std::size_t i = static_cast<std::size_t>(h) & _mask;; i = (i + 1) & _mask) {
+      const Slot& s = _slots[i];
+      if (!s.data) return false;
+      if (s.hash == h && same_text(s, key)) return true;
+    }
+  }
+  // Adds the view unless an equal text is already held.
+  void insert(std::string_view key) {
+    if ((_count + 1) * 2 > _slots.size()) _grow();
+    const std::uint64_t h = hash(key);
+    for (std::size_t i = static_cast<std::size_t>(h) & _mask;; i = (i + 1) & _mask) {
+      Slot& s = _slots[i];
+      if (!s.data) {
+        s = Slot{h, key.data() ? key.data() : "", key.size()};
+        ++_count;
+        return;
+      }
+      if (s.hash == h && same_text(s, key)) return;
+    }
+  }
+  void erase(std::string_view key) noexcept {
+    if (_count == 0) return;
+    const std::uint64_t h = hash(key);
+    std::size_t i = static_cast<std::size_t>(h) & _mask;
+    for (;; i = (i + 1) & _mask) {
+      const Slot& s = _slots[i];
+      if (!s.data) return;
+      if (s.hash == h && same_text(s, key)) break;
+    }
+    // Close the gap: later slots of the run move back to where a probe finds them.
+    for (std::size_t j = (i + 1) & _mask;; j = (j + 1) & _mask) {
+      const Slot& s = _slots[j];
+      if (!s.data) break;
+      const std::size_t home = static_cast<std::size_t>(s.hash) & _mask;
+      if (((j - home) & _mask) >= ((j - i) & _mask)) {
+        _slots[i] = s;
+        i = j;
+      }
+    }
+    _slots[i] = Slot{};
+    --_count;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    const char* data = nullptr;  // null: an empty slot
+    std::size_t size = 0;
+  };
+  // The first and last word of the text and its length: held tags are short,
+  // and two that share both words are told apart by the comparison.
+  static std::uint64_t hash(std::string_view s) noexcept {
+    using indexed_map_detail::load32;
+    using indexed_map_detail::load64;
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (n >= 8) {
+      a = load64(p);
+      b = load64(p + n - 8);
+    } else if (n >= 4) {
+      a = load32(p);
+      b = load32(p + n - 4);
+    } else if (n > 0) {
+      a = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 8;
+    }
+    std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+  }
+  static bool same_text(const Slot& s, std::string_view key) noexcept {
+    const std::size_t n = key.size();
+    if (s.size != n) return false;
+    const char* a = s.data;
+    const char* b = key.data();
+    // Short texts by a word or two, as the object index compares its keys.
+    if (n >= 8) {
+      using indexed_map_detail::load64;
+      if (load64(a) != load64(b) || load64(a + n - 8) != load64(b + n - 8)) return false;
+      return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
+    }
+    return n == 0 || std::memcmp(a, b, n) == 0;
+  }
+  void _grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
+    _mask = _slots.size() - 1;
+    _count = 0;
+    for (const Slot& s : old)
+      if (s.data) insert(std::string_view(s.data, s.size));
+  }
+
+  std::vector<Slot> _slots;
+  std::size_t _mask = 0;
+  std::size_t _count = 0;
+};
 
 // The held tags as a hashed set of views into `tags`. It answers while the
 // list it was built from is the record's list, in the same storage and of the
@@ -25,7 +135,7 @@ struct HeldTags {
   const Json::array_t* list = nullptr;
   const void* storage = nullptr;
   std::size_t size = 0;
-  std::unordered_set<std::string_view, TextKeyHash> names;
+  TextViewSet names;
   void forget() { list = nullptr; }
   bool matches(const Json::array_t& tags) const {
     return list == &tags && storage == tags.data() && size == tags.size();
@@ -59,9 +169,18 @@ class MemberHints {
   // Room for the stats' own places (GameState::STAT_NAMES).
   static constexpr std::size_t STAT_SLOTS = 8;
 
-  const Json* find(const Json& record, HotMember member) const {
+  // Inlined where it is asked, so the key is a constant and its check a word or two.
+  [[gnu::always_inline]] const Json* find(const Json& record, HotMember member) const {
     const auto which = static_cast<std::size_t>(member);
-    return find_at(record, KEYS[which], _at[which]);
+    const std::string_view key = KEYS[which];
+    std::size_t& at = _at[which];
+    const Json::object_t* members = record.get_ptr<const Json::object_t*>();
+    if (members && at < members->size()) {
+      const auto& entry = members->data()[at];
+      if (entry.first.size() == key.size() && std::memcmp(entry.first.data(), key.data(), key.size()) == 0)
+        return &entry.second;
+    }
+    return search(record, key, at);
   }
   Json* find(Json& record, HotMember member) const {
     return const_cast<Json*>(find(static_cast<const Json&>(record), member));

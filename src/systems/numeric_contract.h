@@ -57,4 +57,21 @@ struct ContractRecordCache {
   }
 };
 
+// A number read from the contract alone, read again only after a reset: for
+// getters asked every card.
+template <typename T>
+struct ContractValueCache {
+  std::uint64_t generation = 0;
+  T value{};
+  template <typename Read>
+  T get(Read&& read) {
+    const std::uint64_t gen = contract_generation();
+    if (generation != gen) {
+      value = read();
+      generation = gen;
+    }
+    return value;
+  }
+};
+
 }  // namespace xianlu::NumericModel

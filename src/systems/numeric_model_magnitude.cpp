@@ -1,6 +1,7 @@
 #include "systems/numeric_model_magnitude.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "systems/numeric_contract.h"
@@ -33,7 +34,11 @@ double get_combat_scale_for_stage(std::string_view stage_id) {
 }
 
 double get_combat_scale_for_realm(std::int64_t realm_index) {
-  return get_combat_scale_for_stage(get_realm_id(realm_index));
+  const auto read = [realm_index] { return get_combat_scale_for_stage(get_realm_id(realm_index)); };
+  // Asked for every held possession's combat: kept per realm until a reset.
+  static std::array<ContractValueCache<double>, REALM_COUNT> by_realm;
+  if (realm_index < 0 || realm_index >= REALM_COUNT) return read();
+  return by_realm[static_cast<std::size_t>(realm_index)].get(read);
 }
 
 double get_combat_rebase_ratio(std::string_view target) {

@@ -60,7 +60,8 @@ SkillPassiveSum active_skill_passive_sum() {
 
 // --- Realm ladder and years ---
 
-std::int64_t get_realm_count() { return static_cast<std::int64_t>(_merged_realms().size()); }
+// The merged table has the built-in rows' count: an overlay edits rows, never adds them.
+std::int64_t get_realm_count() { return REALM_COUNT; }
 
 std::string get_realm_name(std::int64_t realm_index) { return row_text(realm_index, "name", "未知"); }
 
@@ -207,7 +208,8 @@ WholeRange get_lifespan_base_range() { return pair_at("lifespan_base", {LIFESPAN
 WholeRange get_opening_age_range() { return pair_at("opening_age", {OPENING_AGE_MIN, OPENING_AGE_MAX}); }
 
 std::int64_t get_inner_demon_death_threshold() {
-  return _contract_int({"inner_demon_death_threshold"}, INNER_DEMON_DEATH_THRESHOLD);
+  static ContractValueCache<std::int64_t> cache;
+  return cache.get([] { return _contract_int({"inner_demon_death_threshold"}, INNER_DEMON_DEATH_THRESHOLD); });
 }
 
 std::int64_t get_demon_death_line_bonus(std::int64_t stain_stage) {
@@ -216,9 +218,15 @@ std::int64_t get_demon_death_line_bonus(std::int64_t stain_stage) {
   return std::max<std::int64_t>(0, _contract_int({"inner_demon_death_line_bonus_by_stage", key}, 0));
 }
 
-std::int64_t get_calamity_threshold() { return _contract_int({"calamity_threshold"}, 5); }
+std::int64_t get_calamity_threshold() {
+  static ContractValueCache<std::int64_t> cache;
+  return cache.get([] { return _contract_int({"calamity_threshold"}, 5); });
+}
 
-std::int64_t get_mortal_heart_threshold() { return _contract_int({"mortal_heart_threshold"}, 5); }
+std::int64_t get_mortal_heart_threshold() {
+  static ContractValueCache<std::int64_t> cache;
+  return cache.get([] { return _contract_int({"mortal_heart_threshold"}, 5); });
+}
 
 std::int64_t get_initiation_cultivation_threshold() {
   return _contract_int({"initiation_cultivation_threshold"}, INITIATION_CULTIVATION_THRESHOLD);

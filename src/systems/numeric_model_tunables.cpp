@@ -1,7 +1,9 @@
 #include "systems/numeric_model_tunables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "data/origin_definitions.h"
 #include "systems/numeric_contract.h"
@@ -15,11 +17,48 @@ namespace {
 
 const TuningRunView* g_run_view = nullptr;
 
-const Json* find_row(const TunableRow& row) {
+const Json* look_up_row(const TunableRow& row) {
   const auto& p = row.path;
   if (p[1].empty()) return _contract_find({p[0]});
   if (p[2].empty()) return _contract_find({p[0], p[1]});
   return _contract_find({p[0], p[1], p[2]});
+}
+
+// Where each row's value sits in the contract, remembered by the row's address
+// until the contract is read again: the scheduler asks a few rows every card.
+// The contract is not changed once read, so the places stay true.
+struct RememberedRows {
+  static constexpr std::size_t SLOTS = 128;  // more than there are rows
+  struct Slot {
+    const TunableRow* row = nullptr;
+    const Json* value = nullptr;
+  };
+  std::uint64_t generation = 0;
+  std::array<Slot, SLOTS> slots{};
+  std::size_t used = 0;
+};
+RememberedRows g_rows;
+
+const Json* find_row(const TunableRow& row) {
+  if (g_rows.generation != contract_generation()) {
+    g_rows.slots = {};
+    g_rows.used = 0;
+    g_rows.generation = contract_generation();
+  }
+  const auto key = reinterpret_cast<std::uintptr_t>(&row);
+  const std::size_t mask = RememberedRows::SLOTS - 1;
+  std::size_t i = static_cast<std::size_t>((key >> 3) ^ (key >> 11)) & mask;
+  for (;; i = (i + 1) & mask) {
+    RememberedRows::Slot& slot = g_rows.slots[i];
+    if (slot.row == &row) return slot.value;
+    if (!slot.row) break;
+  }
+  const Json* value = look_up_row(row);
+  if (g_rows.used < RememberedRows::SLOTS / 2) {
+    g_rows.slots[i] = {&row, value};
+    ++g_rows.used;
+  }
+  return value;
 }
 
 double row_number(const TunableRow& row) {
@@ -86,7 +125,12 @@ double weight_of(const Json& record, std::string_view key) {
 // One number of the last-stand record as get_last_stand_params reads it,
 // without building the record: the demon-trial check asks every card.
 double last_stand_number(std::string_view key, double fallback) {
-  const Json* section = _contract_find({"qi_mechanics", "last_stand"});
+  static std::uint64_t generation = 0;
+  static const Json* section = nullptr;
+  if (generation != contract_generation()) {
+    section = _contract_find({"qi_mechanics", "last_stand"});
+    generation = contract_generation();
+  }
   const Json* v = section && section->is_object() ? json::find(*section, key) : nullptr;
   return v ? json::to_real(*v, fallback) : fallback;
 }

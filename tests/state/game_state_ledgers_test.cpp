@@ -43,6 +43,26 @@ TEST(OriginLedgers, AnotherOriginsMutatorChangesAndEmitsNothing) {
   EXPECT_EQ(f.state.get_herb_ledger(), Json::object());
 }
 
+// The in-place reader answers as the copying one: the stored ledger itself,
+// the owner's defaults while none is stored (unchanged by a copy's edits),
+// and {} for another origin's or an unknown key.
+TEST(OriginLedgers, InPlaceReaderAnswersAsTheCopy) {
+  LedgerLife f;
+  f.begin("medicine_child");
+  f.state.get_character_ref().erase("herb_ledger");
+  Json copy = f.ledger("herb_ledger");
+  EXPECT_EQ(json::get_int(copy, "green"), 1) << "the owner's defaults";
+  copy["green"] = 9;
+  EXPECT_EQ(f.state.origin_ledger_ref("herb_ledger"), f.ledger("herb_ledger"));
+  EXPECT_EQ(json::get_int(f.state.origin_ledger_ref("herb_ledger"), "green"), 1);
+  EXPECT_EQ(f.state.origin_ledger_ref("clan_ledger"), Json::object());
+  EXPECT_EQ(f.state.origin_ledger_ref("no_such_ledger"), Json::object());
+  f.state.add_herb("green", 2);
+  EXPECT_EQ(&f.state.origin_ledger_ref("herb_ledger"), &f.state.get_character_ref()["herb_ledger"]);
+  EXPECT_EQ(f.state.origin_ledger_ref("herb_ledger"), f.ledger("herb_ledger"));
+  EXPECT_EQ(f.state.mystic_ledger_ref(), f.state.get_mystic_ledger());
+}
+
 TEST(OriginLedgers, BundleHoldsTheOriginsDisplayedLedgersOnly) {
   struct Case {
     const char* origin;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/talent_definitions.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {
@@ -70,6 +71,21 @@ TEST(GameStateTalent, PlainGettersFallBackWhenKeysAreAbsent) {
   EXPECT_EQ(mystic.state.get_talent_rank(), "purple");
   Talent unknown(Json{{"talent_tag", "无此天赋"}});
   EXPECT_EQ(unknown.state.get_talent_rarity(), "white");
+}
+
+// The table rank is kept for the last talent id: a changed or removed id is
+// answered as the definitions answer it, never with the kept rank.
+TEST(GameStateTalent, TableRankFollowsTheTalentId) {
+  Talent t(Json{{"talent_id", "tianlinggen"}});
+  Json& c = t.state.get_character_ref();
+  for (const char* id : {"tianlinggen", "xuanlinggen", "tianlinggen", "danlinggen", "", "无此天赋"}) {
+    c["talent_id"] = id;
+    EXPECT_EQ(t.state.get_table_rank(), TalentDefinitions::get_table_rank(id)) << id;
+  }
+  c.erase("talent_id");
+  EXPECT_EQ(t.state.get_table_rank(), TalentDefinitions::get_table_rank(""));
+  c["talent_id"] = 7;
+  EXPECT_EQ(t.state.get_table_rank(), TalentDefinitions::get_table_rank(t.state.get_talent_id()));
 }
 
 TEST(GameStateTalent, DualClashHintIsTakenOnceAndOnlyByTheDualRoot) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "state/record_hints.h"
 
@@ -47,6 +51,37 @@ TEST(MemberHints, AnswerAsThePlainLookUpAfterEveryChange) {
       EXPECT_EQ(hints.find(record, m), plain) << MemberHints::KEYS[static_cast<std::size_t>(m)];
     }
   }
+}
+
+// The held-tag set answers as an ordered set of the same texts through a long
+// run of adds and removals: removing from the middle of a probe run must leave
+// every later text of the run findable, and growing must keep them all.
+TEST(TextViewSet, AnswersAsAPlainSetThroughAddsAndRemovals) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 120; ++i) texts.push_back((i % 3 ? "灵根" : "剑意") + std::to_string(i * 7));
+  texts.push_back("");
+  texts.push_back("a");
+  texts.push_back("一个足够长而跨过十六字节的名字");
+  std::mt19937 rng(7);
+  TextViewSet set;
+  std::set<std::string> plain;
+  for (int step = 0; step < 4000; ++step) {
+    const std::string& t = texts[rng() % texts.size()];
+    if (rng() % 3) {
+      set.insert(t);
+      plain.insert(t);
+    } else {
+      set.erase(t);
+      plain.erase(t);
+    }
+    ASSERT_EQ(set.size(), plain.size()) << "step " << step;
+    if (step % 97 == 0 || step > 3900) {
+      for (const std::string& q : texts) ASSERT_EQ(set.contains(q), plain.count(q) == 1) << q << " at " << step;
+    }
+  }
+  set.clear();
+  EXPECT_TRUE(set.empty());
+  for (const std::string& q : texts) EXPECT_FALSE(set.contains(q));
 }
 
 }  // namespace
