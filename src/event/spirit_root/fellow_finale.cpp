@@ -154,14 +154,16 @@ Json EventScheduler::_fellow_echo(EventState& state, EventPool&) {
     std::string_view card;
     std::array<const char*, 2> verdicts;
   };
-  static constexpr std::array<EchoRow, 3> rows = {{{"echo_tune", FellowCard::ECHO_TUNE, {"潮调", nullptr}},
-                                                   {"echo_boat", FellowCard::ECHO_BOAT, {"同船渡", nullptr}},
-                                                   {"echo_story", FellowCard::ECHO_STORY, {"墟客二人", "自弈"}}}};
+  // The profile counters of the verdicts, named whole: this is asked on every fellow card.
+  static constexpr std::array<EchoRow, 3> rows = {
+      {{"echo_tune", FellowCard::ECHO_TUNE, {"fellow.ending.潮调", nullptr}},
+       {"echo_boat", FellowCard::ECHO_BOAT, {"fellow.ending.同船渡", nullptr}},
+       {"echo_story", FellowCard::ECHO_STORY, {"fellow.ending.墟客二人", "fellow.ending.自弈"}}}};
   for (const EchoRow& row : rows) {
     if (json::get_bool(fellow, row.latch)) continue;
     bool opened = false;
-    for (const char* key : row.verdicts)
-      if (key != nullptr && _game.get_meta_counter(std::string("fellow.ending.") + key) > 0) opened = true;
+    for (const char* counter : row.verdicts)
+      if (counter != nullptr && _game.get_meta_counter(counter) > 0) opened = true;
     if (!opened) continue;
     fellow[row.latch] = true;
     return _fellow_offer(fellow_card_of(row.card), Json::object(), state);
