@@ -61,7 +61,7 @@ inline std::uint64_t key_index_hash(std::string_view s) noexcept {
 }
 
 // Whether a stored key is `key`: short keys by a word or two, no call.
-inline bool same_key(const std::string& stored, std::string_view key) noexcept {
+inline bool same_key(std::string_view stored, std::string_view key) noexcept {
   const std::size_t n = key.size();
   if (stored.size() != n) return false;
   const char* a = stored.data();

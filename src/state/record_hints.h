@@ -79,39 +79,9 @@ class TextViewSet {
     const char* data = nullptr;  // null: an empty slot
     std::size_t size = 0;
   };
-  // The first and last word of the text and its length: held tags are short,
-  // and two that share both words are told apart by the comparison.
-  static std::uint64_t hash(std::string_view s) noexcept {
-    using indexed_map_detail::load32;
-    using indexed_map_detail::load64;
-    const char* p = s.data();
-    const std::size_t n = s.size();
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    if (n >= 8) {
-      a = load64(p);
-      b = load64(p + n - 8);
-    } else if (n >= 4) {
-      a = load32(p);
-      b = load32(p + n - 4);
-    } else if (n > 0) {
-      a = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 8;
-    }
-    std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 29);
-  }
+  static std::uint64_t hash(std::string_view s) noexcept { return indexed_map_detail::key_index_hash(s); }
   static bool same_text(const Slot& s, std::string_view key) noexcept {
-    const std::size_t n = key.size();
-    if (s.size != n) return false;
-    const char* a = s.data;
-    const char* b = key.data();
-    // Short texts by a word or two, as the object index compares its keys.
-    if (n >= 8) {
-      using indexed_map_detail::load64;
-      if (load64(a) != load64(b) || load64(a + n - 8) != load64(b + n - 8)) return false;
-      return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
-    }
-    return n == 0 || std::memcmp(a, b, n) == 0;
+    return indexed_map_detail::same_key(std::string_view(s.data, s.size), key);
   }
   void _grow() {
     std::vector<Slot> old = std::move(_slots);
