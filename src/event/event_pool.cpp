@@ -375,6 +375,7 @@ void EventPool::reset_for_tests() {
   file_cache().clear();
   routed_slot().reset();
   side_file_cache().clear();
+  side_fellow_index().reset();
 }
 
 // --- Loading ---

@@ -304,6 +304,8 @@ class EventPool {
   Json pick_xu_awaken_observation(const PlayedIds& played);
   Json pick_tian_awaken_observation(const PlayedIds& played);
   Json get_fellow_event(std::string_view event_id);
+  // The fellow card of the id in the shared side file, or null; no copy.
+  static const Json* find_fellow_event(std::string_view event_id);
   // Deep copies of the unplayed echo events of the kind open at the realm.
   Json available_echo_events(std::string_view kind, int realm, const PlayedIds& played);
   // The combo of a dual-root tag; "" for any other tag.

@@ -10,6 +10,7 @@
 
 #include "core/content.h"
 #include "core/json.h"
+#include "core/text_key_hash.h"
 #include "event/event_pool.h"
 
 namespace xianlu {
@@ -74,6 +75,12 @@ inline bool pool_list_holds(const Json& list, std::string_view text) {
 inline std::unordered_map<std::string, Json>& side_file_cache() {
   static std::unordered_map<std::string, Json> cache;
   return cache;
+}
+
+// The fellow file's cards by id, pointing into side_file_cache(); cleared with it.
+inline std::optional<std::unordered_map<std::string, const Json*, TextKeyHash, std::equal_to<>>>& side_fellow_index() {
+  static std::optional<std::unordered_map<std::string, const Json*, TextKeyHash, std::equal_to<>>> index;
+  return index;
 }
 
 // The object entries under "events" of a file, or an empty array; silent.

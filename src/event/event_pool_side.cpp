@@ -203,10 +203,20 @@ Json EventPool::pick_tian_awaken_observation(const PlayedIds& played) {
   return pick_side(HEAVEN_FLAVOR_PATH, awaken_observation(played, _run->get_realm_index()));
 }
 
+const Json* EventPool::find_fellow_event(std::string_view event_id) {
+  auto& index = side_fellow_index();
+  if (!index) {
+    // Built once from the cached file; the first card of an id wins, as a scan would.
+    index.emplace();
+    for (const Json& event : side_cache(FELLOW_PATH)) index->emplace(pool_id_of(event), &event);
+  }
+  const auto it = index->find(event_id);
+  return it == index->end() ? nullptr : it->second;
+}
+
 Json EventPool::get_fellow_event(std::string_view event_id) {
-  for (const Json& event : side_cache(FELLOW_PATH))
-    if (pool_id_of(event) == event_id) return event;
-  return Json::object();
+  const Json* event = find_fellow_event(event_id);
+  return event ? *event : Json::object();
 }
 
 Json EventPool::available_echo_events(std::string_view kind, int realm, const PlayedIds& played) {

@@ -75,16 +75,23 @@ const Json& OpeningSequence::_load(const std::string& path) {
 
 Json OpeningSequence::_resolve_sentence(const Json& sentence, std::int64_t index, const Json& pools,
                                         const GameState& state) {
-  Json own = sentence.is_object() ? sentence : Json::object();
+  const Json& own = sentence.is_object() ? sentence : json::empty_object();
   std::string pool_id = json::get_string(own, "pool");
   if (pool_id.empty()) {
     // A fixed line may come in several tellings, so a childhood does not read the same in every life.
-    if (const Json* tellings = json::find(own, "text_variants"); tellings && tellings->is_array() && !tellings->empty()) {
-      own["text"] = json::loose_text(
-          (*tellings)[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(tellings->size())))]);
-      own.erase("text_variants");
+    const Json* tellings = json::find(own, "text_variants");
+    if (!tellings || !tellings->is_array() || tellings->empty()) return own;
+    std::string told = json::loose_text(
+        (*tellings)[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(tellings->size())))]);
+    // The line without its tellings, the drawn one in the text's place (or last).
+    Json line = Json::object();
+    for (const auto& [key, value] : own.items()) {
+      if (key == "text_variants") continue;
+      if (key == "text") line[key] = std::move(told);
+      else line[key] = value;
     }
-    return own;
+    if (!line.contains("text")) line["text"] = std::move(told);
+    return line;
   }
   if (is_high_rank(state.get_talent_rank()) && usable_pool(pools, pool_id + "_high")) pool_id += "_high";
   if (usable_pool(pools, pool_id + "_cangzhuo") && state.is_tianjiao_hidden_root()) pool_id += "_cangzhuo";
@@ -103,14 +110,19 @@ Json OpeningSequence::get_resolved_events(const GameState& state) {
   Json out = Json::array();
   for (std::int64_t i = 0; i < SENTENCE_COUNT; ++i) {
     if (i >= static_cast<std::int64_t>(sentences.size())) break;
-    const Json resolved = _resolve_sentence(sentences[static_cast<std::size_t>(i)], i, pools, state);
+    Json resolved = _resolve_sentence(sentences[static_cast<std::size_t>(i)], i, pools, state);
     if (resolved.empty()) continue;
-    const Json* effects = json::find(resolved, "effects");
+    // The resolved line is this card's own copy: its text and effects move over.
+    const auto text_at = resolved.find("text");
+    const auto effects_at = resolved.find("effects");
+    Json* text = text_at == resolved.end() ? nullptr : &*text_at;
+    Json* effects = effects_at == resolved.end() ? nullptr : &*effects_at;
     out.push_back(Json{{"id", tfmt("event:v19.opening.%d", i)},
                        {"mode", "silent"},
                        {"stage", "opening"},
-                       {"text", json::get_string(resolved, "text")},
-                       {"effects", effects && effects->is_array() ? *effects : Json::array()},
+                       {"text", text && text->is_string() ? std::move(text->get_ref<std::string&>())
+                                                          : json::get_string(resolved, "text")},
+                       {"effects", effects && effects->is_array() ? std::move(*effects) : Json::array()},
                        {"age", json::has(resolved, "year") ? json::get_int(resolved, "year") : i + 1},
                        {"advance_override", 0}});
   }

@@ -435,6 +435,36 @@ TEST_F(EventPoolTest, SideFileIsReadOncePerProcessAndSilently) {
   EXPECT_EQ(log.count("events_single_flavor"), 0);
 }
 
+// Fellow cards are found through an id index over the cached file: the first
+// card of an id wins, and a cleared cache takes the index with it.
+TEST_F(EventPoolTest, FellowIndexAnswersAsTheFileReadsAndFollowsAReset) {
+  use_scratch_copy();
+  write("assets/data/v19/events_fellow.json",
+        R"({"events": [{"id": "event:f.a", "mode": "choice"}, {"id": "event:f.a", "mode": "silent"},
+                       {"id": 9, "mode": "odd"}, {"id": "event:f.b", "mode": "silent"}]})");
+  EventPool::reset_for_tests();
+  EventPool pool(&run);
+  struct Case {
+    const char* id;
+    const char* mode;  // nullptr: not found
+  };
+  for (const Case& c : std::vector<Case>{{"event:f.a", "choice"}, {"event:f.b", "silent"}, {"event:f.c", nullptr}}) {
+    SCOPED_TRACE(c.id);
+    const Json* found = EventPool::find_fellow_event(c.id);
+    ASSERT_EQ(found != nullptr, c.mode != nullptr);
+    if (c.mode) {
+      EXPECT_EQ(json::get_string(*found, "mode"), c.mode);
+    }
+    EXPECT_EQ(pool.get_fellow_event(c.id), found ? *found : Json::object());
+  }
+
+  write("assets/data/v19/events_fellow.json", R"({"events": [{"id": "event:f.c", "mode": "choice"}]})");
+  EventPool::reset_for_tests();
+  EXPECT_EQ(EventPool::find_fellow_event("event:f.a"), nullptr);
+  ASSERT_NE(EventPool::find_fellow_event("event:f.c"), nullptr);
+  EXPECT_EQ(json::get_string(*EventPool::find_fellow_event("event:f.c"), "mode"), "choice");
+}
+
 // What a draw asks of a candidate is found once per routed record through an
 // index of record addresses; every record must get its own answer, the one a
 // copy outside the routed content reads afresh.

@@ -147,9 +147,12 @@ void BreakthroughSetbacks::reset_for_tests() { setbacks_cache() = AftermathFileC
 
 // --- ripples
 
-Json BreakthroughRippleEvent::get_group(std::string_view group_id) {
+Json BreakthroughRippleEvent::get_group(std::string_view group_id) { return group_ref(group_id); }
+
+const Json& BreakthroughRippleEvent::group_ref(std::string_view group_id) {
+  static const Json none = Json::array();
   const Json* group = json::find(ripple_groups(), group_id);
-  return group && group->is_array() ? *group : Json::array();
+  return group && group->is_array() ? *group : none;
 }
 
 Json BreakthroughRippleEvent::find_entry(std::string_view entry_id) {
@@ -181,6 +184,10 @@ bool BreakthroughRippleEvent::passes_gates(const GameState& game, const Json& en
 }
 
 Json BreakthroughRippleEvent::build_event(const Json& entry) { return entry.is_object() ? entry : Json::object(); }
+
+Json BreakthroughRippleEvent::build_event(Json&& entry) {
+  return entry.is_object() ? std::move(entry) : Json::object();
+}
 
 void BreakthroughRippleEvent::reset_for_tests() { ripples_cache() = AftermathFileCache{}; }
 

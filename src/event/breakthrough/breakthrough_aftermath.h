@@ -39,11 +39,14 @@ class BreakthroughRippleEvent {
  public:
   static constexpr const char* CONTENT_PATH = "assets/data/v19/breakthrough_ripples.json";
   static Json get_group(std::string_view group_id);
+  // The group in place; an empty list for an unknown group.
+  static const Json& group_ref(std::string_view group_id);
   // The first entry with the id over the groups in file order, or {}.
   static Json find_entry(std::string_view entry_id);
   // Tag and quality gates; `tiers` maps a target key to the tier id reached there.
   static bool passes_gates(const GameState& game, const Json& entry, const Json& tiers);
   static Json build_event(const Json& entry);
+  static Json build_event(Json&& entry);
   static void reset_for_tests();
 };
 

@@ -95,17 +95,19 @@ Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
     drop_ripple_run(state);
     return no_card();
   }
-  const Json entry = _pop_next_ripple_entry(state);
+  Json entry = _pop_next_ripple_entry(state);
   if (entry.empty()) return no_card();
 
-  Json event = BreakthroughRippleEvent::build_event(entry);
   state.ripple_seen_ids[json::get_string(entry, "id")] = true;
-  const std::string mode = json::get_string(entry, "mode") == "choice" ? "choice" : "silent";
+  const std::string mode = json::get_text(entry, "mode") == "choice" ? "choice" : "silent";
+  std::string group = json::get_string(entry, "stage");
+  // The entry is a fresh copy: the card takes it whole.
+  Json event = BreakthroughRippleEvent::build_event(std::move(entry));
   event["mode"] = mode;
   current_kind = "breakthrough_ripple";
   Json result = _build_presentation(std::move(event), mode, true, state);
   result["event"]["_v19_kind"] = "breakthrough_ripple";
-  result["event"]["_v19_ripple_group"] = json::get_string(entry, "stage");
+  result["event"]["_v19_ripple_group"] = std::move(group);
   result["event"]["_v19_ripple_mode"] = mode;
   return result;
 }
@@ -127,7 +129,7 @@ Json EventScheduler::_pop_next_ripple_entry(EventState& state) {
     state.ripple_pending.clear();
     return Json::object();
   }
-  const Json group = BreakthroughRippleEvent::get_group(state.ripple_pending);
+  const Json& group = BreakthroughRippleEvent::group_ref(state.ripple_pending);
   EventList candidates;
   for (const Json& e : group) {
     if (!e.is_object()) continue;

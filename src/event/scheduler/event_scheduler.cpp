@@ -30,7 +30,11 @@ Json EventScheduler::ended_result() { return Json{{"status", "ended"}, {"event",
 bool EventScheduler::_life_active() const { return _game.is_game_active(); }
 
 void EventScheduler::begin_run(const Json& resolved_opening_events) {
-  opening_events = resolved_opening_events.is_array() ? resolved_opening_events : Json::array();
+  begin_run(resolved_opening_events.is_array() ? Json(resolved_opening_events) : Json::array());
+}
+
+void EventScheduler::begin_run(Json&& resolved_opening_events) {
+  opening_events = resolved_opening_events.is_array() ? std::move(resolved_opening_events) : Json::array();
   opening_index = 0;
   current_kind.clear();
   current_event = Json::object();

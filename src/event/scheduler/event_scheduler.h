@@ -41,6 +41,7 @@ class EventScheduler : public EventSchedulerTables {
   Json get_next_presentation(EventState& state, EventPool& pools);
   // A life begins: its opening cards, and the per-life variables back to their start.
   void begin_run(const Json& resolved_opening_events);
+  void begin_run(Json&& resolved_opening_events);
   // A continued life: the shown card is forgotten and every per-life variable starts empty.
   void restore_after_continue();
   // Starts the request over after a presenter removed the source that led it
