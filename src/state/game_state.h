@@ -377,6 +377,8 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   Json get_skill_trio_contribution(const Json& possession) const;
   // Skills that can still rise a stage, best first; the live records.
   std::vector<const Json*> get_skill_practice_candidates() const;
+  // Whether that list has any skill, without building and sorting it.
+  bool has_skill_practice_candidate() const;
   // Raises the skill (by id or name) one stage: a StageUpResult.
   Json stage_up_skill(std::string_view item_key);
 

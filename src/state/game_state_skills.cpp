@@ -20,6 +20,12 @@ struct HeldSkill {
 
 bool is_skill(const Json& p) { return p.is_object() && json::get_text(p, "content_type") == "skills"; }
 
+// Below the stage cap of its rarity: practice can still raise it.
+bool can_still_rise(const Json& skill) {
+  return SkillDefinitions::stage_index(json::get_text(skill, "stage", "chukui")) <
+         SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(json::get_text(skill, "rarity", "white")));
+}
+
 int rank_of(const Json& skill) { return RarityTable::rarity_rank(json::get_text(skill, "rarity", "white")); }
 
 // The skills, in possession order.
@@ -176,16 +182,18 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
   const Json* list = json::find(_character, "possessions");
   if (!list || !list->is_array()) return {};
   std::vector<HeldSkill> kept;
-  for (const HeldSkill& s : held_skills(_character)) {
-    const int stage = SkillDefinitions::stage_index(json::get_string(*s.record, "stage", "chukui"));
-    const int cap = SkillDefinitions::stage_index(
-        NumericModel::get_rarity_stage_cap(json::get_string(*s.record, "rarity", "white")));
-    if (stage < cap) kept.push_back(s);
-  }
+  for (const HeldSkill& s : held_skills(_character))
+    if (can_still_rise(*s.record)) kept.push_back(s);
   sort_best_first(kept);
   std::vector<const Json*> out;
   for (const HeldSkill& s : kept) out.push_back(s.record);
   return out;
+}
+
+bool GameState::has_skill_practice_candidate() const {
+  for (const Json& p : json::array_ref(_character, "possessions"))
+    if (is_skill(p) && !p.empty() && can_still_rise(p)) return true;
+  return false;
 }
 
 Json GameState::stage_up_skill(std::string_view item_key) {

@@ -16,35 +16,6 @@
 
 namespace xianlu {
 
-namespace {
-
-// A text field in place; other kinds as get_string would spell them.
-std::string_view text_or_string(const Json& record, std::string_view key, std::string_view def, std::string& spelled) {
-  const Json* v = json::find(record, key);
-  if (!v) return def;
-  if (v->is_string()) return v->get_ref<const std::string&>();
-  spelled = json::to_string(*v, std::string(def));
-  return spelled;
-}
-
-// Whether any held skill can still rise, as the candidate list would answer,
-// without building and sorting it.
-bool any_practice_candidate(const Json& character) {
-  const Json* list = json::find(character, "possessions");
-  if (!list || !list->is_array()) return false;
-  std::string spelled;
-  for (const Json& p : *list) {
-    if (!p.is_object() || p.empty() || json::get_text(p, "content_type") != "skills") continue;
-    const int stage = SkillDefinitions::stage_index(text_or_string(p, "stage", "chukui", spelled));
-    const int cap =
-        SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(text_or_string(p, "rarity", "white", spelled)));
-    if (stage < cap) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::int64_t EventScheduler::_roll_practice_interval() {
   const std::int64_t base = NumericModel::get_skill_practice_interval_base_for_realm(_game.get_realm_index());
   const std::int64_t jitter = std::max<std::int64_t>(0, NumericModel::get_skill_practice_interval_jitter());
@@ -66,7 +37,7 @@ std::string EventScheduler::_text_archetype_for_skill(std::string_view skill_nam
 
 void EventScheduler::_advance_skill_practice_counter(EventState& state, std::int64_t years) {
   if (years <= 0 || json::get_text(current_event, "id") == SKILL_PRACTICE_EVENT_ID) return;
-  if (!_game.is_dao_initiated() || !any_practice_candidate(_game.character())) return;
+  if (!_game.is_dao_initiated() || !_game.has_skill_practice_candidate()) return;
   if (state.skill_practice_threshold <= 0) state.skill_practice_threshold = _roll_practice_interval();
   state.skill_practice_counter += years;
 }
