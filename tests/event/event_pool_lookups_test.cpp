@@ -473,10 +473,7 @@ TEST_F(EventPoolTest, DrawTraitsOfEveryRoutedRecordAnswerAsTheRecordReads) {
   reset_caches();
   EventPool pool(&run);
   pool.initialize();
-  std::vector<const Json*> lists;
-  for (const std::string& name : EventPool::pool_names()) lists.push_back(&pool.pool(name));
-  for (const auto& [stage, list] : pool.mortal_by_stage().items()) lists.push_back(&list);
-  lists.push_back(&pool.talent_events());
+  const std::vector<const Json*> lists = routed_lists(pool);
 
   std::size_t named = 0;
   std::set<const std::uint32_t*> notes;

@@ -75,6 +75,15 @@ inline PlayedIds played_of(std::initializer_list<const char*> ids) {
   return p;
 }
 
+// Every routed list of a pool: the named pools, the mortal stages and the talent events.
+inline std::vector<const Json*> routed_lists(EventPool& pool) {
+  std::vector<const Json*> lists;
+  for (const std::string& name : EventPool::pool_names()) lists.push_back(&pool.pool(name));
+  for (const auto& [stage, list] : pool.mortal_by_stage().items()) lists.push_back(&list);
+  lists.push_back(&pool.talent_events());
+  return lists;
+}
+
 inline const fs::path& fixture_root() {
   static const fs::path root = test::fixtures_dir() / "event_pool";
   return root;

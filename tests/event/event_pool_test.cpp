@@ -381,10 +381,7 @@ TEST_F(EventPoolTest, RoutedListsFilterAsTheirRecordsRead) {
   EventPool pool(&run);
   pool.initialize();
 
-  std::vector<const Json*> lists;
-  for (const std::string& name : EventPool::pool_names()) lists.push_back(&pool.pool(name));
-  for (const auto& [stage, list] : pool.mortal_by_stage().items()) lists.push_back(&list);
-  lists.push_back(&pool.talent_events());
+  const std::vector<const Json*> lists = routed_lists(pool);
 
   // Every tag a gate names, so some characters hold them and some do not.
   std::set<std::string> gate_tags;
