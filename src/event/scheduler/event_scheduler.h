@@ -19,13 +19,14 @@
 #include "event/scheduler/held_record.h"
 #include "event/scheduler/injector_row.h"
 #include "event/scheduler/pipeline_record.h"
+#include "event/scheduler/pipeline_scans.h"
 #include "event/scheduler/scheduler_tables.h"
 
 namespace xianlu {
 
 class GameState;
 
-class EventScheduler : public EventSchedulerTables {
+class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
  public:
   // Quiet-year lines by realm index; a xuanlinggen character keeps its own ledger.
   static const std::array<std::vector<std::string_view>, 6>& FALLBACK_POOLS();
@@ -145,10 +146,6 @@ class EventScheduler : public EventSchedulerTables {
   Json _roll_choice_text_variants(const Json& event);
   // Step 7: pending rarities rolled.
   Json _resolve_quality_rolls(const Json& event);
-  static bool _has_pending_quality_roll(const Json& event);
-  static bool _effect_has_quality_roll(const Json& effect);
-  // Rolls one effect in place; true when it rolled.
-  static bool _resolve_quality_roll_in(Json& effect);
   // Whether the option's stat requirement holds, the combat and fortune
   // thresholds scaled for the card's stage. Needs no scheduler.
   static bool choice_requirement_met(const GameState& game, const Json& choice, double combat_scale = 1.0,
@@ -158,43 +155,23 @@ class EventScheduler : public EventSchedulerTables {
   Json _inject_sect_names(const Json& event, const Json& qi_state);
   // Step 8: fresh skill names and archetypes for pending skill gains.
   Json _inject_pending_skill_names(const Json& event, EventState& state);
-  static bool _has_pending_skill_name(const Json& event);
-  static bool _effects_have_pending_gain(const Json& effects);
-  static bool _is_pending_skill_gain_name(std::string_view name);
-  static bool _has_demon_named_gain(const Json& event);
-  static bool _effects_have_demon_named_gain(const Json& effects);
-  static std::string _first_pending_skill_rarity(const Json& event);
-  // The rarity of the first pending skill gain ("white" when it has none); "" without one.
-  static std::string _first_pending_rarity_in(const Json& effects);
   std::vector<std::string> _held_skill_names() const;
   static std::string _roll_distinct_archetype(std::string_view rarity, const std::vector<std::string>& used);
-  static void _replace_pending_gains(Json& effects, const std::string& skill_name,
-                                     const std::string& archetype = "");
-  static std::string _apply_skill_placeholders(const std::string& text, const std::string& skill_name,
-                                               const std::string& archetype);
-  static Json _apply_skill_placeholders_array(const Json& value, const std::string& skill_name,
-                                              const std::string& archetype);
   // Step 9: the mutant-root grant pays more in the two upper sect tiers.
   Json _inject_mutant_grant_tier(const Json& event, EventState& state);
   // Step 10: one talisman name per option for its pending talisman gains.
   Json _inject_pending_talisman_names(const Json& event, EventState& state);
-  static bool _has_pending_talisman_name(const Json& event);
-  static bool _effects_have_pending_talisman_gain(const Json& effects);
-  static std::string _choice_talisman_role(const Json& option);
   std::vector<std::string> _held_talisman_names() const;
   // Step 11: the great sect that courts the character, fixed for the life.
   Json _inject_pending_high_sect_name(const Json& event, EventState& state);
-  static void _replace_high_sect_name(Json& node, const std::string& name);
   // Step 12: the sects of the loose cultivators' alliance, fixed for the life.
   Json _inject_pending_alliance_names(const Json& event, EventState& state);
   std::vector<std::string> _roll_alliance_names(EventState& state);
-  static void _replace_alliance_names(Json& node, const std::string& text);
   // Step 13: a Daoist disciple may burn a ward talisman on a demon trial.
   Json _inject_daoist_ward_trial_choice(const Json& event, EventState& state);
   // Step 14: one pill name per option, not repeated within the life.
   Json _inject_pending_pill_names(const Json& event, EventState& state);
   std::string _pick_pill_name(const std::vector<std::string>& pool, const std::vector<std::string>& used);
-  static bool _has_pending_pill_name(const Json& event);
   // The identity tokens ({player_name}, {realm_name}, {spouse_call}, ...)
   // filled in one pass; a filled-in value is never scanned again.
   std::string _resolve_identity_placeholders(const std::string& s, const Json& qi_state = json::empty_object(),

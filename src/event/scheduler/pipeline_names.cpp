@@ -148,8 +148,8 @@ void EventScheduler::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_s
 
 // --- step 8
 
-bool EventScheduler::_is_pending_skill_gain_name(std::string_view name) {
-  return name == SKILL_NAME_TOKEN || name == FRESH_SKILL_NAME_PLACEHOLDER;
+bool PipelineTokenScans::_is_pending_skill_gain_name(std::string_view name) {
+  return name == SKILL_NAME_TOKEN || name == EventSchedulerTables::FRESH_SKILL_NAME_PLACEHOLDER;
 }
 
 namespace {
@@ -160,31 +160,31 @@ bool is_pending_skill_gain(const Json& effect) {
 }
 }  // namespace
 
-bool EventScheduler::_effects_have_pending_gain(const Json& effects) {
+bool PipelineTokenScans::_effects_have_pending_gain(const Json& effects) {
   return effects.is_array() && std::any_of(effects.begin(), effects.end(), is_pending_skill_gain);
 }
 
-bool EventScheduler::_has_pending_skill_name(const Json& event) {
+bool PipelineTokenScans::_has_pending_skill_name(const Json& event) {
   if (_effects_have_pending_gain(json::array_ref(event, "effects"))) return true;
   const Json& choices = json::array_ref(event, "choices");
   return std::any_of(choices.begin(), choices.end(),
                      [](const Json& o) { return _effects_have_pending_gain(json::array_ref(o, "effects")); });
 }
 
-bool EventScheduler::_effects_have_demon_named_gain(const Json& effects) {
+bool PipelineTokenScans::_effects_have_demon_named_gain(const Json& effects) {
   return effects.is_array() && std::any_of(effects.begin(), effects.end(), [](const Json& e) {
            return is_pending_skill_gain(e) && json::get_bool(e, "demon_named");
          });
 }
 
-bool EventScheduler::_has_demon_named_gain(const Json& event) {
+bool PipelineTokenScans::_has_demon_named_gain(const Json& event) {
   if (_effects_have_demon_named_gain(json::array_ref(event, "effects"))) return true;
   const Json& choices = json::array_ref(event, "choices");
   return std::any_of(choices.begin(), choices.end(),
                      [](const Json& o) { return _effects_have_demon_named_gain(json::array_ref(o, "effects")); });
 }
 
-std::string EventScheduler::_first_pending_rarity_in(const Json& effects) {
+std::string PipelineTokenScans::_first_pending_rarity_in(const Json& effects) {
   if (!effects.is_array()) return "";
   for (const Json& effect : effects) {
     if (!is_pending_skill_gain(effect)) continue;
@@ -194,7 +194,7 @@ std::string EventScheduler::_first_pending_rarity_in(const Json& effects) {
   return "";
 }
 
-std::string EventScheduler::_first_pending_skill_rarity(const Json& event) {
+std::string PipelineTokenScans::_first_pending_skill_rarity(const Json& event) {
   for (const Json& option : json::array_ref(event, "choices")) {
     std::string rarity = _first_pending_rarity_in(json::array_ref(option, "effects"));
     if (!rarity.empty()) return rarity;
@@ -215,7 +215,7 @@ std::string EventScheduler::_roll_distinct_archetype(std::string_view rarity, co
   return archetype;
 }
 
-void EventScheduler::_replace_pending_gains(Json& effects, const std::string& skill_name,
+void PipelineTokenScans::_replace_pending_gains(Json& effects, const std::string& skill_name,
                                             const std::string& archetype) {
   if (!effects.is_array()) return;
   for (Json& effect : effects) {
@@ -225,17 +225,17 @@ void EventScheduler::_replace_pending_gains(Json& effects, const std::string& sk
   }
 }
 
-std::string EventScheduler::_apply_skill_placeholders(const std::string& text, const std::string& skill_name,
+std::string PipelineTokenScans::_apply_skill_placeholders(const std::string& text, const std::string& skill_name,
                                                       const std::string& archetype) {
   if (text.find('{') == std::string::npos) return text;
   std::string out = text::replace_all(text, SKILL_NAME_TOKEN, skill_name);
-  out = text::replace_all(out, FRESH_SKILL_NAME_PLACEHOLDER, skill_name);
+  out = text::replace_all(out, EventSchedulerTables::FRESH_SKILL_NAME_PLACEHOLDER, skill_name);
   if (out.find(SKILL_THEME_TOKEN) != std::string::npos)
     out = text::replace_all(out, SKILL_THEME_TOKEN, SkillDefinitions::get_archetype_theme(archetype));
   return out;
 }
 
-Json EventScheduler::_apply_skill_placeholders_array(const Json& value, const std::string& skill_name,
+Json PipelineTokenScans::_apply_skill_placeholders_array(const Json& value, const std::string& skill_name,
                                                      const std::string& archetype) {
   if (value.is_string()) return _apply_skill_placeholders(value.get<std::string>(), skill_name, archetype);
   if (!value.is_array()) return value;
@@ -363,11 +363,11 @@ void EventScheduler::_inject_mutant_grant_tier_in(PipelineRecord& rec, const Eve
 
 // --- step 10
 
-bool EventScheduler::_effects_have_pending_talisman_gain(const Json& effects) {
+bool PipelineTokenScans::_effects_have_pending_talisman_gain(const Json& effects) {
   return effects.is_array() && std::any_of(effects.begin(), effects.end(), is_pending_talisman_gain);
 }
 
-bool EventScheduler::_has_pending_talisman_name(const Json& event) {
+bool PipelineTokenScans::_has_pending_talisman_name(const Json& event) {
   const Json& choices = json::array_ref(event, "choices");
   return std::any_of(choices.begin(), choices.end(), [](const Json& o) {
     return _effects_have_pending_talisman_gain(json::array_ref(o, "effects")) ||
@@ -375,7 +375,7 @@ bool EventScheduler::_has_pending_talisman_name(const Json& event) {
   });
 }
 
-std::string EventScheduler::_choice_talisman_role(const Json& option) {
+std::string PipelineTokenScans::_choice_talisman_role(const Json& option) {
   for (const char* key : {"effects", "fail_effects"})
     for (const Json& effect : json::array_ref(option, key)) {
       if (!is_pending_talisman_gain(effect)) continue;
@@ -444,8 +444,8 @@ Json EventScheduler::_inject_pending_high_sect_name(const Json& event, EventStat
   return rec.take();
 }
 
-void EventScheduler::_replace_high_sect_name(Json& node, const std::string& name) {
-  replace_everywhere(node, HIGH_SECT_NAME_PLACEHOLDER, name);
+void PipelineTokenScans::_replace_high_sect_name(Json& node, const std::string& name) {
+  replace_everywhere(node, EventSchedulerTables::HIGH_SECT_NAME_PLACEHOLDER, name);
 }
 
 void EventScheduler::_scan_sect_tokens(const Json& node, bool& high_sect, bool& alliance) {
@@ -502,8 +502,8 @@ std::vector<std::string> EventScheduler::_roll_alliance_names(EventState& state)
   return found;
 }
 
-void EventScheduler::_replace_alliance_names(Json& node, const std::string& text) {
-  replace_everywhere(node, ALLIANCE_NAMES_PLACEHOLDER, text);
+void PipelineTokenScans::_replace_alliance_names(Json& node, const std::string& text) {
+  replace_everywhere(node, EventSchedulerTables::ALLIANCE_NAMES_PLACEHOLDER, text);
 }
 
 Json EventScheduler::_inject_pending_alliance_names(const Json& event, EventState& state) {
@@ -557,7 +557,7 @@ void EventScheduler::_inject_daoist_ward_trial_choice_in(PipelineRecord& rec, Ev
 
 // --- step 14
 
-bool EventScheduler::_has_pending_pill_name(const Json& event) {
+bool PipelineTokenScans::_has_pending_pill_name(const Json& event) {
   const Json& choices = json::array_ref(event, "choices");
   return std::any_of(choices.begin(), choices.end(), [](const Json& o) {
     for (const char* key : {"text", "result_text", "result_texts", "fail_result_texts"})

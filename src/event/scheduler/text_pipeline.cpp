@@ -344,12 +344,12 @@ void EventScheduler::_roll_choice_text_variants_in(PipelineRecord& rec) {
 
 // --- step 7
 
-bool EventScheduler::_effect_has_quality_roll(const Json& effect) {
+bool PipelineTokenScans::_effect_has_quality_roll(const Json& effect) {
   const Json* roll = json::find(effect, "quality_roll");
   return roll && roll->is_array();
 }
 
-bool EventScheduler::_has_pending_quality_roll(const Json& event) {
+bool PipelineTokenScans::_has_pending_quality_roll(const Json& event) {
   const auto any_in = [](const Json& effects) {
     return effects.is_array() && std::any_of(effects.begin(), effects.end(), _effect_has_quality_roll);
   };
@@ -360,7 +360,7 @@ bool EventScheduler::_has_pending_quality_roll(const Json& event) {
   return false;
 }
 
-bool EventScheduler::_resolve_quality_roll_in(Json& effect) {
+bool PipelineTokenScans::_resolve_quality_roll_in(Json& effect) {
   if (!_effect_has_quality_roll(effect)) return false;
   const Json& roll = effect["quality_roll"];
   // An empty list keeps the effect's own rarity, and the key stays.
