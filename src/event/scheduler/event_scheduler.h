@@ -676,8 +676,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _fellow_present(const Json& card, EventState& state);
   // Applies the marks ({state, tags}) and presents; an empty card is not offered.
   Json _fellow_offer(const Json& card, const Json& marks, EventState& state);
-  // The fellow file's event of this id (a copy), or an empty record.
-  static Json pools_safe_get(EventPool& pools, std::string_view event_id);
   void _fill_fellow_lists();
   // After the parting words (src/event/spirit_root/fellow_finale.cpp): echoes of
   // earlier lives, the mid-life beats, the visit slot and the finale.

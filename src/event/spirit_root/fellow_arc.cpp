@@ -104,10 +104,6 @@ void EventScheduler::_fill_fellow_lists() {
   FELLOW_MORTAL_POOL = built;
 }
 
-Json EventScheduler::pools_safe_get(EventPool& pools, std::string_view event_id) {
-  return pools.get_fellow_event(event_id);
-}
-
 Json EventScheduler::_fellow_present(const Json& card, EventState& state) {
   Json event = card;
   event["advance_override"] = 0;
