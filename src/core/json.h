@@ -6,7 +6,10 @@
 // other real-to-whole conversion truncates toward zero; clamps test the lower
 // bound first.
 
+#include <cassert>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +24,116 @@ namespace xianlu {
 // nlohmann's ordered object with a hash index beside its members.
 using Json = nlohmann::basic_json<IndexedMap, std::vector, std::string, bool, std::int64_t, std::uint64_t, double,
                                   std::allocator, nlohmann::adl_serializer, std::vector<std::uint8_t>>;
+
+namespace json_detail {
+// Containers are freed by recursion down to this depth; a deeper part is
+// flattened onto a heap stack, so a deeply nested value cannot overflow the
+// call stack.
+inline constexpr unsigned RECURSE_DEPTH = 64;
+// How many parts this thread flattened (tests read it).
+inline thread_local std::size_t flattened_parts = 0;
+// Ends and frees one node as nlohmann allocates them.
+template <class C>
+void free_node(C* p) {
+  std::allocator<C> alloc;
+  std::allocator_traits<std::allocator<C>>::destroy(alloc, p);
+  std::allocator_traits<std::allocator<C>>::deallocate(alloc, p, 1);
+}
+}  // namespace json_detail
+
+}  // namespace xianlu
+
+// Two members of nlohmann's value, specialised for `Json` before any use so every
+// source sees them. Freeing: the library flattens every non-empty container onto
+// a heap stack (a vector and two moves per child) even for the shallow records a
+// card builds and drops; here a tree is freed by recursion and flattened only
+// past RECURSE_DEPTH.
+template <>
+inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
+  using V = nlohmann::detail::value_t;
+  using J = xianlu::Json;
+  struct Tree {
+    // Frees the containers below `v`, then `v`'s own (its leaves go with it).
+    [[gnu::noinline]] static void release(V type, json_value v, unsigned depth) {
+      if (type == V::object) {
+        for (auto& member : *v.object) strip(member.second, depth);
+        xianlu::json_detail::free_node(v.object);
+      } else {
+        for (J& e : *v.array) strip(e, depth);
+        xianlu::json_detail::free_node(v.array);
+      }
+    }
+    // Frees a child container and leaves the child null, so its own destructor does nothing.
+    static void strip(J& c, unsigned depth) {
+      if (c.m_type != V::object && c.m_type != V::array) return;
+      if (depth < xianlu::json_detail::RECURSE_DEPTH) {
+        release(c.m_type, c.m_value, depth + 1);
+      } else {
+        ++xianlu::json_detail::flattened_parts;
+        std::vector<J> stack;
+        move_children(c, stack);
+        while (!stack.empty()) {
+          J current(std::move(stack.back()));
+          stack.pop_back();
+          move_children(current, stack);
+        }  // `current` leaves with an empty container: no recursion
+        release(c.m_type, c.m_value, 0);
+      }
+      c.m_type = V::null;
+    }
+    static void move_children(J& c, std::vector<J>& stack) {
+      if (c.m_type == V::object) {
+        for (auto& member : *c.m_value.object) stack.push_back(std::move(member.second));
+        c.m_value.object->clear();
+      } else if (c.m_type == V::array) {
+        std::move(c.m_value.array->begin(), c.m_value.array->end(), std::back_inserter(stack));
+        c.m_value.array->clear();
+      }
+    }
+  };
+  switch (t) {
+    case V::object:
+    case V::array:
+      Tree::release(t, *this, 0);
+      break;
+    case V::string:
+      xianlu::json_detail::free_node(string);
+      break;
+    case V::binary:
+      xianlu::json_detail::free_node(binary);
+      break;
+    default:
+      break;
+  }
+}
+
+// A literal key (`j["name"]`) went through a std::string temporary built before
+// the look-up; it is now looked up as a view, and copied only when inserted.
+template <>
+template <>
+inline xianlu::Json::reference xianlu::Json::operator[]<const char>(const char* key) {
+  if (is_null()) {
+    m_type = value_t::object;
+    m_value.object = create<object_t>();
+  }
+  if (is_object()) return set_parent(m_value.object->emplace(std::string_view(key), nullptr).first->second);
+  throw nlohmann::detail::type_error::create(
+      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", type_name()), this);
+}
+
+template <>
+template <>
+inline xianlu::Json::const_reference xianlu::Json::operator[]<const char>(const char* key) const {
+  if (is_object()) {
+    auto it = m_value.object->find(std::string_view(key));
+    assert(it != m_value.object->end());  // the library's rule: a const look-up names a present key
+    return it->second;
+  }
+  throw nlohmann::detail::type_error::create(
+      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", type_name()), this);
+}
+
+namespace xianlu {
 
 namespace json {
 

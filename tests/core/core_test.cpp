@@ -171,6 +171,31 @@ TEST(Json, OrderedObjectsKeepInsertionOrder) {
   EXPECT_EQ(o.dump(), R"({"z":1,"a":2})");
 }
 
+TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
+  Json o;  // null becomes an object on the first write
+  o["b"] = 1;
+  o["a"] = 2;
+  o["b"] = 3;  // a present key keeps its place
+  Json& added = o["c"];
+  EXPECT_TRUE(added.is_null());
+  EXPECT_EQ(o.dump(), R"({"b":3,"a":2,"c":null})");
+  const Json& read = o;
+  EXPECT_EQ(read["a"], 2);
+  Json list = Json::array();
+  const auto message = [&](auto&& use) {
+    try {
+      use();
+    } catch (const nlohmann::detail::type_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  const std::string by_text = message([&] { list[std::string("a")]; });
+  EXPECT_NE(by_text, "no error");
+  EXPECT_EQ(message([&] { list["a"]; }), by_text);
+  EXPECT_EQ(message([&] { static_cast<const Json&>(list)["a"]; }), by_text);
+}
+
 TEST(Text, CodePointOperations) {
   EXPECT_EQ(text::length("仙路abc"), 5u);
   EXPECT_EQ(text::substr("筑基金丹元婴", 2, 2), "金丹");
