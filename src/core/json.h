@@ -6,6 +6,7 @@
 // other real-to-whole conversion truncates toward zero; clamps test the lower
 // bound first.
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <iterator>
@@ -18,12 +19,20 @@
 #include <nlohmann/json.hpp>
 
 #include "core/indexed_map.h"
+#include "core/json_nodes.h"
 
 namespace xianlu {
 
-// nlohmann's ordered object with a hash index beside its members.
-using Json = nlohmann::basic_json<IndexedMap, std::vector, std::string, bool, std::int64_t, std::uint64_t, double,
-                                  std::allocator, nlohmann::adl_serializer, std::vector<std::uint8_t>>;
+namespace json_detail {
+// Arrays are plain vectors of values: the node allocator serves only nodes.
+template <class T, class Ignored = void>
+using JsonArray = std::vector<T>;
+}  // namespace json_detail
+
+// nlohmann's ordered object with a hash index beside its members, its nodes from a per-thread cache.
+using Json = nlohmann::basic_json<IndexedMap, json_detail::JsonArray, std::string, bool, std::int64_t, std::uint64_t,
+                                  double, json_detail::NodeAllocator, nlohmann::adl_serializer,
+                                  std::vector<std::uint8_t>>;
 
 namespace json_detail {
 // Containers are freed by recursion down to this depth; a deeper part is
@@ -35,15 +44,15 @@ inline thread_local std::size_t flattened_parts = 0;
 // Ends and frees one node as nlohmann allocates them.
 template <class C>
 void free_node(C* p) {
-  std::allocator<C> alloc;
-  std::allocator_traits<std::allocator<C>>::destroy(alloc, p);
-  std::allocator_traits<std::allocator<C>>::deallocate(alloc, p, 1);
+  NodeAllocator<C> alloc;
+  std::allocator_traits<NodeAllocator<C>>::destroy(alloc, p);
+  std::allocator_traits<NodeAllocator<C>>::deallocate(alloc, p, 1);
 }
 }  // namespace json_detail
 
 }  // namespace xianlu
 
-// Two members of nlohmann's value, specialised for `Json` before any use so every
+// Members of nlohmann's value, specialised for `Json` before any use so every
 // source sees them. Freeing: the library flattens every non-empty container onto
 // a heap stack (a vector and two moves per child) even for the shallow records a
 // card builds and drops; here a tree is freed by recursion and flattened only
@@ -105,6 +114,35 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
     default:
       break;
   }
+}
+
+// A braced list as the library reads it (a list of [text, value] pairs is an
+// object), with room for all the members made at once instead of growing the
+// object one member at a time.
+template <>
+inline xianlu::Json::basic_json(initializer_list_t init, bool type_deduction, value_t manual_type) {
+  bool is_an_object = std::all_of(init.begin(), init.end(), [](const nlohmann::detail::json_ref<basic_json>& e) {
+    return e->is_array() && e->size() == 2 && (*e)[0].is_string();
+  });
+  if (!type_deduction) {
+    if (manual_type == value_t::array) is_an_object = false;
+    if (manual_type == value_t::object && !is_an_object)
+      throw nlohmann::detail::type_error::create(301, "cannot create object from initializer list", nullptr);
+  }
+  if (is_an_object) {
+    m_type = value_t::object;
+    m_value = value_t::object;
+    m_value.object->reserve(init.size());
+    for (auto& element_ref : init) {
+      auto element = element_ref.moved_or_copied();
+      m_value.object->emplace(std::move(*((*element.m_value.array)[0].m_value.string)),
+                              std::move((*element.m_value.array)[1]));
+    }
+  } else {
+    m_type = value_t::array;
+    m_value.array = create<array_t>(init.begin(), init.end());
+  }
+  set_parents();
 }
 
 // A literal key (`j["name"]`) went through a std::string temporary built before

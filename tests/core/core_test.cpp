@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "core/content.h"
 #include "core/files.h"
@@ -194,6 +195,31 @@ TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   EXPECT_NE(by_text, "no error");
   EXPECT_EQ(message([&] { list["a"]; }), by_text);
   EXPECT_EQ(message([&] { static_cast<const Json&>(list)["a"]; }), by_text);
+}
+
+// Nodes are kept per thread: a value may still be built on one thread and
+// freed on another, and a thread keeps no more than its bound.
+TEST(Json, NodesOutliveTheThreadsThatMadeOrFreedThem) {
+  using json_detail::node_cache;
+  using json_detail::NodeCache;
+  const auto record = [](int i) {
+    return Json{{"name", "a text long enough to live on the heap " + std::to_string(i)},
+                {"list", Json::array({i, "x", Json::object()})}};
+  };
+  std::vector<Json> made(64);
+  std::thread maker([&] {
+    for (int i = 0; i < 64; ++i) made[static_cast<std::size_t>(i)] = record(i);
+  });
+  maker.join();  // its kept nodes went back to the heap as it ended
+  std::vector<Json> copies(made);
+  std::thread freer([&] { made.clear(); });
+  freer.join();
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(copies[static_cast<std::size_t>(i)], record(i));
+
+  std::vector<Json> many(NodeCache::KEEP + 16, Json("a text long enough to live on the heap"));
+  many.clear();
+  for (std::size_t cls = 0; cls < NodeCache::CLASSES; ++cls) EXPECT_LE(node_cache.count[cls], NodeCache::KEEP);
+  EXPECT_EQ(node_cache.count[json_detail::node_class(sizeof(std::string))], NodeCache::KEEP);
 }
 
 TEST(Text, CodePointOperations) {
