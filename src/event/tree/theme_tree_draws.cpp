@@ -261,15 +261,20 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
   // Most trees are not due: the stored phases are read in place, all in one
   // pass over the life's records, and copied only for a tree that goes on.
   // Once a record is written, the phases are asked of the records afresh.
+  // An idle tree of another realm is not visited at all.
   const std::vector<ThemeTreeDef>& defs = definitions();
   static thread_local std::vector<std::string_view> phases;
-  phases_by_definition(tree_states, phases);
+  static thread_local std::vector<std::size_t> visit;
+  trees_to_visit(tree_states, realm_id, phases, visit);
   bool written = false;
   auto record_of = [&](std::string_view tree_id) -> Json& {
     written = true;
     return record(tree_states, tree_id);
   };
-  for (std::size_t i = 0; i < defs.size(); ++i) {
+  // A tree in support, trial or finale_due has its record: read in place
+  // until the tree goes on.
+  auto held = [&](std::string_view tree_id) -> const Json& { return json::object_ref(tree_states, tree_id); };
+  for (const std::size_t i : visit) {
     const ThemeTreeDef& def = defs[i];
     const Json& config = def.config;
     const std::string_view id = def.id;
@@ -309,12 +314,13 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "support" || phase == "trial") {
-      Json& state = record_of(id);
-      const bool due = json::get_int_rounded(state, "counter") >= json::get_int_rounded(state, "threshold") ||
-                       (due_only && phase == "trial" && tail_rush_active(config, state, phase)) ||
-                       (demon_only && remaining_years() < remaining_beats(config, state, phase) *
+      const Json& held_state = held(id);
+      const bool due = json::get_int_rounded(held_state, "counter") >= json::get_int_rounded(held_state, "threshold") ||
+                       (due_only && phase == "trial" && tail_rush_active(config, held_state, phase)) ||
+                       (demon_only && remaining_years() < remaining_beats(config, held_state, phase) *
                                                               DEMON_BUDGET_YEARS_PER_BEAT);
       if (!due) continue;
+      Json& state = record_of(id);
       Json card = pick_stage_card(def, phase, state, sect_tier, sect_joined);
       if (card.empty()) {
         logf("ThemeTreeRuntime: %s 阶段 %s 事件池耗尽", id, phase);
@@ -324,7 +330,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "finale_due") {
-      Json& state = record_of(id);
+      const Json& state = held(id);
       if (due_only && !tail_rush_active(config, state, phase) && !stage_continuous(config, "trial") &&
           !stage_continuous(config, "support") && !tribulation_window && !json::get_bool(config, "strict_realm"))
         continue;
@@ -339,7 +345,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       Json card = pick_outcome_finale(def, state);
       if (card.empty()) {
         logf("ThemeTreeRuntime: %s 缺 finale 事件", id);
-        state["phase"] = "completed";
+        record_of(id)["phase"] = "completed";
         continue;
       }
       return card;

@@ -85,6 +85,11 @@ class ThemeTreeRuntime {
   // Every definition's phase, in the order of definitions(), read from the
   // life's records in one pass; views good until `tree_states` changes.
   static void phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases);
+  // The same phases, and the places a walk must look at, in definition order:
+  // the trees of `realm_id` and every tree whose record is not idle (an idle
+  // tree of another realm has nothing to do).
+  static void trees_to_visit(const Json& tree_states, std::string_view realm_id,
+                             std::vector<std::string_view>& phases, std::vector<std::size_t>& visit);
   static void on_resolved(Json& tree_states, std::string_view tree_id, std::string_view tree_stage,
                           std::string_view event_id, std::string_view outcome, bool passed);
   static void advance_counters(Json& tree_states);
