@@ -40,7 +40,8 @@ Json road_choice_card(const Json& event, std::string_view kind,
 }  // namespace
 
 Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
-  if (!_game.is_dao_invitation_pending()) return no_card();
+  // Asked in place of the character's record: most cards no invitation waits.
+  if (!json::get_bool(json::object_ref(_game.character(), "dao_invitation"), "pending")) return no_card();
   // Entered the Dao some other way: the invitation is spent without a card.
   if (_game.is_dao_initiated()) {
     _game.mark_dao_invitation_used();
