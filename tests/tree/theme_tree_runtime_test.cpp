@@ -453,14 +453,16 @@ TEST(ThemeTreePhases, VisitListHoldsTheRealmsTreesAndEveryMovedOne) {
   std::vector<std::string_view> phases;
   std::vector<std::size_t> visit;
   auto expect_scan = [&](const Case& c) {
-    ThemeTreeRuntime::trees_to_visit(c.records, c.realm, phases, visit);
-    const std::vector<ThemeTreeDef>& defs = ThemeTreeRuntime::definitions();
-    std::vector<std::size_t> scan;
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-      EXPECT_EQ(phases[i], ThemeTreeRuntime::peek_phase_view(c.records, defs[i].id)) << c.name << " " << i;
-      if (defs[i].realm == c.realm || phases[i] != "idle") scan.push_back(i);
+    for (const bool idle_too : {false, true}) {
+      ThemeTreeRuntime::trees_to_visit(c.records, c.realm, phases, visit, idle_too);
+      const std::vector<ThemeTreeDef>& defs = ThemeTreeRuntime::definitions();
+      std::vector<std::size_t> scan;
+      for (std::size_t i = 0; i < defs.size(); ++i) {
+        EXPECT_EQ(phases[i], ThemeTreeRuntime::peek_phase_view(c.records, defs[i].id)) << c.name << " " << i;
+        if ((idle_too && defs[i].realm == c.realm) || phases[i] != "idle") scan.push_back(i);
+      }
+      EXPECT_EQ(visit, scan) << c.name << (idle_too ? "" : " (running trees only)");
     }
-    EXPECT_EQ(visit, scan) << c.name;
   };
   for (const Case& c : cases) expect_scan(c);
   life.add_tree("late", Json{{"realm", "st"}});

@@ -261,11 +261,12 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
   // Most trees are not due: the stored phases are read in place, all in one
   // pass over the life's records, and copied only for a tree that goes on.
   // Once a record is written, the phases are asked of the records afresh.
-  // An idle tree of another realm is not visited at all.
+  // An idle tree of another realm is not visited at all, nor, in the due
+  // pass, an idle tree of this one.
   const std::vector<ThemeTreeDef>& defs = definitions();
   static thread_local std::vector<std::string_view> phases;
   static thread_local std::vector<std::size_t> visit;
-  trees_to_visit(tree_states, realm_id, phases, visit);
+  trees_to_visit(tree_states, realm_id, phases, visit, !due_only);
   bool written = false;
   auto record_of = [&](std::string_view tree_id) -> Json& {
     written = true;

@@ -188,14 +188,17 @@ void ThemeTreeRuntime::phases_by_definition(const Json& tree_states, std::vector
 }
 
 void ThemeTreeRuntime::trees_to_visit(const Json& tree_states, std::string_view realm_id,
-                                      std::vector<std::string_view>& phases, std::vector<std::size_t>& visit) {
+                                      std::vector<std::string_view>& phases, std::vector<std::size_t>& visit,
+                                      bool idle_too) {
   static thread_local std::vector<std::size_t> moved;
   fill_phases(tree_states, phases, &moved);
   const TreeCatalog& catalog = tree_catalog();
-  const auto realm = std::find_if(catalog.places_by_realm.begin(), catalog.places_by_realm.end(),
-                                  [&](const auto& entry) { return entry.first == realm_id; });
   visit.clear();
-  if (realm != catalog.places_by_realm.end()) visit = realm->second;
+  if (idle_too) {
+    const auto realm = std::find_if(catalog.places_by_realm.begin(), catalog.places_by_realm.end(),
+                                    [&](const auto& entry) { return entry.first == realm_id; });
+    if (realm != catalog.places_by_realm.end()) visit = realm->second;
+  }
   if (moved.empty()) return;
   visit.insert(visit.end(), moved.begin(), moved.end());
   std::sort(visit.begin(), visit.end());

@@ -87,9 +87,11 @@ class ThemeTreeRuntime {
   static void phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases);
   // The same phases, and the places a walk must look at, in definition order:
   // the trees of `realm_id` and every tree whose record is not idle (an idle
-  // tree of another realm has nothing to do).
+  // tree of another realm has nothing to do). `idle_too` false leaves out the
+  // idle trees of the realm as well, for a walk that only goes on with running trees.
   static void trees_to_visit(const Json& tree_states, std::string_view realm_id,
-                             std::vector<std::string_view>& phases, std::vector<std::size_t>& visit);
+                             std::vector<std::string_view>& phases, std::vector<std::size_t>& visit,
+                             bool idle_too = true);
   static void on_resolved(Json& tree_states, std::string_view tree_id, std::string_view tree_stage,
                           std::string_view event_id, std::string_view outcome, bool passed);
   static void advance_counters(Json& tree_states);
