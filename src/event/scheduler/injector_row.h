@@ -28,6 +28,10 @@ struct InjectorTableRow {
   bool takes_pools = true;
   std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
   InjectorRowGate gate;
+  // Noted when the table is built: whether `gate` asks anything, and whether
+  // a retiree's life still asks the row.
+  bool gated = false;
+  bool retiree_kept = false;
 };
 
 }  // namespace xianlu

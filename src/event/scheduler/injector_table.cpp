@@ -160,8 +160,13 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
         row("realm_pool", &EventScheduler::_inj_realm_pool),
         row("mortal_flow", &EventScheduler::_inj_mortal_flow),
     };
-    for (InjectorRow& r : table)
-      if (const RowGate* gate = row_gate(r.kind)) r.gate = *gate;
+    for (InjectorRow& r : table) {
+      if (const RowGate* gate = row_gate(r.kind)) {
+        r.gate = *gate;
+        r.gated = true;
+      }
+      r.retiree_kept = is_retiree_kept(r.kind);
+    }
     return table;
   }();
   _inj_table_cache = built;
@@ -180,9 +185,9 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
            realm >= gate.min_realm && realm <= gate.max_realm;
   };
   for (const InjectorRow& r : injector_table()) {
-    if (retiree && !is_retiree_kept(r.kind)) continue;
+    if (retiree && !r.retiree_kept) continue;
     if (!r.run) continue;
-    if (!admits(r.gate)) continue;
+    if (r.gated && !admits(r.gate)) continue;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.
