@@ -142,16 +142,17 @@ bool ThemeTreeRuntime::start_test(const ThemeTreeDef& def, bool sect_joined, std
   if (realm_id != def.realm) return false;
   const Json& config = def.config;
   const GameState& gs = tree_game();
-  if (json::get_bool(config, "require_sect") && !sect_joined) return false;
-  if (json::get_bool(config, "require_no_sect") && sect_joined) return false;
-  if (!tree_origin_fits(config)) return false;
+  if (def.require_sect && !sect_joined) return false;
+  if (def.require_no_sect && sect_joined) return false;
+  if (!def.origin.empty() && def.origin != gs.get_origin_id()) return false;
   const std::int64_t threshold = realm_cultivation_cap();
   if (threshold <= 0) return false;
-  if (tree_holds_any(config, "forbid_tags")) return false;
-  if (!json::array_ref(config, "any_tags").empty() && !tree_holds_any(config, "any_tags")) return false;
-  const double ratio = json::get_real(config, "start_ratio", default_start_ratio);
+  if (def.forbid_tags && tree_holds_any(config, "forbid_tags")) return false;
+  if (def.any_tags && !tree_holds_any(config, "any_tags")) return false;
+  const double ratio =
+      def.has_start_ratio ? json::get_real(config, "start_ratio", default_start_ratio) : default_start_ratio;
   if (gs.get_stat("cultivation") < trunc_to_int(static_cast<double>(threshold) * ratio)) return false;
-  const double chance = json::get_real(config, "start_chance", 1.0);
+  const double chance = def.has_start_chance ? json::get_real(config, "start_chance", 1.0) : 1.0;
   return chance >= 1.0 || global_rng().real() < chance;
 }
 
@@ -295,7 +296,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       continue;
     }
     if (!listed(rests, phase) && phase != "failed" &&
-        (tree_holds_any(config, "forbid_tags") || (json::get_bool(config, "require_no_sect") && sect_joined))) {
+        ((def.forbid_tags && tree_holds_any(config, "forbid_tags")) || (def.require_no_sect && sect_joined))) {
       record_of(id)["phase"] = "cooled";
       continue;
     }
@@ -402,7 +403,7 @@ Json ThemeTreeRuntime::take_closure_event(Json& tree_states) {
         json::get_bool(*rec, "closure_done"))
       continue;
     if (demon && !def.demon_path) continue;
-    if (!tree_origin_fits(def.config)) continue;
+    if (!def.origin.empty() && def.origin != tree_game().get_origin_id()) continue;
     Json card = closure_card(def, *rec);
     if (card.empty()) continue;
     record(tree_states, id)["closure_done"] = true;

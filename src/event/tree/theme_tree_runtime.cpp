@@ -90,6 +90,13 @@ void tree_note_config(ThemeTreeDef& def) {
   def.realm = json::get_string(def.config, "realm");
   def.demon_path = json::get_bool(def.config, "demon_path");
   def.strict_realm = json::get_bool(def.config, "strict_realm");
+  def.origin = std::string(json::get_text(def.config, "origin"));
+  def.require_sect = json::get_bool(def.config, "require_sect");
+  def.require_no_sect = json::get_bool(def.config, "require_no_sect");
+  def.forbid_tags = !json::array_ref(def.config, "forbid_tags").empty();
+  def.any_tags = !json::array_ref(def.config, "any_tags").empty();
+  def.has_start_ratio = json::has(def.config, "start_ratio");
+  def.has_start_chance = json::has(def.config, "start_chance");
 }
 
 }  // namespace
@@ -176,8 +183,11 @@ void fill_phases(const Json& tree_states, std::vector<std::string_view>& phases,
     const auto places = catalog.places_by_id.find(id);
     if (places == catalog.places_by_id.end()) continue;
     const std::string_view phase = json::get_text(rec, "phase", "idle");
-    for (std::size_t i : places->second) phases[i] = phase;
-    if (moved && phase != "idle") moved->insert(moved->end(), places->second.begin(), places->second.end());
+    const bool idle = phase == "idle";
+    for (std::size_t i : places->second) {
+      phases[i] = phase;
+      if (moved && !idle) moved->push_back(i);
+    }
   }
 }
 

@@ -41,6 +41,14 @@ struct ThemeTreeDef {
   std::string realm;
   bool demon_path = false;
   bool strict_realm = false;
+  // What the start test and the cooling read of `config`, noted the same way.
+  std::string origin;
+  bool require_sect = false;
+  bool require_no_sect = false;
+  bool forbid_tags = false;  // a non-empty "forbid_tags"
+  bool any_tags = false;     // a non-empty "any_tags"
+  bool has_start_ratio = false;
+  bool has_start_chance = false;
 };
 
 class ThemeTreeRuntime {
