@@ -699,7 +699,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _maybe_present_mutant_trial(EventState& state, EventPool& pools);
   Json _maybe_present_sword_trial(EventState& state, EventPool& pools);
   // The five dual lines in the order they are tried.
-  static Json _dual_trial_lines(const EventState& state);
+  static const Json& _dual_trial_lines(const EventState& state);
   static bool _dual_trial_line_blocked(const EventState& state, const Json& line);
   Json _draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line);
 
