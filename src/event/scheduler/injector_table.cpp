@@ -60,6 +60,19 @@ constexpr KindGate ROW_GATES[] = {
     {"cangzhuo", {"sect_heaven_chosen", ANY, 2, 2}},
     {"echo", {ANY, ANY, 1, 99}},
     {"white_payoff", {ANY, ANY, 2, 99}},
+    {"tribulation_card", {ANY, ANY, 5, 5}},
+    {"realm_phase_arm", {ANY, ANY, 1, 5}},
+    {"sect_first_pending", {ANY, ANY, 1, 1}},
+    {"fd_sect_ceremony_pending", {ANY, ANY, 2, 2}},
+    {"gc_sect_ceremony_pending", {ANY, ANY, 3, 3}},
+    {"breakthrough_gap", {ANY, ANY, 1, 4}},
+    {"demon_final_card", {ANY, ANY, 4, 5}},
+    {"xu_awaken", {ANY, "xulinggen", 0, 99}},
+    {"tian_awaken", {ANY, "tianlinggen", 0, 99}},
+    {"demon_lure", {ANY, ANY, 2, 3}},
+    {"tag_followup", {ANY, ANY, 1, 5}},
+    {"realm_pool", {ANY, ANY, 1, 5}},
+    {"mortal_flow", {ANY, ANY, 0, 0}},
 };
 
 }  // namespace
