@@ -258,5 +258,55 @@ TEST(SchedulerInjectorTable, ARowOutsideItsGateRefusesAndChangesNothing) {
   }
 }
 
+// A row skipped as idle must be one that would give nothing and change
+// nothing; and the record its idle test reads, once set, makes it go on.
+TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
+  for (std::int64_t realm = 0; realm <= 5; ++realm) {
+    SchedulerLife life(realm, 40);
+    life.events.ending_epilogue_done = true;
+    std::size_t idle_rows = 0;
+    for (const auto& r : life.sched.injector_table()) {
+      if (!r.idle) continue;
+      SCOPED_TRACE(std::string(r.kind) + " realm " + std::to_string(realm));
+      EXPECT_EQ(r.idle, EventScheduler::row_idle(r.kind));
+      ASSERT_TRUE(r.idle(life.events)) << "a new life has nothing pending, and its epilogue was told";
+      ++idle_rows;
+      const Json events_before = life.events.get_save_data();
+      const Json character_before = life.state.character();
+      EXPECT_TRUE(r.run(life.sched, life.events, life.pools).empty());
+      EXPECT_EQ(life.events.get_save_data(), events_before);
+      EXPECT_EQ(life.state.character(), character_before);
+    }
+    EXPECT_EQ(idle_rows, 23u);
+  }
+  struct Wake {
+    const char* kind;
+    void (*set)(EventState&);
+  };
+  const Wake wakes[] = {
+      {"injury_recovery", [](EventState& e) { e.recovery_pending = "minor"; }},
+      {"qi_chain", [](EventState& e) { e.qi_state["chain_event_id"] = "event:x"; }},
+      {"st_chain", [](EventState& e) { e.st_state["chain_event_id"] = "event:x"; }},
+      {"breakthrough_card", [](EventState& e) { e.breakthrough_pending = true; }},
+      {"egg_offer", [](EventState& e) { e.breakthrough_pending = true; }},
+      {"breakthrough_roll", [](EventState& e) { e.pending_breakthrough_roll = Json{{"target", "foundation"}}; }},
+      {"gc_sect_poach_pending", [](EventState& e) { e.gc_state["poach_pending"] = 1; }},
+      {"skill_practice",
+       [](EventState& e) {
+         e.skill_practice_threshold = 2;
+         e.skill_practice_counter = 2;
+       }},
+      {"first_whisper", [](EventState& e) { e.first_whisper_queue.push_back("whisper:x"); }},
+  };
+  for (const Wake& w : wakes) {
+    SCOPED_TRACE(w.kind);
+    EventState events;
+    const EventScheduler::RowIdle idle = EventScheduler::row_idle(w.kind);
+    ASSERT_NE(idle, nullptr);
+    w.set(events);
+    EXPECT_FALSE(idle(events));
+  }
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -32,6 +32,9 @@ struct InjectorTableRow {
   // a retiree's life still asks the row.
   bool gated = false;
   bool retiree_kept = false;
+  // The row's own first refusal on the life's event records, when it has
+  // one: true means the row would give nothing now, so the walk skips it.
+  bool (*idle)(const EventState&) = nullptr;
 };
 
 }  // namespace xianlu

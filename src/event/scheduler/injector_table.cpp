@@ -1,11 +1,13 @@
 // The ordered table of card sources, the walk over it and the opening row.
 
 #include <algorithm>
+#include <array>
 
 #include "data/origin_definitions.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -179,11 +181,46 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
         r.gated = true;
       }
       r.retiree_kept = is_retiree_kept(r.kind);
+      r.idle = row_idle(r.kind);
     }
     return table;
   }();
   _inj_table_cache = built;
   return _inj_table_cache;
+}
+
+EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
+  // Each mirrors the first refusal of its row, which reads only these records.
+  using S = const EventState&;
+  static const std::array<std::pair<std::string_view, RowIdle>, 23> idle_rows = {{
+      {"injury_recovery", [](S s) { return s.recovery_pending.empty(); }},
+      {"sect_drift_notice", [](S s) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
+      {"tree_due", [](S s) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
+      {"xu_zhuangding", [](S s) { return json::get_int(s.fellow_state, "zhuangding_pending") <= 0; }},
+      {"active_chain", [](S s) { return !_is_chain_active(s); }},
+      {"qi_chain", [](S s) { return json::get_text(s.qi_state, "chain_event_id").empty(); }},
+      {"fd_chain", [](S s) { return json::get_text(s.fd_state, "chain_event_id").empty(); }},
+      {"gc_chain", [](S s) { return json::get_text(s.gc_state, "chain_event_id").empty(); }},
+      {"ys_chain", [](S s) { return json::get_text(s.ys_state, "chain_event_id").empty(); }},
+      {"st_chain", [](S s) { return json::get_text(s.st_state, "chain_event_id").empty(); }},
+      {"breakthrough_roll", [](S s) { return s.pending_breakthrough_roll.empty(); }},
+      {"tribulation_card", [](S s) { return !json::get_bool(s.st_state, "tribulation_pending"); }},
+      {"breakthrough_ripples", [](S s) { return !_ripple_budget_active(s); }},
+      {"sect_first_pending", [](S s) { return json::get_int(s.qi_state, "sect_first_pending") <= 0; }},
+      {"fd_sect_ceremony_pending", [](S s) { return json::get_int(s.fd_state, "sect_ceremony_pending") <= 0; }},
+      {"gc_sect_poach_pending", [](S s) { return json::get_int(s.gc_state, "poach_pending") <= 0; }},
+      {"gc_sect_ceremony_pending", [](S s) { return json::get_int(s.gc_state, "sect_ceremony_pending") <= 0; }},
+      {"breakthrough_gap", [](S s) { return !s.breakthrough_pending; }},
+      {"egg_offer", [](S s) { return !s.breakthrough_pending || !s.pending_breakthrough_roll.empty(); }},
+      {"breakthrough_card", [](S s) { return !s.breakthrough_pending; }},
+      {"ending_epilogue", [](S s) { return s.ending_epilogue_done; }},
+      {"skill_practice",
+       [](S s) { return s.skill_practice_threshold <= 0 || s.skill_practice_counter < s.skill_practice_threshold; }},
+      {"first_whisper", [](S s) { return s.first_whisper_queue.is_array() && s.first_whisper_queue.empty(); }},
+  }};
+  for (const auto& [k, idle] : idle_rows)
+    if (k == kind) return idle;
+  return nullptr;
 }
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
@@ -201,6 +238,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
     if (retiree && !r.retiree_kept) continue;
     if (!r.run) continue;
     if (r.gated && !admits(r.gate)) continue;
+    if (r.idle && r.idle(state)) continue;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.
