@@ -11,6 +11,7 @@ namespace xianlu {
 class EventScheduler;
 class EventState;
 class EventPool;
+class GameState;
 
 // What a row asks of the life before anything else: a row that refuses
 // every life of another origin, talent or realm is not asked by those.
@@ -32,9 +33,9 @@ struct InjectorTableRow {
   // a retiree's life still asks the row.
   bool gated = false;
   bool retiree_kept = false;
-  // The row's own first refusal on the life's event records, when it has
-  // one: true means the row would give nothing now, so the walk skips it.
-  bool (*idle)(const EventState&) = nullptr;
+  // The row's own first refusal on the life's records, when it has one:
+  // true means the row would give nothing now, so the walk skips it.
+  bool (*idle)(const EventState&, const GameState&) = nullptr;
 };
 
 }  // namespace xianlu

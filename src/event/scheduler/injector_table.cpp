@@ -192,35 +192,48 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
 EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
   // Each mirrors the first refusal of its row, which reads only these records.
   using S = const EventState&;
-  static const std::array<std::pair<std::string_view, RowIdle>, 23> idle_rows = {{
-      {"injury_recovery", [](S s) { return s.recovery_pending.empty(); }},
-      {"sect_drift_notice", [](S s) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
-      {"tree_due", [](S s) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
-      {"xu_zhuangding", [](S s) { return json::get_int(s.fellow_state, "zhuangding_pending") <= 0; }},
-      {"active_chain", [](S s) { return !_is_chain_active(s); }},
-      {"qi_chain", [](S s) { return json::get_text(s.qi_state, "chain_event_id").empty(); }},
-      {"fd_chain", [](S s) { return json::get_text(s.fd_state, "chain_event_id").empty(); }},
-      {"gc_chain", [](S s) { return json::get_text(s.gc_state, "chain_event_id").empty(); }},
-      {"ys_chain", [](S s) { return json::get_text(s.ys_state, "chain_event_id").empty(); }},
-      {"st_chain", [](S s) { return json::get_text(s.st_state, "chain_event_id").empty(); }},
-      {"breakthrough_roll", [](S s) { return s.pending_breakthrough_roll.empty(); }},
-      {"tribulation_card", [](S s) { return !json::get_bool(s.st_state, "tribulation_pending"); }},
-      {"breakthrough_ripples", [](S s) { return !_ripple_budget_active(s); }},
-      {"sect_first_pending", [](S s) { return json::get_int(s.qi_state, "sect_first_pending") <= 0; }},
-      {"fd_sect_ceremony_pending", [](S s) { return json::get_int(s.fd_state, "sect_ceremony_pending") <= 0; }},
-      {"gc_sect_poach_pending", [](S s) { return json::get_int(s.gc_state, "poach_pending") <= 0; }},
-      {"gc_sect_ceremony_pending", [](S s) { return json::get_int(s.gc_state, "sect_ceremony_pending") <= 0; }},
-      {"breakthrough_gap", [](S s) { return !s.breakthrough_pending; }},
-      {"egg_offer", [](S s) { return !s.breakthrough_pending || !s.pending_breakthrough_roll.empty(); }},
-      {"breakthrough_card", [](S s) { return !s.breakthrough_pending; }},
-      {"ending_epilogue", [](S s) { return s.ending_epilogue_done; }},
+  using G = const GameState&;
+  static const std::array<std::pair<std::string_view, RowIdle>, 31> idle_rows = {{
+      {"injury_recovery", [](S s, G) { return s.recovery_pending.empty(); }},
+      {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
+      {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
+      {"xu_zhuangding", [](S s, G) { return json::get_int(s.fellow_state, "zhuangding_pending") <= 0; }},
+      {"active_chain", [](S s, G) { return !_is_chain_active(s); }},
+      {"qi_chain", [](S s, G) { return json::get_text(s.qi_state, "chain_event_id").empty(); }},
+      {"fd_chain", [](S s, G) { return json::get_text(s.fd_state, "chain_event_id").empty(); }},
+      {"gc_chain", [](S s, G) { return json::get_text(s.gc_state, "chain_event_id").empty(); }},
+      {"ys_chain", [](S s, G) { return json::get_text(s.ys_state, "chain_event_id").empty(); }},
+      {"st_chain", [](S s, G) { return json::get_text(s.st_state, "chain_event_id").empty(); }},
+      {"breakthrough_roll", [](S s, G) { return s.pending_breakthrough_roll.empty(); }},
+      {"tribulation_card", [](S s, G) { return !json::get_bool(s.st_state, "tribulation_pending"); }},
+      {"breakthrough_ripples", [](S s, G) { return !_ripple_budget_active(s); }},
+      {"sect_first_pending", [](S s, G) { return json::get_int(s.qi_state, "sect_first_pending") <= 0; }},
+      {"fd_sect_ceremony_pending", [](S s, G) { return json::get_int(s.fd_state, "sect_ceremony_pending") <= 0; }},
+      {"gc_sect_poach_pending", [](S s, G) { return json::get_int(s.gc_state, "poach_pending") <= 0; }},
+      {"gc_sect_ceremony_pending", [](S s, G) { return json::get_int(s.gc_state, "sect_ceremony_pending") <= 0; }},
+      {"breakthrough_gap", [](S s, G) { return !s.breakthrough_pending; }},
+      {"egg_offer", [](S s, G) { return !s.breakthrough_pending || !s.pending_breakthrough_roll.empty(); }},
+      {"breakthrough_card", [](S s, G) { return !s.breakthrough_pending; }},
+      {"ending_epilogue", [](S s, G) { return s.ending_epilogue_done; }},
       {"skill_practice",
-       [](S s) { return s.skill_practice_threshold <= 0 || s.skill_practice_counter < s.skill_practice_threshold; }},
-      {"first_whisper", [](S s) { return s.first_whisper_queue.is_array() && s.first_whisper_queue.empty(); }},
+       [](S s, G) { return s.skill_practice_threshold <= 0 || s.skill_practice_counter < s.skill_practice_threshold; }},
+      {"first_whisper", [](S s, G) { return s.first_whisper_queue.is_array() && s.first_whisper_queue.empty(); }},
+      {"dao_invitation",
+       [](S, G g) { return !json::get_bool(json::object_ref(g.character(), "dao_invitation"), "pending"); }},
+      {"sutra_choice",
+       [](S, G g) {
+         return json::array_ref(json::object_ref(g.character(), "pending_sutra_choice"), "skills").empty();
+       }},
+      {"demon_path_choice", [](S, G g) { return !g.is_demon_choice_pending(); }},
+      {"dual_ke_hint", [](S, G g) { return !json::get_bool(g.character(), "dual_ke_hint_pending"); }},
+      {"demon_path", [](S, G g) { return !g.is_demon_path_active(); }},
+      {"demon_final_card", [](S, G g) { return !g.is_demon_path_active(); }},
+      {"fellow", [](S, G g) { return !g.has_tag("墟灵根"); }},
+      {"xu_arc", [](S, G g) { return !g.has_tag("墟灵根"); }},
   }};
   for (const auto& [k, idle] : idle_rows)
     if (k == kind) return idle;
-  return nullptr;
+  return _root_flavor_idle(kind);
 }
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
@@ -238,7 +251,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
     if (retiree && !r.retiree_kept) continue;
     if (!r.run) continue;
     if (r.gated && !admits(r.gate)) continue;
-    if (r.idle && r.idle(state)) continue;
+    if (r.idle && r.idle(state, _game)) continue;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.

@@ -71,11 +71,28 @@ bool root_holds_any(const GameState& game, const Tags& tags) {
   return false;
 }
 
+// A line whose gate holds none of its tags refuses before anything is read.
+template <RootFlavorIndex I>
+bool root_line_idle(const EventState&, const GameState& game) {
+  return !root_holds_any(game, root_flavor_line(I).gate);
+}
+
+bool single_line_idle(const EventState&, const GameState& game) { return !root_holds_any(game, SINGLE_ROOT_TAGS); }
+
 void root_add_key(Json& record, const std::string& key, std::int64_t amount) {
   record[key] = json::get_int(record, key) + amount;
 }
 
 }  // namespace
+
+EventScheduler::RowIdle EventScheduler::_root_flavor_idle(std::string_view kind) {
+  static constexpr std::array<RowIdle, 6> idle = {&root_line_idle<ROOT_NAMELESS>, &root_line_idle<ROOT_SWORD>,
+                                                  &root_line_idle<ROOT_HEAVEN>,   &root_line_idle<ROOT_MYSTIC>,
+                                                  &root_line_idle<ROOT_XU>,       &root_line_idle<ROOT_VOID>};
+  for (std::size_t i = 0; i < idle.size(); ++i)
+    if (root_flavor_line(static_cast<RootFlavorIndex>(i)).name == kind) return idle[i];
+  return kind == "single_flavor" ? &single_line_idle : nullptr;
+}
 
 std::int64_t EventScheduler::_flavor_clock(const EventState& state) {
   return json::get_int(state.qi_state, "presented_count");
