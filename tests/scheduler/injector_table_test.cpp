@@ -278,7 +278,7 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
       EXPECT_EQ(life.events.get_save_data(), events_before);
       EXPECT_EQ(life.state.character(), character_before);
     }
-    EXPECT_GE(idle_rows, 36u);
+    EXPECT_GE(idle_rows, realm == 0 ? 38u : 37u);
   }
   struct Wake {
     const char* kind;
@@ -302,6 +302,7 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
       {"demon_path", [](EventState&, GameState& g) { g.add_tag(GameState::DEMON_PATH_TAG, "ming"); }},
       {"xu_arc", [](EventState&, GameState& g) { g.add_tag("墟灵根", "ming"); }},
       {"heaven_flavor", [](EventState&, GameState& g) { g.add_tag("知音", "ming"); }},
+      {"demon_warning", [](EventState& e, GameState&) { e.demon_warning_done = true; }},
   };
   for (const Wake& w : wakes) {
     SCOPED_TRACE(w.kind);

@@ -9,6 +9,7 @@
 #include "event/scheduler/realm_lookup.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 
@@ -193,7 +194,7 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
   // Each mirrors the first refusal of its row, which reads only these records.
   using S = const EventState&;
   using G = const GameState&;
-  static const std::array<std::pair<std::string_view, RowIdle>, 31> idle_rows = {{
+  static const std::array<std::pair<std::string_view, RowIdle>, 33> idle_rows = {{
       {"injury_recovery", [](S s, G) { return s.recovery_pending.empty(); }},
       {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
       {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
@@ -230,6 +231,14 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
       {"demon_final_card", [](S, G g) { return !g.is_demon_path_active(); }},
       {"fellow", [](S, G g) { return !g.has_tag("墟灵根"); }},
       {"xu_arc", [](S, G g) { return !g.has_tag("墟灵根"); }},
+      {"lifespan_stage", [](S, G g) { return g.get_realm_index() == 0 && !g.has_tag(RETIREE_TAG); }},
+      // Not yet warned and below the plain line: the row refuses before the
+      // rearm it does once a warning was given.
+      {"demon_warning",
+       [](S s, G g) {
+         return !s.demon_warning_done &&
+                g.get_stat("inner_demon") < NumericModel::get_inner_demon_warning_threshold();
+       }},
   }};
   for (const auto& [k, idle] : idle_rows)
     if (k == kind) return idle;
