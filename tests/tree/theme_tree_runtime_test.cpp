@@ -428,6 +428,28 @@ TEST(ThemeTreePhases, OnePassAnswersLikeEachTreesOwnRecord) {
   expect_same("no records");
 }
 
+// The due pass goes on only for a tree in trial or finale_due, or in a
+// support stage with no wait between its cards: anything else is no due card.
+TEST(ThemeTreePhases, OnlyATrialAFinaleOrAContinuousSupportMayBeDue) {
+  TreeLife life;
+  life.add_tree("slow");
+  life.add_tree("steady", Json{{"stage_overrides", Json{{"support", Json{{"interval_min", 0}}}}}});
+  const struct {
+    const char* name;
+    Json records;
+    bool due;
+  } cases[] = {
+      {"no records", Json::object(), false},
+      {"trial", Json{{"slow", Json{{"phase", "trial"}}}}, true},
+      {"finale due", Json{{"slow", Json{{"phase", "finale_due"}}}}, true},
+      {"support with a wait", Json{{"slow", Json{{"phase", "support"}}}}, false},
+      {"continuous support", Json{{"steady", Json{{"phase", "support"}}}}, true},
+      {"support of no tree", Json{{"stray", Json{{"phase", "support"}}}}, false},
+      {"resting and broken", Json{{"slow", Json{{"phase", "cooled"}}}, {"steady", "support"}}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ThemeTreeRuntime::may_be_due(c.records), c.due) << c.name;
+}
+
 // The walk looks only at the trees of the realm and the trees whose record is
 // not idle: the list must hold exactly those, in definition order, also for
 // two trees of one id, a realm no tree has, broken records and trees added later.

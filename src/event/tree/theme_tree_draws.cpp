@@ -245,9 +245,18 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
 }
 
 bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
-  return any_record(tree_states, [](std::string_view phase, const Json&) {
-    return phase == "trial" || phase == "finale_due" || phase == "support";
-  });
+  // A tree in support goes on in the due pass only when its support stage is continuous.
+  const auto records = tree_states.get_ptr<const Json::object_t*>();
+  if (!records) return false;
+  for (const auto& [id, rec] : *records) {
+    if (!rec.is_object()) continue;
+    const std::string_view phase = json::get_text(rec, "phase", "idle");
+    if (phase == "trial" || phase == "finale_due") return true;
+    if (phase != "support") continue;
+    for (const ThemeTreeDef& def : definitions())
+      if (def.id == id && stage_continuous(def.config, "support")) return true;
+  }
+  return false;
 }
 
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,

@@ -106,7 +106,8 @@ class ThemeTreeRuntime {
   static int force_cool_active_trees(Json& tree_states);
 
   // --- draws
-  // Whether a tree is in support, trial or finale_due: the due pass has nothing to answer otherwise.
+  // Whether a tree is in trial or finale_due, or in a continuous support
+  // stage: the due pass has nothing to answer otherwise.
   static bool may_be_due(const Json& tree_states);
   static Json next_event(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
                          bool sect_joined = true, bool due_only = false, bool tribulation_window = false);
