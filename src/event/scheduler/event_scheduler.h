@@ -118,11 +118,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   static Json no_card() { return Json(); }
   // The gates by kind; rows not listed are asked by every life.
   static const RowGate* row_gate(std::string_view kind);
-  // The rows' own first refusals on the life's records, by kind; nullptr when none.
-  using RowIdle = bool (*)(const EventState&, const GameState&);
+  // The rows' idle tests by kind (see injector_row.h).
+  using RowIdle = InjectorRowIdle;
   static RowIdle row_idle(std::string_view kind);
-  // The same for the spirit roots' flavour lines, which refuse first on their tags.
-  static RowIdle _root_flavor_idle(std::string_view kind);
   static bool is_retiree_kept(std::string_view kind);
   // The table in row order, built on first use and kept for the scheduler's life.
   std::vector<InjectorRow>& injector_table();

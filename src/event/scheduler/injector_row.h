@@ -22,6 +22,12 @@ struct InjectorRowGate {
   int max_realm = 99;
 };
 
+// A row's own first refusal on the life's records: true means the row would
+// give nothing now, so the walk skips it. By kind, nullptr when a row has none.
+using InjectorRowIdle = bool (*)(const EventState&, const GameState&);
+// The same for the spirit roots' flavour lines, which refuse first on their tags.
+InjectorRowIdle root_flavor_row_idle(std::string_view kind);
+
 // One card source: its kind, whether it takes the pools, and its operation
 // (empty while the source is not built: it then answers nothing).
 struct InjectorTableRow {
@@ -33,9 +39,7 @@ struct InjectorTableRow {
   // a retiree's life still asks the row.
   bool gated = false;
   bool retiree_kept = false;
-  // The row's own first refusal on the life's records, when it has one:
-  // true means the row would give nothing now, so the walk skips it.
-  bool (*idle)(const EventState&, const GameState&) = nullptr;
+  InjectorRowIdle idle = nullptr;
 };
 
 }  // namespace xianlu

@@ -242,7 +242,7 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
   }};
   for (const auto& [k, idle] : idle_rows)
     if (k == kind) return idle;
-  return _root_flavor_idle(kind);
+  return root_flavor_row_idle(kind);
 }
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {

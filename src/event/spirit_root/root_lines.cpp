@@ -85,10 +85,10 @@ void root_add_key(Json& record, const std::string& key, std::int64_t amount) {
 
 }  // namespace
 
-EventScheduler::RowIdle EventScheduler::_root_flavor_idle(std::string_view kind) {
-  static constexpr std::array<RowIdle, 6> idle = {&root_line_idle<ROOT_NAMELESS>, &root_line_idle<ROOT_SWORD>,
-                                                  &root_line_idle<ROOT_HEAVEN>,   &root_line_idle<ROOT_MYSTIC>,
-                                                  &root_line_idle<ROOT_XU>,       &root_line_idle<ROOT_VOID>};
+InjectorRowIdle root_flavor_row_idle(std::string_view kind) {
+  static constexpr std::array<InjectorRowIdle, 6> idle = {
+      &root_line_idle<ROOT_NAMELESS>, &root_line_idle<ROOT_SWORD>, &root_line_idle<ROOT_HEAVEN>,
+      &root_line_idle<ROOT_MYSTIC>,   &root_line_idle<ROOT_XU>,    &root_line_idle<ROOT_VOID>};
   for (std::size_t i = 0; i < idle.size(); ++i)
     if (root_flavor_line(static_cast<RootFlavorIndex>(i)).name == kind) return idle[i];
   return kind == "single_flavor" ? &single_line_idle : nullptr;
