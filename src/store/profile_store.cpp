@@ -519,6 +519,18 @@ bool ProfileStore::_write(Json clean) {
              {"nodes", nullptr},
              {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? dao.at("unlocked_rewards") : Json::array()},
              {"axis_points", json::object_ref(dao, "axis_points")}};
+  if (_owner.in_memory()) {
+    // In memory the file is the copy itself, its text made only if it is ever
+    // read (the sorted copy's text is the file's): the sorted record is needed
+    // only to normalise from, so its values move instead of being copied.
+    Json ordered = SaveManager::_into_file_order(std::move(clean));
+    Json& nodes = json::ensure_object(ordered, "dao_marks")["nodes"];
+    again["nodes"] = nodes.is_object() ? std::move(nodes) : Json::object();
+    auto kept = std::make_shared<Json>(_normalize_profile_of(ordered, &ordered, &again, true, true));
+    _owner.write_store_record(_owner._user_profile_path(), kept, false);
+    _keep_written(std::move(kept));
+    return true;
+  }
   // The clean record, sorted, serves the file's text and the copy kept in memory.
   const auto ordered = std::make_shared<const Json>(SaveManager::_into_file_order(std::move(clean)));
   if (!_owner.write_store_record(_owner._user_profile_path(), ordered, true)) {
