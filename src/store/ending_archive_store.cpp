@@ -28,6 +28,13 @@ Json empty_archive() {
 
 bool archive_record(const Json* v) { return v && v->is_object(); }
 
+// The array under `key`, moved out of a record about to be dropped ([] if none).
+Json take_array(Json& record, const char* key) {
+  if (!record.is_object()) return Json::array();
+  const auto it = record.find(key);
+  return it != record.end() && it->is_array() ? std::move(*it) : Json::array();
+}
+
 // The settlement keys an archived life carries.
 constexpr std::array<const char*, 4> SETTLEMENT_LISTS = {"dao_marks_earned", "dao_marks_end_earned",
                                                          "dao_marks_end_epic_achieved", "meta_unlocks_earned"};
@@ -403,7 +410,7 @@ Json EndingArchiveStore::_scored_ending(const Json& character, const Json& endin
   return out;
 }
 
-Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
+bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                                               const std::vector<std::string>& played_event_ids,
                                               const std::string& key, const Json& entries, Json& life) {
   ProfileStore& store = _owner.profile_store();
@@ -433,10 +440,11 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   } else {
     settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
   }
-  const Json* run_earned = json::find(settled, "run_earned");
-  Json marks = (run_earned && run_earned->is_array()) ? *run_earned : json::get_array(settled, "earned");
-  Json end_marks = json::get_array(settled, "earned");
-  Json meta_unlocks = json::get_array(settled, "meta_unlocks");
+  // The settled record is dropped here: its lists move into the life's record.
+  Json end_marks = take_array(settled, "earned");
+  const auto run_earned = settled.find("run_earned");
+  Json marks = (run_earned != settled.end() && run_earned->is_array()) ? std::move(*run_earned) : end_marks;
+  Json meta_unlocks = take_array(settled, "meta_unlocks");
   const std::int64_t sand = json::get_int(settled, "reincarnation_sand_earned", 0);
   Json next = std::move(settled["profile"]);
 
@@ -466,25 +474,25 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   if (refund_sand > 0)
     next["pending_possession_refund"] = Json{{"sand", refund_sand}, {"items", refund["items"]}};
 
-  Json record{
-      {"key", key},
-      {"id", tfmt("%f_%u", completed_at, global_rng().next_u32())},
-      {"completed_at_unix", completed_at},
-      {"event_count", std::max<std::int64_t>(0, event_count)},
-      {"score", json::get_int(scored, "score")},
-      {"dao_marks_earned", marks},
-      {"dao_marks_end_earned", end_marks},
-      {"dao_marks_end_epic_achieved", json::get_array(settled, "achieved_epic")},
-      {"meta_unlocks_earned", meta_unlocks},
-      {"reincarnation_sand_earned", sand},
-      {"first_seen_count", first_seen},
-      {"fulfillment_tier", tier},
-      {"possession_refund", refund},
-  };
-  next[LAST_SETTLED_LIFE_KEY] = record;
+  // Built in place, the lists moved in: the profile keeps the record, and the
+  // archive entry is made from the profile's copy once it is saved.
+  Json& record = next[LAST_SETTLED_LIFE_KEY] = Json::object();
+  record["key"] = key;
+  record["id"] = tfmt("%f_%u", completed_at, global_rng().next_u32());
+  record["completed_at_unix"] = completed_at;
+  record["event_count"] = std::max<std::int64_t>(0, event_count);
+  record["score"] = json::get_int(scored, "score");
+  record["dao_marks_earned"] = std::move(marks);
+  record["dao_marks_end_earned"] = std::move(end_marks);
+  record["dao_marks_end_epic_achieved"] = take_array(settled, "achieved_epic");
+  record["meta_unlocks_earned"] = std::move(meta_unlocks);
+  record["reincarnation_sand_earned"] = sand;
+  record["first_seen_count"] = first_seen;
+  record["fulfillment_tier"] = tier;
+  record["possession_refund"] = refund;
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
-  if (!store.save_settled_profile(std::move(next))) return Json::object();
+  if (!store.save_settled_profile(std::move(next))) return false;
 
   // Income is reported once it is on disk.
   if (refund_sand > 0)
@@ -497,7 +505,7 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
         Json{{"source", "run_settle"},
              {"sand_amount", sand},
              {"balance_after", settled_balance}});
-  return record;
+  return true;
 }
 
 bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
@@ -513,7 +521,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   Json scored = ending;
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
   scored["score_ver"] = SCORE_VERSION;
-  const Json marks = json::get_array(settled, "dao_marks_earned");
+  const Json& marks = json::array_ref(settled, "dao_marks_earned");
   life["dao_marks_earned"] = marks;
 
   // The life takes its place in the entry once the biography has read it.
@@ -606,16 +614,17 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
   Json life = character;
   // Read in place: the profile is only looked at here.
   ProfileStore::View profile = _owner.get_user_profile_view();
-  Json settled = json::get_object(*profile, LAST_SETTLED_LIFE_KEY);
-  if (json::get_string(settled, "key") != key) {
+  if (json::get_text(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "key") != key) {
     // Not settled yet. (A repeat after a failed archive save finds its
     // record and only writes the missing entry.)
     profile.reset();
-    settled = _settle_into_profile(character, ending, event_count, played_event_ids, key,
-                                   json::array_ref(*archive, "entries"), life);
-    if (settled.empty()) return false;
+    if (!_settle_into_profile(character, ending, event_count, played_event_ids, key,
+                              json::array_ref(*archive, "entries"), life))
+      return false;
     profile = _owner.get_user_profile_view();
   }
+  // The settled record as the profile holds it, read in place.
+  const Json& settled = json::object_ref(*profile, LAST_SETTLED_LIFE_KEY);
   if (!_write_entry(character, ending, settled, *profile, archive, state, damaged, std::move(life))) return false;
   // The next life is filtered against the one just archived.
   if (RunStateAccess* run = _owner.run_state()) run->forget_recent_run_memory();

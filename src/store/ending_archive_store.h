@@ -76,9 +76,10 @@ class EndingArchiveStore : public LifeArchiver {
   bool _back_up_damaged_file(const std::string& text, bool foreign);
   // The ending with its score (from the run score when it has none) and score_ver.
   static Json _scored_ending(const Json& character, const Json& ending, const Json& dao_marks);
-  // Settles the life into the profile (one save); the settled record, or {} on failure.
+  // Settles the life into the profile (one save, which holds the settled
+  // record under LAST_SETTLED_LIFE_KEY); false on failure.
   // `life` is the entry's copy of the character, which the Dao-mark judge reads first.
-  Json _settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
+  bool _settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                             const std::vector<std::string>& played_event_ids, const std::string& key,
                             const Json& entries, Json& life);
   // Puts the entry built from the settled record first and writes the
