@@ -510,7 +510,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 
 bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
                                       const Json& profile, const std::shared_ptr<Json>& archive_copy,
-                                      FileState& state, std::string& damaged_text, Json life) {
+                                      FileState& state, std::string& damaged_text, Json&& life) {
   Json& archive = *archive_copy;
   Json& entries = archive["entries"];
   const std::string id = json::get_string(settled, "id");
@@ -518,6 +518,11 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   for (const Json& e : entries)
     if (e.is_object() && json::get_text(e, "id") == id) return true;
 
+  // Read before the life moves into the entry (it may be `character` itself).
+  const std::int64_t realm = json::get_int(character, "realm");
+  const std::int64_t age = json::get_int(character, "age");
+  std::string origin_id = json::get_string(character, "origin_id");
+  std::string talent_id = json::get_string(character, "talent_id");
   Json scored = ending;
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
   scored["score_ver"] = SCORE_VERSION;
@@ -577,10 +582,10 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
            {"score_ver", SCORE_VERSION},
            {"ending_type", json::get_string(scored, "type")},
            {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
-           {"realm_reached", json::get_int(character, "realm")},
-           {"age", json::get_int(character, "age")},
-           {"origin_id", json::get_string(character, "origin_id")},
-           {"talent_id", json::get_string(character, "talent_id")},
+           {"realm_reached", realm},
+           {"age", age},
+           {"origin_id", std::move(origin_id)},
+           {"talent_id", std::move(talent_id)},
            {"dao_marks_count", static_cast<std::int64_t>(marks.size())},
            {"sand_balance", json::get_int(meta, "reincarnation_sand")},
            {"event_count", json::get_int(settled, "event_count")},
@@ -597,6 +602,21 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
 
 bool EndingArchiveStore::archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count,
                                                const std::vector<std::string>& played_event_ids) {
+  // The entry's copy of the life, made once: the Dao-mark judge reads it first.
+  Json life = character;
+  return _archive_completed_run(character, life, ending, event_count, played_event_ids);
+}
+
+bool EndingArchiveStore::archive_completed_run(Json&& character, const Json& ending, std::int64_t event_count,
+                                               const std::vector<std::string>& played_event_ids) {
+  // The judge lends the profile counters to the life and takes them back, so
+  // the life read as the character is the character throughout.
+  return _archive_completed_run(character, character, ending, event_count, played_event_ids);
+}
+
+bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& life, const Json& ending,
+                                                std::int64_t event_count,
+                                                const std::vector<std::string>& played_event_ids) {
   if (!character.is_object() || character.empty() || !ending.is_object() || ending.empty()) {
     _owner._set_last_error("结局归档缺少角色或结局数据");
     SaveManager::_warn("结局归档缺少角色或结局数据");
@@ -610,8 +630,6 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);
-  // The entry's copy of the life, made once: the Dao-mark judge reads it first.
-  Json life = character;
   // Read in place: the profile is only looked at here.
   ProfileStore::View profile = _owner.get_user_profile_view();
   if (json::get_text(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "key") != key) {
