@@ -1,6 +1,8 @@
 #include "store/ending_archive_store.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 
 #include "core/content.h"
@@ -76,8 +78,27 @@ bool written_verbatim(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   const auto tail = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
+  // Eight bytes at a time: whether any is below 0x20 (of bytes below 0x80),
+  // or is a quote or a backslash.
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+  const auto any_below = [](std::uint64_t x, std::uint64_t n) { return ((x - ONES * n) & ~x & HIGHS) != 0; };
   while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, sizeof x);
+      if ((x & HIGHS) == 0) {
+        if (any_below(x, 0x20) || any_below(x ^ (ONES * '"'), 1) || any_below(x ^ (ONES * '\\'), 1)) return false;
+        p += 8;
+        continue;
+      }
+    }
     const unsigned char c = *p;
+    // The common three-byte sequence (no boundary lead byte) in one test.
+    if (c >= 0xE1 && c <= 0xEC && end - p >= 3) {
+      if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
+      p += 3;
+      continue;
+    }
     if (c < 0x80) {
       if (c < 0x20 || c == '"' || c == '\\') return false;
       ++p;
@@ -117,16 +138,21 @@ class SortedCompactWriter {
         _out += "{}";
         return;
       }
-      std::vector<const Json::object_t::value_type*> entries;
-      entries.reserve(in.size());
+      // One list of members per depth, kept for the next object at that depth.
+      if (_depth == _members.size()) _members.emplace_back();
+      std::vector<const Json::object_t::value_type*>& entries = _members[_depth];
+      entries.clear();
       for (const auto& entry : in) entries.push_back(&entry);
-      std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+      const auto by_key = [](const auto* a, const auto* b) { return a->first < b->first; };
+      if (!std::is_sorted(entries.begin(), entries.end(), by_key)) std::sort(entries.begin(), entries.end(), by_key);
       _out += '{';
+      ++_depth;
       for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i) _out += ',';
         write_key(entries[i]->first);
         write(entries[i]->second);
       }
+      --_depth;
       _out += '}';
     } else if (v.is_array()) {
       if (v.empty()) {
@@ -165,6 +191,9 @@ class SortedCompactWriter {
  private:
   std::string& _out;
   nlohmann::detail::serializer<Json> _values;
+  // A deque: a deeper list added never moves the lists being walked.
+  std::deque<std::vector<const Json::object_t::value_type*>> _members;
+  std::size_t _depth = 0;
 };
 
 }  // namespace
@@ -391,6 +420,7 @@ std::string EndingArchiveStore::life_key(const Json& character, const Json& endi
   // The text of {character, ending, event_count} in file order, written
   // without copying the life.
   std::string text;
+  text.reserve(64 * 1024);
   SortedCompactWriter writer(text);
   text += "{\"character\":";
   writer.write(character);
