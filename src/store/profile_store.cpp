@@ -571,6 +571,25 @@ bool ProfileStore::save_settled_profile(Json profile) {
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
   Json dao = std::move(*stored);
+  if (_owner.in_memory() && _newer_text.empty() && profile.contains(YIZE_GIFT_DONE_KEY) &&
+      profile.contains(YIZE_SEEN_FINGERPRINT_KEY) && profile.contains(YIZE_CONSUME_ENABLED_KEY)) {
+    // In memory the file is the copy itself, which is what normalising the
+    // sorted clean record gives. With every key the normaliser adds already
+    // there, normalising the sorted settled record gives it in one pass: the
+    // members land in the same places, and the normaliser is idempotent.
+    if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
+    Json sorted = SaveManager::_into_file_order(std::move(profile));
+    const auto nodes = dao.find("nodes");
+    const bool has_nodes = nodes != dao.end() && nodes->is_object();
+    Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},
+               {"nodes", has_nodes ? SaveManager::_into_file_order(std::move(*nodes)) : Json::object()},
+               {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
+               {"axis_points", json::object_ref(dao, "axis_points")}};
+    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true));
+    _owner.write_store_record(_owner._user_profile_path(), kept, false);
+    _keep_written(std::move(kept));
+    return true;
+  }
   Json clean = _normalize_profile(std::move(profile), &dao, true);
   if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
