@@ -448,6 +448,15 @@ ProfileStore::View ProfileStore::get_user_profile_view() {
 }
 
 ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
+  if (_file_handed_over) {
+    // The file in memory went to a settlement whose save has not landed: as
+    // for an unreadable file, defaults serve this read only and nothing is
+    // written over what the settlement will save.
+    Json profile = normalize_profile(default_profile());
+    profile["meta_counters"][RANDOM_ALL_RESET_COUNTER] = 0;
+    profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
+    return std::make_shared<const Json>(std::move(profile));
+  }
   fs::path path = _owner._user_profile_path();
   SaveManager::FileRead read = _owner._read_store_file(path);
   if (read.status == SaveManager::FileRead::Status::unreadable) {
@@ -552,6 +561,7 @@ void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   _loaded = std::move(written);
   _loaded_is_written = true;
   _loaded_handed_over = false;
+  _file_handed_over = false;
   _written_with_catalog = _owner.dao_mark_catalog();
   _written_with_whispers = _owner.first_whispers();
   _owner._clear_last_error();
@@ -600,10 +610,19 @@ Json ProfileStore::take_profile_to_settle(View held) {
   const bool own_copy = held == _loaded;
   if (!own_copy) return *held;
   held.reset();
-  if (_loaded.use_count() != 1) return *_loaded;
+  // In memory the file may be this very copy: then it goes over with it, and
+  // until the settled save lands there is no file (see _load).
+  const fs::path path = _owner._user_profile_path();
+  const bool file_is_copy = _owner._memory_file_holds(path, _loaded.get());
+  if (_loaded.use_count() != (file_is_copy ? 2 : 1)) return *_loaded;
   Json profile = std::move(*_loaded);
+  if (file_is_copy) {
+    std::error_code ec;
+    _owner._remove_store_file(path, ec);
+  }
   forget_loaded_copy();
   _loaded_handed_over = true;
+  _file_handed_over = file_is_copy;
   return profile;
 }
 

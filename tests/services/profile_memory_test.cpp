@@ -265,5 +265,24 @@ TEST(ProfileSettledInMemory, KeepsTheCopyADiskStoreKeeps) {
   }
 }
 
+// In memory the file can be the very copy a settlement takes over: until the
+// settled save lands, a read gets defaults and writes nothing, and the save
+// then holds the settled profile.
+TEST(ProfileSettledInMemory, TheFileTakenOverByASettlementReadsAsDefaultsUntilItsSave) {
+  test::TempDir here;
+  SaveManager memory(here.path(), true, true);
+  ASSERT_TRUE(memory.add_meta_counter("fellow.lore", 5));  // the file is now the copy itself
+  ProfileStore& store = memory.profile_store();
+  Json settling = store.take_profile_to_settle(memory.get_user_profile_view());
+  EXPECT_EQ(counter(settling, "fellow.lore"), 5);
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), -1);
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), -1);  // nothing was written
+  settling["meta_counters"]["fellow.lore"] = 6;
+  ASSERT_TRUE(store.save_settled_profile(std::move(settling)));
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), 6);
+  memory.drop_profile_copy();  // the next read is the file's
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), 6);
+}
+
 }  // namespace
 }  // namespace xianlu
