@@ -433,7 +433,7 @@ Json ProfileStore::get_user_profile() { return *get_user_profile_view(); }
 ProfileStore::View ProfileStore::get_user_profile_view() {
   std::string damaged_reason;
   View profile = _loaded ? _loaded : _load(damaged_reason);
-  if (json::get_string(*profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
+  if (json::get_text(*profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
     Json reset = *profile;
     Json& counters = reset["meta_counters"];
     if (!counters.is_object()) counters = Json::object();
