@@ -34,7 +34,7 @@ constexpr std::int64_t FOUNDATION_REALM = 2;
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
  public:
-  explicit SimEventRuntimeDriver(GameState& game) : _runtime(game) {}
+  explicit SimEventRuntimeDriver(GameState& game) : _runtime(game, EventRuntime::StartsLife{}) {}
   void initialize() override { _runtime.initialize(); }
   void begin_run() override { _runtime.begin_run(); }
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
