@@ -23,6 +23,8 @@
 #include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
 #include "meta/setup_dice.h"
+#include "platform/taptap_service.h"
+#include "state/platform_sink.h"
 
 namespace xianlu {
 
@@ -93,6 +95,10 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     config.content_root = content;
     config.in_memory = true;
     Services services(config);
+    // Without the consent of its own (no file holds one) the batch's platform
+    // service refuses every report: none is built, card by card, to be refused.
+    // The services hand the game's handler back when they close.
+    if (!services.taptap_service().has_privacy_consent()) PlatformSink::set_track_event_handler(nullptr);
     GameState& state = services.game_state();
     for (std::int64_t i = 0; i < lives; ++i) {
       if (_seeded) {
