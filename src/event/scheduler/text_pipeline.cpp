@@ -110,20 +110,37 @@ void EventScheduler::_run_pipeline_steps(PipelineRecord& rec, EventState& state)
   }
   // Step 6 (the three sects of lane "sect_trio") comes with the sect entry cards.
   if (may(S_QUALITY_ROLLS)) _resolve_quality_rolls_in(rec);
-  if (may(S_SKILL_NAMES)) _inject_pending_skill_names_in(rec);
+  // The name steps act only on a text holding their token. Without the word,
+  // the record is read once for the tokens it holds, and again only after a
+  // step has written to it.
+  std::uint32_t tokens = 0;
+  std::optional<std::uint32_t> tokens_read_at;
+  const auto holds = [&](std::uint32_t token) {
+    if (tokens_read_at != rec.edits()) {
+      tokens = _scan_pipeline_tokens(rec.get());
+      tokens_read_at = rec.edits();
+    }
+    return (tokens & token) != 0;
+  };
+  const auto by_word = [&] { return note && !rec.changed(); };
+  const auto may_name = [&](std::uint32_t step, std::uint32_t token) {
+    return may(step) && (by_word() || holds(token));
+  };
+  if (may_name(S_SKILL_NAMES, T_SKILL_NAME)) _inject_pending_skill_names_in(rec);
   if (may(S_MUTANT_GRANT)) _inject_mutant_grant_tier_in(rec, state);
-  if (may(S_TALISMAN_NAMES)) _inject_pending_talisman_names_in(rec);
+  if (may_name(S_TALISMAN_NAMES, T_TALISMAN_NAME)) _inject_pending_talisman_names_in(rec);
   bool high_sect = false, alliance = false;
-  if (note && !rec.changed()) {
+  if (by_word()) {
     high_sect = *note & S_HIGH_SECT;
     alliance = *note & S_ALLIANCE;
   } else {
-    _scan_sect_tokens(rec.get(), high_sect, alliance);
+    high_sect = holds(T_HIGH_SECT_NAME);
+    alliance = holds(T_ALLIANCE_NAMES);
   }
   _inject_pending_high_sect_name_in(rec, state, high_sect);
   _inject_pending_alliance_names_in(rec, state, alliance);
   if (demon_trial_lane) _inject_daoist_ward_trial_choice_in(rec, state);
-  if (may(S_PILL_NAMES)) _inject_pending_pill_names_in(rec);
+  if (may_name(S_PILL_NAMES, T_PILL_NAME)) _inject_pending_pill_names_in(rec);
 }
 
 // --- step 1
