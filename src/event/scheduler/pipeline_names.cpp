@@ -496,12 +496,6 @@ std::uint32_t PipelineTokenScans::_scan_pipeline_tokens(const Json& node) {
   return found;
 }
 
-void EventScheduler::_scan_sect_tokens(const Json& node, bool& high_sect, bool& alliance) {
-  const std::uint32_t tokens = _scan_pipeline_tokens(node);
-  high_sect = high_sect || (tokens & T_HIGH_SECT_NAME);
-  alliance = alliance || (tokens & T_ALLIANCE_NAMES);
-}
-
 void EventScheduler::_inject_pending_high_sect_name_in(PipelineRecord& rec, EventState& state,
                                                        std::optional<bool> has_token) {
   if (!(has_token ? *has_token : any_text_holds(rec.get(), HIGH_SECT_NAME_PLACEHOLDER))) return;

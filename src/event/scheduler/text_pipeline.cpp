@@ -60,14 +60,15 @@ std::uint32_t EventScheduler::_pipeline_steps_for(const Json& event) {
   if (lane == "sect" || lane == "sect_open") steps |= S_SECT_LANE;
   if (lane == "demon_trial") steps |= S_DEMON_TRIAL_LANE;
   if (_has_pending_quality_roll(event)) steps |= S_QUALITY_ROLLS;
-  if (_has_pending_skill_name(event)) steps |= S_SKILL_NAMES;
+  // A name is pending only where its token is written: the record is read
+  // once for the tokens, and a name's own look-up only when its token is there.
+  const std::uint32_t tokens = _scan_pipeline_tokens(event);
+  if ((tokens & T_SKILL_NAME) && _has_pending_skill_name(event)) steps |= S_SKILL_NAMES;
   if (json::get_text(event, "id") == MUTANT_GRANT_EVENT_ID) steps |= S_MUTANT_GRANT;
-  if (_has_pending_talisman_name(event)) steps |= S_TALISMAN_NAMES;
-  bool high_sect = false, alliance = false;
-  _scan_sect_tokens(event, high_sect, alliance);
-  if (high_sect) steps |= S_HIGH_SECT;
-  if (alliance) steps |= S_ALLIANCE;
-  if (_has_pending_pill_name(event)) steps |= S_PILL_NAMES;
+  if ((tokens & T_TALISMAN_NAME) && _has_pending_talisman_name(event)) steps |= S_TALISMAN_NAMES;
+  if (tokens & T_HIGH_SECT_NAME) steps |= S_HIGH_SECT;
+  if (tokens & T_ALLIANCE_NAMES) steps |= S_ALLIANCE;
+  if ((tokens & T_PILL_NAME) && _has_pending_pill_name(event)) steps |= S_PILL_NAMES;
   return steps;
 }
 
