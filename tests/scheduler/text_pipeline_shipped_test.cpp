@@ -156,13 +156,14 @@ TEST(TextPipelineShipped, EveryStepThatChangesARecordIsInItsStepWord) {
   EventPool::reset_for_tests();
 }
 
-// A record that changed on its way is read once for the name tokens it holds,
-// and a name step whose token it lacks is passed over: on every shipped
-// record, such a step must indeed leave it as it is.
-TEST(TextPipelineShipped, ANameStepWhoseTokenNoTextHoldsChangesNothing) {
+// A record that changed on its way is read once for the tokens it holds, and
+// a step whose token it lacks is passed over: on every shipped record, such a
+// step must indeed leave it as it is.
+TEST(TextPipelineShipped, AStepWhoseTokenTheRecordLacksChangesNothing) {
   EventPool::reset_for_tests();
   using Step = std::function<Json(test::SchedulerLife&, const Json&)>;
   const std::vector<std::pair<std::uint32_t, Step>> steps = {
+      {T_QUALITY_ROLL, [](test::SchedulerLife& l, const Json& e) { return l.sched._resolve_quality_rolls(e); }},
       {T_SKILL_NAME, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_skill_names(e, l.events); }},
       {T_TALISMAN_NAME,
        [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_talisman_names(e, l.events); }},
@@ -200,6 +201,8 @@ TEST(TextPipelineShipped, ANameStepWhoseTokenNoTextHoldsChangesNothing) {
       {Json{{"choices", {{{"result_texts", {"甲", "{fresh_skill_name}与{alliance_names}"}}}}}},
        T_SKILL_NAME | T_ALLIANCE_NAMES},
       {Json{{"effects", {{{"name", "{skill_name}"}}}}, {"title", "{high_sect_name}"}}, T_SKILL_NAME | T_HIGH_SECT_NAME},
+      {Json{{"choices", {{{"effects", {{{"quality_roll", {"blue", "purple"}}}}}}}}}, T_QUALITY_ROLL},
+      {Json{{"quality_roll", "blue"}}, 0},
   };
   for (const auto& [record, expected] : cases)
     EXPECT_EQ(EventScheduler::_scan_pipeline_tokens(record), expected) << record.dump();

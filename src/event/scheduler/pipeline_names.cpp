@@ -451,7 +451,8 @@ void PipelineTokenScans::_replace_high_sect_name(Json& node, const std::string& 
 namespace {
 
 constexpr std::uint32_t ALL_PIPELINE_TOKENS =
-    T_SKILL_NAME | T_TALISMAN_NAME | T_PILL_NAME | T_HIGH_SECT_NAME | T_ALLIANCE_NAMES;
+    T_SKILL_NAME | T_TALISMAN_NAME | T_PILL_NAME | T_HIGH_SECT_NAME | T_ALLIANCE_NAMES | T_QUALITY_ROLL;
+constexpr std::string_view QUALITY_ROLL_KEY = "quality_roll";
 
 // The token starting at `pos`, as its bit; 0 for any other brace.
 std::uint32_t pipeline_token_at(std::string_view s, std::size_t pos) {
@@ -477,6 +478,7 @@ void scan_pipeline_tokens(const Json& node, std::uint32_t& found) {
   } else if (const Json::object_t* object = node.get_ptr<const Json::object_t*>()) {
     for (const auto& [key, child] : *object) {
       if (child.is_primitive() && !child.is_string()) continue;
+      if (child.is_array() && key == QUALITY_ROLL_KEY) found |= T_QUALITY_ROLL;
       scan_pipeline_tokens(child, found);
       if (found == ALL_PIPELINE_TOKENS) return;
     }

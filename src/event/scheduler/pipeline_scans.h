@@ -11,13 +11,15 @@
 
 namespace xianlu {
 
-// The pipeline tokens a record's texts hold, one bit each.
+// The pipeline tokens a record's texts hold, one bit each, and whether any of
+// its objects holds a quality roll.
 enum PipelineToken : std::uint32_t {
   T_SKILL_NAME = 1u << 0,  // "{skill_name}" or "{fresh_skill_name}"
   T_TALISMAN_NAME = 1u << 1,
   T_PILL_NAME = 1u << 2,
   T_HIGH_SECT_NAME = 1u << 3,
   T_ALLIANCE_NAMES = 1u << 4,
+  T_QUALITY_ROLL = 1u << 5,  // a "quality_roll" list
 };
 
 struct PipelineTokenScans {
