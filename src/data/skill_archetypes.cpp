@@ -48,7 +48,7 @@ void load() {
 const Json* find_archetype(std::string_view id) {
   if (id.empty()) return nullptr;
   for (const Json& row : json::array_ref(archetype_file(), "archetypes")) {
-    if (row.is_object() && json::get_string(row, "id") == id) return &row;
+    if (row.is_object() && json::get_text(row, "id") == id) return &row;
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 // how a skill rises a practice stage.
 
 #include <algorithm>
+#include <array>
 
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
@@ -47,11 +48,38 @@ void sort_best_first(std::vector<HeldSkill>& skills) {
   });
 }
 
-std::vector<HeldSkill> top_three(const Json& character) {
-  std::vector<HeldSkill> skills = held_skills(character);
-  sort_best_first(skills);
-  if (skills.size() > 3) skills.resize(3);
-  return skills;
+// The three best skills, best first, as sort_best_first orders them: asked
+// for every yearly gain, so picked in one pass without a list.
+struct TopThree {
+  std::array<HeldSkill, 3> at{};
+  std::array<int, 3> rank{};
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const HeldSkill& operator[](std::size_t i) const { return at[i]; }
+};
+
+TopThree top_three(const Json& character) {
+  TopThree top;
+  const Json& list = json::array_ref(character, "possessions");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& p = list[i];
+    if (!is_skill(p) || p.empty()) continue;
+    const int r = rank_of(p);
+    // A later skill goes before every kept one of its rarity or lower.
+    std::size_t slot = 0;
+    while (slot < top.count && top.rank[slot] > r) ++slot;
+    if (slot >= 3) continue;
+    const std::size_t last = std::min<std::size_t>(top.count, 2);
+    for (std::size_t k = last; k > slot; --k) {
+      top.at[k] = top.at[k - 1];
+      top.rank[k] = top.rank[k - 1];
+    }
+    top.at[slot] = {&p, i};
+    top.rank[slot] = r;
+    if (top.count < 3) ++top.count;
+  }
+  return top;
 }
 
 double slot_weight(std::size_t slot) { return slot == 0 ? 1.0 : NumericModel::get_skill_trio_side_weight(); }
@@ -125,7 +153,7 @@ Json GameState::get_skill_passive(const Json& skill) const {
 }
 
 NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
-  const std::vector<HeldSkill> top = top_three(_character);
+  const TopThree top = top_three(_character);
   if (top.empty()) return {};
   double mult = 0.0;
   double bonus = 0.0;
@@ -157,7 +185,7 @@ Json GameState::get_active_skill_passive() const {
 Json GameState::get_skill_trio_contribution(const Json& possession) const {
   const std::string own_id = json::get_string(possession, "id");
   const std::string own_name = json::get_string(possession, "name");
-  const std::vector<HeldSkill> top = top_three(_character);
+  const TopThree top = top_three(_character);
   for (std::size_t slot = 0; slot < top.size(); ++slot) {
     const Json& skill = *top[slot].record;
     const bool same_id = !own_id.empty() && json::get_string(skill, "id") == own_id;
