@@ -47,21 +47,16 @@ static_assert([] {
   return true;
 }(), "stat names are 4 to 15 bytes and differ in length or first letter");
 
-// Two texts of one length, 4 to 16 bytes: two overlapping words compare them whole.
-bool same_short_text(std::string_view a, std::string_view b) {
-  using indexed_map_detail::load32;
-  using indexed_map_detail::load64;
-  const std::size_t n = a.size();
-  if (n >= 8) return load64(a.data()) == load64(b.data()) && load64(a.data() + n - 8) == load64(b.data() + n - 8);
-  return load32(a.data()) == load32(b.data()) && load32(a.data() + n - 4) == load32(b.data() + n - 4);
-}
-
 // The stat's place among the stat names, or -1 for a name that is no stat.
-int stat_index(std::string_view stat) {
+// Inlined: it is asked on every read and change of a stat.
+[[gnu::always_inline]] inline int stat_index(std::string_view stat) {
   if (stat.empty() || stat.size() >= 16) return -1;
   const int i = STAT_BY_SLOT[stat_slot(stat)];
   // A name found has the stat's length.
-  return i >= 0 && same_short_text(GameState::STAT_NAMES[static_cast<std::size_t>(i)], stat) ? i : -1;
+  return i >= 0 && MemberHints::same_short_text(GameState::STAT_NAMES[static_cast<std::size_t>(i)].data(),
+                                                stat.data(), stat.size())
+             ? i
+             : -1;
 }
 
 }  // namespace

@@ -156,11 +156,27 @@ class MemberHints {
     return const_cast<Json*>(find(static_cast<const Json&>(record), member));
   }
   // A stat inside the stats record, by its place in the list of stat names.
-  const Json* find_stat(const Json& stats, std::size_t index, std::string_view name) const {
-    return find_at(stats, name, _stat_at[index]);
+  // A stat name is 4 to 15 bytes, so two overlapping words compare it whole.
+  [[gnu::always_inline]] const Json* find_stat(const Json& stats, std::size_t index, std::string_view name) const {
+    std::size_t& at = _stat_at[index];
+    const Json::object_t* members = stats.get_ptr<const Json::object_t*>();
+    if (members && at < members->size()) {
+      const auto& entry = members->data()[at];
+      if (entry.first.size() == name.size() && same_short_text(entry.first.data(), name.data(), name.size()))
+        return &entry.second;
+    }
+    return search(stats, name, at);
   }
   Json* find_stat(Json& stats, std::size_t index, std::string_view name) const {
     return const_cast<Json*>(find_stat(static_cast<const Json&>(stats), index, name));
+  }
+
+  // Two texts of one length, 4 to 16 bytes.
+  static bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
+    using indexed_map_detail::load32;
+    using indexed_map_detail::load64;
+    if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+    return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
   }
 
   // The member `key` of an object, tried first at `at`, which it updates.
