@@ -87,8 +87,15 @@ double slot_weight(std::size_t slot) { return slot == 0 ? 1.0 : NumericModel::ge
 // The active skill's record inside the character, or nullptr.
 const Json* active_skill_record(const Json& character) {
   const Json* active = nullptr;
-  for (const HeldSkill& s : held_skills(character))
-    if (!active || rank_of(*s.record) >= rank_of(*active)) active = s.record;
+  int active_rank = 0;
+  for (const Json& p : json::array_ref(character, "possessions")) {
+    if (!is_skill(p) || p.empty()) continue;
+    const int r = rank_of(p);
+    if (!active || r >= active_rank) {
+      active = &p;
+      active_rank = r;
+    }
+  }
   return active;
 }
 
@@ -101,7 +108,7 @@ Json GameState::get_active_skill() const {
 
 std::string GameState::get_primary_skill_rarity() const {
   const Json* active = active_skill_record(_character);
-  return !active || active->empty() ? std::string("white") : json::get_string(*active, "rarity", "white");
+  return !active || active->empty() ? std::string("white") : std::string(json::get_text(*active, "rarity", "white"));
 }
 
 bool GameState::is_active_skill(const Json& possession) const {
