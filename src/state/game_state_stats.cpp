@@ -266,13 +266,22 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
   std::int64_t own_years = self_years < 0 ? world_years : self_years;
   if (!_game_active || years <= 0) return;
 
-  _character["age"] = get_age() + years;
+  const std::int64_t aged = get_age() + years;
+  if (Json* age = _hints.find(_character, HotMember::age)) *age = aged;
+  else _character["age"] = aged;
   add_stat("lifespan", -years);
 
   int realm = get_realm_index();
   bool terminal_due = realm == 5 && !has_tag(VOID_ROOT_TAG) &&
                       json::get_string(_character, "terminal_state", "inactive") == "pending";
 
+  // Written in its place when it is there, with no key text built for each year.
+  const auto set_carry = [this](std::int64_t value) {
+    Json::object_t& members = _character.get_ref<Json::object_t&>();
+    const auto it = members.find(std::string_view(CARRY_KEY));
+    if (it != members.end()) it->second = value;
+    else _character[CARRY_KEY] = value;
+  };
   std::int64_t b = NumericModel::get_demon_age_pressure_beats(realm);
   if (b > 0 && has_tag(SECOND_DEMON_STAIN_TAG))
     b = round_half_away(static_cast<double>(b) * NumericModel::get_demon_stain_pressure_years_multiplier());
@@ -293,10 +302,10 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
         // Past the warning line age adds nothing, and nothing is saved up either.
         if (applied < gained) carry = 0;
       }
-      _character[CARRY_KEY] = carry;
+      set_carry(carry);
     }
   }
-  if (b <= 0) _character[CARRY_KEY] = 0;
+  if (b <= 0) set_carry(0);
 
   if (terminal_due) {
     std::int64_t per_beat = has_tag(SCATTERED_SPIRIT_TAG)
