@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -21,10 +23,32 @@ struct HeldSkill {
 
 bool is_skill(const Json& p) { return p.is_object() && json::get_text(p, "content_type") == "skills"; }
 
+// The place of a rarity's stage cap among the stages. Practice asks it of
+// every skill on most cards, so the seven rarities' answers are kept until the
+// contract changes; any other text is asked (and reported) each time.
+int stage_cap_index(std::string_view rarity) {
+  const auto* at = std::find(RarityTable::RARITIES.begin(), RarityTable::RARITIES.end(), rarity);
+  if (at == RarityTable::RARITIES.end())
+    return SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(rarity));
+  static std::uint64_t generation = 0;
+  static std::array<int, RarityTable::RARITIES.size()> kept{};
+  static std::array<bool, RarityTable::RARITIES.size()> known{};
+  if (generation != NumericModel::contract_generation()) {
+    known.fill(false);
+    generation = NumericModel::contract_generation();
+  }
+  const auto i = static_cast<std::size_t>(at - RarityTable::RARITIES.begin());
+  if (!known[i]) {
+    kept[i] = SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(rarity));
+    known[i] = true;
+  }
+  return kept[i];
+}
+
 // Below the stage cap of its rarity: practice can still raise it.
 bool can_still_rise(const Json& skill) {
   return SkillDefinitions::stage_index(json::get_text(skill, "stage", "chukui")) <
-         SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(json::get_text(skill, "rarity", "white")));
+         stage_cap_index(json::get_text(skill, "rarity", "white"));
 }
 
 int rank_of(const Json& skill) { return RarityTable::rarity_rank(json::get_text(skill, "rarity", "white")); }

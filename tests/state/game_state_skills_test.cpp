@@ -188,6 +188,19 @@ TEST_F(SkillsTest, PracticeCandidatesAndStageCaps) {
   EXPECT_EQ(json::get_string(state.get_skills()[0], "stage"), "dacheng");
 }
 
+// The stage caps practice keeps follow a new contract, and the old one's after it.
+TEST_F(SkillsTest, PracticeFollowsTheContractsStageCaps) {
+  hold(Json::array({skill("紫成", "purple", "", 1.0, "dacheng")}));
+  EXPECT_TRUE(state.has_skill_practice_candidate());
+  {
+    test::BreakthroughContent capped{
+        {{test::kContract, R"({"skill_stage_contract": {"rarity_stage_cap": {"purple": "dacheng"}}})"}}};
+    EXPECT_FALSE(state.has_skill_practice_candidate());
+    EXPECT_TRUE(state.get_skill_practice_candidates().empty());
+  }
+  EXPECT_TRUE(state.has_skill_practice_candidate());
+}
+
 TEST_F(SkillsTest, StageUpSetsCombatApartAndRecordsTheRewards) {
   state.set_realm(2);  // combat scale 2.6
   Json s = skill("锻骨", "purple", "t_up");
