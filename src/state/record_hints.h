@@ -193,7 +193,7 @@ class MemberHints {
   }
 
   // Two texts of one length, 4 to 16 bytes.
-  static bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
+  [[gnu::always_inline]] static bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
     using indexed_map_detail::load32;
     using indexed_map_detail::load64;
     if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
