@@ -10,6 +10,7 @@
 #include "data/stat_table.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
+#include "systems/numeric_model_frame.h"
 
 namespace xianlu {
 
@@ -24,7 +25,9 @@ constexpr const char* SCATTERED_SPIRIT_TAG = "散神之质";
 constexpr const char* SECOND_DEMON_STAIN_TAG = "魔染道基";
 constexpr const char* CARRY_KEY = "inner_demon_age_pressure_carry_beats";
 
-std::int64_t top_realm() { return NumericModel::get_realm_count() - 1; }
+// The realm count is the frame's constant (get_realm_count answers it): read
+// here without a call, as every realm read clamps to it.
+constexpr std::int64_t top_realm() { return NumericModel::REALM_COUNT - 1; }
 
 static_assert(GameState::STAT_NAMES.size() <= MemberHints::STAT_SLOTS);
 
