@@ -1,6 +1,9 @@
 #include "systems/numeric_model_fate.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model_frame.h"
@@ -22,6 +25,27 @@ double realm_list_entry(const Json& list, std::int64_t realm_index, double def) 
   return json::to_real(list[i], def);
 }
 
+struct FateStageSpan {
+  std::int64_t min_age = 0;
+  std::int64_t max_age = 0;
+  std::string id;
+};
+
+// The fate stages' age spans as the merged table gives them, read again only
+// after the contract changes: the mortal road asks the stage of an age every card.
+const std::vector<FateStageSpan>& fate_stage_spans() {
+  static std::uint64_t generation = 0;
+  static std::vector<FateStageSpan> spans;
+  if (generation != contract_generation()) {
+    spans.clear();
+    for (const auto& stage : _merged_fate_stages())
+      spans.push_back({json::get_int(stage, "min_age", 0), json::get_int(stage, "max_age", 999),
+                       json::get_string(stage, "id", "")});
+    generation = contract_generation();
+  }
+  return spans;
+}
+
 }  // namespace
 
 std::int64_t stage_realm_index(std::string_view stage_id) {
@@ -36,10 +60,8 @@ std::int64_t stage_realm_index(std::string_view stage_id) {
 Json get_fate_stages() { return _merged_fate_stages(); }
 
 std::string get_fate_stage_for_age(std::int64_t age) {
-  for (const auto& stage : _merged_fate_stages()) {
-    if (json::get_int(stage, "min_age", 0) <= age && age <= json::get_int(stage, "max_age", 999))
-      return json::get_string(stage, "id", "");
-  }
+  for (const FateStageSpan& stage : fate_stage_spans())
+    if (stage.min_age <= age && age <= stage.max_age) return stage.id;
   return "";
 }
 
