@@ -1,6 +1,8 @@
 #include "systems/numeric_model_realms.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/format.h"
 #include "core/random.h"
@@ -67,8 +69,17 @@ std::string get_realm_name(std::int64_t realm_index) { return row_text(realm_ind
 
 std::string get_realm_id(std::int64_t realm_index) { return row_text(realm_index, "id", ""); }
 
+// Kept per contract: every passing year and lifespan reading asks it.
 std::int64_t get_hard_age_limit(std::int64_t realm_index) {
-  return row_int(realm_index, "hard_age_limit", 60);
+  if (realm_index < 0 || realm_index >= REALM_COUNT) return row_int(realm_index, "hard_age_limit", 60);
+  static std::uint64_t generation = 0;
+  static std::array<std::int64_t, REALM_COUNT> limits{};
+  if (generation != contract_generation()) {
+    for (std::int64_t i = 0; i < REALM_COUNT; ++i)
+      limits[static_cast<std::size_t>(i)] = row_int(i, "hard_age_limit", 60);
+    generation = contract_generation();
+  }
+  return limits[static_cast<std::size_t>(realm_index)];
 }
 
 double get_hard_limit_overdraw_ratio() {
