@@ -96,13 +96,19 @@ std::int64_t get_hard_limit_defying_min_overflow() {
 }
 
 WholeRange get_year_interval(std::int64_t realm_index) {
-  const Json* row = _realm_row(realm_index);
-  if (!row) return {1, 3};
-  WholeRange out{json::get_int(*row, "year_interval_min", 1), json::get_int(*row, "year_interval_max", 3)};
-  // A contract pair wins over the two keys.
-  const Json& pair = json::array_ref(*row, "year_interval");
-  if (pair.size() >= 2) out = {json::to_int(pair[0], out.first), json::to_int(pair[1], out.second)};
-  return out;
+  const auto read = [realm_index]() -> WholeRange {
+    const Json* row = _realm_row(realm_index);
+    if (!row) return {1, 3};
+    WholeRange out{json::get_int(*row, "year_interval_min", 1), json::get_int(*row, "year_interval_max", 3)};
+    // A contract pair wins over the two keys.
+    const Json& pair = json::array_ref(*row, "year_interval");
+    if (pair.size() >= 2) out = {json::to_int(pair[0], out.first), json::to_int(pair[1], out.second)};
+    return out;
+  };
+  // Every card's passing years ask it: kept per realm until the contract changes.
+  static std::array<ContractValueCache<WholeRange>, REALM_COUNT> by_realm;
+  if (realm_index < 0 || realm_index >= REALM_COUNT) return read();
+  return by_realm[static_cast<std::size_t>(realm_index)].get(read);
 }
 
 std::int64_t roll_advance_years(std::int64_t realm_index) {
