@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/format.h"
 #include "core/random.h"
@@ -126,9 +129,21 @@ std::int64_t get_cultivation_per_year_base(std::int64_t realm_index) {
 
 // --- Cultivation ---
 
+// Every yearly gain asks it: the ranks' answers are kept until the contract changes.
 double get_talent_cultivation_bonus(std::string_view talent_rank) {
+  static std::uint64_t generation = 0;
+  static std::vector<std::pair<std::string, double>> kept;
+  if (generation != contract_generation()) {
+    kept.clear();
+    generation = contract_generation();
+  }
+  for (const auto& [rank, bonus] : kept)
+    if (rank == talent_rank) return bonus;
   const double builtin = table_value(TALENT_CULTIVATION_BONUS, talent_rank, 0.0);
-  return _contract_real({"talent_cultivation_bonus", talent_rank}, builtin);
+  const double bonus = _contract_real({"talent_cultivation_bonus", talent_rank}, builtin);
+  // A handful of ranks exist; any other text is answered without being kept.
+  if (kept.size() < 16) kept.emplace_back(std::string(talent_rank), bonus);
+  return bonus;
 }
 
 std::int64_t cultivation_per_year(std::int64_t realm_index, std::string_view talent_rank,
