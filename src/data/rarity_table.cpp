@@ -52,7 +52,12 @@ std::string normalize_rarity(std::string_view rarity) {
   return "white";
 }
 
-int rarity_rank(std::string_view rarity) { return rank_of_id(normalize_rarity(rarity)); }
+int rarity_rank(std::string_view rarity) {
+  // An id is its own normal form: only aliases and odd texts are normalised.
+  for (std::size_t i = 0; i < RARITIES.size(); ++i)
+    if (RARITIES[i] == rarity) return static_cast<int>(i);
+  return rank_of_id(normalize_rarity(rarity));
+}
 
 Json sort_by_rarity_and_recent(const Json& entries) {
   if (!entries.is_array()) return Json::array();

@@ -1,6 +1,9 @@
 #include "data/skill_archetypes.h"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/content.h"
 #include "core/format.h"
@@ -17,6 +20,9 @@ namespace {
 
 Json g_file = Json::object();
 bool g_loaded = false;
+// The archetype rows of the file by id, in file order: every yearly gain asks
+// for a skill's row, so the ids are not read out of each row again.
+std::vector<std::pair<std::string_view, const Json*>> g_rows;
 
 // One attempt per process: a missing or malformed file is reported once and
 // every lookup then answers its empty result.
@@ -43,13 +49,15 @@ void load() {
     return;
   }
   g_file = std::move(read.value);
+  for (const Json& row : json::array_ref(g_file, "archetypes"))
+    if (row.is_object()) g_rows.emplace_back(json::get_text(row, "id"), &row);
 }
 
 const Json* find_archetype(std::string_view id) {
   if (id.empty()) return nullptr;
-  for (const Json& row : json::array_ref(archetype_file(), "archetypes")) {
-    if (row.is_object() && json::get_string(row, "id") == id) return &row;
-  }
+  load();
+  for (const auto& [row_id, row] : g_rows)
+    if (row_id == id) return row;
   return nullptr;
 }
 
@@ -96,6 +104,7 @@ const Json& archetype_file() {
 }
 
 void reset_archetypes_for_tests() {
+  g_rows.clear();
   g_file = Json::object();
   g_loaded = false;
 }

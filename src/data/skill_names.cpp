@@ -122,11 +122,13 @@ const RarityLists& demon_by_rarity() {
   return g_demon;
 }
 
-std::vector<std::string> list_of(const RarityLists& lists, std::string_view rarity) {
+// The list of one rarity where it lies, or an empty one.
+const std::vector<std::string>& list_of(const RarityLists& lists, std::string_view rarity) {
+  static const std::vector<std::string> none;
   std::string key = RarityTable::normalize_rarity(rarity);
   for (const auto& [r, names] : lists)
     if (r == key) return names;
-  return {};
+  return none;
 }
 
 const std::unordered_set<std::string>& demon_index() {
@@ -269,8 +271,11 @@ bool is_demon_skill(std::string_view skill_name) {
   if (demon_index().count(std::string(skill_name))) return true;
   for (std::string_view w : NAMES_REVERSE)
     if (text::contains(skill_name, w)) return false;
-  for (const std::string& k : demon_name_keywords())
-    if (text::contains(skill_name, k)) return true;
+  // The keywords are read where they lie: this is asked for every skill name a card weighs.
+  for (const Json& k : json::array_ref(archetype_file(), "demon_name_keywords"))
+    if (k.is_string() && !k.get_ref<const std::string&>().empty() &&
+        text::contains(skill_name, k.get_ref<const std::string&>()))
+      return true;
   return false;
 }
 

@@ -727,7 +727,6 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   std::string _pick_skill_name(std::string_view rarity, const std::vector<std::string>& preferred_traits = {}) const;
 
   // --- private: the skill offers
-  Json _pending_skill_offer(std::string_view field) const;
   Json _pending_offer_skills(std::string_view field) const;
   // Clears the offer and answers its candidate ({} for a non-record); null outside the list.
   Json _take_offer_candidate(std::string_view field, std::int64_t index);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/text.h"
 #include "data/rarity_table.h"
@@ -26,8 +29,13 @@ void add_change(Json& changes, std::string_view stat, std::int64_t delta) {
   if (delta == 0) return;
   Json::object_t& members = changes.get_ref<Json::object_t&>();
   const auto it = members.find(stat);
-  if (it != members.end()) it->second = json::to_int(it->second, 0) + delta;
-  else members.emplace(std::string(stat), delta);
+  if (it != members.end()) {
+    it->second = json::to_int(it->second, 0) + delta;
+    return;
+  }
+  // Room for a few stats at the first: an effect list seldom touches more.
+  if (members.empty()) members.reserve(4);
+  members.emplace(std::string(stat), delta);
 }
 
 // The members of an effect outcome, in their order.
@@ -148,7 +156,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
       }
     } else if (type == "tag_add") {
       // add_tag stores the trimmed text, so the result reports and compares that.
-      const std::string given = text::trim(json::get_string(effect, "tag"));
+      const std::string given = text::trim(json::get_text(effect, "tag"));
       if (given.empty()) continue;
       const std::vector<std::string> ladder = json::string_list(json::array_ref(effect, "ladder"));
       std::string tag = given;
@@ -167,7 +175,8 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
       for (const std::string& old : json::string_list(json::array_ref(effect, "upgrade_from")))
         if (!old.empty() && old != tag && has_tag(old)) remove_noted_tag(old);
 
-      Json before = Json::object();
+      // The stacking stats' values before the tag, in the modifiers' order.
+      std::vector<std::pair<std::string, std::int64_t>> before;
       const bool stacks =
           held_before &&
           std::find(REPEAT_STACK_TAGS.begin(), REPEAT_STACK_TAGS.end(), tag) != REPEAT_STACK_TAGS.end() &&
@@ -176,14 +185,13 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         const Json mods = StatTable::get_tag_stat_modifiers(tag);
         for (const auto& [stat, value] : mods.items()) {
           (void)value;
-          if (is_stat_name(stat)) before[stat] = get_stat(stat);
+          if (is_stat_name(stat)) before.emplace_back(stat, get_stat(stat));
         }
       }
-      add_tag(tag, json::get_string(effect, "category", "suo"), json::get_string(effect, "rarity"));
+      add_tag(tag, json::get_text(effect, "category", "suo"), json::get_text(effect, "rarity"));
       tags_added.push_back(tag);
       if (!held_before) tags_new.push_back(tag);
-      for (const auto& [stat, value] : before.items())
-        add_change(changes, stat, get_stat(stat) - json::to_int(value));
+      for (const auto& [stat, value] : before) add_change(changes, stat, get_stat(stat) - value);
     } else if (type == "tag_remove") {
       const std::string tag = json::get_string(effect, "tag");
       if (!tag.empty() && has_tag(tag)) remove_noted_tag(tag);

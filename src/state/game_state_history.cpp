@@ -53,7 +53,11 @@ std::int64_t GameState::get_run_event_count() const { return json::get_int(_char
 
 void GameState::note_event_presented() {
   if (!_character.is_object()) _character = Json::object();
-  _character["run_event_count"] = get_run_event_count() + 1;
+  // Counted in its place once it is there: this runs on every card.
+  Json::object_t& members = _character.get_ref<Json::object_t&>();
+  const auto it = members.find(std::string_view("run_event_count"));
+  if (it != members.end()) it->second = json::to_int(it->second, 0) + 1;
+  else _character["run_event_count"] = get_run_event_count() + 1;
 }
 
 std::int64_t GameState::get_effective_run_event_cap() const {

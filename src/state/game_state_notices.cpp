@@ -14,9 +14,11 @@ std::string GameState::take_relic_save_notice() {
 
 Json GameState::take_demon_pressure_notice() {
   const DemonPressure taken = take_demon_pressure();
-  Json notice = Json::object();
-  notice["age"] = taken.age;
-  notice["jieqi"] = taken.jieqi;
+  Json notice(Json::value_t::object);
+  Json::object_t& members = notice.get_ref<Json::object_t&>();
+  members.reserve(2);
+  members.emplace("age", taken.age);
+  members.emplace("jieqi", taken.jieqi);
   return notice;
 }
 

@@ -33,18 +33,19 @@ Json skill_offer_candidate(const std::string& name, std::string_view rarity, con
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> SUTRA_PROFILE_LABELS = {{
     {"fortune", "机缘"}, {"lifespan", "寿元"}, {"inner_demon", "心魔"}, {"cultivation", "修为"}, {"calamity", "劫数"}}};
 
+// The pending offer in the record where it lies, or an empty object.
+const Json& pending_offer_ref(const Json& character, std::string_view field) {
+  const Json* offer = json::find(character, field);
+  return offer && offer->is_object() ? *offer : json::empty_object();
+}
+
 }  // namespace
 
 // --- shared
 
-Json GameState::_pending_skill_offer(std::string_view field) const {
-  const Json* offer = json::find(_character, std::string(field));
-  return offer && offer->is_object() ? *offer : Json::object();
-}
-
+// Only the candidates are copied: the scheduler asks for them on every card.
 Json GameState::_pending_offer_skills(std::string_view field) const {
-  const Json offer = _pending_skill_offer(field);
-  const Json* skills = json::find(offer, "skills");
+  const Json* skills = json::find(pending_offer_ref(_character, field), "skills");
   return skills && skills->is_array() ? *skills : Json::array();
 }
 
@@ -60,7 +61,7 @@ Json GameState::_take_offer_candidate(std::string_view field, std::int64_t index
 
 bool GameState::arm_nameless_sutra_choice() {
   if (!_character.is_object() || _character.empty()) return false;
-  if (!_pending_skill_offer("pending_sutra_choice").empty()) return false;
+  if (!pending_offer_ref(_character, "pending_sutra_choice").empty()) return false;
   if (!has_relic(PossessionDefinitions::NAMELESS_HEART_SUTRA)) return false;
   // The candidates come first: a sutra that finds none is not spent.
   Json skills = _draw_sutra_candidates();
@@ -179,7 +180,7 @@ Json GameState::resolve_sutra_choice(std::int64_t index) {
 
 bool GameState::_arm_root_awakening(std::string_view field, std::string_view rarity, std::int64_t combat) {
   if (!_character.is_object() || _character.empty()) return false;
-  if (!_pending_skill_offer(field).empty()) return false;
+  if (!pending_offer_ref(_character, field).empty()) return false;
   const std::vector<std::string> held = _held_possession_names();
   std::vector<std::string> names, archetypes;
   Json skills = Json::array();
@@ -215,7 +216,7 @@ std::string GameState::_pick_sword_awakening_name(const std::vector<std::string>
 
 bool GameState::arm_sword_awakening_choice() {
   if (!_character.is_object() || _character.empty()) return false;
-  if (!_pending_skill_offer("pending_sword_awakening").empty()) return false;
+  if (!pending_offer_ref(_character, "pending_sword_awakening").empty()) return false;
   std::vector<std::string> exclude = _held_possession_names();
   Json skills = Json::array();
   for (int attempt = 0; attempt < 36 && skills.size() < 3; ++attempt) {

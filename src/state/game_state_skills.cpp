@@ -3,10 +3,13 @@
 // how a skill rises a practice stage.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -20,18 +23,42 @@ struct HeldSkill {
 
 bool is_skill(const Json& p) { return p.is_object() && json::get_text(p, "content_type") == "skills"; }
 
+// The place of a rarity's stage cap among the stages. Practice asks it of
+// every skill on most cards, so the seven rarities' answers are kept until the
+// contract changes; any other text is asked (and reported) each time.
+int stage_cap_index(std::string_view rarity) {
+  const auto* at = std::find(RarityTable::RARITIES.begin(), RarityTable::RARITIES.end(), rarity);
+  if (at == RarityTable::RARITIES.end())
+    return SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(rarity));
+  static std::uint64_t generation = 0;
+  static std::array<int, RarityTable::RARITIES.size()> kept{};
+  static std::array<bool, RarityTable::RARITIES.size()> known{};
+  if (generation != NumericModel::contract_generation()) {
+    known.fill(false);
+    generation = NumericModel::contract_generation();
+  }
+  const auto i = static_cast<std::size_t>(at - RarityTable::RARITIES.begin());
+  if (!known[i]) {
+    kept[i] = SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(rarity));
+    known[i] = true;
+  }
+  return kept[i];
+}
+
 // Below the stage cap of its rarity: practice can still raise it.
 bool can_still_rise(const Json& skill) {
   return SkillDefinitions::stage_index(json::get_text(skill, "stage", "chukui")) <
-         SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(json::get_text(skill, "rarity", "white")));
+         stage_cap_index(json::get_text(skill, "rarity", "white"));
 }
 
 int rank_of(const Json& skill) { return RarityTable::rarity_rank(json::get_text(skill, "rarity", "white")); }
 
 // The skills, in possession order.
-std::vector<HeldSkill> held_skills(const Json& character) {
+// The possessions list as the hot member gives it, or an empty list.
+const Json& possessions_list(const Json* held) { return held && held->is_array() ? *held : json::empty_array(); }
+
+std::vector<HeldSkill> held_skills(const Json& list) {
   std::vector<HeldSkill> out;
-  const Json& list = json::array_ref(character, "possessions");
   for (std::size_t i = 0; i < list.size(); ++i)
     if (is_skill(list[i]) && !list[i].empty()) out.push_back({&list[i], i});
   return out;
@@ -47,38 +74,71 @@ void sort_best_first(std::vector<HeldSkill>& skills) {
   });
 }
 
-std::vector<HeldSkill> top_three(const Json& character) {
-  std::vector<HeldSkill> skills = held_skills(character);
-  sort_best_first(skills);
-  if (skills.size() > 3) skills.resize(3);
-  return skills;
+// The three best skills, best first, as sort_best_first orders them: asked
+// for every yearly gain, so picked in one pass without a list.
+struct TopThree {
+  std::array<HeldSkill, 3> at{};
+  std::array<int, 3> rank{};
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const HeldSkill& operator[](std::size_t i) const { return at[i]; }
+};
+
+TopThree top_three(const Json& list) {
+  TopThree top;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& p = list[i];
+    if (!is_skill(p) || p.empty()) continue;
+    const int r = rank_of(p);
+    // A later skill goes before every kept one of its rarity or lower.
+    std::size_t slot = 0;
+    while (slot < top.count && top.rank[slot] > r) ++slot;
+    if (slot >= 3) continue;
+    const std::size_t last = std::min<std::size_t>(top.count, 2);
+    for (std::size_t k = last; k > slot; --k) {
+      top.at[k] = top.at[k - 1];
+      top.rank[k] = top.rank[k - 1];
+    }
+    top.at[slot] = {&p, i};
+    top.rank[slot] = r;
+    if (top.count < 3) ++top.count;
+  }
+  return top;
 }
 
 double slot_weight(std::size_t slot) { return slot == 0 ? 1.0 : NumericModel::get_skill_trio_side_weight(); }
 
 // The active skill's record inside the character, or nullptr.
-const Json* active_skill_record(const Json& character) {
+const Json* active_skill_record(const Json& list) {
   const Json* active = nullptr;
-  for (const HeldSkill& s : held_skills(character))
-    if (!active || rank_of(*s.record) >= rank_of(*active)) active = s.record;
+  int active_rank = 0;
+  for (const Json& p : list) {
+    if (!is_skill(p) || p.empty()) continue;
+    const int r = rank_of(p);
+    if (!active || r >= active_rank) {
+      active = &p;
+      active_rank = r;
+    }
+  }
   return active;
 }
 
 }  // namespace
 
 Json GameState::get_active_skill() const {
-  const Json* active = active_skill_record(_character);
+  const Json* active = active_skill_record(possessions_list(_hot(HotMember::possessions)));
   return active ? *active : Json::object();
 }
 
 std::string GameState::get_primary_skill_rarity() const {
-  const Json* active = active_skill_record(_character);
-  return !active || active->empty() ? std::string("white") : json::get_string(*active, "rarity", "white");
+  const Json* active = active_skill_record(possessions_list(_hot(HotMember::possessions)));
+  return !active || active->empty() ? std::string("white") : std::string(json::get_text(*active, "rarity", "white"));
 }
 
 bool GameState::is_active_skill(const Json& possession) const {
   if (!is_skill(possession)) return false;
-  const Json* found = active_skill_record(_character);
+  const Json* found = active_skill_record(possessions_list(_hot(HotMember::possessions)));
   if (!found || found->empty()) return false;
   const Json& active = *found;
   const std::string active_id = json::get_string(active, "id");
@@ -88,7 +148,7 @@ bool GameState::is_active_skill(const Json& possession) const {
 }
 
 Json GameState::get_top_skills(std::int64_t limit) const {
-  std::vector<HeldSkill> skills = held_skills(_character);
+  std::vector<HeldSkill> skills = held_skills(possessions_list(_hot(HotMember::possessions)));
   sort_best_first(skills);
   Json out = Json::array();
   for (std::size_t i = 0; i < skills.size() && static_cast<std::int64_t>(i) < limit; ++i)
@@ -125,7 +185,7 @@ Json GameState::get_skill_passive(const Json& skill) const {
 }
 
 NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
-  const std::vector<HeldSkill> top = top_three(_character);
+  const TopThree top = top_three(possessions_list(_hot(HotMember::possessions)));
   if (top.empty()) return {};
   double mult = 0.0;
   double bonus = 0.0;
@@ -157,7 +217,7 @@ Json GameState::get_active_skill_passive() const {
 Json GameState::get_skill_trio_contribution(const Json& possession) const {
   const std::string own_id = json::get_string(possession, "id");
   const std::string own_name = json::get_string(possession, "name");
-  const std::vector<HeldSkill> top = top_three(_character);
+  const TopThree top = top_three(possessions_list(_hot(HotMember::possessions)));
   for (std::size_t slot = 0; slot < top.size(); ++slot) {
     const Json& skill = *top[slot].record;
     const bool same_id = !own_id.empty() && json::get_string(skill, "id") == own_id;
@@ -182,7 +242,7 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
   const Json* list = json::find(_character, "possessions");
   if (!list || !list->is_array()) return {};
   std::vector<HeldSkill> kept;
-  for (const HeldSkill& s : held_skills(_character))
+  for (const HeldSkill& s : held_skills(possessions_list(_hot(HotMember::possessions))))
     if (can_still_rise(*s.record)) kept.push_back(s);
   sort_best_first(kept);
   std::vector<const Json*> out;
@@ -191,7 +251,7 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
 }
 
 bool GameState::has_skill_practice_candidate() const {
-  for (const Json& p : json::array_ref(_character, "possessions"))
+  for (const Json& p : possessions_list(_hot(HotMember::possessions)))
     if (is_skill(p) && !p.empty() && can_still_rise(p)) return true;
   return false;
 }

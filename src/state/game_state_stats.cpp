@@ -10,6 +10,7 @@
 #include "data/stat_table.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
+#include "systems/numeric_model_frame.h"
 
 namespace xianlu {
 
@@ -24,7 +25,9 @@ constexpr const char* SCATTERED_SPIRIT_TAG = "散神之质";
 constexpr const char* SECOND_DEMON_STAIN_TAG = "魔染道基";
 constexpr const char* CARRY_KEY = "inner_demon_age_pressure_carry_beats";
 
-std::int64_t top_realm() { return NumericModel::get_realm_count() - 1; }
+// The realm count is the frame's constant (get_realm_count answers it): read
+// here without a call, as every realm read clamps to it.
+constexpr std::int64_t top_realm() { return NumericModel::REALM_COUNT - 1; }
 
 static_assert(GameState::STAT_NAMES.size() <= MemberHints::STAT_SLOTS);
 
@@ -47,21 +50,16 @@ static_assert([] {
   return true;
 }(), "stat names are 4 to 15 bytes and differ in length or first letter");
 
-// Two texts of one length, 4 to 16 bytes: two overlapping words compare them whole.
-bool same_short_text(std::string_view a, std::string_view b) {
-  using indexed_map_detail::load32;
-  using indexed_map_detail::load64;
-  const std::size_t n = a.size();
-  if (n >= 8) return load64(a.data()) == load64(b.data()) && load64(a.data() + n - 8) == load64(b.data() + n - 8);
-  return load32(a.data()) == load32(b.data()) && load32(a.data() + n - 4) == load32(b.data() + n - 4);
-}
-
 // The stat's place among the stat names, or -1 for a name that is no stat.
-int stat_index(std::string_view stat) {
+// Inlined: it is asked on every read and change of a stat.
+[[gnu::always_inline]] inline int stat_index(std::string_view stat) {
   if (stat.empty() || stat.size() >= 16) return -1;
   const int i = STAT_BY_SLOT[stat_slot(stat)];
   // A name found has the stat's length.
-  return i >= 0 && same_short_text(GameState::STAT_NAMES[static_cast<std::size_t>(i)], stat) ? i : -1;
+  return i >= 0 && MemberHints::same_short_text(GameState::STAT_NAMES[static_cast<std::size_t>(i)].data(),
+                                                stat.data(), stat.size())
+             ? i
+             : -1;
 }
 
 }  // namespace
@@ -271,13 +269,22 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
   std::int64_t own_years = self_years < 0 ? world_years : self_years;
   if (!_game_active || years <= 0) return;
 
-  _character["age"] = get_age() + years;
+  const std::int64_t aged = get_age() + years;
+  if (Json* age = _hints.find(_character, HotMember::age)) *age = aged;
+  else _character["age"] = aged;
   add_stat("lifespan", -years);
 
   int realm = get_realm_index();
   bool terminal_due = realm == 5 && !has_tag(VOID_ROOT_TAG) &&
                       json::get_string(_character, "terminal_state", "inactive") == "pending";
 
+  // Written in its place when it is there, with no key text built for each year.
+  const auto set_carry = [this](std::int64_t value) {
+    Json::object_t& members = _character.get_ref<Json::object_t&>();
+    const auto it = members.find(std::string_view(CARRY_KEY));
+    if (it != members.end()) it->second = value;
+    else _character[CARRY_KEY] = value;
+  };
   std::int64_t b = NumericModel::get_demon_age_pressure_beats(realm);
   if (b > 0 && has_tag(SECOND_DEMON_STAIN_TAG))
     b = round_half_away(static_cast<double>(b) * NumericModel::get_demon_stain_pressure_years_multiplier());
@@ -298,10 +305,10 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
         // Past the warning line age adds nothing, and nothing is saved up either.
         if (applied < gained) carry = 0;
       }
-      _character[CARRY_KEY] = carry;
+      set_carry(carry);
     }
   }
-  if (b <= 0) _character[CARRY_KEY] = 0;
+  if (b <= 0) set_carry(0);
 
   if (terminal_due) {
     std::int64_t per_beat = has_tag(SCATTERED_SPIRIT_TAG)

@@ -151,7 +151,14 @@ void GameState::remove_tag(std::string_view tag_name) {
   character_updated.emit();
 }
 
-bool GameState::is_demon_path_active() const { return has_tag(DEMON_PATH_TAG); }
+// Asked on most cards: the answer is kept beside the held set until a tag comes or goes.
+bool GameState::is_demon_path_active() const {
+  const Json* tags = _hot(HotMember::tags);
+  const Json::array_t* list = tags ? tags->get_ptr<const Json::array_t*>() : nullptr;
+  if (!list || list->empty()) return false;
+  const HeldTags& held = _held_tags.matches(*list) ? _held_tags : _held_tag_set();
+  return held.holds_kept(DEMON_PATH_TAG);
+}
 
 std::int64_t GameState::demon_stain_stage() const {
   for (std::size_t i = DEMON_STAIN_TAGS.size(); i > 0; --i)

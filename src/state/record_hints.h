@@ -23,9 +23,12 @@ class TextViewSet {
  public:
   bool empty() const noexcept { return _count == 0; }
   std::size_t size() const noexcept { return _count; }
+  // Moves on at every change, so an answer kept beside the set knows when it is stale.
+  std::uint64_t version() const noexcept { return _version; }
   void clear() noexcept {
     for (Slot& s : _slots) s = Slot{};
     _count = 0;
+    ++_version;
   }
   bool contains(std::string_view key) const noexcept {
     if (_count == 0) return false;
@@ -38,6 +41,7 @@ class TextViewSet {
   }
   // Adds the view unless an equal text is already held.
   void insert(std::string_view key) {
+    ++_version;
     if ((_count + 1) * 2 > _slots.size()) _grow();
     const std::uint64_t h = hash(key);
     for (std::size_t i = static_cast<std::size_t>(h) & _mask;; i = (i + 1) & _mask) {
@@ -51,6 +55,7 @@ class TextViewSet {
     }
   }
   void erase(std::string_view key) noexcept {
+    ++_version;
     if (_count == 0) return;
     const std::uint64_t h = hash(key);
     std::size_t i = static_cast<std::size_t>(h) & _mask;
@@ -95,6 +100,7 @@ class TextViewSet {
   std::vector<Slot> _slots;
   std::size_t _mask = 0;
   std::size_t _count = 0;
+  std::uint64_t _version = 0;
 };
 
 // The held tags as a hashed set of views into `tags`. It answers while the
@@ -107,6 +113,16 @@ struct HeldTags {
   std::size_t size = 0;
   TextViewSet names;
   void forget() { list = nullptr; }
+  // Whether `tag` is held, kept for the one tag asked most until the set
+  // changes (the tag must be a text that outlives the set, e.g. a constant).
+  bool holds_kept(std::string_view tag) const {
+    if (_kept_version != names.version() || _kept_tag.data() != tag.data() || _kept_tag.size() != tag.size()) {
+      _kept_answer = names.contains(tag);
+      _kept_tag = tag;
+      _kept_version = names.version();
+    }
+    return _kept_answer;
+  }
   bool matches(const Json::array_t& tags) const {
     return list == &tags && storage == tags.data() && size == tags.size();
   }
@@ -121,6 +137,11 @@ struct HeldTags {
     storage = tags.data();
     size = tags.size();
   }
+
+ private:
+  mutable std::string_view _kept_tag;
+  mutable std::uint64_t _kept_version = ~std::uint64_t{0};
+  mutable bool _kept_answer = false;
 };
 
 // Members of the character record read on nearly every card.
@@ -156,11 +177,27 @@ class MemberHints {
     return const_cast<Json*>(find(static_cast<const Json&>(record), member));
   }
   // A stat inside the stats record, by its place in the list of stat names.
-  const Json* find_stat(const Json& stats, std::size_t index, std::string_view name) const {
-    return find_at(stats, name, _stat_at[index]);
+  // A stat name is 4 to 15 bytes, so two overlapping words compare it whole.
+  [[gnu::always_inline]] const Json* find_stat(const Json& stats, std::size_t index, std::string_view name) const {
+    std::size_t& at = _stat_at[index];
+    const Json::object_t* members = stats.get_ptr<const Json::object_t*>();
+    if (members && at < members->size()) {
+      const auto& entry = members->data()[at];
+      if (entry.first.size() == name.size() && same_short_text(entry.first.data(), name.data(), name.size()))
+        return &entry.second;
+    }
+    return search(stats, name, at);
   }
   Json* find_stat(Json& stats, std::size_t index, std::string_view name) const {
     return const_cast<Json*>(find_stat(static_cast<const Json&>(stats), index, name));
+  }
+
+  // Two texts of one length, 4 to 16 bytes.
+  [[gnu::always_inline]] static bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
+    using indexed_map_detail::load32;
+    using indexed_map_detail::load64;
+    if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+    return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
   }
 
   // The member `key` of an object, tried first at `at`, which it updates.

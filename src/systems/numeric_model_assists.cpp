@@ -180,12 +180,12 @@ BreakthroughFailureParams get_breakthrough_failure_params(std::string_view optio
 Json get_failure_escalation(std::string_view target) {
   const Json& escalation = json::object_ref(_merged_breakthrough(), "failure_escalation");
   if (escalation.empty()) return Json::object();
-  const std::string min_realm = json::get_string(escalation, "min_target_realm", "golden_core");
+  const std::string_view min_realm = json::get_text(escalation, "min_target_realm", "golden_core");
   std::int64_t target_index = -1;
   std::int64_t min_index = -1;
   std::int64_t i = 0;
   for (const Json& row : _merged_realms()) {
-    const std::string id = json::get_string(row, "id");
+    const std::string_view id = json::get_text(row, "id");
     if (target_index < 0 && id == target) target_index = i;
     if (min_index < 0 && id == min_realm) min_index = i;
     ++i;

@@ -1,6 +1,10 @@
 #include "systems/numeric_model_fate.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model_frame.h"
@@ -22,6 +26,27 @@ double realm_list_entry(const Json& list, std::int64_t realm_index, double def) 
   return json::to_real(list[i], def);
 }
 
+struct FateStageSpan {
+  std::int64_t min_age = 0;
+  std::int64_t max_age = 0;
+  std::string id;
+};
+
+// The fate stages' age spans as the merged table gives them, read again only
+// after the contract changes: the mortal road asks the stage of an age every card.
+const std::vector<FateStageSpan>& fate_stage_spans() {
+  static std::uint64_t generation = 0;
+  static std::vector<FateStageSpan> spans;
+  if (generation != contract_generation()) {
+    spans.clear();
+    for (const auto& stage : _merged_fate_stages())
+      spans.push_back({json::get_int(stage, "min_age", 0), json::get_int(stage, "max_age", 999),
+                       json::get_string(stage, "id", "")});
+    generation = contract_generation();
+  }
+  return spans;
+}
+
 }  // namespace
 
 std::int64_t stage_realm_index(std::string_view stage_id) {
@@ -36,10 +61,8 @@ std::int64_t stage_realm_index(std::string_view stage_id) {
 Json get_fate_stages() { return _merged_fate_stages(); }
 
 std::string get_fate_stage_for_age(std::int64_t age) {
-  for (const auto& stage : _merged_fate_stages()) {
-    if (json::get_int(stage, "min_age", 0) <= age && age <= json::get_int(stage, "max_age", 999))
-      return json::get_string(stage, "id", "");
-  }
+  for (const FateStageSpan& stage : fate_stage_spans())
+    if (stage.min_age <= age && age <= stage.max_age) return stage.id;
   return "";
 }
 
@@ -59,7 +82,8 @@ std::int64_t get_fate_youth_max_age() {
 }
 
 std::int64_t get_fate_min_mortal_events() {
-  return _contract_int({"fate_min_mortal_events"}, FATE_MIN_MORTAL_EVENTS);
+  static ContractValueCache<std::int64_t> kept;
+  return kept.get([] { return _contract_int({"fate_min_mortal_events"}, FATE_MIN_MORTAL_EVENTS); });
 }
 
 std::int64_t get_fate_lucky_min_fortune() {
@@ -112,11 +136,17 @@ double get_fortune_judge_cap(std::int64_t realm_index) {
 
 double get_fortune_check_divisor(std::string_view stage_id) {
   const std::int64_t realm = stage_realm_index(stage_id);
-  const double by_ref = get_fortune_judge_ref(realm) / get_fortune_judge_ref(1);
-  // An empty list, or one without numbers, counts as absent.
-  const Json* list = _contract_find({"fortune_fate_probability", "fortune_check_divisor_by_realm"});
-  if (list && has_number(*list)) return std::max(0.0001, realm_list_entry(*list, realm, by_ref));
-  return by_ref;
+  const auto read = [realm] {
+    const double by_ref = get_fortune_judge_ref(realm) / get_fortune_judge_ref(1);
+    // An empty list, or one without numbers, counts as absent.
+    const Json* list = _contract_find({"fortune_fate_probability", "fortune_check_divisor_by_realm"});
+    if (list && has_number(*list)) return std::max(0.0001, realm_list_entry(*list, realm, by_ref));
+    return by_ref;
+  };
+  // Every fortune-scaled card asks it: kept per realm until the contract changes.
+  static std::array<ContractValueCache<double>, REALM_COUNT> by_realm;
+  if (realm < 0 || realm >= REALM_COUNT) return read();
+  return by_realm[static_cast<std::size_t>(realm)].get(read);
 }
 
 double get_cultivation_check_divisor(std::string_view stage_id) {
@@ -124,7 +154,11 @@ double get_cultivation_check_divisor(std::string_view stage_id) {
   return std::max(1.0, _contract_real({"magnitude", "cultivation_check_divisor", stage_id}, builtin));
 }
 
-std::int64_t get_late_life_stage_age() { return _contract_int({"late_life_stage_age"}, LATE_LIFE_STAGE_AGE); }
+// Kept per contract: the mortal road asks it every card.
+std::int64_t get_late_life_stage_age() {
+  static ContractValueCache<std::int64_t> kept;
+  return kept.get([] { return _contract_int({"late_life_stage_age"}, LATE_LIFE_STAGE_AGE); });
+}
 
 std::int64_t get_late_life_transition_spacing() {
   return _contract_int({"late_life_transition_spacing"}, LATE_LIFE_TRANSITION_SPACING);

@@ -1,6 +1,8 @@
 #include "systems/numeric_model_quality.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "data/rarity_table.h"
@@ -98,9 +100,25 @@ std::int64_t get_breakthrough_ripple_count(std::string_view target) {
 
 // --- Demon path ---
 
-std::int64_t get_demon_age_pressure_beats(std::int64_t realm_index) {
+namespace {
+
+std::int64_t read_demon_age_pressure_beats(std::int64_t realm_index) {
   const Json* v = _contract_find({"inner_demon_age_pressure_beats_by_realm", std::to_string(realm_index)});
   return v ? std::max<std::int64_t>(0, json::to_int(*v, 0)) : 0;
+}
+
+}  // namespace
+
+// The realms' beats are kept per contract: every passing year asks them.
+std::int64_t get_demon_age_pressure_beats(std::int64_t realm_index) {
+  if (realm_index < 0 || realm_index >= REALM_COUNT) return read_demon_age_pressure_beats(realm_index);
+  static std::uint64_t generation = 0;
+  static std::array<std::int64_t, REALM_COUNT> beats{};
+  if (generation != contract_generation()) {
+    for (std::int64_t i = 0; i < REALM_COUNT; ++i) beats[static_cast<std::size_t>(i)] = read_demon_age_pressure_beats(i);
+    generation = contract_generation();
+  }
+  return beats[static_cast<std::size_t>(realm_index)];
 }
 
 double get_demon_stain_pressure_years_multiplier() { return row_real(DEMON_STAIN_PRESSURE); }

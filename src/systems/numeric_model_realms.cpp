@@ -1,6 +1,11 @@
 #include "systems/numeric_model_realms.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/format.h"
 #include "core/random.h"
@@ -67,8 +72,17 @@ std::string get_realm_name(std::int64_t realm_index) { return row_text(realm_ind
 
 std::string get_realm_id(std::int64_t realm_index) { return row_text(realm_index, "id", ""); }
 
+// Kept per contract: every passing year and lifespan reading asks it.
 std::int64_t get_hard_age_limit(std::int64_t realm_index) {
-  return row_int(realm_index, "hard_age_limit", 60);
+  if (realm_index < 0 || realm_index >= REALM_COUNT) return row_int(realm_index, "hard_age_limit", 60);
+  static std::uint64_t generation = 0;
+  static std::array<std::int64_t, REALM_COUNT> limits{};
+  if (generation != contract_generation()) {
+    for (std::int64_t i = 0; i < REALM_COUNT; ++i)
+      limits[static_cast<std::size_t>(i)] = row_int(i, "hard_age_limit", 60);
+    generation = contract_generation();
+  }
+  return limits[static_cast<std::size_t>(realm_index)];
 }
 
 double get_hard_limit_overdraw_ratio() {
@@ -85,13 +99,19 @@ std::int64_t get_hard_limit_defying_min_overflow() {
 }
 
 WholeRange get_year_interval(std::int64_t realm_index) {
-  const Json* row = _realm_row(realm_index);
-  if (!row) return {1, 3};
-  WholeRange out{json::get_int(*row, "year_interval_min", 1), json::get_int(*row, "year_interval_max", 3)};
-  // A contract pair wins over the two keys.
-  const Json& pair = json::array_ref(*row, "year_interval");
-  if (pair.size() >= 2) out = {json::to_int(pair[0], out.first), json::to_int(pair[1], out.second)};
-  return out;
+  const auto read = [realm_index]() -> WholeRange {
+    const Json* row = _realm_row(realm_index);
+    if (!row) return {1, 3};
+    WholeRange out{json::get_int(*row, "year_interval_min", 1), json::get_int(*row, "year_interval_max", 3)};
+    // A contract pair wins over the two keys.
+    const Json& pair = json::array_ref(*row, "year_interval");
+    if (pair.size() >= 2) out = {json::to_int(pair[0], out.first), json::to_int(pair[1], out.second)};
+    return out;
+  };
+  // Every card's passing years ask it: kept per realm until the contract changes.
+  static std::array<ContractValueCache<WholeRange>, REALM_COUNT> by_realm;
+  if (realm_index < 0 || realm_index >= REALM_COUNT) return read();
+  return by_realm[static_cast<std::size_t>(realm_index)].get(read);
 }
 
 std::int64_t roll_advance_years(std::int64_t realm_index) {
@@ -109,9 +129,21 @@ std::int64_t get_cultivation_per_year_base(std::int64_t realm_index) {
 
 // --- Cultivation ---
 
+// Every yearly gain asks it: the ranks' answers are kept until the contract changes.
 double get_talent_cultivation_bonus(std::string_view talent_rank) {
+  static std::uint64_t generation = 0;
+  static std::vector<std::pair<std::string, double>> kept;
+  if (generation != contract_generation()) {
+    kept.clear();
+    generation = contract_generation();
+  }
+  for (const auto& [rank, bonus] : kept)
+    if (rank == talent_rank) return bonus;
   const double builtin = table_value(TALENT_CULTIVATION_BONUS, talent_rank, 0.0);
-  return _contract_real({"talent_cultivation_bonus", talent_rank}, builtin);
+  const double bonus = _contract_real({"talent_cultivation_bonus", talent_rank}, builtin);
+  // A handful of ranks exist; any other text is answered without being kept.
+  if (kept.size() < 16) kept.emplace_back(std::string(talent_rank), bonus);
+  return bonus;
 }
 
 std::int64_t cultivation_per_year(std::int64_t realm_index, std::string_view talent_rank,

@@ -186,19 +186,23 @@ Json get_foundation_chain_milestones() {
   return out;
 }
 
+// Built again only after the contract changes: the qi realm asks it every card.
 LastStandParams get_last_stand_params() {
-  Json out = {{"lifespan_ratio", LAST_STAND_LIFESPAN_RATIO},
-              {"burn_lifespan", LAST_STAND_BURN_LIFESPAN},
-              {"burn_rate_bonus", LAST_STAND_BURN_RATE_BONUS},
-              {"demon_trial_threshold", LAST_STAND_DEMON_TRIAL_THRESHOLD},
-              {"breakthrough_failure_floor", LAST_STAND_FAILURE_FLOOR}};
-  const Json* section = _contract_find({"qi_mechanics", "last_stand"});
-  if (section && section->is_object()) {
-    for (auto& [key, value] : out.items()) {
-      if (const Json* v = json::find(*section, key)) value = json::to_real(*v, value.get<double>());
+  static ContractRecordCache cache;
+  return cache.get([] {
+    Json out = {{"lifespan_ratio", LAST_STAND_LIFESPAN_RATIO},
+                {"burn_lifespan", LAST_STAND_BURN_LIFESPAN},
+                {"burn_rate_bonus", LAST_STAND_BURN_RATE_BONUS},
+                {"demon_trial_threshold", LAST_STAND_DEMON_TRIAL_THRESHOLD},
+                {"breakthrough_failure_floor", LAST_STAND_FAILURE_FLOOR}};
+    const Json* section = _contract_find({"qi_mechanics", "last_stand"});
+    if (section && section->is_object()) {
+      for (auto& [key, value] : out.items()) {
+        if (const Json* v = json::find(*section, key)) value = json::to_real(*v, value.get<double>());
+      }
     }
-  }
-  return out;
+    return out;
+  });
 }
 
 std::int64_t get_burn_lifespan() { return trunc_to_int(last_stand_number("burn_lifespan", LAST_STAND_BURN_LIFESPAN)); }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -123,6 +125,32 @@ TEST_F(SkillsTest, ActiveSkillAndTopThreeOrder) {
   EXPECT_DOUBLE_EQ(json::get_real(state.get_skill_trio_contribution(copy), "weight"), 0.5);
 }
 
+// The three that count are the first three of the full order, slot for slot,
+// wherever the better ones stand in the list.
+TEST_F(SkillsTest, TheCountingThreeFollowTheFullOrder) {
+  const std::vector<std::vector<std::pair<std::string, std::string>>> lists = {
+      {{"白一", "white"}, {"粉一", "pink"}, {"蓝一", "blue"}, {"粉二", "pink"}, {"红一", "red"}},
+      {{"红一", "red"}, {"蓝一", "blue"}, {"蓝二", "blue"}, {"红二", "red"}, {"蓝三", "blue"}},
+      {{"蓝一", "blue"}, {"白一", "white"}},
+  };
+  for (const auto& list : lists) {
+    Json skills = Json::array();
+    for (const auto& [name, rarity] : list) skills.push_back(skill(name, rarity));
+    hold(skills);
+    const std::vector<std::string> top = top_names();
+    for (const auto& [name, rarity] : list) {
+      const auto at = std::find(top.begin(), top.end(), name) - top.begin();
+      const Json share = state.get_skill_trio_contribution(skill(name, rarity));
+      SCOPED_TRACE(name);
+      if (at >= 3) {
+        EXPECT_TRUE(share.empty());
+      } else {
+        EXPECT_DOUBLE_EQ(json::get_real(share, "weight"), at == 0 ? 1.0 : 0.5);
+      }
+    }
+  }
+}
+
 TEST_F(SkillsTest, PassiveScaleTouchesOnlyTheRatePassive) {
   const std::pair<double, double> scales[] = {{1.5, 0.06}, {0.0, 0.04}, {-2.0, 0.04}};
   for (const auto& [scale, bonus] : scales) {
@@ -158,6 +186,19 @@ TEST_F(SkillsTest, PracticeCandidatesAndStageCaps) {
   }
   EXPECT_EQ(stages, (std::vector<std::string>{"xiaocheng", "dacheng", "stage_cap"}));
   EXPECT_EQ(json::get_string(state.get_skills()[0], "stage"), "dacheng");
+}
+
+// The stage caps practice keeps follow a new contract, and the old one's after it.
+TEST_F(SkillsTest, PracticeFollowsTheContractsStageCaps) {
+  hold(Json::array({skill("紫成", "purple", "", 1.0, "dacheng")}));
+  EXPECT_TRUE(state.has_skill_practice_candidate());
+  {
+    test::BreakthroughContent capped{
+        {{test::kContract, R"({"skill_stage_contract": {"rarity_stage_cap": {"purple": "dacheng"}}})"}}};
+    EXPECT_FALSE(state.has_skill_practice_candidate());
+    EXPECT_TRUE(state.get_skill_practice_candidates().empty());
+  }
+  EXPECT_TRUE(state.has_skill_practice_candidate());
 }
 
 TEST_F(SkillsTest, StageUpSetsCombatApartAndRecordsTheRewards) {

@@ -424,6 +424,21 @@ TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
        {"心魔初生", "剑意"}, {"旧伤"}},
       {"a new life started over it",
        [&other](GameState& s) { s.start_new_game(other); }, {}, {"旧伤", "剑意"}},
+      // The demon path's answer is kept apart from the set: it must follow too.
+      {"demon path taken", [](GameState& s) { s.add_tag("魔道中人"); }, {"魔道中人"}, {}},
+      {"demon path left",
+       [](GameState& s) {
+         s.add_tag("魔道中人");
+         ASSERT_TRUE(s.is_demon_path_active());
+         s.remove_tag("魔道中人");
+       },
+       {"旧伤"}, {"魔道中人"}},
+      {"demon path written through the live record",
+       [](GameState& s) {
+         for (Json& t : s.get_character_ref()["tags"])
+           if (t == "剑意") t = "魔道中人";
+       },
+       {"魔道中人"}, {"剑意"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -434,6 +449,7 @@ TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
     state.add_tag("旧伤");
     state.add_tag("剑意");
     ASSERT_TRUE(state.has_tag("旧伤"));  // the set is built before the change
+    ASSERT_FALSE(state.is_demon_path_active());
     c.change(state);
     const std::vector<std::string> listed = state.get_tags();
     for (const std::string& t : c.held) {
@@ -443,6 +459,7 @@ TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
     for (const std::string& t : c.not_held) EXPECT_FALSE(state.has_tag(t)) << t;
     // Whatever the set says, the list says.
     for (const std::string& t : listed) EXPECT_TRUE(state.has_tag(t)) << t;
+    EXPECT_EQ(state.is_demon_path_active(), std::find(listed.begin(), listed.end(), "魔道中人") != listed.end());
   }
 }
 
