@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/json.h"
 
@@ -70,6 +72,27 @@ struct ContractValueCache {
       value = read();
       generation = gen;
     }
+    return value;
+  }
+};
+
+// Numbers read from the contract by a short text key (a stage, a rank), each
+// read again only after a reset. Only a handful of keys exist; past that any
+// other text is answered without being kept.
+template <typename T>
+struct ContractTextCache {
+  std::uint64_t generation = 0;
+  std::vector<std::pair<std::string, T>> kept;
+  template <typename Read>
+  T get(std::string_view key, Read&& read) {
+    if (generation != contract_generation()) {
+      kept.clear();
+      generation = contract_generation();
+    }
+    for (const auto& [k, value] : kept)
+      if (k == key) return value;
+    const T value = read();
+    if (kept.size() < 16) kept.emplace_back(std::string(key), value);
     return value;
   }
 };

@@ -35,18 +35,8 @@ double scale_entry(std::string_view key, const Table& table, std::string_view id
 // Every card's combat scale asks it by stage: the stages' answers are kept
 // until the contract changes.
 double get_combat_scale_for_stage(std::string_view stage_id) {
-  static std::uint64_t generation = 0;
-  static std::vector<std::pair<std::string, double>> kept;
-  if (generation != contract_generation()) {
-    kept.clear();
-    generation = contract_generation();
-  }
-  for (const auto& [id, scale] : kept)
-    if (id == stage_id) return scale;
-  const double scale = scale_entry("combat_scale_by_stage", COMBAT_SCALE_BY_STAGE, stage_id);
-  // Only a handful of stages exist; any other text is answered without being kept.
-  if (kept.size() < 16) kept.emplace_back(std::string(stage_id), scale);
-  return scale;
+  static ContractTextCache<double> kept;
+  return kept.get(stage_id, [&] { return scale_entry("combat_scale_by_stage", COMBAT_SCALE_BY_STAGE, stage_id); });
 }
 
 double get_combat_scale_for_realm(std::int64_t realm_index) {

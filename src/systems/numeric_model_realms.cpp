@@ -131,19 +131,10 @@ std::int64_t get_cultivation_per_year_base(std::int64_t realm_index) {
 
 // Every yearly gain asks it: the ranks' answers are kept until the contract changes.
 double get_talent_cultivation_bonus(std::string_view talent_rank) {
-  static std::uint64_t generation = 0;
-  static std::vector<std::pair<std::string, double>> kept;
-  if (generation != contract_generation()) {
-    kept.clear();
-    generation = contract_generation();
-  }
-  for (const auto& [rank, bonus] : kept)
-    if (rank == talent_rank) return bonus;
-  const double builtin = table_value(TALENT_CULTIVATION_BONUS, talent_rank, 0.0);
-  const double bonus = _contract_real({"talent_cultivation_bonus", talent_rank}, builtin);
-  // A handful of ranks exist; any other text is answered without being kept.
-  if (kept.size() < 16) kept.emplace_back(std::string(talent_rank), bonus);
-  return bonus;
+  static ContractTextCache<double> kept;
+  return kept.get(talent_rank, [&] {
+    return _contract_real({"talent_cultivation_bonus", talent_rank}, table_value(TALENT_CULTIVATION_BONUS, talent_rank, 0.0));
+  });
 }
 
 std::int64_t cultivation_per_year(std::int64_t realm_index, std::string_view talent_rank,
