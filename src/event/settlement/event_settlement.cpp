@@ -134,6 +134,12 @@ Json EventSettlement::_merge_stat_changes(const Json& base, const Json& extra) {
   return out;
 }
 
+Json& EventSettlement::_member(Json& record, std::string_view key) {
+  Json::object_t& members = record.get_ref<Json::object_t&>();
+  if (const auto it = members.find(key); it != members.end()) return it->second;
+  return members.emplace(std::string(key), Json()).first->second;
+}
+
 // --- the life in progress
 
 bool EventSettlement::_life_running() const { return _game.is_game_active(); }

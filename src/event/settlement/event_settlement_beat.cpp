@@ -405,27 +405,27 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     _game.advance_years(years);
     if (_life_running()) scheduler._run_demon_trial_check(state, pools);
     if (_life_running()) _game.check_v19_aftermath();
-    const Json pressure = _game.take_demon_pressure_notice();
-    const std::int64_t age_part = json::get_int(pressure, "age");
-    const std::int64_t jieqi_part = json::get_int(pressure, "jieqi");
+    const GameState::DemonPressure pressure = _game.take_demon_pressure();
+    const std::int64_t age_part = pressure.age;
+    const std::int64_t jieqi_part = pressure.jieqi;
     const std::int64_t sum = age_part + jieqi_part;
     if (sum > 0) {
-      if (!result.contains("stat_changes") || !result["stat_changes"].is_object())
-        result["stat_changes"] = Json::object();
-      const std::int64_t own = json::get_int(result["stat_changes"], "inner_demon");
-      result["stat_changes"]["inner_demon"] = own + sum;
+      Json& changes = json::ensure_object(result, "stat_changes");
+      Json& demon = _member(changes, "inner_demon");
+      const std::int64_t own = json::to_int(demon);
+      demon = own + sum;
       if (own == 0 && _life_running()) {
-        if (!result.contains("chips") || !result["chips"].is_array()) result["chips"] = Json::array();
+        Json& chips = json::ensure_array(result, "chips");
         if (age_part > 0)
-          result["chips"].push_back(Json{{"kind", "stat"},
-                                         {"text", tfmt(AGE_PRESSURE_CHIP, age_part)},
-                                         {"stat", "inner_demon"},
-                                         {"delta", age_part}});
+          chips.push_back(Json{{"kind", "stat"},
+                               {"text", tfmt(AGE_PRESSURE_CHIP, age_part)},
+                               {"stat", "inner_demon"},
+                               {"delta", age_part}});
         if (jieqi_part > 0)
-          result["chips"].push_back(Json{{"kind", "stat"},
-                                         {"text", tfmt(JIEQI_PRESSURE_CHIP, jieqi_part)},
-                                         {"stat", "inner_demon"},
-                                         {"delta", jieqi_part}});
+          chips.push_back(Json{{"kind", "stat"},
+                               {"text", tfmt(JIEQI_PRESSURE_CHIP, jieqi_part)},
+                               {"stat", "inner_demon"},
+                               {"delta", jieqi_part}});
       }
       if (sum >= 2 && _life_running())
         _game.add_history_entry(Json{{"age", _game.get_age()},
@@ -473,21 +473,21 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
   if (years > 0 && cultivation_gain > 0) {
-    Json& chips = result["chips"];
+    Json& chips = _member(result, "chips");
     if (!chips.is_array()) chips = Json::array();
     // Built key by key: a braced list builds every pair as a list first.
-    Json& chip = chips.emplace_back(Json::object());
-    chip["kind"] = "cultivation_gain";
+    Json::object_t& chip = chips.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+    chip.emplace("kind", "cultivation_gain");
     // The template's one number ends it: appended, without a format pass.
     static_assert(CULTIVATION_GAIN_CHIP.find('%') == CULTIVATION_GAIN_CHIP.size() - 2 &&
                   CULTIVATION_GAIN_CHIP.ends_with("%d"));
     std::string text(CULTIVATION_GAIN_CHIP.substr(0, CULTIVATION_GAIN_CHIP.size() - 2));
     text += std::to_string(cultivation_gain);
-    chip["text"] = std::move(text);
+    chip.emplace("text", std::move(text));
   }
   _append_notice(text, notice_line, _game.take_relic_save_notice());
-  if (!notice_line.empty()) result["relic_save_notice_line"] = notice_line;
-  result["result_text"] = std::move(text);
+  if (!notice_line.empty()) _member(result, "relic_save_notice_line") = notice_line;
+  _member(result, "result_text") = std::move(text);
   return result;
 }
 
