@@ -103,10 +103,13 @@ std::size_t first_mark_from(std::string_view t, std::size_t from, const std::arr
   return std::string_view::npos;
 }
 
-bool quotes_balanced_u8(std::string_view t) {
-  // The curly quotes are E2 80 9C/9D, the corner brackets E3 80 8C to 8F.
+// Each quote pair's opens minus closes, and the two ASCII quotes' counts,
+// taken byte by byte.
+struct QuoteCount {
   std::int64_t curly = 0, corner = 0, white_corner = 0, ascii_double = 0, ascii_single = 0;
-  for (std::size_t pos = 0; pos < t.size(); ++pos) {
+
+  void add(std::string_view t, std::size_t pos) {
+    // The curly quotes are E2 80 9C/9D, the corner brackets E3 80 8C to 8F.
     const char c = t[pos];
     if (c == '"') {
       ++ascii_double;
@@ -128,8 +131,10 @@ bool quotes_balanced_u8(std::string_view t) {
       }
     }
   }
-  return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
-}
+  bool balanced() const {
+    return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
+  }
+};
 
 // Well-formed UTF-8 by the standard's table (no overlong forms, surrogates or
 // code points past U+10FFFF), read a sequence at a time.
@@ -158,6 +163,19 @@ bool well_formed_u8(std::string_view t) {
   return true;
 }
 
+// Whether text::trim leaves one character alone. Visible ASCII and every
+// well-formed three-byte character but the two spaces among them (U+3000,
+// U+FEFF) are answered at once; anything else is asked of text::trim.
+bool char_unspaced(std::string_view c) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
+  if (c.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return true;
+  if (c.size() == 3 && byte(0) >= 0xE0 && byte(0) <= 0xEF && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80 &&
+      !(byte(0) == 0xE0 && byte(1) < 0xA0) && !(byte(0) == 0xED && byte(1) > 0x9F) && c != IDEOGRAPHIC_SPACE_U8 &&
+      c != "\uFEFF")
+    return true;
+  return text::trim(c).size() == c.size();
+}
+
 // Whether text::trim leaves the first and the last character of a non-empty
 // text alone: a well-formed text whose ends are no space is its own trim.
 bool ends_unspaced(std::string_view t) {
@@ -165,9 +183,7 @@ bool ends_unspaced(std::string_view t) {
   while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
   std::size_t first_end = 1;
   while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
-  const std::string_view head = t.substr(0, first_end);
-  const std::string_view tail = t.substr(last);
-  return text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size();
+  return char_unspaced(t.substr(0, first_end)) && char_unspaced(t.substr(last));
 }
 
 // text::trim, without its own walk of a long text whose two ends are no space:
@@ -180,18 +196,28 @@ std::string_view trim_long(std::string_view t, std::string& store) {
 }
 
 // The first sentence whose quotes close, looking at most four ends ahead; the
-// whole text when none is found.
+// whole text when none is found. One walk: the quotes are counted as the ends
+// are met (an end's own bytes hold no quote).
 std::string_view first_closed_sentence(std::string_view t) {
-  std::size_t start = 0;
-  for (int tries = 0; tries < 4; ++tries) {
-    const std::size_t mark = first_mark_from(t, start, SENTENCE_ENDS_U8);
-    if (mark == std::string::npos) break;
-    const std::size_t end = mark + MARK_BYTES;
+  QuoteCount quotes;
+  int tries = 0;
+  for (std::size_t pos = 0; pos < t.size(); ++pos) {
+    quotes.add(t, pos);
+    if (!mark_lead(t[pos]) || !mark_at(t, pos, SENTENCE_ENDS_U8)) continue;
+    const std::size_t end = pos + MARK_BYTES;
     if (end >= t.size()) break;
-    if (quotes_balanced_u8(t.substr(0, end))) return t.substr(0, end);
-    start = end;
+    if (quotes.balanced()) return t.substr(0, end);
+    if (++tries == 4) break;
+    pos = end - 1;
   }
   return t;
+}
+
+// text::trim through trim_long: one copy, of the text kept.
+std::string trim_copy(std::string_view t) {
+  std::string store;
+  const std::string_view kept = trim_long(t, store);
+  return kept.data() == store.data() ? std::move(store) : std::string(kept);
 }
 
 // The trimmed text up to its first line break, without a leading U+3000.
@@ -304,11 +330,11 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   const Json& option = picked_option(card, choice_index);
-  const std::string title = text::trim(json::get_text(card, "title"));
+  const std::string title = trim_copy(json::get_text(card, "title"));
   std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
   content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
 
-  std::string choice = text::trim(json::get_text(option, "text"));
+  std::string choice = trim_copy(json::get_text(option, "text"));
   if (!choice.empty()) {
     choice = _resolve_identity(choice, state, scheduler);
     content = _condense_history_content(content + "——" + choice, 36);
@@ -360,7 +386,7 @@ std::string EventSettlement::_milestone_result_text(const Json& card, const Json
 
 void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
                                                     EventScheduler& scheduler, const Json& outcome) {
-  std::string title = text::trim(json::get_text(card, "title"));
+  std::string title = trim_copy(json::get_text(card, "title"));
   std::string content = title.empty() ? first_line(json::get_text(card, "text")) : std::string();
   const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
   if (head.empty()) return;
@@ -399,7 +425,7 @@ std::int64_t EventSettlement::_regular_entry_weight(const Json& outcome) {
 }
 
 std::string EventSettlement::_picked_choice_text(const Json& card, std::int64_t choice_index) {
-  return text::trim(json::get_text(picked_option(card, choice_index), "text"));
+  return trim_copy(json::get_text(picked_option(card, choice_index), "text"));
 }
 
 // --- condensing
