@@ -477,6 +477,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     if (!chips.is_array()) chips = Json::array();
     // Built key by key: a braced list builds every pair as a list first.
     Json::object_t& chip = chips.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+    chip.reserve(2);
     chip.emplace("kind", "cultivation_gain");
     // The template's one number ends it: appended, without a format pass.
     static_assert(CULTIVATION_GAIN_CHIP.find('%') == CULTIVATION_GAIN_CHIP.size() - 2 &&
