@@ -202,6 +202,9 @@ std::string_view first_closed_sentence(std::string_view t) {
   QuoteCount quotes;
   int tries = 0;
   for (std::size_t pos = 0; pos < t.size(); ++pos) {
+    // Only the two ASCII quotes and the lead bytes from E2 on begin a quote or an end.
+    const auto lead = static_cast<unsigned char>(t[pos]);
+    if (lead < 0xE2 && lead != '"' && lead != '\'') continue;
     quotes.add(t, pos);
     if (!mark_lead(t[pos]) || !mark_at(t, pos, SENTENCE_ENDS_U8)) continue;
     const std::size_t end = pos + MARK_BYTES;
