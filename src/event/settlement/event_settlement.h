@@ -159,6 +159,9 @@ class EventSettlement {
   static Json _merge_string_arrays(const Json& base, const Json& extra);
   // A copy of `base` with each stat of `extra` added in.
   static Json _merge_stat_changes(const Json& base, const Json& extra);
+  // The same two merges into `base` itself (made the right kind first).
+  static void _merge_string_arrays_into(Json& base, const Json& extra);
+  static void _merge_stat_changes_into(Json& base, const Json& extra);
   // The member `key` of an object record, added as null at the end when
   // missing: as `record[key]`, without building the key's text when it is there.
   static Json& _member(Json& record, std::string_view key);

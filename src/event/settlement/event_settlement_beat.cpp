@@ -140,9 +140,10 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     if (global_rng().real() >= p) fail_with();
   }
 
-  const std::string stat = json::get_string(check, "stat");
+  // The check's texts are read in place: the option does not change here.
+  const std::string_view stat = json::get_text(check, "stat");
   if (!gate.fail_mode && !stat.empty()) {
-    std::string difficulty = json::get_string(check, "difficulty");
+    std::string_view difficulty = json::get_text(check, "difficulty");
     if (difficulty.empty()) difficulty = "normal";
     const bool combat = stat == "combat_power";
     const std::string realm_id = NumericModel::get_realm_id(_game.get_realm_index());
