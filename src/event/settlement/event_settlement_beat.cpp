@@ -78,8 +78,23 @@ double EventSettlement::_combat_scale_for_event(const Json& card, const EventSch
   return scheduler.combat_scale_for_event(card);
 }
 
-double EventSettlement::_fortune_scale_for_event(const Json& card) const {
-  return NumericModel::get_fortune_check_divisor(json::get_text(card, "stage"));
+FortuneScale FortuneScale::of_stage(std::string_view stage) {
+  FortuneScale scale;
+  scale._stage = stage;
+  scale._known = false;
+  return scale;
+}
+
+double FortuneScale::get() const {
+  if (!_known) {
+    _value = NumericModel::get_fortune_check_divisor(_stage);
+    _known = true;
+  }
+  return _value;
+}
+
+FortuneScale EventSettlement::_fortune_scale_for_event(const Json& card) const {
+  return FortuneScale::of_stage(json::get_text(card, "stage"));
 }
 
 bool EventSettlement::_choice_requirement_met(const Json& option, double combat_scale, double fortune_scale) const {
@@ -88,7 +103,7 @@ bool EventSettlement::_choice_requirement_met(const Json& option, double combat_
 
 // --- option gate
 
-GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat_scale, double fortune_scale) {
+GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat_scale, FortuneScale fortune_scale) {
   GateResult gate;
   auto fail_with = [&]() {
     gate.fail_mode = true;
@@ -96,7 +111,8 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     gate.result_text = _pick_fail_result_text(option);
   };
 
-  bool met = _choice_requirement_met(option, combat_scale, fortune_scale);
+  // An option without a requirement is met whatever the scales.
+  bool met = !json::find(option, "require") || _choice_requirement_met(option, combat_scale, fortune_scale.get());
   if (met) {
     for (const Json& tag : json::array_ref(option, "require_tags"))
       if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
@@ -156,7 +172,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
       if (_game.has_tag("冰心不染")) rate = clamp_low_first(rate + 0.05, 0.0, 1.0);
     } else {
       double value = static_cast<double>(_game.get_stat(stat));
-      if (stat == "fortune" && fortune_scale != 1.0) value /= fortune_scale;
+      if (stat == "fortune" && fortune_scale.get() != 1.0) value /= fortune_scale.get();
       rate = NumericModel::get_event_check_rate(value, difficulty, stat == "fortune" ? "fortune" : "");
     }
 

@@ -79,7 +79,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
                         : Json::object();
   const std::int64_t years = json::get_int(stash, "years");
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const double fortune_scale = _fortune_scale_for_event(card);
+  const FortuneScale fortune_scale = _fortune_scale_for_event(card);
 
   // Landing the held-back failure: its effects, its text, its loss halving.
   Json effects = json::get_array(stash, "fail_effects");
