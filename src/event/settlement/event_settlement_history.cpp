@@ -169,9 +169,10 @@ bool well_formed_u8(std::string_view t) {
 bool char_unspaced(std::string_view c) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
   if (c.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return true;
+  // The two spaces by their bytes: U+3000 is E3 80 80, U+FEFF is EF BB BF.
   if (c.size() == 3 && byte(0) >= 0xE0 && byte(0) <= 0xEF && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80 &&
-      !(byte(0) == 0xE0 && byte(1) < 0xA0) && !(byte(0) == 0xED && byte(1) > 0x9F) && c != IDEOGRAPHIC_SPACE_U8 &&
-      c != "\uFEFF")
+      !(byte(0) == 0xE0 && byte(1) < 0xA0) && !(byte(0) == 0xED && byte(1) > 0x9F) &&
+      !(byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) && !(byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF))
     return true;
   return text::trim(c).size() == c.size();
 }
