@@ -323,8 +323,7 @@ std::string EventSettlement::milestone_label(std::string_view category) {
 void EventSettlement::_record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
                                                 const Json& outcome, EventState& state,
                                                 EventScheduler& scheduler) {
-  const Json& ending = json::object_ref(outcome, "ending");
-  if (!_life_running() && ending.empty()) return;
+  if (!_life_running() && json::object_ref(outcome, "ending").empty()) return;
 
   std::string category = text::trim(json::get_text(card, "milestone"));
   if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
