@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <utf8.h>
 
@@ -136,29 +137,33 @@ struct QuoteCount {
   }
 };
 
-// Well-formed UTF-8 by the standard's table (no overlong forms, surrogates or
-// code points past U+10FFFF), read a sequence at a time.
+// Length of the well-formed UTF-8 sequence at byte `i` by the standard's table
+// (no overlong forms, surrogates or code points past U+10FFFF), 0 when the
+// bytes there form none.
+std::size_t sequence_length(std::string_view t, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+  const auto cont = [&](std::size_t k) { return k < t.size() && (byte(k) & 0xC0) == 0x80; };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(i + 1) || !cont(i + 2)) return 0;
+    if ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) > 0x9F)) return 0;
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+    if ((c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) > 0x8F)) return 0;
+    return 4;
+  }
+  return 0;
+}
+
 bool well_formed_u8(std::string_view t) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
-  const auto cont = [&](std::size_t i) { return i < t.size() && (byte(i) & 0xC0) == 0x80; };
   for (std::size_t i = 0; i < t.size();) {
-    const unsigned char c = byte(i);
-    if (c < 0x80) {
-      ++i;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      if (!cont(i + 1)) return false;
-      i += 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      if (!cont(i + 1) || !cont(i + 2)) return false;
-      if ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) > 0x9F)) return false;
-      i += 3;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return false;
-      if ((c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) > 0x8F)) return false;
-      i += 4;
-    } else {
-      return false;
-    }
+    const std::size_t n = sequence_length(t, i);
+    if (n == 0) return false;
+    i += n;
   }
   return true;
 }
@@ -215,6 +220,38 @@ std::string_view first_closed_sentence(std::string_view t) {
     pos = end - 1;
   }
   return t;
+}
+
+// first_closed_sentence read a character at a time, with the characters of the
+// sentence, or nullopt when the sentence is not well-formed. In well-formed
+// text every quote and every end begins a character, so this walk finds the
+// sentence the byte walk finds.
+struct ClosedSentence {
+  std::string_view text;
+  std::size_t chars = 0;
+};
+std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
+  QuoteCount quotes;
+  int tries = 0;
+  bool seeking = true;
+  std::size_t chars = 0;
+  for (std::size_t pos = 0; pos < t.size();) {
+    const std::size_t n = sequence_length(t, pos);
+    if (n == 0) return std::nullopt;
+    ++chars;
+    const auto lead = static_cast<unsigned char>(t[pos]);
+    if (seeking && (lead >= 0xE2 || lead == '"' || lead == '\'')) {
+      quotes.add(t, pos);
+      if (mark_lead(t[pos]) && mark_at(t, pos, SENTENCE_ENDS_U8)) {
+        const std::size_t end = pos + MARK_BYTES;
+        // The last end, or the fourth that leaves a quote open, keeps the whole text.
+        if (end >= t.size() || (!quotes.balanced() && ++tries == 4)) seeking = false;
+        else if (quotes.balanced()) return ClosedSentence{t.substr(0, end), chars};
+      }
+    }
+    pos += n;
+  }
+  return ClosedSentence{t, chars};
 }
 
 // text::trim through trim_long: one copy, of the text kept.
@@ -476,19 +513,21 @@ std::string EventSettlement::_condense_narrative(std::string_view raw, std::int6
   // before it. Any other text is trimmed first.
   std::string store;
   std::string_view t;
-  bool read_in_place = false;
-  if (!src.empty() && ends_unspaced(src)) {
-    t = first_closed_sentence(src);
-    read_in_place = well_formed_u8(t);
-  }
-  if (!read_in_place) {
+  std::size_t chars = 0;
+  std::optional<ClosedSentence> in_place;
+  if (!src.empty() && ends_unspaced(src)) in_place = well_formed_closed_sentence(src);
+  if (in_place) {
+    t = in_place->text;
+    chars = in_place->chars;
+  } else {
     store = text::trim(src);
     if (store.empty()) return "";
     t = first_closed_sentence(store);
+    chars = char_count(t);
   }
 
   const std::size_t soft = soft_limit > 0 ? static_cast<std::size_t>(soft_limit) : 0;
-  if (char_count(t) <= soft) return std::string(t);
+  if (chars <= soft) return std::string(t);
   const std::size_t last = last_mark_before(t, char_offset(t, soft), CLAUSE_MARKS_U8);
   if (last == std::string::npos) return std::string(t);
   std::string_view head = t.substr(0, last + MARK_BYTES);
