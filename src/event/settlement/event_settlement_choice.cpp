@@ -48,7 +48,7 @@ std::string EventSettlement::line_flag_for_lane(std::string_view lane) {
 }
 
 void EventSettlement::_record_line_chain_flag(const Json& card) {
-  const std::string flag = line_flag_for_lane(json::get_string(card, "lane"));
+  const std::string flag = line_flag_for_lane(json::get_text(card, "lane"));
   if (!flag.empty()) _game.record_chain_flag(flag);
 }
 
