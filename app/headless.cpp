@@ -391,7 +391,8 @@ void print_usage(const char* program) {
       "                    取 --origin/--talent/--dice/--carry 时另打印各境界前两世未见之卡与不同出身的共见之卡\n"
       "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
       "  --json            以 JSON 打印角色记录\n"
-      "  --verbose         日志行也打印到终端（平时只写入存档目录下的 logs/xianlu.log）\n"
+      "  --verbose         日志行也打印到终端（平时只写入存档目录下的 logs/xianlu.log；\n"
+      "                    模拟（--lives/--life/--story-check）不写任何文件）\n"
       "  --content 目录    内容目录（含 assets/ 的文件夹）\n"
       "  --data 目录       存档目录\n"
       "  --help            显示本说明\n",
@@ -541,6 +542,10 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     }
   }
   config.headless = options.private_saves;
+  // A simulator batch, told life or story check plays on services of its own,
+  // so the front end's need no folder: nothing is written and nothing is left behind.
+  const bool simulated_only = options.private_saves && (batch_lives >= 0 || told_life || story_check);
+  if (simulated_only) config.in_memory = true;
   // Log lines go to the session's log file; the terminal shows the story.
   set_log_echo(verbose);
   // One game process per data folder: two would each write back the archive
@@ -556,8 +561,8 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   }
   Services services(config);
   if (lock && !lock->held()) logf("headless: 存档目录无法加锁（%s），照常启动", lock->error());
-  std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n",
-              services.content_root().string().c_str(), services.data_dir().string().c_str());
+  std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n", services.content_root().string().c_str(),
+              simulated_only ? "无（模拟只在内存中进行，不写文件）" : services.data_dir().string().c_str());
   if (story_check) return run_story_check(batch_lives >= 0 ? batch_lives : 1000, seeded ? seed : 1);
   if (!new_life && !play && batch_lives < 0 && !told_life) return 0;
 

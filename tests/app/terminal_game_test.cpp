@@ -216,5 +216,19 @@ TEST(TerminalSimulator, AToldLifeShowsWhoItIsFirstAndTheHelpSaysHowBatchesStart)
   EXPECT_TRUE(help.has("--dice"));
 }
 
+TEST(TerminalSimulator, SimulatedLivesWriteNoFileAndMakeNoFolder) {
+  const std::vector<std::vector<std::string>> modes{
+      {"--lives", "3", "--seed", "1", "--carry"}, {"--life", "--seed", "3"}, {"--story-check", "--lives", "1"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.front());
+    test::TempDir root, scratch;
+    const fs::path data = root.path() / "data";
+    const Played r = test::run(SIM, test::folder_args(data, mode), scratch);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.has("存档目录: 无（模拟只在内存中进行，不写文件）")) << r.out;
+    EXPECT_FALSE(fs::exists(data)) << "no log, no profile, no folder";
+  }
+}
+
 }  // namespace
 }  // namespace xianlu
