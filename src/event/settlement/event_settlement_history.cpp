@@ -292,6 +292,16 @@ const Json& picked_option(const Json& card, std::int64_t index) {
   return option.is_object() ? option : json::empty_object();
 }
 
+// The shortest and the longest assist lane.
+constexpr std::pair<std::size_t, std::size_t> ASSIST_LANE_SIZES = [] {
+  std::pair<std::size_t, std::size_t> sizes{EventSettlement::ASSIST_CHAIN_LANES[0].size(), 0};
+  for (std::string_view lane : EventSettlement::ASSIST_CHAIN_LANES) {
+    sizes.first = std::min(sizes.first, lane.size());
+    sizes.second = std::max(sizes.second, lane.size());
+  }
+  return sizes;
+}();
+
 // The four keys both kinds of history entry open with; the record is sized
 // once for the nine keys each kind ends with.
 Json history_entry_head(std::int64_t age, std::string content, Json chips) {
@@ -311,7 +321,10 @@ Json history_entry_head(std::int64_t age, std::string content, Json chips) {
 
 void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) const {
   const std::string_view lane = json::get_text(card, "lane");
-  if (lane.empty() || !listed(ASSIST_CHAIN_LANES, lane)) return;
+  // The lengths first: most lanes are no assist lane's length.
+  if (lane.size() < ASSIST_LANE_SIZES.first || lane.size() > ASSIST_LANE_SIZES.second ||
+      !listed(ASSIST_CHAIN_LANES, lane))
+    return;
   const bool ceremony = text::ends_with(lane, "_assist");
   if (!ceremony && !_assist_gain_this_beat(card, outcome)) return;
   if (!outcome.contains("chips") || !outcome["chips"].is_array()) outcome["chips"] = Json::array();
@@ -362,7 +375,9 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
                                                 EventScheduler& scheduler) {
   if (!_life_running() && json::object_ref(outcome, "ending").empty()) return;
 
-  std::string category = text::trim(json::get_text(card, "milestone"));
+  // Most cards name no milestone of their own: nothing to trim.
+  const std::string_view own_category = json::get_text(card, "milestone");
+  std::string category = own_category.empty() ? std::string() : text::trim(own_category);
   if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
   if (category.empty()) {
     if (kind == "choice") _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
