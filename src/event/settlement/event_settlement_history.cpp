@@ -139,8 +139,8 @@ struct QuoteCount {
 
 // Length of the well-formed UTF-8 sequence at byte `i` by the standard's table
 // (no overlong forms, surrogates or code points past U+10FFFF), 0 when the
-// bytes there form none.
-std::size_t sequence_length(std::string_view t, std::size_t i) {
+// bytes there form none. Asked once a character: kept inline in its walks.
+[[gnu::always_inline]] inline std::size_t sequence_length(std::string_view t, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
   const auto cont = [&](std::size_t k) { return k < t.size() && (byte(k) & 0xC0) == 0x80; };
   const unsigned char c = byte(i);
