@@ -292,6 +292,12 @@ const Json& picked_option(const Json& card, std::int64_t index) {
   return option.is_object() ? option : json::empty_object();
 }
 
+// Text equality with the lengths compared in place: most texts asked about
+// differ in length, and the comparison of the text itself is a call.
+[[gnu::always_inline]] inline bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && a == b;
+}
+
 // The shortest and the longest assist lane.
 constexpr std::pair<std::size_t, std::size_t> ASSIST_LANE_SIZES = [] {
   std::pair<std::size_t, std::size_t> sizes{EventSettlement::ASSIST_CHAIN_LANES[0].size(), 0};
@@ -380,7 +386,7 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   std::string category = own_category.empty() ? std::string() : text::trim(own_category);
   if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
   if (category.empty()) {
-    if (kind == "choice") _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
+    if (same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
     return;
   }
 
@@ -416,18 +422,19 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
 std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
                                                         std::int64_t choice_index, const Json& outcome) {
   const std::string_view lane = json::get_text(card, "lane");
-  if (lane == "last_stand" || lane == "fd_last_stand" || lane == "gc_last_stand" || lane == "ys_last_stand")
+  if (same_text(lane, "last_stand") || same_text(lane, "fd_last_stand") || same_text(lane, "gc_last_stand") ||
+      same_text(lane, "ys_last_stand"))
     return "last_stand";
-  if (lane == "demon_trial" && valid_index(card, choice_index) &&
+  if (same_text(lane, "demon_trial") && valid_index(card, choice_index) &&
       json::get_text(picked_option(card, choice_index), "id") == "refine" &&
       json::get_bool(outcome, "success", true))
     return "refine";
-  if (kind == "tribulation") return "tribulation";
-  if (kind == "theme_tree" && json::get_text(card, "tree_stage") == "finale") return "finale";
+  if (same_text(kind, "tribulation")) return "tribulation";
+  if (same_text(kind, "theme_tree") && json::get_text(card, "tree_stage") == "finale") return "finale";
   const std::string_view id = json::get_text(card, "id");
-  if (id == GC_DAOHAO_EVENT_ID) return "dao";
-  if (id == "event:v19.ys.shentong") return "shentong";
-  if (id == "event:v19.st.daoze") return "daoze";
+  if (same_text(id, GC_DAOHAO_EVENT_ID)) return "dao";
+  if (same_text(id, "event:v19.ys.shentong")) return "shentong";
+  if (same_text(id, "event:v19.st.daoze")) return "daoze";
   return "";
 }
 
