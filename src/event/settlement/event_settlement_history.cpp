@@ -292,12 +292,6 @@ const Json& picked_option(const Json& card, std::int64_t index) {
   return option.is_object() ? option : json::empty_object();
 }
 
-// Text equality with the lengths compared in place: most texts asked about
-// differ in length, and the comparison of the text itself is a call.
-[[gnu::always_inline]] inline bool same_text(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && a == b;
-}
-
 // The shortest and the longest assist lane.
 constexpr std::pair<std::size_t, std::size_t> ASSIST_LANE_SIZES = [] {
   std::pair<std::size_t, std::size_t> sizes{EventSettlement::ASSIST_CHAIN_LANES[0].size(), 0};
