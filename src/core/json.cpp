@@ -34,6 +34,35 @@ std::int64_t saturating_mul(std::int64_t a, std::int64_t b) {
                             : std::numeric_limits<std::int64_t>::max();
 }
 
+namespace json_detail {
+namespace {
+
+// Gives a thread's kept nodes back to the heap when the thread ends; nodes
+// freed after that go straight to the heap.
+struct NodeCacheCloser {
+  ~NodeCacheCloser() {
+    NodeCache& c = node_cache;
+    c.state = NodeCache::CLOSED;
+    for (std::size_t cls = 0; cls < NodeCache::CLASSES; ++cls) {
+      while (void* p = c.head[cls]) {
+        c.head[cls] = *static_cast<void**>(p);
+        ::operator delete(p, (cls + 1) * 16);
+      }
+      c.count[cls] = 0;
+    }
+  }
+};
+
+}  // namespace
+
+void open_node_cache() {
+  static thread_local NodeCacheCloser closer;
+  (void)closer;
+  if (node_cache.state == NodeCache::UNARMED) node_cache.state = NodeCache::OPEN;
+}
+
+}  // namespace json_detail
+
 namespace json {
 
 bool is_number(const Json& v) { return v.is_number(); }

@@ -6,7 +6,11 @@
 // other real-to-whole conversion truncates toward zero; clamps test the lower
 // bound first.
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +19,159 @@
 #include <nlohmann/json.hpp>
 
 #include "core/indexed_map.h"
+#include "core/json_nodes.h"
 
 namespace xianlu {
 
-// nlohmann's ordered object with a hash index beside its members.
-using Json = nlohmann::basic_json<IndexedMap, std::vector, std::string, bool, std::int64_t, std::uint64_t, double,
-                                  std::allocator, nlohmann::adl_serializer, std::vector<std::uint8_t>>;
+namespace json_detail {
+// Arrays are plain vectors of values: the node allocator serves only nodes.
+template <class T, class Ignored = void>
+using JsonArray = std::vector<T>;
+}  // namespace json_detail
+
+// nlohmann's ordered object with a hash index beside its members, its nodes from a per-thread cache.
+using Json = nlohmann::basic_json<IndexedMap, json_detail::JsonArray, std::string, bool, std::int64_t, std::uint64_t,
+                                  double, json_detail::NodeAllocator, nlohmann::adl_serializer,
+                                  std::vector<std::uint8_t>>;
+
+namespace json_detail {
+// Containers are freed by recursion down to this depth; a deeper part is
+// flattened onto a heap stack, so a deeply nested value cannot overflow the
+// call stack.
+inline constexpr unsigned RECURSE_DEPTH = 64;
+// How many parts this thread flattened (tests read it).
+inline thread_local std::size_t flattened_parts = 0;
+// Ends and frees one node as nlohmann allocates them.
+template <class C>
+void free_node(C* p) {
+  NodeAllocator<C> alloc;
+  std::allocator_traits<NodeAllocator<C>>::destroy(alloc, p);
+  std::allocator_traits<NodeAllocator<C>>::deallocate(alloc, p, 1);
+}
+}  // namespace json_detail
+
+}  // namespace xianlu
+
+// Members of nlohmann's value, specialised for `Json` before any use so every
+// source sees them. Freeing: the library flattens every non-empty container onto
+// a heap stack (a vector and two moves per child) even for the shallow records a
+// card builds and drops; here a tree is freed by recursion and flattened only
+// past RECURSE_DEPTH.
+template <>
+inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
+  using V = nlohmann::detail::value_t;
+  using J = xianlu::Json;
+  struct Tree {
+    // Frees the containers below `v`, then `v`'s own (its leaves go with it).
+    [[gnu::noinline]] static void release(V type, json_value v, unsigned depth) {
+      if (type == V::object) {
+        for (auto& member : *v.object) strip(member.second, depth);
+        xianlu::json_detail::free_node(v.object);
+      } else {
+        for (J& e : *v.array) strip(e, depth);
+        xianlu::json_detail::free_node(v.array);
+      }
+    }
+    // Frees a child container and leaves the child null, so its own destructor does nothing.
+    static void strip(J& c, unsigned depth) {
+      if (c.m_type != V::object && c.m_type != V::array) return;
+      if (depth < xianlu::json_detail::RECURSE_DEPTH) {
+        release(c.m_type, c.m_value, depth + 1);
+      } else {
+        ++xianlu::json_detail::flattened_parts;
+        std::vector<J> stack;
+        move_children(c, stack);
+        while (!stack.empty()) {
+          J current(std::move(stack.back()));
+          stack.pop_back();
+          move_children(current, stack);
+        }  // `current` leaves with an empty container: no recursion
+        release(c.m_type, c.m_value, 0);
+      }
+      c.m_type = V::null;
+    }
+    static void move_children(J& c, std::vector<J>& stack) {
+      if (c.m_type == V::object) {
+        for (auto& member : *c.m_value.object) stack.push_back(std::move(member.second));
+        c.m_value.object->clear();
+      } else if (c.m_type == V::array) {
+        std::move(c.m_value.array->begin(), c.m_value.array->end(), std::back_inserter(stack));
+        c.m_value.array->clear();
+      }
+    }
+  };
+  switch (t) {
+    case V::object:
+    case V::array:
+      Tree::release(t, *this, 0);
+      break;
+    case V::string:
+      xianlu::json_detail::free_node(string);
+      break;
+    case V::binary:
+      xianlu::json_detail::free_node(binary);
+      break;
+    default:
+      break;
+  }
+}
+
+// A braced list as the library reads it (a list of [text, value] pairs is an
+// object), with room for all the members made at once instead of growing the
+// object one member at a time.
+template <>
+inline xianlu::Json::basic_json(initializer_list_t init, bool type_deduction, value_t manual_type) {
+  bool is_an_object = std::all_of(init.begin(), init.end(), [](const nlohmann::detail::json_ref<basic_json>& e) {
+    return e->is_array() && e->size() == 2 && (*e)[0].is_string();
+  });
+  if (!type_deduction) {
+    if (manual_type == value_t::array) is_an_object = false;
+    if (manual_type == value_t::object && !is_an_object)
+      throw nlohmann::detail::type_error::create(301, "cannot create object from initializer list", nullptr);
+  }
+  if (is_an_object) {
+    m_type = value_t::object;
+    m_value = value_t::object;
+    m_value.object->reserve(init.size());
+    for (auto& element_ref : init) {
+      auto element = element_ref.moved_or_copied();
+      m_value.object->emplace(std::move(*((*element.m_value.array)[0].m_value.string)),
+                              std::move((*element.m_value.array)[1]));
+    }
+  } else {
+    m_type = value_t::array;
+    m_value.array = create<array_t>(init.begin(), init.end());
+  }
+  set_parents();
+}
+
+// A literal key (`j["name"]`) went through a std::string temporary built before
+// the look-up; it is now looked up as a view, and copied only when inserted.
+template <>
+template <>
+inline xianlu::Json::reference xianlu::Json::operator[]<const char>(const char* key) {
+  if (is_null()) {
+    m_type = value_t::object;
+    m_value.object = create<object_t>();
+  }
+  if (is_object()) return set_parent(m_value.object->emplace(std::string_view(key), nullptr).first->second);
+  throw nlohmann::detail::type_error::create(
+      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", type_name()), this);
+}
+
+template <>
+template <>
+inline xianlu::Json::const_reference xianlu::Json::operator[]<const char>(const char* key) const {
+  if (is_object()) {
+    auto it = m_value.object->find(std::string_view(key));
+    assert(it != m_value.object->end());  // the library's rule: a const look-up names a present key
+    return it->second;
+  }
+  throw nlohmann::detail::type_error::create(
+      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", type_name()), this);
+}
+
+namespace xianlu {
 
 namespace json {
 

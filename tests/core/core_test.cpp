@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "core/content.h"
 #include "core/files.h"
@@ -169,6 +170,56 @@ TEST(Json, OrderedObjectsKeepInsertionOrder) {
   o["z"] = 1;
   o["a"] = 2;
   EXPECT_EQ(o.dump(), R"({"z":1,"a":2})");
+}
+
+TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
+  Json o;  // null becomes an object on the first write
+  o["b"] = 1;
+  o["a"] = 2;
+  o["b"] = 3;  // a present key keeps its place
+  Json& added = o["c"];
+  EXPECT_TRUE(added.is_null());
+  EXPECT_EQ(o.dump(), R"({"b":3,"a":2,"c":null})");
+  const Json& read = o;
+  EXPECT_EQ(read["a"], 2);
+  Json list = Json::array();
+  const auto message = [&](auto&& use) {
+    try {
+      use();
+    } catch (const nlohmann::detail::type_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  const std::string by_text = message([&] { list[std::string("a")]; });
+  EXPECT_NE(by_text, "no error");
+  EXPECT_EQ(message([&] { list["a"]; }), by_text);
+  EXPECT_EQ(message([&] { static_cast<const Json&>(list)["a"]; }), by_text);
+}
+
+// Nodes are kept per thread: a value may still be built on one thread and
+// freed on another, and a thread keeps no more than its bound.
+TEST(Json, NodesOutliveTheThreadsThatMadeOrFreedThem) {
+  using json_detail::node_cache;
+  using json_detail::NodeCache;
+  const auto record = [](int i) {
+    return Json{{"name", "a text long enough to live on the heap " + std::to_string(i)},
+                {"list", Json::array({i, "x", Json::object()})}};
+  };
+  std::vector<Json> made(64);
+  std::thread maker([&] {
+    for (int i = 0; i < 64; ++i) made[static_cast<std::size_t>(i)] = record(i);
+  });
+  maker.join();  // its kept nodes went back to the heap as it ended
+  std::vector<Json> copies(made);
+  std::thread freer([&] { made.clear(); });
+  freer.join();
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(copies[static_cast<std::size_t>(i)], record(i));
+
+  std::vector<Json> many(NodeCache::KEEP + 16, Json("a text long enough to live on the heap"));
+  many.clear();
+  for (std::size_t cls = 0; cls < NodeCache::CLASSES; ++cls) EXPECT_LE(node_cache.count[cls], NodeCache::KEEP);
+  EXPECT_EQ(node_cache.count[json_detail::node_class(sizeof(std::string))], NodeCache::KEEP);
 }
 
 TEST(Text, CodePointOperations) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/content.h"
@@ -57,6 +58,48 @@ TEST(JsonDepth, OrdinaryParseErrorsKeepTheParsersMessageAndPlace) {
   EXPECT_EQ(read.status, ReadStatus::bad_json);
   EXPECT_NE(read.error.find("parse error"), std::string::npos);
   EXPECT_EQ(read.error_byte, 16u);
+}
+
+// A value built in code is not bound by the parser's limit: freeing it must
+// not recurse once per level, while a record of ordinary depth is freed
+// without the heap stack.
+TEST(JsonDepth, FreeingFlattensOnlyPastTheRecursionDepth) {
+  using json_detail::flattened_parts;
+  using json_detail::RECURSE_DEPTH;
+  const auto wrap_list = [](Json inner) {
+    Json outer = Json::array({1, "leaf"});
+    outer.push_back(std::move(inner));
+    return outer;
+  };
+  const auto wrap_object = [](Json inner) {
+    Json outer = Json::object();
+    outer["text"] = "a member long enough to live on the heap";
+    outer["inner"] = std::move(inner);
+    return outer;
+  };
+  struct Case {
+    const char* what;
+    std::size_t levels;
+    bool lists;
+    bool objects;
+    bool flattens;
+  };
+  const Case cases[] = {
+      {"lists within the recursion depth", RECURSE_DEPTH + 1, true, false, false},
+      {"objects within the recursion depth", RECURSE_DEPTH + 1, false, true, false},
+      {"lists one level deeper", RECURSE_DEPTH + 2, true, false, true},
+      {"lists 100000 deep", 100000, true, false, true},
+      {"objects 100000 deep", 100000, false, true, true},
+      {"lists and objects 100000 deep", 100000, true, true, true},
+  };
+  for (const Case& c : cases) {
+    std::optional<Json> value(Json("bottom"));
+    for (std::size_t level = 0; level < c.levels; ++level)
+      value = (c.lists && (!c.objects || level % 2 == 0)) ? wrap_list(std::move(*value)) : wrap_object(std::move(*value));
+    const std::size_t before = flattened_parts;
+    value.reset();
+    EXPECT_EQ(flattened_parts > before, c.flattens) << c.what;
+  }
 }
 
 TEST(JsonNumbers, RealsClampIntoTheWholeRangeBeforeConverting) {

@@ -189,7 +189,10 @@ TEST(SchedulerInjectorTable, EveryGateBelongsToARowOfTheTable) {
       "demon_advance", "exile_doom", "fd_sect_refuse_pending", "fd_sect_role_pending", "tianjiao_beat",
       "tianjiao_arc", "sanxiu_arc", "sect_war_arc", "dual_trial", "mutant_trial", "sword_trial",
       "sword_awaken", "herb", "incense", "resolve", "market", "clan", "hunt", "royal_blood",
-      "royal_march", "royal_open", "homeland", "cangzhuo", "echo", "white_payoff"};
+      "royal_march", "royal_open", "homeland", "cangzhuo", "echo", "white_payoff", "tribulation_card",
+      "realm_phase_arm", "sect_first_pending", "fd_sect_ceremony_pending", "gc_sect_ceremony_pending",
+      "breakthrough_gap", "demon_final_card", "xu_awaken", "tian_awaken", "demon_lure", "tag_followup",
+      "realm_pool", "mortal_flow"};
   test::SchedulerLife life;
   const auto& table = life.sched.injector_table();
   std::size_t with_gate = 0;
@@ -207,6 +210,108 @@ TEST(SchedulerInjectorTable, EveryGateBelongsToARowOfTheTable) {
     EXPECT_LE(gate->min_realm, gate->max_realm);
   }
   EXPECT_EQ(with_gate, gated.size());
+}
+
+// A gate stands for its row's first refusal: asked outside its gate, with
+// the row's own state set to go on, the row gives no card and leaves the
+// life's records as they were, so skipping it changes nothing.
+TEST(SchedulerInjectorTable, ARowOutsideItsGateRefusesAndChangesNothing) {
+  struct Case {
+    const char* kind;
+    std::int64_t realm;
+    const char* talent;
+    void (*arm)(EventState&, GameState&);
+  };
+  const auto none = [](EventState&, GameState&) {};
+  const Case cases[] = {
+      {"tribulation_card", 4, "danlinggen",
+       [](EventState& e, GameState&) { e.st_state["tribulation_pending"] = true; }},
+      {"realm_phase_arm", 0, "danlinggen", none},
+      {"sect_first_pending", 2, "danlinggen", [](EventState& e, GameState&) { e.qi_state["sect_first_pending"] = 1; }},
+      {"fd_sect_ceremony_pending", 3, "danlinggen",
+       [](EventState& e, GameState&) { e.fd_state["sect_ceremony_pending"] = 1; }},
+      {"gc_sect_ceremony_pending", 2, "danlinggen",
+       [](EventState& e, GameState&) { e.gc_state["sect_ceremony_pending"] = 1; }},
+      {"breakthrough_gap", 5, "danlinggen", [](EventState& e, GameState&) { e.breakthrough_pending = true; }},
+      {"demon_final_card", 3, "danlinggen",
+       [](EventState&, GameState& g) { g.add_tag(GameState::DEMON_PATH_TAG, "ming"); }},
+      {"xu_awaken", 0, "danlinggen", none},
+      {"tian_awaken", 0, "danlinggen", none},
+      {"demon_lure", 4, "danlinggen", none},
+      {"tag_followup", 0, "danlinggen", none},
+      {"realm_pool", 0, "danlinggen", none},
+      {"mortal_flow", 1, "danlinggen", none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SchedulerLife life(c.realm, 40, Json{{"origin_id", "hanmen"}, {"talent_id", c.talent}});
+    c.arm(life.events, life.state);
+    const auto& table = life.sched.injector_table();
+    const auto row = std::find_if(table.begin(), table.end(), [&](const auto& r) { return r.kind == c.kind; });
+    ASSERT_NE(row, table.end());
+    ASSERT_NE(EventScheduler::row_gate(c.kind), nullptr);
+    const Json events_before = life.events.get_save_data();
+    const Json character_before = life.state.character();
+    EXPECT_TRUE(row->run(life.sched, life.events, life.pools).empty());
+    EXPECT_EQ(life.events.get_save_data(), events_before);
+    EXPECT_EQ(life.state.character(), character_before);
+  }
+}
+
+// A row skipped as idle must be one that would give nothing and change
+// nothing; and the record its idle test reads, once set, makes it go on.
+TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
+  for (std::int64_t realm = 0; realm <= 5; ++realm) {
+    SchedulerLife life(realm, 40);
+    life.events.ending_epilogue_done = true;
+    std::size_t idle_rows = 0;
+    for (const auto& r : life.sched.injector_table()) {
+      if (!r.idle) continue;
+      SCOPED_TRACE(std::string(r.kind) + " realm " + std::to_string(realm));
+      EXPECT_EQ(r.idle, EventScheduler::row_idle(r.kind));
+      // A new life has nothing pending and holds no flavour line's tags but its own root's.
+      if (!r.idle(life.events, life.state)) continue;
+      ++idle_rows;
+      const Json events_before = life.events.get_save_data();
+      const Json character_before = life.state.character();
+      EXPECT_TRUE(r.run(life.sched, life.events, life.pools).empty());
+      EXPECT_EQ(life.events.get_save_data(), events_before);
+      EXPECT_EQ(life.state.character(), character_before);
+    }
+    EXPECT_GE(idle_rows, realm == 0 ? 38u : 37u);
+  }
+  struct Wake {
+    const char* kind;
+    void (*set)(EventState&, GameState&);
+  };
+  const Wake wakes[] = {
+      {"injury_recovery", [](EventState& e, GameState&) { e.recovery_pending = "minor"; }},
+      {"qi_chain", [](EventState& e, GameState&) { e.qi_state["chain_event_id"] = "event:x"; }},
+      {"st_chain", [](EventState& e, GameState&) { e.st_state["chain_event_id"] = "event:x"; }},
+      {"breakthrough_card", [](EventState& e, GameState&) { e.breakthrough_pending = true; }},
+      {"egg_offer", [](EventState& e, GameState&) { e.breakthrough_pending = true; }},
+      {"breakthrough_roll", [](EventState& e, GameState&) { e.pending_breakthrough_roll = Json{{"target", "foundation"}}; }},
+      {"gc_sect_poach_pending", [](EventState& e, GameState&) { e.gc_state["poach_pending"] = 1; }},
+      {"skill_practice",
+       [](EventState& e, GameState&) {
+         e.skill_practice_threshold = 2;
+         e.skill_practice_counter = 2;
+       }},
+      {"first_whisper", [](EventState& e, GameState&) { e.first_whisper_queue.push_back("whisper:x"); }},
+      {"dual_ke_hint", [](EventState&, GameState& g) { g.get_character_ref()["dual_ke_hint_pending"] = true; }},
+      {"demon_path", [](EventState&, GameState& g) { g.add_tag(GameState::DEMON_PATH_TAG, "ming"); }},
+      {"xu_arc", [](EventState&, GameState& g) { g.add_tag("墟灵根", "ming"); }},
+      {"heaven_flavor", [](EventState&, GameState& g) { g.add_tag("知音", "ming"); }},
+      {"demon_warning", [](EventState& e, GameState&) { e.demon_warning_done = true; }},
+  };
+  for (const Wake& w : wakes) {
+    SCOPED_TRACE(w.kind);
+    SchedulerLife life;
+    const EventScheduler::RowIdle idle = EventScheduler::row_idle(w.kind);
+    ASSERT_NE(idle, nullptr);
+    w.set(life.events, life.state);
+    EXPECT_FALSE(idle(life.events, life.state));
+  }
 }
 
 }  // namespace

@@ -428,5 +428,69 @@ TEST(ThemeTreePhases, OnePassAnswersLikeEachTreesOwnRecord) {
   expect_same("no records");
 }
 
+// The due pass goes on only for a tree in trial or finale_due, or in a
+// support stage with no wait between its cards: anything else is no due card.
+TEST(ThemeTreePhases, OnlyATrialAFinaleOrAContinuousSupportMayBeDue) {
+  TreeLife life;
+  life.add_tree("slow");
+  life.add_tree("steady", Json{{"stage_overrides", Json{{"support", Json{{"interval_min", 0}}}}}});
+  const struct {
+    const char* name;
+    Json records;
+    bool due;
+  } cases[] = {
+      {"no records", Json::object(), false},
+      {"trial", Json{{"slow", Json{{"phase", "trial"}}}}, true},
+      {"finale due", Json{{"slow", Json{{"phase", "finale_due"}}}}, true},
+      {"support with a wait", Json{{"slow", Json{{"phase", "support"}}}}, false},
+      {"continuous support", Json{{"steady", Json{{"phase", "support"}}}}, true},
+      {"support of no tree", Json{{"stray", Json{{"phase", "support"}}}}, false},
+      {"resting and broken", Json{{"slow", Json{{"phase", "cooled"}}}, {"steady", "support"}}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ThemeTreeRuntime::may_be_due(c.records), c.due) << c.name;
+}
+
+// The walk looks only at the trees of the realm and the trees whose record is
+// not idle: the list must hold exactly those, in definition order, also for
+// two trees of one id, a realm no tree has, broken records and trees added later.
+TEST(ThemeTreePhases, VisitListHoldsTheRealmsTreesAndEveryMovedOne) {
+  TreeLife life;
+  life.add_tree("a");
+  life.add_tree("far", Json{{"realm", "fd"}});
+  life.add_tree("a", Json{{"realm", "gc"}});
+  life.add_tree("idle_far", Json{{"realm", "fd"}});
+  struct Case {
+    const char* name;
+    Json records;
+    const char* realm;
+  };
+  const Case cases[] = {
+      {"no records", Json::object(), "qi"},
+      {"moved far tree", Json{{"far", Json{{"phase", "support"}}}}, "qi"},
+      {"idle record of far tree", Json{{"idle_far", Json{{"phase", "idle"}}}}, "qi"},
+      {"shared id moved", Json{{"a", Json{{"phase", "trial"}}}, {"b", 5}}, "fd"},
+      {"realm of no tree", Json{{"far", Json{{"phase", "cooled"}}}, {"idle_far", "broken"}}, "st"},
+      {"records not an object", Json::array(), "fd"},
+  };
+  std::vector<std::string_view> phases;
+  std::vector<std::size_t> visit;
+  auto expect_scan = [&](const Case& c) {
+    for (const bool idle_too : {false, true}) {
+      ThemeTreeRuntime::trees_to_visit(c.records, c.realm, phases, visit, idle_too);
+      const std::vector<ThemeTreeDef>& defs = ThemeTreeRuntime::definitions();
+      std::vector<std::size_t> scan;
+      for (std::size_t i = 0; i < defs.size(); ++i) {
+        EXPECT_EQ(phases[i], ThemeTreeRuntime::peek_phase_view(c.records, defs[i].id)) << c.name << " " << i;
+        if ((idle_too && defs[i].realm == c.realm) || phases[i] != "idle") scan.push_back(i);
+      }
+      EXPECT_EQ(visit, scan) << c.name << (idle_too ? "" : " (running trees only)");
+    }
+  };
+  for (const Case& c : cases) expect_scan(c);
+  life.add_tree("late", Json{{"realm", "st"}});
+  expect_scan(cases[4]);
+  EXPECT_EQ(visit, (std::vector<std::size_t>{1, 4})) << "the far tree moved, and the tree added later";
+}
+
 }  // namespace
 }  // namespace xianlu

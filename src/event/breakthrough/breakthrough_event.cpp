@@ -180,8 +180,9 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   const Json* found = json::find(targets(), target_id);
   if (!found || !found->is_object()) return Json::object();
   const Json& target = *found;
-  const Json assists = assists_in.is_array() ? assists_in : Json::array();
-  const Json assist_variants = assist_variants_in.is_object() ? assist_variants_in : Json::object();
+  // Read in place: the record's lists are only read while the card is built.
+  const Json& assists = assists_in.is_array() ? assists_in : json::empty_array();
+  const Json& assist_variants = assist_variants_in.is_object() ? assist_variants_in : json::empty_object();
   if (game.get_talent_id() == XU_TALENT_ID) return build_wanderer_card(game, target_id, target, assists, assist_variants);
 
   // 2. What the life brings to the gate.
@@ -213,10 +214,10 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
     const std::string pid = json::get_string(posture, "id");
     if (pid.empty()) continue;
     const Json& texts = posture_texts(target, pid);
-    const Json factors = NumericModel::get_breakthrough_rate_factors(pid, rank, rarity, inner_demon, target_id,
-                                                                     effective, injury, pity, delay_bonus);
+    Json factors = NumericModel::get_breakthrough_rate_factors(pid, rank, rarity, inner_demon, target_id, effective,
+                                                               injury, pity, delay_bonus);
     const double rate = std::max(json::get_real(factors, "rate", RATE_FLOOR) + quality_mod, RATE_FLOOR);
-    if (pid == "steady") steady_factors = factors;
+    if (pid == "steady") steady_factors = std::move(factors);
     Json hint = Json{{"rate", rate}};
     const Json fail = NumericModel::get_breakthrough_failure_params(pid, target_id, failures);
     if (json::get_int(fail, "failure_lifespan") >= FAILURE_LIFESPAN_PREVIEW_THRESHOLD)

@@ -118,9 +118,10 @@ void EventScheduler::_run_demon_shentong_gate(EventState& state) {
 // --- final card and ascend fallback
 
 Json EventScheduler::_inj_demon_final_card(EventState& state) {
-  if (!_game.is_demon_path_active()) return no_card();
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   const int realm = _game.get_realm_index();
+  // The realm first: below the last two realms there is nothing to ask.
+  if ((realm != top && realm != top - 1) || !_game.is_demon_path_active()) return no_card();
   if (realm == top) return _inj_demon_final_card_st(state);
   if (realm == top - 1) return _inj_demon_ascend_fallback_card(state);
   return no_card();

@@ -29,7 +29,7 @@ Json EventScheduler::_inj_demon_lure(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (!_life_active() || _game.is_demon_path_active() || (realm != 2 && realm != 3)) return Json::object();
+  if ((realm != 2 && realm != 3) || !_life_active() || _game.is_demon_path_active()) return Json::object();
   Json& record = realm == 2 ? state.fd_state : state.gc_state;
   for (std::string_view stain : GameState::DEMON_STAIN_TAGS)
     if (_game.has_tag(stain)) return Json::object();

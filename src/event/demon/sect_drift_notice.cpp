@@ -18,10 +18,10 @@ std::string EventScheduler::_sect_tier_flavor(std::string_view tier) {
 }
 
 Json EventScheduler::_maybe_present_sect_drift_notice(EventState& state) {
-  // Kept for later while the demon path holds the life.
-  if (_game.is_demon_path_active()) return no_card();
   const Json* notify = json::find(state.qi_state, "drift_notify");
   if (!notify || !notify->is_object() || notify->empty()) return no_card();
+  // Kept for later while the demon path holds the life.
+  if (_game.is_demon_path_active()) return no_card();
   const std::string dir = json::get_string(*notify, "dir");
   const std::string to = json::get_string(*notify, "to");
   state.qi_state.erase("drift_notify");

@@ -111,8 +111,14 @@ std::size_t fate_chain_clamp(const FateStep& step, std::int64_t variant) {
 
 Json FateChain::get_chain_event(std::string_view origin_id, std::string_view stage_id, std::string_view step,
                                 std::int64_t variant) {
+  const Json* card = find_chain_event(origin_id, stage_id, step, variant);
+  return card ? *card : Json::object();
+}
+
+const Json* FateChain::find_chain_event(std::string_view origin_id, std::string_view stage_id, std::string_view step,
+                                        std::int64_t variant) {
   const FateStep* s = fate_chain_step(origin_id, stage_id, step);
-  return s ? s->cards[fate_chain_clamp(*s, variant)] : Json::object();
+  return s ? &s->cards[fate_chain_clamp(*s, variant)] : nullptr;
 }
 
 bool FateChain::is_correct_choice(std::string_view origin_id, std::string_view stage_id, std::string_view step,

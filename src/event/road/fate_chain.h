@@ -20,6 +20,9 @@ class FateChain {
   // Deep copy of the card at the variant (clamped); {} when the step is missing or empty.
   static Json get_chain_event(std::string_view origin_id, std::string_view stage_id, std::string_view step,
                               std::int64_t variant = 0);
+  // The same card read in place; nullptr when the step is missing.
+  static const Json* find_chain_event(std::string_view origin_id, std::string_view stage_id, std::string_view step,
+                                      std::int64_t variant = 0);
   // The card's right answer (after the shuffle) is this index.
   static bool is_correct_choice(std::string_view origin_id, std::string_view stage_id, std::string_view step,
                                 std::int64_t variant, std::int64_t choice_index);

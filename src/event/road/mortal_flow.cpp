@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -32,6 +33,12 @@ std::string mortal_flow_stage(std::int64_t age) {
   return age < youth_min ? "youth" : "old";
 }
 
+// The growth milestones: every mortal card asks for the next one.
+const Json& mortal_growth_ages() {
+  static thread_local NumericModel::ContractRecordCache cached;
+  return cached.get([] { return NumericModel::get_mortal_growth_milestones(); });
+}
+
 bool mortal_flow_high_rank(std::string_view rank) { return rank == "orange" || rank == "red" || rank == "pink"; }
 
 }  // namespace
@@ -44,43 +51,43 @@ Json EventScheduler::_show_own_mode(const Json& event, std::string_view default_
 }
 
 Json EventScheduler::_maybe_present_mortal_growth(EventState& state, EventPool& pools) {
-  if (_game.is_dao_initiated() || mortal_flow_high_rank(_game.get_talent_rank())) return Json::object();
+  if (_game.is_dao_initiated() || mortal_flow_high_rank(_game.get_talent_rank())) return no_card();
   Json& mortal = state.mortal_state;
   const std::int64_t n = json::get_int(mortal, "mortal_growth_shown");
-  const Json ages = NumericModel::get_mortal_growth_milestones();
-  if (!ages.is_array() || n >= static_cast<std::int64_t>(ages.size())) return Json::object();
-  if (_game.get_age() < json::to_int(ages[static_cast<std::size_t>(n)])) return Json::object();
+  const Json& ages = mortal_growth_ages();
+  if (!ages.is_array() || n >= static_cast<std::int64_t>(ages.size())) return no_card();
+  if (_game.get_age() < json::to_int(ages[static_cast<std::size_t>(n)])) return no_card();
   const Json* found = pools.find_mortal_growth_by_step(n, state.played_ids, _game.get_origin_id());
-  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return Json::object();
+  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return no_card();
   const Json& event = *found;
   mortal["mortal_growth_shown"] = n + 1;
   return _show_own_mode(event, "silent", state);
 }
 
 Json EventScheduler::_maybe_present_late_life_dao(EventState& state, EventPool& pools) {
-  if (_game.is_dao_initiated() || _game.get_age() < NumericModel::get_late_life_stage_age()) return Json::object();
+  if (_game.is_dao_initiated() || _game.get_age() < NumericModel::get_late_life_stage_age()) return no_card();
   Json& mortal = state.mortal_state;
-  if (json::get_bool(mortal, "late_life_dao_prompted")) return Json::object();
+  if (json::get_bool(mortal, "late_life_dao_prompted")) return no_card();
   // The chance is spent whether or not a card exists.
   mortal["late_life_dao_prompted"] = true;
   mortal["late_life_stage"] = true;
   const Json* found = pools.find_mortal_late_dao(state.played_ids, _game.get_origin_id());
-  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return Json::object();
+  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return no_card();
   const Json& event = *found;
   return _show_own_mode(event, "choice", state);
 }
 
 Json EventScheduler::_maybe_present_late_life_transition(EventState& state, EventPool& pools) {
   Json& mortal = state.mortal_state;
-  if (_game.is_dao_initiated() || !json::get_bool(mortal, "late_life_stage")) return Json::object();
+  if (_game.is_dao_initiated() || !json::get_bool(mortal, "late_life_stage")) return no_card();
   const std::int64_t k = json::get_int(mortal, "late_life_transition_shown");
   if (_game.get_age() < NumericModel::get_late_life_stage_age() + k * NumericModel::get_late_life_transition_spacing())
-    return Json::object();
+    return no_card();
   const Json* found = pools.find_late_life_transition_by_order(k, state.played_ids, _game.get_origin_id());
-  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return Json::object();
+  if (!found || found->empty() || !EventPool::matches_talent_id(*found, _game.get_talent_id())) return no_card();
   const Json& event = *found;
   const std::int64_t low_line = static_cast<std::int64_t>(0.2 * static_cast<double>(NumericModel::get_hard_age_limit(0)));
-  if (json::get_bool(event, "requires_low_lifespan") && _game.get_stat("lifespan") > low_line) return Json::object();
+  if (json::get_bool(event, "requires_low_lifespan") && _game.get_stat("lifespan") > low_line) return no_card();
   mortal["late_life_transition_shown"] = k + 1;
   return _show_own_mode(event, "silent", state);
 }

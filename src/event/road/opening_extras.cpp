@@ -40,7 +40,8 @@ Json road_choice_card(const Json& event, std::string_view kind,
 }  // namespace
 
 Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
-  if (!_game.is_dao_invitation_pending()) return no_card();
+  // Asked in place of the character's record: most cards no invitation waits.
+  if (!json::get_bool(json::object_ref(_game.character(), "dao_invitation"), "pending")) return no_card();
   // Entered the Dao some other way: the invitation is spent without a card.
   if (_game.is_dao_initiated()) {
     _game.mark_dao_invitation_used();
@@ -76,16 +77,16 @@ Json EventScheduler::_inj_active_chain(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_present_chain_event(EventState& state, EventPool&) {
   Json& fate = state.fate_state;
-  Json event = FateChain::get_chain_event(_game.get_origin_id(), json::get_string(fate, "chain_stage"),
-                                          json::get_string(fate, "chain_step", "a1"),
-                                          json::get_int(fate, "chain_variant"));
-  if (event.empty()) {
+  const Json* event = FateChain::find_chain_event(_game.get_origin_id(), json::get_string(fate, "chain_stage"),
+                                                  json::get_string(fate, "chain_step", "a1"),
+                                                  json::get_int(fate, "chain_variant"));
+  if (!event || event->empty()) {
     // Content without this card ends the chain; the later sources answer.
     fate["chain_active"] = false;
     return Json::object();
   }
   current_kind = "fate_chain";
-  current_event = _roll_text_variants(event);
+  current_event = _roll_text_variants(*event);
   return road_choice_card(current_event, "fate_chain", [&](const std::string& s) {
     return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   });

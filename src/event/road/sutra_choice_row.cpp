@@ -12,7 +12,9 @@ namespace xianlu {
 
 Json EventScheduler::_inj_sutra_choice(EventState& state) {
   if (!_game.is_game_active()) return no_card();
-  const Json skills = _game.get_pending_sutra_skills();
+  // Read in place: the offer is held on the character until it is answered,
+  // and most cards there is none.
+  const Json& skills = json::array_ref(json::object_ref(_game.character(), "pending_sutra_choice"), "skills");
   if (skills.empty()) return no_card();
   std::string seed;
   std::string lines;

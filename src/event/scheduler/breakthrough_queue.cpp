@@ -96,7 +96,7 @@ void EventScheduler::_refresh_breakthrough_queue(EventState& state) {
 }
 
 Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) {
-  if (_game.is_demon_path_active() || !state.breakthrough_pending) return no_card();
+  if (!state.breakthrough_pending || _game.is_demon_path_active()) return no_card();
   const int realm = _game.get_realm_index();
   if (realm < 1 || realm > 4) return no_card();
   Json* record = state.realm_state(realm);

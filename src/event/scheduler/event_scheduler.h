@@ -118,6 +118,9 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   static Json no_card() { return Json(); }
   // The gates by kind; rows not listed are asked by every life.
   static const RowGate* row_gate(std::string_view kind);
+  // The rows' idle tests by kind (see injector_row.h).
+  using RowIdle = InjectorRowIdle;
+  static RowIdle row_idle(std::string_view kind);
   static bool is_retiree_kept(std::string_view kind);
   // The table in row order, built on first use and kept for the scheduler's life.
   std::vector<InjectorRow>& injector_table();
@@ -699,7 +702,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _maybe_present_mutant_trial(EventState& state, EventPool& pools);
   Json _maybe_present_sword_trial(EventState& state, EventPool& pools);
   // The five dual lines in the order they are tried.
-  static Json _dual_trial_lines(const EventState& state);
+  static const Json& _dual_trial_lines(const EventState& state);
   static bool _dual_trial_line_blocked(const EventState& state, const Json& line);
   Json _draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line);
 

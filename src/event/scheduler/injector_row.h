@@ -11,6 +11,7 @@ namespace xianlu {
 class EventScheduler;
 class EventState;
 class EventPool;
+class GameState;
 
 // What a row asks of the life before anything else: a row that refuses
 // every life of another origin, talent or realm is not asked by those.
@@ -21,6 +22,12 @@ struct InjectorRowGate {
   int max_realm = 99;
 };
 
+// A row's own first refusal on the life's records: true means the row would
+// give nothing now, so the walk skips it. By kind, nullptr when a row has none.
+using InjectorRowIdle = bool (*)(const EventState&, const GameState&);
+// The same for the spirit roots' flavour lines, which refuse first on their tags.
+InjectorRowIdle root_flavor_row_idle(std::string_view kind);
+
 // One card source: its kind, whether it takes the pools, and its operation
 // (empty while the source is not built: it then answers nothing).
 struct InjectorTableRow {
@@ -28,6 +35,11 @@ struct InjectorTableRow {
   bool takes_pools = true;
   std::function<Json(EventScheduler&, EventState&, EventPool&)> run;
   InjectorRowGate gate;
+  // Noted when the table is built: whether `gate` asks anything, and whether
+  // a retiree's life still asks the row.
+  bool gated = false;
+  bool retiree_kept = false;
+  InjectorRowIdle idle = nullptr;
 };
 
 }  // namespace xianlu

@@ -1,12 +1,15 @@
 // The ordered table of card sources, the walk over it and the opening row.
 
 #include <algorithm>
+#include <array>
 
 #include "data/origin_definitions.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 
@@ -60,6 +63,19 @@ constexpr KindGate ROW_GATES[] = {
     {"cangzhuo", {"sect_heaven_chosen", ANY, 2, 2}},
     {"echo", {ANY, ANY, 1, 99}},
     {"white_payoff", {ANY, ANY, 2, 99}},
+    {"tribulation_card", {ANY, ANY, 5, 5}},
+    {"realm_phase_arm", {ANY, ANY, 1, 5}},
+    {"sect_first_pending", {ANY, ANY, 1, 1}},
+    {"fd_sect_ceremony_pending", {ANY, ANY, 2, 2}},
+    {"gc_sect_ceremony_pending", {ANY, ANY, 3, 3}},
+    {"breakthrough_gap", {ANY, ANY, 1, 4}},
+    {"demon_final_card", {ANY, ANY, 4, 5}},
+    {"xu_awaken", {ANY, "xulinggen", 0, 99}},
+    {"tian_awaken", {ANY, "tianlinggen", 0, 99}},
+    {"demon_lure", {ANY, ANY, 2, 3}},
+    {"tag_followup", {ANY, ANY, 1, 5}},
+    {"realm_pool", {ANY, ANY, 1, 5}},
+    {"mortal_flow", {ANY, ANY, 0, 0}},
 };
 
 }  // namespace
@@ -77,89 +93,156 @@ bool EventScheduler::is_retiree_kept(std::string_view kind) {
 
 std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
   if (!_inj_table_cache.empty()) return _inj_table_cache;
-  // Precedence of every story line: openings and one-off offers, notices,
-  // chain slots and arcs, the breakthrough, the end of life, trees, beats,
-  // and last the realm pools.
-  _inj_table_cache = {
-      row("opening", &EventScheduler::_inj_opening),
-      row("dao_invitation", &EventScheduler::_inj_dao_invitation),
-      row("sutra_choice", &EventScheduler::_inj_sutra_choice),
-      row("injury_recovery", &EventScheduler::_inj_recovery),
-      row("demon_path_choice", &EventScheduler::_inj_demon_path_choice),
-      row("demon_advance", &EventScheduler::_inj_demon_advance),
-      row("demon_warning", &EventScheduler::_inj_demon_warning),
-      row("nameless_flavor", &EventScheduler::_inj_nameless_flavor),
-      row("sect_drift_notice", &EventScheduler::_inj_sect_drift),
-      row("tree_due", &EventScheduler::_inj_tree_due),
-      row("exile_doom", &EventScheduler::_inj_exile_doom),
-      row("xu_zhuangding", &EventScheduler::_inj_xu_zhuangding),
-      row("fellow", &EventScheduler::_inj_fellow),
-      row("active_chain", &EventScheduler::_inj_active_chain),
-      row("qi_chain", &EventScheduler::_inj_qi_chain),
-      row("fd_chain", &EventScheduler::_inj_fd_chain),
-      row("gc_chain", &EventScheduler::_inj_gc_chain),
-      row("ys_chain", &EventScheduler::_inj_ys_chain),
-      row("st_chain", &EventScheduler::_inj_st_chain),
-      waiting("sequence_container", BOTH),  // no sequence container is ever armed
-      row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
-      row("tribulation_card", &EventScheduler::_inj_tribulation_card),
-      row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
-      row("breakthrough_ripples", &EventScheduler::_inj_breakthrough_ripples),
-      row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),
-      row("fd_sect_ceremony_pending", &EventScheduler::_inj_fd_sect_ceremony_pending),
-      row("fd_sect_refuse_pending", &EventScheduler::_inj_fd_sect_refuse_pending),
-      row("fd_sect_role_pending", &EventScheduler::_inj_fd_sect_role_pending),
-      row("gc_sect_poach_pending", &EventScheduler::_inj_gc_sect_poach_pending),
-      row("gc_sect_ceremony_pending", &EventScheduler::_inj_gc_sect_ceremony_pending),
-      row("tianjiao_beat", &EventScheduler::_inj_tianjiao_beat),
-      row("tianjiao_arc", &EventScheduler::_inj_tianjiao_arc),
-      row("sanxiu_arc", &EventScheduler::_inj_sanxiu_arc),
-      row("sect_war_arc", &EventScheduler::_inj_sect_war_arc),
-      row("breakthrough_gap", &EventScheduler::_inj_breakthrough_gap),
-      row("egg_offer", &EventScheduler::_inj_egg_offer),
-      row("breakthrough_card", &EventScheduler::_inj_breakthrough_card),
-      row("demon_final_card", &EventScheduler::_inj_demon_final_card),
-      row("lifespan_stage", &EventScheduler::_inj_lifespan_stage),    // lifespan stage cards
-      row("ending_epilogue", &EventScheduler::_inj_ending_epilogue),  // the epilogue when the end is near
-      row("skill_practice", &EventScheduler::_inj_skill_practice),
-      row("demon_path", &EventScheduler::_inj_demon_path),
-      row("theme_tree", &EventScheduler::_inj_theme_tree),
-      row("dual_ke_hint", &EventScheduler::_inj_dual_ke_hint),
-      row("dual_trial", &EventScheduler::_inj_dual_trial),
-      row("mutant_trial", &EventScheduler::_inj_mutant_trial),
-      row("sword_trial", &EventScheduler::_inj_sword_trial),
-      row("sword_flavor", &EventScheduler::_inj_sword_flavor),
-      row("single_flavor", &EventScheduler::_inj_single_flavor),
-      row("heaven_flavor", &EventScheduler::_inj_heaven_flavor),
-      row("mystic_flavor", &EventScheduler::_inj_mystic_flavor),
-      row("xu_awaken", &EventScheduler::_inj_xu_awaken),
-      row("tian_awaken", &EventScheduler::_inj_tian_awaken),
-      row("sword_awaken", &EventScheduler::_inj_sword_awaken),
-      row("xu_flavor", &EventScheduler::_inj_xu_flavor),
-      row("void_flavor", &EventScheduler::_inj_void_flavor),
-      row("xu_arc", &EventScheduler::_inj_xu_arc),
-      row("demon_lure", &EventScheduler::_inj_demon_lure),
-      row("tag_followup", &EventScheduler::_inj_tag_followup),
-      row("herb", &EventScheduler::_inj_herb),
-      row("incense", &EventScheduler::_inj_incense),
-      row("resolve", &EventScheduler::_inj_resolve),
-      row("market", &EventScheduler::_inj_market),
-      row("clan", &EventScheduler::_inj_clan),
-      row("hunt", &EventScheduler::_inj_hunt),
-      row("royal_blood", &EventScheduler::_inj_royal_blood),
-      row("royal_march", &EventScheduler::_inj_royal_march),
-      row("royal_open", &EventScheduler::_inj_royal_open),
-      row("homeland", &EventScheduler::_inj_homeland),
-      row("cangzhuo", &EventScheduler::_inj_cangzhuo),
-      row("echo", &EventScheduler::_inj_echo),
-      row("white_payoff", &EventScheduler::_inj_white_payoff),
-      row("first_whisper", &EventScheduler::_inj_first_whisper),
-      row("realm_pool", &EventScheduler::_inj_realm_pool),
-      row("mortal_flow", &EventScheduler::_inj_mortal_flow),
-  };
-  for (InjectorRow& r : _inj_table_cache)
-    if (const RowGate* gate = row_gate(r.kind)) r.gate = *gate;
+  // The rows hold no scheduler of their own: built once per process, each
+  // scheduler takes its own copy (a test may swap one of its rows).
+  static const std::vector<InjectorRow> built = [] {
+    // Precedence of every story line: openings and one-off offers, notices,
+    // chain slots and arcs, the breakthrough, the end of life, trees, beats,
+    // and last the realm pools.
+    std::vector<InjectorRow> table = {
+        row("opening", &EventScheduler::_inj_opening),
+        row("dao_invitation", &EventScheduler::_inj_dao_invitation),
+        row("sutra_choice", &EventScheduler::_inj_sutra_choice),
+        row("injury_recovery", &EventScheduler::_inj_recovery),
+        row("demon_path_choice", &EventScheduler::_inj_demon_path_choice),
+        row("demon_advance", &EventScheduler::_inj_demon_advance),
+        row("demon_warning", &EventScheduler::_inj_demon_warning),
+        row("nameless_flavor", &EventScheduler::_inj_nameless_flavor),
+        row("sect_drift_notice", &EventScheduler::_inj_sect_drift),
+        row("tree_due", &EventScheduler::_inj_tree_due),
+        row("exile_doom", &EventScheduler::_inj_exile_doom),
+        row("xu_zhuangding", &EventScheduler::_inj_xu_zhuangding),
+        row("fellow", &EventScheduler::_inj_fellow),
+        row("active_chain", &EventScheduler::_inj_active_chain),
+        row("qi_chain", &EventScheduler::_inj_qi_chain),
+        row("fd_chain", &EventScheduler::_inj_fd_chain),
+        row("gc_chain", &EventScheduler::_inj_gc_chain),
+        row("ys_chain", &EventScheduler::_inj_ys_chain),
+        row("st_chain", &EventScheduler::_inj_st_chain),
+        waiting("sequence_container", BOTH),  // no sequence container is ever armed
+        row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
+        row("tribulation_card", &EventScheduler::_inj_tribulation_card),
+        row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
+        row("breakthrough_ripples", &EventScheduler::_inj_breakthrough_ripples),
+        row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),
+        row("fd_sect_ceremony_pending", &EventScheduler::_inj_fd_sect_ceremony_pending),
+        row("fd_sect_refuse_pending", &EventScheduler::_inj_fd_sect_refuse_pending),
+        row("fd_sect_role_pending", &EventScheduler::_inj_fd_sect_role_pending),
+        row("gc_sect_poach_pending", &EventScheduler::_inj_gc_sect_poach_pending),
+        row("gc_sect_ceremony_pending", &EventScheduler::_inj_gc_sect_ceremony_pending),
+        row("tianjiao_beat", &EventScheduler::_inj_tianjiao_beat),
+        row("tianjiao_arc", &EventScheduler::_inj_tianjiao_arc),
+        row("sanxiu_arc", &EventScheduler::_inj_sanxiu_arc),
+        row("sect_war_arc", &EventScheduler::_inj_sect_war_arc),
+        row("breakthrough_gap", &EventScheduler::_inj_breakthrough_gap),
+        row("egg_offer", &EventScheduler::_inj_egg_offer),
+        row("breakthrough_card", &EventScheduler::_inj_breakthrough_card),
+        row("demon_final_card", &EventScheduler::_inj_demon_final_card),
+        row("lifespan_stage", &EventScheduler::_inj_lifespan_stage),    // lifespan stage cards
+        row("ending_epilogue", &EventScheduler::_inj_ending_epilogue),  // the epilogue when the end is near
+        row("skill_practice", &EventScheduler::_inj_skill_practice),
+        row("demon_path", &EventScheduler::_inj_demon_path),
+        row("theme_tree", &EventScheduler::_inj_theme_tree),
+        row("dual_ke_hint", &EventScheduler::_inj_dual_ke_hint),
+        row("dual_trial", &EventScheduler::_inj_dual_trial),
+        row("mutant_trial", &EventScheduler::_inj_mutant_trial),
+        row("sword_trial", &EventScheduler::_inj_sword_trial),
+        row("sword_flavor", &EventScheduler::_inj_sword_flavor),
+        row("single_flavor", &EventScheduler::_inj_single_flavor),
+        row("heaven_flavor", &EventScheduler::_inj_heaven_flavor),
+        row("mystic_flavor", &EventScheduler::_inj_mystic_flavor),
+        row("xu_awaken", &EventScheduler::_inj_xu_awaken),
+        row("tian_awaken", &EventScheduler::_inj_tian_awaken),
+        row("sword_awaken", &EventScheduler::_inj_sword_awaken),
+        row("xu_flavor", &EventScheduler::_inj_xu_flavor),
+        row("void_flavor", &EventScheduler::_inj_void_flavor),
+        row("xu_arc", &EventScheduler::_inj_xu_arc),
+        row("demon_lure", &EventScheduler::_inj_demon_lure),
+        row("tag_followup", &EventScheduler::_inj_tag_followup),
+        row("herb", &EventScheduler::_inj_herb),
+        row("incense", &EventScheduler::_inj_incense),
+        row("resolve", &EventScheduler::_inj_resolve),
+        row("market", &EventScheduler::_inj_market),
+        row("clan", &EventScheduler::_inj_clan),
+        row("hunt", &EventScheduler::_inj_hunt),
+        row("royal_blood", &EventScheduler::_inj_royal_blood),
+        row("royal_march", &EventScheduler::_inj_royal_march),
+        row("royal_open", &EventScheduler::_inj_royal_open),
+        row("homeland", &EventScheduler::_inj_homeland),
+        row("cangzhuo", &EventScheduler::_inj_cangzhuo),
+        row("echo", &EventScheduler::_inj_echo),
+        row("white_payoff", &EventScheduler::_inj_white_payoff),
+        row("first_whisper", &EventScheduler::_inj_first_whisper),
+        row("realm_pool", &EventScheduler::_inj_realm_pool),
+        row("mortal_flow", &EventScheduler::_inj_mortal_flow),
+    };
+    for (InjectorRow& r : table) {
+      if (const RowGate* gate = row_gate(r.kind)) {
+        r.gate = *gate;
+        r.gated = true;
+      }
+      r.retiree_kept = is_retiree_kept(r.kind);
+      r.idle = row_idle(r.kind);
+    }
+    return table;
+  }();
+  _inj_table_cache = built;
   return _inj_table_cache;
+}
+
+EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
+  // Each mirrors the first refusal of its row, which reads only these records.
+  using S = const EventState&;
+  using G = const GameState&;
+  static const std::array<std::pair<std::string_view, RowIdle>, 33> idle_rows = {{
+      {"injury_recovery", [](S s, G) { return s.recovery_pending.empty(); }},
+      {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
+      {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
+      {"xu_zhuangding", [](S s, G) { return json::get_int(s.fellow_state, "zhuangding_pending") <= 0; }},
+      {"active_chain", [](S s, G) { return !_is_chain_active(s); }},
+      {"qi_chain", [](S s, G) { return json::get_text(s.qi_state, "chain_event_id").empty(); }},
+      {"fd_chain", [](S s, G) { return json::get_text(s.fd_state, "chain_event_id").empty(); }},
+      {"gc_chain", [](S s, G) { return json::get_text(s.gc_state, "chain_event_id").empty(); }},
+      {"ys_chain", [](S s, G) { return json::get_text(s.ys_state, "chain_event_id").empty(); }},
+      {"st_chain", [](S s, G) { return json::get_text(s.st_state, "chain_event_id").empty(); }},
+      {"breakthrough_roll", [](S s, G) { return s.pending_breakthrough_roll.empty(); }},
+      {"tribulation_card", [](S s, G) { return !json::get_bool(s.st_state, "tribulation_pending"); }},
+      {"breakthrough_ripples", [](S s, G) { return !_ripple_budget_active(s); }},
+      {"sect_first_pending", [](S s, G) { return json::get_int(s.qi_state, "sect_first_pending") <= 0; }},
+      {"fd_sect_ceremony_pending", [](S s, G) { return json::get_int(s.fd_state, "sect_ceremony_pending") <= 0; }},
+      {"gc_sect_poach_pending", [](S s, G) { return json::get_int(s.gc_state, "poach_pending") <= 0; }},
+      {"gc_sect_ceremony_pending", [](S s, G) { return json::get_int(s.gc_state, "sect_ceremony_pending") <= 0; }},
+      {"breakthrough_gap", [](S s, G) { return !s.breakthrough_pending; }},
+      {"egg_offer", [](S s, G) { return !s.breakthrough_pending || !s.pending_breakthrough_roll.empty(); }},
+      {"breakthrough_card", [](S s, G) { return !s.breakthrough_pending; }},
+      {"ending_epilogue", [](S s, G) { return s.ending_epilogue_done; }},
+      {"skill_practice",
+       [](S s, G) { return s.skill_practice_threshold <= 0 || s.skill_practice_counter < s.skill_practice_threshold; }},
+      {"first_whisper", [](S s, G) { return s.first_whisper_queue.is_array() && s.first_whisper_queue.empty(); }},
+      {"dao_invitation",
+       [](S, G g) { return !json::get_bool(json::object_ref(g.character(), "dao_invitation"), "pending"); }},
+      {"sutra_choice",
+       [](S, G g) {
+         return json::array_ref(json::object_ref(g.character(), "pending_sutra_choice"), "skills").empty();
+       }},
+      {"demon_path_choice", [](S, G g) { return !g.is_demon_choice_pending(); }},
+      {"dual_ke_hint", [](S, G g) { return !json::get_bool(g.character(), "dual_ke_hint_pending"); }},
+      {"demon_path", [](S, G g) { return !g.is_demon_path_active(); }},
+      {"demon_final_card", [](S, G g) { return !g.is_demon_path_active(); }},
+      {"fellow", [](S, G g) { return !g.has_tag("墟灵根"); }},
+      {"xu_arc", [](S, G g) { return !g.has_tag("墟灵根"); }},
+      {"lifespan_stage", [](S, G g) { return g.get_realm_index() == 0 && !g.has_tag(RETIREE_TAG); }},
+      // Not yet warned and below the plain line: the row refuses before the
+      // rearm it does once a warning was given.
+      {"demon_warning",
+       [](S s, G g) {
+         return !s.demon_warning_done &&
+                g.get_stat("inner_demon") < NumericModel::get_inner_demon_warning_threshold();
+       }},
+  }};
+  for (const auto& [k, idle] : idle_rows)
+    if (k == kind) return idle;
+  return root_flavor_row_idle(kind);
 }
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
@@ -174,9 +257,10 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
            realm >= gate.min_realm && realm <= gate.max_realm;
   };
   for (const InjectorRow& r : injector_table()) {
-    if (retiree && !is_retiree_kept(r.kind)) continue;
+    if (retiree && !r.retiree_kept) continue;
     if (!r.run) continue;
-    if (!admits(r.gate)) continue;
+    if (r.gated && !admits(r.gate)) continue;
+    if (r.idle && r.idle(state, _game)) continue;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.

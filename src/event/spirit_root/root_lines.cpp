@@ -26,6 +26,9 @@ struct EventScheduler::RootFlavorLine {
   double chance_low, chance_high;
   bool own_mode;  // the card keeps its own mode ("silent" when absent)
   RootFlavorPicker picker;
+  // Its qi_state keys, spelled once: every card asks each line.
+  std::string count_key = {};
+  std::string last_key = {};
 };
 
 namespace {
@@ -36,15 +39,22 @@ enum RootFlavorIndex { ROOT_NAMELESS, ROOT_SWORD, ROOT_HEAVEN, ROOT_MYSTIC, ROOT
 
 const EventScheduler::RootFlavorLine& root_flavor_line(RootFlavorIndex i) {
   using L = EventScheduler::RootFlavorLine;
-  static const std::array<L, 6> lines = {{
-      {"nameless_flavor", {"无名真解"}, 3, 4, 4, 0.35, 0.35, false, &EventPool::pick_nameless_flavor},
-      {"sword_flavor", {"剑修"}, 6, 6, 6, 0.25, 0.25, false, &EventPool::pick_sword_flavor},
-      {"heaven_flavor", {"锋芒初露", "双骄之上", "真传弟子", "一生之敌", "知音"}, 3, 6, 6, 0.25, 0.25, false,
-       &EventPool::pick_heaven_flavor},
-      {"mystic_flavor", {"九玄护身"}, 3, 6, 6, 0.25, 0.25, false, &EventPool::pick_mystic_flavor},
-      {"xu_flavor", {"墟灵根"}, 8, 3, 5, 0.35, 0.3, true, &EventPool::pick_xu_flavor},
-      {"void_flavor", {"再游初见", "供奉上宾", "观道有得"}, 3, 5, 5, 0.25, 0.25, false, &EventPool::pick_void_flavor},
-  }};
+  static const std::array<L, 6> lines = [] {
+    std::array<L, 6> all = {{
+        {"nameless_flavor", {"无名真解"}, 3, 4, 4, 0.35, 0.35, false, &EventPool::pick_nameless_flavor},
+        {"sword_flavor", {"剑修"}, 6, 6, 6, 0.25, 0.25, false, &EventPool::pick_sword_flavor},
+        {"heaven_flavor", {"锋芒初露", "双骄之上", "真传弟子", "一生之敌", "知音"}, 3, 6, 6, 0.25, 0.25, false,
+         &EventPool::pick_heaven_flavor},
+        {"mystic_flavor", {"九玄护身"}, 3, 6, 6, 0.25, 0.25, false, &EventPool::pick_mystic_flavor},
+        {"xu_flavor", {"墟灵根"}, 8, 3, 5, 0.35, 0.3, true, &EventPool::pick_xu_flavor},
+        {"void_flavor", {"再游初见", "供奉上宾", "观道有得"}, 3, 5, 5, 0.25, 0.25, false, &EventPool::pick_void_flavor},
+    }};
+    for (L& line : all) {
+      line.count_key = std::string(line.name) + "_count";
+      line.last_key = std::string(line.name) + "_last_fire";
+    }
+    return all;
+  }();
   return lines[static_cast<std::size_t>(i)];
 }
 
@@ -61,11 +71,28 @@ bool root_holds_any(const GameState& game, const Tags& tags) {
   return false;
 }
 
+// A line whose gate holds none of its tags refuses before anything is read.
+template <RootFlavorIndex I>
+bool root_line_idle(const EventState&, const GameState& game) {
+  return !root_holds_any(game, root_flavor_line(I).gate);
+}
+
+bool single_line_idle(const EventState&, const GameState& game) { return !root_holds_any(game, SINGLE_ROOT_TAGS); }
+
 void root_add_key(Json& record, const std::string& key, std::int64_t amount) {
   record[key] = json::get_int(record, key) + amount;
 }
 
 }  // namespace
+
+InjectorRowIdle root_flavor_row_idle(std::string_view kind) {
+  static constexpr std::array<InjectorRowIdle, 6> idle = {
+      &root_line_idle<ROOT_NAMELESS>, &root_line_idle<ROOT_SWORD>, &root_line_idle<ROOT_HEAVEN>,
+      &root_line_idle<ROOT_MYSTIC>,   &root_line_idle<ROOT_XU>,    &root_line_idle<ROOT_VOID>};
+  for (std::size_t i = 0; i < idle.size(); ++i)
+    if (root_flavor_line(static_cast<RootFlavorIndex>(i)).name == kind) return idle[i];
+  return kind == "single_flavor" ? &single_line_idle : nullptr;
+}
 
 std::int64_t EventScheduler::_flavor_clock(const EventState& state) {
   return json::get_int(state.qi_state, "presented_count");
@@ -74,8 +101,8 @@ std::int64_t EventScheduler::_flavor_clock(const EventState& state) {
 Json EventScheduler::_present_clocked_flavor(EventState& state, EventPool& pools, const RootFlavorLine& line) {
   if (!root_holds_any(_game, line.gate)) return no_card();
   Json& qi = state.qi_state;
-  const std::string count_key = std::string(line.name) + "_count";
-  const std::string last_key = std::string(line.name) + "_last_fire";
+  const std::string& count_key = line.count_key;
+  const std::string& last_key = line.last_key;
   if (json::get_int(qi, count_key) >= line.cap) return no_card();
   const std::int64_t clock = _flavor_clock(state);
   // The first consultation only starts the wait.

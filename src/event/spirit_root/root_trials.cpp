@@ -73,7 +73,7 @@ Json EventScheduler::_maybe_present_dual_ke_hint(EventState& state, EventPool& p
 
 // --- dual trial
 
-Json EventScheduler::_dual_trial_lines(const EventState&) {
+const Json& EventScheduler::_dual_trial_lines(const EventState&) {
   // The late windows (3 and 5) retry a pool whose own window never drew;
   // their gate is the threshold of the window they retry.
   static const Json lines = Json::array({

@@ -120,7 +120,7 @@ Json EventScheduler::_walk_arc_list(EventState& state, EventPool& pools, Json& a
     // Played, tag missing or no card: passed over for good.
     if (state.played_ids.has(row.id)) continue;
     if (!row.require_tag.empty() && !_game.has_tag(row.require_tag)) continue;
-    const Json event = find_realm_event_by_id(pools, realm, row.id);
+    const Json& event = or_empty(realm_event(pools, realm, row.id));
     if (event.empty()) continue;
     arc["last_turn"] = state.realm_turn_count;
     state.played_ids.add(std::string(row.id));
@@ -136,6 +136,15 @@ Json EventScheduler::_inj_sanxiu_arc(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_life_active() || realm < 1 || realm > 4 || !_game.has_tag(ARC_LOOSE_TAG)) return Json::object();
   Json& dict = *state.realm_state(realm);
+  auto waits = [&state](const Json& record) {
+    if (!json::get_bool(record, "opened") || state.realm_turn_count < 2) return true;
+    const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sanxiu_arc_spacing_turns());
+    return state.realm_turn_count - json::get_int_rounded(record, "last_turn", -(spacing + 1)) < spacing;
+  };
+  // Most cards an opened arc waits on its spacing: asked of the record in
+  // place, which is copied only for a card that may come.
+  if (const Json& held = json::object_ref(dict, "sanxiu_state"); json::get_bool(held, "open_rolled") && waits(held))
+    return Json::object();
   Json arc = json::get_object(dict, "sanxiu_state");
   if (!json::get_bool(arc, "open_rolled")) {
     if (!_sanxiu_open_gate(state, realm)) return Json::object();
@@ -144,10 +153,7 @@ Json EventScheduler::_inj_sanxiu_arc(EventState& state, EventPool& pools) {
     arc["opened"] = global_rng().real() < rate;
     dict["sanxiu_state"] = arc;
   }
-  if (!json::get_bool(arc, "opened") || state.realm_turn_count < 2) return Json::object();
-  const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sanxiu_arc_spacing_turns());
-  const std::int64_t last = json::get_int_rounded(arc, "last_turn", -(spacing + 1));
-  if (state.realm_turn_count - last < spacing) return Json::object();
+  if (waits(arc)) return Json::object();
   static constexpr std::array<std::span<const ArcRow>, 4> lists = {SANXIU_QI_ARC_IDS, SANXIU_FD_ARC_IDS,
                                                                   SANXIU_GC_ARC_IDS, SANXIU_YS_ARC_IDS};
   Json answer = _walk_arc_list(state, pools, arc, realm, lists[static_cast<std::size_t>(realm - 1)], "sanxiu_arc");

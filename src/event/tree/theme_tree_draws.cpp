@@ -142,16 +142,17 @@ bool ThemeTreeRuntime::start_test(const ThemeTreeDef& def, bool sect_joined, std
   if (realm_id != def.realm) return false;
   const Json& config = def.config;
   const GameState& gs = tree_game();
-  if (json::get_bool(config, "require_sect") && !sect_joined) return false;
-  if (json::get_bool(config, "require_no_sect") && sect_joined) return false;
-  if (!tree_origin_fits(config)) return false;
+  if (def.require_sect && !sect_joined) return false;
+  if (def.require_no_sect && sect_joined) return false;
+  if (!def.origin.empty() && def.origin != gs.get_origin_id()) return false;
   const std::int64_t threshold = realm_cultivation_cap();
   if (threshold <= 0) return false;
-  if (tree_holds_any(config, "forbid_tags")) return false;
-  if (!json::array_ref(config, "any_tags").empty() && !tree_holds_any(config, "any_tags")) return false;
-  const double ratio = json::get_real(config, "start_ratio", default_start_ratio);
+  if (def.forbid_tags && tree_holds_any(config, "forbid_tags")) return false;
+  if (def.any_tags && !tree_holds_any(config, "any_tags")) return false;
+  const double ratio =
+      def.has_start_ratio ? json::get_real(config, "start_ratio", default_start_ratio) : default_start_ratio;
   if (gs.get_stat("cultivation") < trunc_to_int(static_cast<double>(threshold) * ratio)) return false;
-  const double chance = json::get_real(config, "start_chance", 1.0);
+  const double chance = def.has_start_chance ? json::get_real(config, "start_chance", 1.0) : 1.0;
   return chance >= 1.0 || global_rng().real() < chance;
 }
 
@@ -244,9 +245,18 @@ Json ThemeTreeRuntime::pick_outcome_finale(const ThemeTreeDef& def, const Json& 
 }
 
 bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
-  return any_record(tree_states, [](std::string_view phase, const Json&) {
-    return phase == "trial" || phase == "finale_due" || phase == "support";
-  });
+  // A tree in support goes on in the due pass only when its support stage is continuous.
+  const auto records = tree_states.get_ptr<const Json::object_t*>();
+  if (!records) return false;
+  for (const auto& [id, rec] : *records) {
+    if (!rec.is_object()) continue;
+    const std::string_view phase = json::get_text(rec, "phase", "idle");
+    if (phase == "trial" || phase == "finale_due") return true;
+    if (phase != "support") continue;
+    for (const ThemeTreeDef& def : definitions())
+      if (def.id == id && stage_continuous(def.config, "support")) return true;
+  }
+  return false;
 }
 
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
@@ -261,15 +271,21 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
   // Most trees are not due: the stored phases are read in place, all in one
   // pass over the life's records, and copied only for a tree that goes on.
   // Once a record is written, the phases are asked of the records afresh.
+  // An idle tree of another realm is not visited at all, nor, in the due
+  // pass, an idle tree of this one.
   const std::vector<ThemeTreeDef>& defs = definitions();
   static thread_local std::vector<std::string_view> phases;
-  phases_by_definition(tree_states, phases);
+  static thread_local std::vector<std::size_t> visit;
+  trees_to_visit(tree_states, realm_id, phases, visit, !due_only);
   bool written = false;
   auto record_of = [&](std::string_view tree_id) -> Json& {
     written = true;
     return record(tree_states, tree_id);
   };
-  for (std::size_t i = 0; i < defs.size(); ++i) {
+  // A tree in support, trial or finale_due has its record: read in place
+  // until the tree goes on.
+  auto held = [&](std::string_view tree_id) -> const Json& { return json::object_ref(tree_states, tree_id); };
+  for (const std::size_t i : visit) {
     const ThemeTreeDef& def = defs[i];
     const Json& config = def.config;
     const std::string_view id = def.id;
@@ -289,7 +305,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       continue;
     }
     if (!listed(rests, phase) && phase != "failed" &&
-        (tree_holds_any(config, "forbid_tags") || (json::get_bool(config, "require_no_sect") && sect_joined))) {
+        ((def.forbid_tags && tree_holds_any(config, "forbid_tags")) || (def.require_no_sect && sect_joined))) {
       record_of(id)["phase"] = "cooled";
       continue;
     }
@@ -309,12 +325,13 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "support" || phase == "trial") {
-      Json& state = record_of(id);
-      const bool due = json::get_int_rounded(state, "counter") >= json::get_int_rounded(state, "threshold") ||
-                       (due_only && phase == "trial" && tail_rush_active(config, state, phase)) ||
-                       (demon_only && remaining_years() < remaining_beats(config, state, phase) *
+      const Json& held_state = held(id);
+      const bool due = json::get_int_rounded(held_state, "counter") >= json::get_int_rounded(held_state, "threshold") ||
+                       (due_only && phase == "trial" && tail_rush_active(config, held_state, phase)) ||
+                       (demon_only && remaining_years() < remaining_beats(config, held_state, phase) *
                                                               DEMON_BUDGET_YEARS_PER_BEAT);
       if (!due) continue;
+      Json& state = record_of(id);
       Json card = pick_stage_card(def, phase, state, sect_tier, sect_joined);
       if (card.empty()) {
         logf("ThemeTreeRuntime: %s 阶段 %s 事件池耗尽", id, phase);
@@ -324,7 +341,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
     if (phase == "finale_due") {
-      Json& state = record_of(id);
+      const Json& state = held(id);
       if (due_only && !tail_rush_active(config, state, phase) && !stage_continuous(config, "trial") &&
           !stage_continuous(config, "support") && !tribulation_window && !json::get_bool(config, "strict_realm"))
         continue;
@@ -339,7 +356,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       Json card = pick_outcome_finale(def, state);
       if (card.empty()) {
         logf("ThemeTreeRuntime: %s 缺 finale 事件", id);
-        state["phase"] = "completed";
+        record_of(id)["phase"] = "completed";
         continue;
       }
       return card;
@@ -395,7 +412,7 @@ Json ThemeTreeRuntime::take_closure_event(Json& tree_states) {
         json::get_bool(*rec, "closure_done"))
       continue;
     if (demon && !def.demon_path) continue;
-    if (!tree_origin_fits(def.config)) continue;
+    if (!def.origin.empty() && def.origin != tree_game().get_origin_id()) continue;
     Json card = closure_card(def, *rec);
     if (card.empty()) continue;
     record(tree_states, id)["closure_done"] = true;

@@ -23,6 +23,8 @@ struct TreeCatalog {
   // Each id's places in `defs`, for walks that start from a life's records;
   // built again when trees were added since.
   std::unordered_map<std::string, std::vector<std::size_t>> places_by_id;
+  // Each realm's places in `defs`, in order; built with `places_by_id`.
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> places_by_realm;
   std::size_t places_of = 0;
 };
 
@@ -88,6 +90,13 @@ void tree_note_config(ThemeTreeDef& def) {
   def.realm = json::get_string(def.config, "realm");
   def.demon_path = json::get_bool(def.config, "demon_path");
   def.strict_realm = json::get_bool(def.config, "strict_realm");
+  def.origin = std::string(json::get_text(def.config, "origin"));
+  def.require_sect = json::get_bool(def.config, "require_sect");
+  def.require_no_sect = json::get_bool(def.config, "require_no_sect");
+  def.forbid_tags = !json::array_ref(def.config, "forbid_tags").empty();
+  def.any_tags = !json::array_ref(def.config, "any_tags").empty();
+  def.has_start_ratio = json::has(def.config, "start_ratio");
+  def.has_start_chance = json::has(def.config, "start_chance");
 }
 
 }  // namespace
@@ -145,15 +154,28 @@ bool& ThemeTreeRuntime::closure_enabled() {
   return enabled;
 }
 
-void ThemeTreeRuntime::phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases) {
-  const std::vector<ThemeTreeDef>& defs = definitions();
+namespace {
+
+// The phases of phases_by_definition; `moved` (when given) gets the places
+// whose record stands in another phase than idle, in the order found.
+void fill_phases(const Json& tree_states, std::vector<std::string_view>& phases, std::vector<std::size_t>* moved) {
+  const std::vector<ThemeTreeDef>& defs = ThemeTreeRuntime::definitions();
   TreeCatalog& catalog = tree_catalog();
   if (catalog.places_of != defs.size()) {
     catalog.places_by_id.clear();
-    for (std::size_t i = 0; i < defs.size(); ++i) catalog.places_by_id[defs[i].id].push_back(i);
+    catalog.places_by_realm.clear();
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+      catalog.places_by_id[defs[i].id].push_back(i);
+      auto realm = std::find_if(catalog.places_by_realm.begin(), catalog.places_by_realm.end(),
+                                [&](const auto& entry) { return entry.first == defs[i].realm; });
+      if (realm == catalog.places_by_realm.end())
+        realm = catalog.places_by_realm.insert(catalog.places_by_realm.end(), {defs[i].realm, {}});
+      realm->second.push_back(i);
+    }
     catalog.places_of = defs.size();
   }
   phases.assign(defs.size(), "idle");
+  if (moved) moved->clear();
   const Json::object_t* records = tree_states.get_ptr<const Json::object_t*>();
   if (!records) return;
   for (const auto& [id, rec] : *records) {
@@ -161,8 +183,36 @@ void ThemeTreeRuntime::phases_by_definition(const Json& tree_states, std::vector
     const auto places = catalog.places_by_id.find(id);
     if (places == catalog.places_by_id.end()) continue;
     const std::string_view phase = json::get_text(rec, "phase", "idle");
-    for (std::size_t i : places->second) phases[i] = phase;
+    const bool idle = phase == "idle";
+    for (std::size_t i : places->second) {
+      phases[i] = phase;
+      if (moved && !idle) moved->push_back(i);
+    }
   }
+}
+
+}  // namespace
+
+void ThemeTreeRuntime::phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases) {
+  fill_phases(tree_states, phases, nullptr);
+}
+
+void ThemeTreeRuntime::trees_to_visit(const Json& tree_states, std::string_view realm_id,
+                                      std::vector<std::string_view>& phases, std::vector<std::size_t>& visit,
+                                      bool idle_too) {
+  static thread_local std::vector<std::size_t> moved;
+  fill_phases(tree_states, phases, &moved);
+  const TreeCatalog& catalog = tree_catalog();
+  visit.clear();
+  if (idle_too) {
+    const auto realm = std::find_if(catalog.places_by_realm.begin(), catalog.places_by_realm.end(),
+                                    [&](const auto& entry) { return entry.first == realm_id; });
+    if (realm != catalog.places_by_realm.end()) visit = realm->second;
+  }
+  if (moved.empty()) return;
+  visit.insert(visit.end(), moved.begin(), moved.end());
+  std::sort(visit.begin(), visit.end());
+  visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
 }
 
 std::string ThemeTreeRuntime::peek_phase(const Json& tree_states, std::string_view tree_id) {

@@ -41,6 +41,14 @@ struct ThemeTreeDef {
   std::string realm;
   bool demon_path = false;
   bool strict_realm = false;
+  // What the start test and the cooling read of `config`, noted the same way.
+  std::string origin;
+  bool require_sect = false;
+  bool require_no_sect = false;
+  bool forbid_tags = false;  // a non-empty "forbid_tags"
+  bool any_tags = false;     // a non-empty "any_tags"
+  bool has_start_ratio = false;
+  bool has_start_chance = false;
 };
 
 class ThemeTreeRuntime {
@@ -85,13 +93,21 @@ class ThemeTreeRuntime {
   // Every definition's phase, in the order of definitions(), read from the
   // life's records in one pass; views good until `tree_states` changes.
   static void phases_by_definition(const Json& tree_states, std::vector<std::string_view>& phases);
+  // The same phases, and the places a walk must look at, in definition order:
+  // the trees of `realm_id` and every tree whose record is not idle (an idle
+  // tree of another realm has nothing to do). `idle_too` false leaves out the
+  // idle trees of the realm as well, for a walk that only goes on with running trees.
+  static void trees_to_visit(const Json& tree_states, std::string_view realm_id,
+                             std::vector<std::string_view>& phases, std::vector<std::size_t>& visit,
+                             bool idle_too = true);
   static void on_resolved(Json& tree_states, std::string_view tree_id, std::string_view tree_stage,
                           std::string_view event_id, std::string_view outcome, bool passed);
   static void advance_counters(Json& tree_states);
   static int force_cool_active_trees(Json& tree_states);
 
   // --- draws
-  // Whether a tree is in support, trial or finale_due: the due pass has nothing to answer otherwise.
+  // Whether a tree is in trial or finale_due, or in a continuous support
+  // stage: the due pass has nothing to answer otherwise.
   static bool may_be_due(const Json& tree_states);
   static Json next_event(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
                          bool sect_joined = true, bool due_only = false, bool tribulation_window = false);
