@@ -8,6 +8,7 @@
 // them grows by moving, where pairs with const keys copy every value. Keys
 // are only ever changed through the map, which keeps the index true.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -129,6 +130,20 @@ class IndexedMap {
   void clear() noexcept {
     _entries.clear();
     _slots.clear();
+  }
+  // Reorders the members in place by `less` over (key, value) pairs; the index follows.
+  // The order is found over pointers, then every member moves once.
+  template <class Less>
+  void sort_members(Less less) {
+    std::vector<value_type*> order;
+    order.reserve(_entries.size());
+    for (value_type& e : _entries) order.push_back(&e);
+    std::sort(order.begin(), order.end(), [&](const value_type* a, const value_type* b) { return less(*a, *b); });
+    Container sorted;
+    sorted.reserve(_entries.size());
+    for (value_type* e : order) sorted.push_back(std::move(*e));
+    _entries = std::move(sorted);
+    if (!_slots.empty()) _reindex();
   }
 
   // --- look-ups ---

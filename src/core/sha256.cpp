@@ -16,7 +16,19 @@ constexpr std::array<std::uint32_t, 64> K = {
 
 constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
-void compress(std::array<std::uint32_t, 8>& h, const std::uint8_t* block) {
+// One round, with the eight working words named in place instead of shifted
+// down a register each round.
+#define XIANLU_SHA_ROUND(a, b, c, d, e, f, g, h, i)                                   \
+  do {                                                                            \
+    const std::uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) +         \
+                             (((f ^ g) & e) ^ g) + K[i] + w[i];                   \
+    const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) +            \
+                             (((a | b) & c) | (a & b));                           \
+    d += t1;                                                                      \
+    h = t1 + t2;                                                                  \
+  } while (0)
+
+void compress(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
   std::uint32_t w[64];
   for (int i = 0; i < 16; ++i)
     w[i] = (std::uint32_t(block[4 * i]) << 24) | (std::uint32_t(block[4 * i + 1]) << 16) |
@@ -26,32 +38,29 @@ void compress(std::array<std::uint32_t, 8>& h, const std::uint8_t* block) {
     std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
-  std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
-  for (int i = 0; i < 64; ++i) {
-    std::uint32_t s1 = rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25);
-    std::uint32_t ch = (e & f) ^ (~e & g);
-    std::uint32_t t1 = hh + s1 + ch + K[i] + w[i];
-    std::uint32_t s0 = rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22);
-    std::uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
-    std::uint32_t t2 = s0 + maj;
-    hh = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
+  std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+  for (int i = 0; i < 64; i += 8) {
+    XIANLU_SHA_ROUND(a, b, c, d, e, f, g, h, i);
+    XIANLU_SHA_ROUND(h, a, b, c, d, e, f, g, i + 1);
+    XIANLU_SHA_ROUND(g, h, a, b, c, d, e, f, i + 2);
+    XIANLU_SHA_ROUND(f, g, h, a, b, c, d, e, i + 3);
+    XIANLU_SHA_ROUND(e, f, g, h, a, b, c, d, i + 4);
+    XIANLU_SHA_ROUND(d, e, f, g, h, a, b, c, i + 5);
+    XIANLU_SHA_ROUND(c, d, e, f, g, h, a, b, i + 6);
+    XIANLU_SHA_ROUND(b, c, d, e, f, g, h, a, i + 7);
   }
-  h[0] += a;
-  h[1] += b;
-  h[2] += c;
-  h[3] += d;
-  h[4] += e;
-  h[5] += f;
-  h[6] += g;
-  h[7] += hh;
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+  state[4] += e;
+  state[5] += f;
+  state[6] += g;
+  state[7] += h;
 }
+
+#undef XIANLU_SHA_ROUND
 
 }  // namespace
 

@@ -23,6 +23,8 @@
 #include "systems/character_generator.h"
 #include "systems/ending_text_variants.h"
 #include "meta/setup_dice.h"
+#include "platform/taptap_service.h"
+#include "state/platform_sink.h"
 
 namespace xianlu {
 
@@ -34,7 +36,7 @@ constexpr std::int64_t FOUNDATION_REALM = 2;
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
  public:
-  explicit SimEventRuntimeDriver(GameState& game) : _runtime(game) {}
+  explicit SimEventRuntimeDriver(GameState& game) : _runtime(game, EventRuntime::StartsLife{}) {}
   void initialize() override { _runtime.initialize(); }
   void begin_run() override { _runtime.begin_run(); }
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
@@ -93,6 +95,10 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     config.content_root = content;
     config.in_memory = true;
     Services services(config);
+    // Without the consent of its own (no file holds one) the batch's platform
+    // service refuses every report: none is built, card by card, to be refused.
+    // The services hand the game's handler back when they close.
+    if (!services.taptap_service().has_privacy_consent()) PlatformSink::set_track_event_handler(nullptr);
     GameState& state = services.game_state();
     for (std::int64_t i = 0; i < lives; ++i) {
       if (_seeded) {

@@ -355,13 +355,18 @@ void EventState::set_defaults(bool keep_carried) {
   Json fellow = std::move(fellow_state);  // the state is replaced whole below
   bool advance_asked = demon_advance_asked;
   std::int64_t whisper_last = first_whisper_last_count;
-  *this = EventState(Bare{});
+  *this = for_new_life();
   if (keep_carried) {
     fellow_state = std::move(fellow);
     demon_advance_asked = advance_asked;
     first_whisper_last_count = whisper_last;
   }
-  for (int r = 0; r < 6; ++r) *realm_state(r) = reset_realm_state(r);
+}
+
+EventState EventState::for_new_life() {
+  EventState state{Bare{}};
+  for (int r = 0; r < 6; ++r) *state.realm_state(r) = reset_realm_state(r);
+  return state;
 }
 
 Json EventState::get_save_data() const {

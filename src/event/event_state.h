@@ -99,6 +99,10 @@ class EventState {
   // The record of the realm a breakthrough to `target` starts from.
   Json* state_for_target(std::string_view target);
 
+  // A new life's state, as reset() leaves one just built: for a holder that
+  // starts a life at once, without the construction records it would replace.
+  static EventState for_new_life();
+
   // Defaults of the sub-records, for readers and tests.
   static Json default_fate_state();
   static Json default_fellow_state();

@@ -8,8 +8,17 @@
 
 namespace xianlu {
 
-EventRuntime::EventRuntime(GameState& game)
-    : _game(game), _pools(&game), _scheduler(game), _settlement(game) {
+EventRuntime::EventRuntime(GameState& game) : EventRuntime(game, false) {}
+
+EventRuntime::EventRuntime(GameState& game, StartsLife) : EventRuntime(game, true) {}
+
+EventRuntime::EventRuntime(GameState& game, bool starts_life)
+    : _game(game),
+      _state(starts_life ? EventState::for_new_life() : EventState()),
+      _pools(&game),
+      _scheduler(game),
+      _settlement(game),
+      _state_fresh(starts_life) {
   _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.get_origin_ledger(key); };
   // The companion of the foundation's spouse line takes a name from the names file.
   _scheduler.spouse_name_source = [](std::string_view gender) {
@@ -26,7 +35,8 @@ void EventRuntime::initialize() {
 
 void EventRuntime::begin_run() {
   initialize();
-  _state.reset();
+  if (!_state_fresh) _state.reset();
+  _state_fresh = false;
   _pools.begin_run(_game.get_talent_rank(), _game.get_talent_type());
   FirstWhispers::on_begin_run();
   _scheduler.begin_run(OpeningSequence::get_resolved_events(_game));
@@ -51,6 +61,7 @@ Json EventRuntime::get_save_data() const { return _state.get_save_data(); }
 
 void EventRuntime::restore_from_save_data(const Json& data) {
   initialize();
+  _state_fresh = false;
   _state.restore_from_save_data(data);
   // A continued life keeps its talent events; the draw reads only the character.
   _pools.begin_run(_game.get_talent_rank(), _game.get_talent_type());

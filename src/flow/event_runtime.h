@@ -19,6 +19,10 @@ class EventRuntime {
  public:
   // `game` holds the character and must outlive the runtime.
   explicit EventRuntime(GameState& game);
+  // For a holder that begins a life at once (the batch): the event state is
+  // built as begin_run leaves it, and the first begin_run keeps it.
+  struct StartsLife {};
+  EventRuntime(GameState& game, StartsLife);
   EventRuntime(const EventRuntime&) = delete;
   EventRuntime& operator=(const EventRuntime&) = delete;
 
@@ -64,6 +68,9 @@ class EventRuntime {
   EventScheduler _scheduler;
   EventSettlement _settlement;
   bool _initialized = false;
+  bool _state_fresh = false;  // built for a new life and not yet begun
+
+  EventRuntime(GameState& game, bool starts_life);
 };
 
 }  // namespace xianlu

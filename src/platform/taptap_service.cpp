@@ -119,12 +119,14 @@ Json TapTapService::_initializing_payload(bool with_consent) const {
 
 // --- result records
 
-Json TapTapService::_make_result(bool ok, const std::string& code, const std::string& message) {
+Json TapTapService::_make_result(bool ok, std::string_view code, std::string_view message) {
   // Key by key: every analytics call answers one, and a braced list builds each pair as a list first.
   Json r = Json::object();
-  r["ok"] = ok;
-  r["code"] = code;
-  if (!message.empty()) r["message"] = message;
+  Json::object_t& members = r.get_ref<Json::object_t&>();
+  members.reserve(message.empty() ? 2 : 3);
+  members.emplace("ok", ok);
+  members.emplace("code", std::string(code));
+  if (!message.empty()) members.emplace("message", std::string(message));
   return r;
 }
 

@@ -187,7 +187,7 @@ class TapTapService {
   PlatformResult achievement_set_toast(bool enabled);
 
   // --- result records (taptap_service.cpp) ---
-  static PlatformResult _make_result(bool ok, const std::string& code, const std::string& message = "");
+  static PlatformResult _make_result(bool ok, std::string_view code, std::string_view message = {});
   static PlatformResult _privacy_required_result();
   static PlatformResult _normalize_bridge_result(const Json& answer, const std::string& fallback_code);
   static PlatformAccount _normalize_account(const Json& answer);

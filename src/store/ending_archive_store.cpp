@@ -1,6 +1,8 @@
 #include "store/ending_archive_store.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 
 #include "core/content.h"
@@ -27,6 +29,13 @@ Json empty_archive() {
 }
 
 bool archive_record(const Json* v) { return v && v->is_object(); }
+
+// The array under `key`, moved out of a record about to be dropped ([] if none).
+Json take_array(Json& record, const char* key) {
+  if (!record.is_object()) return Json::array();
+  const auto it = record.find(key);
+  return it != record.end() && it->is_array() ? std::move(*it) : Json::array();
+}
 
 // The settlement keys an archived life carries.
 constexpr std::array<const char*, 4> SETTLEMENT_LISTS = {"dao_marks_earned", "dao_marks_end_earned",
@@ -69,8 +78,27 @@ bool written_verbatim(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   const auto tail = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
+  // Eight bytes at a time: whether any is below 0x20 (of bytes below 0x80),
+  // or is a quote or a backslash.
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+  const auto any_below = [](std::uint64_t x, std::uint64_t n) { return ((x - ONES * n) & ~x & HIGHS) != 0; };
   while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, sizeof x);
+      if ((x & HIGHS) == 0) {
+        if (any_below(x, 0x20) || any_below(x ^ (ONES * '"'), 1) || any_below(x ^ (ONES * '\\'), 1)) return false;
+        p += 8;
+        continue;
+      }
+    }
     const unsigned char c = *p;
+    // The common three-byte sequence (no boundary lead byte) in one test.
+    if (c >= 0xE1 && c <= 0xEC && end - p >= 3) {
+      if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
+      p += 3;
+      continue;
+    }
     if (c < 0x80) {
       if (c < 0x20 || c == '"' || c == '\\') return false;
       ++p;
@@ -110,16 +138,21 @@ class SortedCompactWriter {
         _out += "{}";
         return;
       }
-      std::vector<const Json::object_t::value_type*> entries;
-      entries.reserve(in.size());
+      // One list of members per depth, kept for the next object at that depth.
+      if (_depth == _members.size()) _members.emplace_back();
+      std::vector<const Json::object_t::value_type*>& entries = _members[_depth];
+      entries.clear();
       for (const auto& entry : in) entries.push_back(&entry);
-      std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+      const auto by_key = [](const auto* a, const auto* b) { return a->first < b->first; };
+      if (!std::is_sorted(entries.begin(), entries.end(), by_key)) std::sort(entries.begin(), entries.end(), by_key);
       _out += '{';
+      ++_depth;
       for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i) _out += ',';
         write_key(entries[i]->first);
         write(entries[i]->second);
       }
+      --_depth;
       _out += '}';
     } else if (v.is_array()) {
       if (v.empty()) {
@@ -158,6 +191,9 @@ class SortedCompactWriter {
  private:
   std::string& _out;
   nlohmann::detail::serializer<Json> _values;
+  // A deque: a deeper list added never moves the lists being walked.
+  std::deque<std::vector<const Json::object_t::value_type*>> _members;
+  std::size_t _depth = 0;
 };
 
 }  // namespace
@@ -384,6 +420,7 @@ std::string EndingArchiveStore::life_key(const Json& character, const Json& endi
   // The text of {character, ending, event_count} in file order, written
   // without copying the life.
   std::string text;
+  text.reserve(64 * 1024);
   SortedCompactWriter writer(text);
   text += "{\"character\":";
   writer.write(character);
@@ -403,7 +440,7 @@ Json EndingArchiveStore::_scored_ending(const Json& character, const Json& endin
   return out;
 }
 
-Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
+bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                                               const std::vector<std::string>& played_event_ids,
                                               const std::string& key, const Json& entries, Json& life) {
   ProfileStore& store = _owner.profile_store();
@@ -433,10 +470,11 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   } else {
     settled = _owner._settle_dao_marks(std::move(profile), character, ending, completed_whole, event_count, true);
   }
-  const Json* run_earned = json::find(settled, "run_earned");
-  Json marks = (run_earned && run_earned->is_array()) ? *run_earned : json::get_array(settled, "earned");
-  Json end_marks = json::get_array(settled, "earned");
-  Json meta_unlocks = json::get_array(settled, "meta_unlocks");
+  // The settled record is dropped here: its lists move into the life's record.
+  Json end_marks = take_array(settled, "earned");
+  const auto run_earned = settled.find("run_earned");
+  Json marks = (run_earned != settled.end() && run_earned->is_array()) ? std::move(*run_earned) : end_marks;
+  Json meta_unlocks = take_array(settled, "meta_unlocks");
   const std::int64_t sand = json::get_int(settled, "reincarnation_sand_earned", 0);
   Json next = std::move(settled["profile"]);
 
@@ -466,25 +504,25 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   if (refund_sand > 0)
     next["pending_possession_refund"] = Json{{"sand", refund_sand}, {"items", refund["items"]}};
 
-  Json record{
-      {"key", key},
-      {"id", tfmt("%f_%u", completed_at, global_rng().next_u32())},
-      {"completed_at_unix", completed_at},
-      {"event_count", std::max<std::int64_t>(0, event_count)},
-      {"score", json::get_int(scored, "score")},
-      {"dao_marks_earned", marks},
-      {"dao_marks_end_earned", end_marks},
-      {"dao_marks_end_epic_achieved", json::get_array(settled, "achieved_epic")},
-      {"meta_unlocks_earned", meta_unlocks},
-      {"reincarnation_sand_earned", sand},
-      {"first_seen_count", first_seen},
-      {"fulfillment_tier", tier},
-      {"possession_refund", refund},
-  };
-  next[LAST_SETTLED_LIFE_KEY] = record;
+  // Built in place, the lists moved in: the profile keeps the record, and the
+  // archive entry is made from the profile's copy once it is saved.
+  Json& record = next[LAST_SETTLED_LIFE_KEY] = Json::object();
+  record["key"] = key;
+  record["id"] = tfmt("%f_%u", completed_at, global_rng().next_u32());
+  record["completed_at_unix"] = completed_at;
+  record["event_count"] = std::max<std::int64_t>(0, event_count);
+  record["score"] = json::get_int(scored, "score");
+  record["dao_marks_earned"] = std::move(marks);
+  record["dao_marks_end_earned"] = std::move(end_marks);
+  record["dao_marks_end_epic_achieved"] = take_array(settled, "achieved_epic");
+  record["meta_unlocks_earned"] = std::move(meta_unlocks);
+  record["reincarnation_sand_earned"] = sand;
+  record["first_seen_count"] = first_seen;
+  record["fulfillment_tier"] = tier;
+  record["possession_refund"] = refund;
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
-  if (!store.save_settled_profile(std::move(next))) return Json::object();
+  if (!store.save_settled_profile(std::move(next))) return false;
 
   // Income is reported once it is on disk.
   if (refund_sand > 0)
@@ -497,12 +535,12 @@ Json EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
         Json{{"source", "run_settle"},
              {"sand_amount", sand},
              {"balance_after", settled_balance}});
-  return record;
+  return true;
 }
 
 bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
                                       const Json& profile, const std::shared_ptr<Json>& archive_copy,
-                                      FileState& state, std::string& damaged_text, Json life) {
+                                      FileState& state, std::string& damaged_text, Json&& life) {
   Json& archive = *archive_copy;
   Json& entries = archive["entries"];
   const std::string id = json::get_string(settled, "id");
@@ -510,10 +548,15 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   for (const Json& e : entries)
     if (e.is_object() && json::get_text(e, "id") == id) return true;
 
+  // Read before the life moves into the entry (it may be `character` itself).
+  const std::int64_t realm = json::get_int(character, "realm");
+  const std::int64_t age = json::get_int(character, "age");
+  std::string origin_id = json::get_string(character, "origin_id");
+  std::string talent_id = json::get_string(character, "talent_id");
   Json scored = ending;
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
   scored["score_ver"] = SCORE_VERSION;
-  const Json marks = json::get_array(settled, "dao_marks_earned");
+  const Json& marks = json::array_ref(settled, "dao_marks_earned");
   life["dao_marks_earned"] = marks;
 
   // The life takes its place in the entry once the biography has read it.
@@ -569,10 +612,10 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
            {"score_ver", SCORE_VERSION},
            {"ending_type", json::get_string(scored, "type")},
            {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
-           {"realm_reached", json::get_int(character, "realm")},
-           {"age", json::get_int(character, "age")},
-           {"origin_id", json::get_string(character, "origin_id")},
-           {"talent_id", json::get_string(character, "talent_id")},
+           {"realm_reached", realm},
+           {"age", age},
+           {"origin_id", std::move(origin_id)},
+           {"talent_id", std::move(talent_id)},
            {"dao_marks_count", static_cast<std::int64_t>(marks.size())},
            {"sand_balance", json::get_int(meta, "reincarnation_sand")},
            {"event_count", json::get_int(settled, "event_count")},
@@ -589,6 +632,21 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
 
 bool EndingArchiveStore::archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count,
                                                const std::vector<std::string>& played_event_ids) {
+  // The entry's copy of the life, made once: the Dao-mark judge reads it first.
+  Json life = character;
+  return _archive_completed_run(character, life, ending, event_count, played_event_ids);
+}
+
+bool EndingArchiveStore::archive_completed_run(Json&& character, const Json& ending, std::int64_t event_count,
+                                               const std::vector<std::string>& played_event_ids) {
+  // The judge lends the profile counters to the life and takes them back, so
+  // the life read as the character is the character throughout.
+  return _archive_completed_run(character, character, ending, event_count, played_event_ids);
+}
+
+bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& life, const Json& ending,
+                                                std::int64_t event_count,
+                                                const std::vector<std::string>& played_event_ids) {
   if (!character.is_object() || character.empty() || !ending.is_object() || ending.empty()) {
     _owner._set_last_error("结局归档缺少角色或结局数据");
     SaveManager::_warn("结局归档缺少角色或结局数据");
@@ -602,20 +660,19 @@ bool EndingArchiveStore::archive_completed_run(const Json& character, const Json
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);
-  // The entry's copy of the life, made once: the Dao-mark judge reads it first.
-  Json life = character;
   // Read in place: the profile is only looked at here.
   ProfileStore::View profile = _owner.get_user_profile_view();
-  Json settled = json::get_object(*profile, LAST_SETTLED_LIFE_KEY);
-  if (json::get_string(settled, "key") != key) {
+  if (json::get_text(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "key") != key) {
     // Not settled yet. (A repeat after a failed archive save finds its
     // record and only writes the missing entry.)
     profile.reset();
-    settled = _settle_into_profile(character, ending, event_count, played_event_ids, key,
-                                   json::array_ref(*archive, "entries"), life);
-    if (settled.empty()) return false;
+    if (!_settle_into_profile(character, ending, event_count, played_event_ids, key,
+                              json::array_ref(*archive, "entries"), life))
+      return false;
     profile = _owner.get_user_profile_view();
   }
+  // The settled record as the profile holds it, read in place.
+  const Json& settled = json::object_ref(*profile, LAST_SETTLED_LIFE_KEY);
   if (!_write_entry(character, ending, settled, *profile, archive, state, damaged, std::move(life))) return false;
   // The next life is filtered against the one just archived.
   if (RunStateAccess* run = _owner.run_state()) run->forget_recent_run_memory();

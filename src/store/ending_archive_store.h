@@ -44,6 +44,9 @@ class EndingArchiveStore : public LifeArchiver {
   // archive; false when the profile or the archive could not be written.
   bool archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count,
                              const std::vector<std::string>& played_event_ids) override;
+  // The same for a character the caller is done with: the entry's copy of the life is this one.
+  bool archive_completed_run(Json&& character, const Json& ending, std::int64_t event_count,
+                             const std::vector<std::string>& played_event_ids);
   // Removes the entry at that position.
   bool delete_archived_ending(std::int64_t index);
   // Writes an empty archive (delete all data).
@@ -76,15 +79,20 @@ class EndingArchiveStore : public LifeArchiver {
   bool _back_up_damaged_file(const std::string& text, bool foreign);
   // The ending with its score (from the run score when it has none) and score_ver.
   static Json _scored_ending(const Json& character, const Json& ending, const Json& dao_marks);
-  // Settles the life into the profile (one save); the settled record, or {} on failure.
+  // Settles the life into the profile (one save, which holds the settled
+  // record under LAST_SETTLED_LIFE_KEY); false on failure.
   // `life` is the entry's copy of the character, which the Dao-mark judge reads first.
-  Json _settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
+  bool _settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                             const std::vector<std::string>& played_event_ids, const std::string& key,
                             const Json& entries, Json& life);
   // Puts the entry built from the settled record first and writes the
   // archive, then reports. True at once when the entry is there already.
+  // `life` may be `character` itself; it moves into the entry.
   bool _write_entry(const Json& character, const Json& ending, const Json& settled, const Json& profile,
-                    const std::shared_ptr<Json>& archive, FileState& state, std::string& damaged_text, Json life);
+                    const std::shared_ptr<Json>& archive, FileState& state, std::string& damaged_text, Json&& life);
+  // Both forms of archive_completed_run: `life` is the entry's own copy of `character`, or `character` itself.
+  bool _archive_completed_run(const Json& character, Json& life, const Json& ending, std::int64_t event_count,
+                              const std::vector<std::string>& played_event_ids);
 
   SaveManager& _owner;
   // What the disk holds, in file order; empty until a read or write succeeded.

@@ -433,7 +433,7 @@ Json ProfileStore::get_user_profile() { return *get_user_profile_view(); }
 ProfileStore::View ProfileStore::get_user_profile_view() {
   std::string damaged_reason;
   View profile = _loaded ? _loaded : _load(damaged_reason);
-  if (json::get_string(*profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
+  if (json::get_text(*profile, RANDOM_ALL_RESET_VERSION_KEY) != RANDOM_ALL_RESET_VERSION) {
     Json reset = *profile;
     Json& counters = reset["meta_counters"];
     if (!counters.is_object()) counters = Json::object();
@@ -448,6 +448,15 @@ ProfileStore::View ProfileStore::get_user_profile_view() {
 }
 
 ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
+  if (_file_handed_over) {
+    // The file in memory went to a settlement whose save has not landed: as
+    // for an unreadable file, defaults serve this read only and nothing is
+    // written over what the settlement will save.
+    Json profile = normalize_profile(default_profile());
+    profile["meta_counters"][RANDOM_ALL_RESET_COUNTER] = 0;
+    profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
+    return std::make_shared<const Json>(std::move(profile));
+  }
   fs::path path = _owner._user_profile_path();
   SaveManager::FileRead read = _owner._read_store_file(path);
   if (read.status == SaveManager::FileRead::Status::unreadable) {
@@ -519,6 +528,18 @@ bool ProfileStore::_write(Json clean) {
              {"nodes", nullptr},
              {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? dao.at("unlocked_rewards") : Json::array()},
              {"axis_points", json::object_ref(dao, "axis_points")}};
+  if (_owner.in_memory()) {
+    // In memory the file is the copy itself, its text made only if it is ever
+    // read (the sorted copy's text is the file's): the sorted record is needed
+    // only to normalise from, so its values move instead of being copied.
+    Json ordered = SaveManager::_into_file_order(std::move(clean));
+    Json& nodes = json::ensure_object(ordered, "dao_marks")["nodes"];
+    again["nodes"] = nodes.is_object() ? std::move(nodes) : Json::object();
+    auto kept = std::make_shared<Json>(_normalize_profile_of(ordered, &ordered, &again, true, true));
+    _owner.write_store_record(_owner._user_profile_path(), kept, false);
+    _keep_written(std::move(kept));
+    return true;
+  }
   // The clean record, sorted, serves the file's text and the copy kept in memory.
   const auto ordered = std::make_shared<const Json>(SaveManager::_into_file_order(std::move(clean)));
   if (!_owner.write_store_record(_owner._user_profile_path(), ordered, true)) {
@@ -540,6 +561,7 @@ void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   _loaded = std::move(written);
   _loaded_is_written = true;
   _loaded_handed_over = false;
+  _file_handed_over = false;
   _written_with_catalog = _owner.dao_mark_catalog();
   _written_with_whispers = _owner.first_whispers();
   _owner._clear_last_error();
@@ -559,6 +581,25 @@ bool ProfileStore::save_settled_profile(Json profile) {
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
   Json dao = std::move(*stored);
+  if (_owner.in_memory() && _newer_text.empty() && profile.contains(YIZE_GIFT_DONE_KEY) &&
+      profile.contains(YIZE_SEEN_FINGERPRINT_KEY) && profile.contains(YIZE_CONSUME_ENABLED_KEY)) {
+    // In memory the file is the copy itself, which is what normalising the
+    // sorted clean record gives. With every key the normaliser adds already
+    // there, normalising the sorted settled record gives it in one pass: the
+    // members land in the same places, and the normaliser is idempotent.
+    if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
+    Json sorted = SaveManager::_into_file_order(std::move(profile));
+    const auto nodes = dao.find("nodes");
+    const bool has_nodes = nodes != dao.end() && nodes->is_object();
+    Json marks{{"total_points", json::find(dao, "total_points") ? std::move(dao["total_points"]) : Json(0)},
+               {"nodes", has_nodes ? SaveManager::_into_file_order(std::move(*nodes)) : Json::object()},
+               {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
+               {"axis_points", json::object_ref(dao, "axis_points")}};
+    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true));
+    _owner.write_store_record(_owner._user_profile_path(), kept, false);
+    _keep_written(std::move(kept));
+    return true;
+  }
   Json clean = _normalize_profile(std::move(profile), &dao, true);
   if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
@@ -569,10 +610,19 @@ Json ProfileStore::take_profile_to_settle(View held) {
   const bool own_copy = held == _loaded;
   if (!own_copy) return *held;
   held.reset();
-  if (_loaded.use_count() != 1) return *_loaded;
+  // In memory the file may be this very copy: then it goes over with it, and
+  // until the settled save lands there is no file (see _load).
+  const fs::path path = _owner._user_profile_path();
+  const bool file_is_copy = _owner._memory_file_holds(path, _loaded.get());
+  if (_loaded.use_count() != (file_is_copy ? 2 : 1)) return *_loaded;
   Json profile = std::move(*_loaded);
+  if (file_is_copy) {
+    std::error_code ec;
+    _owner._remove_store_file(path, ec);
+  }
   forget_loaded_copy();
   _loaded_handed_over = true;
+  _file_handed_over = file_is_copy;
   return profile;
 }
 

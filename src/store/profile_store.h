@@ -82,6 +82,7 @@ class ProfileStore {
     _loaded.reset();
     _loaded_is_written = false;
     _loaded_handed_over = false;
+    _file_handed_over = false;
   }
   // Normalises a copy and writes it. Refuses while the stored file cannot be
   // read, so a profile that may still be intact is never replaced by defaults.
@@ -199,6 +200,8 @@ class ProfileStore {
   bool _loaded_is_written = false;
   // The copy, still the file's, went to a settlement: its save may replace the file.
   bool _loaded_handed_over = false;
+  // In memory, the file was that copy and went with it.
+  bool _file_handed_over = false;
   // The text of a profile of a newer version, read but not fully understood:
   // kept aside before the first write replaces it.
   std::string _newer_text;

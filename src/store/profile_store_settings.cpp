@@ -87,7 +87,11 @@ bool ProfileStore::clear_pending_possession_refund() {
 }
 
 bool ProfileStore::is_first_whisper_shown(std::string_view id) {
-  const std::string key = text::trim(id);
+  // An id with no space at either end is its own trimmed form: no copy is made.
+  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r') || static_cast<unsigned char>(c) >= 0x80; };
+  std::string trimmed;
+  std::string_view key = id;
+  if (!id.empty() && (space(id.front()) || space(id.back()))) key = trimmed = text::trim(id);
   View profile = get_user_profile_view();
   for (const Json& shown : json::array_ref(*profile, "first_whispers_shown"))
     if (shown.is_string() && shown.get_ref<const std::string&>() == key) return true;

@@ -106,18 +106,9 @@ void sort_in_place(Json& v) {
       for (auto& entry : in) sort_in_place(entry.second);
       return;
     }
-    std::vector<Json::object_t::value_type*> entries;
-    entries.reserve(in.size());
-    for (auto& entry : in) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    // The old object is dropped whole once its keys and values moved out.
-    Json::object_t sorted;
-    sorted.reserve(entries.size());
-    for (auto* entry : entries) {
-      sort_in_place(entry->second);
-      sorted.emplace(std::move(entry->first), std::move(entry->second));
-    }
-    in = std::move(sorted);
+    // The members trade places within the object: nothing is copied or built again.
+    in.sort_members(by_key);
+    for (auto& entry : in) sort_in_place(entry.second);
     return;
   }
   if (v.is_array())

@@ -188,6 +188,10 @@ class SaveManager {
   bool archive_finished_life(const Json& character, const Json& ending, std::int64_t event_count = 0,
                              const std::vector<std::string>& played_event_ids = {},
                              std::string* unkept_reason = nullptr);
+  // The same for a character the caller is done with: the archive entry takes it over.
+  bool archive_finished_life(Json&& character, const Json& ending, std::int64_t event_count = 0,
+                             const std::vector<std::string>& played_event_ids = {},
+                             std::string* unkept_reason = nullptr);
   // Writes the ended life as that run save; false with the last error.
   bool save_ended_life(const Json& character, const Json& ending, std::int64_t event_count,
                        const std::vector<std::string>& played_event_ids);

@@ -49,12 +49,18 @@ bool SaveManager::save_ended_life(const Json& character, const Json& ending, std
 bool SaveManager::archive_finished_life(const Json& character, const Json& ending, std::int64_t event_count,
                                         const std::vector<std::string>& played_event_ids,
                                         std::string* unkept_reason) {
+  return archive_finished_life(Json(character), ending, event_count, played_event_ids, unkept_reason);
+}
+
+bool SaveManager::archive_finished_life(Json&& character, const Json& ending, std::int64_t event_count,
+                                        const std::vector<std::string>& played_event_ids,
+                                        std::string* unkept_reason) {
   // Without that run save a failed archiving could still lose the life;
   // archiving is tried all the same.
   const bool kept = save_ended_life(character, ending, event_count, played_event_ids);
   if (unkept_reason) *unkept_reason = kept ? "" : get_last_error();
   if (!kept) _warn("已结束的人生未能暂存：" + get_last_error());
-  if (!archive_completed_run(character, ending, event_count, played_event_ids)) return false;
+  if (!_archive->archive_completed_run(std::move(character), ending, event_count, played_event_ids)) return false;
   delete_save();
   return true;
 }

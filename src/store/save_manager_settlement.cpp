@@ -211,11 +211,16 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
       if (id.empty()) continue;
       if (nodes.contains(id)) {
         // A lit mark stays as stored; an epic one met again is still revealed,
-        // unless a profile counter lights it (every life would meet it).
-        Json entry = _dao_mark_entry(mark, completed_at, ending, character);
-        if (json::get_string(json::object_ref(entry, "counter_anchor"), "scope") == "profile") continue;
-        if (json::get_int(entry, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS)
-          achieved_epic.push_back(std::move(entry));
+        // unless a profile counter lights it (every life would meet it). Its
+        // entry is built only then: the anchor and points are its row's (or
+        // the mark's own, out of the catalogue), as the entry would hold them.
+        const Json* lent = _dao_catalog ? _dao_catalog->find_node(id) : nullptr;
+        const Json fetched = lent || !_dao_catalog ? Json() : _dao_catalog->get_node(id);
+        const Json& row = lent ? *lent : fetched;
+        const Json& source = row.is_object() && !row.empty() ? row : mark;
+        if (json::get_text(json::object_ref(source, "counter_anchor"), "scope") == "profile") continue;
+        if (json::get_int(source, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS)
+          achieved_epic.push_back(_dao_mark_entry(mark, completed_at, ending, character));
         continue;
       }
       Json entry = _dao_mark_entry(mark, completed_at, ending, character);

@@ -161,6 +161,20 @@ Json utf8_edges() {
   return out;
 }
 
+// Long ASCII texts, each with one byte the serializer escapes (or a cut
+// sequence) at another place, so every place of an eight-byte run is tried.
+Json long_texts_with_escapes() {
+  Json out = Json::object();
+  const std::vector<std::string> odd = {"\"", "\\", "\x01", "\x1f", "\x7f", "\xe4\xbb", "\xed\xa0\x80", "仙"};
+  for (std::size_t at = 0; at < 17; ++at)
+    for (std::size_t k = 0; k < odd.size(); ++k) {
+      std::string text(24, 'a');
+      text.insert(at, odd[k]);
+      out["k" + std::to_string(at) + "_" + std::to_string(k)] = text;
+    }
+  return out;
+}
+
 // The judge reads the life with the profile's counters; the archived life
 // keeps only its own (none, or the record it carried under that name).
 TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWas) {
@@ -212,6 +226,7 @@ TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
        Json{{"score", -12}, {"ok", true}, {"none", nullptr}},
        7},
       {"UTF-8 at the edges of well-formed, in texts and keys", utf8_edges(), ending(), 1},
+      {"long texts with an escape at every place of an eight-byte run", long_texts_with_escapes(), ending(), 2},
       {"a negative event count counts as none", character(), ending(), -5},
   };
   for (const Case& c : cases) {

@@ -88,6 +88,24 @@ TEST(Json, PathsAndIntegerKeys) {
 
 // An object against a plain list of its members, through growth past the
 // index, removals in the middle, copies, moves and a parse with repeated keys.
+// Below and above the size that keeps an index: sorted in place, every key
+// still finds its own value, and a key added later is found too.
+TEST(Json, ObjectsSortedInPlaceStillFindEveryMember) {
+  for (int n : {5, 40}) {
+    SCOPED_TRACE(n);
+    Json record = Json::object();
+    for (int i = n - 1; i >= 0; --i) record["k" + std::to_string(1000 + i)] = i;
+    Json::object_t& members = record.get_ref<Json::object_t&>();
+    members.sort_members([](const auto& a, const auto& b) { return a.first < b.first; });
+    int expected = 0;
+    for (const auto& [key, value] : members) EXPECT_EQ(value, expected++) << key;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(json::get_int(record, "k" + std::to_string(1000 + i), -1), i);
+    record["new"] = -7;
+    EXPECT_EQ(json::get_int(record, "new"), -7);
+    EXPECT_EQ(json::get_int(record, "k1000", -1), 0);
+  }
+}
+
 TEST(Json, ObjectsAgreeWithAPlainListOfMembersThroughEveryChange) {
   std::vector<std::pair<std::string, int>> model;
   Json obj = Json::object();

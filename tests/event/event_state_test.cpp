@@ -51,6 +51,15 @@ TEST(EventState, ResetLeavesOutUndeclaredResetKeysAndKeepsCarriedFields) {
   EXPECT_FALSE(fresh.qi_state.contains("delay_count"));
 }
 
+TEST(EventState, ANewLifesStateIsABuiltStateReset) {
+  EventState reset;
+  reset.reset();
+  const EventState fresh = EventState::for_new_life();
+  EXPECT_EQ(fresh.get_save_data().dump(), reset.get_save_data().dump());  // same keys, same order
+  EXPECT_EQ(fresh.filler_years_last_beat, reset.filler_years_last_beat);
+  EXPECT_FALSE(fresh.gc_state.contains("sect_ceremony_pending"));
+}
+
 TEST(EventState, RestoreConvertsTextKeysAndMistypedFields) {
   EventState s;
   Json data = {{"demon_trials_used", {{"3", 2}, {"x", 1}, {"4", "bad"}}},

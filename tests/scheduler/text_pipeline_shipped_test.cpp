@@ -156,5 +156,58 @@ TEST(TextPipelineShipped, EveryStepThatChangesARecordIsInItsStepWord) {
   EventPool::reset_for_tests();
 }
 
+// A record that changed on its way is read once for the tokens it holds, and
+// a step whose token it lacks is passed over: on every shipped record, such a
+// step must indeed leave it as it is.
+TEST(TextPipelineShipped, AStepWhoseTokenTheRecordLacksChangesNothing) {
+  EventPool::reset_for_tests();
+  using Step = std::function<Json(test::SchedulerLife&, const Json&)>;
+  const std::vector<std::pair<std::uint32_t, Step>> steps = {
+      {T_QUALITY_ROLL, [](test::SchedulerLife& l, const Json& e) { return l.sched._resolve_quality_rolls(e); }},
+      {T_SKILL_NAME, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_skill_names(e, l.events); }},
+      {T_TALISMAN_NAME,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_talisman_names(e, l.events); }},
+      {T_HIGH_SECT_NAME,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_high_sect_name(e, l.events); }},
+      {T_ALLIANCE_NAMES,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_alliance_names(e, l.events); }},
+      {T_PILL_NAME, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_pill_names(e, l.events); }},
+  };
+  test::SchedulerLife life(0, 16, Json{{"name", "顾长安"}, {"gender", "female"}, {"origin_id", "hanmen"}});
+  life.pools.initialize();
+  life.events.qi_state["sect_name"] = "落霞宗";
+  life.events.gc_state["poach_sect_name"] = "青冥宗";
+  int acted = 0;
+  for (int realm = 0; realm <= 5; ++realm) {
+    life.state.get_character_ref()["realm"] = realm;
+    for (const std::string& name : EventPool::pool_names())
+      for (const Json& event : life.pools.pool(name)) {
+        const std::uint32_t tokens = EventScheduler::_scan_pipeline_tokens(event);
+        for (const auto& [bit, step] : steps) {
+          if (step(life, event) == event) continue;
+          ++acted;
+          ASSERT_TRUE(tokens & bit) << "realm " << realm << " " << json::get_string(event, "id") << ": token " << bit;
+        }
+      }
+  }
+  EXPECT_GT(acted, 20);
+
+  // Tokens are found at any depth, after a brace that opens none, and in lists of texts.
+  const std::vector<std::pair<Json, std::uint32_t>> cases = {
+      {Json{{"text", "无令牌"}}, 0},
+      {Json{{"text", "{ {x} {pill_name}"}}, T_PILL_NAME},
+      {Json{{"choices", {{{"fail_effects", {{{"type", "possession_gain"}, {"name", "{talisman_name}"}}}}}}}},
+       T_TALISMAN_NAME},
+      {Json{{"choices", {{{"result_texts", {"甲", "{fresh_skill_name}与{alliance_names}"}}}}}},
+       T_SKILL_NAME | T_ALLIANCE_NAMES},
+      {Json{{"effects", {{{"name", "{skill_name}"}}}}, {"title", "{high_sect_name}"}}, T_SKILL_NAME | T_HIGH_SECT_NAME},
+      {Json{{"choices", {{{"effects", {{{"quality_roll", {"blue", "purple"}}}}}}}}}, T_QUALITY_ROLL},
+      {Json{{"quality_roll", "blue"}}, 0},
+  };
+  for (const auto& [record, expected] : cases)
+    EXPECT_EQ(EventScheduler::_scan_pipeline_tokens(record), expected) << record.dump();
+  EventPool::reset_for_tests();
+}
+
 }  // namespace
 }  // namespace xianlu

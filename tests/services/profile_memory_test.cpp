@@ -219,5 +219,70 @@ TEST_F(ProfileMemoryTest, TheCopyKeptAfterASaveIsWhatARereadOfTheFileGives) {
   EXPECT_EQ(json::get_string(sm.get_user_profile(), "aa_unknown"), "kept");
 }
 
+// A settled profile kept in memory (where the file is the copy itself) is
+// the copy a store on disk keeps, members in the same places.
+TEST(ProfileSettledInMemory, KeepsTheCopyADiskStoreKeeps) {
+  struct Case {
+    const char* what;
+    void (*settle)(Json& profile);
+  };
+  const Case cases[] = {
+      {"unknown keys, counters and marks out of order",
+       [](Json& p) {
+         p["zz_unknown"] = Json{{"b", 1}, {"a", Json{{"y", 1}, {"x", 2}}}};
+         p["aa_unknown"] = "kept";
+         p["meta_counters"]["zeta.count"] = 2;
+         p["meta_counters"]["alpha.count"] = 1;
+         p["seen_event_ids"] = Json::array({"e2", "e1"});
+         p["unlocks"]["zz_flag"] = true;
+         Json& dao = p["dao_marks"];
+         dao["nodes"]["z_mark"] = Json{{"title", "乙"}, {"id", "z_mark"}, {"points", 3}, {"axis", "fate"}};
+         dao["nodes"]["a_mark"] = Json{{"points", 1}, {"id", "a_mark"}, {"axis", "karma"}, {"title", "甲"}};
+         p["last_settled_life"] = Json{{"key", "k"}, {"id", "1_2"}, {"dao_marks_earned", Json::array()}};
+       }},
+      {"a record without the keys the normaliser adds",
+       [](Json& p) {
+         p.erase(ProfileStore::YIZE_GIFT_DONE_KEY);
+         p.erase(ProfileStore::YIZE_CONSUME_ENABLED_KEY);
+         p["b_unknown"] = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir disk_dir, memory_dir;
+    SaveManager disk(disk_dir.path());
+    SaveManager memory(memory_dir.path(), true, true);
+    std::string kept[2];
+    SaveManager* managers[2] = {&disk, &memory};
+    for (int i = 0; i < 2; ++i) {
+      managers[i]->set_clock_for_tests([] { return 1700000000.0; });
+      Json p = managers[i]->get_user_profile();
+      c.settle(p);
+      ASSERT_TRUE(managers[i]->profile_store().save_settled_profile(p));
+      kept[i] = managers[i]->get_user_profile_view()->dump();
+    }
+    EXPECT_EQ(kept[1], kept[0]);
+  }
+}
+
+// In memory the file can be the very copy a settlement takes over: until the
+// settled save lands, a read gets defaults and writes nothing, and the save
+// then holds the settled profile.
+TEST(ProfileSettledInMemory, TheFileTakenOverByASettlementReadsAsDefaultsUntilItsSave) {
+  test::TempDir here;
+  SaveManager memory(here.path(), true, true);
+  ASSERT_TRUE(memory.add_meta_counter("fellow.lore", 5));  // the file is now the copy itself
+  ProfileStore& store = memory.profile_store();
+  Json settling = store.take_profile_to_settle(memory.get_user_profile_view());
+  EXPECT_EQ(counter(settling, "fellow.lore"), 5);
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), -1);
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), -1);  // nothing was written
+  settling["meta_counters"]["fellow.lore"] = 6;
+  ASSERT_TRUE(store.save_settled_profile(std::move(settling)));
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), 6);
+  memory.drop_profile_copy();  // the next read is the file's
+  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), 6);
+}
+
 }  // namespace
 }  // namespace xianlu

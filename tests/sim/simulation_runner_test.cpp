@@ -22,6 +22,7 @@
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
+#include "state/platform_sink.h"
 #include "store/save_manager.h"
 #include "services/services.h"
 #include "systems/character_generator.h"
@@ -227,6 +228,7 @@ TEST_F(SimulationRunnerTest, ABatchLeavesThePlayersFilesAndLifeAsTheyWere) {
 
   EXPECT_EQ(files_under(data.path()), files_before) << "profile, run save and archive byte for byte";
   EXPECT_EQ(Services::current(), &services);
+  EXPECT_TRUE(PlatformSink::has_track_event_handler()) << "the game's reports reach its platform service again";
   EXPECT_EQ(GameState::current(), &state);
   EXPECT_EQ(RunNameSampler::run_view(), &state);
   EXPECT_EQ(NumericModel::tuning_run_view(), &state);

@@ -52,7 +52,7 @@ double EventScheduler::combat_scale_for_event(const Json& event) const {
 }
 
 Json EventScheduler::build_preview_chips(const Json& effects, double combat_scale) const {
-  Json chips = Json::array();
+  Json chips(Json::value_t::array);
   if (!effects.is_array()) return chips;
   for (const Json& effect : effects) {
     if (!effect.is_object()) continue;
@@ -74,11 +74,13 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       // A loss never shows more than the stat holds.
       if (delta < 0) delta = std::max(delta, -_game.get_stat(stat));
       if (delta == 0) continue;
-      Json& chip = chips.emplace_back(Json::object());
-      chip["kind"] = "stat";
-      chip["text"] = stat_chip_text(GameState::get_stat_display_name(stat), delta);
-      chip["stat"] = std::string(stat);
-      chip["delta"] = delta;
+      // Each key is new to the chip: placed directly, without a null first.
+      Json::object_t& chip = chips.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+      chip.reserve(4);
+      chip.emplace("kind", "stat");
+      chip.emplace("text", stat_chip_text(GameState::get_stat_display_name(stat), delta));
+      chip.emplace("stat", std::string(stat));
+      chip.emplace("delta", delta);
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(effect, "tag");
       if (tag.empty()) continue;
@@ -138,7 +140,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
 
   // 4. Room for every key the builders and the rows after them set, so the record never regrows.
   // Each key is new to the card: placed directly, without a null first.
-  Json card = Json::object();
+  Json card(Json::value_t::object);
   Json::object_t& members = card.get_ref<Json::object_t&>();
   members.reserve(16);
   members.emplace("id", json::get_string(shown, "id"));
@@ -153,7 +155,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   if (mode == "choice") {
     // 5. The options as the settlement will see them.
     const Json& given = json::array_ref(shown, "choices");
-    Json choices = Json::array();
+    Json choices(Json::value_t::array);
     choices.get_ref<Json::array_t&>().reserve(given.size());
     for (const Json& choice : given) {
       Json& copy = choices.emplace_back(choice);
@@ -173,7 +175,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
       button = "度过 … 年";
     }
     members.emplace("continue_button_text", button);
-    Json only = Json::object();
+    Json only(Json::value_t::object);
     only.get_ref<Json::object_t&>().emplace("text", std::move(button));
     Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
     choices.push_back(std::move(only));
@@ -181,8 +183,9 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
                     build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown)));
   }
   // 7. Set key by key: a braced record would copy the card it is handed.
-  Json answer = Json::object();
+  Json answer(Json::value_t::object);
   Json::object_t& outer = answer.get_ref<Json::object_t&>();
+  outer.reserve(2);
   outer.emplace("status", "event_ready");
   outer.emplace("event", std::move(card));
   return answer;

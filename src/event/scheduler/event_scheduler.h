@@ -733,8 +733,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
                                          std::optional<bool> has_token = std::nullopt);
   void _inject_pending_alliance_names_in(PipelineRecord& rec, EventState& state,
                                          std::optional<bool> has_token = std::nullopt);
-  // One walk over every text of the record for both tokens of steps 11 and 12.
-  static void _scan_sect_tokens(const Json& node, bool& high_sect, bool& alliance);
   void _inject_daoist_ward_trial_choice_in(PipelineRecord& rec, EventState& state);
   void _inject_pending_pill_names_in(PipelineRecord& rec);
   // Remaining years this realm allows, and the longest beat of the realm.

@@ -448,25 +448,54 @@ void PipelineTokenScans::_replace_high_sect_name(Json& node, const std::string& 
   replace_everywhere(node, EventSchedulerTables::HIGH_SECT_NAME_PLACEHOLDER, name);
 }
 
-void EventScheduler::_scan_sect_tokens(const Json& node, bool& high_sect, bool& alliance) {
-  // Runs over every text of every card: the containers are read directly,
-  // without the generic iterators, and a text without "{" costs one memchr.
+namespace {
+
+constexpr std::uint32_t ALL_PIPELINE_TOKENS =
+    T_SKILL_NAME | T_TALISMAN_NAME | T_PILL_NAME | T_HIGH_SECT_NAME | T_ALLIANCE_NAMES | T_QUALITY_ROLL;
+constexpr std::string_view QUALITY_ROLL_KEY = "quality_roll";
+
+// The token starting at `pos`, as its bit; 0 for any other brace.
+std::uint32_t pipeline_token_at(std::string_view s, std::size_t pos) {
+  static constexpr std::pair<std::string_view, std::uint32_t> TOKENS[] = {
+      {SKILL_NAME_TOKEN, T_SKILL_NAME},
+      {EventSchedulerTables::FRESH_SKILL_NAME_PLACEHOLDER, T_SKILL_NAME},
+      {TALISMAN_NAME_TOKEN, T_TALISMAN_NAME},
+      {PILL_NAME_TOKEN, T_PILL_NAME},
+      {EventSchedulerTables::HIGH_SECT_NAME_PLACEHOLDER, T_HIGH_SECT_NAME},
+      {EventSchedulerTables::ALLIANCE_NAMES_PLACEHOLDER, T_ALLIANCE_NAMES},
+  };
+  for (const auto& [token, bit] : TOKENS)
+    if (s.compare(pos, token.size(), token) == 0) return bit;
+  return 0;
+}
+
+// Runs over every text of a changed card: the containers are read directly,
+// without the generic iterators, and a text without "{" costs one memchr.
+void scan_pipeline_tokens(const Json& node, std::uint32_t& found) {
   if (const std::string* s = node.get_ptr<const std::string*>()) {
-    if (s->find('{') == std::string::npos) return;
-    high_sect = high_sect || s->find(HIGH_SECT_NAME_PLACEHOLDER) != std::string::npos;
-    alliance = alliance || s->find(ALLIANCE_NAMES_PLACEHOLDER) != std::string::npos;
+    for (std::size_t brace = s->find('{'); brace != std::string::npos; brace = s->find('{', brace + 1))
+      found |= pipeline_token_at(*s, brace);
   } else if (const Json::object_t* object = node.get_ptr<const Json::object_t*>()) {
     for (const auto& [key, child] : *object) {
       if (child.is_primitive() && !child.is_string()) continue;
-      _scan_sect_tokens(child, high_sect, alliance);
-      if (high_sect && alliance) return;
+      if (child.is_array() && key == QUALITY_ROLL_KEY) found |= T_QUALITY_ROLL;
+      scan_pipeline_tokens(child, found);
+      if (found == ALL_PIPELINE_TOKENS) return;
     }
   } else if (const Json::array_t* array = node.get_ptr<const Json::array_t*>()) {
     for (const Json& child : *array) {
-      _scan_sect_tokens(child, high_sect, alliance);
-      if (high_sect && alliance) return;
+      scan_pipeline_tokens(child, found);
+      if (found == ALL_PIPELINE_TOKENS) return;
     }
   }
+}
+
+}  // namespace
+
+std::uint32_t PipelineTokenScans::_scan_pipeline_tokens(const Json& node) {
+  std::uint32_t found = 0;
+  scan_pipeline_tokens(node, found);
+  return found;
 }
 
 void EventScheduler::_inject_pending_high_sect_name_in(PipelineRecord& rec, EventState& state,

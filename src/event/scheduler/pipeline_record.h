@@ -46,9 +46,13 @@ class PipelineRecord {
   // The private copy, made on first use; the given record is left alone.
   Json& edit() {
     if (!_own) _own.emplace(*_given);
+    ++_edits;
     return *_own;
   }
   bool changed() const { return _own.has_value(); }
+  // How many times a step has taken the record to write: what was read of it
+  // holds while this stays the same.
+  std::uint32_t edits() const { return _edits; }
   // The given record while no step has changed it; null for a copy or a record handed over.
   const Json* unchanged_given() const { return _own ? nullptr : _given; }
   // The result: the changed copy, or a copy of the given record.
@@ -57,6 +61,7 @@ class PipelineRecord {
  private:
   const Json* _given;
   std::optional<Json> _own;
+  std::uint32_t _edits = 0;
 };
 
 }  // namespace xianlu

@@ -3,6 +3,7 @@
 // names, quality rolls, sect names) and their replacements: pure functions of
 // a record, so they need no scheduler; the scheduler inherits them.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,20 @@
 
 namespace xianlu {
 
+// The pipeline tokens a record's texts hold, one bit each, and whether any of
+// its objects holds a quality roll.
+enum PipelineToken : std::uint32_t {
+  T_SKILL_NAME = 1u << 0,  // "{skill_name}" or "{fresh_skill_name}"
+  T_TALISMAN_NAME = 1u << 1,
+  T_PILL_NAME = 1u << 2,
+  T_HIGH_SECT_NAME = 1u << 3,
+  T_ALLIANCE_NAMES = 1u << 4,
+  T_QUALITY_ROLL = 1u << 5,  // a "quality_roll" list
+};
+
 struct PipelineTokenScans {
+  // The tokens held by any text of the record, at any depth, in one pass.
+  static std::uint32_t _scan_pipeline_tokens(const Json& node);
   static bool _has_pending_quality_roll(const Json& event);
   static bool _effect_has_quality_roll(const Json& effect);
   // Rolls one effect in place; true when it rolled.

@@ -59,15 +59,16 @@ std::uint32_t EventScheduler::_pipeline_steps_for(const Json& event) {
   const std::string_view lane = json::get_text(event, "lane");
   if (lane == "sect" || lane == "sect_open") steps |= S_SECT_LANE;
   if (lane == "demon_trial") steps |= S_DEMON_TRIAL_LANE;
-  if (_has_pending_quality_roll(event)) steps |= S_QUALITY_ROLLS;
-  if (_has_pending_skill_name(event)) steps |= S_SKILL_NAMES;
+  // A roll or a name is pending only where its token is written: the record is
+  // read once for the tokens, and a step's own look-up only when its token is there.
+  const std::uint32_t tokens = _scan_pipeline_tokens(event);
+  if ((tokens & T_QUALITY_ROLL) && _has_pending_quality_roll(event)) steps |= S_QUALITY_ROLLS;
+  if ((tokens & T_SKILL_NAME) && _has_pending_skill_name(event)) steps |= S_SKILL_NAMES;
   if (json::get_text(event, "id") == MUTANT_GRANT_EVENT_ID) steps |= S_MUTANT_GRANT;
-  if (_has_pending_talisman_name(event)) steps |= S_TALISMAN_NAMES;
-  bool high_sect = false, alliance = false;
-  _scan_sect_tokens(event, high_sect, alliance);
-  if (high_sect) steps |= S_HIGH_SECT;
-  if (alliance) steps |= S_ALLIANCE;
-  if (_has_pending_pill_name(event)) steps |= S_PILL_NAMES;
+  if ((tokens & T_TALISMAN_NAME) && _has_pending_talisman_name(event)) steps |= S_TALISMAN_NAMES;
+  if (tokens & T_HIGH_SECT_NAME) steps |= S_HIGH_SECT;
+  if (tokens & T_ALLIANCE_NAMES) steps |= S_ALLIANCE;
+  if ((tokens & T_PILL_NAME) && _has_pending_pill_name(event)) steps |= S_PILL_NAMES;
   return steps;
 }
 
@@ -109,21 +110,38 @@ void EventScheduler::_run_pipeline_steps(PipelineRecord& rec, EventState& state)
     if (lane == "sect" || lane == "sect_open") _inject_sect_names_in(rec, state.qi_state);
   }
   // Step 6 (the three sects of lane "sect_trio") comes with the sect entry cards.
-  if (may(S_QUALITY_ROLLS)) _resolve_quality_rolls_in(rec);
-  if (may(S_SKILL_NAMES)) _inject_pending_skill_names_in(rec);
+  // The later steps act only on a record holding their token (a quality roll,
+  // a name to draw). Without the word, the record is read once for the tokens
+  // it holds, and again only after a step has written to it.
+  std::uint32_t tokens = 0;
+  std::optional<std::uint32_t> tokens_read_at;
+  const auto holds = [&](std::uint32_t token) {
+    if (tokens_read_at != rec.edits()) {
+      tokens = _scan_pipeline_tokens(rec.get());
+      tokens_read_at = rec.edits();
+    }
+    return (tokens & token) != 0;
+  };
+  const auto by_word = [&] { return note && !rec.changed(); };
+  const auto may_name = [&](std::uint32_t step, std::uint32_t token) {
+    return may(step) && (by_word() || holds(token));
+  };
+  if (may_name(S_QUALITY_ROLLS, T_QUALITY_ROLL)) _resolve_quality_rolls_in(rec);
+  if (may_name(S_SKILL_NAMES, T_SKILL_NAME)) _inject_pending_skill_names_in(rec);
   if (may(S_MUTANT_GRANT)) _inject_mutant_grant_tier_in(rec, state);
-  if (may(S_TALISMAN_NAMES)) _inject_pending_talisman_names_in(rec);
+  if (may_name(S_TALISMAN_NAMES, T_TALISMAN_NAME)) _inject_pending_talisman_names_in(rec);
   bool high_sect = false, alliance = false;
-  if (note && !rec.changed()) {
+  if (by_word()) {
     high_sect = *note & S_HIGH_SECT;
     alliance = *note & S_ALLIANCE;
   } else {
-    _scan_sect_tokens(rec.get(), high_sect, alliance);
+    high_sect = holds(T_HIGH_SECT_NAME);
+    alliance = holds(T_ALLIANCE_NAMES);
   }
   _inject_pending_high_sect_name_in(rec, state, high_sect);
   _inject_pending_alliance_names_in(rec, state, alliance);
   if (demon_trial_lane) _inject_daoist_ward_trial_choice_in(rec, state);
-  if (may(S_PILL_NAMES)) _inject_pending_pill_names_in(rec);
+  if (may_name(S_PILL_NAMES, T_PILL_NAME)) _inject_pending_pill_names_in(rec);
 }
 
 // --- step 1
