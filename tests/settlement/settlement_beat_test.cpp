@@ -558,5 +558,33 @@ TEST(SettlementBeatChecks, RandomChanceAndStatChecksPassAtTheirRates) {
   }
 }
 
+TEST(SettlementBeatChecks, TheStagesFortuneDivisorScalesTheRequirementAndTheFortuneCheck) {
+  // The divisor is asked for only when a check reads it; it must still be the stage's.
+  const Json card{{"stage", "nascent_soul"}};
+  const double divisor = NumericModel::get_fortune_check_divisor("nascent_soul");
+  ASSERT_NE(divisor, 1.0);
+  const std::int64_t gte = 40;
+  const std::int64_t needed = round_half_away(static_cast<double>(gte) * divisor);
+  ASSERT_NE(needed, gte);
+  const Json required{{"require", Json{{"stat", "fortune"}, {"gte", gte}}}, {"result_text", "成"}};
+  for (const std::int64_t fortune : {needed, needed - 1}) {
+    SettlementScene scene(4, 300, Json{{"fortune", fortune}});
+    const FortuneScale scale = scene.settlement._fortune_scale_for_event(card);
+    const GateResult gate = scene.settlement._chain_gate_choice(required, 1.0, scale);
+    EXPECT_EQ(gate.fail_mode, fortune < needed) << fortune;
+  }
+
+  SettlementScene scene(4, 300, Json{{"fortune", 30}});
+  const Json checked{{"check", Json{{"stat", "fortune"}, {"difficulty", "normal"}}}, {"result_text", "成"}};
+  const double rate = NumericModel::get_event_check_rate(30.0 / divisor, "normal", "fortune");
+  ASSERT_GT(std::abs(rate - NumericModel::get_event_check_rate(30.0, "normal", "fortune")), 0.1);
+  const FortuneScale scale = scene.settlement._fortune_scale_for_event(card);
+  seed_global_rng(9);
+  int passed = 0;
+  const int n = 4000;
+  for (int i = 0; i < n; ++i) passed += !scene.settlement._chain_gate_choice(checked, 1.0, scale).fail_mode;
+  EXPECT_NEAR(static_cast<double>(passed) / n, rate, 0.03);
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -28,12 +28,9 @@ const Json* road_option_at(const Json& card, std::int64_t index) {
 }  // namespace
 
 void EventSettlement::_merge_initiation(Json& outcome, const Json& initiation) {
-  outcome["stat_changes"] = _merge_stat_changes(json::object_ref(outcome, "stat_changes"),
-                                                json::object_ref(initiation, "stat_changes"));
-  outcome["tags_added"] =
-      _merge_string_arrays(json::array_ref(outcome, "tags_added"), json::array_ref(initiation, "tags_added"));
-  outcome["gained_names"] =
-      _merge_string_arrays(json::array_ref(outcome, "gained_names"), json::array_ref(initiation, "gained_names"));
+  _merge_stat_changes_into(_member(outcome, "stat_changes"), json::object_ref(initiation, "stat_changes"));
+  _merge_string_arrays_into(_member(outcome, "tags_added"), json::array_ref(initiation, "tags_added"));
+  _merge_string_arrays_into(_member(outcome, "gained_names"), json::array_ref(initiation, "gained_names"));
   if (const Json* chips = json::find(initiation, "chips"); chips && chips->is_array()) outcome["chips"] = *chips;
 }
 

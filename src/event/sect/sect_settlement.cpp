@@ -262,7 +262,9 @@ std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::st
 void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
   Json& qi = state.qi_state;
   if (!json::get_bool(qi, "sect_joined") || _game.get_realm_index() < 1 || !_life_running()) return;
-  const std::string tier = json::get_string(qi, "sect_tier");
+  // The tier and the name are read in place: the record is written only
+  // after their last read.
+  const std::string_view tier = json::get_text(qi, "sect_tier");
   if (tier.empty()) return;
   const Json& params = NumericModel::get_sect_drift_params();
   const std::int64_t age = _game.get_age();
@@ -272,20 +274,23 @@ void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
     return;
   }
   if (age - last < json::get_int(params, "cooldown_years", 8)) return;
-  const std::string name = json::get_string(qi, "sect_name");
+  const std::string_view name = json::get_text(qi, "sect_name");
   std::int64_t salt = json::get_int(qi, "drift_salt");
-  if (salt == 0) {
-    salt = static_cast<std::int64_t>(
-        static_cast<std::uint64_t>(stable_hash(name + "|" + json::get_string(qi, "skill_name"))) ^
-        static_cast<std::uint64_t>(age * 40503));
+  const bool new_salt = salt == 0;
+  if (new_salt) {
+    std::string seed(name);
+    seed += '|';
+    seed += json::get_text(qi, "skill_name");
+    salt = static_cast<std::int64_t>(static_cast<std::uint64_t>(stable_hash(seed)) ^
+                                     static_cast<std::uint64_t>(age * 40503));
     if (salt == 0) salt = 19088743;
-    qi["drift_salt"] = salt;
   }
   const std::string direction = drift_decision(tier, name, salt, age, last, params,
                                                [&] { return SectNameGenerator::get_sect_tier(name); });
-  if (direction.empty()) return;
-  const std::string next = _sect_drift_next(tier, direction);
-  if (next == tier) return;
+  const std::string next = direction.empty() ? std::string() : _sect_drift_next(tier, direction);
+  const bool moved = !direction.empty() && next != tier;
+  if (new_salt) qi["drift_salt"] = salt;
+  if (!moved) return;
   qi["sect_tier"] = next;
   qi["drift_last_age"] = age;
   qi["drift_notify"] = Json{{"dir", direction}, {"to", next}};

@@ -78,7 +78,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
 
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
-                                [&](const KindRow& r) { return r.kind == kind; });
+                                [&](const KindRow& r) { return same_text(r.kind, kind); });
   if (row != RESOLVERS.end())
     outcome = (this->*(row->resolver))(event, choice_index, state, pools, scheduler);
   else
@@ -98,7 +98,7 @@ Json EventSettlement::invalid_option_outcome() { return empty_lists_outcome(INVA
 Json EventSettlement::flow_error_outcome() { return empty_lists_outcome(FLOW_ERROR_TEXT, "silent"); }
 
 bool EventSettlement::has_resolver(std::string_view kind) {
-  return std::any_of(RESOLVERS.begin(), RESOLVERS.end(), [&](const KindRow& r) { return r.kind == kind; });
+  return std::any_of(RESOLVERS.begin(), RESOLVERS.end(), [&](const KindRow& r) { return same_text(r.kind, kind); });
 }
 
 Json EventSettlement::base_result() {
@@ -116,22 +116,41 @@ Json EventSettlement::base_result() {
 
 Json EventSettlement::_merge_string_arrays(const Json& base, const Json& extra) {
   Json out = base.is_array() ? base : Json::array();
-  if (!extra.is_array()) return out;
-  for (const Json& item : extra) {
-    const std::string text = item.is_string() ? item.get<std::string>() : json::loose_text(item);
-    const bool present = std::any_of(out.begin(), out.end(), [&](const Json& have) {
-      return have.is_string() && have.get_ref<const std::string&>() == text;
-    });
-    if (!present) out.push_back(text);
-  }
+  _merge_string_arrays_into(out, extra);
   return out;
 }
 
 Json EventSettlement::_merge_stat_changes(const Json& base, const Json& extra) {
   Json out = base.is_object() ? base : Json::object();
-  if (!extra.is_object()) return out;
-  for (const auto& [stat, value] : extra.items()) out[stat] = json::get_int(out, stat) + json::to_int(value);
+  _merge_stat_changes_into(out, extra);
   return out;
+}
+
+void EventSettlement::_merge_string_arrays_into(Json& base, const Json& extra) {
+  if (!base.is_array()) base = Json::array();
+  if (!extra.is_array()) return;
+  for (const Json& item : extra) {
+    const std::string text = item.is_string() ? item.get<std::string>() : json::loose_text(item);
+    const bool present = std::any_of(base.begin(), base.end(), [&](const Json& have) {
+      return have.is_string() && have.get_ref<const std::string&>() == text;
+    });
+    if (!present) base.push_back(text);
+  }
+}
+
+void EventSettlement::_merge_stat_changes_into(Json& base, const Json& extra) {
+  if (!base.is_object()) base = Json::object();
+  if (!extra.is_object()) return;
+  for (const auto& [stat, value] : extra.items()) {
+    Json& own = _member(base, stat);
+    own = json::to_int(own) + json::to_int(value);
+  }
+}
+
+Json& EventSettlement::_member(Json& record, std::string_view key) {
+  Json::object_t& members = record.get_ref<Json::object_t&>();
+  if (const auto it = members.find(key); it != members.end()) return it->second;
+  return members.emplace(std::string(key), Json()).first->second;
 }
 
 // --- the life in progress

@@ -27,6 +27,27 @@ class EventScheduler;
 class EventState;
 class GameState;
 
+// Text equality with the lengths compared in place: most texts the settlement
+// asks about differ in length, and the comparison of the text itself is a call.
+[[gnu::always_inline]] inline bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && a == b;
+}
+
+// The fortune divisor of a card's stage, asked of the numeric model only when
+// a check reads it; a plain number stands for itself. It keeps a view of the
+// card's stage, so it lives no longer than the card.
+class FortuneScale {
+ public:
+  FortuneScale(double value = 1.0) : _value(value) {}  // NOLINT(google-explicit-constructor): a number is its scale
+  static FortuneScale of_stage(std::string_view stage);
+  double get() const;
+
+ private:
+  std::string_view _stage;
+  mutable double _value = 1.0;
+  mutable bool _known = true;
+};
+
 // The option gate's verdict: what to apply and what to say.
 struct GateResult {
   // What to apply: the option's own list read in place until the gate changes
@@ -159,6 +180,12 @@ class EventSettlement {
   static Json _merge_string_arrays(const Json& base, const Json& extra);
   // A copy of `base` with each stat of `extra` added in.
   static Json _merge_stat_changes(const Json& base, const Json& extra);
+  // The same two merges into `base` itself (made the right kind first).
+  static void _merge_string_arrays_into(Json& base, const Json& extra);
+  static void _merge_stat_changes_into(Json& base, const Json& extra);
+  // The member `key` of an object record, added as null at the end when
+  // missing: as `record[key]`, without building the key's text when it is there.
+  static Json& _member(Json& record, std::string_view key);
 
   // --- resolvers
   Json _resolve_silent(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
@@ -178,11 +205,12 @@ class EventSettlement {
   std::int64_t _resolve_advance_years(const Json& card, const Json& option, std::int64_t option_index,
                                       EventScheduler& scheduler, std::int64_t pre_rolled_years = 0);
   double _combat_scale_for_event(const Json& card, const EventScheduler& scheduler) const;
-  double _fortune_scale_for_event(const Json& card) const;
+  FortuneScale _fortune_scale_for_event(const Json& card) const;
   bool _choice_requirement_met(const Json& option, double combat_scale = 1.0, double fortune_scale = 1.0) const;
   // Decides whether the option succeeds and what it yields; changes nothing
   // but the straw substitute and its history line.
-  GateResult _chain_gate_choice(const Json& option, double combat_scale = 1.0, double fortune_scale = 1.0);
+  GateResult _chain_gate_choice(const Json& option, double combat_scale = 1.0,
+                                FortuneScale fortune_scale = FortuneScale(1.0));
   std::string _pick_result_text(const Json& option) const;
   std::string _pick_fail_result_text(const Json& option) const;
   std::string _pick_crush_text(const Json& option) const;

@@ -78,8 +78,23 @@ double EventSettlement::_combat_scale_for_event(const Json& card, const EventSch
   return scheduler.combat_scale_for_event(card);
 }
 
-double EventSettlement::_fortune_scale_for_event(const Json& card) const {
-  return NumericModel::get_fortune_check_divisor(json::get_text(card, "stage"));
+FortuneScale FortuneScale::of_stage(std::string_view stage) {
+  FortuneScale scale;
+  scale._stage = stage;
+  scale._known = false;
+  return scale;
+}
+
+double FortuneScale::get() const {
+  if (!_known) {
+    _value = NumericModel::get_fortune_check_divisor(_stage);
+    _known = true;
+  }
+  return _value;
+}
+
+FortuneScale EventSettlement::_fortune_scale_for_event(const Json& card) const {
+  return FortuneScale::of_stage(json::get_text(card, "stage"));
 }
 
 bool EventSettlement::_choice_requirement_met(const Json& option, double combat_scale, double fortune_scale) const {
@@ -88,7 +103,7 @@ bool EventSettlement::_choice_requirement_met(const Json& option, double combat_
 
 // --- option gate
 
-GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat_scale, double fortune_scale) {
+GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat_scale, FortuneScale fortune_scale) {
   GateResult gate;
   auto fail_with = [&]() {
     gate.fail_mode = true;
@@ -96,7 +111,8 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     gate.result_text = _pick_fail_result_text(option);
   };
 
-  bool met = _choice_requirement_met(option, combat_scale, fortune_scale);
+  // An option without a requirement is met whatever the scales.
+  bool met = !json::find(option, "require") || _choice_requirement_met(option, combat_scale, fortune_scale.get());
   if (met) {
     for (const Json& tag : json::array_ref(option, "require_tags"))
       if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
@@ -140,9 +156,10 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     if (global_rng().real() >= p) fail_with();
   }
 
-  const std::string stat = json::get_string(check, "stat");
+  // The check's texts are read in place: the option does not change here.
+  const std::string_view stat = json::get_text(check, "stat");
   if (!gate.fail_mode && !stat.empty()) {
-    std::string difficulty = json::get_string(check, "difficulty");
+    std::string_view difficulty = json::get_text(check, "difficulty");
     if (difficulty.empty()) difficulty = "normal";
     const bool combat = stat == "combat_power";
     const std::string realm_id = NumericModel::get_realm_id(_game.get_realm_index());
@@ -155,7 +172,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
       if (_game.has_tag("冰心不染")) rate = clamp_low_first(rate + 0.05, 0.0, 1.0);
     } else {
       double value = static_cast<double>(_game.get_stat(stat));
-      if (stat == "fortune" && fortune_scale != 1.0) value /= fortune_scale;
+      if (stat == "fortune" && fortune_scale.get() != 1.0) value /= fortune_scale.get();
       rate = NumericModel::get_event_check_rate(value, difficulty, stat == "fortune" ? "fortune" : "");
     }
 
@@ -405,27 +422,27 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     _game.advance_years(years);
     if (_life_running()) scheduler._run_demon_trial_check(state, pools);
     if (_life_running()) _game.check_v19_aftermath();
-    const Json pressure = _game.take_demon_pressure_notice();
-    const std::int64_t age_part = json::get_int(pressure, "age");
-    const std::int64_t jieqi_part = json::get_int(pressure, "jieqi");
+    const GameState::DemonPressure pressure = _game.take_demon_pressure();
+    const std::int64_t age_part = pressure.age;
+    const std::int64_t jieqi_part = pressure.jieqi;
     const std::int64_t sum = age_part + jieqi_part;
     if (sum > 0) {
-      if (!result.contains("stat_changes") || !result["stat_changes"].is_object())
-        result["stat_changes"] = Json::object();
-      const std::int64_t own = json::get_int(result["stat_changes"], "inner_demon");
-      result["stat_changes"]["inner_demon"] = own + sum;
+      Json& changes = json::ensure_object(result, "stat_changes");
+      Json& demon = _member(changes, "inner_demon");
+      const std::int64_t own = json::to_int(demon);
+      demon = own + sum;
       if (own == 0 && _life_running()) {
-        if (!result.contains("chips") || !result["chips"].is_array()) result["chips"] = Json::array();
+        Json& chips = json::ensure_array(result, "chips");
         if (age_part > 0)
-          result["chips"].push_back(Json{{"kind", "stat"},
-                                         {"text", tfmt(AGE_PRESSURE_CHIP, age_part)},
-                                         {"stat", "inner_demon"},
-                                         {"delta", age_part}});
+          chips.push_back(Json{{"kind", "stat"},
+                               {"text", tfmt(AGE_PRESSURE_CHIP, age_part)},
+                               {"stat", "inner_demon"},
+                               {"delta", age_part}});
         if (jieqi_part > 0)
-          result["chips"].push_back(Json{{"kind", "stat"},
-                                         {"text", tfmt(JIEQI_PRESSURE_CHIP, jieqi_part)},
-                                         {"stat", "inner_demon"},
-                                         {"delta", jieqi_part}});
+          chips.push_back(Json{{"kind", "stat"},
+                               {"text", tfmt(JIEQI_PRESSURE_CHIP, jieqi_part)},
+                               {"stat", "inner_demon"},
+                               {"delta", jieqi_part}});
       }
       if (sum >= 2 && _life_running())
         _game.add_history_entry(Json{{"age", _game.get_age()},
@@ -473,21 +490,22 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
   if (years > 0 && cultivation_gain > 0) {
-    Json& chips = result["chips"];
+    Json& chips = _member(result, "chips");
     if (!chips.is_array()) chips = Json::array();
     // Built key by key: a braced list builds every pair as a list first.
-    Json& chip = chips.emplace_back(Json::object());
-    chip["kind"] = "cultivation_gain";
+    Json::object_t& chip = chips.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+    chip.reserve(2);
+    chip.emplace("kind", "cultivation_gain");
     // The template's one number ends it: appended, without a format pass.
     static_assert(CULTIVATION_GAIN_CHIP.find('%') == CULTIVATION_GAIN_CHIP.size() - 2 &&
                   CULTIVATION_GAIN_CHIP.ends_with("%d"));
     std::string text(CULTIVATION_GAIN_CHIP.substr(0, CULTIVATION_GAIN_CHIP.size() - 2));
     text += std::to_string(cultivation_gain);
-    chip["text"] = std::move(text);
+    chip.emplace("text", std::move(text));
   }
   _append_notice(text, notice_line, _game.take_relic_save_notice());
-  if (!notice_line.empty()) result["relic_save_notice_line"] = notice_line;
-  result["result_text"] = std::move(text);
+  if (!notice_line.empty()) _member(result, "relic_save_notice_line") = notice_line;
+  _member(result, "result_text") = std::move(text);
   return result;
 }
 

@@ -99,12 +99,16 @@ Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choic
     return outcome;
   }
 
-  state.pending_breakthrough_roll =
-      Json{{"target", target},
-           {"option_id", option_id},
-           {"result_success", json::get_string(option, "result_success", DEFAULT_BREAKTHROUGH_SUCCESS_TEXT)},
-           {"result_failure", json::get_string(option, "result_failure", DEFAULT_BREAKTHROUGH_FAILURE_TEXT)},
-           {"quality_override", json::get_string(option, "quality_tier")}};
+  // Built key by key: a braced list builds every pair as a list first.
+  Json roll(Json::value_t::object);
+  Json::object_t& members = roll.get_ref<Json::object_t&>();
+  members.reserve(5);
+  members.emplace("target", target);
+  members.emplace("option_id", option_id);
+  members.emplace("result_success", json::get_string(option, "result_success", DEFAULT_BREAKTHROUGH_SUCCESS_TEXT));
+  members.emplace("result_failure", json::get_string(option, "result_failure", DEFAULT_BREAKTHROUGH_FAILURE_TEXT));
+  members.emplace("quality_override", json::get_string(option, "quality_tier"));
+  state.pending_breakthrough_roll = std::move(roll);
   state.breakthrough_pending = false;
   for (Json* r : {&state.qi_state, &state.fd_state, &state.gc_state, &state.ys_state}) (*r)["breakthrough_gap"] = false;
 

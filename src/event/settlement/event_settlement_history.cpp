@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <utf8.h>
 
@@ -103,10 +104,13 @@ std::size_t first_mark_from(std::string_view t, std::size_t from, const std::arr
   return std::string_view::npos;
 }
 
-bool quotes_balanced_u8(std::string_view t) {
-  // The curly quotes are E2 80 9C/9D, the corner brackets E3 80 8C to 8F.
+// Each quote pair's opens minus closes, and the two ASCII quotes' counts,
+// taken byte by byte.
+struct QuoteCount {
   std::int64_t curly = 0, corner = 0, white_corner = 0, ascii_double = 0, ascii_single = 0;
-  for (std::size_t pos = 0; pos < t.size(); ++pos) {
+
+  void add(std::string_view t, std::size_t pos) {
+    // The curly quotes are E2 80 9C/9D, the corner brackets E3 80 8C to 8F.
     const char c = t[pos];
     if (c == '"') {
       ++ascii_double;
@@ -128,34 +132,54 @@ bool quotes_balanced_u8(std::string_view t) {
       }
     }
   }
-  return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
+  bool balanced() const {
+    return curly == 0 && corner == 0 && white_corner == 0 && ascii_double % 2 == 0 && ascii_single % 2 == 0;
+  }
+};
+
+// Length of the well-formed UTF-8 sequence at byte `i` by the standard's table
+// (no overlong forms, surrogates or code points past U+10FFFF), 0 when the
+// bytes there form none. Asked once a character: kept inline in its walks.
+[[gnu::always_inline]] inline std::size_t sequence_length(std::string_view t, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+  const auto cont = [&](std::size_t k) { return k < t.size() && (byte(k) & 0xC0) == 0x80; };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(i + 1) || !cont(i + 2)) return 0;
+    if ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) > 0x9F)) return 0;
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+    if ((c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) > 0x8F)) return 0;
+    return 4;
+  }
+  return 0;
 }
 
-// Well-formed UTF-8 by the standard's table (no overlong forms, surrogates or
-// code points past U+10FFFF), read a sequence at a time.
 bool well_formed_u8(std::string_view t) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
-  const auto cont = [&](std::size_t i) { return i < t.size() && (byte(i) & 0xC0) == 0x80; };
   for (std::size_t i = 0; i < t.size();) {
-    const unsigned char c = byte(i);
-    if (c < 0x80) {
-      ++i;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      if (!cont(i + 1)) return false;
-      i += 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      if (!cont(i + 1) || !cont(i + 2)) return false;
-      if ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) > 0x9F)) return false;
-      i += 3;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return false;
-      if ((c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) > 0x8F)) return false;
-      i += 4;
-    } else {
-      return false;
-    }
+    const std::size_t n = sequence_length(t, i);
+    if (n == 0) return false;
+    i += n;
   }
   return true;
+}
+
+// Whether text::trim leaves one character alone. Visible ASCII and every
+// well-formed three-byte character but the two spaces among them (U+3000,
+// U+FEFF) are answered at once; anything else is asked of text::trim.
+bool char_unspaced(std::string_view c) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
+  if (c.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return true;
+  // The two spaces by their bytes: U+3000 is E3 80 80, U+FEFF is EF BB BF.
+  if (c.size() == 3 && byte(0) >= 0xE0 && byte(0) <= 0xEF && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80 &&
+      !(byte(0) == 0xE0 && byte(1) < 0xA0) && !(byte(0) == 0xED && byte(1) > 0x9F) &&
+      !(byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) && !(byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF))
+    return true;
+  return text::trim(c).size() == c.size();
 }
 
 // Whether text::trim leaves the first and the last character of a non-empty
@@ -165,9 +189,7 @@ bool ends_unspaced(std::string_view t) {
   while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
   std::size_t first_end = 1;
   while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
-  const std::string_view head = t.substr(0, first_end);
-  const std::string_view tail = t.substr(last);
-  return text::trim(head).size() == head.size() && text::trim(tail).size() == tail.size();
+  return char_unspaced(t.substr(0, first_end)) && char_unspaced(t.substr(last));
 }
 
 // text::trim, without its own walk of a long text whose two ends are no space:
@@ -180,18 +202,63 @@ std::string_view trim_long(std::string_view t, std::string& store) {
 }
 
 // The first sentence whose quotes close, looking at most four ends ahead; the
-// whole text when none is found.
+// whole text when none is found. One walk: the quotes are counted as the ends
+// are met (an end's own bytes hold no quote).
 std::string_view first_closed_sentence(std::string_view t) {
-  std::size_t start = 0;
-  for (int tries = 0; tries < 4; ++tries) {
-    const std::size_t mark = first_mark_from(t, start, SENTENCE_ENDS_U8);
-    if (mark == std::string::npos) break;
-    const std::size_t end = mark + MARK_BYTES;
+  QuoteCount quotes;
+  int tries = 0;
+  for (std::size_t pos = 0; pos < t.size(); ++pos) {
+    // Only the two ASCII quotes and the lead bytes from E2 on begin a quote or an end.
+    const auto lead = static_cast<unsigned char>(t[pos]);
+    if (lead < 0xE2 && lead != '"' && lead != '\'') continue;
+    quotes.add(t, pos);
+    if (!mark_lead(t[pos]) || !mark_at(t, pos, SENTENCE_ENDS_U8)) continue;
+    const std::size_t end = pos + MARK_BYTES;
     if (end >= t.size()) break;
-    if (quotes_balanced_u8(t.substr(0, end))) return t.substr(0, end);
-    start = end;
+    if (quotes.balanced()) return t.substr(0, end);
+    if (++tries == 4) break;
+    pos = end - 1;
   }
   return t;
+}
+
+// first_closed_sentence read a character at a time, with the characters of the
+// sentence, or nullopt when the sentence is not well-formed. In well-formed
+// text every quote and every end begins a character, so this walk finds the
+// sentence the byte walk finds.
+struct ClosedSentence {
+  std::string_view text;
+  std::size_t chars = 0;
+};
+std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
+  QuoteCount quotes;
+  int tries = 0;
+  bool seeking = true;
+  std::size_t chars = 0;
+  for (std::size_t pos = 0; pos < t.size();) {
+    const std::size_t n = sequence_length(t, pos);
+    if (n == 0) return std::nullopt;
+    ++chars;
+    const auto lead = static_cast<unsigned char>(t[pos]);
+    if (seeking && (lead >= 0xE2 || lead == '"' || lead == '\'')) {
+      quotes.add(t, pos);
+      if (mark_lead(t[pos]) && mark_at(t, pos, SENTENCE_ENDS_U8)) {
+        const std::size_t end = pos + MARK_BYTES;
+        // The last end, or the fourth that leaves a quote open, keeps the whole text.
+        if (end >= t.size() || (!quotes.balanced() && ++tries == 4)) seeking = false;
+        else if (quotes.balanced()) return ClosedSentence{t.substr(0, end), chars};
+      }
+    }
+    pos += n;
+  }
+  return ClosedSentence{t, chars};
+}
+
+// text::trim through trim_long: one copy, of the text kept.
+std::string trim_copy(std::string_view t) {
+  std::string store;
+  const std::string_view kept = trim_long(t, store);
+  return kept.data() == store.data() ? std::move(store) : std::string(kept);
 }
 
 // The trimmed text up to its first line break, without a leading U+3000.
@@ -225,6 +292,16 @@ const Json& picked_option(const Json& card, std::int64_t index) {
   return option.is_object() ? option : json::empty_object();
 }
 
+// The shortest and the longest assist lane.
+constexpr std::pair<std::size_t, std::size_t> ASSIST_LANE_SIZES = [] {
+  std::pair<std::size_t, std::size_t> sizes{EventSettlement::ASSIST_CHAIN_LANES[0].size(), 0};
+  for (std::string_view lane : EventSettlement::ASSIST_CHAIN_LANES) {
+    sizes.first = std::min(sizes.first, lane.size());
+    sizes.second = std::max(sizes.second, lane.size());
+  }
+  return sizes;
+}();
+
 // The four keys both kinds of history entry open with; the record is sized
 // once for the nine keys each kind ends with.
 Json history_entry_head(std::int64_t age, std::string content, Json chips) {
@@ -244,7 +321,10 @@ Json history_entry_head(std::int64_t age, std::string content, Json chips) {
 
 void EventSettlement::apply_assist_marker_chip(const Json& card, Json& outcome) const {
   const std::string_view lane = json::get_text(card, "lane");
-  if (lane.empty() || !listed(ASSIST_CHAIN_LANES, lane)) return;
+  // The lengths first: most lanes are no assist lane's length.
+  if (lane.size() < ASSIST_LANE_SIZES.first || lane.size() > ASSIST_LANE_SIZES.second ||
+      !listed(ASSIST_CHAIN_LANES, lane))
+    return;
   const bool ceremony = text::ends_with(lane, "_assist");
   if (!ceremony && !_assist_gain_this_beat(card, outcome)) return;
   if (!outcome.contains("chips") || !outcome["chips"].is_array()) outcome["chips"] = Json::array();
@@ -293,22 +373,23 @@ std::string EventSettlement::milestone_label(std::string_view category) {
 void EventSettlement::_record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
                                                 const Json& outcome, EventState& state,
                                                 EventScheduler& scheduler) {
-  const Json& ending = json::object_ref(outcome, "ending");
-  if (!_life_running() && ending.empty()) return;
+  if (!_life_running() && json::object_ref(outcome, "ending").empty()) return;
 
-  std::string category = text::trim(json::get_text(card, "milestone"));
+  // Most cards name no milestone of their own: nothing to trim.
+  const std::string_view own_category = json::get_text(card, "milestone");
+  std::string category = own_category.empty() ? std::string() : text::trim(own_category);
   if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
   if (category.empty()) {
-    if (kind == "choice") _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
+    if (same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
     return;
   }
 
   const Json& option = picked_option(card, choice_index);
-  const std::string title = text::trim(json::get_text(card, "title"));
+  const std::string title = trim_copy(json::get_text(card, "title"));
   std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
   content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
 
-  std::string choice = text::trim(json::get_text(option, "text"));
+  std::string choice = trim_copy(json::get_text(option, "text"));
   if (!choice.empty()) {
     choice = _resolve_identity(choice, state, scheduler);
     content = _condense_history_content(content + "——" + choice, 36);
@@ -335,18 +416,19 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
 std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
                                                         std::int64_t choice_index, const Json& outcome) {
   const std::string_view lane = json::get_text(card, "lane");
-  if (lane == "last_stand" || lane == "fd_last_stand" || lane == "gc_last_stand" || lane == "ys_last_stand")
+  if (same_text(lane, "last_stand") || same_text(lane, "fd_last_stand") || same_text(lane, "gc_last_stand") ||
+      same_text(lane, "ys_last_stand"))
     return "last_stand";
-  if (lane == "demon_trial" && valid_index(card, choice_index) &&
+  if (same_text(lane, "demon_trial") && valid_index(card, choice_index) &&
       json::get_text(picked_option(card, choice_index), "id") == "refine" &&
       json::get_bool(outcome, "success", true))
     return "refine";
-  if (kind == "tribulation") return "tribulation";
-  if (kind == "theme_tree" && json::get_text(card, "tree_stage") == "finale") return "finale";
+  if (same_text(kind, "tribulation")) return "tribulation";
+  if (same_text(kind, "theme_tree") && json::get_text(card, "tree_stage") == "finale") return "finale";
   const std::string_view id = json::get_text(card, "id");
-  if (id == GC_DAOHAO_EVENT_ID) return "dao";
-  if (id == "event:v19.ys.shentong") return "shentong";
-  if (id == "event:v19.st.daoze") return "daoze";
+  if (same_text(id, GC_DAOHAO_EVENT_ID)) return "dao";
+  if (same_text(id, "event:v19.ys.shentong")) return "shentong";
+  if (same_text(id, "event:v19.st.daoze")) return "daoze";
   return "";
 }
 
@@ -360,7 +442,7 @@ std::string EventSettlement::_milestone_result_text(const Json& card, const Json
 
 void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
                                                     EventScheduler& scheduler, const Json& outcome) {
-  std::string title = text::trim(json::get_text(card, "title"));
+  std::string title = trim_copy(json::get_text(card, "title"));
   std::string content = title.empty() ? first_line(json::get_text(card, "text")) : std::string();
   const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
   if (head.empty()) return;
@@ -399,7 +481,7 @@ std::int64_t EventSettlement::_regular_entry_weight(const Json& outcome) {
 }
 
 std::string EventSettlement::_picked_choice_text(const Json& card, std::int64_t choice_index) {
-  return text::trim(json::get_text(picked_option(card, choice_index), "text"));
+  return trim_copy(json::get_text(picked_option(card, choice_index), "text"));
 }
 
 // --- condensing
@@ -447,19 +529,21 @@ std::string EventSettlement::_condense_narrative(std::string_view raw, std::int6
   // before it. Any other text is trimmed first.
   std::string store;
   std::string_view t;
-  bool read_in_place = false;
-  if (!src.empty() && ends_unspaced(src)) {
-    t = first_closed_sentence(src);
-    read_in_place = well_formed_u8(t);
-  }
-  if (!read_in_place) {
+  std::size_t chars = 0;
+  std::optional<ClosedSentence> in_place;
+  if (!src.empty() && ends_unspaced(src)) in_place = well_formed_closed_sentence(src);
+  if (in_place) {
+    t = in_place->text;
+    chars = in_place->chars;
+  } else {
     store = text::trim(src);
     if (store.empty()) return "";
     t = first_closed_sentence(store);
+    chars = char_count(t);
   }
 
   const std::size_t soft = soft_limit > 0 ? static_cast<std::size_t>(soft_limit) : 0;
-  if (char_count(t) <= soft) return std::string(t);
+  if (chars <= soft) return std::string(t);
   const std::size_t last = last_mark_before(t, char_offset(t, soft), CLAUSE_MARKS_U8);
   if (last == std::string::npos) return std::string(t);
   std::string_view head = t.substr(0, last + MARK_BYTES);

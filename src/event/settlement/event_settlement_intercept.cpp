@@ -79,7 +79,7 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
                         : Json::object();
   const std::int64_t years = json::get_int(stash, "years");
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const double fortune_scale = _fortune_scale_for_event(card);
+  const FortuneScale fortune_scale = _fortune_scale_for_event(card);
 
   // Landing the held-back failure: its effects, its text, its loss halving.
   Json effects = json::get_array(stash, "fail_effects");
@@ -148,7 +148,7 @@ void EventSettlement::_apply_informed_failure(const Json& card, const Json& opti
 namespace {
 
 std::int64_t fellow_amount(const Json& card, const Json& option, std::string_view key) {
-  if (json::has(option, key)) return json::get_int(option, key);
+  if (const Json* own = json::find(option, key)) return json::to_int(*own);
   return json::get_int(card, key);
 }
 
@@ -161,19 +161,21 @@ void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, E
     fellow["score"] = json::get_int(fellow, "score") + talk;
   if (const std::int64_t care = fellow_amount(card, option, "fellow_care"); care != 0)
     fellow["care"] = json::get_int(fellow, "care") + care;
-  const std::string flag = json::get_string(option, "fellow_flag");
-  if (flag == "met" || flag == "glimpsed" || flag == "missed") fellow[flag] = true;
+  // The option's texts are read in place: only the fellow record and the tags change below.
+  const std::string_view flag = json::get_text(option, "fellow_flag");
+  if (flag == "met" || flag == "glimpsed" || flag == "missed") fellow[std::string(flag)] = true;
   if (flag == "stop_coming") {
     fellow["closed"] = true;
     fellow["early_closed"] = true;
   }
-  if (const std::string finale = json::get_string(option, "finale"); !finale.empty()) fellow["finale"] = finale;
-  if (const std::string root = json::get_string(option, "root_tag"); !root.empty() && !_game.has_tag(root)) {
+  if (const std::string_view finale = json::get_text(option, "finale"); !finale.empty())
+    fellow["finale"] = std::string(finale);
+  if (const std::string_view root = json::get_text(option, "root_tag"); !root.empty() && !_game.has_tag(root)) {
     _game.add_tag("同乡来客", "ming");
     _game.add_tag(root, "ming");
   }
   if (json::get_bool(option, "fellow_cold")) fellow["cold"] = true;
-  if (const std::string tag = json::get_string(option, "fellow_tag"); !tag.empty() && !_game.has_tag(tag))
+  if (const std::string_view tag = json::get_text(option, "fellow_tag"); !tag.empty() && !_game.has_tag(tag))
     _game.add_tag(tag, "ming");
   if (const std::int64_t interest = fellow_amount(card, option, "fellow_interest"); interest != 0)
     _game.record_meta_counter("fellow.interest", interest);

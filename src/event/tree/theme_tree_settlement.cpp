@@ -50,8 +50,8 @@ Json EventSettlement::_resolve_theme_tree(const Json& card, std::int64_t choice_
   _apply_fellow_talk(card, option, state, failed);
   const std::int64_t gain = _apply_cultivation_gain(years);
   _finish_step(years, outcome, std::move(gate.result_text), state, pools, scheduler, gain);
-  ThemeTreeRuntime::on_resolved(state.tree_states, tree_id, stage, json::get_string(card, "id"),
-                                json::get_string(option, "tree_outcome"), !failed);
+  ThemeTreeRuntime::on_resolved(state.tree_states, tree_id, stage, json::get_text(card, "id"),
+                                json::get_text(option, "tree_outcome"), !failed);
   return outcome;
 }
 
@@ -93,7 +93,7 @@ Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t 
     }
   }
   if (stage != "cooled")
-    ThemeTreeRuntime::on_resolved(state.tree_states, tree_id, stage, json::get_string(card, "id"), "accept", true);
+    ThemeTreeRuntime::on_resolved(state.tree_states, tree_id, stage, json::get_text(card, "id"), "accept", true);
 
   if (finale && demonic && _life_running()) {
     Json end = _finish_tribulation_with_method("demonic", state, pools, scheduler, false);
