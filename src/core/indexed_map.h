@@ -127,6 +127,14 @@ class IndexedMap {
   const value_type* data() const noexcept { return _entries.data(); }
   // Room for the members only: an object that never reaches INDEX_FROM keys never builds its index.
   void reserve(size_type n) { _entries.reserve(n); }
+  // A copy with room for `extra` more members, so the first ones added later do not move it.
+  IndexedMap copy_with_room(size_type extra) const {
+    IndexedMap out;
+    out._entries.reserve(_entries.size() + extra);
+    out._entries.insert(out._entries.end(), _entries.begin(), _entries.end());
+    out._slots = _slots;
+    return out;
+  }
   void clear() noexcept {
     _entries.clear();
     _slots.clear();

@@ -106,6 +106,23 @@ TEST(Json, ObjectsSortedInPlaceStillFindEveryMember) {
   }
 }
 
+// Below and above the size that keeps an index: a copy made with room finds
+// every member, keeps the order, and takes more members without losing any.
+TEST(Json, ACopyWithRoomFindsEveryMemberAndTakesMore) {
+  for (int n : {5, 40}) {
+    SCOPED_TRACE(n);
+    Json record = Json::object();
+    for (int i = 0; i < n; ++i) record["k" + std::to_string(i)] = i;
+    Json copy(Json::value_t::object);
+    copy.get_ref<Json::object_t&>() = record.get_ref<const Json::object_t&>().copy_with_room(4);
+    EXPECT_EQ(copy, record);
+    for (int i = 0; i < 6; ++i) copy["extra" + std::to_string(i)] = -i;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(json::get_int(copy, "k" + std::to_string(i), -1), i);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(json::get_int(copy, "extra" + std::to_string(i), 1), -i);
+    EXPECT_EQ(record.size(), static_cast<std::size_t>(n)) << "the original is left alone";
+  }
+}
+
 TEST(Json, ObjectsAgreeWithAPlainListOfMembersThroughEveryChange) {
   std::vector<std::pair<std::string, int>> model;
   Json obj = Json::object();
