@@ -78,7 +78,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
 
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
-                                [&](const KindRow& r) { return same_text(r.kind, kind); });
+                                [&](const KindRow& r) { return text::same_text(r.kind, kind); });
   if (row != RESOLVERS.end())
     outcome = (this->*(row->resolver))(event, choice_index, state, pools, scheduler);
   else
@@ -98,7 +98,7 @@ Json EventSettlement::invalid_option_outcome() { return empty_lists_outcome(INVA
 Json EventSettlement::flow_error_outcome() { return empty_lists_outcome(FLOW_ERROR_TEXT, "silent"); }
 
 bool EventSettlement::has_resolver(std::string_view kind) {
-  return std::any_of(RESOLVERS.begin(), RESOLVERS.end(), [&](const KindRow& r) { return same_text(r.kind, kind); });
+  return std::any_of(RESOLVERS.begin(), RESOLVERS.end(), [&](const KindRow& r) { return text::same_text(r.kind, kind); });
 }
 
 Json EventSettlement::base_result() {

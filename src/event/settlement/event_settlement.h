@@ -27,12 +27,6 @@ class EventScheduler;
 class EventState;
 class GameState;
 
-// Text equality with the lengths compared in place: most texts the settlement
-// asks about differ in length, and the comparison of the text itself is a call.
-[[gnu::always_inline]] inline bool same_text(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && a == b;
-}
-
 // The fortune divisor of a card's stage, asked of the numeric model only when
 // a check reads it; a plain number stands for itself. It keeps a view of the
 // card's stage, so it lives no longer than the card.

@@ -114,7 +114,7 @@ Json gain_reveal_overrides(const std::string& name) {
 void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option, const Json& outcome,
                                             bool failed) {
   const std::string_view id = json::get_text(card, "id");
-  if (same_text(id, DEMON_PATH_CHOICE_EVENT_ID) && _game.has_tag(GameState::DEMON_PATH_TAG))
+  if (text::same_text(id, DEMON_PATH_CHOICE_EVENT_ID) && _game.has_tag(GameState::DEMON_PATH_TAG))
     _game.queue_reveal_once("demon_path", GameState::REVEAL_TIER_IDENTITY);
   if (failed) return;
 
@@ -124,14 +124,14 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
     const bool high = stage == "nascent_soul" || stage == "spirit_transformation";
     _game.queue_reveal_once(high ? "high_slay" : "first_slay", GameState::REVEAL_TIER_ACHIEVEMENT);
   }
-  if (same_text(json::get_text(card, "lane"), "beast")) {
+  if (text::same_text(json::get_text(card, "lane"), "beast")) {
     const Json* tamed = first_red_gain(
         option, [](const Json& e) { return json::get_text(e, "content_type") == "creatures"; });
     if (tamed)
       _game.queue_reveal_once("rare_tame", GameState::REVEAL_TIER_IDENTITY,
                               gain_reveal_overrides(json::get_string(*tamed, "name")));
   }
-  if (same_text(id, YS_SHENTONG_EVENT_ID)) {
+  if (text::same_text(id, YS_SHENTONG_EVENT_ID)) {
     const std::string label = json::get_string(option, "text");
     _game.queue_reveal_once(
         "shentong", GameState::REVEAL_TIER_IDENTITY,
@@ -163,15 +163,15 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
 
   const std::string_view id = json::get_text(card, "id");
   const std::string_view stage = json::get_text(card, "stage");
-  if (same_text(id, DAOIST_INTERCEPT_EVENT_ID)) return _resolve_daoist_intercept(option, state, pools, scheduler);
+  if (text::same_text(id, DAOIST_INTERCEPT_EVENT_ID)) return _resolve_daoist_intercept(option, state, pools, scheduler);
 
-  if (same_text(id, DEMON_PATH_CHOICE_EVENT_ID)) _game.clear_demon_choice_pending();
-  if (same_text(id, DEMON_LURE_FD_EVENT_ID)) state.fd_state["demon_lure_done"] = true;
-  if (same_text(id, DEMON_LURE_GC_EVENT_ID)) state.gc_state["demon_lure_done"] = true;
+  if (text::same_text(id, DEMON_PATH_CHOICE_EVENT_ID)) _game.clear_demon_choice_pending();
+  if (text::same_text(id, DEMON_LURE_FD_EVENT_ID)) state.fd_state["demon_lure_done"] = true;
+  if (text::same_text(id, DEMON_LURE_GC_EVENT_ID)) state.gc_state["demon_lure_done"] = true;
 
   // Brews and passes count before the gate, whatever follows.
   if (std::any_of(HERB_BREW_EVENT_IDS.begin(), HERB_BREW_EVENT_IDS.end(),
-                  [&](std::string_view brew) { return same_text(brew, id); })) {
+                  [&](std::string_view brew) { return text::same_text(brew, id); })) {
     if (Json* realm_record = _origin_realm_state_for_stage(state, stage)) {
       const char* key = json::get_text(option, "herb_recipe").empty() ? "herb_brew_passes" : "herb_brews";
       (*realm_record)[key] = json::get_int(*realm_record, key) + 1;
@@ -207,7 +207,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
   _apply_fellow_talk(card, option, state, failed);
 
-  if (same_text(id, ROYAL_PRESS_EVENT_ID) && _life_running()) _game.record_dao_counter("royal.press");
+  if (text::same_text(id, ROYAL_PRESS_EVENT_ID) && _life_running()) _game.record_dao_counter("royal.press");
   if (!failed && json::get_bool(option, "dao_attempt")) _attempt_late_life_dao(option, outcome, result_text, state);
   if (!failed && json::get_bool(option, "transfer_sect")) _apply_poach_transfer(outcome, state);
 

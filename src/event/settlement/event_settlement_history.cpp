@@ -380,7 +380,7 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   std::string category = own_category.empty() ? std::string() : text::trim(own_category);
   if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
   if (category.empty()) {
-    if (same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
+    if (text::same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
     return;
   }
 
@@ -416,19 +416,19 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
 std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
                                                         std::int64_t choice_index, const Json& outcome) {
   const std::string_view lane = json::get_text(card, "lane");
-  if (same_text(lane, "last_stand") || same_text(lane, "fd_last_stand") || same_text(lane, "gc_last_stand") ||
-      same_text(lane, "ys_last_stand"))
+  if (text::same_text(lane, "last_stand") || text::same_text(lane, "fd_last_stand") || text::same_text(lane, "gc_last_stand") ||
+      text::same_text(lane, "ys_last_stand"))
     return "last_stand";
-  if (same_text(lane, "demon_trial") && valid_index(card, choice_index) &&
+  if (text::same_text(lane, "demon_trial") && valid_index(card, choice_index) &&
       json::get_text(picked_option(card, choice_index), "id") == "refine" &&
       json::get_bool(outcome, "success", true))
     return "refine";
-  if (same_text(kind, "tribulation")) return "tribulation";
-  if (same_text(kind, "theme_tree") && json::get_text(card, "tree_stage") == "finale") return "finale";
+  if (text::same_text(kind, "tribulation")) return "tribulation";
+  if (text::same_text(kind, "theme_tree") && json::get_text(card, "tree_stage") == "finale") return "finale";
   const std::string_view id = json::get_text(card, "id");
-  if (same_text(id, GC_DAOHAO_EVENT_ID)) return "dao";
-  if (same_text(id, "event:v19.ys.shentong")) return "shentong";
-  if (same_text(id, "event:v19.st.daoze")) return "daoze";
+  if (text::same_text(id, GC_DAOHAO_EVENT_ID)) return "dao";
+  if (text::same_text(id, "event:v19.ys.shentong")) return "shentong";
+  if (text::same_text(id, "event:v19.st.daoze")) return "daoze";
   return "";
 }
 
