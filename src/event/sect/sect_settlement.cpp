@@ -207,9 +207,24 @@ std::int64_t EventSettlement::_sect_drift_slot_for_hash(std::uint32_t name_hash,
   return static_cast<std::int64_t>(magnitude % m);
 }
 
+namespace {
+
+// The drift rolls for the same sect beat after beat: the last name's hash is kept.
+std::uint32_t sect_name_hash(std::string_view sect_name) {
+  thread_local std::string last_name;
+  thread_local std::uint32_t last_hash = stable_hash("");
+  if (sect_name != last_name) {
+    last_name.assign(sect_name);
+    last_hash = stable_hash(sect_name);
+  }
+  return last_hash;
+}
+
+}  // namespace
+
 std::int64_t EventSettlement::_sect_drift_slot(std::string_view sect_name, std::int64_t salt, std::int64_t age,
                                                std::int64_t unit) {
-  return _sect_drift_slot_for_hash(stable_hash(sect_name), salt, age, unit);
+  return _sect_drift_slot_for_hash(sect_name_hash(sect_name), salt, age, unit);
 }
 
 std::string EventSettlement::_sect_drift_next(std::string_view tier, std::string_view direction) {
