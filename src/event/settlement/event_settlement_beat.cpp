@@ -34,15 +34,67 @@ bool is_stat_delta_on(const Json& effect, std::string_view stat) {
   return json::get_text(effect, "type") == "stat_delta" && json::get_text(effect, "stat") == stat;
 }
 
-// One of the option's variant texts, or its single text.
-std::string pick_variant(const Json& option, std::string_view list_key, std::string_view text_key) {
-  const Json& list = json::array_ref(option, list_key);
+// One of the variant texts of `list`, or the single `text` (none when it is no text).
+std::string pick_variant(const Json& list, const Json* text) {
   if (!list.empty()) {
     const int index = TextVariantRng::roll_index(static_cast<int>(list.size()));
     return json::loose_text(list[static_cast<std::size_t>(index)]);
   }
-  return json::get_string(option, text_key);
+  return text && text->is_string() ? text->get_ref<const std::string&>() : std::string();
 }
+
+// One of the option's variant texts, or its single text.
+std::string pick_variant(const Json& option, std::string_view list_key, std::string_view text_key) {
+  const Json& list = json::array_ref(option, list_key);
+  return pick_variant(list, list.empty() ? json::find(option, text_key) : nullptr);
+}
+
+// The members of an option the gate reads, found in one walk of the option
+// instead of a look-up each (an option holds a handful of members).
+struct GateKeys {
+  const Json* require = nullptr;
+  const Json* require_tags = nullptr;
+  const Json* any_tags = nullptr;
+  const Json* requires_tags_visible = nullptr;
+  const Json* require_possession = nullptr;
+  const Json* effects = nullptr;
+  const Json* result_texts = nullptr;
+  const Json* result_text = nullptr;
+  const Json* rate = nullptr;
+  const Json* check = nullptr;
+
+  explicit GateKeys(const Json& option) {
+    const Json::object_t* members = option.get_ptr<const Json::object_t*>();
+    if (!members) return;
+    for (const auto& [name, value] : *members) {
+      const std::string_view key = name;
+      switch (key.size()) {
+        case 4: if (key == "rate") rate = &value; break;
+        case 5: if (key == "check") check = &value; break;
+        case 7:
+          if (key == "require") require = &value;
+          else if (key == "effects") effects = &value;
+          break;
+        case 8: if (key == "any_tags") any_tags = &value; break;
+        case 11: if (key == "result_text") result_text = &value; break;
+        case 12:
+          if (key == "require_tags") require_tags = &value;
+          else if (key == "result_texts") result_texts = &value;
+          break;
+        case 18: if (key == "require_possession") require_possession = &value; break;
+        case 21: if (key == "requires_tags_visible") requires_tags_visible = &value; break;
+        default: break;
+      }
+    }
+  }
+
+  // As json::array_ref, json::object_ref and json::get_text answer.
+  static const Json& array(const Json* v) { return v && v->is_array() ? *v : json::empty_array(); }
+  static const Json& object(const Json* v) { return v && v->is_object() ? *v : json::empty_object(); }
+  static std::string_view text(const Json* v) {
+    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
+  }
+};
 
 Json stat_delta(std::string_view stat, std::int64_t delta, bool no_mitigate) {
   Json effect{{"type", "stat_delta"}, {"stat", std::string(stat)}, {"delta", delta}};
@@ -111,29 +163,30 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     gate.result_text = _pick_fail_result_text(option);
   };
 
+  const GateKeys keys(option);
   // An option without a requirement is met whatever the scales.
-  bool met = !json::find(option, "require") || _choice_requirement_met(option, combat_scale, fortune_scale.get());
+  bool met = !keys.require || _choice_requirement_met(option, combat_scale, fortune_scale.get());
   if (met) {
-    for (const Json& tag : json::array_ref(option, "require_tags"))
+    for (const Json& tag : GateKeys::array(keys.require_tags))
       if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
         met = false;
         break;
       }
   }
   // Every tag of the list or none listed; only texts count.
-  const auto holds_any = [&](std::string_view key) {
+  const auto holds_any = [&](const Json* list) {
     bool listed_any = false;
-    for (const Json& tag : json::array_ref(option, key)) {
+    for (const Json& tag : GateKeys::array(list)) {
       if (!tag.is_string()) continue;
       if (_game.has_tag(tag.get_ref<const std::string&>())) return true;
       listed_any = true;
     }
     return !listed_any;
   };
-  if (met && !holds_any("any_tags")) met = false;
-  if (met && !holds_any("requires_tags_visible")) met = false;
+  if (met && !holds_any(keys.any_tags)) met = false;
+  if (met && !holds_any(keys.requires_tags_visible)) met = false;
   if (met) {
-    const std::string_view possession = json::get_text(option, "require_possession");
+    const std::string_view possession = GateKeys::text(keys.require_possession);
     if (!possession.empty() && !_game.has_possession_named(possession)) met = false;
   }
   if (!met) {
@@ -141,14 +194,14 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     fail_with();
     return gate;
   }
-  gate.use_effects(json::array_ref(option, "effects"));
-  gate.result_text = _pick_result_text(option);
+  gate.use_effects(GateKeys::array(keys.effects));
+  gate.result_text = pick_variant(GateKeys::array(keys.result_texts), keys.result_text);
 
-  if (const Json* rate = json::find(option, "rate"); rate && json::is_number(*rate)) {
+  if (const Json* rate = keys.rate; rate && json::is_number(*rate)) {
     if (global_rng().real() >= json::to_real(*rate)) fail_with();
   }
 
-  const Json& check = json::object_ref(option, "check");
+  const Json& check = GateKeys::object(keys.check);
   if (!gate.fail_mode && json::get_text(check, "type") == "random_chance") {
     const double p = FortuneTable::fortune_adjusted_probability(
         json::get_real(check, "base_probability", 0.5), json::get_string(check, "fortune_adjust", "standard"),
