@@ -3,6 +3,7 @@
 // the beat, the filler line, the poach and visit triggers and chain branches.
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "core/format.h"
@@ -49,6 +50,12 @@ std::string pick_variant(const Json& option, std::string_view list_key, std::str
   return pick_variant(list, list.empty() ? json::find(option, text_key) : nullptr);
 }
 
+// Whether `key` is `name`: a fixed-size compare the compiler does in place.
+template <std::size_t N>
+bool same_name(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // The members of an option the gate reads, found in one walk of the option
 // instead of a look-up each (an option holds a handful of members).
 struct GateKeys {
@@ -69,20 +76,20 @@ struct GateKeys {
     for (const auto& [name, value] : *members) {
       const std::string_view key = name;
       switch (key.size()) {
-        case 4: if (key == "rate") rate = &value; break;
-        case 5: if (key == "check") check = &value; break;
+        case 4: if (same_name(key, "rate")) rate = &value; break;
+        case 5: if (same_name(key, "check")) check = &value; break;
         case 7:
-          if (key == "require") require = &value;
-          else if (key == "effects") effects = &value;
+          if (same_name(key, "require")) require = &value;
+          else if (same_name(key, "effects")) effects = &value;
           break;
-        case 8: if (key == "any_tags") any_tags = &value; break;
-        case 11: if (key == "result_text") result_text = &value; break;
+        case 8: if (same_name(key, "any_tags")) any_tags = &value; break;
+        case 11: if (same_name(key, "result_text")) result_text = &value; break;
         case 12:
-          if (key == "require_tags") require_tags = &value;
-          else if (key == "result_texts") result_texts = &value;
+          if (same_name(key, "require_tags")) require_tags = &value;
+          else if (same_name(key, "result_texts")) result_texts = &value;
           break;
-        case 18: if (key == "require_possession") require_possession = &value; break;
-        case 21: if (key == "requires_tags_visible") requires_tags_visible = &value; break;
+        case 18: if (same_name(key, "require_possession")) require_possession = &value; break;
+        case 21: if (same_name(key, "requires_tags_visible")) requires_tags_visible = &value; break;
         default: break;
       }
     }
