@@ -277,18 +277,19 @@ std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::st
 void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
   Json& qi = state.qi_state;
   if (!json::get_bool(qi, "sect_joined") || _game.get_realm_index() < 1 || !_life_running()) return;
+  const Json& params = NumericModel::get_sect_drift_params();
+  const std::int64_t age = _game.get_age();
+  const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
+  // Most beats fall inside the cooldown: they leave before the tier is read.
+  if (last >= 0 && age - last < json::get_int(params, "cooldown_years", 8)) return;
   // The tier and the name are read in place: the record is written only
   // after their last read.
   const std::string_view tier = json::get_text(qi, "sect_tier");
   if (tier.empty()) return;
-  const Json& params = NumericModel::get_sect_drift_params();
-  const std::int64_t age = _game.get_age();
-  const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
   if (last < 0) {
     qi["drift_last_age"] = age;
     return;
   }
-  if (age - last < json::get_int(params, "cooldown_years", 8)) return;
   const std::string_view name = json::get_text(qi, "sect_name");
   std::int64_t salt = json::get_int(qi, "drift_salt");
   const bool new_salt = salt == 0;
