@@ -167,8 +167,6 @@ enum FellowKey : std::size_t { TALK, CARE, INTEREST, FLAG, FINALE, ROOT_TAG, COL
 constexpr std::array<std::string_view, 8> FELLOW_KEYS = {"fellow_talk", "fellow_care", "fellow_interest",
                                                          "fellow_flag", "finale",      "root_tag",
                                                          "fellow_cold", "fellow_tag"};
-// The amounts a card may hold for an option that holds none.
-constexpr std::array<std::string_view, 3> FELLOW_AMOUNT_KEYS = {"fellow_talk", "fellow_care", "fellow_interest"};
 
 std::int64_t amount_of(const Json* v) { return v ? json::to_int(*v) : 0; }
 
@@ -182,10 +180,10 @@ void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, E
   if (failed) return;
   Json& fellow = state.fellow_state;
   const std::array<const Json*, 8> own = find_members(option, FELLOW_KEYS);
-  // Each amount is the option's own, else the card's; the card is walked only when asked.
-  std::array<const Json*, 3> carded{};
-  if (!own[TALK] || !own[CARE] || !own[INTEREST]) carded = find_members(card, FELLOW_AMOUNT_KEYS);
-  const auto fellow_amount = [&](FellowKey key) { return amount_of(own[key] ? own[key] : carded[key]); };
+  // Each amount is the option's own, else the card's.
+  const auto fellow_amount = [&](FellowKey key) {
+    return amount_of(own[key] ? own[key] : json::find(card, FELLOW_KEYS[key]));
+  };
   if (const std::int64_t talk = fellow_amount(TALK); talk != 0)
     fellow["score"] = json::get_int(fellow, "score") + talk;
   if (const std::int64_t care = fellow_amount(CARE); care != 0)
