@@ -533,8 +533,10 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   scheduler._run_mortal_heart_check(state, pools);
 
   const std::int64_t growth = NumericModel::get_demon_stain_growth_per_beat();
-  if (growth > 0 && _life_running() && !_game.has_tag(GameState::DEMON_STAIN_TAGS.back()) &&
-      _game.get_stat("inner_demon") >= NumericModel::get_inner_demon_warning_threshold()) {
+  // The stat first: most beats stand below the warning, and then the tag is not asked.
+  if (growth > 0 && _life_running() &&
+      _game.get_stat("inner_demon") >= NumericModel::get_inner_demon_warning_threshold() &&
+      !_game.has_tag(GameState::DEMON_STAIN_TAGS.back())) {
     _game.add_stat("inner_demon", growth);
     _game.check_v19_aftermath();
   }
