@@ -379,6 +379,10 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
   const std::int64_t gain_realm = NumericModel::get_cultivation_gain_realm(realm, initiated);
   if (gain_realm < 0) return 0;
   std::int64_t gain = NumericModel::roll_cultivation_gain(gain_realm, rank, _game.get_primary_skill_rarity(), years);
+  // A life already at its realm's threshold gains nothing, whatever its rung.
+  const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, initiated);
+  const std::int64_t room = threshold > 0 ? threshold - _game.get_stat("cultivation") : 0;
+  if (threshold > 0 && room <= 0) return 0;
   // Most lives stand on no rung: the held set answers that without listing the tags.
   const bool on_ladder = std::any_of(NumericModel::DUAL_LADDER_SPEED.begin(), NumericModel::DUAL_LADDER_SPEED.end(),
                                      [&](const auto& rung) { return _game.has_tag(rung.first); });
@@ -386,10 +390,7 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
   if (modifier != 0.0)
     gain = std::max<std::int64_t>(1, round_half_away(static_cast<double>(gain) * (1.0 + modifier)));
   if (gain <= 0) return 0;
-  const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, initiated);
-  if (threshold > 0)
-    gain = std::min(gain, std::max<std::int64_t>(0, threshold - _game.get_stat("cultivation")));
-  if (gain <= 0) return 0;
+  if (threshold > 0) gain = std::min(gain, room);
   _game.add_stat("cultivation", gain);
   return gain;
 }
