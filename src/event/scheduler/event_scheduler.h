@@ -759,6 +759,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   std::vector<std::string> pill_names_used_run;
   bool _natural_death_resume_tried = false;
   std::vector<InjectorRow> _inj_table_cache;
+  InjectorWalkRows _walk_rows;
   std::vector<std::string> _practice_used_texts;
   std::vector<std::string> _demon_filler_window;
   std::int64_t _silent_streak = 0;

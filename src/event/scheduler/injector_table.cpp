@@ -249,17 +249,47 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const bool retiree = _game.has_tag(RETIREE_TAG);
   // Read once: origin and talent are given at the start of a life, and the
   // realm moves only when a choice is settled, never while a row is asked.
-  const std::string origin(json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH));
-  const std::string talent(json::get_text(_game.character(), "talent_id"));
+  const std::string_view origin =
+      json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH);
+  const std::string_view talent = json::get_text(_game.character(), "talent_id");
   const int realm = _game.get_realm_index();
-  auto admits = [&](const RowGate& gate) {
-    return (gate.origin.empty() || origin == gate.origin) && (gate.talent.empty() || talent == gate.talent) &&
-           realm >= gate.min_realm && realm <= gate.max_realm;
+  const std::vector<InjectorRow>& table = injector_table();
+  // Only read before any row is asked: the gates are the life's at the walk's start.
+  auto fill = [&](std::vector<std::uint16_t>& rows) {
+    rows.clear();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const InjectorRow& r = table[i];
+      const RowGate& gate = r.gate;
+      if (retiree && !r.retiree_kept) continue;
+      if (r.gated && !((gate.origin.empty() || origin == gate.origin) && (gate.talent.empty() || talent == gate.talent) &&
+                       realm >= gate.min_realm && realm <= gate.max_realm))
+        continue;
+      rows.push_back(static_cast<std::uint16_t>(i));
+    }
   };
-  for (const InjectorRow& r : injector_table()) {
-    if (retiree && !r.retiree_kept) continue;
+  InjectorWalkRows& kept = _walk_rows;
+  // A row that restarts the request walks again inside this walk: that walk
+  // reads the gates for itself and leaves the kept rows to the walk outside.
+  const bool nested = kept.walking;
+  std::vector<std::uint16_t> inner;
+  if (nested) {
+    fill(inner);
+  } else if (kept.realm != realm || kept.retiree != retiree || kept.origin != origin || kept.talent != talent) {
+    kept.realm = realm;
+    kept.retiree = retiree;
+    kept.origin = origin;
+    kept.talent = talent;
+    fill(kept.rows);
+  }
+  struct Walking {
+    bool& flag;
+    const bool was;
+    explicit Walking(bool& f) : flag(f), was(f) { flag = true; }
+    ~Walking() { flag = was; }
+  } walking(kept.walking);
+  for (const std::uint16_t i : nested ? inner : kept.rows) {
+    const InjectorRow& r = table[i];
     if (!r.run) continue;
-    if (r.gated && !admits(r.gate)) continue;
     if (r.idle && r.idle(state, _game)) continue;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
