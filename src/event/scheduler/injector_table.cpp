@@ -92,9 +92,14 @@ bool EventScheduler::is_retiree_kept(std::string_view kind) {
 }
 
 std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
-  if (!_inj_table_cache.empty()) return _inj_table_cache;
-  // The rows hold no scheduler of their own: built once per process, each
-  // scheduler takes its own copy (a test may swap one of its rows).
+  // A scheduler takes its own copy only when asked for rows it may change
+  // (a test may swap one); the walk reads the shared rows until then.
+  if (_inj_table_cache.empty()) _inj_table_cache = shared_injector_table();
+  return _inj_table_cache;
+}
+
+const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_table() {
+  // The rows hold no scheduler of their own: built once per process.
   static const std::vector<InjectorRow> built = [] {
     // Precedence of every story line: openings and one-off offers, notices,
     // chain slots and arcs, the breakthrough, the end of life, trees, beats,
@@ -186,8 +191,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
     }
     return table;
   }();
-  _inj_table_cache = built;
-  return _inj_table_cache;
+  return built;
 }
 
 EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
@@ -253,7 +257,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
       json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH);
   const std::string_view talent = json::get_text(_game.character(), "talent_id");
   const int realm = _game.get_realm_index();
-  const std::vector<InjectorRow>& table = injector_table();
+  const std::vector<InjectorRow>& table = _inj_table_cache.empty() ? shared_injector_table() : _inj_table_cache;
   // Only read before any row is asked: the gates are the life's at the walk's start.
   auto fill = [&](std::vector<std::uint16_t>& rows) {
     rows.clear();
