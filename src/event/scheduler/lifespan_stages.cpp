@@ -176,9 +176,9 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
   if (!force) {
     // Most cards the end is not near: answered before anything else is read.
     if (remaining > _beat_length(realm)) return no_card();
-    const Json possessions = _game.get_possessions();
+    const Json& possessions = json::array_ref(_game.character(), "possessions");
     const bool styx_held = std::any_of(possessions.begin(), possessions.end(), [](const Json& p) {
-      return json::get_string(p, "id") == "styx_life_talisman";
+      return json::get_text(p, "id") == "styx_life_talisman";
     });
     // The talisman would give the years back, unless the character chose to go.
     if (styx_held && !_game.is_voluntary_death_requested()) return no_card();
