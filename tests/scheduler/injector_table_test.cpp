@@ -314,5 +314,70 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
   }
 }
 
+// The walk keeps the rows the gates let through for the life's origin, talent,
+// realm and retirement: each of those, once changed, changes the rows asked.
+TEST(SchedulerInjectorTable, TheWalkAsksTheRowsTheLifeNowPassesThrough) {
+  SchedulerLife life(1, 40);
+  std::vector<std::string_view> asked;
+  for (auto& r : life.sched.injector_table())
+    r.run = [&asked, kind = r.kind](EventScheduler&, EventState&, EventPool&) {
+      asked.push_back(kind);
+      return Json();
+    };
+  auto asks = [&](std::string_view kind) {
+    asked.clear();
+    life.next();
+    return std::find(asked.begin(), asked.end(), kind) != asked.end();
+  };
+  Json& c = life.state.get_character_ref();
+  EXPECT_TRUE(asks("sanxiu_arc"));
+  EXPECT_FALSE(asks("sect_war_arc"));
+  EXPECT_FALSE(asks("exile_doom"));
+  c["realm"] = 4;
+  EXPECT_TRUE(asks("sect_war_arc"));
+  EXPECT_FALSE(asks("exile_doom"));
+  c["realm"] = 1;
+  EXPECT_FALSE(asks("sect_war_arc"));
+  c["origin_id"] = "exile_people";
+  EXPECT_TRUE(asks("exile_doom"));
+  EXPECT_FALSE(asks("dual_trial"));
+  c["talent_id"] = "shuanglinggen";
+  EXPECT_TRUE(asks("dual_trial"));
+  life.state.add_tag(EventScheduler::RETIREE_TAG, "ming");
+  EXPECT_FALSE(asks("sanxiu_arc"));
+  EXPECT_TRUE(asks("opening"));
+  life.state.remove_tag(EventScheduler::RETIREE_TAG);
+  EXPECT_TRUE(asks("sanxiu_arc"));
+}
+
+// A row that asks for a card again walks inside the walk: the inner walk
+// reads the life as it is then, and the outer one goes on with its own rows.
+TEST(SchedulerInjectorTable, AWalkInsideARowLeavesTheOuterWalkItsRows) {
+  SchedulerLife life(1, 40);
+  std::vector<std::string> asked;
+  int depth = 0;
+  for (auto& r : life.sched.injector_table())
+    r.run = [&, kind = std::string(r.kind)](EventScheduler& s, EventState& st, EventPool& p) {
+      asked.push_back(std::to_string(depth) + kind);
+      if (kind == "opening" && depth == 0) {
+        life.state.get_character_ref()["realm"] = 4;
+        ++depth;
+        s.get_next_presentation(st, p);
+        --depth;
+      }
+      return Json();
+    };
+  life.next();
+  auto has = [&](const std::string& entry) { return std::find(asked.begin(), asked.end(), entry) != asked.end(); };
+  EXPECT_TRUE(has("1sect_war_arc"));
+  EXPECT_TRUE(has("0sanxiu_arc"));
+  EXPECT_FALSE(has("0sect_war_arc"));
+  // The next walk reads the realm the row left.
+  asked.clear();
+  depth = 1;
+  life.next();
+  EXPECT_TRUE(has("1sect_war_arc"));
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -115,16 +115,23 @@ Json EventScheduler::_present_herb_event(const Json& event, EventState& state, s
 namespace {
 
 // Member n of a variant family: the base id, then its skins "%s.v2" on.
-std::string beat_member_id(std::string_view base_id, int n) {
-  return n == 1 ? std::string(base_id) : std::string(base_id) + ".v" + std::to_string(n);
+// A family member's id: the base id, then "<base>.v2", "<base>.v3"... spelled
+// into `spelled`, which the caller keeps across the members.
+std::string_view beat_member_id(std::string_view base_id, int n, std::string& spelled) {
+  if (n == 1) return base_id;
+  spelled.assign(base_id);
+  spelled += ".v";
+  spelled += std::to_string(n);
+  return spelled;
 }
 
 }  // namespace
 
 Json EventScheduler::_beat_family_candidates(std::string_view base_id, const BeatFinder& finder) {
   Json family = Json::array();
+  std::string spelled;
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
-    const Json* member = finder(beat_member_id(base_id, n));
+    const Json* member = finder(beat_member_id(base_id, n, spelled));
     if (!member) break;
     family.push_back(*member);
   }
@@ -145,8 +152,9 @@ const Json* EventScheduler::_pick_beat(std::string_view base_id, const BeatFinde
   if (!allow_partial_replay && played_ids.has(base_id)) return nullptr;
   std::vector<const Json*> candidates;
   candidates.reserve(BEAT_VARIANT_FAMILY_MAX);
+  static thread_local std::string spelled;
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
-    const Json* member = finder(beat_member_id(base_id, n));
+    const Json* member = finder(beat_member_id(base_id, n, spelled));
     if (!member) break;
     if (!played_ids.has(json::get_text(*member, "id")))
       candidates.push_back(member);

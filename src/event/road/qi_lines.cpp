@@ -88,7 +88,7 @@ void EventScheduler::_roll_foundation_milestones(EventState& state, EventPool& p
     const double m = milestones[i];
     // A milestone not reached yet answers before its key is made and looked up.
     if (cultivation < static_cast<std::int64_t>(static_cast<double>(threshold) * m)) continue;
-    const std::string key = milestone_key(m);
+    const std::string& key = milestone_key(m);
     if (json::get_bool(json::object_ref(qi, "foundation_milestones_checked"), key)) continue;
     json::ensure_object(qi, "foundation_milestones_checked")[key] = true;
     double p = NumericModel::get_foundation_chain_probability(_game.get_stat("fortune"),

@@ -124,6 +124,8 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   static bool is_retiree_kept(std::string_view kind);
   // The table in row order, built on first use and kept for the scheduler's life.
   std::vector<InjectorRow>& injector_table();
+  // The rows as built, shared by every scheduler that has not taken its own copy.
+  static const std::vector<InjectorRow>& shared_injector_table();
 
   // --- opening row
   Json _inj_opening(EventState& state, EventPool& pools);
@@ -759,6 +761,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   std::vector<std::string> pill_names_used_run;
   bool _natural_death_resume_tried = false;
   std::vector<InjectorRow> _inj_table_cache;
+  InjectorWalkRows _walk_rows;
   std::vector<std::string> _practice_used_texts;
   std::vector<std::string> _demon_filler_window;
   std::int64_t _silent_streak = 0;

@@ -1,8 +1,11 @@
 #pragma once
 // One row of the scheduler's ordered table of card sources.
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/json.h"
 
@@ -40,6 +43,18 @@ struct InjectorTableRow {
   bool gated = false;
   bool retiree_kept = false;
   InjectorRowIdle idle = nullptr;
+};
+
+// The rows a life's origin, talent, realm and retirement let through their
+// gates, by place in the table: worked out again only when one of them moves.
+struct InjectorWalkRows {
+  std::string origin;
+  std::string talent;
+  int realm = -1;
+  bool retiree = false;
+  std::vector<std::uint16_t> rows;
+  // Set while the rows are walked: a walk inside a row does not rebuild them.
+  bool walking = false;
 };
 
 }  // namespace xianlu

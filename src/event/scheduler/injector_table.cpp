@@ -92,9 +92,14 @@ bool EventScheduler::is_retiree_kept(std::string_view kind) {
 }
 
 std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
-  if (!_inj_table_cache.empty()) return _inj_table_cache;
-  // The rows hold no scheduler of their own: built once per process, each
-  // scheduler takes its own copy (a test may swap one of its rows).
+  // A scheduler takes its own copy only when asked for rows it may change
+  // (a test may swap one); the walk reads the shared rows until then.
+  if (_inj_table_cache.empty()) _inj_table_cache = shared_injector_table();
+  return _inj_table_cache;
+}
+
+const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_table() {
+  // The rows hold no scheduler of their own: built once per process.
   static const std::vector<InjectorRow> built = [] {
     // Precedence of every story line: openings and one-off offers, notices,
     // chain slots and arcs, the breakthrough, the end of life, trees, beats,
@@ -186,8 +191,7 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
     }
     return table;
   }();
-  _inj_table_cache = built;
-  return _inj_table_cache;
+  return built;
 }
 
 EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
@@ -249,17 +253,47 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   const bool retiree = _game.has_tag(RETIREE_TAG);
   // Read once: origin and talent are given at the start of a life, and the
   // realm moves only when a choice is settled, never while a row is asked.
-  const std::string origin(json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH));
-  const std::string talent(json::get_text(_game.character(), "talent_id"));
+  const std::string_view origin =
+      json::get_text(_game.character(), "origin_id", OriginDefinitions::ORIGIN_CLAN_BRANCH);
+  const std::string_view talent = json::get_text(_game.character(), "talent_id");
   const int realm = _game.get_realm_index();
-  auto admits = [&](const RowGate& gate) {
-    return (gate.origin.empty() || origin == gate.origin) && (gate.talent.empty() || talent == gate.talent) &&
-           realm >= gate.min_realm && realm <= gate.max_realm;
+  const std::vector<InjectorRow>& table = _inj_table_cache.empty() ? shared_injector_table() : _inj_table_cache;
+  // Only read before any row is asked: the gates are the life's at the walk's start.
+  auto fill = [&](std::vector<std::uint16_t>& rows) {
+    rows.clear();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const InjectorRow& r = table[i];
+      const RowGate& gate = r.gate;
+      if (retiree && !r.retiree_kept) continue;
+      if (r.gated && !((gate.origin.empty() || origin == gate.origin) && (gate.talent.empty() || talent == gate.talent) &&
+                       realm >= gate.min_realm && realm <= gate.max_realm))
+        continue;
+      rows.push_back(static_cast<std::uint16_t>(i));
+    }
   };
-  for (const InjectorRow& r : injector_table()) {
-    if (retiree && !r.retiree_kept) continue;
+  InjectorWalkRows& kept = _walk_rows;
+  // A row that restarts the request walks again inside this walk: that walk
+  // reads the gates for itself and leaves the kept rows to the walk outside.
+  const bool nested = kept.walking;
+  std::vector<std::uint16_t> inner;
+  if (nested) {
+    fill(inner);
+  } else if (kept.realm != realm || kept.retiree != retiree || kept.origin != origin || kept.talent != talent) {
+    kept.realm = realm;
+    kept.retiree = retiree;
+    kept.origin = origin;
+    kept.talent = talent;
+    fill(kept.rows);
+  }
+  struct Walking {
+    bool& flag;
+    const bool was;
+    explicit Walking(bool& f) : flag(f), was(f) { flag = true; }
+    ~Walking() { flag = was; }
+  } walking(kept.walking);
+  for (const std::uint16_t i : nested ? inner : kept.rows) {
+    const InjectorRow& r = table[i];
     if (!r.run) continue;
-    if (r.gated && !admits(r.gate)) continue;
     if (r.idle && r.idle(state, _game)) continue;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;

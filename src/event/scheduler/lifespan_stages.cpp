@@ -139,10 +139,12 @@ std::string EventScheduler::_pick_epilogue_tone() const {
     return std::find(list.begin(), list.end(), s) != list.end();
   };
   const bool marked = !json::array_ref(_game.character(), "dao_marks_earned").empty();
+  // The counts answer first: a tag's rarity is looked up only when they do not.
+  if (tags.size() >= 6 || marked) return "renowned";
   const bool renowned_tag = std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) {
     return in(EPILOGUE_FINALE_TAGS, tag) || in(EPILOGUE_RARE_RARITIES, _game.get_tag_rarity(tag));
   });
-  if (renowned_tag || tags.size() >= 6 || marked) return "renowned";
+  if (renowned_tag) return "renowned";
 
   const std::int64_t regret_line = NumericModel::get_inner_demon_death_threshold() - EPILOGUE_REGRET_DEMON_BAND;
   if (_game.get_stat("inner_demon") >= regret_line || _game.get_breakthrough_failures() >= 2) return "regret";
@@ -174,9 +176,9 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
   if (!force) {
     // Most cards the end is not near: answered before anything else is read.
     if (remaining > _beat_length(realm)) return no_card();
-    const Json possessions = _game.get_possessions();
+    const Json& possessions = json::array_ref(_game.character(), "possessions");
     const bool styx_held = std::any_of(possessions.begin(), possessions.end(), [](const Json& p) {
-      return json::get_string(p, "id") == "styx_life_talisman";
+      return json::get_text(p, "id") == "styx_life_talisman";
     });
     // The talisman would give the years back, unless the character chose to go.
     if (styx_held && !_game.is_voluntary_death_requested()) return no_card();

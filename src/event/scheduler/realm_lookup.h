@@ -2,7 +2,10 @@
 // Lookups the scheduler's card sources share: one realm's event by id,
 // whether a lane holds a gate's assist ceremonies, a milestone's key and a card's answer.
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -43,10 +46,21 @@ inline Json event_ready_answer(Json&& card) {
 inline bool is_assist_lane(std::string_view lane) { return text::ends_with(lane, "_assist"); }
 
 // A milestone's key in a realm's record: its fraction as the number prints ("0.25", "0.8").
-inline std::string milestone_key(double fraction) {
+// The fractions are the content's few: each is printed once and kept (a deque
+// keeps every key where it is while more are added).
+inline const std::string& milestone_key(double fraction) {
+  struct Kept {
+    std::uint64_t bits;
+    std::string key;
+  };
+  static thread_local std::deque<Kept> kept;
+  const auto bits = std::bit_cast<std::uint64_t>(fraction);
+  for (const Kept& k : kept)
+    if (k.bits == bits) return k.key;
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, fraction);
-  return std::string(buf, res.ptr);
+  kept.push_back({bits, std::string(buf, res.ptr)});
+  return kept.back().key;
 }
 
 }  // namespace xianlu

@@ -253,9 +253,12 @@ void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) 
   if (threshold <= 0) return;
   Json& fd = state.fd_state;
   Json& checked = json::ensure_object(fd, "core_milestones_checked");
+  const std::int64_t cultivation = _game.get_stat("cultivation");
   for (double m : NumericModel::get_core_chain_milestones()) {
-    const std::string key = milestone_key(m);
-    if (json::get_bool(checked, key) || _game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
+    // A milestone not reached yet answers before its key is looked up.
+    if (cultivation < fd_share_of(threshold, m)) continue;
+    const std::string& key = milestone_key(m);
+    if (json::get_bool(checked, key)) continue;
     const double p = NumericModel::get_core_chain_probability(_game.get_stat("fortune"),
                                                               NumericModel::get_assist_milestone_fortune_bonus());
     if (global_rng().real() < p) {
@@ -296,7 +299,7 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
   Json& progress = json::ensure_object(fd, progress_key);
   bool first = true;
   for (double m : milestones) {
-    const std::string key = milestone_key(m);
+    const std::string& key = milestone_key(m);
     if (json::get_bool(progress, key)) {
       first = false;
       continue;

@@ -275,25 +275,25 @@ bool sect_pending_has_cards(const EventPool& pools, const Json& pool, const Even
 }  // namespace
 
 Json EventScheduler::_inj_sect_first_pending(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 1 || json::get_int(state.qi_state, "sect_first_pending") <= 0) return Json::object();
+  if (_game.get_realm_index() != 1 || json::get_int(state.qi_state, "sect_first_pending") <= 0) return no_card();
   const Json& pool = pools.pool("qi_sect");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return Json::object();
+  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
   state.qi_state["sect_first_pending"] = json::get_int(state.qi_state, "sect_first_pending") - 1;
   return _present_pool_event(pool, "qi", true, state, pools);
 }
 
 Json EventScheduler::_inj_fd_sect_ceremony_pending(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 2) return Json::object();
+  if (_game.get_realm_index() != 2) return no_card();
   Json& fd = state.fd_state;
-  if (json::get_int(fd, "sect_ceremony_pending") <= 0) return Json::object();
+  if (json::get_int(fd, "sect_ceremony_pending") <= 0) return no_card();
   // A disciple sworn to quiet study turns the ceremony down.
   if (_game.has_tag("清修弟子")) {
     fd["sect_ceremony_pending"] = 0;
     fd["sect_refuse_pending"] = 2;
-    return Json::object();
+    return no_card();
   }
   const Json& pool = pools.pool("fd_sect_ceremony");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return Json::object();
+  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
   fd["sect_ceremony_pending"] = json::get_int(fd, "sect_ceremony_pending") - 1;
   return _present_pool_event(pool, "fd", true, state, pools);
 }
@@ -301,9 +301,9 @@ Json EventScheduler::_inj_fd_sect_ceremony_pending(EventState& state, EventPool&
 Json EventScheduler::_inj_fd_sect_refuse_pending(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   if (_game.get_realm_index() != 2 || json::get_int(fd, "sect_refuse_pending") <= 0 || !_game.has_tag("清修弟子"))
-    return Json::object();
+    return no_card();
   const Json& pool = pools.pool("fd_sect_refuse");
-  if (!sect_pending_has_cards(pools, pool, state, _game, false)) return Json::object();
+  if (!sect_pending_has_cards(pools, pool, state, _game, false)) return no_card();
   fd["sect_refuse_pending"] = json::get_int(fd, "sect_refuse_pending") - 1;
   return _present_pool_event(pool, "fd", true, state, pools);
 }
@@ -311,19 +311,19 @@ Json EventScheduler::_inj_fd_sect_refuse_pending(EventState& state, EventPool& p
 Json EventScheduler::_inj_fd_sect_role_pending(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   if (_game.get_realm_index() != 2 || json::get_int(fd, "sect_role_pending") <= 0 || _game.has_tag("清修弟子"))
-    return Json::object();
+    return no_card();
   const Json& pool = pools.pool("fd_sect_role");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return Json::object();
+  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
   fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
   return _present_pool_event(pool, "fd", true, state, pools);
 }
 
 Json EventScheduler::_inj_gc_sect_poach_pending(EventState& state, EventPool& pools) {
   Json& gc = state.gc_state;
-  if (json::get_int(gc, "poach_pending") <= 0) return Json::object();
+  if (json::get_int(gc, "poach_pending") <= 0) return no_card();
   gc["poach_pending"] = 0;
   const Json& event = or_empty(pools.gc_event(GC_SECT_POACH_OPEN_ID));
-  if (event.empty() || state.played_ids.has(GC_SECT_POACH_OPEN_ID)) return Json::object();
+  if (event.empty() || state.played_ids.has(GC_SECT_POACH_OPEN_ID)) return no_card();
   state.played_ids.add(GC_SECT_POACH_OPEN_ID);
   const std::string mode = json::get_string(event, "mode", "choice");
   current_kind = mode;
@@ -333,9 +333,9 @@ Json EventScheduler::_inj_gc_sect_poach_pending(EventState& state, EventPool& po
 
 Json EventScheduler::_inj_gc_sect_ceremony_pending(EventState& state, EventPool& pools) {
   Json& gc = state.gc_state;
-  if (_game.get_realm_index() != 3 || json::get_int(gc, "sect_ceremony_pending") <= 0) return Json::object();
+  if (_game.get_realm_index() != 3 || json::get_int(gc, "sect_ceremony_pending") <= 0) return no_card();
   const Json& pool = pools.pool("gc_sect_ceremony");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return Json::object();
+  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
   gc["sect_ceremony_pending"] = json::get_int(gc, "sect_ceremony_pending") - 1;
   return _present_pool_event(pool, "gc", true, state, pools);
 }

@@ -116,7 +116,7 @@ Json EventScheduler::_draw_dual_trial_line(EventState& state, EventPool& pools, 
 Json EventScheduler::_inj_dual_trial(EventState& s, EventPool& p) { return _maybe_present_dual_trial(s, p); }
 
 Json EventScheduler::_maybe_present_dual_trial(EventState& state, EventPool& pools) {
-  if (_game.get_talent_id() != "shuanglinggen") return Json::object();
+  if (_game.get_talent_id() != "shuanglinggen") return no_card();
   for (const Json& line : _dual_trial_lines(state)) {
     if (_dual_trial_line_blocked(state, line)) continue;
     Json event = _draw_dual_trial_line(state, pools, line);
@@ -125,7 +125,7 @@ Json EventScheduler::_maybe_present_dual_trial(EventState& state, EventPool& poo
       state.qi_state["dual_trial_ke_attempts"] = json::get_int(state.qi_state, "dual_trial_ke_attempts") + 1;
     return _present_root_trial(state, event, json::get_string(line, "marker"));
   }
-  return Json::object();
+  return no_card();
 }
 
 // --- mutant and sword trials
@@ -133,11 +133,11 @@ Json EventScheduler::_maybe_present_dual_trial(EventState& state, EventPool& poo
 Json EventScheduler::_inj_mutant_trial(EventState& s, EventPool& p) { return _maybe_present_mutant_trial(s, p); }
 
 Json EventScheduler::_maybe_present_mutant_trial(EventState& state, EventPool& pools) {
-  if (_game.get_talent_id() != "yilinggen") return Json::object();
+  if (_game.get_talent_id() != "yilinggen") return no_card();
   const std::vector<std::string> elements = _game.get_talent_root_elements();
-  if (elements.empty()) return Json::object();
+  if (elements.empty()) return no_card();
   const std::string element = pair_text(MUTANT_ELEMENT_KEYS, elements.front());
-  if (element.empty()) return Json::object();
+  if (element.empty()) return no_card();
   const int realm = _game.get_realm_index();
   for (const RootTrialWindow& w : MUTANT_TRIAL_WINDOWS) {
     if (realm < w.realm_min || realm > w.realm_max || json::get_bool(state.qi_state, std::string(w.marker)) ||
@@ -146,13 +146,13 @@ Json EventScheduler::_maybe_present_mutant_trial(EventState& state, EventPool& p
     Json event = pools.pick_mutant_trial(w.pool, element, state.played_ids);
     if (!event.empty()) return _present_root_trial(state, event, w.marker);
   }
-  return Json::object();
+  return no_card();
 }
 
 Json EventScheduler::_inj_sword_trial(EventState& s, EventPool& p) { return _maybe_present_sword_trial(s, p); }
 
 Json EventScheduler::_maybe_present_sword_trial(EventState& state, EventPool& pools) {
-  if (_game.get_talent_id() != "jianlinggen") return Json::object();
+  if (_game.get_talent_id() != "jianlinggen") return no_card();
   const int realm = _game.get_realm_index();
   for (const RootTrialWindow& w : SWORD_TRIAL_WINDOWS) {
     if (realm != w.realm_min || (!w.needs_tag.empty() && !_game.has_tag(w.needs_tag)) ||
@@ -161,7 +161,7 @@ Json EventScheduler::_maybe_present_sword_trial(EventState& state, EventPool& po
     Json event = pools.pick_sword_trial(w.pool, state.played_ids, sect_truth(state));
     if (!event.empty()) return _present_root_trial(state, event, w.marker);
   }
-  return Json::object();
+  return no_card();
 }
 
 }  // namespace xianlu

@@ -38,9 +38,9 @@ double arc_nascent_ratio(const GameState& game) {
 }  // namespace
 
 Json EventScheduler::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 1 || _game.get_origin_id() != HEAVEN_CHOSEN_ORIGIN) return Json::object();
+  if (_game.get_realm_index() != 1 || _game.get_origin_id() != HEAVEN_CHOSEN_ORIGIN) return no_card();
   Json beats = json::get_object(state.qi_state, "tianjiao_beat_state");
-  if (json::get_int_rounded(beats, "done") >= 2) return Json::object();
+  if (json::get_int_rounded(beats, "done") >= 2) return no_card();
   for (std::string_view id : QI_TIANJIAO_BEAT_IDS) {
     if (json::get_bool(beats, id)) continue;
     const Json event = id == QI_TIANJIAO_BEAT_IDS[0]
@@ -57,13 +57,13 @@ Json EventScheduler::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
     current_kind = mode;
     return _build_presentation(event, mode, true, state);
   }
-  return Json::object();
+  return no_card();
 }
 
 Json EventScheduler::_inj_tianjiao_arc(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (!_life_active() || _game.get_origin_id() != HEAVEN_CHOSEN_ORIGIN || realm < 1 || realm > 4)
-    return Json::object();
+    return no_card();
   Json& dict = *state.realm_state(realm);
   Json seen = json::get_object(dict, "tianjiao_arc_state");
   Json answer = Json::object();
@@ -134,7 +134,7 @@ Json EventScheduler::_walk_arc_list(EventState& state, EventPool& pools, Json& a
 
 Json EventScheduler::_inj_sanxiu_arc(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
-  if (!_life_active() || realm < 1 || realm > 4 || !_game.has_tag(ARC_LOOSE_TAG)) return Json::object();
+  if (!_life_active() || realm < 1 || realm > 4 || !_game.has_tag(ARC_LOOSE_TAG)) return no_card();
   Json& dict = *state.realm_state(realm);
   auto waits = [&state](const Json& record) {
     if (!json::get_bool(record, "opened") || state.realm_turn_count < 2) return true;
@@ -144,16 +144,16 @@ Json EventScheduler::_inj_sanxiu_arc(EventState& state, EventPool& pools) {
   // Most cards an opened arc waits on its spacing: asked of the record in
   // place, which is copied only for a card that may come.
   if (const Json& held = json::object_ref(dict, "sanxiu_state"); json::get_bool(held, "open_rolled") && waits(held))
-    return Json::object();
+    return no_card();
   Json arc = json::get_object(dict, "sanxiu_state");
   if (!json::get_bool(arc, "open_rolled")) {
-    if (!_sanxiu_open_gate(state, realm)) return Json::object();
+    if (!_sanxiu_open_gate(state, realm)) return no_card();
     const double rate = realm == 2 ? _sanxiu_fd_open_rate() : NumericModel::get_sanxiu_arc_open_rate();
     arc["open_rolled"] = true;
     arc["opened"] = global_rng().real() < rate;
     dict["sanxiu_state"] = arc;
   }
-  if (waits(arc)) return Json::object();
+  if (waits(arc)) return no_card();
   static constexpr std::array<std::span<const ArcRow>, 4> lists = {SANXIU_QI_ARC_IDS, SANXIU_FD_ARC_IDS,
                                                                   SANXIU_GC_ARC_IDS, SANXIU_YS_ARC_IDS};
   Json answer = _walk_arc_list(state, pools, arc, realm, lists[static_cast<std::size_t>(realm - 1)], "sanxiu_arc");
@@ -164,24 +164,24 @@ Json EventScheduler::_inj_sanxiu_arc(EventState& state, EventPool& pools) {
 Json EventScheduler::_inj_sect_war_arc(EventState& state, EventPool& pools) {
   if (!_life_active() || _game.get_realm_index() != 4 || _game.has_tag(ARC_LOOSE_TAG) ||
       !json::get_bool(state.qi_state, "sect_joined"))
-    return Json::object();
+    return no_card();
   if (std::none_of(SECT_WAR_ENLIST_TAGS.begin(), SECT_WAR_ENLIST_TAGS.end(),
                    [&](std::string_view t) { return _game.has_tag(t); }))
-    return Json::object();
+    return no_card();
   Json arc = json::get_object(state.ys_state, "sect_war_state");
   if (!json::get_bool(arc, "open_rolled")) {
     const double ratio = arc_nascent_ratio(_game);
-    if (ratio >= 0.0 && ratio < NumericModel::get_sect_war_trigger_ratio()) return Json::object();
+    if (ratio >= 0.0 && ratio < NumericModel::get_sect_war_trigger_ratio()) return no_card();
     const double rate = _game.has_tag("先见之明") ? NumericModel::get_sect_war_foresight_rate()
                                                   : NumericModel::get_sect_war_open_rate();
     arc["open_rolled"] = true;
     arc["opened"] = global_rng().real() < rate;
     state.ys_state["sect_war_state"] = arc;
   }
-  if (!json::get_bool(arc, "opened")) return Json::object();
+  if (!json::get_bool(arc, "opened")) return no_card();
   const std::int64_t spacing = std::max<std::int64_t>(1, NumericModel::get_sect_war_spacing_turns());
   const std::int64_t last = json::get_int_rounded(arc, "last_turn", -(spacing + 1));
-  if (state.realm_turn_count - last < spacing) return Json::object();
+  if (state.realm_turn_count - last < spacing) return no_card();
   // Both lists share one position: a member who changes sides goes on at the next row.
   const std::span<const ArcRow> rows = _game.has_tag(GameState::DEMONIC_SECT_TAG)
                                            ? std::span<const ArcRow>(SECT_WAR_ARC_DEMONIC)

@@ -263,7 +263,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
                                   bool due_only, bool tribulation_window) {
   // The due pass answers only for a tree in support, trial or finale_due:
   // asked before anything else is read.
-  if (due_only && !may_be_due(tree_states)) return Json::object();
+  if (due_only && !may_be_due(tree_states)) return Json();
   GameState* live = GameState::current();
   const GameState& gs = tree_game();
   const std::string_view realm_id = tree_realm_id(gs.get_realm_index());
@@ -362,7 +362,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       return card;
     }
   }
-  return Json::object();
+  return Json();
 }
 
 Json ThemeTreeRuntime::closure_card(const ThemeTreeDef& def, const Json& state) {
@@ -399,11 +399,11 @@ Json ThemeTreeRuntime::closure_card(const ThemeTreeDef& def, const Json& state) 
 }
 
 Json ThemeTreeRuntime::take_closure_event(Json& tree_states) {
-  if (!closure_enabled()) return Json::object();
+  if (!closure_enabled()) return Json();
   if (!any_record(tree_states, [](std::string_view phase, const Json& rec) {
         return phase == "cooled" && !json::get_bool(rec, "closure_done");
       }))
-    return Json::object();
+    return Json();
   const bool demon = tree_game().is_demon_path_active();
   for (const ThemeTreeDef& def : definitions()) {
     const std::string_view id = def.id;
@@ -418,7 +418,7 @@ Json ThemeTreeRuntime::take_closure_event(Json& tree_states) {
     record(tree_states, id)["closure_done"] = true;
     return card;
   }
-  return Json::object();
+  return Json();
 }
 
 bool ThemeTreeRuntime::peek_closure(const Json& tree_states) {

@@ -109,6 +109,7 @@ class ThemeTreeRuntime {
   // Whether a tree is in trial or finale_due, or in a continuous support
   // stage: the due pass has nothing to answer otherwise.
   static bool may_be_due(const Json& tree_states);
+  // The next card, or a null record when none is due.
   static Json next_event(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
                          bool sect_joined = true, bool due_only = false, bool tribulation_window = false);
   static Json take_closure_event(Json& tree_states);

@@ -46,7 +46,7 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
   const std::int64_t cultivation = _game.get_stat("cultivation");
   for (double m : milestones) {
     if (upper_mark(t, m) > cultivation) continue;
-    const std::string key = milestone_key(m);
+    const std::string& key = milestone_key(m);
     if (checked.contains(key)) continue;
     checked[key] = true;
     const double p = upper_chain_probability(realm, _game.get_stat("fortune"),
@@ -73,7 +73,7 @@ bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& p
   for (const Json& m : json::array_ref(params, "milestones")) {
     const double fraction = json::to_real(m);
     if (upper_mark(t, fraction) > cultivation) continue;
-    const std::string key = milestone_key(fraction);
+    const std::string& key = milestone_key(fraction);
     if (rolls.contains(key)) continue;
     if (static_cast<std::int64_t>(rolls.size()) >= max_openings) return false;
     rolls[key] = true;
