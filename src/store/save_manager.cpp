@@ -270,6 +270,12 @@ bool SaveManager::_memory_file_holds(const fs::path& path, const Json* record) c
   return it != _memory_files.end() && it->second.record.get() == record;
 }
 
+const Json* SaveManager::_memory_record(const fs::path& path) const {
+  if (!_in_memory) return nullptr;
+  const auto it = _memory_files.find(path.string());
+  return it != _memory_files.end() ? it->second.record.get() : nullptr;
+}
+
 bool SaveManager::_remove_store_file(const fs::path& path, std::error_code& ec) {
   ec.clear();
   if (_in_memory) {

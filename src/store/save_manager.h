@@ -322,6 +322,9 @@ class SaveManager {
   // Whether the in-memory file at `path` is `record` itself (a store's copy
   // written as it stands), so that copy has one more holder than its readers.
   bool _memory_file_holds(const std::filesystem::path& path, const Json* record) const;
+  // The record an in-memory file at `path` is kept as (null when there is
+  // none, or it is kept as text): what its text would parse back to.
+  const Json* _memory_record(const std::filesystem::path& path) const;
   bool _remove_store_file(const std::filesystem::path& path, std::error_code& ec);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);
