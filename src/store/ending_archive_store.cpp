@@ -543,6 +543,12 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
                                       FileState& state, std::string& damaged_text, Json&& life) {
   Json& archive = *archive_copy;
   Json& entries = archive["entries"];
+  // The library's insert copies even a value handed over: the entry (the
+  // whole life) goes into the list itself.
+  const auto put_first = [&entries](Json&& e) {
+    Json::array_t& list = entries.get_ref<Json::array_t&>();
+    list.insert(list.begin(), std::move(e));
+  };
   const std::string id = json::get_string(settled, "id");
   // Written by an earlier try whose run save could not be deleted.
   for (const Json& e : entries)
@@ -586,7 +592,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   if (archive_copy == _held && _held_in_file_order) {
     // The copy in memory is in file order: the entry joins it in file order
     // and the copy is written as it stands, the old lives never copied.
-    entries.insert(entries.begin(), SaveManager::_into_file_order(std::move(entry)));
+    put_first(SaveManager::_into_file_order(std::move(entry)));
     std::vector<Json> dropped;
     while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS) {
       dropped.push_back(std::move(entries.back()));
@@ -598,7 +604,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
       return false;
     }
   } else {
-    entries.insert(entries.begin(), std::move(entry));
+    put_first(std::move(entry));
     while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS)
       entries.erase(entries.end() - 1);
     if (!_write_file(archive, state, damaged_text)) return false;
