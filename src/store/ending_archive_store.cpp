@@ -126,16 +126,53 @@ bool written_verbatim(std::string_view s) {
   return true;
 }
 
+// Text written into a buffer of its own, never cleared before it is written:
+// the writer adds a byte at a time, with no call per byte.
+class TextSink {
+ public:
+  explicit TextSink(std::size_t room) : _buf(new char[room]), _room(room) {}
+  [[gnu::always_inline]] void put(char c) {
+    if (_n == _room) grow(1);
+    _buf[_n++] = c;
+  }
+  [[gnu::always_inline]] void put(std::string_view s) {
+    if (_room - _n < s.size()) grow(s.size());
+    std::memcpy(_buf.get() + _n, s.data(), s.size());
+    _n += s.size();
+  }
+  std::string_view view() const { return {_buf.get(), _n}; }
+
+ private:
+  [[gnu::noinline]] void grow(std::size_t need) {
+    const std::size_t room = std::max(_room * 2, _n + need);
+    std::unique_ptr<char[]> bigger(new char[room]);
+    std::memcpy(bigger.get(), _buf.get(), _n);
+    _buf = std::move(bigger);
+    _room = room;
+  }
+  std::unique_ptr<char[]> _buf;
+  std::size_t _room;
+  std::size_t _n = 0;
+};
+
+// Keys in ascending byte order (std::string's own), the first bytes compared
+// inline: most keys differ there.
+[[gnu::always_inline]] inline bool key_less(const std::string& a, const std::string& b) {
+  if (!a.empty() && !b.empty() && a[0] != b[0])
+    return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+  return a < b;
+}
+
 class SortedCompactWriter {
  public:
-  explicit SortedCompactWriter(std::string& out)
-      : _out(out), _values(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+  explicit SortedCompactWriter(TextSink& out)
+      : _out(out), _values(nlohmann::detail::output_adapter<char, std::string>(_scratch), ' ', Json::error_handler_t::replace) {}
 
   void write(const Json& v) {
     if (v.is_object()) {
       const Json::object_t& in = v.get_ref<const Json::object_t&>();
       if (in.empty()) {
-        _out += "{}";
+        _out.put("{}");
         return;
       }
       // One list of members per depth, kept for the next object at that depth.
@@ -143,53 +180,61 @@ class SortedCompactWriter {
       std::vector<const Json::object_t::value_type*>& entries = _members[_depth];
       entries.clear();
       for (const auto& entry : in) entries.push_back(&entry);
-      const auto by_key = [](const auto* a, const auto* b) { return a->first < b->first; };
+      const auto by_key = [](const auto* a, const auto* b) { return key_less(a->first, b->first); };
       if (!std::is_sorted(entries.begin(), entries.end(), by_key)) std::sort(entries.begin(), entries.end(), by_key);
-      _out += '{';
+      _out.put('{');
       ++_depth;
       for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i) _out += ',';
+        if (i) _out.put(',');
         write_key(entries[i]->first);
         write(entries[i]->second);
       }
       --_depth;
-      _out += '}';
+      _out.put('}');
     } else if (v.is_array()) {
       if (v.empty()) {
-        _out += "[]";
+        _out.put("[]");
         return;
       }
-      _out += '[';
+      _out.put('[');
       bool first = true;
-      for (const Json& e : v) {
-        if (!first) _out += ',';
+      for (const Json& e : v.get_ref<const Json::array_t&>()) {
+        if (!first) _out.put(',');
         first = false;
         write(e);
       }
-      _out += ']';
+      _out.put(']');
     } else if (v.is_string() && written_verbatim(v.get_ref<const std::string&>())) {
-      _out += '"';
-      _out += v.get_ref<const std::string&>();
-      _out += '"';
+      _out.put('"');
+      _out.put(v.get_ref<const std::string&>());
+      _out.put('"');
     } else {
-      _values.dump(v, false, false, 0);
+      dump(v);
     }
   }
 
   // `"key":`; a key that needs escaping is written as the serializer writes a string.
   void write_key(const std::string& key) {
     if (written_verbatim(key)) {
-      _out += '"';
-      _out += key;
-      _out += '"';
-    } else {
-      _values.dump(Json(key), false, false, 0);
+      _out.put('"');
+      _out.put(key);
+      _out.put("\":");
+      return;
     }
-    _out += ':';
+    dump(Json(key));
+    _out.put(':');
   }
 
  private:
-  std::string& _out;
+  // A value as the library's serializer writes it.
+  void dump(const Json& v) {
+    _scratch.clear();
+    _values.dump(v, false, false, 0);
+    _out.put(_scratch);
+  }
+
+  TextSink& _out;
+  std::string _scratch;
   nlohmann::detail::serializer<Json> _values;
   // A deque: a deeper list added never moves the lists being walked.
   std::deque<std::vector<const Json::object_t::value_type*>> _members;
@@ -419,17 +464,16 @@ std::string EndingArchiveStore::life_key(const Json& character, const Json& endi
   // from a run save gives the same key.
   // The text of {character, ending, event_count} in file order, written
   // without copying the life.
-  std::string text;
-  text.reserve(64 * 1024);
+  TextSink text(64 * 1024);
   SortedCompactWriter writer(text);
-  text += "{\"character\":";
+  text.put("{\"character\":");
   writer.write(character);
-  text += ",\"ending\":";
+  text.put(",\"ending\":");
   writer.write(ending);
-  text += ",\"event_count\":";
+  text.put(",\"event_count\":");
   writer.write(Json(std::max<std::int64_t>(0, event_count)));
-  text += '}';
-  return sha256_hex(text);
+  text.put('}');
+  return sha256_hex(text.view());
 }
 
 Json EndingArchiveStore::_scored_ending(const Json& character, const Json& ending, const Json& dao_marks) {
