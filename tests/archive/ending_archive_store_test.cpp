@@ -228,6 +228,10 @@ TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
       {"UTF-8 at the edges of well-formed, in texts and keys", utf8_edges(), ending(), 1},
       {"long texts with an escape at every place of an eight-byte run", long_texts_with_escapes(), ending(), 2},
       {"a negative event count counts as none", character(), ending(), -5},
+      {"keys sharing first bytes, and the empty key",
+       Json{{"ab", 1}, {"a", 2}, {"", 3}, {"仙路", 4}, {"仙", 5}, {"\xe4", 6}, {"b", 7}}, ending(), 4},
+      {"a text far longer than the writer's first room",
+       Json{{"history", Json::array({std::string(70000, 'x'), std::string(90000, 'y')})}}, ending(), 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
