@@ -155,14 +155,6 @@ class TextSink {
   std::size_t _n = 0;
 };
 
-// Keys in ascending byte order (std::string's own), the first bytes compared
-// inline: most keys differ there.
-[[gnu::always_inline]] inline bool key_less(const std::string& a, const std::string& b) {
-  if (!a.empty() && !b.empty() && a[0] != b[0])
-    return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
-  return a < b;
-}
-
 class SortedCompactWriter {
  public:
   explicit SortedCompactWriter(TextSink& out)
@@ -180,7 +172,7 @@ class SortedCompactWriter {
       std::vector<const Json::object_t::value_type*>& entries = _members[_depth];
       entries.clear();
       for (const auto& entry : in) entries.push_back(&entry);
-      const auto by_key = [](const auto* a, const auto* b) { return key_less(a->first, b->first); };
+      const auto by_key = [](const auto* a, const auto* b) { return SaveManager::_key_before(a->first, b->first); };
       if (!std::is_sorted(entries.begin(), entries.end(), by_key)) std::sort(entries.begin(), entries.end(), by_key);
       _out.put('{');
       ++_depth;

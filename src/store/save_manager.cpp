@@ -81,7 +81,8 @@ Json sorted_copy(const Json& v) {
     std::vector<const Json::object_t::value_type*> entries;
     entries.reserve(in.size());
     for (const auto& entry : in) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return SaveManager::_key_before(a->first, b->first); });
     Json out = Json::object();
     Json::object_t& sorted = out.get_ref<Json::object_t&>();
     sorted.reserve(entries.size());
@@ -101,7 +102,7 @@ Json sorted_copy(const Json& v) {
 void sort_in_place(Json& v) {
   if (v.is_object()) {
     Json::object_t& in = v.get_ref<Json::object_t&>();
-    const auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const auto by_key = [](const auto& a, const auto& b) { return SaveManager::_key_before(a.first, b.first); };
     if (std::is_sorted(in.begin(), in.end(), by_key)) {
       for (auto& entry : in) sort_in_place(entry.second);
       return;

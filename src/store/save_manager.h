@@ -330,6 +330,13 @@ class SaveManager {
   static std::string _to_file_text(const Json& record);
   // The same text of a record already in file order.
   static std::string _ordered_file_text(const Json& ordered);
+  // Whether key `a` comes before `b` in a file (std::string's byte order), the
+  // first bytes compared inline: most keys differ there.
+  [[gnu::always_inline]] static bool _key_before(const std::string& a, const std::string& b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+      return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    return a < b;
+  }
   // A copy with every object's keys in ascending order, as the files hold them.
   static Json _file_order(const Json& record);
   // The same order, given to the record itself.
