@@ -103,17 +103,16 @@ void sort_in_place(Json& v) {
   if (v.is_object()) {
     Json::object_t& in = v.get_ref<Json::object_t&>();
     const auto by_key = [](const auto& a, const auto& b) { return SaveManager::_key_before(a.first, b.first); };
-    if (std::is_sorted(in.begin(), in.end(), by_key)) {
-      for (auto& entry : in) sort_in_place(entry.second);
-      return;
-    }
     // The members trade places within the object: nothing is copied or built again.
-    in.sort_members(by_key);
-    for (auto& entry : in) sort_in_place(entry.second);
+    if (!std::is_sorted(in.begin(), in.end(), by_key)) in.sort_members(by_key);
+    // Only records and lists have keys below them.
+    for (auto& entry : in)
+      if (entry.second.is_structured()) sort_in_place(entry.second);
     return;
   }
   if (v.is_array())
-    for (Json& e : v) sort_in_place(e);
+    for (Json& e : v.get_ref<Json::array_t&>())
+      if (e.is_structured()) sort_in_place(e);
 }
 
 const char* tf(bool b) { return b ? "true" : "false"; }
