@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <utility>
 
 #include "core/content.h"
 #include "core/files.h"
@@ -280,7 +281,29 @@ Json EndingArchiveStore::_load_ending_archive() {
   return *_current(state, damaged);
 }
 
+void EndingArchiveStore::forget_loaded_copy() {
+  // The file in memory is this very copy: it keeps its file order when dropped.
+  if (!_writing_held) settle_file_order();
+  _held.reset();
+}
+
+void EndingArchiveStore::settle_file_order() {
+  if (_unsorted_newest == 0) return;
+  const std::size_t count = std::exchange(_unsorted_newest, 0);
+  if (!_held || !_held->is_object()) return;
+  const auto entries = _held->find("entries");
+  if (entries == _held->end() || !entries->is_array()) return;
+  Json::array_t& list = entries->get_ref<Json::array_t&>();
+  for (std::size_t i = 0; i < std::min(count, list.size()); ++i)
+    list[i] = SaveManager::_into_file_order(std::move(list[i]));
+}
+
 std::shared_ptr<Json> EndingArchiveStore::_current(FileState& state, std::string& damaged_text) {
+  settle_file_order();
+  return _current_unsettled(state, damaged_text);
+}
+
+std::shared_ptr<Json> EndingArchiveStore::_current_unsettled(FileState& state, std::string& damaged_text) {
   if (_held) {
     state = FileState::ok;
     return _held;
@@ -347,6 +370,7 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
   if (!_owner.write_store_record(_owner._ending_archive_path(), file, true)) return false;
   _held = std::move(file);
   _held_in_file_order = true;
+  _unsorted_newest = 0;
   state = FileState::ok;
   _owner._clear_last_error();
   return true;
@@ -356,7 +380,13 @@ bool EndingArchiveStore::_write_held(FileState& state, std::string& damaged_text
   // The writer forgets the copy; it comes back only once the text is on disk.
   std::shared_ptr<Json> held = _held;
   if (!held) return false;
-  if (!_owner.write_store_record(_owner._ending_archive_path(), held, true)) return false;
+  _writing_held = true;
+  const bool written = _owner.write_store_record(_owner._ending_archive_path(), held, true);
+  _writing_held = false;
+  if (!written) {
+    _unsorted_newest = 0;  // the copy is gone; the file is read again
+    return false;
+  }
   _held = std::move(held);
   state = FileState::ok;
   damaged_text.clear();
@@ -627,13 +657,21 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
 
   if (archive_copy == _held && _held_in_file_order) {
     // The copy in memory is in file order: the entry joins it in file order
-    // and the copy is written as it stands, the old lives never copied.
-    put_first(SaveManager::_into_file_order(std::move(entry)));
+    // and the copy is written as it stands, the old lives never copied. In
+    // memory the entry gets its order when the archive is first read.
+    const bool deferred = _owner.in_memory();
+    if (deferred) {
+      put_first(std::move(entry));
+      ++_unsorted_newest;
+    } else {
+      put_first(SaveManager::_into_file_order(std::move(entry)));
+    }
     std::vector<Json> dropped;
     while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS) {
       dropped.push_back(std::move(entries.back()));
       entries.erase(entries.end() - 1);
     }
+    _unsorted_newest = std::min(_unsorted_newest, entries.size());
     if (!_write_held(state, damaged_text)) {
       entries.erase(entries.begin());
       for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) entries.push_back(std::move(*it));
@@ -698,7 +736,7 @@ bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& lif
   // nothing until it reads again.
   FileState state = FileState::missing;
   std::string damaged;
-  const std::shared_ptr<Json> archive = _current(state, damaged);
+  const std::shared_ptr<Json> archive = _current_unsettled(state, damaged);
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);

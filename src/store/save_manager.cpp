@@ -216,6 +216,8 @@ SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
     if (auto it = _memory_files.find(path.string()); it != _memory_files.end()) {
       const MemoryFile& file = it->second;
       out.status = FileRead::Status::ok;
+      // The archive's newest entries take their file order before its text is made.
+      if (file.record && file.record_in_file_order && _archive) _archive->settle_file_order();
       if (!file.record) out.text = file.text;
       else if (file.record_in_file_order) out.text = _ordered_file_text(*file.record);
       else out.text = _to_file_text(*file.record);

@@ -474,6 +474,44 @@ TEST_F(EndingArchiveTest, AnInMemoryManagerReadsBackWhatItWroteAndTouchesNoDisk)
   EXPECT_FALSE(fs::exists(never));
 }
 
+// In memory the newest lives take their file order only when the archive is
+// read: every way of reading it, and a copy dropped, finds them in it.
+TEST_F(EndingArchiveTest, InMemoryTheNewestLivesReadInFileOrderWhicheverWayTheyAreRead) {
+  SaveManager mem(dir.path() / "never_made", false, true);
+  mem.set_dao_mark_catalog(&catalog);
+  mem.set_dao_mark_judge(&judge);
+  mem.set_clock_for_tests([this] { return now; });
+  int lives = 0;
+  const auto archive_lives = [&](int n) {
+    for (int i = 0; i < n; ++i, ++lives)
+      ASSERT_TRUE(mem.archive_finished_life(character("一世", 1 + lives), ending(), lives, {"event:a"}));
+  };
+  const auto in_file_order = [](const Json& entries) {
+    for (const Json& e : entries)
+      if (e.dump() != SaveManager::_file_order(e).dump()) return false;
+    return true;
+  };
+  // The file's text: a sorted record written as it stands.
+  archive_lives(2);
+  const SaveManager::FileRead read = mem._read_store_file(mem._ending_archive_path());
+  const JsonRead parsed = parse_json_text(read.text);
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(read.text, SaveManager::_to_file_text(parsed.value));
+  EXPECT_EQ(json::array_ref(parsed.value, "entries").size(), 2u);
+  // The public read.
+  archive_lives(1);
+  const Json entries = mem.get_archived_endings();
+  EXPECT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(in_file_order(entries));
+  // A copy dropped right after an archiving is read back from its record.
+  archive_lives(1);
+  mem.drop_archive_copy();
+  const Json again = mem.get_archived_endings();
+  EXPECT_EQ(again.size(), 4u);
+  EXPECT_TRUE(in_file_order(again));
+  EXPECT_EQ(json::get_int(again[0]["character"], "realm"), 4);
+}
+
 TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {
   write_archive(3);
   EXPECT_TRUE(sm.delete_all_data());
