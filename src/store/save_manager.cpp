@@ -126,6 +126,10 @@ Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
 
 SaveManager::SaveManager(fs::path data_dir, bool headless, bool in_memory)
     : _data_dir(std::move(data_dir)), _headless(headless), _in_memory(in_memory), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
+  if (!_headless || _in_memory)
+    _fixed_paths = std::make_unique<const StorePaths>(StorePaths{_data_dir / RUN_SAVE_FILE, _data_dir / LEGACY_SAVE_FILE,
+                                                                 _data_dir / USER_PROFILE_FILE,
+                                                                 _data_dir / ENDING_ARCHIVE_FILE});
   _profile = std::make_unique<ProfileStore>(*this);
   _archive = std::make_unique<EndingArchiveStore>(*this);
   _archiver = _archive.get();
@@ -148,14 +152,28 @@ fs::path SaveManager::_storage_path(const char* file_name) const {
   return dir / file_name;
 }
 
-fs::path SaveManager::_run_save_path() const { return _storage_path(RUN_SAVE_FILE); }
-fs::path SaveManager::_legacy_save_path() const { return _storage_path(LEGACY_SAVE_FILE); }
-fs::path SaveManager::_user_profile_path() const { return _storage_path(USER_PROFILE_FILE); }
-fs::path SaveManager::_ending_archive_path() const { return _storage_path(ENDING_ARCHIVE_FILE); }
+fs::path SaveManager::_run_save_path() const {
+  return _fixed_paths ? _fixed_paths->run_save : _storage_path(RUN_SAVE_FILE);
+}
+fs::path SaveManager::_legacy_save_path() const {
+  return _fixed_paths ? _fixed_paths->legacy : _storage_path(LEGACY_SAVE_FILE);
+}
+fs::path SaveManager::_user_profile_path() const {
+  return _fixed_paths ? _fixed_paths->profile : _storage_path(USER_PROFILE_FILE);
+}
+fs::path SaveManager::_ending_archive_path() const {
+  return _fixed_paths ? _fixed_paths->archive : _storage_path(ENDING_ARCHIVE_FILE);
+}
 
 std::string SaveManager::_target_kind(const fs::path& path) const {
   // The stores name their files by these very paths: their own writes need
-  // no absolute form.
+  // no absolute form, and the same text is the same path.
+  if (_fixed_paths) {
+    const std::string& text = path.native();
+    if (text == _fixed_paths->run_save.native()) return "run_save";
+    if (text == _fixed_paths->profile.native()) return "profile";
+    if (text == _fixed_paths->archive.native()) return "ending_archive";
+  }
   const fs::path run_save = _run_save_path(), profile = _user_profile_path(), archive = _ending_archive_path();
   if (path == run_save) return "run_save";
   if (path == profile) return "profile";

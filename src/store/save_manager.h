@@ -383,6 +383,12 @@ class SaveManager {
   std::filesystem::path _data_dir;
   bool _headless = false;
   bool _in_memory = false;
+  // The store paths, made once where they never change (the game's folder, or
+  // a store in memory); a headless store on disk makes its folder at each use.
+  struct StorePaths {
+    std::filesystem::path run_save, legacy, profile, archive;
+  };
+  std::unique_ptr<const StorePaths> _fixed_paths;
   // A progress file of an in-memory manager: its text, or the record it was
   // written from, made into text only if it is ever read.
   struct MemoryFile {
