@@ -512,6 +512,39 @@ TEST_F(EndingArchiveTest, InMemoryTheNewestLivesReadInFileOrderWhicheverWayTheyA
   EXPECT_EQ(json::get_int(again[0]["character"], "realm"), 4);
 }
 
+// Marks added to a record the normaliser gave are normalised as the whole
+// record would be: same marks, same order, same totals.
+TEST_F(EndingArchiveTest, AddedMarksNormaliseAsTheWholeRecordWould) {
+  ProfileStore& store = sm.profile_store();
+  const Json normalized = store.normalize_dao_mark_profile(
+      Json{{"nodes",
+            {{"mark_02", {{"evidence", " 旧事 "}, {"axis", "x"}}}, {"mark_01", {{"evidence", ""}}}, {"gone", {{"points", 99}}}}}});
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, Json>> added;
+  };
+  const std::vector<Case> cases = {
+      {"one in the catalogue", {{"mark_05", {{"evidence", "你斩了一蛟。"}, {"points", 1}, {"axis", "fate"}}}}},
+      {"several: one gone from the catalogue, one with the generic evidence",
+       {{"mark_07", Json::object()},
+        {"retired", {{"evidence", "x"}}},
+        {"epic_sword", {{"evidence", SaveManager::GENERIC_DAO_MARK_SIGNAL_EVIDENCE}}}}},
+      {"a mark that is not a record", {{"mark_09", 3}}},
+      {"none", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json with = normalized;
+    std::vector<std::string> ids;
+    for (const auto& [id, mark] : c.added) {
+      with["nodes"][id] = mark;
+      ids.push_back(id);
+    }
+    const Json whole = store.normalize_dao_mark_profile(with);
+    EXPECT_EQ(store.normalize_dao_mark_profile_with(std::move(with), ids).dump(), whole.dump());
+  }
+}
+
 TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {
   write_archive(3);
   EXPECT_TRUE(sm.delete_all_data());
