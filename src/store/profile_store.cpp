@@ -793,24 +793,4 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   profile["recent_run_boundary"] = std::min<std::int64_t>(fresh_count, RECENT_CAP);
 }
 
-void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& character,
-                                             const Json& ending) {
-  Json stats = normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
-  std::string type = json::get_string(ending, "type");
-  if (type == "demon_death") stats["demon_deaths"] = saturating_add(json::to_int(stats["demon_deaths"]), 1);
-  std::string trimmed = text::trim(type);
-  if (!trimmed.empty()) {
-    std::vector<std::string> types = json::string_list(stats["ending_types"]);
-    if (std::find(types.begin(), types.end(), trimmed) == types.end())
-      stats["ending_types"].push_back(trimmed);
-    Json& counts = stats["ending_type_counts"];
-    counts[trimmed] = saturating_add(json::get_int(counts, trimmed, 0), 1);
-  }
-  std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
-  std::int64_t realm = clamp_low_first<std::int64_t>(json::get_int(character, "realm", 0), 0, top_realm);
-  stats["max_realm"] = std::max(json::to_int(stats["max_realm"]), realm);
-  stats["max_age"] = std::max(json::to_int(stats["max_age"]), json::get_int(character, "age", 0));
-  profile["lifetime_stats"] = std::move(stats);
-}
-
 }  // namespace xianlu
