@@ -1,5 +1,11 @@
 #include "core/sha256.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define XIANLU_SHA_X86 1
+#endif
+
 namespace xianlu {
 
 namespace {
@@ -28,7 +34,7 @@ constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (
     h = t1 + t2;                                                                  \
   } while (0)
 
-void compress(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
+void compress_block(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
   std::uint32_t w[64];
   for (int i = 0; i < 16; ++i)
     w[i] = (std::uint32_t(block[4 * i]) << 24) | (std::uint32_t(block[4 * i + 1]) << 16) |
@@ -62,15 +68,64 @@ void compress(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
 
 #undef XIANLU_SHA_ROUND
 
-}  // namespace
+void compress_portable(std::array<std::uint32_t, 8>& state, const std::uint8_t* blocks, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) compress_block(state, blocks + 64 * i);
+}
 
-std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
+#ifdef XIANLU_SHA_X86
+// The same blocks by the CPU's own SHA-256 instructions. The state is held
+// as the instructions want it: ABEF and CDGH.
+__attribute__((target("sha,sse4.1,ssse3"))) void compress_cpu(std::array<std::uint32_t, 8>& state,
+                                                               const std::uint8_t* blocks, std::size_t count) {
+  const __m128i byte_swap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+  __m128i hgfe = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, hgfe, 8);
+  __m128i cdgh = _mm_blend_epi16(hgfe, cdab, 0xF0);
+  for (std::size_t b = 0; b < count; ++b) {
+    const std::uint8_t* block = blocks + 64 * b;
+    const __m128i abef_in = abef, cdgh_in = cdgh;
+    __m128i w[16];
+    for (int i = 0; i < 4; ++i)
+      w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), byte_swap);
+    for (int i = 4; i < 16; ++i) {
+      const __m128i t = _mm_add_epi32(_mm_sha256msg1_epu32(w[i - 4], w[i - 3]), _mm_alignr_epi8(w[i - 1], w[i - 2], 4));
+      w[i] = _mm_sha256msg2_epu32(t, w[i - 1]);
+    }
+    for (int i = 0; i < 16; ++i) {
+      const __m128i msg = _mm_add_epi32(w[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&K[4 * i])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, msg);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(msg, 0x0E));
+    }
+    abef = _mm_add_epi32(abef, abef_in);
+    cdgh = _mm_add_epi32(cdgh, cdgh_in);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool cpu_has_sha() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool ssse3 = c & (1u << 9), sse41 = c & (1u << 19);
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return ssse3 && sse41 && (b & (1u << 29));
+}
+#else
+bool cpu_has_sha() { return false; }
+#endif
+
+using CompressFn = void (*)(std::array<std::uint32_t, 8>&, const std::uint8_t*, std::size_t);
+
+std::array<std::uint8_t, 32> digest(std::string_view bytes, CompressFn compress) {
   std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t n = bytes.size();
-  std::size_t done = 0;
-  for (; done + 64 <= n; done += 64) compress(h, data + done);
+  const std::size_t done = n / 64 * 64;
+  if (done) compress(h, data, n / 64);
   // The tail, the 0x80 marker and the bit length, in one or two blocks.
   std::uint8_t tail[128] = {};
   const std::size_t rest = n - done;
@@ -79,12 +134,30 @@ std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
   const std::size_t tail_len = rest + 1 + 8 <= 64 ? 64 : 128;
   const std::uint64_t bits = static_cast<std::uint64_t>(n) * 8;
   for (int i = 0; i < 8; ++i) tail[tail_len - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
-  compress(h, tail);
-  if (tail_len == 128) compress(h, tail + 64);
+  compress(h, tail, tail_len / 64);
   std::array<std::uint8_t, 32> out{};
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<std::uint8_t>(h[i] >> (24 - 8 * j));
   return out;
+}
+
+}  // namespace
+
+bool sha256_cpu_form_available() {
+  static const bool available = cpu_has_sha();
+  return available;
+}
+
+std::array<std::uint8_t, 32> sha256_in_form(std::string_view bytes, bool cpu_form) {
+#ifdef XIANLU_SHA_X86
+  if (cpu_form && sha256_cpu_form_available()) return digest(bytes, compress_cpu);
+#endif
+  (void)cpu_form;
+  return digest(bytes, compress_portable);
+}
+
+std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
+  return sha256_in_form(bytes, sha256_cpu_form_available());
 }
 
 std::string sha256_hex(std::string_view bytes) {

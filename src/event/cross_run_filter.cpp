@@ -4,11 +4,31 @@
 
 namespace xianlu::CrossRunFilter {
 
+namespace {
+
+// A candidate's id as the record holds it ("" when it has none), never copied.
+const std::string& id_of(const Json& c) {
+  static const std::string none;
+  const Json* id = json::find(c, "id");
+  return id && id->is_string() ? id->get_ref<const std::string&>() : none;
+}
+
+// The candidates (their ids read once, beside them) whose id is not in `recent`.
+Candidates kept_of(const Candidates& candidates, const std::vector<const std::string*>& ids, const IdSet& recent) {
+  Candidates out;
+  out.reserve(candidates.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (!ids[i] || !recent.count(*ids[i])) out.push_back(candidates[i]);
+  return out;
+}
+
+}  // namespace
+
 Candidates filter_out_recent(const Candidates& candidates, const IdSet& recent) {
   Candidates out;
   out.reserve(candidates.size());
   for (const Json* c : candidates) {
-    if (!c->is_object() || !recent.count(json::get_string(*c, "id"))) out.push_back(c);
+    if (!c->is_object() || !recent.count(id_of(*c))) out.push_back(c);
   }
   return out;
 }
@@ -18,14 +38,18 @@ Candidates filter_graduated(const Candidates& candidates, const IdSet& recent_al
   const std::size_t n = candidates.size();
   if (recent_all.empty() || n < 2) return candidates;
   const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
-  Candidates kept = filter_out_recent(candidates, recent_all);
+  // Each id is found once for the up to three sets.
+  std::vector<const std::string*> ids(n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (candidates[i]->is_object()) ids[i] = &id_of(*candidates[i]);
+  Candidates kept = kept_of(candidates, ids, recent_all);
   if (kept.size() >= floor) return kept;
   if (!recent_new.empty()) {
-    kept = filter_out_recent(candidates, recent_new);
+    kept = kept_of(candidates, ids, recent_new);
     if (kept.size() >= floor) return kept;
   }
   if (!recent_old.empty()) {
-    kept = filter_out_recent(candidates, recent_old);
+    kept = kept_of(candidates, ids, recent_old);
     if (kept.size() >= floor) return kept;
   }
   return candidates;

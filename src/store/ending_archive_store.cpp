@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <utility>
 
 #include "core/content.h"
 #include "core/files.h"
@@ -126,16 +127,45 @@ bool written_verbatim(std::string_view s) {
   return true;
 }
 
+// Text written into a buffer of its own, never cleared before it is written:
+// the writer adds a byte at a time, with no call per byte.
+class TextSink {
+ public:
+  explicit TextSink(std::size_t room) : _buf(new char[room]), _room(room) {}
+  [[gnu::always_inline]] void put(char c) {
+    if (_n == _room) grow(1);
+    _buf[_n++] = c;
+  }
+  [[gnu::always_inline]] void put(std::string_view s) {
+    if (_room - _n < s.size()) grow(s.size());
+    std::memcpy(_buf.get() + _n, s.data(), s.size());
+    _n += s.size();
+  }
+  std::string_view view() const { return {_buf.get(), _n}; }
+
+ private:
+  [[gnu::noinline]] void grow(std::size_t need) {
+    const std::size_t room = std::max(_room * 2, _n + need);
+    std::unique_ptr<char[]> bigger(new char[room]);
+    std::memcpy(bigger.get(), _buf.get(), _n);
+    _buf = std::move(bigger);
+    _room = room;
+  }
+  std::unique_ptr<char[]> _buf;
+  std::size_t _room;
+  std::size_t _n = 0;
+};
+
 class SortedCompactWriter {
  public:
-  explicit SortedCompactWriter(std::string& out)
-      : _out(out), _values(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+  explicit SortedCompactWriter(TextSink& out)
+      : _out(out), _values(nlohmann::detail::output_adapter<char, std::string>(_scratch), ' ', Json::error_handler_t::replace) {}
 
   void write(const Json& v) {
     if (v.is_object()) {
       const Json::object_t& in = v.get_ref<const Json::object_t&>();
       if (in.empty()) {
-        _out += "{}";
+        _out.put("{}");
         return;
       }
       // One list of members per depth, kept for the next object at that depth.
@@ -143,53 +173,61 @@ class SortedCompactWriter {
       std::vector<const Json::object_t::value_type*>& entries = _members[_depth];
       entries.clear();
       for (const auto& entry : in) entries.push_back(&entry);
-      const auto by_key = [](const auto* a, const auto* b) { return a->first < b->first; };
+      const auto by_key = [](const auto* a, const auto* b) { return SaveManager::_key_before(a->first, b->first); };
       if (!std::is_sorted(entries.begin(), entries.end(), by_key)) std::sort(entries.begin(), entries.end(), by_key);
-      _out += '{';
+      _out.put('{');
       ++_depth;
       for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i) _out += ',';
+        if (i) _out.put(',');
         write_key(entries[i]->first);
         write(entries[i]->second);
       }
       --_depth;
-      _out += '}';
+      _out.put('}');
     } else if (v.is_array()) {
       if (v.empty()) {
-        _out += "[]";
+        _out.put("[]");
         return;
       }
-      _out += '[';
+      _out.put('[');
       bool first = true;
-      for (const Json& e : v) {
-        if (!first) _out += ',';
+      for (const Json& e : v.get_ref<const Json::array_t&>()) {
+        if (!first) _out.put(',');
         first = false;
         write(e);
       }
-      _out += ']';
+      _out.put(']');
     } else if (v.is_string() && written_verbatim(v.get_ref<const std::string&>())) {
-      _out += '"';
-      _out += v.get_ref<const std::string&>();
-      _out += '"';
+      _out.put('"');
+      _out.put(v.get_ref<const std::string&>());
+      _out.put('"');
     } else {
-      _values.dump(v, false, false, 0);
+      dump(v);
     }
   }
 
   // `"key":`; a key that needs escaping is written as the serializer writes a string.
   void write_key(const std::string& key) {
     if (written_verbatim(key)) {
-      _out += '"';
-      _out += key;
-      _out += '"';
-    } else {
-      _values.dump(Json(key), false, false, 0);
+      _out.put('"');
+      _out.put(key);
+      _out.put("\":");
+      return;
     }
-    _out += ':';
+    dump(Json(key));
+    _out.put(':');
   }
 
  private:
-  std::string& _out;
+  // A value as the library's serializer writes it.
+  void dump(const Json& v) {
+    _scratch.clear();
+    _values.dump(v, false, false, 0);
+    _out.put(_scratch);
+  }
+
+  TextSink& _out;
+  std::string _scratch;
   nlohmann::detail::serializer<Json> _values;
   // A deque: a deeper list added never moves the lists being walked.
   std::deque<std::vector<const Json::object_t::value_type*>> _members;
@@ -243,7 +281,29 @@ Json EndingArchiveStore::_load_ending_archive() {
   return *_current(state, damaged);
 }
 
+void EndingArchiveStore::forget_loaded_copy() {
+  // The file in memory is this very copy: it keeps its file order when dropped.
+  if (!_writing_held) settle_file_order();
+  _held.reset();
+}
+
+void EndingArchiveStore::settle_file_order() {
+  if (_unsorted_newest == 0) return;
+  const std::size_t count = std::exchange(_unsorted_newest, 0);
+  if (!_held || !_held->is_object()) return;
+  const auto entries = _held->find("entries");
+  if (entries == _held->end() || !entries->is_array()) return;
+  Json::array_t& list = entries->get_ref<Json::array_t&>();
+  for (std::size_t i = 0; i < std::min(count, list.size()); ++i)
+    list[i] = SaveManager::_into_file_order(std::move(list[i]));
+}
+
 std::shared_ptr<Json> EndingArchiveStore::_current(FileState& state, std::string& damaged_text) {
+  settle_file_order();
+  return _current_unsettled(state, damaged_text);
+}
+
+std::shared_ptr<Json> EndingArchiveStore::_current_unsettled(FileState& state, std::string& damaged_text) {
   if (_held) {
     state = FileState::ok;
     return _held;
@@ -310,6 +370,7 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
   if (!_owner.write_store_record(_owner._ending_archive_path(), file, true)) return false;
   _held = std::move(file);
   _held_in_file_order = true;
+  _unsorted_newest = 0;
   state = FileState::ok;
   _owner._clear_last_error();
   return true;
@@ -319,7 +380,13 @@ bool EndingArchiveStore::_write_held(FileState& state, std::string& damaged_text
   // The writer forgets the copy; it comes back only once the text is on disk.
   std::shared_ptr<Json> held = _held;
   if (!held) return false;
-  if (!_owner.write_store_record(_owner._ending_archive_path(), held, true)) return false;
+  _writing_held = true;
+  const bool written = _owner.write_store_record(_owner._ending_archive_path(), held, true);
+  _writing_held = false;
+  if (!written) {
+    _unsorted_newest = 0;  // the copy is gone; the file is read again
+    return false;
+  }
   _held = std::move(held);
   state = FileState::ok;
   damaged_text.clear();
@@ -419,17 +486,16 @@ std::string EndingArchiveStore::life_key(const Json& character, const Json& endi
   // from a run save gives the same key.
   // The text of {character, ending, event_count} in file order, written
   // without copying the life.
-  std::string text;
-  text.reserve(64 * 1024);
+  TextSink text(64 * 1024);
   SortedCompactWriter writer(text);
-  text += "{\"character\":";
+  text.put("{\"character\":");
   writer.write(character);
-  text += ",\"ending\":";
+  text.put(",\"ending\":");
   writer.write(ending);
-  text += ",\"event_count\":";
+  text.put(",\"event_count\":");
   writer.write(Json(std::max<std::int64_t>(0, event_count)));
-  text += '}';
-  return sha256_hex(text);
+  text.put('}');
+  return sha256_hex(text.view());
 }
 
 Json EndingArchiveStore::_scored_ending(const Json& character, const Json& ending, const Json& dao_marks) {
@@ -543,6 +609,12 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
                                       FileState& state, std::string& damaged_text, Json&& life) {
   Json& archive = *archive_copy;
   Json& entries = archive["entries"];
+  // The library's insert copies even a value handed over: the entry (the
+  // whole life) goes into the list itself.
+  const auto put_first = [&entries](Json&& e) {
+    Json::array_t& list = entries.get_ref<Json::array_t&>();
+    list.insert(list.begin(), std::move(e));
+  };
   const std::string id = json::get_string(settled, "id");
   // Written by an earlier try whose run save could not be deleted.
   for (const Json& e : entries)
@@ -585,20 +657,28 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
 
   if (archive_copy == _held && _held_in_file_order) {
     // The copy in memory is in file order: the entry joins it in file order
-    // and the copy is written as it stands, the old lives never copied.
-    entries.insert(entries.begin(), SaveManager::_into_file_order(std::move(entry)));
+    // and the copy is written as it stands, the old lives never copied. In
+    // memory the entry gets its order when the archive is first read.
+    const bool deferred = _owner.in_memory();
+    if (deferred) {
+      put_first(std::move(entry));
+      ++_unsorted_newest;
+    } else {
+      put_first(SaveManager::_into_file_order(std::move(entry)));
+    }
     std::vector<Json> dropped;
     while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS) {
       dropped.push_back(std::move(entries.back()));
       entries.erase(entries.end() - 1);
     }
+    _unsorted_newest = std::min(_unsorted_newest, entries.size());
     if (!_write_held(state, damaged_text)) {
       entries.erase(entries.begin());
       for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) entries.push_back(std::move(*it));
       return false;
     }
   } else {
-    entries.insert(entries.begin(), std::move(entry));
+    put_first(std::move(entry));
     while (static_cast<std::int64_t>(entries.size()) > SaveManager::MAX_ARCHIVED_ENDINGS)
       entries.erase(entries.end() - 1);
     if (!_write_file(archive, state, damaged_text)) return false;
@@ -656,7 +736,7 @@ bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& lif
   // nothing until it reads again.
   FileState state = FileState::missing;
   std::string damaged;
-  const std::shared_ptr<Json> archive = _current(state, damaged);
+  const std::shared_ptr<Json> archive = _current_unsettled(state, damaged);
   if (state == FileState::unreadable) return false;
 
   const std::string key = life_key(character, ending, event_count);

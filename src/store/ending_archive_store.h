@@ -33,7 +33,10 @@ class EndingArchiveStore : public LifeArchiver {
 
   // Forgets the copy in memory, so the next read loads the file (the file was
   // written or replaced by other means).
-  void forget_loaded_copy() { _held.reset(); }
+  void forget_loaded_copy();
+  // In memory the newest entries wait for their file order until anything
+  // reads the archive: a batch of lives never pays for it.
+  void settle_file_order();
 
   bool has_archived_endings();
   // A copy of the entries, newest first, as stored.
@@ -71,6 +74,8 @@ class EndingArchiveStore : public LifeArchiver {
   // The archive with older scores migrated (and saved): the copy in memory
   // when there is one, else the file's, kept as that copy when it read well.
   std::shared_ptr<Json> _current(FileState& state, std::string& damaged_text);
+  // The same for the archiving itself, which reads no entry's key order.
+  std::shared_ptr<Json> _current_unsettled(FileState& state, std::string& damaged_text);
   // Writes the file once its state allows it (see the class comment); what
   // reached the disk becomes the copy in memory.
   bool _write_file(const Json& archive, FileState& state, std::string& damaged_text);
@@ -99,6 +104,10 @@ class EndingArchiveStore : public LifeArchiver {
   std::shared_ptr<Json> _held;
   // Whether `_held` is in file order (this store wrote it), so it can be written as it stands.
   bool _held_in_file_order = false;
+  // In memory: how many of the newest entries of `_held` still wait for their file order.
+  std::size_t _unsorted_newest = 0;
+  // Set while `_held` is written as it stands (the writer forgets the copy, then takes it back).
+  bool _writing_held = false;
 };
 
 }  // namespace xianlu

@@ -216,10 +216,76 @@ Json ProfileStore::normalize_dao_mark_profile(const Json& raw) const { return _n
 
 Json ProfileStore::normalize_dao_mark_profile(Json&& raw) const { return _normalize_dao_marks_of(raw, true); }
 
+namespace {
+
+// One stored mark normalised in place under the catalogue (its row's id, axis,
+// title, points, and its evidence unless stale); false when the catalogue no
+// longer holds it. Without a catalogue the mark stays as it was stored.
+bool normalize_mark_entry(const DaoMarkCatalogView* catalog, const std::vector<std::string>& natural_endings,
+                          const std::string& id, Json& entry, std::string& axis, std::int64_t& points) {
+  if (!catalog) {
+    axis = json::get_string(entry, "axis");
+    points = std::max<std::int64_t>(0, json::get_int(entry, "points", 0));
+    return true;
+  }
+  const Json* in_place = catalog->find_node(id);
+  const Json fetched = in_place ? Json() : catalog->get_node(id);
+  const Json& row = in_place ? *in_place : fetched;
+  if (!row.is_object() || row.empty()) return false;
+  axis = json::get_string(row, "axis");
+  points = json::get_int(row, "points");
+  entry["id"] = json::get_string(row, "id", id);
+  entry["axis"] = axis;
+  entry["title"] = json::get_string(row, "title");
+  entry["points"] = points;
+  std::string evidence = text::trim(json::get_string(entry, "evidence"));
+  bool stale = evidence.empty() || evidence == SaveManager::GENERIC_DAO_MARK_SIGNAL_EVIDENCE;
+  if (!stale && text::starts_with(evidence, "终局：")) {
+    std::string ending_type = json::get_string(entry, "ending_type");
+    bool keeps = false;
+    if (id == "fate_full_lifespan") {
+      keeps = std::find(natural_endings.begin(), natural_endings.end(), ending_type) != natural_endings.end();
+    } else {
+      // The judge's own rule, so a mark keeps the title it was lit with.
+      keeps = DaoMarkEvaluator::keeps_terminal_evidence(id, ending_type);
+    }
+    stale = !keeps;
+  }
+  entry["evidence"] = stale ? json::get_string(row, "summary") : evidence;
+  return true;
+}
+
+Json fresh_axis_points() {
+  Json axis_points = Json::object();
+  for (auto axis : ProfileStore::AXIS_ORDER) axis_points[std::string(axis)] = 0;
+  return axis_points;
+}
+
+void add_axis_points(Json& axis_points, const std::string& axis, std::int64_t points) {
+  if (axis_points.contains(axis)) axis_points[axis] = saturating_add(json::to_int(axis_points[axis]), points);
+}
+
+// {total_points, nodes, unlocked_rewards, axis_points}, as the normaliser gives them.
+Json dao_marks_record(const DaoMarkCatalogView* catalog, Json nodes, Json axis_points) {
+  std::int64_t total = 0;
+  for (auto it = axis_points.begin(); it != axis_points.end(); ++it)
+    total = saturating_add(total, json::to_int(it.value()));
+  Json rewards = Json::array();
+  if (catalog)
+    for (const auto& r : catalog->get_unlocked_rewards(total)) rewards.push_back(r);
+  Json out = Json::object();
+  out["total_points"] = total;
+  out["nodes"] = std::move(nodes);
+  out["unlocked_rewards"] = std::move(rewards);
+  out["axis_points"] = std::move(axis_points);
+  return out;
+}
+
+}  // namespace
+
 Json ProfileStore::_normalize_dao_marks_of(const Json& raw, bool take) const {
   const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
-  Json axis_points = Json::object();
-  for (auto axis : AXIS_ORDER) axis_points[std::string(axis)] = 0;
+  Json axis_points = fresh_axis_points();
   Json nodes = Json::object();
   const Json& stored = json::object_ref(raw.is_object() ? raw : json::empty_object(), "nodes");
   std::vector<std::string> natural_endings;
@@ -233,53 +299,35 @@ Json ProfileStore::_normalize_dao_marks_of(const Json& raw, bool take) const {
                                          : it.value();
     std::string axis;
     std::int64_t points = 0;
-    if (catalog) {
-      const Json* in_place = catalog->find_node(id);
-      const Json fetched = in_place ? Json() : catalog->get_node(id);
-      const Json& row = in_place ? *in_place : fetched;
-      if (!row.is_object() || row.empty()) continue;  // no longer in the catalogue
-      axis = json::get_string(row, "axis");
-      points = json::get_int(row, "points");
-      entry["id"] = json::get_string(row, "id", id);
-      entry["axis"] = axis;
-      entry["title"] = json::get_string(row, "title");
-      entry["points"] = points;
-      std::string evidence = text::trim(json::get_string(entry, "evidence"));
-      bool stale = evidence.empty() || evidence == SaveManager::GENERIC_DAO_MARK_SIGNAL_EVIDENCE;
-      if (!stale && text::starts_with(evidence, "终局：")) {
-        std::string ending_type = json::get_string(entry, "ending_type");
-        bool keeps = false;
-        if (id == "fate_full_lifespan") {
-          keeps = std::find(natural_endings.begin(), natural_endings.end(), ending_type) !=
-                  natural_endings.end();
-        } else {
-          // The judge's own rule, so a mark keeps the title it was lit with.
-          keeps = DaoMarkEvaluator::keeps_terminal_evidence(id, ending_type);
-        }
-        stale = !keeps;
-      }
-      entry["evidence"] = stale ? json::get_string(row, "summary") : evidence;
-    } else {
-      // No catalogue to check against yet: keep the mark as it was stored.
-      axis = json::get_string(entry, "axis");
-      points = std::max<std::int64_t>(0, json::get_int(entry, "points", 0));
-    }
-    if (axis_points.contains(axis)) axis_points[axis] = saturating_add(json::to_int(axis_points[axis]), points);
+    // A mark no longer in the catalogue is dropped.
+    if (!normalize_mark_entry(catalog, natural_endings, id, entry, axis, points)) continue;
+    add_axis_points(axis_points, axis, points);
     nodes[id] = std::move(entry);
   }
+  return dao_marks_record(catalog, std::move(nodes), std::move(axis_points));
+}
 
-  std::int64_t total = 0;
-  for (auto it = axis_points.begin(); it != axis_points.end(); ++it)
-    total = saturating_add(total, json::to_int(it.value()));
-  Json rewards = Json::array();
-  if (catalog)
-    for (const auto& r : catalog->get_unlocked_rewards(total)) rewards.push_back(r);
-  Json out = Json::object();
-  out["total_points"] = total;
-  out["nodes"] = std::move(nodes);
-  out["unlocked_rewards"] = std::move(rewards);
-  out["axis_points"] = std::move(axis_points);
-  return out;
+Json ProfileStore::normalize_dao_mark_profile_with(Json&& normalized, const std::vector<std::string>& added) const {
+  const DaoMarkCatalogView* catalog = _owner.dao_mark_catalog();
+  const auto stored = normalized.is_object() ? normalized.find("nodes") : normalized.end();
+  if (!catalog || stored == normalized.end() || !stored->is_object())
+    return normalize_dao_mark_profile(std::move(normalized));
+  Json nodes = std::move(*stored);
+  Json::object_t& marks = nodes.get_ref<Json::object_t&>();
+  const std::vector<std::string> natural_endings = catalog->lifespan_natural_endings();
+  for (const std::string& id : added) {
+    const auto it = marks.find(id);
+    if (it == marks.end()) continue;
+    std::string axis;
+    std::int64_t points = 0;
+    if (!it->second.is_object()) it->second = Json::object();
+    if (!normalize_mark_entry(catalog, natural_endings, id, it->second, axis, points)) marks.erase(it);
+  }
+  // The marks given already carry their row's axis and points.
+  Json axis_points = fresh_axis_points();
+  for (const auto& [id, entry] : marks)
+    add_axis_points(axis_points, json::get_string(entry, "axis"), json::get_int(entry, "points"));
+  return dao_marks_record(catalog, std::move(nodes), std::move(axis_points));
 }
 
 void ProfileStore::_apply_unlock_flags(Json& profile) const {
@@ -743,26 +791,6 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(static_cast<std::size_t>(RECENT_CAP));
   profile["recent_run_event_ids"] = std::move(merged);
   profile["recent_run_boundary"] = std::min<std::int64_t>(fresh_count, RECENT_CAP);
-}
-
-void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& character,
-                                             const Json& ending) {
-  Json stats = normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
-  std::string type = json::get_string(ending, "type");
-  if (type == "demon_death") stats["demon_deaths"] = saturating_add(json::to_int(stats["demon_deaths"]), 1);
-  std::string trimmed = text::trim(type);
-  if (!trimmed.empty()) {
-    std::vector<std::string> types = json::string_list(stats["ending_types"]);
-    if (std::find(types.begin(), types.end(), trimmed) == types.end())
-      stats["ending_types"].push_back(trimmed);
-    Json& counts = stats["ending_type_counts"];
-    counts[trimmed] = saturating_add(json::get_int(counts, trimmed, 0), 1);
-  }
-  std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
-  std::int64_t realm = clamp_low_first<std::int64_t>(json::get_int(character, "realm", 0), 0, top_realm);
-  stats["max_realm"] = std::max(json::to_int(stats["max_realm"]), realm);
-  stats["max_age"] = std::max(json::to_int(stats["max_age"]), json::get_int(character, "age", 0));
-  profile["lifetime_stats"] = std::move(stats);
 }
 
 }  // namespace xianlu

@@ -145,6 +145,10 @@ class ProfileStore {
   Json normalize_dao_mark_profile(const Json& raw) const;
   // The same, moving the marks out of the record it is handed.
   Json normalize_dao_mark_profile(Json&& raw) const;
+  // The same for marks the normaliser gave under the current catalogue, to
+  // which `added` (ids of marks put after them) were added: only those are
+  // normalised, the others stand as they are (the normaliser is idempotent).
+  Json normalize_dao_mark_profile_with(Json&& normalized, const std::vector<std::string>& added) const;
 
  private:
   // Checks the stored file before a save may replace it: false (with the last

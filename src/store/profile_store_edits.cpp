@@ -2,12 +2,14 @@
 // first whisper shown, a yize stack). They change the copy in memory in place and write it
 // once: the file and the copy are what a whole save of the changed profile
 // gives, without normalising and copying the whole profile for one number.
+// Also what a finished life adds to the lifetime statistics of a profile.
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "core/text.h"
+#include "data/realm_table.h"
 #include "store/profile_store.h"
 #include "store/save_manager.h"
 
@@ -142,6 +144,26 @@ bool ProfileStore::mark_first_whisper_shown(std::string_view id) {
     Json& shown = profile["first_whispers_shown"];
     if (kept) shown.erase(shown.size() - 1);
   });
+}
+
+void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& character,
+                                             const Json& ending) {
+  Json stats = normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
+  std::string type = json::get_string(ending, "type");
+  if (type == "demon_death") stats["demon_deaths"] = saturating_add(json::to_int(stats["demon_deaths"]), 1);
+  std::string trimmed = text::trim(type);
+  if (!trimmed.empty()) {
+    std::vector<std::string> types = json::string_list(stats["ending_types"]);
+    if (std::find(types.begin(), types.end(), trimmed) == types.end())
+      stats["ending_types"].push_back(trimmed);
+    Json& counts = stats["ending_type_counts"];
+    counts[trimmed] = saturating_add(json::get_int(counts, trimmed, 0), 1);
+  }
+  std::int64_t top_realm = static_cast<std::int64_t>(RealmTable::REALMS.size()) - 1;
+  std::int64_t realm = clamp_low_first<std::int64_t>(json::get_int(character, "realm", 0), 0, top_realm);
+  stats["max_realm"] = std::max(json::to_int(stats["max_realm"]), realm);
+  stats["max_age"] = std::max(json::to_int(stats["max_age"]), json::get_int(character, "age", 0));
+  profile["lifetime_stats"] = std::move(stats);
 }
 
 }  // namespace xianlu

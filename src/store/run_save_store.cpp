@@ -17,11 +17,13 @@ using files::tmp_path_of;
 
 namespace {
 
-bool is_compatible_run_save(const JsonRead& parsed) {
-  if (!parsed.ok() || !parsed.value.is_object()) return false;
-  const Json* version = json::find(parsed.value, "version");
+bool is_compatible_record(const Json& record) {
+  if (!record.is_object()) return false;
+  const Json* version = json::find(record, "version");
   return version && version->is_number() && json::to_int(*version) == SaveManager::SAVE_VERSION;
 }
+
+bool is_compatible_run_save(const JsonRead& parsed) { return parsed.ok() && is_compatible_record(parsed.value); }
 
 // Moves a file proved foreign out of the way, kept as a backup beside it
 // (it may be a newer build's life; a store held in memory only drops it),
@@ -70,14 +72,20 @@ std::vector<std::string> RunSaveStore::played_ids_of_flow(const Json& flow) {
 
 void RunSaveStore::_discard_incompatible_run_saves() {
   fs::path run = _owner._run_save_path();
-  SaveManager::FileRead read = _owner._read_store_file(run);
-  if (read.status == SaveManager::FileRead::Status::unreadable) {
-    // It may hold a life in progress: report it and leave it alone.
-    std::string error = tfmt("无法读取存档：%s", std::to_string(read.error_code));
-    _owner._set_last_error(error);
-    SaveManager::_warn(error);
-  } else if (read.status == SaveManager::FileRead::Status::ok && !is_compatible_run_save(_parse(read.text))) {
-    discard_file(_owner, run, static_cast<long long>(_owner._now()));
+  // A record held in memory is judged as it stands: its text, made and
+  // parsed, would give the same record back.
+  if (const Json* held = _owner._memory_record(run)) {
+    if (!is_compatible_record(*held)) discard_file(_owner, run, static_cast<long long>(_owner._now()));
+  } else {
+    SaveManager::FileRead read = _owner._read_store_file(run);
+    if (read.status == SaveManager::FileRead::Status::unreadable) {
+      // It may hold a life in progress: report it and leave it alone.
+      std::string error = tfmt("无法读取存档：%s", std::to_string(read.error_code));
+      _owner._set_last_error(error);
+      SaveManager::_warn(error);
+    } else if (read.status == SaveManager::FileRead::Status::ok && !is_compatible_run_save(_parse(read.text))) {
+      discard_file(_owner, run, static_cast<long long>(_owner._now()));
+    }
   }
   fs::path legacy = _owner._legacy_save_path();
   if (_owner._store_file_present(legacy)) discard_file(_owner, legacy, static_cast<long long>(_owner._now()));

@@ -81,7 +81,8 @@ Json sorted_copy(const Json& v) {
     std::vector<const Json::object_t::value_type*> entries;
     entries.reserve(in.size());
     for (const auto& entry : in) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return SaveManager::_key_before(a->first, b->first); });
     Json out = Json::object();
     Json::object_t& sorted = out.get_ref<Json::object_t&>();
     sorted.reserve(entries.size());
@@ -101,18 +102,17 @@ Json sorted_copy(const Json& v) {
 void sort_in_place(Json& v) {
   if (v.is_object()) {
     Json::object_t& in = v.get_ref<Json::object_t&>();
-    const auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (std::is_sorted(in.begin(), in.end(), by_key)) {
-      for (auto& entry : in) sort_in_place(entry.second);
-      return;
-    }
+    const auto by_key = [](const auto& a, const auto& b) { return SaveManager::_key_before(a.first, b.first); };
     // The members trade places within the object: nothing is copied or built again.
-    in.sort_members(by_key);
-    for (auto& entry : in) sort_in_place(entry.second);
+    if (!std::is_sorted(in.begin(), in.end(), by_key)) in.sort_members(by_key);
+    // Only records and lists have keys below them.
+    for (auto& entry : in)
+      if (entry.second.is_structured()) sort_in_place(entry.second);
     return;
   }
   if (v.is_array())
-    for (Json& e : v) sort_in_place(e);
+    for (Json& e : v.get_ref<Json::array_t&>())
+      if (e.is_structured()) sort_in_place(e);
 }
 
 const char* tf(bool b) { return b ? "true" : "false"; }
@@ -126,6 +126,10 @@ Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
 
 SaveManager::SaveManager(fs::path data_dir, bool headless, bool in_memory)
     : _data_dir(std::move(data_dir)), _headless(headless), _in_memory(in_memory), _sand_ad_no_play(MetaProgressionDefinitions::SAND_AD_NO_PLAY_MODE) {
+  if (!_headless || _in_memory)
+    _fixed_paths = std::make_unique<const StorePaths>(StorePaths{_data_dir / RUN_SAVE_FILE, _data_dir / LEGACY_SAVE_FILE,
+                                                                 _data_dir / USER_PROFILE_FILE,
+                                                                 _data_dir / ENDING_ARCHIVE_FILE});
   _profile = std::make_unique<ProfileStore>(*this);
   _archive = std::make_unique<EndingArchiveStore>(*this);
   _archiver = _archive.get();
@@ -148,14 +152,28 @@ fs::path SaveManager::_storage_path(const char* file_name) const {
   return dir / file_name;
 }
 
-fs::path SaveManager::_run_save_path() const { return _storage_path(RUN_SAVE_FILE); }
-fs::path SaveManager::_legacy_save_path() const { return _storage_path(LEGACY_SAVE_FILE); }
-fs::path SaveManager::_user_profile_path() const { return _storage_path(USER_PROFILE_FILE); }
-fs::path SaveManager::_ending_archive_path() const { return _storage_path(ENDING_ARCHIVE_FILE); }
+fs::path SaveManager::_run_save_path() const {
+  return _fixed_paths ? _fixed_paths->run_save : _storage_path(RUN_SAVE_FILE);
+}
+fs::path SaveManager::_legacy_save_path() const {
+  return _fixed_paths ? _fixed_paths->legacy : _storage_path(LEGACY_SAVE_FILE);
+}
+fs::path SaveManager::_user_profile_path() const {
+  return _fixed_paths ? _fixed_paths->profile : _storage_path(USER_PROFILE_FILE);
+}
+fs::path SaveManager::_ending_archive_path() const {
+  return _fixed_paths ? _fixed_paths->archive : _storage_path(ENDING_ARCHIVE_FILE);
+}
 
 std::string SaveManager::_target_kind(const fs::path& path) const {
   // The stores name their files by these very paths: their own writes need
-  // no absolute form.
+  // no absolute form, and the same text is the same path.
+  if (_fixed_paths) {
+    const std::string& text = path.native();
+    if (text == _fixed_paths->run_save.native()) return "run_save";
+    if (text == _fixed_paths->profile.native()) return "profile";
+    if (text == _fixed_paths->archive.native()) return "ending_archive";
+  }
   const fs::path run_save = _run_save_path(), profile = _user_profile_path(), archive = _ending_archive_path();
   if (path == run_save) return "run_save";
   if (path == profile) return "profile";
@@ -216,6 +234,8 @@ SaveManager::FileRead SaveManager::_read_store_file(const fs::path& path) {
     if (auto it = _memory_files.find(path.string()); it != _memory_files.end()) {
       const MemoryFile& file = it->second;
       out.status = FileRead::Status::ok;
+      // The archive's newest entries take their file order before its text is made.
+      if (file.record && file.record_in_file_order && _archive) _archive->settle_file_order();
       if (!file.record) out.text = file.text;
       else if (file.record_in_file_order) out.text = _ordered_file_text(*file.record);
       else out.text = _to_file_text(*file.record);
@@ -268,6 +288,12 @@ bool SaveManager::_memory_file_holds(const fs::path& path, const Json* record) c
   if (!_in_memory) return false;
   const auto it = _memory_files.find(path.string());
   return it != _memory_files.end() && it->second.record.get() == record;
+}
+
+const Json* SaveManager::_memory_record(const fs::path& path) const {
+  if (!_in_memory) return nullptr;
+  const auto it = _memory_files.find(path.string());
+  return it != _memory_files.end() ? it->second.record.get() : nullptr;
 }
 
 bool SaveManager::_remove_store_file(const fs::path& path, std::error_code& ec) {

@@ -322,11 +322,21 @@ class SaveManager {
   // Whether the in-memory file at `path` is `record` itself (a store's copy
   // written as it stands), so that copy has one more holder than its readers.
   bool _memory_file_holds(const std::filesystem::path& path, const Json* record) const;
+  // The record an in-memory file at `path` is kept as (null when there is
+  // none, or it is kept as text): what its text would parse back to.
+  const Json* _memory_record(const std::filesystem::path& path) const;
   bool _remove_store_file(const std::filesystem::path& path, std::error_code& ec);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);
   // The same text of a record already in file order.
   static std::string _ordered_file_text(const Json& ordered);
+  // Whether key `a` comes before `b` in a file (std::string's byte order), the
+  // first bytes compared inline: most keys differ there.
+  [[gnu::always_inline]] static bool _key_before(const std::string& a, const std::string& b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+      return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    return a < b;
+  }
   // A copy with every object's keys in ascending order, as the files hold them.
   static Json _file_order(const Json& record);
   // The same order, given to the record itself.
@@ -373,6 +383,12 @@ class SaveManager {
   std::filesystem::path _data_dir;
   bool _headless = false;
   bool _in_memory = false;
+  // The store paths, made once where they never change (the game's folder, or
+  // a store in memory); a headless store on disk makes its folder at each use.
+  struct StorePaths {
+    std::filesystem::path run_save, legacy, profile, archive;
+  };
+  std::unique_ptr<const StorePaths> _fixed_paths;
   // A progress file of an in-memory manager: its text, or the record it was
   // written from, made into text only if it is ever read.
   struct MemoryFile {

@@ -203,6 +203,7 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
 
   Json& nodes = dao["nodes"];
   Json earned = Json::array();
+  std::vector<std::string> added;
   Json achieved_epic = Json::array();
   if (marks.is_array()) {
     for (const Json& mark : marks) {
@@ -226,10 +227,12 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
       Json entry = _dao_mark_entry(mark, completed_at, ending, character);
       nodes[id] = entry;
       earned.push_back(std::move(entry));
+      added.push_back(id);
     }
   }
-  // The marks came normalised: only newly lit ones change what the normaliser gives.
-  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile(std::move(dao));
+  // The marks came normalised: only newly lit ones change what the normaliser
+  // gives, and only they are normalised.
+  if (!earned.empty()) dao = _profile->normalize_dao_mark_profile_with(std::move(dao), added);
   const std::int64_t after = lit_mark_count(dao);
 
   Json meta = MPD::normalize_meta_progression(json::object_ref(p, "meta_progression"),

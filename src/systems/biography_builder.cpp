@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <utf8.h>
+
 #include "core/format.h"
 #include "core/lookup.h"
 #include "core/text.h"
@@ -42,11 +44,22 @@ std::string strip_prefix(std::string s, std::string_view prefix) {
   return text::starts_with(s, prefix) ? s.substr(prefix.size()) : s;
 }
 
+// The size of the first character as text::chars gives it: a broken byte
+// stands for the replacement character (three bytes).
+std::size_t first_char_size(std::string_view s) {
+  auto it = s.begin();
+  try {
+    utf8::next(it, s.end());
+    return static_cast<std::size_t>(it - s.begin());
+  } catch (const utf8::exception&) {
+    return 3;
+  }
+}
+
 // The text before and after the first "——" that follows the first character.
 bool split_dash(const std::string& content, std::string& head, std::string& tail) {
-  const auto chars = text::chars(content);
-  if (chars.empty()) return false;
-  const std::size_t first = chars[0].size();
+  if (content.empty()) return false;
+  const std::size_t first = first_char_size(content);
   const std::size_t at = content.find("——", first);
   if (at == std::string::npos) return false;
   head = text::trim(content.substr(0, at));
@@ -371,8 +384,8 @@ std::string BiographyBuilder::_origin_flavor(const Json& character) const {
   std::string id = json::get_string(character, "origin_id");
   if (id.empty()) id = OriginDefinitions::get_origin_id(json::get_string(character, "origin_tag"));
   if (id.empty()) return "";
-  const Json def = OriginDefinitions::get_definition(id);
-  return _clean(text::trim(json::get_string(def, "setup_flavor")));
+  const Json& def = OriginDefinitions::get_definition(id);
+  return _clean(text::trim(json::get_text(def, "setup_flavor")));
 }
 
 std::vector<std::string> BiographyBuilder::_notable_paragraphs(const Json& character) const {

@@ -228,6 +228,10 @@ TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
       {"UTF-8 at the edges of well-formed, in texts and keys", utf8_edges(), ending(), 1},
       {"long texts with an escape at every place of an eight-byte run", long_texts_with_escapes(), ending(), 2},
       {"a negative event count counts as none", character(), ending(), -5},
+      {"keys sharing first bytes, and the empty key",
+       Json{{"ab", 1}, {"a", 2}, {"", 3}, {"仙路", 4}, {"仙", 5}, {"\xe4", 6}, {"b", 7}}, ending(), 4},
+      {"a text far longer than the writer's first room",
+       Json{{"history", Json::array({std::string(70000, 'x'), std::string(90000, 'y')})}}, ending(), 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -468,6 +472,77 @@ TEST_F(EndingArchiveTest, AnInMemoryManagerReadsBackWhatItWroteAndTouchesNoDisk)
   EXPECT_EQ(mem.get_archived_endings().dump(), archive);
   EXPECT_EQ(mem.get_user_profile().dump(), profile);
   EXPECT_FALSE(fs::exists(never));
+}
+
+// In memory the newest lives take their file order only when the archive is
+// read: every way of reading it, and a copy dropped, finds them in it.
+TEST_F(EndingArchiveTest, InMemoryTheNewestLivesReadInFileOrderWhicheverWayTheyAreRead) {
+  SaveManager mem(dir.path() / "never_made", false, true);
+  mem.set_dao_mark_catalog(&catalog);
+  mem.set_dao_mark_judge(&judge);
+  mem.set_clock_for_tests([this] { return now; });
+  int lives = 0;
+  const auto archive_lives = [&](int n) {
+    for (int i = 0; i < n; ++i, ++lives)
+      ASSERT_TRUE(mem.archive_finished_life(character("一世", 1 + lives), ending(), lives, {"event:a"}));
+  };
+  const auto in_file_order = [](const Json& entries) {
+    for (const Json& e : entries)
+      if (e.dump() != SaveManager::_file_order(e).dump()) return false;
+    return true;
+  };
+  // The file's text: a sorted record written as it stands.
+  archive_lives(2);
+  const SaveManager::FileRead read = mem._read_store_file(mem._ending_archive_path());
+  const JsonRead parsed = parse_json_text(read.text);
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(read.text, SaveManager::_to_file_text(parsed.value));
+  EXPECT_EQ(json::array_ref(parsed.value, "entries").size(), 2u);
+  // The public read.
+  archive_lives(1);
+  const Json entries = mem.get_archived_endings();
+  EXPECT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(in_file_order(entries));
+  // A copy dropped right after an archiving is read back from its record.
+  archive_lives(1);
+  mem.drop_archive_copy();
+  const Json again = mem.get_archived_endings();
+  EXPECT_EQ(again.size(), 4u);
+  EXPECT_TRUE(in_file_order(again));
+  EXPECT_EQ(json::get_int(again[0]["character"], "realm"), 4);
+}
+
+// Marks added to a record the normaliser gave are normalised as the whole
+// record would be: same marks, same order, same totals.
+TEST_F(EndingArchiveTest, AddedMarksNormaliseAsTheWholeRecordWould) {
+  ProfileStore& store = sm.profile_store();
+  const Json normalized = store.normalize_dao_mark_profile(
+      Json{{"nodes",
+            {{"mark_02", {{"evidence", " 旧事 "}, {"axis", "x"}}}, {"mark_01", {{"evidence", ""}}}, {"gone", {{"points", 99}}}}}});
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, Json>> added;
+  };
+  const std::vector<Case> cases = {
+      {"one in the catalogue", {{"mark_05", {{"evidence", "你斩了一蛟。"}, {"points", 1}, {"axis", "fate"}}}}},
+      {"several: one gone from the catalogue, one with the generic evidence",
+       {{"mark_07", Json::object()},
+        {"retired", {{"evidence", "x"}}},
+        {"epic_sword", {{"evidence", SaveManager::GENERIC_DAO_MARK_SIGNAL_EVIDENCE}}}}},
+      {"a mark that is not a record", {{"mark_09", 3}}},
+      {"none", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json with = normalized;
+    std::vector<std::string> ids;
+    for (const auto& [id, mark] : c.added) {
+      with["nodes"][id] = mark;
+      ids.push_back(id);
+    }
+    const Json whole = store.normalize_dao_mark_profile(with);
+    EXPECT_EQ(store.normalize_dao_mark_profile_with(std::move(with), ids).dump(), whole.dump());
+  }
 }
 
 TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {

@@ -75,6 +75,9 @@ TEST(Biography, HighlightsCutToEightByImportance) {
 TEST(Biography, LifeLinesCleaningAndPeriods) {
   EXPECT_EQ(bio._life_line_text(entry(5, "夜雨——他推门而入", Json{{"milestone", "choice"}})), "夜雨，你他推门而入。");
   EXPECT_EQ(bio._life_line_text(entry(5, "夜雨——你推门而入")), "夜雨，你推门而入。");
+  // The dash is looked for after the first character, whatever its size.
+  EXPECT_EQ(bio._life_line_text(entry(5, "——夜雨——推门")), "——夜雨，你推门。");
+  EXPECT_EQ(bio._life_line_text(entry(5, "a——推门")), "a，你推门。");
   EXPECT_EQ(bio._life_line_text(entry(5, "c", Json{{"title", "拜师"}, {"result", "拜师成功"}})), "拜师成功。");
   EXPECT_EQ(bio._life_line_text(entry(5, "c", Json{{"title", "拜师"}, {"result", "被拒"}})), "拜师，被拒。");
   EXPECT_EQ(BiographyBuilder::_ensure_period("走了，"), "走了。");

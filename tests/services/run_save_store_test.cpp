@@ -84,6 +84,34 @@ TEST_F(RunSaveTest, ForeignRunSavesAreKeptAsideAtStart) {
   }
 }
 
+// A store held in memory judges the record it keeps as its text would be
+// judged, and loads what it keeps.
+TEST(RunSaveInMemory, HeldRecordsAreJudgedAsTheirText) {
+  struct Case {
+    const char* name;
+    Json record;
+    bool kept;
+  } cases[] = {
+      {"this version", Json{{"version", 44}, {"run", {{"phase", "main"}}}}, true},
+      {"this version as a real", Json{{"version", 44.0}, {"run", {{"phase", "main"}}}}, true},
+      {"version 43", Json{{"version", 43}, {"run", Json::object()}}, false},
+      {"version as text", Json{{"version", "44"}, {"run", Json::object()}}, false},
+      {"not an object", Json::array({44}), false},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveManager sm(dir.path(), true, true);
+    ASSERT_TRUE(sm.write_store_record(sm._run_save_path(), std::make_shared<const Json>(c.record), false));
+    LogCapture cap;
+    EXPECT_EQ(sm.has_save(), c.kept);
+    EXPECT_EQ(cap.count("SaveManager: 已清理不兼容的开发期存档 run_save.json"), c.kept ? 0 : 1);
+    EXPECT_EQ(sm._store_file_present(sm._run_save_path()), c.kept);
+    if (c.kept) EXPECT_EQ(json::get_int(sm.load_save_data(), "version"), 44);
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST_F(RunSaveTest, DamagedRunSaveIsDeletedByTheNextQuestion) {
   ASSERT_TRUE(sm->save_current_game());
   std::ofstream(sm->_run_save_path()) << "{ torn";
