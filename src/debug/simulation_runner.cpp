@@ -94,6 +94,8 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     config.data_dir = std::filesystem::temp_directory_path() / ("xianlu_sim_" + std::to_string(::getpid()));
     config.content_root = content;
     config.in_memory = true;
+    // No screen plays the batch's music: its files are not opened to be probed.
+    config.find_music = false;
     Services services(config);
     // Without the consent of its own (no file holds one) the batch's platform
     // service refuses every report: none is built, card by card, to be refused.
