@@ -13,11 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/json.h"
-#include "core/text_key_hash.h"
 #include "views/first_whisper_view.h"
 
 namespace xianlu {
@@ -213,12 +211,8 @@ class ProfileStore {
   mutable const DaoMarkCatalogView* _defaults_catalog = nullptr;
   mutable std::int64_t _defaults_sand = 0;
   const FirstWhisperView* _written_with_whispers = nullptr;
-  // The copy in memory the shown-whisper question last read through a view,
-  // and the shown ids of that copy's list (the list and its length as read).
+  // The copy in memory the shown-whisper question last read through a view.
   std::weak_ptr<const Json> _whispers_read;
-  const Json::array_t* _whispers_list = nullptr;
-  std::size_t _whispers_count = 0;
-  std::unordered_set<std::string, TextKeyHash, std::equal_to<>> _whispers_shown;
 };
 
 }  // namespace xianlu

@@ -97,29 +97,14 @@ bool ProfileStore::is_first_whisper_shown(std::string_view id) {
   // view is taken only for another copy.
   View profile;
   const Json* held = _loaded.get();
-  const bool read_before = held && !_loaded.owner_before(_whispers_read) && !_whispers_read.owner_before(_loaded);
-  if (!read_before) {
+  if (!held || _loaded.owner_before(_whispers_read) || _whispers_read.owner_before(_loaded)) {
     profile = get_user_profile_view();
     held = profile.get();
+    if (profile == _loaded) _whispers_read = _loaded;
   }
-  const Json& list = json::array_ref(*held, "first_whispers_shown");
-  if (!read_before && profile != _loaded) {
-    for (const Json& shown : list)
-      if (shown.is_string() && shown.get_ref<const std::string&>() == key) return true;
-    return false;
-  }
-  // The copy in memory changes in place only by small saves: the ids are
-  // hashed again when its list is another or has another length.
-  const Json::array_t* entries = list.is_array() ? &list.get_ref<const Json::array_t&>() : nullptr;
-  if (!read_before || entries != _whispers_list || list.size() != _whispers_count) {
-    _whispers_read = _loaded;
-    _whispers_list = entries;
-    _whispers_count = list.size();
-    _whispers_shown.clear();
-    for (const Json& shown : list)
-      if (shown.is_string()) _whispers_shown.insert(shown.get_ref<const std::string&>());
-  }
-  return _whispers_shown.find(key) != _whispers_shown.end();
+  for (const Json& shown : json::array_ref(*held, "first_whispers_shown"))
+    if (shown.is_string() && shown.get_ref<const std::string&>() == key) return true;
+  return false;
 }
 
 }  // namespace xianlu
