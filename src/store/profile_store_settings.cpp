@@ -102,7 +102,7 @@ bool ProfileStore::is_first_whisper_shown(std::string_view id) {
     held = profile.get();
     if (profile == _loaded) _whispers_read = _loaded;
   }
-  for (const Json& shown : json::array_ref(*held, "first_whispers_shown"))
+  for (const Json& shown : json::array_ref(*held, "first_whispers_shown").get_ref<const Json::array_t&>())
     if (shown.is_string() && shown.get_ref<const std::string&>() == key) return true;
   return false;
 }
