@@ -120,14 +120,16 @@ void FirstWhispers::maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fire
 
 void FirstWhispers::drain_into(Json& queue) {
   if (!queue.is_array()) queue = Json::array();
-  for (std::string_view id : whisper_cache().pending) {
-    const bool queued = std::any_of(queue.begin(), queue.end(), [id](const Json& held) {
-      return held.is_string() && held.get_ref<const std::string&>() == id;
+  std::vector<std::string_view>& pending = whisper_cache().pending;
+  Json::array_t& held = queue.get_ref<Json::array_t&>();
+  for (std::string_view id : pending) {
+    const bool queued = std::any_of(held.begin(), held.end(), [id](const Json& entry) {
+      return entry.is_string() && entry.get_ref<const std::string&>() == id;
     });
     if (id.empty() || queued) continue;
-    queue.push_back(Json(std::string(id)));
+    held.emplace_back(std::string(id));
   }
-  whisper_cache().pending.clear();
+  pending.clear();
 }
 
 Json FirstWhispers::build_event(std::string_view id) {
