@@ -94,6 +94,8 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     config.data_dir = std::filesystem::temp_directory_path() / ("xianlu_sim_" + std::to_string(::getpid()));
     config.content_root = content;
     config.in_memory = true;
+    // No screen plays the batch's music: its files are not opened to be probed.
+    config.find_music = false;
     Services services(config);
     // Without the consent of its own (no file holds one) the batch's platform
     // service refuses every report: none is built, card by card, to be refused.
@@ -194,8 +196,11 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     const Json* choices = json::find(*event, "choices");
     const std::int64_t age_shown = state.get_age();
     const int realm = std::clamp(state.get_realm_index(), 0, ReplayVariety::REALMS - 1);
-    if (std::string id = json::get_string(*event, "id"); !id.empty())
-      _cards_of_life.by_realm[static_cast<std::size_t>(realm)].push_back(std::move(id));
+    if (const Json* id = json::find(*event, "id")) {
+      // A string id is kept as it stands; any other id as its text.
+      std::string text = id->is_string() ? id->get_ref<const std::string&>() : json::to_string(*id);
+      if (!text.empty()) _cards_of_life.by_realm[static_cast<std::size_t>(realm)].push_back(std::move(text));
+    }
     if (_on_shown) _on_shown(state);
     std::int64_t choice = 0;
     if (choices && choices->is_array() && !choices->empty())

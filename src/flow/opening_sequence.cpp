@@ -1,5 +1,6 @@
 #include "flow/opening_sequence.h"
 
+#include <array>
 #include <map>
 
 #include "core/content.h"
@@ -19,6 +20,16 @@ std::map<std::string, Json>& opening_file_cache() {
 }
 
 Json empty_entry() { return Json{{"sentences", Json::array()}, {"pools", Json::object()}}; }
+
+// The ids of the opening cards, made once.
+const std::string& opening_event_id(std::int64_t index) {
+  static const std::array<std::string, OpeningSequence::SENTENCE_COUNT> ids = [] {
+    std::array<std::string, OpeningSequence::SENTENCE_COUNT> out;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = tfmt("event:v19.opening.%d", static_cast<std::int64_t>(i));
+    return out;
+  }();
+  return ids[static_cast<std::size_t>(index)];
+}
 
 bool is_high_rank(const std::string& rank) { return rank == "orange" || rank == "red" || rank == "pink"; }
 
@@ -108,6 +119,7 @@ Json OpeningSequence::get_resolved_events(const GameState& state) {
   const Json& sentences = file["sentences"];
   const Json& pools = file["pools"];
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(SENTENCE_COUNT));
   for (std::int64_t i = 0; i < SENTENCE_COUNT; ++i) {
     if (i >= static_cast<std::int64_t>(sentences.size())) break;
     Json resolved = _resolve_sentence(sentences[static_cast<std::size_t>(i)], i, pools, state);
@@ -117,14 +129,19 @@ Json OpeningSequence::get_resolved_events(const GameState& state) {
     const auto effects_at = resolved.find("effects");
     Json* text = text_at == resolved.end() ? nullptr : &*text_at;
     Json* effects = effects_at == resolved.end() ? nullptr : &*effects_at;
-    out.push_back(Json{{"id", tfmt("event:v19.opening.%d", i)},
-                       {"mode", "silent"},
-                       {"stage", "opening"},
-                       {"text", text && text->is_string() ? std::move(text->get_ref<std::string&>())
-                                                          : json::get_string(resolved, "text")},
-                       {"effects", effects && effects->is_array() ? std::move(*effects) : Json::array()},
-                       {"age", json::has(resolved, "year") ? json::get_int(resolved, "year") : i + 1},
-                       {"advance_override", 0}});
+    // Built member by member: a braced list makes each member a pair first.
+    Json card = Json::object();
+    Json::object_t& members = card.get_ref<Json::object_t&>();
+    members.reserve(7);
+    members.emplace("id", opening_event_id(i));
+    members.emplace("mode", "silent");
+    members.emplace("stage", "opening");
+    members.emplace("text", text && text->is_string() ? std::move(text->get_ref<std::string&>())
+                                                      : json::get_string(resolved, "text"));
+    members.emplace("effects", effects && effects->is_array() ? std::move(*effects) : Json::array());
+    members.emplace("age", json::has(resolved, "year") ? json::get_int(resolved, "year") : i + 1);
+    members.emplace("advance_override", 0);
+    out.push_back(std::move(card));
   }
   return out;
 }

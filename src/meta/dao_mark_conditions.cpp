@@ -39,6 +39,15 @@ bool words_hold_tag(const DaoMarkContext& context, const std::vector<std::string
 
 std::int64_t eval_term(const CondExpr& term, const DaoMarkContext& context);
 
+bool origin_answer(OriginRecogniser recognise, const DaoMarkContext& context) {
+  for (std::size_t i = 0; i < context.origin_answered; ++i)
+    if (context.origin_answers[i].first == recognise) return context.origin_answers[i].second;
+  const bool answer = recognise(context);
+  if (context.origin_answered < context.origin_answers.size())
+    context.origin_answers[context.origin_answered++] = {recognise, answer};
+  return answer;
+}
+
 std::int64_t eval_sum(const CondExpr& sum, const DaoMarkContext& context) {
   std::int64_t total = 0;
   for (const CondExpr& term : sum.kids) total = saturating_add(total, eval_term(term, context));
@@ -97,7 +106,7 @@ bool eval_condition(const CondExpr& e, const DaoMarkContext& context) {
     case CondOp::BaseEndingInList:
       return !context.base_ending_type.empty() && in_condition_list(e.list, context.base_ending_type);
     case CondOp::EndingFlag: return json::get_bool(context.ending, e.text, false);
-    case CondOp::Origin: return e.origin(context);
+    case CondOp::Origin: return origin_answer(e.origin, context);
     case CondOp::Root: return context.talent_id == e.text;
     case CondOp::TerminalEvidence: return _is_terminal_evidence(context);
     case CondOp::Signal: return _has_signal(context, e.text, e.text2);

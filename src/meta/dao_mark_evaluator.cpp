@@ -59,13 +59,18 @@ void count_recorded_signals(const Json& character, std::map<std::string, std::in
     const Json* weight = json::find(entry, "weight");
     const std::int64_t amount =
         std::max<std::int64_t>(1, weight && weight->is_number() ? json::to_int_rounded(*weight, 1) : 1);
-    counts["*:" + signal] = saturating_add(counts["*:" + signal], amount);
-    counts[axis + ":" + signal] = saturating_add(counts[axis + ":" + signal], amount);
+    std::int64_t& any_axis = counts["*:" + signal];
+    any_axis = saturating_add(any_axis, amount);
+    std::int64_t& own_axis = counts[axis + ":" + signal];
+    own_axis = saturating_add(own_axis, amount);
   }
 }
 
 Json earned_mark_of(const Json& row, std::string evidence) {
-  Json mark = row;
+  // Copied with room for the evidence, so adding it does not move the row's members.
+  Json mark = Json::object();
+  if (row.is_object()) mark.get_ref<Json::object_t&>() = row.get_ref<const Json::object_t&>().copy_with_room(1);
+  else mark = row;
   mark["evidence"] = std::move(evidence);
   return mark;
 }
@@ -134,7 +139,7 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   for (const SyntheticSignal& row : SYNTHETIC_SIGNALS) {
     std::int64_t held = 0;
     for (std::string_view tag : row.tags)
-      if (context.tag_set.count(std::string(tag))) ++held;
+      if (context.has_tag(tag)) ++held;
     if (held > 0) {
       std::string key(row.axis);
       key += ':';

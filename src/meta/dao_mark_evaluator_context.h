@@ -7,6 +7,8 @@
 // a copy: a late-life record is large and the mid-run judge runs after every
 // choice. It must not outlive the character passed to _build_context.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -54,6 +56,11 @@ struct DaoMarkContext {
   const Json* incense_ledger = &json::empty_object();
   std::vector<std::string> chain_flags;
   std::string past_lives_star_faction;
+
+  // The origin recognisers the conditions asked, with their answers: the
+  // origin and its tag stay as built, and a recogniser searches the tag.
+  mutable std::array<std::pair<bool (*)(const DaoMarkContext&), bool>, 8> origin_answers{};
+  mutable std::size_t origin_answered = 0;
 
   bool has_tag(std::string_view tag) const { return tag_set.find(tag) != tag_set.end(); }
 

@@ -92,7 +92,8 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   // The run save writes and restores the life through it.
   _save_manager->set_run_state(_game_state.get());
   _preferences = std::make_unique<SaveManagerPreferences>(*_save_manager);
-  _audio = std::make_unique<AudioManager>(*_preferences, _config.content_root, _config.audio_output);
+  _audio = std::make_unique<AudioManager>(*_preferences, _config.content_root, _config.audio_output,
+                                          _config.find_music);
   _theme = std::make_unique<ThemeManager>(*_preferences);
   _taptap = std::make_unique<TapTapService>(_config.data_dir, _config.platform_host, _config.platform_clock);
   // Every event of the run state and of the save facade meets the consent and cap rules.

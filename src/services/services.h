@@ -35,6 +35,7 @@ struct ServicesConfig {
   // Where sound goes: none without a display (and in tests unless one asks).
   AudioOutputKind audio_output = AudioOutputKind::none;
   bool in_memory = false;  // the progress files stay in memory: no folder, no file, no log file
+  bool find_music = true;  // false: the music folder is not scanned (a batch of lives plays none)
 };
 
 class Services {

@@ -120,21 +120,22 @@ void GameState::_close_life(const Json& ending) {
     }
     if (_dao_mark_evaluator) {
       std::vector<std::string> seen = mark_ids(marks);
-      const Json found = _dao_mark_evaluator->evaluate(view, judged);
+      Json found = _dao_mark_evaluator->evaluate(view, judged);
       if (found.is_array()) {
-        for (const Json& mark : found) {
+        for (Json& mark : found) {
           const std::string id = trimmed_id(mark);
           if (!id.empty() && std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
           if (!id.empty()) seen.push_back(id);
-          marks.push_back(mark);
+          marks.push_back(std::move(mark));
         }
       }
     }
   }
   record_ending_text_count(json::get_string(judged, "type"));
-  if (record_holds_list) _character["dao_marks_earned"] = marks;
+  // The record keeps the list itself; the tier reads it there.
+  const Json& earned = record_holds_list ? (_character["dao_marks_earned"] = std::move(marks)) : marks;
 
-  judged["fulfillment_tier"] = FulfillmentTierDefinitions::tier_evaluator()->evaluate_tier(_character, judged, marks);
+  judged["fulfillment_tier"] = FulfillmentTierDefinitions::tier_evaluator()->evaluate_tier(_character, judged, earned);
   _last_ending = std::move(judged);
   const std::string title = json::get_string(_last_ending, "title");
   logf("GameState: 游戏结束 — %s", title.empty() ? std::string("未知结局") : title);

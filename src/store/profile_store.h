@@ -215,6 +215,8 @@ class ProfileStore {
   mutable const DaoMarkCatalogView* _defaults_catalog = nullptr;
   mutable std::int64_t _defaults_sand = 0;
   const FirstWhisperView* _written_with_whispers = nullptr;
+  // The copy in memory the shown-whisper question last read through a view.
+  std::weak_ptr<const Json> _whispers_read;
 };
 
 }  // namespace xianlu

@@ -92,8 +92,17 @@ bool ProfileStore::is_first_whisper_shown(std::string_view id) {
   std::string trimmed;
   std::string_view key = id;
   if (!id.empty() && (space(id.front()) || space(id.back()))) key = trimmed = text::trim(id);
-  View profile = get_user_profile_view();
-  for (const Json& shown : json::array_ref(*profile, "first_whispers_shown"))
+  // Asked on most cards. The copy in memory a read here was served before is
+  // served again as it stands (a read of it neither loads nor resets), so the
+  // view is taken only for another copy.
+  View profile;
+  const Json* held = _loaded.get();
+  if (!held || _loaded.owner_before(_whispers_read) || _whispers_read.owner_before(_loaded)) {
+    profile = get_user_profile_view();
+    held = profile.get();
+    if (profile == _loaded) _whispers_read = _loaded;
+  }
+  for (const Json& shown : json::array_ref(*held, "first_whispers_shown").get_ref<const Json::array_t&>())
     if (shown.is_string() && shown.get_ref<const std::string&>() == key) return true;
   return false;
 }

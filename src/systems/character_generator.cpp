@@ -76,6 +76,8 @@ Json CharacterGenerator::generate(const Json& options) const {
   std::string origin_tag = json::get_string(origin_data, "origin_tag");
 
   Json c = Json::object();
+  // Room for every member below and the few the start adds.
+  c.get_ref<Json::object_t&>().reserve(40);
   c["name"] = json::get_string(name_data, "name", FALLBACK_NAME);
   c["gender"] = json::get_string(name_data, "gender", FALLBACK_GENDER);
   c["age"] = roll_age_for_origin(origin_tag);

@@ -474,5 +474,41 @@ TEST(RunCounters, LifeCountersLiveInTheRecordAndCrossLifeOnesInTheProfile) {
   EXPECT_EQ(s.get_meta_counter("fellow.interest"), 5);
 }
 
+// The shown-whisper answer is asked on most cards: it must follow the copy in
+// memory however that copy is replaced, and the small saves made in it.
+TEST(RunCounters, TheShownWhisperAnswerFollowsEveryChangeOfTheProfile) {
+  test::TempDir data;
+  Services services(ServicesConfig{data.path(), test::repo_root(), true});
+  GameState& s = services.game_state();
+  SaveManager& saves = services.save_manager();
+  LogCapture quiet;
+  seed_global_rng(5);
+  s.start_new_game(Json{{"origin_id", "rural"}});
+  const std::string up = "whisper:fortune_up";
+  const std::string down = "whisper:fortune_down";
+
+  EXPECT_FALSE(s.is_first_whisper_shown(up));
+  ASSERT_TRUE(s.mark_first_whisper_shown(up));
+  EXPECT_TRUE(s.is_first_whisper_shown(up));
+  EXPECT_TRUE(s.is_first_whisper_shown(" " + up + " ")) << "asked trimmed";
+  // Small saves of other parts keep the copy; the answer stays.
+  ASSERT_TRUE(s.record_meta_counter("fellow.interest"));
+  EXPECT_TRUE(s.is_first_whisper_shown(up));
+  EXPECT_FALSE(s.is_first_whisper_shown(down));
+
+  // A whole save with another list replaces the copy.
+  Json profile = saves.get_user_profile();
+  profile["first_whispers_shown"] = Json::array({down});
+  ASSERT_TRUE(saves.save_user_profile(profile));
+  EXPECT_FALSE(s.is_first_whisper_shown(up));
+  EXPECT_TRUE(s.is_first_whisper_shown(down));
+
+  // Deleting all data leaves nothing shown.
+  ASSERT_TRUE(saves.delete_all_data());
+  EXPECT_FALSE(s.is_first_whisper_shown(down));
+  ASSERT_TRUE(s.mark_first_whisper_shown(up));
+  EXPECT_TRUE(s.is_first_whisper_shown(up));
+}
+
 }  // namespace
 }  // namespace xianlu

@@ -25,9 +25,13 @@ struct WhisperTableCache {
   // normaliser asks about each shown whisper.
   std::unordered_set<std::string> ids;
   std::vector<StatWhisperTrigger> stat_triggers;  // in table order
+  // The "kind_first" triggers, kind then id, in table order.
+  std::vector<std::pair<std::string, std::string>> kind_triggers;
   // Stat -> its triggers' places in stat_triggers, in table order.
   std::unordered_map<std::string_view, std::vector<std::size_t>> triggers_by_stat;
-  std::vector<std::string> pending;
+  // Views of ids the cache itself or a literal holds: a stat moves on most
+  // cards and queues the same few ids again.
+  std::vector<std::string_view> pending;
   bool opening_blocked = true;
 };
 
@@ -54,6 +58,8 @@ WhisperTableCache& whisper_loaded() {
   for (const Json& e : cache.entries) {
     cache.ids.insert(json::get_string(e, "id"));
     const Json& trigger = json::object_ref(e, "trigger");
+    if (json::get_string(trigger, "type") == "kind_first")
+      cache.kind_triggers.emplace_back(json::get_string(trigger, "kind"), json::get_string(e, "id"));
     if (json::get_text(trigger, "type") != "stat_first") continue;
     cache.stat_triggers.push_back(
         {json::get_string(trigger, "stat"), json::get_string(trigger, "direction", "up"), json::get_string(e, "id")});
@@ -63,8 +69,8 @@ WhisperTableCache& whisper_loaded() {
   return cache;
 }
 
-void whisper_queue_id(const std::string& id) {
-  std::vector<std::string>& pending = whisper_cache().pending;
+void whisper_queue_id(std::string_view id) {
+  std::vector<std::string_view>& pending = whisper_cache().pending;
   if (id.empty() || std::find(pending.begin(), pending.end(), id) != pending.end()) return;
   pending.push_back(id);
 }
@@ -91,10 +97,10 @@ bool FirstWhispers::is_opening_blocked() { return whisper_cache().opening_blocke
 void FirstWhispers::on_stats_touched(const Json& stat_changes) {
   if (is_opening_blocked() || !stat_changes.is_object()) return;
   const WhisperTableCache& cache = whisper_loaded();
-  for (const auto& [stat, delta] : stat_changes.items()) {
+  for (const auto& [stat, delta] : stat_changes.get_ref<const Json::object_t&>()) {
     const std::int64_t whole = json::to_int(delta);
     if (whole == 0) continue;
-    const auto triggers = cache.triggers_by_stat.find(stat);
+    const auto triggers = cache.triggers_by_stat.find(std::string_view(stat));
     if (triggers == cache.triggers_by_stat.end()) continue;
     const std::string_view direction = whole > 0 ? "up" : "down";
     for (std::size_t i : triggers->second)
@@ -103,11 +109,8 @@ void FirstWhispers::on_stats_touched(const Json& stat_changes) {
 }
 
 void FirstWhispers::on_kind(std::string_view kind_id) {
-  for (const Json& e : whisper_loaded().entries) {
-    const Json& trigger = json::object_ref(e, "trigger");
-    if (json::get_string(trigger, "type") == "kind_first" && json::get_string(trigger, "kind") == kind_id)
-      whisper_queue_id(json::get_string(e, "id"));
-  }
+  for (const auto& [kind, id] : whisper_loaded().kind_triggers)
+    if (kind == kind_id) whisper_queue_id(id);
 }
 
 void FirstWhispers::maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fired_this_realm) {
@@ -117,14 +120,16 @@ void FirstWhispers::maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fire
 
 void FirstWhispers::drain_into(Json& queue) {
   if (!queue.is_array()) queue = Json::array();
-  for (const std::string& id : whisper_cache().pending) {
-    const bool queued = std::any_of(queue.begin(), queue.end(), [&id](const Json& held) {
-      return held.is_string() && held.get_ref<const std::string&>() == id;
+  std::vector<std::string_view>& pending = whisper_cache().pending;
+  Json::array_t& held = queue.get_ref<Json::array_t&>();
+  for (std::string_view id : pending) {
+    const bool queued = std::any_of(held.begin(), held.end(), [id](const Json& entry) {
+      return entry.is_string() && entry.get_ref<const std::string&>() == id;
     });
     if (id.empty() || queued) continue;
-    queue.push_back(id);
+    held.emplace_back(std::string(id));
   }
-  whisper_cache().pending.clear();
+  pending.clear();
 }
 
 Json FirstWhispers::build_event(std::string_view id) {
@@ -152,7 +157,10 @@ bool FirstWhispers::has_whisper_id(std::string_view id) {
   return ids.find(std::string(id)) != ids.end();
 }
 
-std::vector<std::string> FirstWhispers::pending() { return whisper_cache().pending; }
+std::vector<std::string> FirstWhispers::pending() {
+  const std::vector<std::string_view>& pending = whisper_cache().pending;
+  return std::vector<std::string>(pending.begin(), pending.end());
+}
 
 void FirstWhispers::reset_for_tests() { whisper_cache() = WhisperTableCache{}; }
 

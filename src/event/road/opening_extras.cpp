@@ -98,8 +98,9 @@ Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
   const auto text = [](const Json& v) {
     return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
   };
-  while (!queue.empty() && _game.is_first_whisper_shown(text(queue.front()))) queue.erase(queue.begin());
-  if (queue.empty()) return no_card();
+  Json::array_t& waiting = queue.get_ref<Json::array_t&>();
+  while (!waiting.empty() && _game.is_first_whisper_shown(text(waiting.front()))) waiting.erase(waiting.begin());
+  if (waiting.empty()) return no_card();
   if (!_life_active()) {
     queue = Json::array();
     return no_card();

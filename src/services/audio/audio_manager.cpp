@@ -25,7 +25,8 @@ bool is_track_extension(const std::filesystem::path& p) {
 
 }  // namespace
 
-AudioManager::AudioManager(PreferenceStore& store, std::filesystem::path content_root, AudioOutputKind output)
+AudioManager::AudioManager(PreferenceStore& store, std::filesystem::path content_root, AudioOutputKind output,
+                           bool find_music)
     : _store(store), _content_root(std::move(content_root)), _headless(output == AudioOutputKind::none) {
   // Picks and variations draw from a generator of their own, so a click never
   // moves the seeded draws of a life.
@@ -34,7 +35,7 @@ AudioManager::AudioManager(PreferenceStore& store, std::filesystem::path content
   read_settings();
   build_players();
   build_streams();
-  scan_music();
+  if (find_music) scan_music();
   apply_buses();
 }
 

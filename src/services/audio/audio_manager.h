@@ -74,8 +74,10 @@ class AudioManager {
 
   // `output` none means no display. Starts at once: reads the settings,
   // builds the players and effect streams, scans the music folder, applies
-  // the buses; no music plays until a screen asks.
-  AudioManager(PreferenceStore& store, std::filesystem::path content_root, AudioOutputKind output);
+  // the buses; no music plays until a screen asks. Without `find_music` the
+  // folder is not scanned (nothing will play; each probe opens and decodes a file).
+  AudioManager(PreferenceStore& store, std::filesystem::path content_root, AudioOutputKind output,
+               bool find_music = true);
   ~AudioManager();
   AudioManager(const AudioManager&) = delete;
   AudioManager& operator=(const AudioManager&) = delete;
