@@ -33,7 +33,7 @@ class OriginMarkCountView;
 
 using CharacterRecord = Json;
 
-class GameState : public GameStateConstants, public ContainerRunView, public NameRunView,
+class GameState final : public GameStateConstants, public ContainerRunView, public NameRunView,
                   public NumericModel::TuningRunView, public EventRunView, public NumericModel::SkillPassiveView,
                   public NumericModel::BreakthroughRunView, public RunStateAccess,
                   public BreakthroughOriginView {
