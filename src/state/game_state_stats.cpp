@@ -327,7 +327,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
     if (per_beat > 0) _add_demon_pressure("jieqi", per_beat);
   }
 
-  bool injured = std::any_of(INJURY_TAGS.begin(), INJURY_TAGS.end(), [this](std::string_view t) { return has_tag(t); });
+  const bool injured = _last_held_of(INJURY_TAGS) > 0;
   std::int64_t drain = NumericModel::get_injury_yearly_drain();
   if (injured && drain > 0) add_stat("lifespan", -drain * years);
 

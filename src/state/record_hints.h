@@ -172,6 +172,23 @@ struct HeldTags {
     }
     return _kept_answer;
   }
+  // The place after the last tag of a constant list that is held (0 when
+  // none is), kept for two such lists until the set changes.
+  template <std::size_t N>
+  std::size_t last_held_of_kept(const std::array<std::string_view, N>& list) const {
+    KeptList& kept = _kept_lists[_kept_lists[0].list == list.data() ? 0 : 1];
+    if (kept.list != list.data() || kept.version != names.version()) {
+      kept.answer = 0;
+      for (std::size_t i = N; i > 0; --i)
+        if (names.contains(list[i - 1])) {
+          kept.answer = i;
+          break;
+        }
+      kept.list = list.data();
+      kept.version = names.version();
+    }
+    return kept.answer;
+  }
   bool matches(const Json::array_t& tags) const {
     return list == &tags && storage == tags.data() && size == tags.size();
   }
@@ -191,6 +208,12 @@ struct HeldTags {
   mutable std::string_view _kept_tag;
   mutable std::uint64_t _kept_version = ~std::uint64_t{0};
   mutable bool _kept_answer = false;
+  struct KeptList {
+    const std::string_view* list = nullptr;
+    std::uint64_t version = 0;
+    std::size_t answer = 0;
+  };
+  mutable std::array<KeptList, 2> _kept_lists{};
 };
 
 // Members of the character record read on nearly every card.

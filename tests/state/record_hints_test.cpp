@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <random>
 #include <set>
@@ -126,6 +127,37 @@ TEST(TextViewSet, AnswersAsAPlainSetThroughAddsAndRemovals) {
   set.clear();
   EXPECT_TRUE(set.empty());
   for (const std::string& q : texts) EXPECT_FALSE(set.contains(q));
+}
+
+// The kept answer for a constant list follows every add and removal, with
+// three lists asked in turn through the two kept places.
+TEST(HeldTags, LastHeldOfAListFollowsTheSet) {
+  static constexpr std::array<std::string_view, 3> injuries = {"经脉受损", "根基受损", "婴伤"};
+  static constexpr std::array<std::string_view, 3> stains = {"心生魔种", "魔染道基", "魔心"};
+  static constexpr std::array<std::string_view, 3> others = {"剑意", "婴伤", "魔心"};
+  const auto plain = [](const std::set<std::string>& held, const std::array<std::string_view, 3>& list) {
+    for (std::size_t i = list.size(); i > 0; --i)
+      if (held.count(std::string(list[i - 1]))) return i;
+    return std::size_t{0};
+  };
+  std::vector<std::string> texts;
+  for (const auto* list : {&injuries, &stains, &others})
+    for (std::string_view t : *list) texts.emplace_back(t);
+  std::mt19937 rng(11);
+  HeldTags tags;
+  std::set<std::string> held;
+  for (int step = 0; step < 600; ++step) {
+    const std::string& t = texts[rng() % texts.size()];
+    if (rng() % 2) {
+      tags.names.insert(t);
+      held.insert(t);
+    } else {
+      tags.names.erase(t);
+      held.erase(t);
+    }
+    for (const auto* list : {&injuries, &stains, &others, &injuries})
+      ASSERT_EQ(tags.last_held_of_kept(*list), plain(held, *list)) << "step " << step;
+  }
 }
 
 }  // namespace
