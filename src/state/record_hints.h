@@ -189,6 +189,17 @@ struct HeldTags {
     }
     return kept.answer;
   }
+  // A sum worked out from the held tags and their records (categories,
+  // rarities), kept until the set changes or `generation` (the contract it
+  // also reads) moves on. Which sum is a place below KEPT_SUMS.
+  static constexpr std::size_t KEPT_SUMS = 2;
+  const double* kept_sum(std::size_t which, std::uint64_t generation) const {
+    const KeptSum& k = _kept_sums[which];
+    return k.known && k.version == names.version() && k.generation == generation ? &k.value : nullptr;
+  }
+  void keep_sum(std::size_t which, std::uint64_t generation, double value) const {
+    _kept_sums[which] = KeptSum{true, names.version(), generation, value};
+  }
   bool matches(const Json::array_t& tags) const {
     return list == &tags && storage == tags.data() && size == tags.size();
   }
@@ -214,6 +225,13 @@ struct HeldTags {
     std::size_t answer = 0;
   };
   mutable std::array<KeptList, 2> _kept_lists{};
+  struct KeptSum {
+    bool known = false;
+    std::uint64_t version = 0;
+    std::uint64_t generation = 0;
+    double value = 0.0;
+  };
+  mutable std::array<KeptSum, KEPT_SUMS> _kept_sums{};
 };
 
 // Members of the character record read on nearly every card.
