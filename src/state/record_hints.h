@@ -176,7 +176,11 @@ struct HeldTags {
   // none is), kept for two such lists until the set changes.
   template <std::size_t N>
   std::size_t last_held_of_kept(const std::array<std::string_view, N>& list) const {
-    KeptList& kept = _kept_lists[_kept_lists[0].list == list.data() ? 0 : 1];
+    const std::size_t at = _kept_lists[0].list == list.data()   ? 0
+                           : _kept_lists[1].list == list.data() ? 1
+                           : _kept_lists[0].list                ? 1
+                                                                : 0;
+    KeptList& kept = _kept_lists[at];
     if (kept.list != list.data() || kept.version != names.version()) {
       kept.answer = 0;
       for (std::size_t i = N; i > 0; --i)
