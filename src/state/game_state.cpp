@@ -30,7 +30,10 @@ std::string GameState::get_character_name() const {
   return name.empty() ? std::string("无名") : name;
 }
 
-std::string GameState::get_gender() const { return json::get_string(_character, "gender", "male"); }
+std::string GameState::get_gender() const {
+  const Json* gender = _hot(HotMember::gender);
+  return gender && gender->is_string() ? gender->get_ref<const std::string&>() : std::string("male");
+}
 
 std::uint32_t GameState::get_run_name_salt() const {
   if (!_game_active) return 0;

@@ -33,7 +33,7 @@ class OriginMarkCountView;
 
 using CharacterRecord = Json;
 
-class GameState : public GameStateConstants, public ContainerRunView, public NameRunView,
+class GameState final : public GameStateConstants, public ContainerRunView, public NameRunView,
                   public NumericModel::TuningRunView, public EventRunView, public NumericModel::SkillPassiveView,
                   public NumericModel::BreakthroughRunView, public RunStateAccess,
                   public BreakthroughOriginView {
@@ -677,6 +677,8 @@ class GameState : public GameStateConstants, public ContainerRunView, public Nam
   mutable bool _table_rank_known = false;
   [[gnu::always_inline]] const Json* _hot(HotMember m) const { return _hints.find(_character, m); }
   const HeldTags& _held_tag_set() const;
+  // The place after the last tag of a constant list of three that is held, or 0.
+  std::size_t _last_held_of(const std::array<std::string_view, 3>& list) const;
   // Drops a tag from the record and from the set beside it.
   void _drop_held_tag(const std::string& tag);
   bool _game_active = false;

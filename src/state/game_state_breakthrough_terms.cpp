@@ -10,6 +10,7 @@
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -59,23 +60,43 @@ const Json& GameState::_get_shentong_rarity_index() const {
   return _shentong_rarity_index;
 }
 
+// Both tag sums are asked at every breakthrough roll and preview: they are
+// kept beside the held-tag set until a tag comes or goes or the contract
+// changes (the categories and rarities they read are written with the tags).
+// A sum read while the divine-ability file is missing is not kept, as the
+// file is looked for again.
+namespace {
+constexpr std::size_t SHENTONG_SUM = 0;
+constexpr std::size_t MING_SUM = 1;
+static_assert(MING_SUM < HeldTags::KEPT_SUMS);
+}  // namespace
+
 double GameState::get_shentong_breakthrough_bonus() const {
   const Json& params = NumericModel::get_shentong_rate_params();
   if (params.empty()) return 0.0;
   const Json& index = _get_shentong_rarity_index();
   if (index.empty()) return 0.0;
+  const HeldTags& held = _held_tag_set();
+  const std::uint64_t generation = NumericModel::contract_generation();
+  if (const double* kept = held.kept_sum(SHENTONG_SUM, generation)) return *kept;
   double sum = 0.0;
   for (const Json& tag : json::array_ref(_character, "tags"))
     if (tag.is_string())
       if (const Json* rarity = json::find(index, tag.get_ref<const std::string&>()))
         sum += bonus_of(params, rarity->is_string() ? std::string_view(rarity->get_ref<const std::string&>()) : "");
-  return capped(sum, params);
+  const double value = capped(sum, params);
+  held.keep_sum(SHENTONG_SUM, generation, value);
+  return value;
 }
 
 double GameState::get_ming_breakthrough_bonus() const {
   const Json& params = NumericModel::get_ming_rate_params();
   if (params.empty()) return 0.0;
   const Json& index = _get_shentong_rarity_index();
+  const HeldTags& held = _held_tag_set();
+  const std::uint64_t generation = NumericModel::contract_generation();
+  if (!index.empty())
+    if (const double* kept = held.kept_sum(MING_SUM, generation)) return *kept;
   const Json& categories = json::object_ref(_character, "tag_categories");
   double sum = 0.0;
   for (const Json& listed : json::array_ref(_character, "tags")) {
@@ -86,7 +107,9 @@ double GameState::get_ming_breakthrough_bonus() const {
     if (json::get_text(categories, tag) != "ming" || json::has(index, tag)) continue;
     sum += bonus_of(params, get_tag_rarity(tag));
   }
-  return capped(sum, params);
+  const double value = capped(sum, params);
+  if (!index.empty()) held.keep_sum(MING_SUM, generation, value);
+  return value;
 }
 
 double GameState::get_origin_breakthrough_bonus() const {

@@ -138,14 +138,19 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
     tags_removed.push_back(tag);
   };
 
+  // Effect lists are written in a few shapes: their keys are tried where they last were.
+  thread_local ShapeKey type_key{"type"};
+  thread_local ShapeKey stat_key{"stat"};
+  thread_local ShapeKey delta_key{"delta"};
   const Json& list = effects.is_array() ? effects : json::empty_array();
   for (const Json& effect : list) {
     if (!effect.is_object()) continue;
-    const std::string_view type = json::get_text(effect, "type");
+    const std::string_view type = type_key.text(effect);
 
     if (type == "stat_delta") {
-      const std::string_view stat = json::get_text(effect, "stat");
-      std::int64_t delta = json::get_int(effect, "delta");
+      const std::string_view stat = stat_key.text(effect);
+      const Json* stored_delta = delta_key.find(effect);
+      std::int64_t delta = stored_delta ? json::to_int(*stored_delta, 0) : 0;
       if (stat == "mortal_heart" && delta != 0 && (has_tag("斩断尘缘") || has_tag("散功归凡"))) continue;
       if (stat == "combat_power" && combat_scale != 1.0 && delta != 0)
         delta = round_half_away(static_cast<double>(delta) * combat_scale);

@@ -21,7 +21,17 @@ struct HeldSkill {
   std::size_t position;
 };
 
-bool is_skill(const Json& p) { return p.is_object() && json::get_text(p, "content_type") == "skills"; }
+// The possessions are written by one function in one key order, so each key
+// read from them is tried first where it was last found.
+thread_local ShapeKey content_type_key{"content_type"};
+thread_local ShapeKey rarity_key{"rarity"};
+thread_local ShapeKey stage_key{"stage"};
+thread_local ShapeKey archetype_key{"archetype"};
+
+bool is_skill(const Json& p) { return p.is_object() && content_type_key.text(p) == "skills"; }
+
+std::string_view rarity_of(const Json& skill) { return rarity_key.text(skill, "white"); }
+std::string_view stage_of(const Json& skill) { return stage_key.text(skill, "chukui"); }
 
 // The place of a rarity's stage cap among the stages. Practice asks it of
 // every skill on most cards, so the seven rarities' answers are kept until the
@@ -47,11 +57,10 @@ int stage_cap_index(std::string_view rarity) {
 
 // Below the stage cap of its rarity: practice can still raise it.
 bool can_still_rise(const Json& skill) {
-  return SkillDefinitions::stage_index(json::get_text(skill, "stage", "chukui")) <
-         stage_cap_index(json::get_text(skill, "rarity", "white"));
+  return SkillDefinitions::stage_index(stage_of(skill)) < stage_cap_index(rarity_of(skill));
 }
 
-int rank_of(const Json& skill) { return RarityTable::rarity_rank(json::get_text(skill, "rarity", "white")); }
+int rank_of(const Json& skill) { return RarityTable::rarity_rank(rarity_of(skill)); }
 
 // The skills, in possession order.
 // The possessions list as the hot member gives it, or an empty list.
@@ -133,7 +142,7 @@ Json GameState::get_active_skill() const {
 
 std::string GameState::get_primary_skill_rarity() const {
   const Json* active = active_skill_record(possessions_list(_hot(HotMember::possessions)));
-  return !active || active->empty() ? std::string("white") : std::string(json::get_text(*active, "rarity", "white"));
+  return !active || active->empty() ? std::string("white") : std::string(rarity_of(*active));
 }
 
 bool GameState::is_active_skill(const Json& possession) const {
@@ -160,16 +169,24 @@ namespace {
 
 // The skill's stage passive in the content, or nullptr when it has none.
 const Json* stage_passive_of(const Json& skill) {
-  const std::string_view archetype = json::get_text(skill, "archetype");
+  const std::string_view archetype = archetype_key.text(skill);
   if (archetype.empty()) return nullptr;
-  const Json& passive = SkillDefinitions::stage_passive_ref(archetype, json::get_text(skill, "stage", "chukui"));
+  const Json& passive = SkillDefinitions::stage_passive_ref(archetype, stage_of(skill));
   return passive.empty() ? nullptr : &passive;
 }
 
 // Only the rate passive takes the skill's own scale; its speed factor is
 // cultivation_scale, which the summary carries.
+thread_local ShapeKey passive_scale_key{"passive_scale"};
+thread_local ShapeKey cultivation_scale_key{"cultivation_scale"};
+thread_local ShapeKey rate_bonus_key{"breakthrough_bonus"};
+thread_local ShapeKey cultivation_mult_key{"cultivation_mult"};
+
+// As json::get_real reads a member found (or not).
+double real_or(const Json* v, double fallback) { return v ? json::to_real(*v, fallback) : fallback; }
+
 double passive_scale_of(const Json& skill) {
-  const double scale = json::get_real(skill, "passive_scale", 1.0);
+  const double scale = real_or(passive_scale_key.find(skill), 1.0);
   return scale <= 0.0 ? 1.0 : scale;
 }
 
@@ -194,16 +211,17 @@ NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
     const Json& skill = *top[slot].record;
     const Json* passive = stage_passive_of(skill);
     if (!passive) {
-      bonus += w * NumericModel::get_skill_rarity_rate_bonus_for(json::get_text(skill, "rarity", "white"));
+      bonus += w * NumericModel::get_skill_rarity_rate_bonus_for(rarity_of(skill));
     } else {
       // As get_skill_passive scales it: only a rate passive the record holds.
-      double rate = json::get_real(*passive, "breakthrough_bonus");
-      if (passive->contains("breakthrough_bonus")) rate *= passive_scale_of(skill);
-      mult += w * json::get_real(*passive, "cultivation_mult");
+      const Json* stored_rate = rate_bonus_key.find(*passive);
+      double rate = real_or(stored_rate, 0.0);
+      if (stored_rate) rate *= passive_scale_of(skill);
+      mult += w * real_or(cultivation_mult_key.find(*passive), 0.0);
       bonus += w * rate;
     }
   }
-  return {mult, bonus, json::get_real(*top[0].record, "cultivation_scale", 1.0), true};
+  return {mult, bonus, real_or(cultivation_scale_key.find(*top[0].record), 1.0), true};
 }
 
 Json GameState::get_active_skill_passive() const {

@@ -62,6 +62,17 @@ static_assert([] {
              : -1;
 }
 
+// The places of the stats the reads and changes treat apart.
+constexpr int stat_place(std::string_view name) {
+  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
+    if (GameState::STAT_NAMES[i] == name) return static_cast<int>(i);
+  return -1;
+}
+constexpr int LIFESPAN_AT = stat_place("lifespan");
+constexpr int COMBAT_AT = stat_place("combat_power");
+constexpr int INNER_DEMON_AT = stat_place("inner_demon");
+static_assert(LIFESPAN_AT >= 0 && COMBAT_AT >= 0 && INNER_DEMON_AT >= 0);
+
 }  // namespace
 
 bool GameState::is_stat_name(std::string_view stat) { return stat_index(stat) >= 0; }
@@ -153,7 +164,7 @@ std::int64_t GameState::get_stat(std::string_view stat_name) const {
   const Json* stats = _hot(HotMember::stats);
   const Json* stored = stats ? _hints.find_stat(*stats, static_cast<std::size_t>(index), stat_name) : nullptr;
   std::int64_t v = whole_or_zero(stored);
-  if (stat_name == "combat_power") v += get_derived_combat_from_possessions();
+  if (index == COMBAT_AT) v += get_derived_combat_from_possessions();
   return v;
 }
 
@@ -163,8 +174,9 @@ std::int64_t GameState::get_derived_combat_from_possessions() const {
   double k = NumericModel::get_combat_scale_for_realm(get_realm_index());
   if (k <= 0.0) k = 1.0;
   std::int64_t total = 0;
+  thread_local ShapeKey base_key{"base_combat"};
   for (const Json& p : *possessions) {
-    const Json* base = json::find(p, "base_combat");
+    const Json* base = base_key.find(p);
     if (!base || !json::is_number(*base)) continue;
     total += round_half_away(json::to_real(*base) * k);
   }
@@ -182,7 +194,7 @@ Json GameState::get_all_stats() const {
 void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
   const int index = stat_index(stat_name);
   if (index < 0 || delta == 0) return;
-  if (stat_name == "inner_demon" && delta > 0 && has_tag(COLD_ABYSS_TAG)) {
+  if (index == INNER_DEMON_AT && delta > 0 && has_tag(COLD_ABYSS_TAG)) {
     delta = round_half_away(static_cast<double>(delta) * 0.8);
     if (delta == 0) return;
   }
@@ -192,7 +204,7 @@ void GameState::add_stat(std::string_view stat_name, std::int64_t delta) {
   Json& slot = stored ? *stored : stats[std::string(stat_name)];
   const std::int64_t value = std::max<std::int64_t>(0, json::to_int(slot, 0) + delta);
   slot = value;
-  if (stat_name == "lifespan" && delta > 0) _absorb_lifespan_overflow_into_hard_limit(value);
+  if (index == LIFESPAN_AT && delta > 0) _absorb_lifespan_overflow_into_hard_limit(value);
   // The change record is made only for someone listening.
   if (stats_changed.connection_count() > 0) stats_changed.emit(Json{{std::string(stat_name), delta}});
   character_updated.emit();
@@ -227,7 +239,7 @@ std::string GameState::get_stat_display_name(std::string_view stat_name) {
 
 // --- hard age limit
 
-std::int64_t GameState::get_hard_limit_bonus() const { return json::get_int(_character, "hard_limit_bonus"); }
+std::int64_t GameState::get_hard_limit_bonus() const { return whole_or_zero(_hot(HotMember::hard_limit_bonus)); }
 
 std::int64_t GameState::get_effective_hard_age_limit(std::int64_t realm_index) const {
   int current = get_realm_index();
@@ -280,9 +292,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
 
   // Written in its place when it is there, with no key text built for each year.
   const auto set_carry = [this](std::int64_t value) {
-    Json::object_t& members = _character.get_ref<Json::object_t&>();
-    const auto it = members.find(std::string_view(CARRY_KEY));
-    if (it != members.end()) it->second = value;
+    if (Json* kept = _hints.find(_character, HotMember::age_pressure_carry)) *kept = value;
     else _character[CARRY_KEY] = value;
   };
   std::int64_t b = NumericModel::get_demon_age_pressure_beats(realm);
@@ -294,7 +304,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
   if (b > 0 && !terminal_due) {
     std::int64_t rounds = std::max<std::int64_t>(1, own_years);
     for (std::int64_t i = 0; i < rounds; ++i) {
-      std::int64_t carry = json::get_int(_character, CARRY_KEY) + 1;
+      std::int64_t carry = whole_or_zero(_hot(HotMember::age_pressure_carry)) + 1;
       std::int64_t gained = carry / b;
       if (gained > 0) {
         carry -= gained * b;
@@ -317,7 +327,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
     if (per_beat > 0) _add_demon_pressure("jieqi", per_beat);
   }
 
-  bool injured = std::any_of(INJURY_TAGS.begin(), INJURY_TAGS.end(), [this](std::string_view t) { return has_tag(t); });
+  const bool injured = _last_held_of(INJURY_TAGS) > 0;
   std::int64_t drain = NumericModel::get_injury_yearly_drain();
   if (injured && drain > 0) add_stat("lifespan", -drain * years);
 

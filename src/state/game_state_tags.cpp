@@ -160,10 +160,16 @@ bool GameState::is_demon_path_active() const {
   return held.holds_kept(DEMON_PATH_TAG);
 }
 
+std::size_t GameState::_last_held_of(const std::array<std::string_view, 3>& list) const {
+  const Json* tags = _hot(HotMember::tags);
+  const Json::array_t* held_list = tags ? tags->get_ptr<const Json::array_t*>() : nullptr;
+  if (!held_list || held_list->empty()) return 0;
+  const HeldTags& held = _held_tags.matches(*held_list) ? _held_tags : _held_tag_set();
+  return held.last_held_of_kept(list);
+}
+
 std::int64_t GameState::demon_stain_stage() const {
-  for (std::size_t i = DEMON_STAIN_TAGS.size(); i > 0; --i)
-    if (has_tag(DEMON_STAIN_TAGS[i - 1])) return static_cast<std::int64_t>(i);
-  return 0;
+  return static_cast<std::int64_t>(_last_held_of(DEMON_STAIN_TAGS));
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,35 @@
 
 namespace xianlu {
 
+// Text compares for the look-ups below, inlined wherever they are asked, so
+// a look-up never pays a call however the compiler weighs the unit.
+namespace hint_text {
+
+// Two texts of one length, 4 to 16 bytes.
+[[gnu::always_inline]] inline bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
+  using indexed_map_detail::load32;
+  using indexed_map_detail::load64;
+  if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+  return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+}
+// Two texts of one length, of any length from 4 bytes: the words past the
+// first 16 bytes are compared in turn.
+[[gnu::always_inline]] inline bool same_text_from_four(const char* a, const char* b, std::size_t n) noexcept {
+  using indexed_map_detail::load64;
+  for (; n > 16; a += 8, b += 8, n -= 8)
+    if (load64(a) != load64(b)) return false;
+  return same_short_text(a, b, n);
+}
+[[gnu::always_inline]] inline bool same_text(std::string_view stored, std::string_view key) noexcept {
+  if (stored.size() != key.size()) return false;
+  if (key.size() >= 4) return same_text_from_four(stored.data(), key.data(), key.size());
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (stored[i] != key[i]) return false;
+  return true;
+}
+
+}  // namespace hint_text
+
 // A set of text views, open-addressed: a test costs a short hash and, mostly,
 // one slot. The texts stay where they are; the set only views them.
 class TextViewSet {
@@ -30,7 +59,7 @@ class TextViewSet {
     _count = 0;
     ++_version;
   }
-  bool contains(std::string_view key) const noexcept {
+  [[gnu::always_inline]] bool contains(std::string_view key) const noexcept {
     if (_count == 0) return false;
     const std::uint64_t h = hash(key);
     for (std::size_t i = static_cast<std::size_t>(h) & _mask;; i = (i + 1) & _mask) {
@@ -84,9 +113,29 @@ class TextViewSet {
     const char* data = nullptr;  // null: an empty slot
     std::size_t size = 0;
   };
-  static std::uint64_t hash(std::string_view s) noexcept { return indexed_map_detail::key_index_hash(s); }
+  // The set's own short hash, inlined in every test: the first and last words
+  // (a tag is mostly 6 to 15 bytes) and the length, mixed by two products.
+  [[gnu::always_inline]] static std::uint64_t hash(std::string_view s) noexcept {
+    using indexed_map_detail::load32;
+    using indexed_map_detail::load64;
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t a = n;
+    std::uint64_t b = 0;
+    if (n >= 8) {
+      a ^= load64(p);
+      b = load64(p + n - 8);
+    } else if (n >= 4) {
+      a ^= load32(p) << 8;
+      b = load32(p + n - 4);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) b = (b << 8) | static_cast<unsigned char>(p[i]);
+    }
+    const std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+    return h ^ (h >> 29) ^ (h >> 43);
+  }
   static bool same_text(const Slot& s, std::string_view key) noexcept {
-    return indexed_map_detail::same_key(std::string_view(s.data, s.size), key);
+    return hint_text::same_text(std::string_view(s.data, s.size), key);
   }
   void _grow() {
     std::vector<Slot> old = std::move(_slots);
@@ -123,6 +172,38 @@ struct HeldTags {
     }
     return _kept_answer;
   }
+  // The place after the last tag of a constant list that is held (0 when
+  // none is), kept for two such lists until the set changes.
+  template <std::size_t N>
+  std::size_t last_held_of_kept(const std::array<std::string_view, N>& list) const {
+    const std::size_t at = _kept_lists[0].list == list.data()   ? 0
+                           : _kept_lists[1].list == list.data() ? 1
+                           : _kept_lists[0].list                ? 1
+                                                                : 0;
+    KeptList& kept = _kept_lists[at];
+    if (kept.list != list.data() || kept.version != names.version()) {
+      kept.answer = 0;
+      for (std::size_t i = N; i > 0; --i)
+        if (names.contains(list[i - 1])) {
+          kept.answer = i;
+          break;
+        }
+      kept.list = list.data();
+      kept.version = names.version();
+    }
+    return kept.answer;
+  }
+  // A sum worked out from the held tags and their records (categories,
+  // rarities), kept until the set changes or `generation` (the contract it
+  // also reads) moves on. Which sum is a place below KEPT_SUMS.
+  static constexpr std::size_t KEPT_SUMS = 2;
+  const double* kept_sum(std::size_t which, std::uint64_t generation) const {
+    const KeptSum& k = _kept_sums[which];
+    return k.known && k.version == names.version() && k.generation == generation ? &k.value : nullptr;
+  }
+  void keep_sum(std::size_t which, std::uint64_t generation, double value) const {
+    _kept_sums[which] = KeptSum{true, names.version(), generation, value};
+  }
   bool matches(const Json::array_t& tags) const {
     return list == &tags && storage == tags.data() && size == tags.size();
   }
@@ -142,11 +223,25 @@ struct HeldTags {
   mutable std::string_view _kept_tag;
   mutable std::uint64_t _kept_version = ~std::uint64_t{0};
   mutable bool _kept_answer = false;
+  struct KeptList {
+    const std::string_view* list = nullptr;
+    std::uint64_t version = 0;
+    std::size_t answer = 0;
+  };
+  mutable std::array<KeptList, 2> _kept_lists{};
+  struct KeptSum {
+    bool known = false;
+    std::uint64_t version = 0;
+    std::uint64_t generation = 0;
+    double value = 0.0;
+  };
+  mutable std::array<KeptSum, KEPT_SUMS> _kept_sums{};
 };
 
 // Members of the character record read on nearly every card.
 enum class HotMember : std::uint8_t {
-  tags, realm, age, stats, possessions, talent_id, talent_rank, origin_id, dao_initiated, count
+  tags, realm, age, stats, possessions, talent_id, talent_rank, origin_id, dao_initiated, hard_limit_bonus,
+  age_pressure_carry, gender, count
 };
 
 // Where each hot member sat when last found. A look-up first reads the member
@@ -155,7 +250,9 @@ enum class HotMember : std::uint8_t {
 class MemberHints {
  public:
   static constexpr std::array<std::string_view, static_cast<std::size_t>(HotMember::count)> KEYS = {
-      "tags", "realm", "age", "stats", "possessions", "talent_id", "talent_rank", "origin_id", "dao_initiated"};
+      "tags",          "realm",       "age",           "stats",
+      "possessions",   "talent_id",   "talent_rank",   "origin_id",
+      "dao_initiated", "hard_limit_bonus", "inner_demon_age_pressure_carry_beats", "gender"};
 
   // Room for the stats' own places (GameState::STAT_NAMES).
   static constexpr std::size_t STAT_SLOTS = 8;
@@ -168,12 +265,11 @@ class MemberHints {
     const Json::object_t* members = record.get_ptr<const Json::object_t*>();
     if (members && at < members->size()) {
       const auto& entry = members->data()[at];
-      if (entry.first.size() == key.size() && std::memcmp(entry.first.data(), key.data(), key.size()) == 0)
-        return &entry.second;
+      if (hint_text::same_text(entry.first, key)) return &entry.second;
     }
     return search(record, key, at);
   }
-  Json* find(Json& record, HotMember member) const {
+  [[gnu::always_inline]] Json* find(Json& record, HotMember member) const {
     return const_cast<Json*>(find(static_cast<const Json&>(record), member));
   }
   // A stat inside the stats record, by its place in the list of stat names.
@@ -188,26 +284,20 @@ class MemberHints {
     }
     return search(stats, name, at);
   }
-  Json* find_stat(Json& stats, std::size_t index, std::string_view name) const {
+  [[gnu::always_inline]] Json* find_stat(Json& stats, std::size_t index, std::string_view name) const {
     return const_cast<Json*>(find_stat(static_cast<const Json&>(stats), index, name));
   }
 
-  // Two texts of one length, 4 to 16 bytes.
   [[gnu::always_inline]] static bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
-    using indexed_map_detail::load32;
-    using indexed_map_detail::load64;
-    if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
-    return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    return hint_text::same_short_text(a, b, n);
   }
 
   // The member `key` of an object, tried first at `at`, which it updates.
-  static const Json* find_at(const Json& record, std::string_view key, std::size_t& at) {
-    if (record.is_object()) {
-      const Json::object_t& members = record.get_ref<const Json::object_t&>();
-      if (at < members.size()) {
-        const auto& entry = members.data()[at];
-        if (indexed_map_detail::same_key(entry.first, key)) return &entry.second;
-      }
+  [[gnu::always_inline]] static const Json* find_at(const Json& record, std::string_view key, std::size_t& at) {
+    const Json::object_t* members = record.get_ptr<const Json::object_t*>();
+    if (members && at < members->size()) {
+      const auto& entry = members->data()[at];
+      if (hint_text::same_text(entry.first, key)) return &entry.second;
     }
     return search(record, key, at);
   }
@@ -218,6 +308,21 @@ class MemberHints {
 
   mutable std::array<std::size_t, static_cast<std::size_t>(HotMember::count)> _at{};
   mutable std::array<std::size_t, STAT_SLOTS> _stat_at{};
+};
+
+// One key read from many records of one shape (the possessions, an effect
+// list): tried first where it was last found, as records built by one writer
+// keep their keys in one order. Kept per thread, so the place needs no lock.
+struct ShapeKey {
+  std::string_view key;
+  std::size_t at = 0;
+  [[gnu::always_inline]] const Json* find(const Json& record) { return MemberHints::find_at(record, key, at); }
+  // As json::get_text reads it.
+  [[gnu::always_inline]] std::string_view text(const Json& record, std::string_view fallback = {}) {
+    const std::string* v = nullptr;
+    if (const Json* found = find(record)) v = found->get_ptr<const std::string*>();
+    return v ? std::string_view(*v) : fallback;
+  }
 };
 
 // A stored whole number as json::to_int reads it (0 when absent), with the

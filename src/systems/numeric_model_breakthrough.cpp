@@ -27,12 +27,19 @@ constexpr std::array<std::string_view, 18> FACTOR_KEYS = {
     "shentong_bonus", "origin_bonus",   "possession_bonus", "origin_gate_bonus", "yize_bonus",
     "posture_delta",  "build_score",    "rate"};
 
-// The factors as a record, in the order of FACTOR_KEYS.
+// The factors as a record, in the order of FACTOR_KEYS: a copy of the keyed
+// record built once, its values written in place.
 Json factors_record(const std::array<double, FACTOR_KEYS.size()>& values) {
-  Json out = Json::object();
+  static const Json keyed = [] {
+    Json out = Json::object();
+    Json::object_t& members = out.get_ref<Json::object_t&>();
+    members.reserve(FACTOR_KEYS.size());
+    for (std::string_view key : FACTOR_KEYS) members.emplace(std::string(key), 0.0);
+    return out;
+  }();
+  Json out = keyed;
   Json::object_t& members = out.get_ref<Json::object_t&>();
-  members.reserve(FACTOR_KEYS.size());
-  for (std::size_t i = 0; i < FACTOR_KEYS.size(); ++i) members.emplace(std::string(FACTOR_KEYS[i]), values[i]);
+  for (std::size_t i = 0; i < FACTOR_KEYS.size(); ++i) (members.begin() + static_cast<std::ptrdiff_t>(i))->second = values[i];
   return out;
 }
 
@@ -106,8 +113,7 @@ BreakthroughRateFactors get_breakthrough_rate_factors(std::string_view option_id
   const double origin = view ? view->get_origin_breakthrough_bonus() : 0.0;
   const double possession = view ? view->get_possession_breakthrough_bonus(target) : 0.0;
 
-  const std::vector<std::string> gate_targets = get_origin_gate_rate_delta_targets();
-  const bool at_gate = std::find(gate_targets.begin(), gate_targets.end(), target) != gate_targets.end();
+  const bool at_gate = applies_origin_gate_rate_delta(target);
   const double origin_gate = at_gate ? get_origin_gate_rate_delta(view ? view->get_origin_id() : "") : 0.0;
 
   const double yize = get_yize_breakthrough_bonus(target);
@@ -154,6 +160,15 @@ std::vector<std::string> get_origin_gate_rate_delta_targets() {
   const Json& list = json::array_ref(_merged_breakthrough(), "origin_gate_rate_delta_apply_targets");
   if (list.empty()) return {"qi", "foundation"};
   return json::string_list(list);
+}
+
+// Whether `target` is among get_origin_gate_rate_delta_targets, read in place.
+bool applies_origin_gate_rate_delta(std::string_view target) {
+  const Json& list = json::array_ref(_merged_breakthrough(), "origin_gate_rate_delta_apply_targets");
+  if (list.empty()) return target == "qi" || target == "foundation";
+  return std::any_of(list.begin(), list.end(), [target](const Json& t) {
+    return t.is_string() && t.get_ref<const std::string&>() == target;
+  });
 }
 
 double get_possession_rate_bonus_by_target(std::string_view target) {

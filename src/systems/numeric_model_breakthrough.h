@@ -93,6 +93,7 @@ double get_breakthrough_pity_inherit_ratio();
 double get_origin_gate_rate_delta(std::string_view origin_id);
 // The targets at which the origin delta applies.
 std::vector<std::string> get_origin_gate_rate_delta_targets();
+bool applies_origin_gate_rate_delta(std::string_view target);
 // What a possession that arms the target adds (built in: foundation 0.4, golden_core 0.3).
 double get_possession_rate_bonus_by_target(std::string_view target);
 // The per-injury penalty of the table (the rate takes its injury term from the caller).

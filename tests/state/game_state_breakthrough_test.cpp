@@ -325,6 +325,39 @@ TEST_F(TermsTest, DivineAbilitiesCountOnceAndFateTagsTheRest) {
   EXPECT_DOUBLE_EQ(state.get_ming_breakthrough_bonus(), 0.04);
 }
 
+// The two tag sums are kept between rolls: each follows a tag gained or lost,
+// a fate tag turning into a divine ability, and a new contract's rates.
+TEST_F(TermsTest, TagSumsFollowTheTagsAndTheContract) {
+  const std::string index = R"({"shentong": [{"tag": "万剑归宗", "rarity": "pink"}]})";
+  test::BreakthroughContent tuned{{{test::kContract, kRelicRates}, {test::kShentong, index}}};
+  GameState fresh;
+  fresh.start_new_game(kCharacter);
+  EXPECT_EQ(fresh.get_shentong_breakthrough_bonus(), 0.0);
+  EXPECT_EQ(fresh.get_ming_breakthrough_bonus(), 0.0);
+  fresh.add_tag("天命所归", "ming", "purple");
+  EXPECT_EQ(fresh.get_shentong_breakthrough_bonus(), 0.0);
+  EXPECT_DOUBLE_EQ(fresh.get_ming_breakthrough_bonus(), 0.01);
+  fresh.add_tag("万剑归宗", "ming", "pink");
+  EXPECT_DOUBLE_EQ(fresh.get_shentong_breakthrough_bonus(), 0.03);
+  EXPECT_DOUBLE_EQ(fresh.get_ming_breakthrough_bonus(), 0.01);  // the ability counts once, as an ability
+  fresh.remove_tag("天命所归");
+  EXPECT_EQ(fresh.get_ming_breakthrough_bonus(), 0.0);
+  EXPECT_DOUBLE_EQ(fresh.get_shentong_breakthrough_bonus(), 0.03);
+  fresh.remove_tag("万剑归宗");
+  EXPECT_EQ(fresh.get_shentong_breakthrough_bonus(), 0.0);
+  fresh.add_tag("天命所归", "ming", "purple");
+  fresh.add_tag("万剑归宗", "ming", "pink");
+  EXPECT_DOUBLE_EQ(fresh.get_ming_breakthrough_bonus(), 0.01);
+  EXPECT_DOUBLE_EQ(fresh.get_shentong_breakthrough_bonus(), 0.03);
+  {
+    test::BreakthroughContent doubled{{{test::kContract, R"({
+      "shentong_rate_bonus": {"bonus_by_rarity": {"pink": 0.06}},
+      "ming_rate_bonus": {"bonus_by_rarity": {"purple": 0.02}}})"}, {test::kShentong, index}}};
+    EXPECT_DOUBLE_EQ(fresh.get_shentong_breakthrough_bonus(), 0.06);
+    EXPECT_DOUBLE_EQ(fresh.get_ming_breakthrough_bonus(), 0.02);
+  }
+}
+
 class ThreeMarks : public OriginMarkCountView {
  public:
   std::int64_t count_origin_exclusive_lit(std::string_view origin, const Json& nodes) const override {

@@ -199,6 +199,8 @@ TEST(NumericModelBreakthrough, ContractSectionsAndFixedAnswers) {
   EXPECT_DOUBLE_EQ(get_possession_rate_bonus_by_target("foundation"), 0.2);
   EXPECT_DOUBLE_EQ(get_possession_rate_bonus_by_target("golden_core"), 0.0);  // replaced whole
   EXPECT_EQ(get_origin_gate_rate_delta_targets(), std::vector<std::string>{"golden_core"});
+  for (const char* target : {"golden_core", "qi", "foundation"})
+    EXPECT_EQ(applies_origin_gate_rate_delta(target), std::string(target) == "golden_core") << target;
   EXPECT_EQ(get_target_rate_cap("foundation"), 0.0);
 }
 
@@ -210,6 +212,8 @@ TEST(NumericModelBreakthrough, BuiltinSmallGettersAndPostures) {
   EXPECT_DOUBLE_EQ(get_injury_rate_penalty(), 0.05);
   EXPECT_DOUBLE_EQ(get_origin_gate_rate_delta("hanmen"), 0.0);
   EXPECT_EQ(get_origin_gate_rate_delta_targets(), (std::vector<std::string>{"qi", "foundation"}));
+  for (const char* target : {"golden_core", "qi", "foundation"})
+    EXPECT_EQ(applies_origin_gate_rate_delta(target), std::string(target) != "golden_core") << target;
   const Json options = get_breakthrough_options();
   ASSERT_EQ(options.size(), 3u);
   EXPECT_EQ(options[2]["id"], "dash");
