@@ -113,7 +113,7 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
                                   : *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   // 7.-8.
   if (json::get_bool(pick, "name_echo")) ++state.name_echo_count;
-  const std::string mode = json::get_string(pick, "mode", "silent");
+  const std::string_view mode = json::get_text(pick, "mode", "silent");
   if (mode == "silent")
     ++_silent_streak;
   else
