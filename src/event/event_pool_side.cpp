@@ -351,16 +351,16 @@ EventList EventPool::available_opens(std::string_view target, const Json& assist
   const CharacterFacts f = facts();
   for (const Json& event : pool(pool_name)) {
     if (!event.is_object()) continue;
-    const std::string id = pool_id_of(event);
+    const std::string_view id = pool_id_view(event);
     if (played.has(id) || !matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) ||
         !passes_tag_gates(event, f))
       continue;
-    if (pool_list_holds(assists, json::get_string(event, "assist_category"))) continue;
+    if (pool_list_holds(assists, json::get_text(event, "assist_category"))) continue;
     // An opening without a gate row is open to everyone.
     const Json& gate = json::object_ref(gates, id);
     if (fortune < json::get_int(gate, "min_fortune", 0)) continue;
     if (cultivation_ratio < json::get_real(gate, "min_cultivation_ratio", 0.0)) continue;
-    const std::string min_tier = json::get_string(gate, "min_sect_tier");
+    const std::string_view min_tier = json::get_text(gate, "min_sect_tier");
     if (!min_tier.empty() && sect_tier_rank(sect_tier) < sect_tier_rank(min_tier)) continue;
     out.push_back(&event);
   }
@@ -378,8 +378,8 @@ const Json* EventPool::pick_open(std::string_view target, const Json& assists, s
   weights.reserve(candidates.size());
   double sum = 0.0;
   for (const Json* e : candidates) {
-    const Json& gate = json::object_ref(gates, pool_id_of(*e));
-    weights.push_back(NumericModel::get_assist_difficulty_weight(json::get_string(gate, "difficulty", "easy"), fortune));
+    const Json& gate = json::object_ref(gates, pool_id_view(*e));
+    weights.push_back(NumericModel::get_assist_difficulty_weight(json::get_text(gate, "difficulty", "easy"), fortune));
     sum += weights.back();
   }
   if (sum <= 0.0) return uniform(candidates);
