@@ -47,7 +47,7 @@ bool EventScheduler::sect_truth(const EventState& state) {
 
 bool EventScheduler::_is_chain_active(const EventState& state) {
   return json::get_bool(state.fate_state, "chain_active") &&
-         !json::get_string(state.fate_state, "chain_stage").empty();
+         !json::get_text(state.fate_state, "chain_stage").empty();
 }
 
 double EventScheduler::combat_scale_for_event(const Json& event) const {

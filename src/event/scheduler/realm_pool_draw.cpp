@@ -23,7 +23,7 @@ constexpr std::array<std::pair<const char*, const char*>, 6> REGULAR_LANES = {{
     {"st_regular", "st"},
 }};
 
-bool is_silent(const Json& event) { return json::get_string(event, "mode", "silent") == "silent"; }
+bool is_silent(const Json& event) { return json::get_text(event, "mode", "silent") == "silent"; }
 
 // The fate stage of a mortal of this age; outside every stage, youth before
 // the youth stage begins and old after.
@@ -64,14 +64,14 @@ Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind
                                          EventState& state, EventPool& pools) {
   // 1. Played events and events whose gates fail drop out.
   return _present_candidates(pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
-                                                   json::get_string(state.qi_state, "sect_tier"), sect_truth(state)),
+                                                   json::get_text(state.qi_state, "sect_tier"), sect_truth(state)),
                              kind_prefix, show_result_chips, state);
 }
 
 Json EventScheduler::_present_pool_event(const EventList& events, std::string_view kind_prefix,
                                          bool show_result_chips, EventState& state, EventPool& pools) {
   return _present_candidates(pools.unplayed_events(events, state.played_ids, _game.get_origin_id(),
-                                                   json::get_string(state.qi_state, "sect_tier"), sect_truth(state)),
+                                                   json::get_text(state.qi_state, "sect_tier"), sect_truth(state)),
                              kind_prefix, show_result_chips, state);
 }
 
