@@ -126,7 +126,8 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   if (kind_prefix == "mortal")
     state.mortal_state["mortal_events_shown"] = json::get_int(state.mortal_state, "mortal_events_shown") + 1;
   // 12. The builder copies what it keeps; the pool's record stays as loaded.
-  return _build_presentation(pick, mode, show_result_chips, state);
+  // The mode goes in as kept above, so it outlives any record the builder lets go.
+  return _build_presentation(pick, current_kind, show_result_chips, state);
 }
 
 std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& candidates,
