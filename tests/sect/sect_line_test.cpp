@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/hash.h"
 #include "data/rarity_table.h"
 #include "data/talent_definitions.h"
 #include "event/settlement/event_settlement.h"
@@ -215,6 +216,16 @@ TEST(SectSettlement, AFailedGateOnJoinStillJoinsAndTwoRefusalsEmptyTheSect) {
   EXPECT_EQ(qi["sect_name"], "");
   EXPECT_EQ(qi["skill_name"], "");
   EXPECT_FALSE(json::get_bool(qi, "sect_joined"));
+}
+
+TEST(SectDrift, TheSlotByNameIsTheSlotByTheNamesHashWhateverNameCameBefore) {
+  // The name's hash is kept from one roll to the next: a new name, an empty
+  // one and a name met again must each roll as their own hash does.
+  for (const char* name : {"青云宗", "青云宗", "玄冥殿", "", "青云宗", "", "某宗"})
+    for (const std::int64_t age : {18, 47})
+      EXPECT_EQ(EventSettlement::_sect_drift_slot(name, 77, age, 10000),
+                EventSettlement::_sect_drift_slot_for_hash(stable_hash(name), 77, age, 10000))
+          << name << " at " << age;
 }
 
 TEST(SectDrift, TheSlotDecisionAndNextTierFollowTheirRules) {

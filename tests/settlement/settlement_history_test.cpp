@@ -68,6 +68,25 @@ TEST(SettlementHistory, CondensingANarrative) {
   EXPECT_EQ(EventSettlement::_condense_narrative("\xFF第一句。后文。"), "\uFFFD第一句。");
 }
 
+TEST(SettlementHistory, ABrokenThreeByteFormReadsAsWhenTheTextIsTrimmedFirst) {
+  // A leading space sends the text through text::trim; without it the
+  // condensing reads the bytes in place. Both must agree on every three-byte
+  // form the in-place walk takes at once or refuses: any lead from E1 to EF
+  // but ED with two continuation bytes, and the overlong, surrogate, cut and
+  // stray forms around it.
+  const std::vector<std::string> forms = {
+      "\xE1\x80\x80", "\xEC\xBF\xBF", "\xEE\x80\x80", "\xEF\xBF\xBD", "\xE4\xB8\x80",
+      "\xE0\x80\x80", "\xE0\xA0\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xE4\xB8",
+      "\xE4\x41\x80", "\xE4\xB8\x41", "\x80\x80", "\xF0\x9F\x98\x80", "\xC3\xA9"};
+  for (const std::string& form : forms)
+    for (const std::string& text : {"第一句" + form + "。后文。", "开头。" + form, form + "第一句。", "甲" + form}) {
+      EXPECT_EQ(EventSettlement::_condense_narrative(text), EventSettlement::_condense_narrative(" " + text))
+          << testing::PrintToString(text);
+      const Json card{{"choices", Json::array({Json{{"text", text}}})}};
+      EXPECT_EQ(EventSettlement::_picked_choice_text(card, 0), text::trim(text)) << testing::PrintToString(text);
+    }
+}
+
 TEST(SettlementHistory, SentenceEndsAndQuotes) {
   EXPECT_EQ(EventSettlement::_first_sentence_end("甲乙。丙！", 0), 3);
   EXPECT_EQ(EventSettlement::_first_sentence_end("甲乙。丙！", 3), 5);

@@ -207,9 +207,24 @@ std::int64_t EventSettlement::_sect_drift_slot_for_hash(std::uint32_t name_hash,
   return static_cast<std::int64_t>(magnitude % m);
 }
 
+namespace {
+
+// The drift rolls for the same sect beat after beat: the last name's hash is kept.
+std::uint32_t sect_name_hash(std::string_view sect_name) {
+  thread_local std::string last_name;
+  thread_local std::uint32_t last_hash = stable_hash("");
+  if (sect_name != last_name) {
+    last_name.assign(sect_name);
+    last_hash = stable_hash(sect_name);
+  }
+  return last_hash;
+}
+
+}  // namespace
+
 std::int64_t EventSettlement::_sect_drift_slot(std::string_view sect_name, std::int64_t salt, std::int64_t age,
                                                std::int64_t unit) {
-  return _sect_drift_slot_for_hash(stable_hash(sect_name), salt, age, unit);
+  return _sect_drift_slot_for_hash(sect_name_hash(sect_name), salt, age, unit);
 }
 
 std::string EventSettlement::_sect_drift_next(std::string_view tier, std::string_view direction) {
@@ -262,18 +277,19 @@ std::string EventSettlement::_sect_drift_decision(std::string_view tier, std::st
 void EventSettlement::_maybe_apply_sect_drift(EventState& state) {
   Json& qi = state.qi_state;
   if (!json::get_bool(qi, "sect_joined") || _game.get_realm_index() < 1 || !_life_running()) return;
+  const Json& params = NumericModel::get_sect_drift_params();
+  const std::int64_t age = _game.get_age();
+  const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
+  // Most beats fall inside the cooldown: they leave before the tier is read.
+  if (last >= 0 && age - last < json::get_int(params, "cooldown_years", 8)) return;
   // The tier and the name are read in place: the record is written only
   // after their last read.
   const std::string_view tier = json::get_text(qi, "sect_tier");
   if (tier.empty()) return;
-  const Json& params = NumericModel::get_sect_drift_params();
-  const std::int64_t age = _game.get_age();
-  const std::int64_t last = json::get_int(qi, "drift_last_age", -1);
   if (last < 0) {
     qi["drift_last_age"] = age;
     return;
   }
-  if (age - last < json::get_int(params, "cooldown_years", 8)) return;
   const std::string_view name = json::get_text(qi, "sect_name");
   std::int64_t salt = json::get_int(qi, "drift_salt");
   const bool new_salt = salt == 0;

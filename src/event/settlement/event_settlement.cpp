@@ -148,9 +148,8 @@ void EventSettlement::_merge_stat_changes_into(Json& base, const Json& extra) {
 }
 
 Json& EventSettlement::_member(Json& record, std::string_view key) {
-  Json::object_t& members = record.get_ref<Json::object_t&>();
-  if (const auto it = members.find(key); it != members.end()) return it->second;
-  return members.emplace(std::string(key), Json()).first->second;
+  // One look-up: the key is copied only when it is added.
+  return record.get_ref<Json::object_t&>().emplace(key, Json()).first->second;
 }
 
 // --- the life in progress

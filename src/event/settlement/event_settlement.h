@@ -237,8 +237,8 @@ class EventSettlement {
                                  const Json& outcome, EventState& state, EventScheduler& scheduler);
   void _record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
                                      EventScheduler& scheduler, const Json& outcome);
-  static std::string _engine_milestone_category(std::string_view kind, const Json& card,
-                                                std::int64_t choice_index, const Json& outcome);
+  static std::string_view _engine_milestone_category(std::string_view kind, const Json& card,
+                                                     std::int64_t choice_index, const Json& outcome);
   std::string _milestone_result_text(const Json& card, const Json& outcome, EventState& state,
                                      EventScheduler& scheduler) const;
   static std::int64_t _regular_entry_weight(const Json& outcome);

@@ -3,6 +3,7 @@
 // the beat, the filler line, the poach and visit triggers and chain branches.
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "core/format.h"
@@ -34,15 +35,73 @@ bool is_stat_delta_on(const Json& effect, std::string_view stat) {
   return json::get_text(effect, "type") == "stat_delta" && json::get_text(effect, "stat") == stat;
 }
 
-// One of the option's variant texts, or its single text.
-std::string pick_variant(const Json& option, std::string_view list_key, std::string_view text_key) {
-  const Json& list = json::array_ref(option, list_key);
+// One of the variant texts of `list`, or the single `text` (none when it is no text).
+std::string pick_variant(const Json& list, const Json* text) {
   if (!list.empty()) {
     const int index = TextVariantRng::roll_index(static_cast<int>(list.size()));
     return json::loose_text(list[static_cast<std::size_t>(index)]);
   }
-  return json::get_string(option, text_key);
+  return text && text->is_string() ? text->get_ref<const std::string&>() : std::string();
 }
+
+// One of the option's variant texts, or its single text.
+std::string pick_variant(const Json& option, std::string_view list_key, std::string_view text_key) {
+  const Json& list = json::array_ref(option, list_key);
+  return pick_variant(list, list.empty() ? json::find(option, text_key) : nullptr);
+}
+
+// Whether `key` is `name`: a fixed-size compare the compiler does in place.
+template <std::size_t N>
+bool same_name(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+// The members of an option the gate reads, found in one walk of the option
+// instead of a look-up each (an option holds a handful of members).
+struct GateKeys {
+  const Json* require = nullptr;
+  const Json* require_tags = nullptr;
+  const Json* any_tags = nullptr;
+  const Json* requires_tags_visible = nullptr;
+  const Json* require_possession = nullptr;
+  const Json* effects = nullptr;
+  const Json* result_texts = nullptr;
+  const Json* result_text = nullptr;
+  const Json* rate = nullptr;
+  const Json* check = nullptr;
+
+  explicit GateKeys(const Json& option) {
+    const Json::object_t* members = option.get_ptr<const Json::object_t*>();
+    if (!members) return;
+    for (const auto& [name, value] : *members) {
+      const std::string_view key = name;
+      switch (key.size()) {
+        case 4: if (same_name(key, "rate")) rate = &value; break;
+        case 5: if (same_name(key, "check")) check = &value; break;
+        case 7:
+          if (same_name(key, "require")) require = &value;
+          else if (same_name(key, "effects")) effects = &value;
+          break;
+        case 8: if (same_name(key, "any_tags")) any_tags = &value; break;
+        case 11: if (same_name(key, "result_text")) result_text = &value; break;
+        case 12:
+          if (same_name(key, "require_tags")) require_tags = &value;
+          else if (same_name(key, "result_texts")) result_texts = &value;
+          break;
+        case 18: if (same_name(key, "require_possession")) require_possession = &value; break;
+        case 21: if (same_name(key, "requires_tags_visible")) requires_tags_visible = &value; break;
+        default: break;
+      }
+    }
+  }
+
+  // As json::array_ref, json::object_ref and json::get_text answer.
+  static const Json& array(const Json* v) { return v && v->is_array() ? *v : json::empty_array(); }
+  static const Json& object(const Json* v) { return v && v->is_object() ? *v : json::empty_object(); }
+  static std::string_view text(const Json* v) {
+    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
+  }
+};
 
 Json stat_delta(std::string_view stat, std::int64_t delta, bool no_mitigate) {
   Json effect{{"type", "stat_delta"}, {"stat", std::string(stat)}, {"delta", delta}};
@@ -111,29 +170,30 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     gate.result_text = _pick_fail_result_text(option);
   };
 
+  const GateKeys keys(option);
   // An option without a requirement is met whatever the scales.
-  bool met = !json::find(option, "require") || _choice_requirement_met(option, combat_scale, fortune_scale.get());
+  bool met = !keys.require || _choice_requirement_met(option, combat_scale, fortune_scale.get());
   if (met) {
-    for (const Json& tag : json::array_ref(option, "require_tags"))
+    for (const Json& tag : GateKeys::array(keys.require_tags))
       if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
         met = false;
         break;
       }
   }
   // Every tag of the list or none listed; only texts count.
-  const auto holds_any = [&](std::string_view key) {
+  const auto holds_any = [&](const Json* list) {
     bool listed_any = false;
-    for (const Json& tag : json::array_ref(option, key)) {
+    for (const Json& tag : GateKeys::array(list)) {
       if (!tag.is_string()) continue;
       if (_game.has_tag(tag.get_ref<const std::string&>())) return true;
       listed_any = true;
     }
     return !listed_any;
   };
-  if (met && !holds_any("any_tags")) met = false;
-  if (met && !holds_any("requires_tags_visible")) met = false;
+  if (met && !holds_any(keys.any_tags)) met = false;
+  if (met && !holds_any(keys.requires_tags_visible)) met = false;
   if (met) {
-    const std::string_view possession = json::get_text(option, "require_possession");
+    const std::string_view possession = GateKeys::text(keys.require_possession);
     if (!possession.empty() && !_game.has_possession_named(possession)) met = false;
   }
   if (!met) {
@@ -141,14 +201,14 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     fail_with();
     return gate;
   }
-  gate.use_effects(json::array_ref(option, "effects"));
-  gate.result_text = _pick_result_text(option);
+  gate.use_effects(GateKeys::array(keys.effects));
+  gate.result_text = pick_variant(GateKeys::array(keys.result_texts), keys.result_text);
 
-  if (const Json* rate = json::find(option, "rate"); rate && json::is_number(*rate)) {
+  if (const Json* rate = keys.rate; rate && json::is_number(*rate)) {
     if (global_rng().real() >= json::to_real(*rate)) fail_with();
   }
 
-  const Json& check = json::object_ref(option, "check");
+  const Json& check = GateKeys::object(keys.check);
   if (!gate.fail_mode && json::get_text(check, "type") == "random_chance") {
     const double p = FortuneTable::fortune_adjusted_probability(
         json::get_real(check, "base_probability", 0.5), json::get_string(check, "fortune_adjust", "standard"),
@@ -319,6 +379,10 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
   const std::int64_t gain_realm = NumericModel::get_cultivation_gain_realm(realm, initiated);
   if (gain_realm < 0) return 0;
   std::int64_t gain = NumericModel::roll_cultivation_gain(gain_realm, rank, _game.get_primary_skill_rarity(), years);
+  // A life already at its realm's threshold gains nothing, whatever its rung.
+  const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, initiated);
+  const std::int64_t room = threshold > 0 ? threshold - _game.get_stat("cultivation") : 0;
+  if (threshold > 0 && room <= 0) return 0;
   // Most lives stand on no rung: the held set answers that without listing the tags.
   const bool on_ladder = std::any_of(NumericModel::DUAL_LADDER_SPEED.begin(), NumericModel::DUAL_LADDER_SPEED.end(),
                                      [&](const auto& rung) { return _game.has_tag(rung.first); });
@@ -326,10 +390,7 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
   if (modifier != 0.0)
     gain = std::max<std::int64_t>(1, round_half_away(static_cast<double>(gain) * (1.0 + modifier)));
   if (gain <= 0) return 0;
-  const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, initiated);
-  if (threshold > 0)
-    gain = std::min(gain, std::max<std::int64_t>(0, threshold - _game.get_stat("cultivation")));
-  if (gain <= 0) return 0;
+  if (threshold > 0) gain = std::min(gain, room);
   _game.add_stat("cultivation", gain);
   return gain;
 }
@@ -473,8 +534,10 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   scheduler._run_mortal_heart_check(state, pools);
 
   const std::int64_t growth = NumericModel::get_demon_stain_growth_per_beat();
-  if (growth > 0 && _life_running() && !_game.has_tag(GameState::DEMON_STAIN_TAGS.back()) &&
-      _game.get_stat("inner_demon") >= NumericModel::get_inner_demon_warning_threshold()) {
+  // The stat first: most beats stand below the warning, and then the tag is not asked.
+  if (growth > 0 && _life_running() &&
+      _game.get_stat("inner_demon") >= NumericModel::get_inner_demon_warning_threshold() &&
+      !_game.has_tag(GameState::DEMON_STAIN_TAGS.back())) {
     _game.add_stat("inner_demon", growth);
     _game.check_v19_aftermath();
   }

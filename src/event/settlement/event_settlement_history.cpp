@@ -145,6 +145,11 @@ struct QuoteCount {
   const auto cont = [&](std::size_t k) { return k < t.size() && (byte(k) & 0xC0) == 0x80; };
   const unsigned char c = byte(i);
   if (c < 0x80) return 1;
+  // Most characters here: three bytes led by E1..EC or EE..EF, whose two
+  // continuation bytes may be any.
+  if (i + 2 < t.size() && static_cast<unsigned char>(c - 0xE1) <= 0x0E && c != 0xED && (byte(i + 1) & 0xC0) == 0x80 &&
+      (byte(i + 2) & 0xC0) == 0x80)
+    return 3;
   if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
   if (c >= 0xE0 && c <= 0xEF) {
     if (!cont(i + 1) || !cont(i + 2)) return 0;
@@ -378,10 +383,13 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   // Most cards name no milestone of their own: nothing to trim.
   const std::string_view own_category = json::get_text(card, "milestone");
   std::string category = own_category.empty() ? std::string() : text::trim(own_category);
-  if (category.empty()) category = _engine_milestone_category(kind, card, choice_index, outcome);
   if (category.empty()) {
-    if (text::same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
-    return;
+    const std::string_view engine = _engine_milestone_category(kind, card, choice_index, outcome);
+    if (engine.empty()) {
+      if (text::same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
+      return;
+    }
+    category.assign(engine);
   }
 
   const Json& option = picked_option(card, choice_index);
@@ -413,8 +421,8 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   _game.add_history_entry(std::move(entry));
 }
 
-std::string EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
-                                                        std::int64_t choice_index, const Json& outcome) {
+std::string_view EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
+                                                             std::int64_t choice_index, const Json& outcome) {
   const std::string_view lane = json::get_text(card, "lane");
   if (text::same_text(lane, "last_stand") || text::same_text(lane, "fd_last_stand") || text::same_text(lane, "gc_last_stand") ||
       text::same_text(lane, "ys_last_stand"))

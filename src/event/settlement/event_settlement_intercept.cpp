@@ -147,9 +147,31 @@ void EventSettlement::_apply_informed_failure(const Json& card, const Json& opti
 
 namespace {
 
-std::int64_t fellow_amount(const Json& card, const Json& option, std::string_view key) {
-  if (const Json* own = json::find(option, key)) return json::to_int(*own);
-  return json::get_int(card, key);
+// The members `names` of a record, found in one walk of it: an option holds a
+// handful of members, so one walk costs less than a look-up for each.
+template <std::size_t N>
+std::array<const Json*, N> find_members(const Json& record, const std::array<std::string_view, N>& names) {
+  std::array<const Json*, N> found{};
+  if (const Json::object_t* members = record.get_ptr<const Json::object_t*>()) {
+    for (const auto& [key, value] : *members)
+      for (std::size_t i = 0; i < N; ++i)
+        if (key.size() == names[i].size() && std::string_view(key) == names[i]) {
+          found[i] = &value;
+          break;
+        }
+  }
+  return found;
+}
+
+enum FellowKey : std::size_t { TALK, CARE, INTEREST, FLAG, FINALE, ROOT_TAG, COLD, TAG };
+constexpr std::array<std::string_view, 8> FELLOW_KEYS = {"fellow_talk", "fellow_care", "fellow_interest",
+                                                         "fellow_flag", "finale",      "root_tag",
+                                                         "fellow_cold", "fellow_tag"};
+
+std::int64_t amount_of(const Json* v) { return v ? json::to_int(*v) : 0; }
+
+std::string_view text_of(const Json* v) {
+  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
 }
 
 }  // namespace
@@ -157,27 +179,32 @@ std::int64_t fellow_amount(const Json& card, const Json& option, std::string_vie
 void EventSettlement::_apply_fellow_talk(const Json& card, const Json& option, EventState& state, bool failed) {
   if (failed) return;
   Json& fellow = state.fellow_state;
-  if (const std::int64_t talk = fellow_amount(card, option, "fellow_talk"); talk != 0)
+  const std::array<const Json*, 8> own = find_members(option, FELLOW_KEYS);
+  // Each amount is the option's own, else the card's.
+  const auto fellow_amount = [&](FellowKey key) {
+    return amount_of(own[key] ? own[key] : json::find(card, FELLOW_KEYS[key]));
+  };
+  if (const std::int64_t talk = fellow_amount(TALK); talk != 0)
     fellow["score"] = json::get_int(fellow, "score") + talk;
-  if (const std::int64_t care = fellow_amount(card, option, "fellow_care"); care != 0)
+  if (const std::int64_t care = fellow_amount(CARE); care != 0)
     fellow["care"] = json::get_int(fellow, "care") + care;
   // The option's texts are read in place: only the fellow record and the tags change below.
-  const std::string_view flag = json::get_text(option, "fellow_flag");
+  const std::string_view flag = text_of(own[FLAG]);
   if (flag == "met" || flag == "glimpsed" || flag == "missed") fellow[std::string(flag)] = true;
   if (flag == "stop_coming") {
     fellow["closed"] = true;
     fellow["early_closed"] = true;
   }
-  if (const std::string_view finale = json::get_text(option, "finale"); !finale.empty())
+  if (const std::string_view finale = text_of(own[FINALE]); !finale.empty())
     fellow["finale"] = std::string(finale);
-  if (const std::string_view root = json::get_text(option, "root_tag"); !root.empty() && !_game.has_tag(root)) {
+  if (const std::string_view root = text_of(own[ROOT_TAG]); !root.empty() && !_game.has_tag(root)) {
     _game.add_tag("同乡来客", "ming");
     _game.add_tag(root, "ming");
   }
-  if (json::get_bool(option, "fellow_cold")) fellow["cold"] = true;
-  if (const std::string_view tag = json::get_text(option, "fellow_tag"); !tag.empty() && !_game.has_tag(tag))
+  if (own[COLD] && json::to_bool(*own[COLD])) fellow["cold"] = true;
+  if (const std::string_view tag = text_of(own[TAG]); !tag.empty() && !_game.has_tag(tag))
     _game.add_tag(tag, "ming");
-  if (const std::int64_t interest = fellow_amount(card, option, "fellow_interest"); interest != 0)
+  if (const std::int64_t interest = fellow_amount(INTEREST); interest != 0)
     _game.record_meta_counter("fellow.interest", interest);
 }
 
