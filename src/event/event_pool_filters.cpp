@@ -69,13 +69,13 @@ int EventPool::sect_tier_rank(std::string_view tier) {
 }
 
 bool EventPool::matches_min_sect_tier(const Json& event, std::string_view current_tier) {
-  const std::string floor = json::get_string(event, "min_sect_tier");
+  const std::string_view floor = json::get_text(event, "min_sect_tier");
   if (floor.empty()) return true;
   return !current_tier.empty() && sect_tier_rank(current_tier) >= sect_tier_rank(floor);
 }
 
 bool EventPool::matches_max_sect_tier(const Json& event, std::string_view current_tier) {
-  const std::string ceiling = json::get_string(event, "max_sect_tier");
+  const std::string_view ceiling = json::get_text(event, "max_sect_tier");
   if (ceiling.empty()) return true;
   return !current_tier.empty() && sect_tier_rank(current_tier) <= sect_tier_rank(ceiling);
 }
@@ -121,7 +121,7 @@ bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) con
 }
 
 bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
-  const std::string gender = json::get_string(event, "gender");
+  const std::string_view gender = json::get_text(event, "gender");
   if (!gender.empty() && gender != f.gender()) return false;
   if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id()))
     return false;

@@ -27,8 +27,8 @@ namespace {
 EventList openings(const EventList& list, std::string_view prefix = "") {
   EventList out;
   for (const Json* e : list) {
-    const std::string id = pool_id_of(*e);
-    if (pool_text_contains(id, ".open") && std::string_view(id).starts_with(prefix)) out.push_back(e);
+    const std::string_view id = pool_id_view(*e);
+    if (pool_text_contains(id, ".open") && id.starts_with(prefix)) out.push_back(e);
   }
   return out;
 }
@@ -94,16 +94,16 @@ std::string EventPool::pick_spouse_variant() const {
 // --- Variant groups ---
 
 void EventPool::apply_variant_group_lock(const Json& chosen, const EventList& pool, PlayedIds& played) {
-  const std::string group = json::get_string(chosen, "variant_group");
+  const std::string_view group = json::get_text(chosen, "variant_group");
   if (group.empty()) return;
   for (const Json* e : pool)
-    if (e && e->is_object() && json::get_string(*e, "variant_group") == group) played.add(pool_id_of(*e));
-  played.add("@group:" + group);
+    if (e && e->is_object() && json::get_text(*e, "variant_group") == group) played.add(pool_id_of(*e));
+  played.add("@group:" + std::string(group));
 }
 
 bool EventPool::is_group_locked(const Json& event, const PlayedIds& played) {
-  const std::string group = json::get_string(event, "variant_group");
-  return !group.empty() && played.has("@group:" + group);
+  const std::string_view group = json::get_text(event, "variant_group");
+  return !group.empty() && played.has("@group:" + std::string(group));
 }
 
 // --- Lookups ---

@@ -89,25 +89,25 @@ bool holds_any_required(const Json& event, const EventRunView& run) {
 Json EventPool::pick_dual_trial(std::string_view pool_key, std::string_view current_tag, const PlayedIds& played) {
   const std::string combo = dual_tag_combo(current_tag);
   return pick_side(DUAL_TRIAL_PATH, [&](const Json& e) {
-    return json::get_string(e, "dual_pool") == pool_key && json::get_string(e, "dual_combo") == combo &&
+    return json::get_text(e, "dual_pool") == pool_key && json::get_text(e, "dual_combo") == combo &&
            !played.has(json::get_text(e, "id"));
   });
 }
 
 Json EventPool::pick_dual_ke_hint() {
-  return pick_side(DUAL_TRIAL_PATH, [](const Json& e) { return json::get_string(e, "dual_pool") == "hint"; });
+  return pick_side(DUAL_TRIAL_PATH, [](const Json& e) { return json::get_text(e, "dual_pool") == "hint"; });
 }
 
 Json EventPool::pick_mutant_trial(std::string_view pool_key, std::string_view element_key, const PlayedIds& played) {
   return pick_side(MUTANT_TRIAL_PATH, [&](const Json& e) {
-    return json::get_string(e, "mut_pool") == pool_key && json::get_string(e, "mut_element") == element_key &&
+    return json::get_text(e, "mut_pool") == pool_key && json::get_text(e, "mut_element") == element_key &&
            !played.has(json::get_text(e, "id"));
   });
 }
 
 Json EventPool::pick_sword_trial(std::string_view pool_key, const PlayedIds& played, bool sect_joined) {
   return pick_side(SWORD_TRIAL_PATH, [&](const Json& e) {
-    return json::get_string(e, "sword_pool") == pool_key && !played.has(json::get_text(e, "id")) && matches_sect_only(e, sect_joined);
+    return json::get_text(e, "sword_pool") == pool_key && !played.has(json::get_text(e, "id")) && matches_sect_only(e, sect_joined);
   });
 }
 
@@ -162,14 +162,14 @@ Json EventPool::pick_single_flavor(const PlayedIds& played, bool sect_joined) {
 Json EventPool::pick_heaven_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
   const auto flavor = tagged_flavor(played, f.realm(), sect_joined, *f.run);
-  return pick_side(HEAVEN_FLAVOR_PATH, [&](const Json& e) { return !pool_text_contains(pool_id_of(e), ".awaken.") && flavor(e); });
+  return pick_side(HEAVEN_FLAVOR_PATH, [&](const Json& e) { return !pool_text_contains(pool_id_view(e), ".awaken.") && flavor(e); });
 }
 
 Json EventPool::pick_xu_flavor(const PlayedIds& played, bool sect_joined) {
   const CharacterFacts f = facts();
   const auto flavor = tagged_flavor(played, f.realm(), sect_joined, *f.run);
   return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
-    const std::string id = pool_id_of(e);
+    const std::string_view id = pool_id_view(e);
     return !pool_text_contains(id, ".arc.") && !pool_text_contains(id, ".awaken.") && flavor(e);
   });
 }
@@ -178,7 +178,7 @@ Json EventPool::pick_xu_arc(std::string_view arc, const PlayedIds& played) {
   const std::string part = ".arc." + std::string(arc) + ".";
   const int realm = _run->get_realm_index();
   return pick_side(XU_FLAVOR_PATH, [&](const Json& e) {
-    const std::string id = pool_id_of(e);
+    const std::string_view id = pool_id_view(e);
     return pool_text_contains(id, part) && !played.has(id) && flavor_stage_realm(json::get_text(e, "stage")) == realm;
   });
 }
@@ -187,7 +187,7 @@ namespace {
 
 auto awaken_observation(const PlayedIds& played, int realm) {
   return [&played, realm](const Json& e) {
-    const std::string id = pool_id_of(e);
+    const std::string_view id = pool_id_view(e);
     return pool_text_contains(id, ".awaken.obs.") && !played.has(id) &&
            EventPool::flavor_stage_realm(json::get_text(e, "stage")) == realm;
   };
@@ -222,7 +222,7 @@ Json EventPool::get_fellow_event(std::string_view event_id) {
 Json EventPool::available_echo_events(std::string_view kind, int realm, const PlayedIds& played) {
   Json out = Json::array();
   for (const Json& event : side_cache(ECHO_PATH)) {
-    if (json::get_string(event, "echo_kind") != kind) continue;
+    if (json::get_text(event, "echo_kind") != kind) continue;
     if (realm < json::get_int(event, "echo_min_realm", 2) || played.has(json::get_text(event, "id"))) continue;
     out.push_back(event);
   }
@@ -351,16 +351,16 @@ EventList EventPool::available_opens(std::string_view target, const Json& assist
   const CharacterFacts f = facts();
   for (const Json& event : pool(pool_name)) {
     if (!event.is_object()) continue;
-    const std::string id = pool_id_of(event);
+    const std::string_view id = pool_id_view(event);
     if (played.has(id) || !matches_origin(event, origin_id) || !matches_talent_id(event, f.talent_id()) ||
         !passes_tag_gates(event, f))
       continue;
-    if (pool_list_holds(assists, json::get_string(event, "assist_category"))) continue;
+    if (pool_list_holds(assists, json::get_text(event, "assist_category"))) continue;
     // An opening without a gate row is open to everyone.
     const Json& gate = json::object_ref(gates, id);
     if (fortune < json::get_int(gate, "min_fortune", 0)) continue;
     if (cultivation_ratio < json::get_real(gate, "min_cultivation_ratio", 0.0)) continue;
-    const std::string min_tier = json::get_string(gate, "min_sect_tier");
+    const std::string_view min_tier = json::get_text(gate, "min_sect_tier");
     if (!min_tier.empty() && sect_tier_rank(sect_tier) < sect_tier_rank(min_tier)) continue;
     out.push_back(&event);
   }
@@ -378,8 +378,8 @@ const Json* EventPool::pick_open(std::string_view target, const Json& assists, s
   weights.reserve(candidates.size());
   double sum = 0.0;
   for (const Json* e : candidates) {
-    const Json& gate = json::object_ref(gates, pool_id_of(*e));
-    weights.push_back(NumericModel::get_assist_difficulty_weight(json::get_string(gate, "difficulty", "easy"), fortune));
+    const Json& gate = json::object_ref(gates, pool_id_view(*e));
+    weights.push_back(NumericModel::get_assist_difficulty_weight(json::get_text(gate, "difficulty", "easy"), fortune));
     sum += weights.back();
   }
   if (sum <= 0.0) return uniform(candidates);
@@ -395,7 +395,7 @@ Json EventPool::pick_ganying_assist(std::string_view target, const Json& held_ca
   std::vector<const Json*> rows;
   for (const auto& [final_id, row] : assist_final_info(target).items()) {
     (void)final_id;
-    const std::string category = json::get_string(row, "category");
+    const std::string_view category = json::get_text(row, "category");
     if (!category.empty() && !pool_list_holds(held_categories, category)) rows.push_back(&row);
   }
   if (rows.empty()) return Json::object();

@@ -9,17 +9,29 @@ namespace xianlu {
 
 // ---------------------------------------------------------------- played ids
 
-bool PlayedIds::has(std::string_view id) const { return !_index.empty() && _index.find(id) != _index.end(); }
-
 void PlayedIds::add(const std::string& id) {
-  // One hash: the slot is taken only when the id is new.
-  if (!_index.try_emplace(id, _order.size()).second) return;
+  const std::size_t h = std::hash<std::string_view>{}(id);
+  if (_find(id, h) != NONE) return;
   _order.push_back(id);
+  // At most half full, so a miss meets a free slot soon.
+  if (_order.size() * 2 > _slots.size()) {
+    _slots.assign(std::max<std::size_t>(64, _slots.size() * 2), 0);
+    for (std::size_t i = 0; i < _order.size(); ++i) _place(std::hash<std::string_view>{}(_order[i]), i);
+  } else {
+    _place(h, _order.size() - 1);
+  }
+}
+
+void PlayedIds::_place(std::size_t id_hash, std::size_t pos) {
+  const std::size_t mask = _slots.size() - 1;
+  std::size_t i = id_hash & mask;
+  while (_slots[i] != 0) i = (i + 1) & mask;
+  _slots[i] = (static_cast<std::uint64_t>(id_hash) & 0xFFFFFFFF00000000ull) | (pos + 1);
 }
 
 void PlayedIds::clear() {
   _order.clear();
-  _index.clear();
+  _slots.clear();
 }
 
 Json PlayedIds::to_json() const {

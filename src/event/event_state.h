@@ -20,11 +20,9 @@ namespace xianlu {
 // played. Saved as id -> sequence number so the order survives sorted keys.
 class PlayedIds {
  public:
-  bool has(std::string_view id) const;
+  bool has(std::string_view id) const { return has(id, std::hash<std::string_view>{}(id)); }
   // The same with the id's std::hash<std::string_view> already known.
-  bool has(std::string_view id, std::size_t id_hash) const {
-    return !_index.empty() && _index.find(HashedId{id, id_hash}) != _index.end();
-  }
+  bool has(std::string_view id, std::size_t id_hash) const { return _find(id, id_hash) != NONE; }
   // Adds the id at the end unless it is already there.
   void add(const std::string& id);
   const std::vector<std::string>& keys() const { return _order; }
@@ -38,20 +36,25 @@ class PlayedIds {
   bool operator==(const PlayedIds& o) const { return _order == o._order; }
 
  private:
-  // Looked up by string_view without building a string, or by an id whose
-  // hash was found once: every pool filter asks per event.
-  struct HashedId {
-    std::string_view id;
-    std::size_t hash;
-    friend bool operator==(const HashedId& a, const std::string& b) { return a.id == b; }
-  };
-  struct IdHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    std::size_t operator()(const HashedId& h) const { return h.hash; }
-  };
+  // Every pool filter asks per event, mostly for ids never played: an open
+  // table of the ids' hashes answers a miss from one slot, without a string.
+  // A slot holds the upper half of the hash and the id's place + 1; 0 is free.
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  std::size_t _find(std::string_view id, std::size_t id_hash) const {
+    if (_slots.empty()) return NONE;
+    const std::size_t mask = _slots.size() - 1;
+    const std::uint64_t tag = static_cast<std::uint64_t>(id_hash) & 0xFFFFFFFF00000000ull;
+    for (std::size_t i = id_hash & mask;; i = (i + 1) & mask) {
+      const std::uint64_t s = _slots[i];
+      if (s == 0) return NONE;
+      if ((s & 0xFFFFFFFF00000000ull) != tag) continue;
+      const std::size_t pos = static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1;
+      if (_order[pos] == id) return pos;
+    }
+  }
+  void _place(std::size_t id_hash, std::size_t pos);
   std::vector<std::string> _order;
-  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> _index;
+  std::vector<std::uint64_t> _slots;
 };
 
 // The live assist containers of one breakthrough target. Pointers reach into

@@ -151,6 +151,33 @@ TEST(EventState, OlderPlayedIdsWithTrueKeepFileOrder) {
   EXPECT_EQ(ids.size(), 2u);
 }
 
+// The index grows under the ids; every id stays found, by either form of
+// has(), a repeat is not added twice, and a cleared set forgets them all.
+TEST(EventState, PlayedIdsStayFoundAsTheSetGrowsAndAreForgottenWhenCleared) {
+  PlayedIds ids;
+  std::vector<std::string> added;
+  for (int i = 0; i < 300; ++i) {
+    added.push_back("event:v19.qi.regular." + std::to_string(i));
+    ids.add(added.back());
+    ids.add(added.front());
+  }
+  EXPECT_EQ(ids.keys(), added);
+  for (const std::string& id : added) {
+    EXPECT_TRUE(ids.has(id)) << id;
+    EXPECT_TRUE(ids.has(id, std::hash<std::string_view>{}(id))) << id;
+  }
+  for (const char* absent : {"", "event:v19.qi.regular.300", "event:v19.qi.regular.", "event:v19.qi.regular.1 "})
+    EXPECT_FALSE(ids.has(absent)) << absent;
+
+  ids.clear();
+  EXPECT_TRUE(ids.empty());
+  EXPECT_FALSE(ids.has(added.front()));
+  ids.add(added.back());
+  EXPECT_EQ(ids.keys(), std::vector<std::string>{added.back()});
+  EXPECT_TRUE(ids.has(added.back()));
+  EXPECT_FALSE(ids.has(added.front()));
+}
+
 TEST(EventState, AssistContainers) {
   EventState s;
   s.reset();

@@ -31,6 +31,14 @@ std::string stat_chip_text(const std::string& display, std::int64_t delta) {
   return tfmt("%s %s%d", display, delta > 0 ? "+" : "", delta);
 }
 
+// A new chip at the end of the list, with room for its keys: each key is new
+// to it, so they are placed directly, without a null first.
+Json::object_t& new_chip(Json& chips, std::size_t keys) {
+  Json::object_t& chip = chips.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+  chip.reserve(keys);
+  return chip;
+}
+
 }  // namespace
 
 bool EventScheduler::sect_truth(const EventState& state) {
@@ -39,7 +47,7 @@ bool EventScheduler::sect_truth(const EventState& state) {
 
 bool EventScheduler::_is_chain_active(const EventState& state) {
   return json::get_bool(state.fate_state, "chain_active") &&
-         !json::get_string(state.fate_state, "chain_stage").empty();
+         !json::get_text(state.fate_state, "chain_stage").empty();
 }
 
 double EventScheduler::combat_scale_for_event(const Json& event) const {
@@ -74,41 +82,46 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       // A loss never shows more than the stat holds.
       if (delta < 0) delta = std::max(delta, -_game.get_stat(stat));
       if (delta == 0) continue;
-      // Each key is new to the chip: placed directly, without a null first.
-      Json::object_t& chip = chips.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
-      chip.reserve(4);
+      Json::object_t& chip = new_chip(chips, 4);
       chip.emplace("kind", "stat");
       chip.emplace("text", stat_chip_text(GameState::get_stat_display_name(stat), delta));
       chip.emplace("stat", std::string(stat));
       chip.emplace("delta", delta);
     } else if (type == "tag_add") {
-      const std::string tag = json::get_string(effect, "tag");
+      const std::string_view tag = json::get_text(effect, "tag");
       if (tag.empty()) continue;
-      chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}, {"tag", tag}});
+      Json::object_t& chip = new_chip(chips, 3);
+      chip.emplace("kind", "tag_added");
+      chip.emplace("text", std::string(tag));
+      chip.emplace("tag", std::string(tag));
     } else if (type == "tag_remove") {
-      const std::string tag = json::get_string(effect, "tag");
+      const std::string_view tag = json::get_text(effect, "tag");
       if (tag.empty() || !_game.has_tag(tag)) continue;
-      chips.push_back(Json{{"kind", "tag_removed"},
-                           {"text", GameState::format_removed_tag_text(tag)},
-                           {"tag", tag},
-                           {"rarity", _game.get_tag_rarity(tag)}});
+      const std::string held(tag);
+      Json::object_t& chip = new_chip(chips, 4);
+      chip.emplace("kind", "tag_removed");
+      chip.emplace("text", GameState::format_removed_tag_text(held));
+      chip.emplace("tag", held);
+      chip.emplace("rarity", _game.get_tag_rarity(held));
     } else if (type == "possession_gain") {
       const std::string name = text::trim(json::get_string(effect, "name"));
       if (name.empty()) continue;
       // An item named like a tag just added is that tag's keepsake: one chip is enough.
       const bool echoes_tag = std::any_of(chips.begin(), chips.end(), [&](const Json& chip) {
-        return json::get_string(chip, "kind") == "tag_added" && json::get_string(chip, "text") == name;
+        return json::get_text(chip, "kind") == "tag_added" && json::get_text(chip, "text") == name;
       });
       if (echoes_tag) continue;
-      chips.push_back(Json{{"kind", "item"},
-                           {"text", tfmt("获：%s", name)},
-                           {"rarity", json::get_string(effect, "rarity", "white")}});
+      Json::object_t& chip = new_chip(chips, 3);
+      chip.emplace("kind", "item");
+      chip.emplace("text", tfmt("获：%s", name));
+      chip.emplace("rarity", json::get_string(effect, "rarity", "white"));
     } else if (type == "possession_remove") {
       const std::string name = text::trim(json::get_string(effect, "name"));
       if (name.empty()) continue;
-      chips.push_back(Json{{"kind", "item_lost"},
-                           {"text", tfmt("失:%s", name)},
-                           {"rarity", _game.get_possession_rarity_by_name(name)}});
+      Json::object_t& chip = new_chip(chips, 3);
+      chip.emplace("kind", "item_lost");
+      chip.emplace("text", tfmt("失:%s", name));
+      chip.emplace("rarity", _game.get_possession_rarity_by_name(name));
     }
   }
   return chips;

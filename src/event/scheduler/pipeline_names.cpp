@@ -118,8 +118,37 @@ Json EventScheduler::_inject_sect_names(const Json& event, const Json& qi_state)
   return rec.take();
 }
 
+namespace {
+
+bool text_holds(const Json& record, const char* key, std::string_view token) {
+  const Json* v = json::find(record, key);
+  return v && v->is_string() && v->get_ref<const std::string&>().find(token) != std::string::npos;
+}
+
+// Whether the sect step below would write anything: most sect cards name
+// neither the sect nor its skill, and then the record is not copied.
+bool sect_step_writes(const Json& event) {
+  const auto names_any = [](const Json& record, const char* key) {
+    return text_holds(record, key, SECT_NAME_TOKEN) || text_holds(record, key, SKILL_NAME_TOKEN);
+  };
+  if (names_any(event, "title") || names_any(event, "text")) return true;
+  const Json* choices = json::find(event, "choices");
+  if (!choices || !choices->is_array()) return false;
+  for (const Json& option : *choices) {
+    if (!option.is_object()) continue;
+    if (names_any(option, "text") || names_any(option, "result_text")) return true;
+    const Json* effects = json::find(option, "effects");
+    if (!effects || !effects->is_array()) continue;
+    for (const Json& effect : *effects)
+      if (is_gain(effect) && text_is(effect, "name", SKILL_NAME_TOKEN)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void EventScheduler::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_state) {
-  if (!rec.get().is_object()) return;
+  if (!rec.get().is_object() || !sect_step_writes(rec.get())) return;
   const std::string sect = json::get_string(qi_state, "sect_name");
   const std::string skill = json::get_string(qi_state, "skill_name");
   const std::string rarity = json::get_string(qi_state, "skill_rarity", "white");
@@ -469,15 +498,29 @@ std::uint32_t pipeline_token_at(std::string_view s, std::size_t pos) {
   return 0;
 }
 
+// The tokens of one text. No token is shorter than "{pill_name}": a shorter
+// text (an id, a kind, a rarity) holds none.
+void scan_text_tokens(const std::string& s, std::uint32_t& found) {
+  static constexpr std::size_t SHORTEST_TOKEN = std::string_view(PILL_NAME_TOKEN).size();
+  if (s.size() < SHORTEST_TOKEN) return;
+  for (std::size_t brace = s.find('{'); brace != std::string::npos; brace = s.find('{', brace + 1))
+    found |= pipeline_token_at(s, brace);
+}
+
 // Runs over every text of a changed card: the containers are read directly,
 // without the generic iterators, and a text without "{" costs one memchr.
 void scan_pipeline_tokens(const Json& node, std::uint32_t& found) {
   if (const std::string* s = node.get_ptr<const std::string*>()) {
-    for (std::size_t brace = s->find('{'); brace != std::string::npos; brace = s->find('{', brace + 1))
-      found |= pipeline_token_at(*s, brace);
+    scan_text_tokens(*s, found);
   } else if (const Json::object_t* object = node.get_ptr<const Json::object_t*>()) {
     for (const auto& [key, child] : *object) {
-      if (child.is_primitive() && !child.is_string()) continue;
+      // Texts, the most of a card, are read here without a call of their own.
+      if (const std::string* s = child.get_ptr<const std::string*>()) {
+        scan_text_tokens(*s, found);
+        if (found == ALL_PIPELINE_TOKENS) return;
+        continue;
+      }
+      if (child.is_primitive()) continue;
       if (child.is_array() && key == QUALITY_ROLL_KEY) found |= T_QUALITY_ROLL;
       scan_pipeline_tokens(child, found);
       if (found == ALL_PIPELINE_TOKENS) return;

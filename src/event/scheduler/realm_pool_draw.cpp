@@ -23,7 +23,7 @@ constexpr std::array<std::pair<const char*, const char*>, 6> REGULAR_LANES = {{
     {"st_regular", "st"},
 }};
 
-bool is_silent(const Json& event) { return json::get_string(event, "mode", "silent") == "silent"; }
+bool is_silent(const Json& event) { return json::get_text(event, "mode", "silent") == "silent"; }
 
 // The fate stage of a mortal of this age; outside every stage, youth before
 // the youth stage begins and old after.
@@ -64,14 +64,14 @@ Json EventScheduler::_present_pool_event(const Json& pool, std::string_view kind
                                          EventState& state, EventPool& pools) {
   // 1. Played events and events whose gates fail drop out.
   return _present_candidates(pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(),
-                                                   json::get_string(state.qi_state, "sect_tier"), sect_truth(state)),
+                                                   json::get_text(state.qi_state, "sect_tier"), sect_truth(state)),
                              kind_prefix, show_result_chips, state);
 }
 
 Json EventScheduler::_present_pool_event(const EventList& events, std::string_view kind_prefix,
                                          bool show_result_chips, EventState& state, EventPool& pools) {
   return _present_candidates(pools.unplayed_events(events, state.played_ids, _game.get_origin_id(),
-                                                   json::get_string(state.qi_state, "sect_tier"), sect_truth(state)),
+                                                   json::get_text(state.qi_state, "sect_tier"), sect_truth(state)),
                              kind_prefix, show_result_chips, state);
 }
 
@@ -113,7 +113,7 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
                                   : *candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];
   // 7.-8.
   if (json::get_bool(pick, "name_echo")) ++state.name_echo_count;
-  const std::string mode = json::get_string(pick, "mode", "silent");
+  const std::string_view mode = json::get_text(pick, "mode", "silent");
   if (mode == "silent")
     ++_silent_streak;
   else
@@ -126,7 +126,8 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
   if (kind_prefix == "mortal")
     state.mortal_state["mortal_events_shown"] = json::get_int(state.mortal_state, "mortal_events_shown") + 1;
   // 12. The builder copies what it keeps; the pool's record stays as loaded.
-  return _build_presentation(pick, mode, show_result_chips, state);
+  // The mode goes in as kept above, so it outlives any record the builder lets go.
+  return _build_presentation(pick, current_kind, show_result_chips, state);
 }
 
 std::vector<std::int64_t> EventScheduler::_fortune_draw_copies(const EventList& candidates,
