@@ -230,6 +230,86 @@ std::optional<std::int64_t> int_key(std::string_view key);
 const Json& empty_object();
 const Json& empty_array();
 
+// Almost every key is a literal: these forms hash it inline, where the
+// literal's length and index hash fold to constants, and pass both to the
+// look-up out of line (which then skips hashing the key). Any other key takes
+// the forms above.
+namespace hashed {
+const Json* find(const Json& obj, std::string_view key, std::uint64_t hash);
+double get_real(const Json& obj, std::string_view key, std::uint64_t hash, double def);
+std::int64_t get_int(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def);
+std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def);
+bool get_bool(const Json& obj, std::string_view key, std::uint64_t hash, bool def);
+std::string get_string(const Json& obj, std::string_view key, std::uint64_t hash, const std::string& def);
+std::string_view get_text(const Json& obj, std::string_view key, std::uint64_t hash, std::string_view def);
+const Json& array_ref(const Json& obj, std::string_view key, std::uint64_t hash);
+const Json& object_ref(const Json& obj, std::string_view key, std::uint64_t hash);
+const Json* non_empty_array(const Json& obj, std::string_view key, std::uint64_t hash);
+}  // namespace hashed
+
+// Each form names its literal once: `k` is its text, `h` its hash.
+#define XIANLU_JSON_LITERAL_KEY                 \
+  const std::string_view k(key); /* a buffer may hold a shorter text than N - 1 */ \
+  const std::uint64_t h = indexed_map_detail::key_index_hash_inline(k)
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json* find(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::find(obj, k, h);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline bool has(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::find(obj, k, h) != nullptr;
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline double get_real(const Json& obj, const char (&key)[N], double def = 0.0) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_real(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::int64_t get_int(const Json& obj, const char (&key)[N], std::int64_t def = 0) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_int(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::int64_t get_int_rounded(const Json& obj, const char (&key)[N], std::int64_t def = 0) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_int_rounded(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline bool get_bool(const Json& obj, const char (&key)[N], bool def = false) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_bool(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::string get_string(const Json& obj, const char (&key)[N],
+                                                     const std::string& def = "") {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_string(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::string_view get_text(const Json& obj, const char (&key)[N],
+                                                        std::string_view def = {}) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_text(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json& array_ref(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::array_ref(obj, k, h);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json& object_ref(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::object_ref(obj, k, h);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json* non_empty_array(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::non_empty_array(obj, k, h);
+}
+#undef XIANLU_JSON_LITERAL_KEY
+
 }  // namespace json
 
 // Real-to-whole conversions of the reading rules; reals beyond the whole

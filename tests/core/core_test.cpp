@@ -207,6 +207,37 @@ TEST(Json, OrderedObjectsKeepInsertionOrder) {
   EXPECT_EQ(o.dump(), R"({"z":1,"a":2})");
 }
 
+TEST(Json, LiteralKeysFindWhatTheirTextFinds) {
+  // A literal key is hashed where it is written; it must find what the same
+  // text finds, in walked and in indexed objects, long keys included.
+  for (const int members : {3, 30}) {
+    Json o = Json::object();
+    for (int i = 0; i < members; ++i) o["k" + std::to_string(i)] = i;
+    o["a_key_longer_than_sixteen_bytes"] = Json::array({1});
+    o["flag"] = true;
+    o["text"] = "t";
+    o["obj"] = Json::object({{"x", 1}});
+    o["half"] = 2.5;
+    EXPECT_EQ(json::get_int(o, "k2"), json::get_int(o, std::string("k2"))) << members;
+    EXPECT_EQ(json::get_int(o, "k2"), 2) << members;
+    EXPECT_EQ(json::find(o, "a_key_longer_than_sixteen_bytes"), json::find(o, std::string("a_key_longer_than_sixteen_bytes")));
+    EXPECT_EQ(json::non_empty_array(o, "a_key_longer_than_sixteen_bytes"), json::find(o, std::string("a_key_longer_than_sixteen_bytes")));
+    EXPECT_EQ(&json::array_ref(o, "a_key_longer_than_sixteen_bytes"), json::find(o, std::string("a_key_longer_than_sixteen_bytes")));
+    EXPECT_EQ(&json::object_ref(o, "obj"), json::find(o, std::string("obj")));
+    EXPECT_TRUE(json::get_bool(o, "flag"));
+    EXPECT_TRUE(json::has(o, "text"));
+    EXPECT_EQ(json::get_text(o, "text"), "t");
+    EXPECT_EQ(json::get_string(o, "text"), "t");
+    EXPECT_EQ(json::get_int_rounded(o, "half"), 3);
+    EXPECT_DOUBLE_EQ(json::get_real(o, "half"), 2.5);
+    EXPECT_EQ(json::find(o, "k"), nullptr);  // a prefix of a key is not the key
+    EXPECT_EQ(json::get_int(o, "a_key_longer_than_sixteen_bytez", -1), -1);
+    // A buffer is read up to its text, not to the end of its array.
+    char buffer[16] = "k1";
+    EXPECT_EQ(json::get_int(o, buffer, -1), 1) << members;
+  }
+}
+
 TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   Json o;  // null becomes an object on the first write
   o["b"] = 1;
