@@ -62,19 +62,55 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
   using V = nlohmann::detail::value_t;
   using J = xianlu::Json;
   struct Tree {
-    // Frees the containers below `v`, then `v`'s own (its leaves go with it).
+    // Object, array, string and binary values hold a node; the rest free nothing.
+    static bool holds_node(V t) {
+      constexpr unsigned held = (1u << static_cast<unsigned>(V::object)) | (1u << static_cast<unsigned>(V::array)) |
+                                (1u << static_cast<unsigned>(V::string)) | (1u << static_cast<unsigned>(V::binary));
+      return ((1u << static_cast<unsigned>(t)) & held) != 0;
+    }
+    [[gnu::noinline]] static void free_held(V t, json_value v) {
+      switch (t) {
+        case V::object:
+        case V::array:
+          release(t, v, 0);
+          break;
+        case V::string:
+          xianlu::json_detail::free_node(v.string);
+          break;
+        case V::binary:
+          xianlu::json_detail::free_node(v.binary);
+          break;
+        default:
+          break;
+      }
+    }
+    // Frees the nodes below `v`, then `v`'s own; its children are left null, so
+    // their own destructors, run as the node goes, have nothing to do.
     [[gnu::noinline]] static void release(V type, json_value v, unsigned depth) {
       if (type == V::object) {
-        for (auto& member : *v.object) strip(member.second, depth);
+        for (auto& member : *v.object) drop(member.second, depth);
         xianlu::json_detail::free_node(v.object);
       } else {
-        for (J& e : *v.array) strip(e, depth);
+        for (J& e : *v.array) drop(e, depth);
         xianlu::json_detail::free_node(v.array);
       }
     }
-    // Frees a child container and leaves the child null, so its own destructor does nothing.
+    static void drop(J& c, unsigned depth) {
+      switch (c.m_type) {
+        case V::object:
+        case V::array:
+          strip(c, depth);
+          break;
+        case V::string:
+          xianlu::json_detail::free_node(c.m_value.string);
+          c.m_type = V::null;
+          break;
+        default:
+          break;
+      }
+    }
+    // Frees a child container and leaves the child null.
     static void strip(J& c, unsigned depth) {
-      if (c.m_type != V::object && c.m_type != V::array) return;
       if (depth < xianlu::json_detail::RECURSE_DEPTH) {
         release(c.m_type, c.m_value, depth + 1);
       } else {
@@ -100,20 +136,8 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
       }
     }
   };
-  switch (t) {
-    case V::object:
-    case V::array:
-      Tree::release(t, *this, 0);
-      break;
-    case V::string:
-      xianlu::json_detail::free_node(string);
-      break;
-    case V::binary:
-      xianlu::json_detail::free_node(binary);
-      break;
-    default:
-      break;
-  }
+  // Most values freed are numbers, flags and nulls: one test, no call.
+  if (Tree::holds_node(t)) Tree::free_held(t, *this);
 }
 
 // A braced list as the library reads it (a list of [text, value] pairs is an
