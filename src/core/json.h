@@ -42,6 +42,13 @@ inline constexpr unsigned RECURSE_DEPTH = 64;
 // How many parts this thread flattened (tests read it).
 inline thread_local std::size_t flattened_parts = 0;
 // Ends and frees one node as nlohmann allocates them.
+// Object, array, string and binary values hold a node; the rest are a word in place.
+constexpr bool holds_node(nlohmann::detail::value_t t) {
+  using V = nlohmann::detail::value_t;
+  constexpr unsigned held = (1u << static_cast<unsigned>(V::object)) | (1u << static_cast<unsigned>(V::array)) |
+                            (1u << static_cast<unsigned>(V::string)) | (1u << static_cast<unsigned>(V::binary));
+  return ((1u << static_cast<unsigned>(t)) & held) != 0;
+}
 template <class C>
 void free_node(C* p) {
   NodeAllocator<C> alloc;
@@ -63,11 +70,6 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
   using J = xianlu::Json;
   struct Tree {
     // Object, array, string and binary values hold a node; the rest free nothing.
-    static bool holds_node(V t) {
-      constexpr unsigned held = (1u << static_cast<unsigned>(V::object)) | (1u << static_cast<unsigned>(V::array)) |
-                                (1u << static_cast<unsigned>(V::string)) | (1u << static_cast<unsigned>(V::binary));
-      return ((1u << static_cast<unsigned>(t)) & held) != 0;
-    }
     [[gnu::noinline]] static void free_held(V t, json_value v) {
       switch (t) {
         case V::object:
@@ -137,7 +139,34 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
     }
   };
   // Most values freed are numbers, flags and nulls: one test, no call.
-  if (Tree::holds_node(t)) Tree::free_held(t, *this);
+  if (xianlu::json_detail::holds_node(t)) Tree::free_held(t, *this);
+}
+
+// A copy: a number, flag or null is copied in place with no call; only a
+// value with a node copies it out of line (the library switches on every kind).
+template <>
+inline xianlu::Json::basic_json(const basic_json& other) : m_type(other.m_type) {
+  other.assert_invariant();
+  struct Node {
+    [[gnu::noinline]] static json_value copy(value_t t, const json_value& v) {
+      switch (t) {
+        case value_t::object:
+          return json_value(*v.object);
+        case value_t::array:
+          return json_value(*v.array);
+        case value_t::string:
+          return json_value(*v.string);
+        default:
+          return json_value(*v.binary);
+      }
+    }
+  };
+  if (xianlu::json_detail::holds_node(m_type))
+    m_value = Node::copy(m_type, other.m_value);
+  else
+    m_value = other.m_value;
+  set_parents();
+  assert_invariant();
 }
 
 // A braced list as the library reads it (a list of [text, value] pairs is an

@@ -207,6 +207,21 @@ TEST(Json, OrderedObjectsKeepInsertionOrder) {
   EXPECT_EQ(o.dump(), R"({"z":1,"a":2})");
 }
 
+TEST(Json, CopiesOfEveryKindAreEqualAndIndependent) {
+  const std::vector<Json> kinds = {Json(), Json(true), Json(-3), Json(7u), Json(2.5), Json("text"),
+                                   Json::array({1, "a", Json::object({{"k", 1}})}),
+                                   Json::object({{"a", 1}, {"b", Json::array({2})}}),
+                                   Json::binary({1, 2, 3}, 9)};
+  for (const Json& original : kinds) {
+    Json copy = original;
+    EXPECT_EQ(copy, original) << original.dump();
+    EXPECT_EQ(copy.type(), original.type());
+    const Json before = original;
+    copy = Json("changed");
+    EXPECT_EQ(original, before) << "a copy shares nothing with its original";
+  }
+}
+
 TEST(Json, LiteralKeysFindWhatTheirTextFinds) {
   // A literal key is hashed where it is written; it must find what the same
   // text finds, in walked and in indexed objects, long keys included.
