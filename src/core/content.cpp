@@ -95,13 +95,32 @@ TextRead read_text_file(const fs::path& path) {
     out.status = ReadStatus::unreadable;
     return out;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    out.status = ReadStatus::unreadable;
-    return out;
+  // A regular file is read straight into its text at its size; anything else through a stream.
+  const auto size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : static_cast<std::uintmax_t>(-1);
+  if (!ec && size != static_cast<std::uintmax_t>(-1)) {
+    out.text.resize(static_cast<std::size_t>(size));
+    in.read(out.text.data(), static_cast<std::streamsize>(size));
+    out.text.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that grew since its size was taken is read to its end.
+    if (in && in.peek() != std::char_traits<char>::eof()) {
+      std::ostringstream rest;
+      rest << in.rdbuf();
+      out.text += rest.str();
+    }
+    if (in.bad()) {
+      out.status = ReadStatus::unreadable;
+      out.text.clear();
+      return out;
+    }
+  } else {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+      out.status = ReadStatus::unreadable;
+      return out;
+    }
+    out.text = ss.str();
   }
-  out.text = ss.str();
   out.status = only_space(out.text) ? ReadStatus::empty : ReadStatus::ok;
   return out;
 }
