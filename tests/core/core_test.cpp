@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -320,6 +321,38 @@ TEST(Text, CodePointOperations) {
   EXPECT_EQ(text::split("a|b||c", "|"), (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_EQ(text::replace_all("{name}与{name}", "{name}", "李"), "李与李");
   EXPECT_EQ(text::length("\xff\xfe"), 2u);  // broken bytes count, never crash
+}
+
+TEST(Text, WellFormedUtf8FollowsTheByteRanges) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true}, {"plain ascii text", true}, {"仙路", true}, {"\xC2\x80", true}, {"\xDF\xBF", true},
+      {"\xE0\xA0\x80", true}, {"\xED\x9F\xBF", true}, {"\xEF\xBF\xBF", true}, {"\xF0\x90\x80\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},
+      {"\x80", false},                  // a stray continuation byte
+      {"\xC0\xAF", false},             // overlong pair
+      {"\xC1\xBF", false},             // overlong pair
+      {"\xE0\x9F\xBF", false},        // overlong triple
+      {"\xED\xA0\x80", false},        // a surrogate
+      {"\xF0\x8F\xBF\xBF", false},   // overlong quadruple
+      {"\xF4\x90\x80\x80", false},   // past U+10FFFF
+      {"\xF5\x80\x80\x80", false},   // no such lead
+      {"\xFF", false},
+      {"abcdefg\xE4\xBB", false},      // cut short at the end, after a whole word of ASCII
+      {"\xE4\xBBx", false},            // a missing continuation byte
+  };
+  for (const auto& [bytes, valid] : cases) EXPECT_EQ(text::is_valid_utf8(bytes), valid) << testing::PrintToString(bytes);
+  // And it agrees with the decoding library on random bytes near the edges.
+  const unsigned char pool[] = {'a', ' ', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                0xDF, 0xE0, 0xE4, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+  std::uint64_t x = 88172645463325252ull;
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int i = 0, len = round % 23; i < len; ++i) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      bytes += static_cast<char>(pool[x % sizeof(pool)]);
+    }
+    ASSERT_EQ(text::is_valid_utf8(bytes), utf8::is_valid(bytes.begin(), bytes.end())) << testing::PrintToString(bytes);
+  }
 }
 
 TEST(StableHash, FixedVectors) {
