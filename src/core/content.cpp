@@ -1,6 +1,8 @@
 #include "core/content.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -24,11 +26,31 @@ bool only_space(std::string_view s) {
 // Byte offset of the first bracket that opens level `limit` + 1, or npos.
 // Brackets inside strings do not count; for any valid JSON text the count is
 // its true depth, and invalid text is refused by the parser anyway.
+// Bits at the quotes and backslashes of eight bytes; the lowest marks the first.
+std::uint64_t quotes_and_escapes(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  const auto zero_byte = [](std::uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
+  return zero_byte(w ^ 0x2222222222222222ull) | zero_byte(w ^ 0x5C5C5C5C5C5C5C5Cull);
+}
+
 std::size_t too_deep_at(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
   bool in_string = false;
   bool escaped = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (in_string && !escaped) {
+      // Most of a content file is text inside strings: go to its next quote or
+      // backslash a word at a time.
+      for (; i + 8 <= n; i += 8) {
+        if (const std::uint64_t at = quotes_and_escapes(text.data() + i)) {
+          i += static_cast<std::size_t>(__builtin_ctzll(at)) / 8;
+          break;
+        }
+      }
+      if (i >= n) break;
+    }
     const char c = text[i];
     if (in_string) {
       if (escaped) escaped = false;
@@ -73,13 +95,32 @@ TextRead read_text_file(const fs::path& path) {
     out.status = ReadStatus::unreadable;
     return out;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    out.status = ReadStatus::unreadable;
-    return out;
+  // A regular file is read straight into its text at its size; anything else through a stream.
+  const auto size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : static_cast<std::uintmax_t>(-1);
+  if (!ec && size != static_cast<std::uintmax_t>(-1)) {
+    out.text.resize(static_cast<std::size_t>(size));
+    in.read(out.text.data(), static_cast<std::streamsize>(size));
+    out.text.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that grew since its size was taken is read to its end.
+    if (in && in.peek() != std::char_traits<char>::eof()) {
+      std::ostringstream rest;
+      rest << in.rdbuf();
+      out.text += rest.str();
+    }
+    if (in.bad()) {
+      out.status = ReadStatus::unreadable;
+      out.text.clear();
+      return out;
+    }
+  } else {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+      out.status = ReadStatus::unreadable;
+      return out;
+    }
+    out.text = ss.str();
   }
-  out.text = ss.str();
   out.status = only_space(out.text) ? ReadStatus::empty : ReadStatus::ok;
   return out;
 }

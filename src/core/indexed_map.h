@@ -40,7 +40,7 @@ inline std::uint64_t load32(const char* p) noexcept {
 // A fast hash of a short key (not the game's stable hash: only an index's).
 // The first and last words are taken whole (a middle is folded in); two
 // products and a fold spread them over the slot bits and the upper tag bits.
-inline std::uint64_t key_index_hash(std::string_view s) noexcept {
+[[gnu::always_inline]] inline std::uint64_t key_index_hash_inline(std::string_view s) noexcept {
   const char* p = s.data();
   const std::size_t n = s.size();
   std::uint64_t a = 0;
@@ -60,9 +60,10 @@ inline std::uint64_t key_index_hash(std::string_view s) noexcept {
   const std::uint64_t h = (a ^ n) * 0xBF58476D1CE4E5B9ull ^ ((b * 0x94D049BB133111EBull) >> 7);
   return h ^ (h >> 32);
 }
+inline std::uint64_t key_index_hash(std::string_view s) noexcept { return key_index_hash_inline(s); }
 
 // Whether a stored key is `key`: short keys by a word or two, no call.
-inline bool same_key(std::string_view stored, std::string_view key) noexcept {
+[[gnu::always_inline]] inline bool same_key(std::string_view stored, std::string_view key) noexcept {
   const std::size_t n = key.size();
   if (stored.size() != n) return false;
   const char* a = stored.data();
@@ -157,12 +158,13 @@ class IndexedMap {
   // --- look-ups ---
   // The value of `key`, or nullptr: the walk of a small object stays inline, the index is asked out of line.
   const T* find_value(std::string_view key) const noexcept {
-    if (_slots.empty()) {
-      for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
-        if (indexed_map_detail::same_key(e->first, key)) return &e->second;
-      return nullptr;
-    }
+    if (_slots.empty()) return _walk_value(key);
     return _find_indexed(key);
+  }
+  // The same with the key's index hash already known (a literal's folds at compile time).
+  [[gnu::always_inline]] const T* find_value(std::string_view key, std::uint64_t hash) const noexcept {
+    if (_slots.empty()) return _walk_value(key);
+    return _find_hashed(key, hash);
   }
   template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
   iterator find(const K& key) {
@@ -203,8 +205,13 @@ class IndexedMap {
       h = indexed_map_detail::key_index_hash(k);
       if (const std::size_t p = _probe(k, h); p != NONE) return {begin() + static_cast<difference_type>(p), false};
     }
-    _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
-                          std::forward_as_tuple(std::forward<V>(value)));
+    // A key that is not a std::string is built from its view, whose length is known: no second strlen.
+    if constexpr (std::is_same_v<std::remove_cvref_t<K>, std::string>)
+      _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<K>(key)),
+                            std::forward_as_tuple(std::forward<V>(value)));
+    else
+      _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(k.data(), k.size()),
+                            std::forward_as_tuple(std::forward<V>(value)));
     _note_appended(h);
     return {std::prev(end()), true};
   }
@@ -278,6 +285,15 @@ class IndexedMap {
   [[gnu::noinline]] const T* _find_indexed(std::string_view key) const noexcept {
     const std::size_t p = _probe(key, indexed_map_detail::key_index_hash(key));
     return p == NONE ? nullptr : &_entries[p].second;
+  }
+  [[gnu::noinline]] const T* _find_hashed(std::string_view key, std::uint64_t h) const noexcept {
+    const std::size_t p = _probe(key, h);
+    return p == NONE ? nullptr : &_entries[p].second;
+  }
+  [[gnu::always_inline]] const T* _walk_value(std::string_view key) const noexcept {
+    for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
+      if (indexed_map_detail::same_key(e->first, key)) return &e->second;
+    return nullptr;
   }
   // The index's answer; only while the object keeps one.
   std::size_t _probe(std::string_view key, std::uint64_t h) const noexcept {

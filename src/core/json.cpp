@@ -104,60 +104,82 @@ std::string to_string(const Json& v, const std::string& def) {
   return v.is_string() ? v.get_ref<const std::string&>() : def;
 }
 
+namespace {
+// What each accessor makes of the member it found (nullptr: missing).
+double real_or(const Json* v, double def) { return v ? to_real(*v, def) : def; }
+std::int64_t int_or(const Json* v, std::int64_t def) { return v ? to_int(*v, def) : def; }
+std::int64_t rounded_or(const Json* v, std::int64_t def) { return v ? to_int_rounded(*v, def) : def; }
+bool bool_or(const Json* v, bool def) { return v ? to_bool(*v, def) : def; }
+std::string string_or(const Json* v, const std::string& def) { return v ? to_string(*v, def) : def; }
+std::string_view text_or(const Json* v, std::string_view def) {
+  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : def;
+}
+const Json& array_or_empty(const Json* v) { return (v && v->is_array()) ? *v : empty_array(); }
+const Json& object_or_empty(const Json* v) { return (v && v->is_object()) ? *v : empty_object(); }
+const Json* if_non_empty_array(const Json* v) { return (v && v->is_array() && !v->empty()) ? v : nullptr; }
+
+const Json* find_with(const Json& obj, std::string_view key, std::uint64_t hash) {
+  const Json::object_t* record = obj.get_ptr<const Json::object_t*>();
+  return record ? record->find_value(key, hash) : nullptr;
+}
+}  // namespace
+
 const Json* find(const Json& obj, std::string_view key) {
   const Json::object_t* record = obj.get_ptr<const Json::object_t*>();
   return record ? record->find_value(key) : nullptr;
 }
 
 bool has(const Json& obj, std::string_view key) { return find(obj, key) != nullptr; }
-
-double get_real(const Json& obj, std::string_view key, double def) {
-  const Json* v = find(obj, key);
-  return v ? to_real(*v, def) : def;
-}
-
-std::int64_t get_int(const Json& obj, std::string_view key, std::int64_t def) {
-  const Json* v = find(obj, key);
-  return v ? to_int(*v, def) : def;
-}
-
+double get_real(const Json& obj, std::string_view key, double def) { return real_or(find(obj, key), def); }
+std::int64_t get_int(const Json& obj, std::string_view key, std::int64_t def) { return int_or(find(obj, key), def); }
 std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::int64_t def) {
-  const Json* v = find(obj, key);
-  return v ? to_int_rounded(*v, def) : def;
+  return rounded_or(find(obj, key), def);
 }
-
-bool get_bool(const Json& obj, std::string_view key, bool def) {
-  const Json* v = find(obj, key);
-  return v ? to_bool(*v, def) : def;
-}
-
+bool get_bool(const Json& obj, std::string_view key, bool def) { return bool_or(find(obj, key), def); }
 std::string get_string(const Json& obj, std::string_view key, const std::string& def) {
-  const Json* v = find(obj, key);
-  return v ? to_string(*v, def) : def;
+  return string_or(find(obj, key), def);
 }
-
 std::string_view get_text(const Json& obj, std::string_view key, std::string_view def) {
-  const Json* v = find(obj, key);
-  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : def;
+  return text_or(find(obj, key), def);
 }
 
 Json get_array(const Json& obj, std::string_view key) { return array_ref(obj, key); }
 Json get_object(const Json& obj, std::string_view key) { return object_ref(obj, key); }
 
-const Json* non_empty_array(const Json& obj, std::string_view key) {
-  const Json* v = find(obj, key);
-  return (v && v->is_array() && !v->empty()) ? v : nullptr;
-}
+const Json* non_empty_array(const Json& obj, std::string_view key) { return if_non_empty_array(find(obj, key)); }
+const Json& array_ref(const Json& obj, std::string_view key) { return array_or_empty(find(obj, key)); }
+const Json& object_ref(const Json& obj, std::string_view key) { return object_or_empty(find(obj, key)); }
 
-const Json& array_ref(const Json& obj, std::string_view key) {
-  const Json* v = find(obj, key);
-  return (v && v->is_array()) ? *v : empty_array();
+namespace hashed {
+const Json* find(const Json& obj, std::string_view key, std::uint64_t hash) { return find_with(obj, key, hash); }
+double get_real(const Json& obj, std::string_view key, std::uint64_t hash, double def) {
+  return real_or(find_with(obj, key, hash), def);
 }
-
-const Json& object_ref(const Json& obj, std::string_view key) {
-  const Json* v = find(obj, key);
-  return (v && v->is_object()) ? *v : empty_object();
+std::int64_t get_int(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def) {
+  return int_or(find_with(obj, key, hash), def);
 }
+std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def) {
+  return rounded_or(find_with(obj, key, hash), def);
+}
+bool get_bool(const Json& obj, std::string_view key, std::uint64_t hash, bool def) {
+  return bool_or(find_with(obj, key, hash), def);
+}
+std::string get_string(const Json& obj, std::string_view key, std::uint64_t hash, const std::string& def) {
+  return string_or(find_with(obj, key, hash), def);
+}
+std::string_view get_text(const Json& obj, std::string_view key, std::uint64_t hash, std::string_view def) {
+  return text_or(find_with(obj, key, hash), def);
+}
+const Json& array_ref(const Json& obj, std::string_view key, std::uint64_t hash) {
+  return array_or_empty(find_with(obj, key, hash));
+}
+const Json& object_ref(const Json& obj, std::string_view key, std::uint64_t hash) {
+  return object_or_empty(find_with(obj, key, hash));
+}
+const Json* non_empty_array(const Json& obj, std::string_view key, std::uint64_t hash) {
+  return if_non_empty_array(find_with(obj, key, hash));
+}
+}  // namespace hashed
 
 Json& ensure_array(Json& obj, std::string_view key) {
   Json& v = obj[std::string(key)];

@@ -42,6 +42,13 @@ inline constexpr unsigned RECURSE_DEPTH = 64;
 // How many parts this thread flattened (tests read it).
 inline thread_local std::size_t flattened_parts = 0;
 // Ends and frees one node as nlohmann allocates them.
+// Object, array, string and binary values hold a node; the rest are a word in place.
+constexpr bool holds_node(nlohmann::detail::value_t t) {
+  using V = nlohmann::detail::value_t;
+  constexpr unsigned held = (1u << static_cast<unsigned>(V::object)) | (1u << static_cast<unsigned>(V::array)) |
+                            (1u << static_cast<unsigned>(V::string)) | (1u << static_cast<unsigned>(V::binary));
+  return ((1u << static_cast<unsigned>(t)) & held) != 0;
+}
 template <class C>
 void free_node(C* p) {
   NodeAllocator<C> alloc;
@@ -62,19 +69,50 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
   using V = nlohmann::detail::value_t;
   using J = xianlu::Json;
   struct Tree {
-    // Frees the containers below `v`, then `v`'s own (its leaves go with it).
+    // Object, array, string and binary values hold a node; the rest free nothing.
+    [[gnu::noinline]] static void free_held(V t, json_value v) {
+      switch (t) {
+        case V::object:
+        case V::array:
+          release(t, v, 0);
+          break;
+        case V::string:
+          xianlu::json_detail::free_node(v.string);
+          break;
+        case V::binary:
+          xianlu::json_detail::free_node(v.binary);
+          break;
+        default:
+          break;
+      }
+    }
+    // Frees the nodes below `v`, then `v`'s own; its children are left null, so
+    // their own destructors, run as the node goes, have nothing to do.
     [[gnu::noinline]] static void release(V type, json_value v, unsigned depth) {
       if (type == V::object) {
-        for (auto& member : *v.object) strip(member.second, depth);
+        for (auto& member : *v.object) drop(member.second, depth);
         xianlu::json_detail::free_node(v.object);
       } else {
-        for (J& e : *v.array) strip(e, depth);
+        for (J& e : *v.array) drop(e, depth);
         xianlu::json_detail::free_node(v.array);
       }
     }
-    // Frees a child container and leaves the child null, so its own destructor does nothing.
+    static void drop(J& c, unsigned depth) {
+      switch (c.m_type) {
+        case V::object:
+        case V::array:
+          strip(c, depth);
+          break;
+        case V::string:
+          xianlu::json_detail::free_node(c.m_value.string);
+          c.m_type = V::null;
+          break;
+        default:
+          break;
+      }
+    }
+    // Frees a child container and leaves the child null.
     static void strip(J& c, unsigned depth) {
-      if (c.m_type != V::object && c.m_type != V::array) return;
       if (depth < xianlu::json_detail::RECURSE_DEPTH) {
         release(c.m_type, c.m_value, depth + 1);
       } else {
@@ -100,20 +138,35 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
       }
     }
   };
-  switch (t) {
-    case V::object:
-    case V::array:
-      Tree::release(t, *this, 0);
-      break;
-    case V::string:
-      xianlu::json_detail::free_node(string);
-      break;
-    case V::binary:
-      xianlu::json_detail::free_node(binary);
-      break;
-    default:
-      break;
-  }
+  // Most values freed are numbers, flags and nulls: one test, no call.
+  if (xianlu::json_detail::holds_node(t)) Tree::free_held(t, *this);
+}
+
+// A copy: a number, flag or null is copied in place with no call; only a
+// value with a node copies it out of line (the library switches on every kind).
+template <>
+inline xianlu::Json::basic_json(const basic_json& other) : m_type(other.m_type) {
+  other.assert_invariant();
+  struct Node {
+    [[gnu::noinline]] static json_value copy(value_t t, const json_value& v) {
+      switch (t) {
+        case value_t::object:
+          return json_value(*v.object);
+        case value_t::array:
+          return json_value(*v.array);
+        case value_t::string:
+          return json_value(*v.string);
+        default:
+          return json_value(*v.binary);
+      }
+    }
+  };
+  if (xianlu::json_detail::holds_node(m_type))
+    m_value = Node::copy(m_type, other.m_value);
+  else
+    m_value = other.m_value;
+  set_parents();
+  assert_invariant();
 }
 
 // A braced list as the library reads it (a list of [text, value] pairs is an
@@ -229,6 +282,86 @@ std::optional<std::int64_t> int_key(std::string_view key);
 
 const Json& empty_object();
 const Json& empty_array();
+
+// Almost every key is a literal: these forms hash it inline, where the
+// literal's length and index hash fold to constants, and pass both to the
+// look-up out of line (which then skips hashing the key). Any other key takes
+// the forms above.
+namespace hashed {
+const Json* find(const Json& obj, std::string_view key, std::uint64_t hash);
+double get_real(const Json& obj, std::string_view key, std::uint64_t hash, double def);
+std::int64_t get_int(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def);
+std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def);
+bool get_bool(const Json& obj, std::string_view key, std::uint64_t hash, bool def);
+std::string get_string(const Json& obj, std::string_view key, std::uint64_t hash, const std::string& def);
+std::string_view get_text(const Json& obj, std::string_view key, std::uint64_t hash, std::string_view def);
+const Json& array_ref(const Json& obj, std::string_view key, std::uint64_t hash);
+const Json& object_ref(const Json& obj, std::string_view key, std::uint64_t hash);
+const Json* non_empty_array(const Json& obj, std::string_view key, std::uint64_t hash);
+}  // namespace hashed
+
+// Each form names its literal once: `k` is its text, `h` its hash.
+#define XIANLU_JSON_LITERAL_KEY                 \
+  const std::string_view k(key); /* a buffer may hold a shorter text than N - 1 */ \
+  const std::uint64_t h = indexed_map_detail::key_index_hash_inline(k)
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json* find(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::find(obj, k, h);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline bool has(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::find(obj, k, h) != nullptr;
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline double get_real(const Json& obj, const char (&key)[N], double def = 0.0) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_real(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::int64_t get_int(const Json& obj, const char (&key)[N], std::int64_t def = 0) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_int(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::int64_t get_int_rounded(const Json& obj, const char (&key)[N], std::int64_t def = 0) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_int_rounded(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline bool get_bool(const Json& obj, const char (&key)[N], bool def = false) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_bool(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::string get_string(const Json& obj, const char (&key)[N],
+                                                     const std::string& def = "") {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_string(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline std::string_view get_text(const Json& obj, const char (&key)[N],
+                                                        std::string_view def = {}) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::get_text(obj, k, h, def);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json& array_ref(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::array_ref(obj, k, h);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json& object_ref(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::object_ref(obj, k, h);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json* non_empty_array(const Json& obj, const char (&key)[N]) {
+  XIANLU_JSON_LITERAL_KEY;
+  return hashed::non_empty_array(obj, k, h);
+}
+#undef XIANLU_JSON_LITERAL_KEY
 
 }  // namespace json
 

@@ -30,6 +30,47 @@ bool all_ascii(std::string_view s) {
 
 }  // namespace
 
+bool is_valid_utf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  const auto cont = [&](std::size_t at) { return at < n && (p[at] & 0xC0) == 0x80; };
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+    } else if (c < 0xC2) {  // a continuation byte, or the lead of an overlong pair
+      return false;
+    } else if (c < 0xE0) {
+      if (!cont(i + 1)) return false;
+      i += 2;
+    } else if (c < 0xF0) {
+      // E0 needs A0..BF (no overlong form), ED 80..9F (no surrogate).
+      const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+      const unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+      if (i + 1 >= n || p[i + 1] < lo || p[i + 1] > hi || !cont(i + 2)) return false;
+      i += 3;
+    } else if (c < 0xF5) {
+      // F0 needs 90..BF (no overlong form), F4 80..8F (nothing past U+10FFFF).
+      const unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
+      const unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
+      if (i + 1 >= n || p[i + 1] < lo || p[i + 1] > hi || !cont(i + 2) || !cont(i + 3)) return false;
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::u32string to_u32(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
@@ -77,7 +118,7 @@ std::string trim(std::string_view s) {
       !is_space(static_cast<unsigned char>(s.front())) && !is_space(static_cast<unsigned char>(s.back())) &&
       all_ascii(s))
     return std::string(s);
-  if (!s.empty() && utf8::is_valid(s.begin(), s.end())) {
+  if (!s.empty() && is_valid_utf8(s)) {
     auto head = s.begin();
     auto tail = s.end();
     if (!is_space(utf8::unchecked::next(head)) && !is_space(utf8::unchecked::prior(tail))) return std::string(s);
@@ -86,7 +127,7 @@ std::string trim(std::string_view s) {
   std::size_t b = 0, e = u.size();
   while (b < e && is_space(u[b])) ++b;
   while (e > b && is_space(u[e - 1])) --e;
-  if (b == 0 && e == u.size() && utf8::is_valid(s.begin(), s.end())) return std::string(s);
+  if (b == 0 && e == u.size() && is_valid_utf8(s)) return std::string(s);
   return from_u32(std::u32string_view(u).substr(b, e - b));
 }
 

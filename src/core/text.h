@@ -22,6 +22,8 @@ std::vector<std::string> chars(std::string_view s);
 // Strips whitespace at both ends, the ideographic space (U+3000) included.
 std::string trim(std::string_view s);
 bool is_ascii(std::string_view s);
+// Well-formed UTF-8: no overlong form, surrogate, stray or missing continuation byte, nothing past U+10FFFF.
+bool is_valid_utf8(std::string_view s);
 // The text with A-Z lowered; every other byte kept (names, extensions).
 std::string ascii_lower(std::string_view s);
 bool contains(std::string_view hay, std::string_view needle);

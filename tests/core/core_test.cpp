@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,52 @@ TEST(Json, OrderedObjectsKeepInsertionOrder) {
   EXPECT_EQ(o.dump(), R"({"z":1,"a":2})");
 }
 
+TEST(Json, CopiesOfEveryKindAreEqualAndIndependent) {
+  const std::vector<Json> kinds = {Json(), Json(true), Json(-3), Json(7u), Json(2.5), Json("text"),
+                                   Json::array({1, "a", Json::object({{"k", 1}})}),
+                                   Json::object({{"a", 1}, {"b", Json::array({2})}}),
+                                   Json::binary({1, 2, 3}, 9)};
+  for (const Json& original : kinds) {
+    Json copy = original;
+    EXPECT_EQ(copy, original) << original.dump();
+    EXPECT_EQ(copy.type(), original.type());
+    const Json before = original;
+    copy = Json("changed");
+    EXPECT_EQ(original, before) << "a copy shares nothing with its original";
+  }
+}
+
+TEST(Json, LiteralKeysFindWhatTheirTextFinds) {
+  // A literal key is hashed where it is written; it must find what the same
+  // text finds, in walked and in indexed objects, long keys included.
+  for (const int members : {3, 30}) {
+    Json o = Json::object();
+    for (int i = 0; i < members; ++i) o["k" + std::to_string(i)] = i;
+    o["a_key_longer_than_sixteen_bytes"] = Json::array({1});
+    o["flag"] = true;
+    o["text"] = "t";
+    o["obj"] = Json::object({{"x", 1}});
+    o["half"] = 2.5;
+    EXPECT_EQ(json::get_int(o, "k2"), json::get_int(o, std::string("k2"))) << members;
+    EXPECT_EQ(json::get_int(o, "k2"), 2) << members;
+    EXPECT_EQ(json::find(o, "a_key_longer_than_sixteen_bytes"), json::find(o, std::string("a_key_longer_than_sixteen_bytes")));
+    EXPECT_EQ(json::non_empty_array(o, "a_key_longer_than_sixteen_bytes"), json::find(o, std::string("a_key_longer_than_sixteen_bytes")));
+    EXPECT_EQ(&json::array_ref(o, "a_key_longer_than_sixteen_bytes"), json::find(o, std::string("a_key_longer_than_sixteen_bytes")));
+    EXPECT_EQ(&json::object_ref(o, "obj"), json::find(o, std::string("obj")));
+    EXPECT_TRUE(json::get_bool(o, "flag"));
+    EXPECT_TRUE(json::has(o, "text"));
+    EXPECT_EQ(json::get_text(o, "text"), "t");
+    EXPECT_EQ(json::get_string(o, "text"), "t");
+    EXPECT_EQ(json::get_int_rounded(o, "half"), 3);
+    EXPECT_DOUBLE_EQ(json::get_real(o, "half"), 2.5);
+    EXPECT_EQ(json::find(o, "k"), nullptr);  // a prefix of a key is not the key
+    EXPECT_EQ(json::get_int(o, "a_key_longer_than_sixteen_bytez", -1), -1);
+    // A buffer is read up to its text, not to the end of its array.
+    char buffer[16] = "k1";
+    EXPECT_EQ(json::get_int(o, buffer, -1), 1) << members;
+  }
+}
+
 TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   Json o;  // null becomes an object on the first write
   o["b"] = 1;
@@ -274,6 +321,38 @@ TEST(Text, CodePointOperations) {
   EXPECT_EQ(text::split("a|b||c", "|"), (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_EQ(text::replace_all("{name}与{name}", "{name}", "李"), "李与李");
   EXPECT_EQ(text::length("\xff\xfe"), 2u);  // broken bytes count, never crash
+}
+
+TEST(Text, WellFormedUtf8FollowsTheByteRanges) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true}, {"plain ascii text", true}, {"仙路", true}, {"\xC2\x80", true}, {"\xDF\xBF", true},
+      {"\xE0\xA0\x80", true}, {"\xED\x9F\xBF", true}, {"\xEF\xBF\xBF", true}, {"\xF0\x90\x80\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},
+      {"\x80", false},                  // a stray continuation byte
+      {"\xC0\xAF", false},             // overlong pair
+      {"\xC1\xBF", false},             // overlong pair
+      {"\xE0\x9F\xBF", false},        // overlong triple
+      {"\xED\xA0\x80", false},        // a surrogate
+      {"\xF0\x8F\xBF\xBF", false},   // overlong quadruple
+      {"\xF4\x90\x80\x80", false},   // past U+10FFFF
+      {"\xF5\x80\x80\x80", false},   // no such lead
+      {"\xFF", false},
+      {"abcdefg\xE4\xBB", false},      // cut short at the end, after a whole word of ASCII
+      {"\xE4\xBBx", false},            // a missing continuation byte
+  };
+  for (const auto& [bytes, valid] : cases) EXPECT_EQ(text::is_valid_utf8(bytes), valid) << testing::PrintToString(bytes);
+  // And it agrees with the decoding library on random bytes near the edges.
+  const unsigned char pool[] = {'a', ' ', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                0xDF, 0xE0, 0xE4, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+  std::uint64_t x = 88172645463325252ull;
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int i = 0, len = round % 23; i < len; ++i) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      bytes += static_cast<char>(pool[x % sizeof(pool)]);
+    }
+    ASSERT_EQ(text::is_valid_utf8(bytes), utf8::is_valid(bytes.begin(), bytes.end())) << testing::PrintToString(bytes);
+  }
 }
 
 TEST(StableHash, FixedVectors) {

@@ -53,6 +53,21 @@ TEST(JsonDepth, NestingIsBoundedAtTheOneParsingEntry) {
   EXPECT_EQ(deep.error_byte, MAX_JSON_DEPTH + 1);
 }
 
+TEST(JsonDepth, TextsEndWhereTheirQuoteIsWhereverItFallsInAWord) {
+  // Texts are skipped a word at a time: a closing quote, an escaped quote or
+  // an escaped backslash at any place of a word must still end or keep the text.
+  for (std::size_t lead = 0; lead < 17; ++lead) {
+    const std::string pad = std::string(lead, 'x') + "仙路";
+    // Past the bound only if the text ended where its quote is.
+    const std::string closed = "[\"" + pad + "\\\\\"," + nested(MAX_JSON_DEPTH) + "]";
+    const JsonRead deep = parse_json_text(closed);
+    EXPECT_FALSE(deep.ok()) << lead;
+    EXPECT_EQ(deep.error_byte, closed.find('[', 1) + MAX_JSON_DEPTH) << lead;
+    // Brackets after an escaped quote are still inside the text.
+    EXPECT_TRUE(parse_json_text("[\"" + pad + "\\\"" + std::string(300, '[') + "\"]").ok()) << lead;
+  }
+}
+
 TEST(JsonDepth, OrdinaryParseErrorsKeepTheParsersMessageAndPlace) {
   JsonRead read = parse_json_text("{\"a\": 1,\n \"b\": }");
   EXPECT_EQ(read.status, ReadStatus::bad_json);
