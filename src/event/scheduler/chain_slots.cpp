@@ -77,8 +77,10 @@ Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools
   const Json& event = named.is_null() ? *found : named;
   // 3. The slot stays for the settlement.
   if (lane == "found_assist") return _present_assist_ceremony(event, "qi_chain");
-  // 4.
-  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  // 4. A named copy is handed over whole rather than copied again.
+  const std::string mode = json::get_string(event, "mode", "choice");
+  Json result = named.is_null() ? _build_presentation(*found, mode, true, state)
+                                : _build_presentation(std::move(named), mode, true, state);
   current_kind = "qi_chain";
   if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = "qi_chain";
   return result;
