@@ -6,7 +6,6 @@
 #include <array>
 #include <optional>
 
-#include <utf8.h>
 
 #include "core/lookup.h"
 #include "core/text.h"
@@ -277,7 +276,7 @@ std::string first_line(std::string_view raw) {
 
 std::string without_leading_ideographic_space(std::string_view raw) {
   // A broken byte reads as the replacement character, as the decoding did.
-  if (!utf8::is_valid(raw.begin(), raw.end())) {
+  if (!text::is_valid_utf8(raw)) {
     std::u32string u = text::to_u32(raw);
     if (!u.empty() && u.front() == IDEOGRAPHIC_SPACE) u.erase(0, 1);
     return text::trim(text::from_u32(u));
