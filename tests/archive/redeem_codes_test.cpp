@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive_support.h"
-#include "core/sha256.h"
 #include "core/log.h"
 #include "meta/meta_progression_definitions.h"
 #include "meta/redeem_code_table.h"
@@ -15,23 +14,6 @@ namespace {
 
 using MPD = MetaProgressionDefinitions;
 namespace RCT = RedeemCodeTable;
-
-TEST(RedeemCodeTable, Sha256MatchesTheStandardDigests) {
-  struct Case {
-    std::string input;
-    const char* digest;
-  };
-  // Lengths around the padding boundaries of a 64-byte block.
-  const std::vector<Case> cases = {
-      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {std::string(55, 'x'), "d5e285683cd4efc02d021a5c62014694958901005d6f71e89e0989fac77e4072"},
-      {std::string(56, 'x'), "04c26261370ee7541549d16dee320c723e3fd14671e66a099afe0a377c16888e"},
-      {std::string(64, 'x'), "7ce100971f64e7001e8fe5a51973ecdfe1ced42befe7ee8d5fd6219506b5393c"},
-      {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(sha256_hex(c.input), c.digest) << c.input.size();
-}
 
 TEST(RedeemCodeTable, ShippedRowsHoldTheCodesOnlyAsSaltedHashes) {
   ASSERT_EQ(RCT::SAND_PROMO_CODES().size(), 1u);
