@@ -56,13 +56,20 @@ std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regula
 
 std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
   std::array<RealmFigure, REALMS> out{};
+  if (lives.size() < 3) return out;
+  // The two lives before, each life's cards gathered once as the window moves.
+  CardIdSet two_before = replay_all_ids(lives[0]);
+  CardIdSet one_before = replay_all_ids(lives[1]);
   for (std::size_t i = 2; i < lives.size(); ++i) {
-    CardIdSet before = replay_all_ids(lives[i - 1]);
-    before.merge(replay_all_ids(lives[i - 2]));
+    if (i > 2) {
+      two_before = std::move(one_before);
+      one_before = replay_all_ids(lives[i - 1]);
+    }
+    const auto unseen = [&](const std::string& id) { return !one_before.contains(id) && !two_before.contains(id); };
     for (int realm = 0; realm < REALMS; ++realm) {
       const CardIdSet met = replay_distinct_ids(lives[i].by_realm[static_cast<std::size_t>(realm)]);
       if (met.empty()) continue;
-      const auto fresh = std::count_if(met.begin(), met.end(), [&](const std::string& id) { return !before.contains(id); });
+      const auto fresh = std::count_if(met.begin(), met.end(), unseen);
       replay_add_figure(out[static_cast<std::size_t>(realm)], static_cast<double>(fresh) / static_cast<double>(met.size()),
                  true);
     }
