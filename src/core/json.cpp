@@ -111,11 +111,6 @@ std::int64_t int_or(const Json* v, std::int64_t def) { return v ? to_int(*v, def
 std::int64_t rounded_or(const Json* v, std::int64_t def) { return v ? to_int_rounded(*v, def) : def; }
 bool bool_or(const Json* v, bool def) { return v ? to_bool(*v, def) : def; }
 std::string string_or(const Json* v, const std::string& def) { return v ? to_string(*v, def) : def; }
-std::string_view text_or(const Json* v, std::string_view def) {
-  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : def;
-}
-const Json& array_or_empty(const Json* v) { return (v && v->is_array()) ? *v : empty_array(); }
-const Json& object_or_empty(const Json* v) { return (v && v->is_object()) ? *v : empty_object(); }
 const Json* if_non_empty_array(const Json* v) { return (v && v->is_array() && !v->empty()) ? v : nullptr; }
 
 const Json* find_with(const Json& obj, std::string_view key, std::uint64_t hash) {

@@ -283,6 +283,14 @@ std::optional<std::int64_t> int_key(std::string_view key);
 const Json& empty_object();
 const Json& empty_array();
 
+// What the accessors make of a member found by pointer (nullptr: missing),
+// for callers that find a record's members once and read them after.
+inline const Json& array_or_empty(const Json* v) { return v && v->is_array() ? *v : empty_array(); }
+inline const Json& object_or_empty(const Json* v) { return v && v->is_object() ? *v : empty_object(); }
+inline std::string_view text_or(const Json* v, std::string_view def = {}) {
+  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : def;
+}
+
 // Almost every key is a literal: these forms hash it inline, where the
 // literal's length and index hash fold to constants, and pass both to the
 // look-up out of line (which then skips hashing the key). Any other key takes

@@ -63,9 +63,6 @@ bool can_still_rise(const Json& skill) {
 int rank_of(const Json& skill) { return RarityTable::rarity_rank(rarity_of(skill)); }
 
 // The skills, in possession order.
-// The possessions list as the hot member gives it, or an empty list.
-const Json& possessions_list(const Json* held) { return held && held->is_array() ? *held : json::empty_array(); }
-
 std::vector<HeldSkill> held_skills(const Json& list) {
   std::vector<HeldSkill> out;
   for (std::size_t i = 0; i < list.size(); ++i)
@@ -136,18 +133,18 @@ const Json* active_skill_record(const Json& list) {
 }  // namespace
 
 Json GameState::get_active_skill() const {
-  const Json* active = active_skill_record(possessions_list(_hot(HotMember::possessions)));
+  const Json* active = active_skill_record(json::array_or_empty(_hot(HotMember::possessions)));
   return active ? *active : Json::object();
 }
 
 std::string GameState::get_primary_skill_rarity() const {
-  const Json* active = active_skill_record(possessions_list(_hot(HotMember::possessions)));
+  const Json* active = active_skill_record(json::array_or_empty(_hot(HotMember::possessions)));
   return !active || active->empty() ? std::string("white") : std::string(rarity_of(*active));
 }
 
 bool GameState::is_active_skill(const Json& possession) const {
   if (!is_skill(possession)) return false;
-  const Json* found = active_skill_record(possessions_list(_hot(HotMember::possessions)));
+  const Json* found = active_skill_record(json::array_or_empty(_hot(HotMember::possessions)));
   if (!found || found->empty()) return false;
   const Json& active = *found;
   const std::string active_id = json::get_string(active, "id");
@@ -157,7 +154,7 @@ bool GameState::is_active_skill(const Json& possession) const {
 }
 
 Json GameState::get_top_skills(std::int64_t limit) const {
-  std::vector<HeldSkill> skills = held_skills(possessions_list(_hot(HotMember::possessions)));
+  std::vector<HeldSkill> skills = held_skills(json::array_or_empty(_hot(HotMember::possessions)));
   sort_best_first(skills);
   Json out = Json::array();
   for (std::size_t i = 0; i < skills.size() && static_cast<std::int64_t>(i) < limit; ++i)
@@ -202,7 +199,7 @@ Json GameState::get_skill_passive(const Json& skill) const {
 }
 
 NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
-  const TopThree top = top_three(possessions_list(_hot(HotMember::possessions)));
+  const TopThree top = top_three(json::array_or_empty(_hot(HotMember::possessions)));
   if (top.empty()) return {};
   double mult = 0.0;
   double bonus = 0.0;
@@ -235,7 +232,7 @@ Json GameState::get_active_skill_passive() const {
 Json GameState::get_skill_trio_contribution(const Json& possession) const {
   const std::string own_id = json::get_string(possession, "id");
   const std::string own_name = json::get_string(possession, "name");
-  const TopThree top = top_three(possessions_list(_hot(HotMember::possessions)));
+  const TopThree top = top_three(json::array_or_empty(_hot(HotMember::possessions)));
   for (std::size_t slot = 0; slot < top.size(); ++slot) {
     const Json& skill = *top[slot].record;
     const bool same_id = !own_id.empty() && json::get_string(skill, "id") == own_id;
@@ -260,7 +257,7 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
   const Json* list = json::find(_character, "possessions");
   if (!list || !list->is_array()) return {};
   std::vector<HeldSkill> kept;
-  for (const HeldSkill& s : held_skills(possessions_list(_hot(HotMember::possessions))))
+  for (const HeldSkill& s : held_skills(json::array_or_empty(_hot(HotMember::possessions))))
     if (can_still_rise(*s.record)) kept.push_back(s);
   sort_best_first(kept);
   std::vector<const Json*> out;
@@ -269,7 +266,7 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
 }
 
 bool GameState::has_skill_practice_candidate() const {
-  for (const Json& p : possessions_list(_hot(HotMember::possessions)))
+  for (const Json& p : json::array_or_empty(_hot(HotMember::possessions)))
     if (is_skill(p) && !p.empty() && can_still_rise(p)) return true;
   return false;
 }

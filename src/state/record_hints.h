@@ -28,20 +28,9 @@ namespace hint_text {
   if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
   return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
 }
-// Two texts of one length, of any length from 4 bytes: the words past the
-// first 16 bytes are compared in turn.
-[[gnu::always_inline]] inline bool same_text_from_four(const char* a, const char* b, std::size_t n) noexcept {
-  using indexed_map_detail::load64;
-  for (; n > 16; a += 8, b += 8, n -= 8)
-    if (load64(a) != load64(b)) return false;
-  return same_short_text(a, b, n);
-}
+// Whether two texts are the same: the map's own inlined key compare.
 [[gnu::always_inline]] inline bool same_text(std::string_view stored, std::string_view key) noexcept {
-  if (stored.size() != key.size()) return false;
-  if (key.size() >= 4) return same_text_from_four(stored.data(), key.data(), key.size());
-  for (std::size_t i = 0; i < key.size(); ++i)
-    if (stored[i] != key[i]) return false;
-  return true;
+  return indexed_map_detail::same_key(stored, key);
 }
 
 }  // namespace hint_text
@@ -319,9 +308,7 @@ struct ShapeKey {
   [[gnu::always_inline]] const Json* find(const Json& record) { return MemberHints::find_at(record, key, at); }
   // As json::get_text reads it.
   [[gnu::always_inline]] std::string_view text(const Json& record, std::string_view fallback = {}) {
-    const std::string* v = nullptr;
-    if (const Json* found = find(record)) v = found->get_ptr<const std::string*>();
-    return v ? std::string_view(*v) : fallback;
+    return json::text_or(find(record), fallback);
   }
 };
 

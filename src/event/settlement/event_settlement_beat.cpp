@@ -41,7 +41,7 @@ std::string pick_variant(const Json& list, const Json* text) {
     const int index = TextVariantRng::roll_index(static_cast<int>(list.size()));
     return json::loose_text(list[static_cast<std::size_t>(index)]);
   }
-  return text && text->is_string() ? text->get_ref<const std::string&>() : std::string();
+  return std::string(json::text_or(text));
 }
 
 // One of the option's variant texts, or its single text.
@@ -93,13 +93,6 @@ struct GateKeys {
         default: break;
       }
     }
-  }
-
-  // As json::array_ref, json::object_ref and json::get_text answer.
-  static const Json& array(const Json* v) { return v && v->is_array() ? *v : json::empty_array(); }
-  static const Json& object(const Json* v) { return v && v->is_object() ? *v : json::empty_object(); }
-  static std::string_view text(const Json* v) {
-    return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
   }
 };
 
@@ -174,7 +167,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   // An option without a requirement is met whatever the scales.
   bool met = !keys.require || _choice_requirement_met(option, combat_scale, fortune_scale.get());
   if (met) {
-    for (const Json& tag : GateKeys::array(keys.require_tags))
+    for (const Json& tag : json::array_or_empty(keys.require_tags))
       if (tag.is_string() && !_game.has_tag(tag.get_ref<const std::string&>())) {
         met = false;
         break;
@@ -183,7 +176,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   // Every tag of the list or none listed; only texts count.
   const auto holds_any = [&](const Json* list) {
     bool listed_any = false;
-    for (const Json& tag : GateKeys::array(list)) {
+    for (const Json& tag : json::array_or_empty(list)) {
       if (!tag.is_string()) continue;
       if (_game.has_tag(tag.get_ref<const std::string&>())) return true;
       listed_any = true;
@@ -193,7 +186,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
   if (met && !holds_any(keys.any_tags)) met = false;
   if (met && !holds_any(keys.requires_tags_visible)) met = false;
   if (met) {
-    const std::string_view possession = GateKeys::text(keys.require_possession);
+    const std::string_view possession = json::text_or(keys.require_possession);
     if (!possession.empty() && !_game.has_possession_named(possession)) met = false;
   }
   if (!met) {
@@ -201,14 +194,14 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     fail_with();
     return gate;
   }
-  gate.use_effects(GateKeys::array(keys.effects));
-  gate.result_text = pick_variant(GateKeys::array(keys.result_texts), keys.result_text);
+  gate.use_effects(json::array_or_empty(keys.effects));
+  gate.result_text = pick_variant(json::array_or_empty(keys.result_texts), keys.result_text);
 
   if (const Json* rate = keys.rate; rate && json::is_number(*rate)) {
     if (global_rng().real() >= json::to_real(*rate)) fail_with();
   }
 
-  const Json& check = GateKeys::object(keys.check);
+  const Json& check = json::object_or_empty(keys.check);
   if (!gate.fail_mode && json::get_text(check, "type") == "random_chance") {
     const double p = FortuneTable::fortune_adjusted_probability(
         json::get_real(check, "base_probability", 0.5), json::get_string(check, "fortune_adjust", "standard"),

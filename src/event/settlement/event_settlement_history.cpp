@@ -6,7 +6,6 @@
 #include <array>
 #include <optional>
 
-
 #include "core/lookup.h"
 #include "core/text.h"
 #include "event/event_state.h"
@@ -163,15 +162,6 @@ struct QuoteCount {
   return 0;
 }
 
-bool well_formed_u8(std::string_view t) {
-  for (std::size_t i = 0; i < t.size();) {
-    const std::size_t n = sequence_length(t, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
 // Whether text::trim leaves one character alone. Visible ASCII and every
 // well-formed three-byte character but the two spaces among them (U+3000,
 // U+FEFF) are answered at once; anything else is asked of text::trim.
@@ -200,7 +190,7 @@ bool ends_unspaced(std::string_view t) {
 // such a well-formed text is answered as a view of `t`; a trimmed text is kept
 // in `store`.
 std::string_view trim_long(std::string_view t, std::string& store) {
-  if (t.empty() || !well_formed_u8(t)) return store = text::trim(t);
+  if (t.empty() || !text::is_valid_utf8(t)) return store = text::trim(t);
   if (ends_unspaced(t)) return t;
   return store = text::trim(t);
 }
