@@ -162,27 +162,41 @@ struct QuoteCount {
   return 0;
 }
 
+// Whether the three bytes at `p` are a well-formed character other than the
+// two spaces among them (U+3000 is E3 80 80, U+FEFF is EF BB BF).
+[[gnu::always_inline]] inline bool unspaced_three(const unsigned char* p) {
+  if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || p[0] < 0xE0 || p[0] > 0xEF) return false;
+  if (p[0] == 0xE0) return p[1] >= 0xA0;
+  if (p[0] == 0xED) return p[1] <= 0x9F;
+  if (p[0] == 0xE3) return p[1] != 0x80 || p[2] != 0x80;
+  if (p[0] == 0xEF) return p[1] != 0xBB || p[2] != 0xBF;
+  return true;
+}
+
 // Whether text::trim leaves one character alone. Visible ASCII and every
-// well-formed three-byte character but the two spaces among them (U+3000,
-// U+FEFF) are answered at once; anything else is asked of text::trim.
+// well-formed three-byte character but the two spaces among them are
+// answered at once; anything else is asked of text::trim.
 bool char_unspaced(std::string_view c) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
-  if (c.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return true;
-  // The two spaces by their bytes: U+3000 is E3 80 80, U+FEFF is EF BB BF.
-  if (c.size() == 3 && byte(0) >= 0xE0 && byte(0) <= 0xEF && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80 &&
-      !(byte(0) == 0xE0 && byte(1) < 0xA0) && !(byte(0) == 0xED && byte(1) > 0x9F) &&
-      !(byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) && !(byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF))
-    return true;
+  const auto* p = reinterpret_cast<const unsigned char*>(c.data());
+  if (c.size() == 1 && p[0] > 0x20 && p[0] < 0x7F) return true;
+  if (c.size() == 3 && unspaced_three(p)) return true;
   return text::trim(c).size() == c.size();
 }
 
 // Whether text::trim leaves the first and the last character of a non-empty
 // text alone: a well-formed text whose ends are no space is its own trim.
 bool ends_unspaced(std::string_view t) {
-  std::size_t last = t.size() - 1;
-  while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  const std::size_t n = t.size();
+  const auto cont = [&](std::size_t i) { return (p[i] & 0xC0) == 0x80; };
+  // Most texts open and close with a three-byte character: read in place.
+  if (n >= 3 && cont(1) && cont(2) && (n == 3 || !cont(3)) && cont(n - 1) && cont(n - 2) && !cont(n - 3) &&
+      unspaced_three(p) && unspaced_three(p + n - 3))
+    return true;
+  std::size_t last = n - 1;
+  while (last > 0 && cont(last)) --last;
   std::size_t first_end = 1;
-  while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
+  while (first_end < n && cont(first_end)) ++first_end;
   return char_unspaced(t.substr(0, first_end)) && char_unspaced(t.substr(last));
 }
 
@@ -230,10 +244,19 @@ std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
   bool seeking = true;
   std::size_t chars = 0;
   for (std::size_t pos = 0; pos < t.size();) {
+    const auto lead = static_cast<unsigned char>(t[pos]);
+    // Most characters are ideographs led by E4..E9: always well-formed with
+    // their two continuation bytes, and never a quote or an end.
+    if (static_cast<unsigned char>(lead - 0xE4) <= 0x05 && pos + 2 < t.size() &&
+        (static_cast<unsigned char>(t[pos + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(t[pos + 2]) & 0xC0) == 0x80) {
+      ++chars;
+      pos += 3;
+      continue;
+    }
     const std::size_t n = sequence_length(t, pos);
     if (n == 0) return std::nullopt;
     ++chars;
-    const auto lead = static_cast<unsigned char>(t[pos]);
     if (seeking && (lead >= 0xE2 || lead == '"' || lead == '\'')) {
       quotes.add(t, pos);
       if (mark_lead(t[pos]) && mark_at(t, pos, SENTENCE_ENDS_U8)) {
@@ -281,8 +304,10 @@ bool valid_index(const Json& card, std::int64_t index) {
 }
 
 const Json& picked_option(const Json& card, std::int64_t index) {
-  if (!valid_index(card, index)) return json::empty_object();
-  const Json& option = json::array_ref(card, "choices")[static_cast<std::size_t>(index)];
+  // The list is looked up once, for the bound and the pick.
+  const Json& options = json::array_ref(card, "choices");
+  if (index < 0 || index >= static_cast<std::int64_t>(options.size())) return json::empty_object();
+  const Json& option = options[static_cast<std::size_t>(index)];
   return option.is_object() ? option : json::empty_object();
 }
 
