@@ -3,6 +3,7 @@
 // the beat, the filler line, the poach and visit triggers and chain branches.
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -555,8 +556,14 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     // The template's one number ends it: appended, without a format pass.
     static_assert(CULTIVATION_GAIN_CHIP.find('%') == CULTIVATION_GAIN_CHIP.size() - 2 &&
                   CULTIVATION_GAIN_CHIP.ends_with("%d"));
-    std::string text(CULTIVATION_GAIN_CHIP.substr(0, CULTIVATION_GAIN_CHIP.size() - 2));
-    text += std::to_string(cultivation_gain);
+    // The prefix outgrows the short-string buffer: one allocation, sized for the digits too.
+    constexpr std::string_view prefix = CULTIVATION_GAIN_CHIP.substr(0, CULTIVATION_GAIN_CHIP.size() - 2);
+    char digits[24];
+    const char* digits_end = std::to_chars(digits, digits + sizeof digits, cultivation_gain).ptr;
+    const auto digit_count = static_cast<std::size_t>(digits_end - digits);
+    std::string text;
+    text.reserve(prefix.size() + digit_count);
+    text.append(prefix).append(digits, digit_count);
     chip.emplace("text", std::move(text));
   }
   _append_notice(text, notice_line, _game.take_relic_save_notice());

@@ -4,6 +4,8 @@
 // mechanism reveals.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/lookup.h"
 #include "data/origin_ledger_display.h"
@@ -141,8 +143,18 @@ const Json& option_hook_keys() {
 const Json* option_hooks(const Json& option) {
   if (!option.is_object()) return nullptr;
   const Json::object_t& keys = option_hook_keys().get_ref<const Json::object_t&>();
-  for (const auto& member : option.get_ref<const Json::object_t&>())
-    if (keys.count(member.first) != 0) return &option;
+  // The lengths of the hook keys by their first byte: an option's usual keys
+  // (text, effects, result_text...) match none and are not looked up.
+  static const std::array<std::uint32_t, 256> lengths_by_first = [&keys] {
+    std::array<std::uint32_t, 256> lengths{};
+    for (const auto& [key, value] : keys) lengths[static_cast<unsigned char>(key[0])] |= 1u << (key.size() & 31);
+    return lengths;
+  }();
+  for (const auto& member : option.get_ref<const Json::object_t&>()) {
+    const std::string& key = member.first;
+    if (key.empty() || !(lengths_by_first[static_cast<unsigned char>(key[0])] >> (key.size() & 31) & 1u)) continue;
+    if (keys.count(key) != 0) return &option;
+  }
   return nullptr;
 }
 
@@ -264,7 +276,8 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
 
 Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks,
                                                EventState& state, bool failed) {
-  Json chips = Json::array();
+  // Most choices give no chip: the list is made by its first push.
+  Json chips;
   if (failed) return chips;
   Json ops = !hooks ? Json()
                     : keys_of(*hooks, {"ordination", "ordination_change", "talisman_draw", "incense_gain",
