@@ -121,9 +121,12 @@ bool realm_chain_is_silent(const Json& card) { return json::get_text(card, "mode
 
 // The choice of a realm chain card: the option picked and gated, the lane's
 // own step, then the years, effects, cultivation and the beat.
-Json EventSettlement::_settle_realm_chain_choice(
-    const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools, EventScheduler& scheduler,
-    const std::function<void(const Json& option, const GateResult& gate)>& lane_step) {
+// A template, not a std::function: the lane steps capture more than one
+// would hold without an allocation.
+template <class LaneStep>
+Json EventSettlement::_settle_realm_chain_choice(const Json& card, std::int64_t choice_index, EventState& state,
+                                                 EventPool& pools, EventScheduler& scheduler,
+                                                 const LaneStep& lane_step) {
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];

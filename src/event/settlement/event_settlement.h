@@ -182,6 +182,9 @@ class EventSettlement {
   static Json& _member(Json& record, std::string_view key);
 
   // --- resolvers
+  // A silent card's result after the beat, whose result text opens with the
+  // card's own `own_size` bytes: that text, then the notice line unless it holds it.
+  static void _end_with_own_text(Json& outcome, std::size_t own_size);
   Json _resolve_silent(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                        EventScheduler& scheduler);
   Json _resolve_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
@@ -349,9 +352,10 @@ class EventSettlement {
   static std::string _sect_drift_next(std::string_view tier, std::string_view direction);
 
   // --- realm chains from foundation to spirit transformation (src/event/sect/realm_chain_settlement.cpp)
+  // `lane_step(option, gate)` is each lane's own step; defined and used in that file only.
+  template <class LaneStep>
   Json _settle_realm_chain_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
-                                  EventScheduler& scheduler,
-                                  const std::function<void(const Json& option, const GateResult& gate)>& lane_step);
+                                  EventScheduler& scheduler, const LaneStep& lane_step);
   Json _resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                          EventScheduler& scheduler);
   Json _resolve_gc_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,

@@ -35,17 +35,24 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
 
   std::string own_text(json::get_text(card, "result_text"));
 
-  _finish_step(years, outcome, own_text, state, pools, scheduler, gain);
-
-  std::string text =
-      own_text.find('{') == std::string::npos ? std::move(own_text) : _resolve_identity(own_text, state, scheduler);
-  if (!text.empty()) {
-    const std::string_view notice = json::get_text(outcome, "relic_save_notice_line");
-    if (!notice.empty() && !text::contains(text, notice)) {
-      text += '\n';
-      text += notice;
+  // The card's own text, then the beat's notice line unless the text holds it already.
+  if (!own_text.empty() && own_text.find('{') == std::string::npos) {
+    // A text without placeholders reads the same after the beat: it is handed
+    // over, and the beat's result, which opens with it, is cut to the same end.
+    const std::size_t own_size = own_text.size();
+    _finish_step(years, outcome, std::move(own_text), state, pools, scheduler, gain);
+    _end_with_own_text(outcome, own_size);
+  } else {
+    _finish_step(years, outcome, own_text, state, pools, scheduler, gain);
+    std::string text = own_text.empty() ? std::move(own_text) : _resolve_identity(own_text, state, scheduler);
+    if (!text.empty()) {
+      const std::string_view notice = json::get_text(outcome, "relic_save_notice_line");
+      if (!notice.empty() && !text::contains(text, notice)) {
+        text += '\n';
+        text += notice;
+      }
+      outcome["result_text"] = std::move(text);
     }
-    outcome["result_text"] = std::move(text);
   }
 
   if (json::get_text(outcome, "result_text").empty() && !opening) {
@@ -66,6 +73,24 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
 
   if (opening) scheduler.opening_index += 1;
   return outcome;
+}
+
+void EventSettlement::_end_with_own_text(Json& outcome, std::size_t own_size) {
+  // The outcome is ours to change: its member is found through the reading look-up.
+  const Json* found = json::find(outcome, "result_text");
+  if (!found || !found->is_string()) return;
+  std::string& text = const_cast<Json*>(found)->get_ref<std::string&>();
+  const std::string_view own = std::string_view(text).substr(0, own_size);
+  const std::string_view notice = json::get_text(outcome, "relic_save_notice_line");
+  if (notice.empty() || text::contains(own, notice)) {
+    text.resize(own_size);
+    return;
+  }
+  const std::string_view tail = std::string_view(text).substr(own_size);
+  if (tail.size() == notice.size() + 1 && tail[0] == '\n' && tail.substr(1) == notice) return;
+  text.resize(own_size);
+  text += '\n';
+  text += notice;
 }
 
 }  // namespace xianlu
