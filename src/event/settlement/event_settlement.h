@@ -59,6 +59,18 @@ struct GateResult {
   bool fail_mode = false;
   // Lifespan and cultivation losses are to be halved (the straw substitute).
   bool mitigate_losses = false;
+  // The option's members the steps after the gate read, found in the gate's
+  // one walk of the option (null when absent); they point into the option.
+  struct OptionMembers {
+    const Json* advance_override = nullptr;
+    const Json* min_advance = nullptr;
+    const Json* suppress_passive_cultivation = nullptr;
+    const Json* fail_effects = nullptr;
+    const Json* chain_next = nullptr;
+    const Json* demon_sever_bonds = nullptr;
+    const Json* dao_attempt = nullptr;
+    const Json* transfer_sect = nullptr;
+  } option_members;
 
  private:
   const Json* _view = &json::empty_array();
@@ -201,6 +213,9 @@ class EventSettlement {
   // fresh draw, lifted to the floor.
   std::int64_t _resolve_advance_years(const Json& card, const Json& option, std::int64_t option_index,
                                       EventScheduler& scheduler, std::int64_t pre_rolled_years = 0);
+  // The same for a picked option whose members the gate found.
+  std::int64_t _resolve_advance_years(const Json& card, const GateResult::OptionMembers& option,
+                                      std::int64_t pre_rolled_years = 0);
   double _combat_scale_for_event(const Json& card, const EventScheduler& scheduler) const;
   FortuneScale _fortune_scale_for_event(const Json& card) const;
   bool _choice_requirement_met(const Json& option, double combat_scale = 1.0, double fortune_scale = 1.0) const;
@@ -217,6 +232,7 @@ class EventSettlement {
   static Json _gain_ctx(const Json& card, const Json& option);
   // Whether the beat's passive cultivation is held back (the flag of _gain_ctx).
   static bool _gain_suppressed(const Json& card, const Json& option);
+  static bool _gain_suppressed(const Json& card, const GateResult::OptionMembers& option);
   static bool _has_forced_ending(const Json& effects);
   // Passive cultivation of the years; answers the gain added.
   std::int64_t _apply_cultivation_gain(std::int64_t years, const Json& gain_ctx = json::empty_object());
@@ -231,6 +247,8 @@ class EventSettlement {
                      EventScheduler& scheduler, std::int64_t cultivation_gain = 0);
   // The next card of a holder's `chain_next`, or "".
   std::string _resolve_chain_next(const Json& holder);
+  // The same for the holder's `chain_next` member itself (null when absent).
+  std::string _resolve_chain_next(const Json* next);
   double _fortune_gate_rate(double base_chance) const;
 
   // --- history entries
