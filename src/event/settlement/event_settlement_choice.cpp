@@ -182,7 +182,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   }
 
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  GateResult gate = _chain_gate_choice(option, combat_scale, FortuneScale::of_stage(stage));
   const bool gate_failed = gate.fail_mode;
   if (!gate.fail_mode && _origin_gate_refuses(card, option, state)) {
     gate.fail_mode = true;

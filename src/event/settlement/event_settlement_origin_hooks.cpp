@@ -326,9 +326,13 @@ bool EventSettlement::_consume_ward_trial(EventState& state, std::string_view st
 }
 
 bool EventSettlement::_origin_gate_refuses(const Json& card, const Json& option, EventState& state) {
+  // The flags first: most options carry neither, and the stage is not read.
+  const bool ward_trial = origin_hook_flag(option, "talisman_ward_trial");
+  const bool yield = origin_hook_flag(option, "cangzhuo_yield");
+  if (!ward_trial && !yield) return false;
   const std::string_view stage = json::get_text(card, "stage");
-  if (origin_hook_flag(option, "talisman_ward_trial") && !_consume_ward_trial(state, stage)) return true;
-  if (origin_hook_flag(option, "cangzhuo_yield")) {
+  if (ward_trial && !_consume_ward_trial(state, stage)) return true;
+  if (yield) {
     const Json* realm = _origin_realm_state_for_stage(state, stage);
     if (!realm || json::get_int(*realm, "tianjiao_yield_used") >= ORIGIN_CANGZHUO_YIELD_PER_REALM) return true;
   }

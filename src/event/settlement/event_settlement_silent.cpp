@@ -24,13 +24,13 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
       opening ? 0
               : _resolve_advance_years(card, json::empty_object(), choice_index, scheduler, scheduler.pending_rolled_years);
 
-  Json outcome = _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler),
-                                         false);
+  const Json& effects = json::array_ref(card, "effects");
+  Json outcome = _game.apply_v19_effects(effects, _combat_scale_for_event(card, scheduler), false);
   // The poor family's resolve income joins here with the resolve ledger.
 
+  // The card's effect list is read again after the effects: the card itself does not change.
   const std::int64_t gain = _apply_cultivation_gain(
-      years,
-      json::get_bool(card, "suppress_passive_cultivation") || _has_forced_ending(json::array_ref(card, "effects")));
+      years, json::get_bool(card, "suppress_passive_cultivation") || _has_forced_ending(effects));
   const std::int64_t age_before = _game.get_age();
 
   std::string own_text(json::get_text(card, "result_text"));
