@@ -497,6 +497,8 @@ class EventSettlement {
   // --- origin-resource hooks (event_settlement_origin_hooks.cpp)
   // Whether the card is one of the heaven-chosen disciple's rival cards.
   static bool is_cangzhuo_rival_event(std::string_view card_id);
+  // Whether any table of origin_hook_tables() names the card.
+  static bool origin_hook_card_listed(std::string_view card_id);
   // Moves the origin ledgers from the option's keys and the hook tables,
   // merging the ledger chips and tags into the outcome.
   // A seal reveal may replace the beat's result text.
@@ -520,9 +522,9 @@ class EventSettlement {
   Json _apply_daoist_hook_ops(const Json& ops);
   Json _apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed);
   // The same, reading the ledger keys from `hooks` (the option; nullptr when
-  // it carries none of them).
+  // it carries none of them), and the hook table only for a card it may name.
   Json _apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks, EventState& state,
-                                bool failed);
+                                bool failed, bool card_listed);
   // Every hook table by family (herb, daoist, resolve, cangzhuo_win, cangzhuo_hide):
   // card id -> option id -> ledger ops. The settlement reads its own tables; this is their view.
   static const Json& origin_hook_tables();

@@ -397,7 +397,7 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, const 
 }
 
 std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool suppressed) {
-  if (years <= 0 || _game.has_tag("散功归凡") || suppressed) return 0;
+  if (years <= 0 || suppressed || _game.has_tag("散功归凡")) return 0;
   const int realm = _game.get_realm_index();
   const bool initiated = _game.is_dao_initiated();
   const std::string rank = _game.get_table_rank();

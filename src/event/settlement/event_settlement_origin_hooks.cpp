@@ -174,6 +174,17 @@ const Json& EventSettlement::origin_hook_tables() {
   return tables;
 }
 
+bool EventSettlement::origin_hook_card_listed(std::string_view card_id) {
+  // Every card any hook table names, so a card named by none asks no table.
+  static const Json listed = [] {
+    Json cards = Json::object();
+    for (const auto& [family, table] : origin_hook_tables().items())
+      for (const auto& [card, options] : table.items()) cards[card] = true;
+    return cards;
+  }();
+  return json::has(listed, card_id);
+}
+
 bool EventSettlement::is_cangzhuo_rival_event(std::string_view card_id) {
   return json::has(cangzhuo_win_hooks(), card_id);
 }
@@ -271,11 +282,11 @@ Json EventSettlement::_apply_daoist_hook_ops(const Json& ops) {
 }
 
 Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed) {
-  return _apply_daoist_settlement(card, option, &option, state, failed);
+  return _apply_daoist_settlement(card, option, &option, state, failed, true);
 }
 
 Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks,
-                                               EventState& state, bool failed) {
+                                               EventState& state, bool failed, bool card_listed) {
   // Most choices give no chip: the list is made by its first push.
   Json chips;
   if (failed) return chips;
@@ -295,8 +306,9 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
     for (const Json& c : _apply_daoist_hook_ops(ops)) chips.push_back(c);
     if (json::get_int(ops, "incense_gain") > 0) _game.queue_reveal_once("mech_daoist", GameState::REVEAL_TIER_MECHANISM);
   }
-  if (const Json* row = hook_table_entry(daoist_choice_hooks(), json::get_text(card, "id"),
-                                         json::get_text(option, "id"))) {
+  if (const Json* row = card_listed ? hook_table_entry(daoist_choice_hooks(), json::get_text(card, "id"),
+                                                       json::get_text(option, "id"))
+                                   : nullptr) {
     for (const Json& c : _apply_daoist_hook_ops(*row)) chips.push_back(c);
   }
   return chips;
@@ -408,6 +420,8 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
   Json* realm = _origin_realm_state_for_stage(state, stage);
   const Json* hooked = option_hooks(option);
   const Json& hooks = hooked ? *hooked : json::empty_object();
+  // Most cards are in no hook table: one look-up answers for all of them.
+  const bool listed = !failed && origin_hook_card_listed(card_id);
 
   if (!failed) {
     // The herb brew.
@@ -421,7 +435,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
     }
     // Herb hooks: the table's keys replace the option's own.
     Json ops = hooked ? keys_of(hooks, {"herb_gain", "toxin_gain", "toxin_clear"}) : Json();
-    if (const Json* row = hook_table_entry(herb_choice_hooks(), card_id, option_id))
+    if (const Json* row = listed ? hook_table_entry(herb_choice_hooks(), card_id, option_id) : nullptr)
       for (auto& [k, v] : row->items()) ops[k] = v;
     if (!ops.empty()) {
       const Json chips = _apply_herb_hook_ops(ops);
@@ -431,13 +445,13 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       }
     }
   }
-  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, hooked, state, failed));
+  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, hooked, state, failed, listed));
 
   if (!failed) {
     // Resolve gain, capped per realm.
     std::int64_t amount = json::get_int(hooks, "resolve_gain");
     if (amount <= 0) amount = json::get_int(card, "resolve_gain");
-    if (amount <= 0 && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
+    if (amount <= 0 && listed && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
     if (amount > 0 && origin == "hanmen") {
       const bool open = !realm || json::get_int(*realm, "hanmen_resolve_gains") <
                                       NumericModel::get_origin_resolve_income_cap_per_realm();
@@ -521,8 +535,8 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       if (origin_hook_flag(hooks, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
       if (const Json* v = json::find(hooks, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
     }
-    if (hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
-    if (const Json* wins = json::find(cangzhuo_win_hooks(), card_id))
+    if (listed && hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
+    if (const Json* wins = listed ? json::find(cangzhuo_win_hooks(), card_id) : nullptr)
       if (const Json* v = json::find(*wins, option_id); v && v->is_number()) _game.add_cangzhuo_expectation(json::to_int(*v));
   }
   if (origin == "sect_heaven_chosen" && failed && is_cangzhuo_rival_event(card_id) &&
