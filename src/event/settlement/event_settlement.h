@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ class FortuneScale {
 };
 
 // The option gate's verdict: what to apply and what to say.
+// Whether a member's `key` is `name`, for the walks that find a record's
+// members in one pass: a fixed-size compare the compiler does in place.
+template <std::size_t N>
+bool same_name(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 struct GateResult {
   // What to apply: the option's own list read in place until the gate changes
   // it, then a list of the verdict's own.
@@ -256,10 +264,14 @@ class EventSettlement {
   bool _assist_gain_this_beat(const Json& card, const Json& outcome) const;
   void _record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
                                  const Json& outcome, EventState& state, EventScheduler& scheduler);
-  void _record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
+  // The card's members the entry reads, found in one walk of the card.
+  struct HistoryCard;
+  void _record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index, EventState& state,
                                      EventScheduler& scheduler, const Json& outcome);
   static std::string_view _engine_milestone_category(std::string_view kind, const Json& card,
                                                      std::int64_t choice_index, const Json& outcome);
+  static std::string_view _engine_category_of(std::string_view kind, const HistoryCard& card,
+                                              std::int64_t choice_index, const Json& outcome);
   std::string _milestone_result_text(const Json& card, const Json& outcome, EventState& state,
                                      EventScheduler& scheduler) const;
   static std::int64_t _regular_entry_weight(const Json& outcome);

@@ -54,12 +54,6 @@ std::string pick_variant(const Json& option, std::string_view list_key, std::str
   return pick_variant(list, list.empty() ? json::find(option, text_key) : nullptr);
 }
 
-// Whether `key` is `name`: a fixed-size compare the compiler does in place.
-template <std::size_t N>
-bool same_name(std::string_view key, const char (&name)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
-}
-
 // The members of an option the gate reads, found in one walk of the option
 // instead of a look-up each (an option holds a handful of members).
 struct GateKeys {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "core/lookup.h"
@@ -298,18 +299,15 @@ std::string without_leading_ideographic_space(std::string_view raw) {
   return text::trim(raw);
 }
 
-bool valid_index(const Json& card, std::int64_t index) {
-  const Json& options = json::array_ref(card, "choices");
-  return index >= 0 && index < static_cast<std::int64_t>(options.size());
-}
-
-const Json& picked_option(const Json& card, std::int64_t index) {
-  // The list is looked up once, for the bound and the pick.
-  const Json& options = json::array_ref(card, "choices");
+// The option at `index` of a card's choices (its found member, null when absent).
+const Json& picked_of(const Json* choices, std::int64_t index) {
+  const Json& options = json::array_or_empty(choices);
   if (index < 0 || index >= static_cast<std::int64_t>(options.size())) return json::empty_object();
   const Json& option = options[static_cast<std::size_t>(index)];
   return option.is_object() ? option : json::empty_object();
 }
+
+const Json& picked_option(const Json& card, std::int64_t index) { return picked_of(json::find(card, "choices"), index); }
 
 // The shortest and the longest assist lane.
 constexpr std::pair<std::size_t, std::size_t> ASSIST_LANE_SIZES = [] {
@@ -335,6 +333,48 @@ Json history_entry_head(std::int64_t age, std::string content, Json chips) {
 }
 
 }  // namespace
+
+// The card's members the history entry reads, found in one walk of the card
+// instead of a look-up each. The card does not change while its entry is written.
+struct EventSettlement::HistoryCard {
+  const Json* id = nullptr;
+  const Json* lane = nullptr;
+  const Json* text = nullptr;
+  const Json* title = nullptr;
+  const Json* choices = nullptr;
+  const Json* mut_pool = nullptr;
+  const Json* milestone = nullptr;
+  const Json* dual_pool = nullptr;
+  const Json* tree_stage = nullptr;
+  const Json* sword_pool = nullptr;
+
+  explicit HistoryCard(const Json& card) {
+    const Json::object_t* members = card.get_ptr<const Json::object_t*>();
+    if (!members) return;
+    for (const auto& [name, value] : *members) {
+      const std::string_view key = name;
+      switch (key.size()) {
+        case 2: if (same_name(key, "id")) id = &value; break;
+        case 4:
+          if (same_name(key, "lane")) lane = &value;
+          else if (same_name(key, "text")) text = &value;
+          break;
+        case 5: if (same_name(key, "title")) title = &value; break;
+        case 7: if (same_name(key, "choices")) choices = &value; break;
+        case 8: if (same_name(key, "mut_pool")) mut_pool = &value; break;
+        case 9:
+          if (same_name(key, "milestone")) milestone = &value;
+          else if (same_name(key, "dual_pool")) dual_pool = &value;
+          break;
+        case 10:
+          if (same_name(key, "tree_stage")) tree_stage = &value;
+          else if (same_name(key, "sword_pool")) sword_pool = &value;
+          break;
+        default: break;
+      }
+    }
+  }
+};
 
 // --- assist marker
 
@@ -394,21 +434,22 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
                                                 EventScheduler& scheduler) {
   if (!_life_running() && json::object_ref(outcome, "ending").empty()) return;
 
+  const HistoryCard found(card);
   // Most cards name no milestone of their own: nothing to trim.
-  const std::string_view own_category = json::get_text(card, "milestone");
+  const std::string_view own_category = json::text_or(found.milestone);
   std::string category = own_category.empty() ? std::string() : text::trim(own_category);
   if (category.empty()) {
-    const std::string_view engine = _engine_milestone_category(kind, card, choice_index, outcome);
+    const std::string_view engine = _engine_category_of(kind, found, choice_index, outcome);
     if (engine.empty()) {
-      if (text::same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
+      if (text::same_text(kind, "choice")) _record_regular_history_entry(found, choice_index, state, scheduler, outcome);
       return;
     }
     category.assign(engine);
   }
 
-  const Json& option = picked_option(card, choice_index);
-  const std::string title = trim_copy(json::get_text(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
+  const Json& option = picked_of(found.choices, choice_index);
+  const std::string title = trim_copy(json::text_or(found.title));
+  std::string content = title.empty() ? first_line(json::text_or(found.text)) : title;
   content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
 
   std::string choice = trim_copy(json::get_text(option, "text"));
@@ -418,7 +459,7 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   Json chips = Json::array({Json{{"kind", "milestone"}, {"text", milestone_label(category)}}});
-  if (json::get_text(card, "id") == GC_DAOHAO_EVENT_ID) {
+  if (json::text_or(found.id) == GC_DAOHAO_EVENT_ID) {
     const std::string dao_title = text::trim(_game.get_dao_title_name());
     if (!dao_title.empty())
       chips.insert(chips.begin(),
@@ -437,17 +478,22 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
 
 std::string_view EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
                                                              std::int64_t choice_index, const Json& outcome) {
-  const std::string_view lane = json::get_text(card, "lane");
+  return _engine_category_of(kind, HistoryCard(card), choice_index, outcome);
+}
+
+std::string_view EventSettlement::_engine_category_of(std::string_view kind, const HistoryCard& card,
+                                                      std::int64_t choice_index, const Json& outcome) {
+  const std::string_view lane = json::text_or(card.lane);
   if (text::same_text(lane, "last_stand") || text::same_text(lane, "fd_last_stand") || text::same_text(lane, "gc_last_stand") ||
       text::same_text(lane, "ys_last_stand"))
     return "last_stand";
-  if (text::same_text(lane, "demon_trial") && valid_index(card, choice_index) &&
-      json::get_text(picked_option(card, choice_index), "id") == "refine" &&
+  // An index past the choices picks the empty option, whose id is no "refine".
+  if (text::same_text(lane, "demon_trial") && json::get_text(picked_of(card.choices, choice_index), "id") == "refine" &&
       json::get_bool(outcome, "success", true))
     return "refine";
   if (text::same_text(kind, "tribulation")) return "tribulation";
-  if (text::same_text(kind, "theme_tree") && json::get_text(card, "tree_stage") == "finale") return "finale";
-  const std::string_view id = json::get_text(card, "id");
+  if (text::same_text(kind, "theme_tree") && json::text_or(card.tree_stage) == "finale") return "finale";
+  const std::string_view id = json::text_or(card.id);
   if (text::same_text(id, GC_DAOHAO_EVENT_ID)) return "dao";
   if (text::same_text(id, "event:v19.ys.shentong")) return "shentong";
   if (text::same_text(id, "event:v19.st.daoze")) return "daoze";
@@ -462,10 +508,11 @@ std::string EventSettlement::_milestone_result_text(const Json& card, const Json
   return _condense_narrative(text, 40);
 }
 
-void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
-                                                    EventScheduler& scheduler, const Json& outcome) {
-  std::string title = trim_copy(json::get_text(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : std::string();
+void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index,
+                                                    EventState& state, EventScheduler& scheduler,
+                                                    const Json& outcome) {
+  std::string title = trim_copy(json::text_or(card.title));
+  std::string content = title.empty() ? first_line(json::text_or(card.text)) : std::string();
   const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
   if (head.empty()) return;
   // The title and the first line are trimmed already.
@@ -474,20 +521,21 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
                 : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
 
   Json chips = Json::array();
-  if (json::has(card, "dual_pool") || json::has(card, "mut_pool") || json::has(card, "sword_pool")) {
+  if (card.dual_pool || card.mut_pool || card.sword_pool) {
     // A spirit-root trial: every tag it gave is shown, and an apex root among
     // them arms its reveal.
     const std::vector<std::string> added = json::string_list(json::array_ref(outcome, "tags_added"));
     _game.note_linggen_trial_tags(added);
     for (const std::string& tag : added) chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}});
-    if (chips.empty() && json::get_text(card, "dual_pool") == "sheng")
+    if (chips.empty() && json::text_or(card.dual_pool) == "sheng")
       chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
   }
 
   Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
   members.emplace("title", _resolve_identity(std::move(title), state, scheduler));
-  members.emplace("choice", _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler));
+  members.emplace("choice", _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")),
+                                              state, scheduler));
   members.emplace("result", _condense_narrative(json::get_text(outcome, "result_text")));
   members.emplace("weight", _regular_entry_weight(outcome));
   members.emplace("card_owned", true);
