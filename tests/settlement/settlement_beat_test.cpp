@@ -55,11 +55,12 @@ TEST(SettlementBeat, YearsOfABeatFollowOverridesThenThePreRollThenTheFloor) {
               c.expected)
         << c.why;
     // A picked option's members as the gate found them give the same years.
-    if (c.index >= 0)
+    if (c.index >= 0) {
       EXPECT_EQ(scene.settlement._resolve_advance_years(
                     c.card, scene.settlement._chain_gate_choice(c.option).option_members, c.pre_rolled),
                 c.expected)
           << c.why << " (members found by the gate)";
+    }
   }
 
   // Without pre-rolled years the realm's interval is drawn.

@@ -43,7 +43,6 @@ class FortuneScale {
   mutable bool _known = true;
 };
 
-// The option gate's verdict: what to apply and what to say.
 // Whether a member's `key` is `name`, for the walks that find a record's
 // members in one pass: a fixed-size compare the compiler does in place.
 template <std::size_t N>
@@ -51,6 +50,7 @@ bool same_name(std::string_view key, const char (&name)[N]) {
   return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
+// The option gate's verdict: what to apply and what to say.
 struct GateResult {
   // What to apply: the option's own list read in place until the gate changes
   // it, then a list of the verdict's own.
