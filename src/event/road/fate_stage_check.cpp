@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "event/road/fate_chain.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -22,7 +23,7 @@ void EventScheduler::_run_fate_stage_check(EventState& state) {
   const std::string stage = NumericModel::get_fate_stage_for_age(age);
   if (stage.empty()) return;
   Json& fate = state.fate_state;
-  Json& checked = json::ensure_object(fate, "stage_checked");
+  Json& checked = member_object(fate, "stage_checked");
   if (json::get_bool(checked, stage)) return;
   // Marked before the roll: a stage rolls once, whatever comes of it.
   checked[stage] = true;

@@ -76,7 +76,7 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   // The foundation talent beat comes once, the grit beats first.
   const EventList talents = pools.talent_events_for_stage("foundation", state.played_ids, origin, member);
-  Json& beat_state = json::ensure_object(fd, "talent_beat_state");
+  Json& beat_state = member_object(fd, "talent_beat_state");
   if (!talents.empty() && !json::get_bool(beat_state, "foundation")) {
     beat_state["foundation"] = true;
     EventList grit;
@@ -252,7 +252,7 @@ void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) 
   const std::int64_t threshold = fd_core_threshold(_game);
   if (threshold <= 0) return;
   Json& fd = state.fd_state;
-  Json& checked = json::ensure_object(fd, "core_milestones_checked");
+  Json& checked = member_object(fd, "core_milestones_checked");
   const std::int64_t cultivation = _game.get_stat("cultivation");
   for (double m : NumericModel::get_core_chain_milestones()) {
     // A milestone not reached yet answers before its key is looked up.

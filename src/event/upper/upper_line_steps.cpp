@@ -40,7 +40,7 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
   const std::int64_t t = _upper_threshold(realm);
   if (t <= 0) return;
   Json& record = _realm_state_for(state, realm);
-  Json& checked = json::ensure_object(record, "milestones_checked");
+  Json& checked = member_object(record, "milestones_checked");
   const std::vector<double> milestones =
       realm == 3 ? NumericModel::get_gc_chain_milestones() : NumericModel::get_ys_chain_milestones();
   const std::int64_t cultivation = _game.get_stat("cultivation");

@@ -119,7 +119,7 @@ void EventScheduler::_check_ys_tribulations(EventState& state, EventPool& pools)
     if (kind == "challenge") return static_cast<double>(_game.get_stat("combat_power")) < p.combat_floor;
     return t4 > 0 && _game.get_stat("cultivation") >= static_cast<std::int64_t>(static_cast<double>(t4) * p.heaven_ratio);
   };
-  Json& checked = json::ensure_object(state.ys_state, "kalpa_checked");
+  Json& checked = member_object(state.ys_state, "kalpa_checked");
   for (std::string_view kind : YS_KALPA_KINDS) {
     const std::string key(kind);
     if (checked.contains(key) || !holds(kind)) continue;
