@@ -30,7 +30,7 @@ std::string mortal_flow_stage(std::int64_t age) {
   if (!stage.empty()) return stage;
   std::int64_t youth_min = 16;
   for (const Json& row : NumericModel::get_fate_stages())
-    if (json::get_string(row, "id") == "youth") youth_min = json::get_int(row, "min_age", 16);
+    if (json::get_text(row, "id") == "youth") youth_min = json::get_int(row, "min_age", 16);
   return age < youth_min ? "youth" : "old";
 }
 

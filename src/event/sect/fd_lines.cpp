@@ -81,7 +81,7 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
     beat_state["foundation"] = true;
     EventList grit;
     for (const Json* e : talents)
-      if (json::get_string(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
+      if (json::get_text(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
     return _present_pool_event(grit.empty() ? talents : grit, "fd", true, state, pools);
   }
   const bool quiet_disciple = _game.has_tag("清修弟子");

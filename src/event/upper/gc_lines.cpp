@@ -149,7 +149,7 @@ Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools
     state.gc_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (json::get_string(event, "lane") == "nascent_assist") return _present_assist_ceremony(event, "gc_chain");
+  if (json::get_text(event, "lane") == "nascent_assist") return _present_assist_ceremony(event, "gc_chain");
   return _present_upper_chain_card(event, "gc_chain", state);
 }
 

@@ -132,7 +132,7 @@ Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools
   // A vanished card, a choice with nothing to choose or failed tag gates free the
   // slot; a dropped window line stays spent.
   const bool no_option =
-      json::get_string(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
+      json::get_text(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
   if (event.empty() || no_option || !_st_chain_tag_gates_met(event, pools)) {
     st["chain_event_id"] = "";
     return _restart_request(state, pools);

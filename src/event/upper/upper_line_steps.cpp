@@ -103,7 +103,7 @@ void EventScheduler::_check_upper_echo(EventState& state, EventPool& pools, int 
   std::string chosen;
   if (!preferred.empty())
     for (const Json* e : pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(), "", member))
-      if (json::get_string(*e, "id") == preferred) chosen = std::string(preferred);
+      if (json::get_text(*e, "id") == preferred) chosen = std::string(preferred);
   if (chosen.empty())
     if (const Json* pick = pools.pick_unplayed(pool, state.played_ids, _game.get_origin_id(), member))
       chosen = json::get_string(*pick, "id");

@@ -127,7 +127,7 @@ void EventScheduler::_check_ys_tribulations(EventState& state, EventPool& pools)
     checked[key] = true;
     EventList matches = pools.unplayed_events(pools.pool("ys_kalpa"), state.played_ids, _game.get_origin_id(), "",
                                               sect_truth(state));
-    std::erase_if(matches, [&](const Json* e) { return json::get_string(*e, "kalpa") != kind; });
+    std::erase_if(matches, [&](const Json* e) { return json::get_text(*e, "kalpa") != kind; });
     if (matches.empty()) continue;
     ys_arm(state, json::get_string(*matches[global_rng().below(static_cast<std::uint32_t>(matches.size()))], "id"));
     return;
@@ -172,7 +172,7 @@ Json EventScheduler::_present_ys_chain_event(EventState& state, EventPool& pools
     state.ys_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (json::get_string(event, "lane") == "spirit_assist") return _present_assist_ceremony(event, "ys_chain");
+  if (json::get_text(event, "lane") == "spirit_assist") return _present_assist_ceremony(event, "ys_chain");
   return _present_upper_chain_card(event, "ys_chain", state);
 }
 
