@@ -296,8 +296,9 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       continue;
     // An idle tree of another realm neither starts nor cools: nothing to do.
     if (stored_phase == "idle" && def.realm != realm_id) continue;
-    const std::string phase_text(stored_phase);
-    const std::string_view phase = phase_text;
+    // A view of the stored phase: each branch that writes a record reads it
+    // no more, and the support and trial branch finds its record held.
+    const std::string_view phase = stored_phase;
     if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
       record_of(id)["phase"] = "cooled";
       const std::string candidate = json::get_string(config, "candidate_tag");

@@ -226,6 +226,8 @@ std::string_view ThemeTreeRuntime::peek_phase_view(const Json& tree_states, std:
 }
 
 Json& ThemeTreeRuntime::record(Json& tree_states, std::string_view tree_id) {
+  // A tree that has gone on has its record: found without building its key.
+  if (const Json* held = json::find(tree_states, tree_id); held && held->is_object()) return const_cast<Json&>(*held);
   if (!tree_states.is_object()) tree_states = Json::object();
   Json& rec = tree_states[std::string(tree_id)];
   if (!rec.is_object())
@@ -406,8 +408,10 @@ void ThemeTreeRuntime::resolve_finale(Json& state, const ThemeTreeDef& def, std:
 }
 
 void ThemeTreeRuntime::advance_counters(Json& tree_states) {
-  if (!tree_states.is_object()) return;
-  for (auto& [id, rec] : tree_states.items()) {
+  // Walked in place: most records are idle or done and only have their phase read.
+  const auto records = tree_states.get_ptr<Json::object_t*>();
+  if (!records) return;
+  for (auto& [id, rec] : *records) {
     if (!rec.is_object()) continue;
     const std::string_view phase = json::get_text(rec, "phase");
     if (phase == "support" || phase == "trial") tree_bump(rec, "counter");
