@@ -51,6 +51,12 @@ inline Json& member_object(Json& obj, const char (&key)[N]) {
   return json::ensure_object(obj, key);
 }
 
+// The same for a key spelled at run time.
+inline Json& member_object(Json& obj, std::string_view key) {
+  if (const Json* found = json::find(obj, key); found && found->is_object()) return const_cast<Json&>(*found);
+  return json::ensure_object(obj, key);
+}
+
 inline bool is_assist_lane(std::string_view lane) { return text::ends_with(lane, "_assist"); }
 
 // A milestone's key in a realm's record: its fraction as the number prints ("0.25", "0.8").

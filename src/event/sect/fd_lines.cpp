@@ -292,13 +292,16 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
   const Json& params = *kept_fd_line_params(line);
   const std::int64_t threshold = fd_core_threshold(_game);
   if ((!line.empty() && line_forbidden_by(params, _game)) || threshold <= 0) return;
-  const std::vector<double> milestones = json::real_list(json::array_ref(params, "milestones"));
-  const auto max_openings =
-      static_cast<std::size_t>(json::get_int(params, "max_openings", static_cast<std::int64_t>(milestones.size())));
+  // The milestones are the list's numbers, read in place.
+  const Json& milestones = json::array_ref(params, "milestones");
+  const auto numbers = std::count_if(milestones.begin(), milestones.end(), [](const Json& m) { return m.is_number(); });
+  const auto max_openings = static_cast<std::size_t>(json::get_int(params, "max_openings", numbers));
   const std::string progress_key = mystic ? "mystic_rolls" : std::string(line) + "_rolls";
-  Json& progress = json::ensure_object(fd, progress_key);
+  Json& progress = member_object(fd, progress_key);
   bool first = true;
-  for (double m : milestones) {
+  for (const Json& listed : milestones) {
+    if (!listed.is_number()) continue;
+    const double m = json::to_real(listed);
     const std::string& key = milestone_key(m);
     if (json::get_bool(progress, key)) {
       first = false;

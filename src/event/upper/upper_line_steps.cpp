@@ -66,7 +66,7 @@ bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& p
   const std::int64_t t = _upper_threshold(realm);
   if (t <= 0) return false;
   Json& record = _realm_state_for(state, realm);
-  Json& rolls = json::ensure_object(record, std::string(line) + "_rolls");
+  Json& rolls = member_object(record, std::string(line) + "_rolls");
   const std::string pool_name = std::string(realm == 3 ? "gc_" : "ys_") + std::string(line);
   const bool member = sect_truth(state);
   const std::int64_t cultivation = _game.get_stat("cultivation");
