@@ -28,10 +28,22 @@ std::int64_t mortal_flow_beat_limit(std::string_view stage) { return stage == "y
 std::string mortal_flow_stage(std::int64_t age) {
   std::string stage = NumericModel::get_fate_stage_for_age(age);
   if (!stage.empty()) return stage;
-  std::int64_t youth_min = 16;
-  for (const Json& row : NumericModel::get_fate_stages())
-    if (json::get_text(row, "id") == "youth") youth_min = json::get_int(row, "min_age", 16);
-  return age < youth_min ? "youth" : "old";
+  // The youth line comes from the merged stage table, which moves only with
+  // the contract: read again only after it changes (childhood asks every card).
+  struct YouthLine {
+    bool known = false;
+    std::uint64_t generation = 0;
+    std::int64_t min_age = 16;
+  };
+  static thread_local YouthLine youth;
+  if (!youth.known || youth.generation != NumericModel::contract_generation()) {
+    youth.min_age = 16;
+    for (const Json& row : NumericModel::get_fate_stages())
+      if (json::get_text(row, "id") == "youth") youth.min_age = json::get_int(row, "min_age", 16);
+    youth.generation = NumericModel::contract_generation();
+    youth.known = true;
+  }
+  return age < youth.min_age ? "youth" : "old";
 }
 
 // The growth milestones: every mortal card asks for the next one.

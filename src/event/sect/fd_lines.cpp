@@ -113,7 +113,8 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
 
 Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
-  const std::string id = json::get_string(fd, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(fd, "chain_event_id");
   const Json& event = or_empty(pools.fd_event(id));
   if (event.empty() || _lane_forbidden_now(json::get_text(event, "lane"))) {
     fd["chain_event_id"] = "";

@@ -142,7 +142,8 @@ Json EventScheduler::_present_gc_pool_event(EventState& state, EventPool& pools)
 }
 
 Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools) {
-  const std::string id = json::get_string(state.gc_state, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
   Json dao_hao;
   const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _build_dao_hao_event(state)) : or_empty(pools.gc_event(id));
   if (event.empty()) {

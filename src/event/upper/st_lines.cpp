@@ -124,7 +124,8 @@ bool EventScheduler::_st_chain_tag_gates_met(const Json& event, const EventPool&
 
 Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools) {
   Json& st = state.st_state;
-  const std::string id = json::get_string(st, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(st, "chain_event_id");
   if (id == ST_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "st");
   if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
   Json daoze;

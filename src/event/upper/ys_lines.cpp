@@ -162,7 +162,8 @@ Json EventScheduler::_present_ys_pool_event(EventState& state, EventPool& pools)
 }
 
 Json EventScheduler::_present_ys_chain_event(EventState& state, EventPool& pools) {
-  const std::string id = json::get_string(state.ys_state, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(state.ys_state, "chain_event_id");
   if (id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID) {
     return _present_upper_chain_card(_build_shentong_event(state), "ys_chain", state);
   }
