@@ -12,6 +12,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -89,7 +90,9 @@ void EventScheduler::_roll_gc_line_milestones(EventState& state, EventPool& pool
 }
 
 void EventScheduler::_check_gc_echo(EventState& state, EventPool& pools) {
-  const Json params = NumericModel::get_gc_echo_params();
+  // From the contract alone: kept until it changes.
+  static thread_local NumericModel::ContractRecordCache kept;
+  const Json& params = kept.get([] { return NumericModel::get_gc_echo_params(); });
   _check_upper_echo(state, pools, 3, json::get_int(params, "interval_min", 3), json::get_int(params, "interval_max", 5),
                     json::get_int(params, "max_echoes", 3),
                     _game.has_tag(GC_BLOOD_OATH_TAG) ? GC_BLOOD_OATH_ECHO_ID : "");
