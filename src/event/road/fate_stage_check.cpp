@@ -12,10 +12,11 @@
 namespace xianlu {
 
 void EventScheduler::_run_fate_stage_check(EventState& state) {
+  // Past the mortal realm, as on most cards: answered before the root is read.
+  if (_game.get_realm_index() != 0 || _game.is_dao_initiated()) return;
   // These roots have awakenings of their own.
   const std::string root = _game.get_talent_id();
   if (root == "xulinggen" || root == "tianlinggen") return;
-  if (_game.get_realm_index() != 0 || _game.is_dao_initiated()) return;
   if (_game.is_dao_invitation_armed() || _is_chain_active(state)) return;
   const std::int64_t age = _game.get_age();
   const std::int64_t shown = json::get_int(state.mortal_state, "mortal_events_shown");
