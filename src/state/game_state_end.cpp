@@ -140,8 +140,10 @@ void GameState::_close_life(const Json& ending) {
   const std::string title = json::get_string(_last_ending, "title");
   logf("GameState: 游戏结束 — %s", title.empty() ? std::string("未知结局") : title);
   // The listeners get their own copy; the stored ending stays as judged.
-  Json announced = _last_ending;
-  game_ended.emit(announced);
+  if (game_ended.connection_count() > 0) {
+    Json announced = _last_ending;
+    game_ended.emit(announced);
+  }
 }
 
 Json GameState::get_last_ending() const { return _last_ending.is_object() ? _last_ending : Json::object(); }
