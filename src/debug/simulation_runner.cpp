@@ -172,7 +172,14 @@ void SimulationRunner::_archive_life(Services& services, GameState& state) const
   if (state.is_game_active()) state.force_run_cap_ending();
   const std::vector<std::string> played = _driver ? _driver->played_event_ids() : std::vector<std::string>{};
   SaveManager& saves = services.save_manager();
-  if (!saves.archive_finished_life(state.get_character(), state.last_ending(), state.get_run_event_count(), played))
+  // The finished life's record goes into the archive whole: nothing reads it
+  // again before the next life replaces it, so it is handed over, not copied.
+  // What the archive reads of the state beside it is read first.
+  const std::int64_t event_count = state.get_run_event_count();
+  Json& live = state.get_character_ref();
+  Json finished = std::move(live);
+  live = Json::object();
+  if (!saves.archive_finished_life(std::move(finished), state.last_ending(), event_count, played))
     logf("SimulationRunner: 第 %d 世未能归档：%s", static_cast<std::int64_t>(_life_cards.size()) + 1,
          saves.get_last_error());
 }
