@@ -474,6 +474,51 @@ TEST_F(EndingArchiveTest, AnInMemoryManagerReadsBackWhatItWroteAndTouchesNoDisk)
   EXPECT_FALSE(fs::exists(never));
 }
 
+// In memory the ended life's run save is written only when archiving fails:
+// a failure leaves the run save and the error a disk manager leaves, and a
+// success leaves no run save, even over one written before.
+TEST_F(EndingArchiveTest, InMemoryAFinishedLifeLeavesTheRunSaveADiskManagerLeaves) {
+  struct Case {
+    const char* what;
+    Json character, ending;
+    bool archived;
+  };
+  const std::vector<Case> cases = {
+      {"archived", character("一世"), ending(), true},
+      {"no ending", character("一世"), Json::object(), false},
+      {"no character", Json::object(), ending(), false},
+  };
+  for (const Case& c : cases) {
+    for (bool saved_in_play : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (saved_in_play ? ", over a run save" : ""));
+      test::TempDir disk_dir;
+      SaveManager disk(disk_dir.path(), false, false);
+      SaveManager mem(disk_dir.path() / "never_made", false, true);
+      std::string reasons[2];
+      std::string texts[2];
+      SaveManager* managers[2] = {&disk, &mem};
+      for (int i = 0; i < 2; ++i) {
+        SaveManager& m = *managers[i];
+        m.set_dao_mark_catalog(&catalog);
+        m.set_dao_mark_judge(&judge);
+        m.set_clock_for_tests([this] { return now; });
+        if (saved_in_play) {
+          ASSERT_TRUE(m.save_ended_life(character("前世"), ending(), 3, {"event:z"}));
+        }
+        reasons[i] = "untouched";
+        EXPECT_EQ(m.archive_finished_life(c.character, c.ending, 7, {"event:a", "event:b"}, &reasons[i]),
+                  c.archived);
+        EXPECT_EQ(m.has_save(), !c.archived);
+        EXPECT_EQ(m.has_archived_endings(), c.archived);
+        texts[i] = m.has_save() ? m._read_store_file(m._run_save_path()).text : "";
+        texts[i] += "|" + m.get_last_error();
+      }
+      EXPECT_EQ(reasons[1], reasons[0]);
+      EXPECT_EQ(texts[1], texts[0]);
+    }
+  }
+}
+
 // In memory the newest lives take their file order only when the archive is
 // read: every way of reading it, and a copy dropped, finds them in it.
 TEST_F(EndingArchiveTest, InMemoryTheNewestLivesReadInFileOrderWhicheverWayTheyAreRead) {
