@@ -520,6 +520,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   ProfileStore::View held = _owner.get_user_profile_view();
   const bool marks_normalized = store.marks_normalized_in(held);
   const bool lists_clean = store.is_written_copy(held);
+  const bool whispers_filtered = store.whispers_filtered_in(held);
   Json profile = store.take_profile_to_settle(std::move(held));
   Json& meta = json::ensure_object(profile, "meta_progression");
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
@@ -588,7 +589,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   record["possession_refund"] = refund;
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
-  if (!store.save_settled_profile(std::move(next))) return false;
+  if (!store.save_settled_profile(std::move(next), whispers_filtered)) return false;
 
   // Income is reported once it is on disk.
   if (refund_sand > 0)

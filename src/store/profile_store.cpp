@@ -110,6 +110,14 @@ bool is_rebuilt_default_key(std::string_view k) {
 
 bool starts_with_at(const std::string& id) { return !id.empty() && id[0] == '@'; }
 
+// A stored member read in place, null when missing: what `src.at(key)` or a
+// null gives, without copying the member.
+const Json& member_or_null(const Json& src, std::string_view key) {
+  static const Json null;
+  const Json* v = json::find(src, key);
+  return v ? *v : null;
+}
+
 std::string error_code_text(int code) { return std::to_string(code); }
 
 }  // namespace
@@ -401,8 +409,8 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
     p["unlocks"][it.key()] = json::loose_bool(it.value(), false);
   // 4.
   p["version"] = SaveManager::USER_PROFILE_VERSION;
-  p["theme"] = normalize_theme(json::find(src, "theme") ? src.at("theme") : Json());
-  p["font_size"] = normalize_font_size(json::find(src, "font_size") ? src.at("font_size") : Json());
+  p["theme"] = normalize_theme(member_or_null(src, "theme"));
+  p["font_size"] = normalize_font_size(member_or_null(src, "font_size"));
   p["audio"] = normalize_audio_settings(json::object_ref(src, "audio"));
   p["dao_marks"] = dao_marks ? std::move(*dao_marks) : normalize_dao_mark_profile(json::object_ref(src, "dao_marks"));
   // 5.
@@ -436,10 +444,8 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   for (auto target : YIZE_TARGETS)
     if (const Json* v = json::find(stacks, target)) yize[std::string(target)] = whole_at_least_zero(*v);
   p["yize_stacks"] = std::move(yize);
-  p[YIZE_GIFT_DONE_KEY] = json::loose_bool(json::find(src, YIZE_GIFT_DONE_KEY) ? src.at(YIZE_GIFT_DONE_KEY) : Json(), false);
-  p[YIZE_SEEN_FINGERPRINT_KEY] = json::loose_text(json::find(src, YIZE_SEEN_FINGERPRINT_KEY)
-                                             ? src.at(YIZE_SEEN_FINGERPRINT_KEY)
-                                             : Json());
+  p[YIZE_GIFT_DONE_KEY] = json::loose_bool(member_or_null(src, YIZE_GIFT_DONE_KEY), false);
+  p[YIZE_SEEN_FINGERPRINT_KEY] = json::loose_text(member_or_null(src, YIZE_SEEN_FINGERPRINT_KEY));
   p[YIZE_CONSUME_ENABLED_KEY] = json::get_bool(src, YIZE_CONSUME_ENABLED_KEY, true);
   // 6.
   p.erase("dream_codex");
@@ -454,9 +460,8 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
                                  : len;
   // 8.
   std::int64_t lit = static_cast<std::int64_t>(json::object_ref(p["dao_marks"], "nodes").size());
-  p["meta_progression"] = MPD::normalize_meta_progression(
-      json::find(src, "meta_progression") ? src.at("meta_progression") : Json(),
-      json::get_int(p["dao_marks"], "total_points"), lit);
+  p["meta_progression"] = MPD::normalize_meta_progression(member_or_null(src, "meta_progression"),
+                                                          json::get_int(p["dao_marks"], "total_points"), lit);
   // 9.
   _apply_unlock_flags(p);
   // 10.
@@ -604,6 +609,7 @@ bool ProfileStore::_write(Json clean) {
 }
 
 const DaoMarkCatalogView* ProfileStore::_owner_catalog() const { return _owner.dao_mark_catalog(); }
+const FirstWhisperView* ProfileStore::_owner_whispers() const { return _owner.first_whispers(); }
 
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   _loaded = std::move(written);
@@ -624,7 +630,7 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   return _write(std::move(clean));
 }
 
-bool ProfileStore::save_settled_profile(Json profile) {
+bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered) {
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -643,12 +649,12 @@ bool ProfileStore::save_settled_profile(Json profile) {
                {"nodes", has_nodes ? SaveManager::_into_file_order(std::move(*nodes)) : Json::object()},
                {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
                {"axis_points", json::object_ref(dao, "axis_points")}};
-    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true));
+    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered));
     _owner.write_store_record(_owner._user_profile_path(), kept, false);
     _keep_written(std::move(kept));
     return true;
   }
-  Json clean = _normalize_profile(std::move(profile), &dao, true);
+  Json clean = _normalize_profile_of(profile, &profile, &dao, true, whispers_filtered);
   if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
 }

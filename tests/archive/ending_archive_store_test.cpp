@@ -519,6 +519,40 @@ TEST_F(EndingArchiveTest, InMemoryAFinishedLifeLeavesTheRunSaveADiskManagerLeave
   }
 }
 
+// A settled profile keeps the first whispers it held only while the table
+// that filtered them is still the one in use; under another table they are
+// filtered again, on disk and in memory alike.
+TEST_F(EndingArchiveTest, ASettledProfileFiltersItsFirstWhispersByTheCurrentTable) {
+  struct Known : FirstWhisperView {
+    std::vector<std::string> ids;
+    explicit Known(std::vector<std::string> known) : ids(std::move(known)) {}
+    bool has_id(const std::string& id) const override { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+  };
+  const Known both({"whisper_qi", "whisper_old"});
+  const Known qi_only({"whisper_qi"});
+  for (const bool in_memory : {false, true}) {
+    for (const bool table_changed : {false, true}) {
+      SCOPED_TRACE(std::string(in_memory ? "in memory" : "on disk") + (table_changed ? ", table changed" : ""));
+      test::TempDir own;
+      SaveManager m(own.path() / "data", false, in_memory);
+      m.set_dao_mark_catalog(&catalog);
+      m.set_dao_mark_judge(&judge);
+      m.set_clock_for_tests([this] { return now; });
+      m.set_first_whispers(&both);
+      ASSERT_TRUE(m.mark_first_whisper_shown("whisper_qi"));
+      ASSERT_TRUE(m.mark_first_whisper_shown("whisper_old"));
+      if (table_changed) m.set_first_whispers(&qi_only);
+      ASSERT_TRUE(m.archive_finished_life(character("一世"), ending(), 3, {"event:a"}));
+      const std::vector<std::string> expected =
+          table_changed ? std::vector<std::string>{"whisper_qi"} : std::vector<std::string>{"whisper_qi", "whisper_old"};
+      std::vector<std::string> shown;
+      for (const Json& id : json::array_ref(*m.get_user_profile_view(), "first_whispers_shown"))
+        shown.push_back(id.get<std::string>());
+      EXPECT_EQ(shown, expected);
+    }
+  }
+}
+
 // In memory the newest lives take their file order only when the archive is
 // read: every way of reading it, and a copy dropped, finds them in it.
 TEST_F(EndingArchiveTest, InMemoryTheNewestLivesReadInFileOrderWhicheverWayTheyAreRead) {
