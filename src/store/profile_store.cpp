@@ -364,16 +364,6 @@ void ProfileStore::_sync_dao_mark_reward_unlocks(Json& profile) const {
   _apply_unlock_flags(profile);
 }
 
-void ProfileStore::_sync_reward_unlocks_of_normalized_marks(Json& profile) const {
-  // The normaliser is idempotent on its own output: the marks stay as they are.
-  const Json& dao = json::object_ref(profile, "dao_marks");
-  std::int64_t lit = static_cast<std::int64_t>(json::object_ref(dao, "nodes").size());
-  Json meta = MPD::normalize_meta_progression(json::object_ref(profile, "meta_progression"),
-                                              json::get_int(dao, "total_points"), lit);
-  profile["meta_progression"] = std::move(meta);
-  _apply_unlock_flags(profile);
-}
-
 Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
 
 Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean) const {

@@ -141,8 +141,8 @@ class ProfileStore {
   Json normalize_profile(const Json& raw) const;
   // Recomputes the six unlock flags from Dao-mark progress and latched keys.
   void _sync_dao_mark_reward_unlocks(Json& profile) const;
-  // The same when the profile's Dao marks are the normaliser's own output.
-  void _sync_reward_unlocks_of_normalized_marks(Json& profile) const;
+  // The same from the profile's progression as it stands (normalised already).
+  void _apply_unlock_flags(Json& profile) const;
 
   static Json normalize_audio_settings(const Json& raw);
   static std::string normalize_theme(const Json& theme);
@@ -181,7 +181,6 @@ class ProfileStore {
   // Reads the file (or creates it); the view is remembered only when it is
   // what the disk holds. `damaged_reason` is set for a damaged file.
   View _load(std::string& damaged_reason);
-  void _apply_unlock_flags(Json& profile) const;
 
   // The small saves of a life's cards (a counter, a shown whisper) change the
   // copy in memory in place and write it, the same file and copy a whole save
