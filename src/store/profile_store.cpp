@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/text_key_hash.h"
 #include "data/realm_table.h"
 #include "meta/dao_mark_conditions.h"
 #include "meta/fulfillment_tier_definitions.h"
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 using MPD = MetaProgressionDefinitions;
 
 namespace {
+
+// Sets of ids and texts looked up once each: a word or two of the text hashed, no call.
+using TextSet = std::unordered_set<std::string_view, TextKeyHash>;
 
 constexpr std::array<std::string_view, 6> UNLOCK_FLAGS = {
     "origin_editor_unlocked",   "talent_preview_unlocked", "dao_mark_gallery_unlocked",
@@ -39,7 +43,7 @@ std::vector<std::string> clean_text_list(const Json* stored) {
   if (!stored || !stored->is_array()) return out;
   // Room for every entry up front, so the views the set holds into `out` stay put.
   out.reserve(stored->size());
-  std::unordered_set<std::string_view> seen;
+  TextSet seen;
   seen.reserve(stored->size());
   for (const Json& v : *stored) {
     std::string s = v.is_string() ? text::trim(v.get_ref<const std::string&>()) : text::trim(json::loose_text(v));
@@ -71,7 +75,7 @@ bool is_trimmed(const std::string& s) {
 // trimmed, none empty, none twice.
 bool is_clean_text_list(const Json& list) {
   if (!list.is_array()) return false;
-  std::unordered_set<std::string_view> seen;
+  TextSet seen;
   seen.reserve(list.size());
   for (const Json& v : list) {
     if (!v.is_string()) return false;
@@ -682,7 +686,7 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
     // id into their small set, none of the stored ids put in a set.
     std::vector<std::string> fresh;
     fresh.reserve(played_ids.size());
-    std::unordered_map<std::string_view, std::size_t> place;  // id -> its place in `fresh`
+    std::unordered_map<std::string_view, std::size_t, TextKeyHash> place;  // id -> its place in `fresh`
     place.reserve(played_ids.size());
     for (const auto& raw : played_ids) {
       std::string id = text::trim(raw);
@@ -708,7 +712,7 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
   // Otherwise a clean stored list is taken over as it stands; its place is filled again below.
   // Room for every id up front (the views the set holds are into the texts
   // themselves); the set that proves the stored list clean then serves as is.
-  std::unordered_set<std::string_view> known;
+  TextSet known;
   const auto know_all = [&](Json::array_t& list) {
     list.reserve(list.size() + played_ids.size());
     known.reserve(list.size() + played_ids.size());
@@ -748,7 +752,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   std::vector<std::string> fresh;
   // Room for every id up front, so the views the set holds into `fresh` stay put.
   fresh.reserve(played_ids.size());
-  std::unordered_set<std::string_view> in_fresh;
+  TextSet in_fresh;
   in_fresh.reserve(played_ids.size());
   for (const auto& raw : played_ids) {
     std::string id = text::trim(raw);
@@ -770,7 +774,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   Json merged = Json::array();
   Json::array_t& list = merged.get_ref<Json::array_t&>();
   list.reserve(fresh.size() + static_cast<std::size_t>(boundary));
-  std::unordered_set<std::string_view> kept;
+  TextSet kept;
   kept.reserve(fresh.size() + static_cast<std::size_t>(boundary));
   for (std::string& id : fresh) {
     list.emplace_back(std::move(id));
