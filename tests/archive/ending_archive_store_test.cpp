@@ -314,14 +314,36 @@ TEST_F(EndingArchiveTest, LookUpAndDeleteByPosition) {
 }
 
 TEST_F(EndingArchiveTest, StarMarkStandsOnceInBothLists) {
-  // Three demon ascensions at the top realm rule the star field.
-  write_archive(3, 5, "demonic_ascension");
-  judge.end_ids = {"mark_03"};
-  ASSERT_TRUE(sm.archive_completed_run(character("魔尊", 5), ending("demonic_ascension"), 0, {}));
-  Json entry = sm.get_archived_endings()[0];
-  EXPECT_EQ(ids_of(entry["dao_marks_earned"]), (std::vector<std::string>{"mark_03", "past_lives_demon_starfield"}));
-  EXPECT_EQ(ids_of(entry["dao_marks_end_earned"]), (std::vector<std::string>{"mark_03", "past_lives_demon_starfield"}));
-  EXPECT_EQ(lit_ids(), (std::set<std::string>{"mark_03", "past_lives_demon_starfield"}));
+  // Demon ascensions at the top realm rule the star field, whichever lives
+  // they are: the past ones, the one just ended, or both.
+  struct Case {
+    const char* what;
+    std::int64_t past_realm;
+    const char* past_type;
+    std::int64_t realm;
+    const char* type;
+    bool star;
+  };
+  const std::vector<Case> cases = {
+      {"every life", 5, "demonic_ascension", 5, "demonic_ascension", true},
+      {"the past lives", 5, "demonic_ascension", 1, "mortal_old_age", true},
+      {"the life just ended", 1, "mortal_old_age", 5, "demonic_ascension", true},
+      {"none at the top realm", 4, "demonic_ascension", 4, "demonic_ascension", false},
+      {"no life", 1, "mortal_old_age", 1, "mortal_old_age", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(sm.delete_all_data());
+    write_archive(3, c.past_realm, c.past_type);
+    judge.end_ids = {"mark_03"};
+    ASSERT_TRUE(sm.archive_completed_run(character("魔尊", c.realm), ending(c.type), 0, {}));
+    Json entry = sm.get_archived_endings()[0];
+    const std::vector<std::string> marks =
+        c.star ? std::vector<std::string>{"mark_03", "past_lives_demon_starfield"} : std::vector<std::string>{"mark_03"};
+    EXPECT_EQ(ids_of(entry["dao_marks_earned"]), marks);
+    EXPECT_EQ(ids_of(entry["dao_marks_end_earned"]), marks);
+    EXPECT_EQ(lit_ids(), std::set<std::string>(marks.begin(), marks.end()));
+  }
 }
 
 TEST_F(EndingArchiveTest, ClearingSettlementsEmptiesEveryEntry) {
