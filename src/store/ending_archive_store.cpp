@@ -94,10 +94,16 @@ bool written_verbatim(std::string_view s) {
       }
     }
     const unsigned char c = *p;
-    // The common three-byte sequence (no boundary lead byte) in one test.
-    if (c >= 0xE1 && c <= 0xEC && end - p >= 3) {
-      if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
-      p += 3;
+    // A run of the common three-byte sequence (no boundary lead byte), as
+    // Chinese text is: both tails in one test, no word tried between them.
+    const auto common_lead = [](unsigned char b) { return static_cast<unsigned char>(b - 0xE1) <= 0xEC - 0xE1; };
+    if (common_lead(c) && end - p >= 3) {
+      do {
+        std::uint16_t tails;
+        std::memcpy(&tails, p + 1, sizeof tails);
+        if ((tails & 0xC0C0) != 0x8080) return false;
+        p += 3;
+      } while (end - p >= 3 && common_lead(*p));
       continue;
     }
     if (c < 0x80) {

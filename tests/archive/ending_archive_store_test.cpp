@@ -175,6 +175,22 @@ Json long_texts_with_escapes() {
   return out;
 }
 
+// Runs of Chinese text with one sequence the serializer replaces (or
+// another lead byte) at every place of the run, and cut at its end.
+Json long_chinese_with_breaks() {
+  Json out = Json::object();
+  const std::vector<std::string> odd = {"\xe4\xbb", "\xe4\x41\x80", "\xe4\xbb\xc0", "\xed\xa0\x80", "\xe0\x80\x80",
+                                        "\xee\x80\x80", "\xc2\x80", "a", "\""};
+  for (std::size_t at = 0; at < 6; ++at)
+    for (std::size_t k = 0; k < odd.size(); ++k) {
+      std::string text;
+      for (std::size_t i = 0; i < 6; ++i) text += i == at ? odd[k] + "仙" : "仙";
+      out["c" + std::to_string(at) + "_" + std::to_string(k)] = text;
+      out["e" + std::to_string(at) + "_" + std::to_string(k)] = text.substr(0, text.size() - 1 - at % 2);
+    }
+  return out;
+}
+
 // The judge reads the life with the profile's counters; the archived life
 // keeps only its own (none, or the record it carried under that name).
 TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWas) {
@@ -227,6 +243,7 @@ TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
        7},
       {"UTF-8 at the edges of well-formed, in texts and keys", utf8_edges(), ending(), 1},
       {"long texts with an escape at every place of an eight-byte run", long_texts_with_escapes(), ending(), 2},
+      {"runs of Chinese text broken at every place", long_chinese_with_breaks(), ending(), 2},
       {"a negative event count counts as none", character(), ending(), -5},
       {"keys sharing first bytes, and the empty key",
        Json{{"ab", 1}, {"a", 2}, {"", 3}, {"仙路", 4}, {"仙", 5}, {"\xe4", 6}, {"b", 7}}, ending(), 4},
