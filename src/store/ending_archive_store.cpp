@@ -559,20 +559,13 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   store.merge_recent_run_ids(next, played_event_ids);
   store.accumulate_lifetime_stats(next, character, scored);
 
-  // The star field as it will be with this life in it. Its faction is one
-  // of its lives': with none that has one, the field need not be built.
-  Json newest{{"completed_at_unix", completed_whole},
-              {"character", {{"realm", json::get_int(character, "realm", 0)}}},
-              {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}};
-  const auto names_faction = [](const Json& e) { return e.is_object() && !FactionBackgroundPicker::faction_of(e).empty(); };
-  const bool any_faction = names_faction(newest) || std::any_of(entries.begin(), entries.end(), names_faction);
-  std::string faction;
-  if (any_faction) {
-    Json field = Json::array();
-    field.push_back(std::move(newest));
-    for (const Json& e : entries) field.push_back(star_field_entry(e));
-    faction = FactionBackgroundPicker::pick_faction(field);
-  }
+  // The star field as it will be with this life in it.
+  Json field = Json::array();
+  field.push_back(Json{{"completed_at_unix", completed_whole},
+                       {"character", {{"realm", json::get_int(character, "realm", 0)}}},
+                       {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
+  for (const Json& e : entries) field.push_back(star_field_entry(e));
+  const std::string faction = FactionBackgroundPicker::pick_faction(field);
   Json star = _owner._settle_star_mark(next, faction, character, scored, completed_whole);
   const Json& star_marks = json::array_ref(star, "earned");
   if (!star_marks.empty()) {
