@@ -635,6 +635,9 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   Json scored = ending;
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
   scored["score_ver"] = SCORE_VERSION;
+  // Read before the ending moves into the entry.
+  const std::int64_t score = json::get_int(scored, "score");
+  std::string ending_type = json::get_string(scored, "type");
   const Json& marks = json::array_ref(settled, "dao_marks_earned");
   life["dao_marks_earned"] = marks;
 
@@ -643,7 +646,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
              {"completed_at_unix", json::get_real(settled, "completed_at_unix")},
              {"event_count", json::get_int(settled, "event_count")},
              {"character", nullptr},
-             {"ending", scored}};
+             {"ending", nullptr}};
   // Until the biography builder registers, readers find no biography keys.
   if (const BiographyWriter* writer = _owner.biography_writer()) {
     // An archived biography is its narrative: built once, kept under both keys.
@@ -653,6 +656,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
     entry["biography_narrative"] = std::move(narrative);
     entry["biography_chronicle"] = std::move(chronicle);
   }
+  entry["ending"] = std::move(scored);
   entry["character"] = std::move(life);
   entry["dao_marks_earned"] = marks;
   for (const char* key : {"dao_marks_end_earned", "dao_marks_end_epic_achieved", "meta_unlocks_earned"})
@@ -695,9 +699,9 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   SavePlatformView* platform = _owner.platform();
   PlatformSink::track_event(
       "run_ended",
-      Json{{"score", json::get_int(scored, "score")},
+      Json{{"score", score},
            {"score_ver", SCORE_VERSION},
-           {"ending_type", json::get_string(scored, "type")},
+           {"ending_type", std::move(ending_type)},
            {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
            {"realm_reached", realm},
            {"age", age},
@@ -711,7 +715,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
     if (const Json* dao = json::find(profile, "dao_marks"); archive_record(dao))
       platform->submit_daohen(static_cast<std::int64_t>(json::object_ref(*dao, "nodes").size()),
                               json::get_int(*dao, "total_points"));
-    platform->submit_ending_score(json::get_int(scored, "score"));
+    platform->submit_ending_score(score);
     platform->on_dao_marks_settled();
   }
   return true;
