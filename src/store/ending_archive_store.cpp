@@ -597,12 +597,14 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
   if (!store.save_settled_profile(std::move(next), whispers_filtered)) return false;
 
-  // Income is reported once it is on disk.
-  if (refund_sand > 0)
+  // Income is reported once it is on disk (and only to a handler: without
+  // one the report would go nowhere).
+  const bool reported = PlatformSink::has_track_event_handler();
+  if (reported && refund_sand > 0)
     PlatformSink::track_event("sand_income", Json{{"source", "possession_refund"},
                                                   {"sand_amount", refund_sand},
                                                   {"balance_after", balance}});
-  if (sand > 0)
+  if (reported && sand > 0)
     PlatformSink::track_event(
         "sand_income",
         Json{{"source", "run_settle"},
@@ -697,20 +699,23 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
 
   const Json& meta = json::object_ref(profile, "meta_progression");
   SavePlatformView* platform = _owner.platform();
-  PlatformSink::track_event(
-      "run_ended",
-      Json{{"score", score},
-           {"score_ver", SCORE_VERSION},
-           {"ending_type", std::move(ending_type)},
-           {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
-           {"realm_reached", realm},
-           {"age", age},
-           {"origin_id", std::move(origin_id)},
-           {"talent_id", std::move(talent_id)},
-           {"dao_marks_count", static_cast<std::int64_t>(marks.size())},
-           {"sand_balance", json::get_int(meta, "reincarnation_sand")},
-           {"event_count", json::get_int(settled, "event_count")},
-           {"first_session", platform ? platform->is_first_session() : false}});
+  // Only a handler is told: without one the report would go nowhere.
+  if (PlatformSink::has_track_event_handler()) {
+    PlatformSink::track_event(
+        "run_ended",
+        Json{{"score", score},
+             {"score_ver", SCORE_VERSION},
+             {"ending_type", std::move(ending_type)},
+             {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
+             {"realm_reached", realm},
+             {"age", age},
+             {"origin_id", std::move(origin_id)},
+             {"talent_id", std::move(talent_id)},
+             {"dao_marks_count", static_cast<std::int64_t>(marks.size())},
+             {"sand_balance", json::get_int(meta, "reincarnation_sand")},
+             {"event_count", json::get_int(settled, "event_count")},
+             {"first_session", platform ? platform->is_first_session() : false}});
+  }
   if (platform) {
     if (const Json* dao = json::find(profile, "dao_marks"); archive_record(dao))
       platform->submit_daohen(static_cast<std::int64_t>(json::object_ref(*dao, "nodes").size()),
