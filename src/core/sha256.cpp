@@ -22,14 +22,17 @@ constexpr std::array<std::uint32_t, 64> K = {
 
 constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
-// One round, with the eight working words named in place instead of shifted
-// down a register each round.
+// Sigma1 and Sigma0 rotated once per step, so each rotation works on the
+// word already held; Maj as b ^ ((a ^ b) & (b ^ c)), where b ^ c is the last
+// round's a ^ b. The eight working words are named in place instead of
+// shifted down a register each round.
 #define XIANLU_SHA_ROUND(a, b, c, d, e, f, g, h, i)                                   \
   do {                                                                            \
-    const std::uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) +         \
+    const std::uint32_t t1 = h + rotr(rotr(rotr(e, 14) ^ e, 5) ^ e, 6) +           \
                              (((f ^ g) & e) ^ g) + K[i] + w[i];                   \
-    const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) +            \
-                             (((a | b) & c) | (a & b));                           \
+    const std::uint32_t ab = a ^ b;                                               \
+    const std::uint32_t t2 = rotr(rotr(rotr(a, 9) ^ a, 11) ^ a, 2) + (b ^ (ab & bc)); \
+    bc = ab;                                                                      \
     d += t1;                                                                      \
     h = t1 + t2;                                                                  \
   } while (0)
@@ -40,12 +43,14 @@ void compress_block(std::array<std::uint32_t, 8>& state, const std::uint8_t* blo
     w[i] = (std::uint32_t(block[4 * i]) << 24) | (std::uint32_t(block[4 * i + 1]) << 16) |
            (std::uint32_t(block[4 * i + 2]) << 8) | std::uint32_t(block[4 * i + 3]);
   for (int i = 16; i < 64; ++i) {
-    std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+    const std::uint32_t x = w[i - 15], y = w[i - 2];
+    const std::uint32_t s0 = rotr(rotr(x, 11) ^ x, 7) ^ (x >> 3);
+    const std::uint32_t s1 = rotr(rotr(y, 2) ^ y, 17) ^ (y >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
   std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+  std::uint32_t bc = b ^ c;
   for (int i = 0; i < 64; i += 8) {
     XIANLU_SHA_ROUND(a, b, c, d, e, f, g, h, i);
     XIANLU_SHA_ROUND(h, a, b, c, d, e, f, g, i + 1);

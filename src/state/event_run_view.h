@@ -8,9 +8,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/text_key_hash.h"
+
 namespace xianlu {
 
-using IdSet = std::unordered_set<std::string>;
+// Asked once per candidate of every draw of a carried life: an id is hashed
+// by a word or two of its text, not byte by byte.
+using IdSet = std::unordered_set<std::string, TextKeyHash, std::equal_to<>>;
 
 class EventRunView {
  public:

@@ -94,10 +94,16 @@ bool written_verbatim(std::string_view s) {
       }
     }
     const unsigned char c = *p;
-    // The common three-byte sequence (no boundary lead byte) in one test.
-    if (c >= 0xE1 && c <= 0xEC && end - p >= 3) {
-      if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
-      p += 3;
+    // A run of the common three-byte sequence (no boundary lead byte), as
+    // Chinese text is: both tails in one test, no word tried between them.
+    const auto common_lead = [](unsigned char b) { return static_cast<unsigned char>(b - 0xE1) <= 0xEC - 0xE1; };
+    if (common_lead(c) && end - p >= 3) {
+      do {
+        std::uint16_t tails;
+        std::memcpy(&tails, p + 1, sizeof tails);
+        if ((tails & 0xC0C0) != 0x8080) return false;
+        p += 3;
+      } while (end - p >= 3 && common_lead(*p));
       continue;
     }
     if (c < 0x80) {
@@ -520,6 +526,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   ProfileStore::View held = _owner.get_user_profile_view();
   const bool marks_normalized = store.marks_normalized_in(held);
   const bool lists_clean = store.is_written_copy(held);
+  const bool whispers_filtered = store.whispers_filtered_in(held);
   Json profile = store.take_profile_to_settle(std::move(held));
   Json& meta = json::ensure_object(profile, "meta_progression");
   std::int64_t balance = saturating_add(json::get_int(meta, "reincarnation_sand", 0), refund_sand);
@@ -588,14 +595,16 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   record["possession_refund"] = refund;
   const std::int64_t settled_balance =
       json::get_int(json::object_ref(next, "meta_progression"), "reincarnation_sand");
-  if (!store.save_settled_profile(std::move(next))) return false;
+  if (!store.save_settled_profile(std::move(next), whispers_filtered)) return false;
 
-  // Income is reported once it is on disk.
-  if (refund_sand > 0)
+  // Income is reported once it is on disk (and only to a handler: without
+  // one the report would go nowhere).
+  const bool reported = PlatformSink::has_track_event_handler();
+  if (reported && refund_sand > 0)
     PlatformSink::track_event("sand_income", Json{{"source", "possession_refund"},
                                                   {"sand_amount", refund_sand},
                                                   {"balance_after", balance}});
-  if (sand > 0)
+  if (reported && sand > 0)
     PlatformSink::track_event(
         "sand_income",
         Json{{"source", "run_settle"},
@@ -628,6 +637,9 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   Json scored = ending;
   if (!scored.contains("score")) scored["score"] = json::get_int(settled, "score");
   scored["score_ver"] = SCORE_VERSION;
+  // Read before the ending moves into the entry.
+  const std::int64_t score = json::get_int(scored, "score");
+  std::string ending_type = json::get_string(scored, "type");
   const Json& marks = json::array_ref(settled, "dao_marks_earned");
   life["dao_marks_earned"] = marks;
 
@@ -636,7 +648,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
              {"completed_at_unix", json::get_real(settled, "completed_at_unix")},
              {"event_count", json::get_int(settled, "event_count")},
              {"character", nullptr},
-             {"ending", scored}};
+             {"ending", nullptr}};
   // Until the biography builder registers, readers find no biography keys.
   if (const BiographyWriter* writer = _owner.biography_writer()) {
     // An archived biography is its narrative: built once, kept under both keys.
@@ -646,6 +658,7 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
     entry["biography_narrative"] = std::move(narrative);
     entry["biography_chronicle"] = std::move(chronicle);
   }
+  entry["ending"] = std::move(scored);
   entry["character"] = std::move(life);
   entry["dao_marks_earned"] = marks;
   for (const char* key : {"dao_marks_end_earned", "dao_marks_end_epic_achieved", "meta_unlocks_earned"})
@@ -686,25 +699,28 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
 
   const Json& meta = json::object_ref(profile, "meta_progression");
   SavePlatformView* platform = _owner.platform();
-  PlatformSink::track_event(
-      "run_ended",
-      Json{{"score", json::get_int(scored, "score")},
-           {"score_ver", SCORE_VERSION},
-           {"ending_type", json::get_string(scored, "type")},
-           {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
-           {"realm_reached", realm},
-           {"age", age},
-           {"origin_id", std::move(origin_id)},
-           {"talent_id", std::move(talent_id)},
-           {"dao_marks_count", static_cast<std::int64_t>(marks.size())},
-           {"sand_balance", json::get_int(meta, "reincarnation_sand")},
-           {"event_count", json::get_int(settled, "event_count")},
-           {"first_session", platform ? platform->is_first_session() : false}});
+  // Only a handler is told: without one the report would go nowhere.
+  if (PlatformSink::has_track_event_handler()) {
+    PlatformSink::track_event(
+        "run_ended",
+        Json{{"score", score},
+             {"score_ver", SCORE_VERSION},
+             {"ending_type", std::move(ending_type)},
+             {"fulfillment_tier", json::get_string(settled, "fulfillment_tier")},
+             {"realm_reached", realm},
+             {"age", age},
+             {"origin_id", std::move(origin_id)},
+             {"talent_id", std::move(talent_id)},
+             {"dao_marks_count", static_cast<std::int64_t>(marks.size())},
+             {"sand_balance", json::get_int(meta, "reincarnation_sand")},
+             {"event_count", json::get_int(settled, "event_count")},
+             {"first_session", platform ? platform->is_first_session() : false}});
+  }
   if (platform) {
     if (const Json* dao = json::find(profile, "dao_marks"); archive_record(dao))
       platform->submit_daohen(static_cast<std::int64_t>(json::object_ref(*dao, "nodes").size()),
                               json::get_int(*dao, "total_points"));
-    platform->submit_ending_score(json::get_int(scored, "score"));
+    platform->submit_ending_score(score);
     platform->on_dao_marks_settled();
   }
   return true;

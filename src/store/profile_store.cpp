@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/text_key_hash.h"
 #include "data/realm_table.h"
 #include "meta/dao_mark_conditions.h"
 #include "meta/fulfillment_tier_definitions.h"
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 using MPD = MetaProgressionDefinitions;
 
 namespace {
+
+// Sets of ids and texts looked up once each: a word or two of the text hashed, no call.
+using TextSet = std::unordered_set<std::string_view, TextKeyHash>;
 
 constexpr std::array<std::string_view, 6> UNLOCK_FLAGS = {
     "origin_editor_unlocked",   "talent_preview_unlocked", "dao_mark_gallery_unlocked",
@@ -39,7 +43,7 @@ std::vector<std::string> clean_text_list(const Json* stored) {
   if (!stored || !stored->is_array()) return out;
   // Room for every entry up front, so the views the set holds into `out` stay put.
   out.reserve(stored->size());
-  std::unordered_set<std::string_view> seen;
+  TextSet seen;
   seen.reserve(stored->size());
   for (const Json& v : *stored) {
     std::string s = v.is_string() ? text::trim(v.get_ref<const std::string&>()) : text::trim(json::loose_text(v));
@@ -71,7 +75,7 @@ bool is_trimmed(const std::string& s) {
 // trimmed, none empty, none twice.
 bool is_clean_text_list(const Json& list) {
   if (!list.is_array()) return false;
-  std::unordered_set<std::string_view> seen;
+  TextSet seen;
   seen.reserve(list.size());
   for (const Json& v : list) {
     if (!v.is_string()) return false;
@@ -109,6 +113,14 @@ bool is_rebuilt_default_key(std::string_view k) {
 }
 
 bool starts_with_at(const std::string& id) { return !id.empty() && id[0] == '@'; }
+
+// A stored member read in place, null when missing: what `src.at(key)` or a
+// null gives, without copying the member.
+const Json& member_or_null(const Json& src, std::string_view key) {
+  static const Json null;
+  const Json* v = json::find(src, key);
+  return v ? *v : null;
+}
 
 std::string error_code_text(int code) { return std::to_string(code); }
 
@@ -356,16 +368,6 @@ void ProfileStore::_sync_dao_mark_reward_unlocks(Json& profile) const {
   _apply_unlock_flags(profile);
 }
 
-void ProfileStore::_sync_reward_unlocks_of_normalized_marks(Json& profile) const {
-  // The normaliser is idempotent on its own output: the marks stay as they are.
-  const Json& dao = json::object_ref(profile, "dao_marks");
-  std::int64_t lit = static_cast<std::int64_t>(json::object_ref(dao, "nodes").size());
-  Json meta = MPD::normalize_meta_progression(json::object_ref(profile, "meta_progression"),
-                                              json::get_int(dao, "total_points"), lit);
-  profile["meta_progression"] = std::move(meta);
-  _apply_unlock_flags(profile);
-}
-
 Json ProfileStore::normalize_profile(const Json& raw) const { return _normalize_profile(raw, nullptr); }
 
 Json ProfileStore::_normalize_profile(const Json& raw, Json* dao_marks, bool id_lists_clean) const {
@@ -401,8 +403,8 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
     p["unlocks"][it.key()] = json::loose_bool(it.value(), false);
   // 4.
   p["version"] = SaveManager::USER_PROFILE_VERSION;
-  p["theme"] = normalize_theme(json::find(src, "theme") ? src.at("theme") : Json());
-  p["font_size"] = normalize_font_size(json::find(src, "font_size") ? src.at("font_size") : Json());
+  p["theme"] = normalize_theme(member_or_null(src, "theme"));
+  p["font_size"] = normalize_font_size(member_or_null(src, "font_size"));
   p["audio"] = normalize_audio_settings(json::object_ref(src, "audio"));
   p["dao_marks"] = dao_marks ? std::move(*dao_marks) : normalize_dao_mark_profile(json::object_ref(src, "dao_marks"));
   // 5.
@@ -436,10 +438,8 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
   for (auto target : YIZE_TARGETS)
     if (const Json* v = json::find(stacks, target)) yize[std::string(target)] = whole_at_least_zero(*v);
   p["yize_stacks"] = std::move(yize);
-  p[YIZE_GIFT_DONE_KEY] = json::loose_bool(json::find(src, YIZE_GIFT_DONE_KEY) ? src.at(YIZE_GIFT_DONE_KEY) : Json(), false);
-  p[YIZE_SEEN_FINGERPRINT_KEY] = json::loose_text(json::find(src, YIZE_SEEN_FINGERPRINT_KEY)
-                                             ? src.at(YIZE_SEEN_FINGERPRINT_KEY)
-                                             : Json());
+  p[YIZE_GIFT_DONE_KEY] = json::loose_bool(member_or_null(src, YIZE_GIFT_DONE_KEY), false);
+  p[YIZE_SEEN_FINGERPRINT_KEY] = json::loose_text(member_or_null(src, YIZE_SEEN_FINGERPRINT_KEY));
   p[YIZE_CONSUME_ENABLED_KEY] = json::get_bool(src, YIZE_CONSUME_ENABLED_KEY, true);
   // 6.
   p.erase("dream_codex");
@@ -454,9 +454,8 @@ Json ProfileStore::_normalize_profile_of(const Json& raw, Json* owned, Json* dao
                                  : len;
   // 8.
   std::int64_t lit = static_cast<std::int64_t>(json::object_ref(p["dao_marks"], "nodes").size());
-  p["meta_progression"] = MPD::normalize_meta_progression(
-      json::find(src, "meta_progression") ? src.at("meta_progression") : Json(),
-      json::get_int(p["dao_marks"], "total_points"), lit);
+  p["meta_progression"] = MPD::normalize_meta_progression(member_or_null(src, "meta_progression"),
+                                                          json::get_int(p["dao_marks"], "total_points"), lit);
   // 9.
   _apply_unlock_flags(p);
   // 10.
@@ -604,6 +603,7 @@ bool ProfileStore::_write(Json clean) {
 }
 
 const DaoMarkCatalogView* ProfileStore::_owner_catalog() const { return _owner.dao_mark_catalog(); }
+const FirstWhisperView* ProfileStore::_owner_whispers() const { return _owner.first_whispers(); }
 
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
   _loaded = std::move(written);
@@ -624,7 +624,7 @@ bool ProfileStore::save_user_profile(const Json& profile) {
   return _write(std::move(clean));
 }
 
-bool ProfileStore::save_settled_profile(Json profile) {
+bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered) {
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -643,12 +643,12 @@ bool ProfileStore::save_settled_profile(Json profile) {
                {"nodes", has_nodes ? SaveManager::_into_file_order(std::move(*nodes)) : Json::object()},
                {"unlocked_rewards", json::find(dao, "unlocked_rewards") ? std::move(dao["unlocked_rewards"]) : Json::array()},
                {"axis_points", json::object_ref(dao, "axis_points")}};
-    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true));
+    auto kept = std::make_shared<Json>(_normalize_profile_of(sorted, &sorted, &marks, true, whispers_filtered));
     _owner.write_store_record(_owner._user_profile_path(), kept, false);
     _keep_written(std::move(kept));
     return true;
   }
-  Json clean = _normalize_profile(std::move(profile), &dao, true);
+  Json clean = _normalize_profile_of(profile, &profile, &dao, true, whispers_filtered);
   if (!_loaded && !_loaded_handed_over && !_may_replace_stored_file()) return false;
   return _write(std::move(clean));
 }
@@ -686,7 +686,7 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
     // id into their small set, none of the stored ids put in a set.
     std::vector<std::string> fresh;
     fresh.reserve(played_ids.size());
-    std::unordered_map<std::string_view, std::size_t> place;  // id -> its place in `fresh`
+    std::unordered_map<std::string_view, std::size_t, TextKeyHash> place;  // id -> its place in `fresh`
     place.reserve(played_ids.size());
     for (const auto& raw : played_ids) {
       std::string id = text::trim(raw);
@@ -712,7 +712,7 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
   // Otherwise a clean stored list is taken over as it stands; its place is filled again below.
   // Room for every id up front (the views the set holds are into the texts
   // themselves); the set that proves the stored list clean then serves as is.
-  std::unordered_set<std::string_view> known;
+  TextSet known;
   const auto know_all = [&](Json::array_t& list) {
     list.reserve(list.size() + played_ids.size());
     known.reserve(list.size() + played_ids.size());
@@ -752,7 +752,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   std::vector<std::string> fresh;
   // Room for every id up front, so the views the set holds into `fresh` stay put.
   fresh.reserve(played_ids.size());
-  std::unordered_set<std::string_view> in_fresh;
+  TextSet in_fresh;
   in_fresh.reserve(played_ids.size());
   for (const auto& raw : played_ids) {
     std::string id = text::trim(raw);
@@ -774,7 +774,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   Json merged = Json::array();
   Json::array_t& list = merged.get_ref<Json::array_t&>();
   list.reserve(fresh.size() + static_cast<std::size_t>(boundary));
-  std::unordered_set<std::string_view> kept;
+  TextSet kept;
   kept.reserve(fresh.size() + static_cast<std::size_t>(boundary));
   for (std::string& id : fresh) {
     list.emplace_back(std::move(id));

@@ -76,6 +76,10 @@ class ProfileStore {
   }
   // Whether a view is the copy this store wrote: its id lists are the normaliser's own.
   bool is_written_copy(const View& profile) const { return profile && profile == _loaded && _loaded_is_written; }
+  // Whether that copy's first whispers are the normaliser's own under the current table.
+  bool whispers_filtered_in(const View& profile) const {
+    return is_written_copy(profile) && _written_with_whispers == _owner_whispers();
+  }
   // Forgets the copy in memory, so the next read loads the file (the file was
   // replaced from outside, or all data was deleted).
   void forget_loaded_copy() {
@@ -90,7 +94,9 @@ class ProfileStore {
   // The same for a profile whose Dao marks are the normaliser's own output
   // and whose event-id lists are as the two merges below leave them (a
   // settlement's): they are taken as they stand, the rest is normalised.
-  bool save_settled_profile(Json profile);
+  // `whispers_filtered`: its first whispers are those of a view
+  // `whispers_filtered_in` vouched for.
+  bool save_settled_profile(Json profile, bool whispers_filtered = false);
   // The profile a settlement works on, from a view of it: the store's own
   // copy handed over when nothing else holds it (until the settled save
   // lands, a read serves the file again), a copy otherwise.
@@ -135,8 +141,8 @@ class ProfileStore {
   Json normalize_profile(const Json& raw) const;
   // Recomputes the six unlock flags from Dao-mark progress and latched keys.
   void _sync_dao_mark_reward_unlocks(Json& profile) const;
-  // The same when the profile's Dao marks are the normaliser's own output.
-  void _sync_reward_unlocks_of_normalized_marks(Json& profile) const;
+  // The same from the profile's progression as it stands (normalised already).
+  void _apply_unlock_flags(Json& profile) const;
 
   static Json normalize_audio_settings(const Json& raw);
   static std::string normalize_theme(const Json& theme);
@@ -175,7 +181,6 @@ class ProfileStore {
   // Reads the file (or creates it); the view is remembered only when it is
   // what the disk holds. `damaged_reason` is set for a damaged file.
   View _load(std::string& damaged_reason);
-  void _apply_unlock_flags(Json& profile) const;
 
   // The small saves of a life's cards (a counter, a shown whisper) change the
   // copy in memory in place and write it, the same file and copy a whole save
@@ -193,6 +198,7 @@ class ProfileStore {
   bool _save_whole(const std::function<void(Json&)>& change);
 
   const DaoMarkCatalogView* _owner_catalog() const;
+  const FirstWhisperView* _owner_whispers() const;
   // The defaults with both times 0.
   Json _build_default_profile() const;
 

@@ -55,6 +55,21 @@ bool SaveManager::archive_finished_life(const Json& character, const Json& endin
 bool SaveManager::archive_finished_life(Json&& character, const Json& ending, std::int64_t event_count,
                                         const std::vector<std::string>& played_event_ids,
                                         std::string* unkept_reason) {
+  if (_in_memory) {
+    // Nothing in memory outlives the process, so no crash can come between
+    // the run save and its deletion: it is written only if archiving fails,
+    // which leaves the same files and the same error as the guarded order.
+    // (Archiving takes the life only once nothing can fail any more.)
+    if (unkept_reason) unkept_reason->clear();
+    if (_archive->archive_completed_run(std::move(character), ending, event_count, played_event_ids)) {
+      delete_save();
+      return true;
+    }
+    const std::string error = get_last_error();
+    save_ended_life(character, ending, event_count, played_event_ids);
+    _set_last_error(error);
+    return false;
+  }
   // Without that run save a failed archiving could still lose the life;
   // archiving is tried all the same.
   const bool kept = save_ended_life(character, ending, event_count, played_event_ids);

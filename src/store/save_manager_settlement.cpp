@@ -264,7 +264,9 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
     if (!counts.is_object()) counts = Json::object();
     counts[tier] = saturating_add(json::get_int(counts, tier, 0), 1);
   }
-  _profile->_sync_reward_unlocks_of_normalized_marks(p);
+  // The progression was normalised above with these very marks, and
+  // normalising it again gives it back: only the unlock flags follow it.
+  _profile->_apply_unlock_flags(p);
 
   return Json{{"profile", std::move(p)},
               {"earned", std::move(earned)},
@@ -340,7 +342,7 @@ Json SaveManager::_settle_star_mark(const Json& profile, std::string_view star_f
   Json unlocks = _meta_unlock_entries(before, after, completed_at, MPD::latched_keys_of(meta));
   p["dao_marks"] = std::move(dao);
   p["meta_progression"] = std::move(meta);
-  _profile->_sync_reward_unlocks_of_normalized_marks(p);
+  _profile->_apply_unlock_flags(p);  // the progression is normalised with these marks already
   return Json{{"profile", std::move(p)}, {"earned", Json::array({std::move(entry)})}, {"meta_unlocks", std::move(unlocks)}};
 }
 

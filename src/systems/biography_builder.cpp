@@ -142,11 +142,20 @@ bool clean_in_place(std::string& s) {
       changed = true;
     }
   };
+  static const std::array<std::string, BIO_RARITY_LABELS.size()> bracketed = [] {
+    std::array<std::string, BIO_RARITY_LABELS.size()> out;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = "（" + std::string(BIO_RARITY_LABELS[i]) + "）";
+    return out;
+  }();
   if (s.find("（") != std::string::npos)
-    for (std::string_view label : BIO_RARITY_LABELS) replace("（" + std::string(label) + "）", "");
-  replace("…。", "。");
-  replace("…", "");
-  for (std::string_view p : {"，。", "、。", "；。"}) replace(p, "。");
+    for (const std::string& label : bracketed) replace(label, "");
+  // Each step below needs its mark in the text; most lines hold no ellipsis.
+  if (s.find("…") != std::string::npos) {
+    replace("…。", "。");
+    replace("…", "");
+  }
+  if (s.find("。") != std::string::npos)
+    for (std::string_view p : {"，。", "、。", "；。"}) replace(p, "。");
   return changed;
 }
 

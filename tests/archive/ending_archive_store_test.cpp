@@ -175,6 +175,22 @@ Json long_texts_with_escapes() {
   return out;
 }
 
+// Runs of Chinese text with one sequence the serializer replaces (or
+// another lead byte) at every place of the run, and cut at its end.
+Json long_chinese_with_breaks() {
+  Json out = Json::object();
+  const std::vector<std::string> odd = {"\xe4\xbb", "\xe4\x41\x80", "\xe4\xbb\xc0", "\xed\xa0\x80", "\xe0\x80\x80",
+                                        "\xee\x80\x80", "\xc2\x80", "a", "\""};
+  for (std::size_t at = 0; at < 6; ++at)
+    for (std::size_t k = 0; k < odd.size(); ++k) {
+      std::string text;
+      for (std::size_t i = 0; i < 6; ++i) text += i == at ? odd[k] + "仙" : "仙";
+      out["c" + std::to_string(at) + "_" + std::to_string(k)] = text;
+      out["e" + std::to_string(at) + "_" + std::to_string(k)] = text.substr(0, text.size() - 1 - at % 2);
+    }
+  return out;
+}
+
 // The judge reads the life with the profile's counters; the archived life
 // keeps only its own (none, or the record it carried under that name).
 TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWas) {
@@ -227,6 +243,7 @@ TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
        7},
       {"UTF-8 at the edges of well-formed, in texts and keys", utf8_edges(), ending(), 1},
       {"long texts with an escape at every place of an eight-byte run", long_texts_with_escapes(), ending(), 2},
+      {"runs of Chinese text broken at every place", long_chinese_with_breaks(), ending(), 2},
       {"a negative event count counts as none", character(), ending(), -5},
       {"keys sharing first bytes, and the empty key",
        Json{{"ab", 1}, {"a", 2}, {"", 3}, {"仙路", 4}, {"仙", 5}, {"\xe4", 6}, {"b", 7}}, ending(), 4},
@@ -314,14 +331,36 @@ TEST_F(EndingArchiveTest, LookUpAndDeleteByPosition) {
 }
 
 TEST_F(EndingArchiveTest, StarMarkStandsOnceInBothLists) {
-  // Three demon ascensions at the top realm rule the star field.
-  write_archive(3, 5, "demonic_ascension");
-  judge.end_ids = {"mark_03"};
-  ASSERT_TRUE(sm.archive_completed_run(character("魔尊", 5), ending("demonic_ascension"), 0, {}));
-  Json entry = sm.get_archived_endings()[0];
-  EXPECT_EQ(ids_of(entry["dao_marks_earned"]), (std::vector<std::string>{"mark_03", "past_lives_demon_starfield"}));
-  EXPECT_EQ(ids_of(entry["dao_marks_end_earned"]), (std::vector<std::string>{"mark_03", "past_lives_demon_starfield"}));
-  EXPECT_EQ(lit_ids(), (std::set<std::string>{"mark_03", "past_lives_demon_starfield"}));
+  // Demon ascensions at the top realm rule the star field, whichever lives
+  // they are: the past ones, the one just ended, or both.
+  struct Case {
+    const char* what;
+    std::int64_t past_realm;
+    const char* past_type;
+    std::int64_t realm;
+    const char* type;
+    bool star;
+  };
+  const std::vector<Case> cases = {
+      {"every life", 5, "demonic_ascension", 5, "demonic_ascension", true},
+      {"the past lives", 5, "demonic_ascension", 1, "mortal_old_age", true},
+      {"the life just ended", 1, "mortal_old_age", 5, "demonic_ascension", true},
+      {"none at the top realm", 4, "demonic_ascension", 4, "demonic_ascension", false},
+      {"no life", 1, "mortal_old_age", 1, "mortal_old_age", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(sm.delete_all_data());
+    write_archive(3, c.past_realm, c.past_type);
+    judge.end_ids = {"mark_03"};
+    ASSERT_TRUE(sm.archive_completed_run(character("魔尊", c.realm), ending(c.type), 0, {}));
+    Json entry = sm.get_archived_endings()[0];
+    const std::vector<std::string> marks =
+        c.star ? std::vector<std::string>{"mark_03", "past_lives_demon_starfield"} : std::vector<std::string>{"mark_03"};
+    EXPECT_EQ(ids_of(entry["dao_marks_earned"]), marks);
+    EXPECT_EQ(ids_of(entry["dao_marks_end_earned"]), marks);
+    EXPECT_EQ(lit_ids(), std::set<std::string>(marks.begin(), marks.end()));
+  }
 }
 
 TEST_F(EndingArchiveTest, ClearingSettlementsEmptiesEveryEntry) {
@@ -472,6 +511,85 @@ TEST_F(EndingArchiveTest, AnInMemoryManagerReadsBackWhatItWroteAndTouchesNoDisk)
   EXPECT_EQ(mem.get_archived_endings().dump(), archive);
   EXPECT_EQ(mem.get_user_profile().dump(), profile);
   EXPECT_FALSE(fs::exists(never));
+}
+
+// In memory the ended life's run save is written only when archiving fails:
+// a failure leaves the run save and the error a disk manager leaves, and a
+// success leaves no run save, even over one written before.
+TEST_F(EndingArchiveTest, InMemoryAFinishedLifeLeavesTheRunSaveADiskManagerLeaves) {
+  struct Case {
+    const char* what;
+    Json character, ending;
+    bool archived;
+  };
+  const std::vector<Case> cases = {
+      {"archived", character("一世"), ending(), true},
+      {"no ending", character("一世"), Json::object(), false},
+      {"no character", Json::object(), ending(), false},
+  };
+  for (const Case& c : cases) {
+    for (bool saved_in_play : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (saved_in_play ? ", over a run save" : ""));
+      test::TempDir disk_dir;
+      SaveManager disk(disk_dir.path(), false, false);
+      SaveManager mem(disk_dir.path() / "never_made", false, true);
+      std::string reasons[2];
+      std::string texts[2];
+      SaveManager* managers[2] = {&disk, &mem};
+      for (int i = 0; i < 2; ++i) {
+        SaveManager& m = *managers[i];
+        m.set_dao_mark_catalog(&catalog);
+        m.set_dao_mark_judge(&judge);
+        m.set_clock_for_tests([this] { return now; });
+        if (saved_in_play) {
+          ASSERT_TRUE(m.save_ended_life(character("前世"), ending(), 3, {"event:z"}));
+        }
+        reasons[i] = "untouched";
+        EXPECT_EQ(m.archive_finished_life(c.character, c.ending, 7, {"event:a", "event:b"}, &reasons[i]),
+                  c.archived);
+        EXPECT_EQ(m.has_save(), !c.archived);
+        EXPECT_EQ(m.has_archived_endings(), c.archived);
+        texts[i] = m.has_save() ? m._read_store_file(m._run_save_path()).text : "";
+        texts[i] += "|" + m.get_last_error();
+      }
+      EXPECT_EQ(reasons[1], reasons[0]);
+      EXPECT_EQ(texts[1], texts[0]);
+    }
+  }
+}
+
+// A settled profile keeps the first whispers it held only while the table
+// that filtered them is still the one in use; under another table they are
+// filtered again, on disk and in memory alike.
+TEST_F(EndingArchiveTest, ASettledProfileFiltersItsFirstWhispersByTheCurrentTable) {
+  struct Known : FirstWhisperView {
+    std::vector<std::string> ids;
+    explicit Known(std::vector<std::string> known) : ids(std::move(known)) {}
+    bool has_id(const std::string& id) const override { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+  };
+  const Known both({"whisper_qi", "whisper_old"});
+  const Known qi_only({"whisper_qi"});
+  for (const bool in_memory : {false, true}) {
+    for (const bool table_changed : {false, true}) {
+      SCOPED_TRACE(std::string(in_memory ? "in memory" : "on disk") + (table_changed ? ", table changed" : ""));
+      test::TempDir own;
+      SaveManager m(own.path() / "data", false, in_memory);
+      m.set_dao_mark_catalog(&catalog);
+      m.set_dao_mark_judge(&judge);
+      m.set_clock_for_tests([this] { return now; });
+      m.set_first_whispers(&both);
+      ASSERT_TRUE(m.mark_first_whisper_shown("whisper_qi"));
+      ASSERT_TRUE(m.mark_first_whisper_shown("whisper_old"));
+      if (table_changed) m.set_first_whispers(&qi_only);
+      ASSERT_TRUE(m.archive_finished_life(character("一世"), ending(), 3, {"event:a"}));
+      const std::vector<std::string> expected =
+          table_changed ? std::vector<std::string>{"whisper_qi"} : std::vector<std::string>{"whisper_qi", "whisper_old"};
+      std::vector<std::string> shown;
+      for (const Json& id : json::array_ref(*m.get_user_profile_view(), "first_whispers_shown"))
+        shown.push_back(id.get<std::string>());
+      EXPECT_EQ(shown, expected);
+    }
+  }
 }
 
 // In memory the newest lives take their file order only when the archive is

@@ -82,8 +82,15 @@ TEST(Biography, LifeLinesCleaningAndPeriods) {
   EXPECT_EQ(bio._life_line_text(entry(5, "c", Json{{"title", "拜师"}, {"result", "被拒"}})), "拜师，被拒。");
   EXPECT_EQ(BiographyBuilder::_ensure_period("走了，"), "走了。");
   EXPECT_EQ(BiographyBuilder::_ensure_period("好！"), "好！");
-  EXPECT_EQ(BiographyBuilder::_clean("得一剑（古宝）…。"), "得一剑。");
-  EXPECT_EQ(BiographyBuilder::_clean("且慢…再说，。"), "且慢再说。");
+  // Rarity labels, then ellipses, then each stray mark before a full stop,
+  // one step after another.
+  const std::vector<std::pair<std::string, std::string>> cleaned = {
+      {"得一剑（古宝）…。", "得一剑。"}, {"且慢…再说，。", "且慢再说。"}, {"、，。", "。"},
+      {"，，。", "，。"},                {"，、。", "，。"},                {"路，…。", "路。"},
+      {"无句号，、", "无句号，、"},      {"（凡品）（良品）丹", "丹"},      {"（未知）…", "（未知）"},
+      {"……。", "。"},                    {"；，。", "。"},
+  };
+  for (const auto& [in, out] : cleaned) EXPECT_EQ(BiographyBuilder::_clean(in), out) << in;
 }
 
 TEST(Biography, OriginParagraphWithoutTheDao) {
