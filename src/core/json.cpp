@@ -55,6 +55,11 @@ struct NodeCacheCloser {
 
 }  // namespace
 
+void throw_ref_kind(const Json& obj) {
+  throw nlohmann::detail::type_error::create(
+      303, nlohmann::detail::concat("incompatible ReferenceType for get_ref, actual type is ", obj.type_name()), &obj);
+}
+
 void open_node_cache() {
   static thread_local NodeCacheCloser closer;
   (void)closer;

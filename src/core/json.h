@@ -198,6 +198,46 @@ inline xianlu::Json::basic_json(initializer_list_t init, bool type_deduction, va
   set_parents();
 }
 
+// `get_ref<T&>()`: the library's form carries its throw inline and so is never
+// inlined itself; here the test and the read are inline, and a wrong kind
+// throws the library's error from out of line.
+namespace xianlu::json_detail {
+[[noreturn, gnu::cold, gnu::noinline]] void throw_ref_kind(const xianlu::Json& obj);
+}  // namespace xianlu::json_detail
+#define XIANLU_JSON_GET_REF(KIND)                                                                       \
+  template <>                                                                                          \
+  template <>                                                                                          \
+  inline xianlu::Json::KIND& xianlu::Json::get_ref_impl<xianlu::Json::KIND&, xianlu::Json>(             \
+      xianlu::Json & obj) {                                                                            \
+    if (auto* p = obj.get_ptr<KIND*>()) [[likely]]                                                     \
+      return *p;                                                                                       \
+    xianlu::json_detail::throw_ref_kind(obj);                                                          \
+  }                                                                                                    \
+  template <>                                                                                          \
+  template <>                                                                                          \
+  inline const xianlu::Json::KIND& xianlu::Json::get_ref_impl<const xianlu::Json::KIND&, xianlu::Json>( \
+      xianlu::Json & obj) {                                                                            \
+    if (auto* p = obj.get_ptr<const KIND*>()) [[likely]]                                               \
+      return *p;                                                                                       \
+    xianlu::json_detail::throw_ref_kind(obj);                                                          \
+  }                                                                                                    \
+  template <>                                                                                          \
+  template <>                                                                                          \
+  inline const xianlu::Json::KIND& xianlu::Json::get_ref_impl<const xianlu::Json::KIND&, const xianlu::Json>( \
+      const xianlu::Json& obj) {                                                                       \
+    if (auto* p = obj.get_ptr<const KIND*>()) [[likely]]                                               \
+      return *p;                                                                                       \
+    xianlu::json_detail::throw_ref_kind(obj);                                                          \
+  }
+XIANLU_JSON_GET_REF(object_t)
+XIANLU_JSON_GET_REF(array_t)
+XIANLU_JSON_GET_REF(string_t)
+XIANLU_JSON_GET_REF(boolean_t)
+XIANLU_JSON_GET_REF(number_integer_t)
+XIANLU_JSON_GET_REF(number_unsigned_t)
+XIANLU_JSON_GET_REF(number_float_t)
+#undef XIANLU_JSON_GET_REF
+
 // A literal key (`j["name"]`) went through a std::string temporary built before
 // the look-up; it is now looked up as a view, and copied only when inserted.
 template <>

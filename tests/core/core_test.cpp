@@ -279,6 +279,47 @@ TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   EXPECT_EQ(message([&] { static_cast<const Json&>(list)["a"]; }), by_text);
 }
 
+TEST(Json, TypedReferencesReadInPlaceAndRefuseOtherKinds) {
+  Json values[] = {Json::object({{"a", 1}}), Json::array({1}), Json("t"), Json(true), Json(-3), Json(7u), Json(2.5)};
+  const auto refused = [](auto&& read) {
+    try {
+      read();
+    } catch (const nlohmann::detail::type_error& e) {
+      return e.id == 303 && std::string(e.what()).find("incompatible ReferenceType for get_ref, actual type is ") !=
+                                std::string::npos;
+    }
+    return false;
+  };
+  for (Json& v : values) {
+    const Json& c = v;
+    const bool is[] = {v.is_object(), v.is_array(), v.is_string(), v.is_boolean(),
+                       v.is_number_integer() /* an unsigned too */, v.is_number_unsigned(), v.is_number_float()};
+    // Each kind: its own reference is the stored value (writable, const, and through a const value); others throw.
+    const auto check = [&](std::size_t kind, auto* stored, auto&& mine, auto&& const_mine, auto&& of_const) {
+      if (is[kind]) {
+        EXPECT_EQ(&mine(), stored) << v.dump();
+        EXPECT_EQ(&const_mine(), stored) << v.dump();
+        EXPECT_EQ(&of_const(), stored) << v.dump();
+      } else {
+        EXPECT_TRUE(refused(mine)) << kind << " " << v.dump();
+        EXPECT_TRUE(refused(const_mine)) << kind << " " << v.dump();
+        EXPECT_TRUE(refused(of_const)) << kind << " " << v.dump();
+      }
+    };
+#define XIANLU_CHECK_REF(KIND, T)                                                                        \
+  check(KIND, v.get_ptr<T*>(), [&]() -> T& { return v.get_ref<T&>(); },                                  \
+        [&]() -> const T& { return v.get_ref<const T&>(); }, [&]() -> const T& { return c.get_ref<const T&>(); })
+    XIANLU_CHECK_REF(0, Json::object_t);
+    XIANLU_CHECK_REF(1, Json::array_t);
+    XIANLU_CHECK_REF(2, Json::string_t);
+    XIANLU_CHECK_REF(3, Json::boolean_t);
+    XIANLU_CHECK_REF(4, Json::number_integer_t);
+    XIANLU_CHECK_REF(5, Json::number_unsigned_t);
+    XIANLU_CHECK_REF(6, Json::number_float_t);
+#undef XIANLU_CHECK_REF
+  }
+}
+
 // Nodes are kept per thread: a value may still be built on one thread and
 // freed on another, and a thread keeps no more than its bound.
 TEST(Json, NodesOutliveTheThreadsThatMadeOrFreedThem) {
