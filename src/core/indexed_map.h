@@ -166,6 +166,16 @@ class IndexedMap {
     if (_slots.empty()) return _walk_value(key);
     return _find_hashed(key, hash);
   }
+  // The same for a key of a length known where it is written: the walk compares that length and
+  // the key's words, read once.
+  template <std::size_t N>
+  [[gnu::always_inline]] const T* find_value_of_length(const char* key, std::uint64_t hash) const noexcept {
+    const std::string_view k(key, N);
+    if (!_slots.empty()) return _find_hashed(k, hash);
+    for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
+      if (e->first.size() == N && indexed_map_detail::same_key(e->first, k)) return &e->second;
+    return nullptr;
+  }
   template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
   iterator find(const K& key) {
     const std::size_t at = _position(std::string_view(key));

@@ -254,6 +254,26 @@ TEST(Json, LiteralKeysFindWhatTheirTextFinds) {
   }
 }
 
+TEST(Json, LiteralReadersAgreeWithTextReadersOnEveryKind) {
+  // The literal forms read the common kinds inline and the rest out of line.
+  const Json kinds[] = {Json(), Json(true), Json(-3), Json(7u), Json(-2.5), Json(2.5), Json(""), Json("t"),
+                        Json::array(), Json::array({1}), Json::object(), Json::object({{"a", 1}})};
+  for (const Json& value : kinds) {
+    const Json o = Json::object({{"v", value}});
+    const std::string_view key = "v";
+    EXPECT_EQ(json::get_int(o, "v", 9), json::get_int(o, key, 9)) << value.dump();
+    EXPECT_EQ(json::get_int_rounded(o, "v", 9), json::get_int_rounded(o, key, 9)) << value.dump();
+    EXPECT_DOUBLE_EQ(json::get_real(o, "v", 9.5), json::get_real(o, key, 9.5)) << value.dump();
+    EXPECT_EQ(json::get_bool(o, "v", true), json::get_bool(o, key, true)) << value.dump();
+    EXPECT_EQ(json::get_bool(o, "v", false), json::get_bool(o, key, false)) << value.dump();
+    EXPECT_EQ(json::get_string(o, "v", "d"), json::get_string(o, key, "d")) << value.dump();
+    EXPECT_EQ(json::get_text(o, "v", "d"), json::get_text(o, key, "d")) << value.dump();
+    EXPECT_EQ(&json::array_ref(o, "v"), &json::array_ref(o, key)) << value.dump();
+    EXPECT_EQ(&json::object_ref(o, "v"), &json::object_ref(o, key)) << value.dump();
+    EXPECT_EQ(json::non_empty_array(o, "v"), json::non_empty_array(o, key)) << value.dump();
+  }
+}
+
 TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   Json o;  // null becomes an object on the first write
   o["b"] = 1;
