@@ -171,7 +171,17 @@ class IndexedMap {
   template <std::size_t N>
   [[gnu::always_inline]] const T* find_value_of_length(const char* key, std::uint64_t hash) const noexcept {
     const std::string_view k(key, N);
-    if (!_slots.empty()) return _find_hashed(k, hash);
+    if (!_slots.empty()) {
+      // The index is probed here too, so its key compare also knows the length.
+      const std::size_t mask = _slots.size() - 1;
+      for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const Slot s = _slots[i];
+        if (s == 0) return nullptr;
+        if ((s ^ hash) >> 32) continue;
+        const value_type& e = _entries[static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1];
+        if (e.first.size() == N && indexed_map_detail::same_key(e.first, k)) return &e.second;
+      }
+    }
     for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
       if (e->first.size() == N && indexed_map_detail::same_key(e->first, k)) return &e->second;
     return nullptr;
