@@ -60,6 +60,13 @@ void throw_ref_kind(const Json& obj) {
       303, nlohmann::detail::concat("incompatible ReferenceType for get_ref, actual type is ", obj.type_name()), &obj);
 }
 
+Json& member_for_write(Json& obj, std::string_view key) {
+  if (obj.is_null()) obj = Json::object();
+  if (auto* record = obj.get_ptr<Json::object_t*>()) return record->emplace(key, nullptr).first->second;
+  throw nlohmann::detail::type_error::create(
+      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", obj.type_name()), &obj);
+}
+
 void open_node_cache() {
   static thread_local NodeCacheCloser closer;
   (void)closer;

@@ -239,17 +239,16 @@ XIANLU_JSON_GET_REF(number_float_t)
 #undef XIANLU_JSON_GET_REF
 
 // A literal key (`j["name"]`) went through a std::string temporary built before
-// the look-up; it is now looked up as a view, and copied only when inserted.
+// the look-up; it is now looked up as a view, measured where it is written, and
+// copied only when inserted.
+namespace xianlu::json_detail {
+// The member `key` for writing: null becomes an object, any other kind than an object throws the library's error.
+xianlu::Json& member_for_write(xianlu::Json& obj, std::string_view key);
+}  // namespace xianlu::json_detail
 template <>
 template <>
-inline xianlu::Json::reference xianlu::Json::operator[]<const char>(const char* key) {
-  if (is_null()) {
-    m_type = value_t::object;
-    m_value.object = create<object_t>();
-  }
-  if (is_object()) return set_parent(m_value.object->emplace(std::string_view(key), nullptr).first->second);
-  throw nlohmann::detail::type_error::create(
-      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", type_name()), this);
+[[gnu::always_inline]] inline xianlu::Json::reference xianlu::Json::operator[]<const char>(const char* key) {
+  return xianlu::json_detail::member_for_write(*this, std::string_view(key));
 }
 
 template <>

@@ -282,6 +282,10 @@ TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   Json& added = o["c"];
   EXPECT_TRUE(added.is_null());
   EXPECT_EQ(o.dump(), R"({"b":3,"a":2,"c":null})");
+  EXPECT_FALSE(o.emplace("a", 9).second);  // a literal key already there keeps its value
+  EXPECT_TRUE(o.emplace("ab", 4).second);  // a longer key is another key
+  EXPECT_EQ(o.dump(), R"({"b":3,"a":2,"c":null,"ab":4})");
+  o.erase("ab");
   const Json& read = o;
   EXPECT_EQ(read["a"], 2);
   Json list = Json::array();
