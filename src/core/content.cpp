@@ -7,6 +7,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "core/json_text_parse.h"
+
 namespace xianlu {
 
 namespace fs = std::filesystem;
@@ -136,6 +138,11 @@ JsonRead parse_json_text(std::string_view text) {
   if (std::size_t at = too_deep_at(text, MAX_JSON_DEPTH); at != std::string_view::npos) {
     out.error = "JSON 嵌套超过 " + std::to_string(MAX_JSON_DEPTH) + " 层";
     out.error_byte = at + 1;
+    return out;
+  }
+  // The game's own files take the quick reader; any text it is unsure of, the library's.
+  if (json_text::parse_plain(text, out.value)) {
+    out.status = ReadStatus::ok;
     return out;
   }
   try {
