@@ -134,15 +134,16 @@ JsonRead parse_json_text(std::string_view text) {
     out.error = "文本为空";
     return out;
   }
+  // The game's own files take the quick reader, which also keeps to the nesting bound;
+  // any text it is unsure of is measured for depth and read by the library.
+  if (json_text::parse_plain(text, out.value, MAX_JSON_DEPTH)) {
+    out.status = ReadStatus::ok;
+    return out;
+  }
   out.status = ReadStatus::bad_json;
   if (std::size_t at = too_deep_at(text, MAX_JSON_DEPTH); at != std::string_view::npos) {
     out.error = "JSON 嵌套超过 " + std::to_string(MAX_JSON_DEPTH) + " 层";
     out.error_byte = at + 1;
-    return out;
-  }
-  // The game's own files take the quick reader; any text it is unsure of, the library's.
-  if (json_text::parse_plain(text, out.value)) {
-    out.status = ReadStatus::ok;
     return out;
   }
   try {

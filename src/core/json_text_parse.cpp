@@ -50,6 +50,7 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 struct Reader {
   const char* p;
   const char* end;
+  std::size_t depth_left;
 
   void skip_space() {
     while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
@@ -59,9 +60,13 @@ struct Reader {
     if (p == end) return false;
     switch (*p) {
       case '{':
-        return object(out);
-      case '[':
-        return array(out);
+      case '[': {
+        if (depth_left == 0) return false;
+        --depth_left;
+        const bool read = *p == '{' ? object(out) : array(out);
+        ++depth_left;
+        return read;
+      }
       case '"': {
         std::string s;
         if (!string(s)) return false;
@@ -276,10 +281,10 @@ struct Reader {
 
 }  // namespace
 
-bool parse_plain(std::string_view text, Json& out) {
+bool parse_plain(std::string_view text, Json& out, std::size_t max_depth) {
   // A byte-order mark, or anything that may start one, is left to the library.
   if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
-  Reader r{text.data(), text.data() + text.size()};
+  Reader r{text.data(), text.data() + text.size(), max_depth};
   r.skip_space();
   Json v;
   if (!r.value(v)) return false;

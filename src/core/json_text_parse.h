@@ -6,14 +6,16 @@
 // byte-order mark, a number out of range, a lone surrogate) it gives up and
 // the library parses the text, with its own error and place.
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/json.h"
 
 namespace xianlu::json_text {
 
-// True with `out` set when the whole text is one JSON value read here; false
-// (`out` untouched) when the library must read it. Nesting is bounded by the caller.
-bool parse_plain(std::string_view text, Json& out);
+// True with `out` set when the whole text is one JSON value read here, nested
+// at most `max_depth` lists and records deep; false (`out` untouched) when the
+// library must read it, or the caller refuse it as too deep.
+bool parse_plain(std::string_view text, Json& out, std::size_t max_depth);
 
 }  // namespace xianlu::json_text

@@ -60,7 +60,7 @@ TEST(JsonText, EveryShippedFileReadsAsTheLibraryReadsIt) {
     Json quick;
     Json library;
     ASSERT_TRUE(library_reads(file.text, library)) << entry.path();
-    ASSERT_TRUE(json_text::parse_plain(file.text, quick)) << entry.path();
+    ASSERT_TRUE(json_text::parse_plain(file.text, quick, MAX_JSON_DEPTH)) << entry.path();
     expect_same(quick, library, entry.path().string());
     ++files;
   }
@@ -95,7 +95,7 @@ TEST(JsonText, EdgeTextsReadAlikeOrAreLeftToTheLibrary) {
   for (const Case& c : cases) {
     Json quick = Json("untouched");
     Json library;
-    const bool here = json_text::parse_plain(c.text, quick);
+    const bool here = json_text::parse_plain(c.text, quick, MAX_JSON_DEPTH);
     EXPECT_EQ(here, c.read_here) << c.text;
     if (here) {
       ASSERT_TRUE(library_reads(c.text, library)) << c.text;
@@ -104,6 +104,12 @@ TEST(JsonText, EdgeTextsReadAlikeOrAreLeftToTheLibrary) {
       EXPECT_EQ(quick, Json("untouched")) << c.text;
     }
   }
+  // Nesting past the bound is left to the caller, at the bound read here.
+  const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  Json deep;
+  EXPECT_TRUE(json_text::parse_plain(nested(3), deep, 3));
+  EXPECT_FALSE(json_text::parse_plain(nested(4), deep, 3));
+  EXPECT_FALSE(json_text::parse_plain(R"({"a":{"b":[{}]}})", deep, 3));
   // Through the content reader, a text left to the library keeps its message and place.
   const JsonRead bad = parse_json_text("[1,\n 2,]");
   EXPECT_EQ(bad.status, ReadStatus::bad_json);
@@ -145,7 +151,7 @@ TEST(JsonText, RandomRecordsReadBackAlike) {
     for (const int indent : {-1, 2}) {
       const std::string text = original.dump(indent);
       Json quick;
-      ASSERT_TRUE(json_text::parse_plain(text, quick)) << text;
+      ASSERT_TRUE(json_text::parse_plain(text, quick, MAX_JSON_DEPTH)) << text;
       Json library;
       ASSERT_TRUE(library_reads(text, library)) << text;
       expect_same(quick, library, text);
