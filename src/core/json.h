@@ -175,7 +175,9 @@ inline xianlu::Json::basic_json(const basic_json& other) : m_type(other.m_type) 
 template <>
 inline xianlu::Json::basic_json(initializer_list_t init, bool type_deduction, value_t manual_type) {
   bool is_an_object = std::all_of(init.begin(), init.end(), [](const nlohmann::detail::json_ref<basic_json>& e) {
-    return e->is_array() && e->size() == 2 && (*e)[0].is_string();
+    // Read as the list it is, without the library's checked size and index.
+    const array_t* pair = e->m_type == value_t::array ? e->m_value.array : nullptr;
+    return pair && pair->size() == 2 && (*pair)[0].is_string();
   });
   if (!type_deduction) {
     if (manual_type == value_t::array) is_an_object = false;
