@@ -7,6 +7,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "core/json_text_parse.h"
+
 namespace xianlu {
 
 namespace fs = std::filesystem;
@@ -130,6 +132,12 @@ JsonRead parse_json_text(std::string_view text) {
   if (only_space(text)) {
     out.status = ReadStatus::empty;
     out.error = "文本为空";
+    return out;
+  }
+  // The game's own files take the quick reader, which also keeps to the nesting bound;
+  // any text it is unsure of is measured for depth and read by the library.
+  if (json_text::parse_plain(text, out.value, MAX_JSON_DEPTH)) {
+    out.status = ReadStatus::ok;
     return out;
   }
   out.status = ReadStatus::bad_json;

@@ -166,6 +166,26 @@ class IndexedMap {
     if (_slots.empty()) return _walk_value(key);
     return _find_hashed(key, hash);
   }
+  // The same for a key of a length known where it is written: the walk compares that length and
+  // the key's words, read once.
+  template <std::size_t N>
+  [[gnu::always_inline]] const T* find_value_of_length(const char* key, std::uint64_t hash) const noexcept {
+    const std::string_view k(key, N);
+    if (!_slots.empty()) {
+      // The index is probed here too, so its key compare also knows the length.
+      const std::size_t mask = _slots.size() - 1;
+      for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const Slot s = _slots[i];
+        if (s == 0) return nullptr;
+        if ((s ^ hash) >> 32) continue;
+        const value_type& e = _entries[static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1];
+        if (e.first.size() == N && indexed_map_detail::same_key(e.first, k)) return &e.second;
+      }
+    }
+    for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
+      if (e->first.size() == N && indexed_map_detail::same_key(e->first, k)) return &e->second;
+    return nullptr;
+  }
   template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
   iterator find(const K& key) {
     const std::size_t at = _position(std::string_view(key));
@@ -200,7 +220,15 @@ class IndexedMap {
     // A small object is walked and keeps no index: its keys are hashed only when it grows one.
     std::uint64_t h = 0;
     if (_slots.empty()) {
-      if (const std::size_t p = _walk(k); p != NONE) return {begin() + static_cast<difference_type>(p), false};
+      std::size_t p = NONE;
+      if constexpr (std::is_array_v<std::remove_reference_t<K>>) {
+        // A literal: the walk compares its length, known here.
+        constexpr std::size_t L = std::extent_v<std::remove_reference_t<K>> - 1;
+        p = k.size() == L ? _walk_length<L>(k.data()) : _walk(k);
+      } else {
+        p = _walk(k);
+      }
+      if (p != NONE) return {begin() + static_cast<difference_type>(p), false};
     } else {
       h = indexed_map_detail::key_index_hash(k);
       if (const std::size_t p = _probe(k, h); p != NONE) return {begin() + static_cast<difference_type>(p), false};
@@ -306,6 +334,14 @@ class IndexedMap {
       const std::size_t p = static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1;
       if (indexed_map_detail::same_key(_entries[p].first, key)) return p;
     }
+  }
+  template <std::size_t L>
+  std::size_t _walk_length(const char* key) const noexcept {
+    const std::string_view k(key, L);
+    const std::size_t n = _entries.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (_entries[i].first.size() == L && indexed_map_detail::same_key(_entries[i].first, k)) return i;
+    return NONE;
   }
   std::size_t _walk(std::string_view key) const noexcept {
     const std::size_t n = _entries.size();

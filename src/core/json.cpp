@@ -55,6 +55,18 @@ struct NodeCacheCloser {
 
 }  // namespace
 
+void throw_ref_kind(const Json& obj) {
+  throw nlohmann::detail::type_error::create(
+      303, nlohmann::detail::concat("incompatible ReferenceType for get_ref, actual type is ", obj.type_name()), &obj);
+}
+
+Json& member_for_write(Json& obj, std::string_view key) {
+  if (obj.is_null()) obj = Json::object();
+  if (auto* record = obj.get_ptr<Json::object_t*>()) return record->emplace(key, nullptr).first->second;
+  throw nlohmann::detail::type_error::create(
+      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", obj.type_name()), &obj);
+}
+
 void open_node_cache() {
   static thread_local NodeCacheCloser closer;
   (void)closer;
@@ -104,13 +116,20 @@ std::string to_string(const Json& v, const std::string& def) {
   return v.is_string() ? v.get_ref<const std::string&>() : def;
 }
 
-namespace {
 // What each accessor makes of the member it found (nullptr: missing).
+namespace literal {
 double real_or(const Json* v, double def) { return v ? to_real(*v, def) : def; }
 std::int64_t int_or(const Json* v, std::int64_t def) { return v ? to_int(*v, def) : def; }
 std::int64_t rounded_or(const Json* v, std::int64_t def) { return v ? to_int_rounded(*v, def) : def; }
-bool bool_or(const Json* v, bool def) { return v ? to_bool(*v, def) : def; }
 std::string string_or(const Json* v, const std::string& def) { return v ? to_string(*v, def) : def; }
+}  // namespace literal
+
+namespace {
+using literal::int_or;
+using literal::real_or;
+using literal::rounded_or;
+using literal::string_or;
+bool bool_or(const Json* v, bool def) { return v ? to_bool(*v, def) : def; }
 const Json* if_non_empty_array(const Json* v) { return (v && v->is_array() && !v->empty()) ? v : nullptr; }
 
 const Json* find_with(const Json& obj, std::string_view key, std::uint64_t hash) {
@@ -147,33 +166,6 @@ const Json& object_ref(const Json& obj, std::string_view key) { return object_or
 
 namespace hashed {
 const Json* find(const Json& obj, std::string_view key, std::uint64_t hash) { return find_with(obj, key, hash); }
-double get_real(const Json& obj, std::string_view key, std::uint64_t hash, double def) {
-  return real_or(find_with(obj, key, hash), def);
-}
-std::int64_t get_int(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def) {
-  return int_or(find_with(obj, key, hash), def);
-}
-std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def) {
-  return rounded_or(find_with(obj, key, hash), def);
-}
-bool get_bool(const Json& obj, std::string_view key, std::uint64_t hash, bool def) {
-  return bool_or(find_with(obj, key, hash), def);
-}
-std::string get_string(const Json& obj, std::string_view key, std::uint64_t hash, const std::string& def) {
-  return string_or(find_with(obj, key, hash), def);
-}
-std::string_view get_text(const Json& obj, std::string_view key, std::uint64_t hash, std::string_view def) {
-  return text_or(find_with(obj, key, hash), def);
-}
-const Json& array_ref(const Json& obj, std::string_view key, std::uint64_t hash) {
-  return array_or_empty(find_with(obj, key, hash));
-}
-const Json& object_ref(const Json& obj, std::string_view key, std::uint64_t hash) {
-  return object_or_empty(find_with(obj, key, hash));
-}
-const Json* non_empty_array(const Json& obj, std::string_view key, std::uint64_t hash) {
-  return if_non_empty_array(find_with(obj, key, hash));
-}
 }  // namespace hashed
 
 Json& ensure_array(Json& obj, std::string_view key) {

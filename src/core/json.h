@@ -175,7 +175,9 @@ inline xianlu::Json::basic_json(const basic_json& other) : m_type(other.m_type) 
 template <>
 inline xianlu::Json::basic_json(initializer_list_t init, bool type_deduction, value_t manual_type) {
   bool is_an_object = std::all_of(init.begin(), init.end(), [](const nlohmann::detail::json_ref<basic_json>& e) {
-    return e->is_array() && e->size() == 2 && (*e)[0].is_string();
+    // Read as the list it is, without the library's checked size and index.
+    const array_t* pair = e->m_type == value_t::array ? e->m_value.array : nullptr;
+    return pair && pair->size() == 2 && (*pair)[0].is_string();
   });
   if (!type_deduction) {
     if (manual_type == value_t::array) is_an_object = false;
@@ -198,18 +200,57 @@ inline xianlu::Json::basic_json(initializer_list_t init, bool type_deduction, va
   set_parents();
 }
 
-// A literal key (`j["name"]`) went through a std::string temporary built before
-// the look-up; it is now looked up as a view, and copied only when inserted.
-template <>
-template <>
-inline xianlu::Json::reference xianlu::Json::operator[]<const char>(const char* key) {
-  if (is_null()) {
-    m_type = value_t::object;
-    m_value.object = create<object_t>();
+// `get_ref<T&>()`: the library's form carries its throw inline and so is never
+// inlined itself; here the test and the read are inline, and a wrong kind
+// throws the library's error from out of line.
+namespace xianlu::json_detail {
+[[noreturn, gnu::cold, gnu::noinline]] void throw_ref_kind(const xianlu::Json& obj);
+}  // namespace xianlu::json_detail
+#define XIANLU_JSON_GET_REF(KIND)                                                                       \
+  template <>                                                                                          \
+  template <>                                                                                          \
+  inline xianlu::Json::KIND& xianlu::Json::get_ref_impl<xianlu::Json::KIND&, xianlu::Json>(             \
+      xianlu::Json & obj) {                                                                            \
+    if (auto* p = obj.get_ptr<KIND*>()) [[likely]]                                                     \
+      return *p;                                                                                       \
+    xianlu::json_detail::throw_ref_kind(obj);                                                          \
+  }                                                                                                    \
+  template <>                                                                                          \
+  template <>                                                                                          \
+  inline const xianlu::Json::KIND& xianlu::Json::get_ref_impl<const xianlu::Json::KIND&, xianlu::Json>( \
+      xianlu::Json & obj) {                                                                            \
+    if (auto* p = obj.get_ptr<const KIND*>()) [[likely]]                                               \
+      return *p;                                                                                       \
+    xianlu::json_detail::throw_ref_kind(obj);                                                          \
+  }                                                                                                    \
+  template <>                                                                                          \
+  template <>                                                                                          \
+  inline const xianlu::Json::KIND& xianlu::Json::get_ref_impl<const xianlu::Json::KIND&, const xianlu::Json>( \
+      const xianlu::Json& obj) {                                                                       \
+    if (auto* p = obj.get_ptr<const KIND*>()) [[likely]]                                               \
+      return *p;                                                                                       \
+    xianlu::json_detail::throw_ref_kind(obj);                                                          \
   }
-  if (is_object()) return set_parent(m_value.object->emplace(std::string_view(key), nullptr).first->second);
-  throw nlohmann::detail::type_error::create(
-      305, nlohmann::detail::concat("cannot use operator[] with a string argument with ", type_name()), this);
+XIANLU_JSON_GET_REF(object_t)
+XIANLU_JSON_GET_REF(array_t)
+XIANLU_JSON_GET_REF(string_t)
+XIANLU_JSON_GET_REF(boolean_t)
+XIANLU_JSON_GET_REF(number_integer_t)
+XIANLU_JSON_GET_REF(number_unsigned_t)
+XIANLU_JSON_GET_REF(number_float_t)
+#undef XIANLU_JSON_GET_REF
+
+// A literal key (`j["name"]`) went through a std::string temporary built before
+// the look-up; it is now looked up as a view, measured where it is written, and
+// copied only when inserted.
+namespace xianlu::json_detail {
+// The member `key` for writing: null becomes an object, any other kind than an object throws the library's error.
+xianlu::Json& member_for_write(xianlu::Json& obj, std::string_view key);
+}  // namespace xianlu::json_detail
+template <>
+template <>
+[[gnu::always_inline]] inline xianlu::Json::reference xianlu::Json::operator[]<const char>(const char* key) {
+  return xianlu::json_detail::member_for_write(*this, std::string_view(key));
 }
 
 template <>
@@ -292,84 +333,86 @@ inline std::string_view text_or(const Json* v, std::string_view def = {}) {
 }
 
 // Almost every key is a literal: these forms hash it inline, where the
-// literal's length and index hash fold to constants, and pass both to the
-// look-up out of line (which then skips hashing the key). Any other key takes
-// the forms above.
+// literal's length and index hash fold to constants, and look it up in a walk
+// made for that length, one per length in the program (an indexed object skips
+// hashing the key again). What the member is read as stays inline where it is
+// short. Any other key takes the forms above.
 namespace hashed {
 const Json* find(const Json& obj, std::string_view key, std::uint64_t hash);
-double get_real(const Json& obj, std::string_view key, std::uint64_t hash, double def);
-std::int64_t get_int(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def);
-std::int64_t get_int_rounded(const Json& obj, std::string_view key, std::uint64_t hash, std::int64_t def);
-bool get_bool(const Json& obj, std::string_view key, std::uint64_t hash, bool def);
-std::string get_string(const Json& obj, std::string_view key, std::uint64_t hash, const std::string& def);
-std::string_view get_text(const Json& obj, std::string_view key, std::uint64_t hash, std::string_view def);
-const Json& array_ref(const Json& obj, std::string_view key, std::uint64_t hash);
-const Json& object_ref(const Json& obj, std::string_view key, std::uint64_t hash);
-const Json* non_empty_array(const Json& obj, std::string_view key, std::uint64_t hash);
 }  // namespace hashed
 
-// Each form names its literal once: `k` is its text, `h` its hash.
-#define XIANLU_JSON_LITERAL_KEY                 \
-  const std::string_view k(key); /* a buffer may hold a shorter text than N - 1 */ \
-  const std::uint64_t h = indexed_map_detail::key_index_hash_inline(k)
+namespace literal {
+template <std::size_t L>
+[[gnu::noinline]] const Json* find(const Json& obj, const char* key, std::uint64_t hash) noexcept {
+  const Json::object_t* record = obj.get_ptr<const Json::object_t*>();
+  return record ? record->template find_value_of_length<L>(key, hash) : nullptr;
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline const Json* find_key(const Json& obj, const char (&key)[N]) {
+  const std::string_view k(key);  // a buffer may hold a shorter text than N - 1
+  const std::uint64_t h = indexed_map_detail::key_index_hash_inline(k);
+  if (k.size() == N - 1) return literal::find<N - 1>(obj, key, h);  // always, for a literal
+  return hashed::find(obj, k, h);
+}
+// The slower readings of a found member, out of line.
+double real_or(const Json* v, double def);
+std::int64_t int_or(const Json* v, std::int64_t def);
+std::int64_t rounded_or(const Json* v, std::int64_t def);
+std::string string_or(const Json* v, const std::string& def);
+}  // namespace literal
+
 template <std::size_t N>
 [[gnu::always_inline]] inline const Json* find(const Json& obj, const char (&key)[N]) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::find(obj, k, h);
+  return literal::find_key(obj, key);
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline bool has(const Json& obj, const char (&key)[N]) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::find(obj, k, h) != nullptr;
+  return literal::find_key(obj, key) != nullptr;
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline double get_real(const Json& obj, const char (&key)[N], double def = 0.0) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::get_real(obj, k, h, def);
+  const Json* v = literal::find_key(obj, key);
+  if (v && v->is_number_float()) return v->get_ref<const Json::number_float_t&>();
+  return literal::real_or(v, def);
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline std::int64_t get_int(const Json& obj, const char (&key)[N], std::int64_t def = 0) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::get_int(obj, k, h, def);
+  const Json* v = literal::find_key(obj, key);
+  if (v && v->type() == nlohmann::detail::value_t::number_integer) return v->get_ref<const Json::number_integer_t&>();
+  return literal::int_or(v, def);
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline std::int64_t get_int_rounded(const Json& obj, const char (&key)[N], std::int64_t def = 0) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::get_int_rounded(obj, k, h, def);
+  return literal::rounded_or(literal::find_key(obj, key), def);
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline bool get_bool(const Json& obj, const char (&key)[N], bool def = false) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::get_bool(obj, k, h, def);
+  const Json* v = literal::find_key(obj, key);
+  return v && v->is_boolean() ? v->get_ref<const Json::boolean_t&>() : def;
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline std::string get_string(const Json& obj, const char (&key)[N],
                                                      const std::string& def = "") {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::get_string(obj, k, h, def);
+  return literal::string_or(literal::find_key(obj, key), def);
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline std::string_view get_text(const Json& obj, const char (&key)[N],
                                                         std::string_view def = {}) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::get_text(obj, k, h, def);
+  return text_or(literal::find_key(obj, key), def);
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline const Json& array_ref(const Json& obj, const char (&key)[N]) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::array_ref(obj, k, h);
+  return array_or_empty(literal::find_key(obj, key));
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline const Json& object_ref(const Json& obj, const char (&key)[N]) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::object_ref(obj, k, h);
+  return object_or_empty(literal::find_key(obj, key));
 }
 template <std::size_t N>
 [[gnu::always_inline]] inline const Json* non_empty_array(const Json& obj, const char (&key)[N]) {
-  XIANLU_JSON_LITERAL_KEY;
-  return hashed::non_empty_array(obj, k, h);
+  const Json* v = literal::find_key(obj, key);
+  return v && v->is_array() && !v->empty() ? v : nullptr;
 }
-#undef XIANLU_JSON_LITERAL_KEY
 
 }  // namespace json
 

@@ -254,6 +254,26 @@ TEST(Json, LiteralKeysFindWhatTheirTextFinds) {
   }
 }
 
+TEST(Json, LiteralReadersAgreeWithTextReadersOnEveryKind) {
+  // The literal forms read the common kinds inline and the rest out of line.
+  const Json kinds[] = {Json(), Json(true), Json(-3), Json(7u), Json(-2.5), Json(2.5), Json(""), Json("t"),
+                        Json::array(), Json::array({1}), Json::object(), Json::object({{"a", 1}})};
+  for (const Json& value : kinds) {
+    const Json o = Json::object({{"v", value}});
+    const std::string_view key = "v";
+    EXPECT_EQ(json::get_int(o, "v", 9), json::get_int(o, key, 9)) << value.dump();
+    EXPECT_EQ(json::get_int_rounded(o, "v", 9), json::get_int_rounded(o, key, 9)) << value.dump();
+    EXPECT_DOUBLE_EQ(json::get_real(o, "v", 9.5), json::get_real(o, key, 9.5)) << value.dump();
+    EXPECT_EQ(json::get_bool(o, "v", true), json::get_bool(o, key, true)) << value.dump();
+    EXPECT_EQ(json::get_bool(o, "v", false), json::get_bool(o, key, false)) << value.dump();
+    EXPECT_EQ(json::get_string(o, "v", "d"), json::get_string(o, key, "d")) << value.dump();
+    EXPECT_EQ(json::get_text(o, "v", "d"), json::get_text(o, key, "d")) << value.dump();
+    EXPECT_EQ(&json::array_ref(o, "v"), &json::array_ref(o, key)) << value.dump();
+    EXPECT_EQ(&json::object_ref(o, "v"), &json::object_ref(o, key)) << value.dump();
+    EXPECT_EQ(json::non_empty_array(o, "v"), json::non_empty_array(o, key)) << value.dump();
+  }
+}
+
 TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   Json o;  // null becomes an object on the first write
   o["b"] = 1;
@@ -262,6 +282,10 @@ TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   Json& added = o["c"];
   EXPECT_TRUE(added.is_null());
   EXPECT_EQ(o.dump(), R"({"b":3,"a":2,"c":null})");
+  EXPECT_FALSE(o.emplace("a", 9).second);  // a literal key already there keeps its value
+  EXPECT_TRUE(o.emplace("ab", 4).second);  // a longer key is another key
+  EXPECT_EQ(o.dump(), R"({"b":3,"a":2,"c":null,"ab":4})");
+  o.erase("ab");
   const Json& read = o;
   EXPECT_EQ(read["a"], 2);
   Json list = Json::array();
@@ -277,6 +301,47 @@ TEST(Json, LiteralKeysReadAndWriteLikeTextKeys) {
   EXPECT_NE(by_text, "no error");
   EXPECT_EQ(message([&] { list["a"]; }), by_text);
   EXPECT_EQ(message([&] { static_cast<const Json&>(list)["a"]; }), by_text);
+}
+
+TEST(Json, TypedReferencesReadInPlaceAndRefuseOtherKinds) {
+  Json values[] = {Json::object({{"a", 1}}), Json::array({1}), Json("t"), Json(true), Json(-3), Json(7u), Json(2.5)};
+  const auto refused = [](auto&& read) {
+    try {
+      read();
+    } catch (const nlohmann::detail::type_error& e) {
+      return e.id == 303 && std::string(e.what()).find("incompatible ReferenceType for get_ref, actual type is ") !=
+                                std::string::npos;
+    }
+    return false;
+  };
+  for (Json& v : values) {
+    const Json& c = v;
+    const bool is[] = {v.is_object(), v.is_array(), v.is_string(), v.is_boolean(),
+                       v.is_number_integer() /* an unsigned too */, v.is_number_unsigned(), v.is_number_float()};
+    // Each kind: its own reference is the stored value (writable, const, and through a const value); others throw.
+    const auto check = [&](std::size_t kind, auto* stored, auto&& mine, auto&& const_mine, auto&& of_const) {
+      if (is[kind]) {
+        EXPECT_EQ(&mine(), stored) << v.dump();
+        EXPECT_EQ(&const_mine(), stored) << v.dump();
+        EXPECT_EQ(&of_const(), stored) << v.dump();
+      } else {
+        EXPECT_TRUE(refused(mine)) << kind << " " << v.dump();
+        EXPECT_TRUE(refused(const_mine)) << kind << " " << v.dump();
+        EXPECT_TRUE(refused(of_const)) << kind << " " << v.dump();
+      }
+    };
+#define XIANLU_CHECK_REF(KIND, T)                                                                        \
+  check(KIND, v.get_ptr<T*>(), [&]() -> T& { return v.get_ref<T&>(); },                                  \
+        [&]() -> const T& { return v.get_ref<const T&>(); }, [&]() -> const T& { return c.get_ref<const T&>(); })
+    XIANLU_CHECK_REF(0, Json::object_t);
+    XIANLU_CHECK_REF(1, Json::array_t);
+    XIANLU_CHECK_REF(2, Json::string_t);
+    XIANLU_CHECK_REF(3, Json::boolean_t);
+    XIANLU_CHECK_REF(4, Json::number_integer_t);
+    XIANLU_CHECK_REF(5, Json::number_unsigned_t);
+    XIANLU_CHECK_REF(6, Json::number_float_t);
+#undef XIANLU_CHECK_REF
+  }
 }
 
 // Nodes are kept per thread: a value may still be built on one thread and
