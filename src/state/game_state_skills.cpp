@@ -28,7 +28,8 @@ thread_local ShapeKey rarity_key{"rarity"};
 thread_local ShapeKey stage_key{"stage"};
 thread_local ShapeKey archetype_key{"archetype"};
 
-bool is_skill(const Json& p) { return p.is_object() && content_type_key.text(p) == "skills"; }
+// Asked of every possession on each yearly gain: the compare is inlined.
+bool is_skill(const Json& p) { return p.is_object() && hint_text::same_text(content_type_key.text(p), "skills"); }
 
 std::string_view rarity_of(const Json& skill) { return rarity_key.text(skill, "white"); }
 std::string_view stage_of(const Json& skill) { return stage_key.text(skill, "chukui"); }
