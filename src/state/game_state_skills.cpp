@@ -200,7 +200,16 @@ Json GameState::get_skill_passive(const Json& skill) const {
 }
 
 NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
-  const TopThree top = top_three(json::array_or_empty(_hot(HotMember::possessions)));
+  // Every yearly gain asks it; it moves only with the skills held.
+  const Json* possessions = _hot(HotMember::possessions);
+  const auto key = _kept_passive_sum.key_of(possessions, _held_tags.epoch, NumericModel::contract_generation(),
+                                            SkillDefinitions::archetype_reads());
+  if (const NumericModel::SkillPassiveSum* kept = _kept_passive_sum.find(key)) return *kept;
+  return _kept_passive_sum.keep(key, _skill_passive_sum_of(json::array_or_empty(possessions)));
+}
+
+NumericModel::SkillPassiveSum GameState::_skill_passive_sum_of(const Json& possessions) const {
+  const TopThree top = top_three(possessions);
   if (top.empty()) return {};
   double mult = 0.0;
   double bonus = 0.0;
@@ -298,6 +307,7 @@ Json GameState::stage_up_skill(std::string_view item_key) {
   const std::string name = json::get_string(skill, "name");
   const std::string archetype = json::get_string(skill, "archetype");
   _character["possessions"][index]["stage"] = new_stage;
+  _held_tags.note_possessions_written();
 
   Json stat_changes = Json::object();
   Json tags_added = Json::array();

@@ -151,7 +151,14 @@ struct HeldTags {
   const void* storage = nullptr;
   std::size_t size = 0;
   TextViewSet names;
-  void forget() { list = nullptr; }
+  // Moves on at each hand-out or replacement of the record (a forget) and at
+  // each write of the possessions: answers kept from the possessions compare it.
+  std::uint64_t epoch = 0;
+  void forget() {
+    list = nullptr;
+    ++epoch;
+  }
+  void note_possessions_written() { ++epoch; }
   // Whether `tag` is held, kept for the one tag asked most until the set
   // changes (the tag must be a text that outlives the set, e.g. a constant).
   bool holds_kept(std::string_view tag) const {
@@ -226,6 +233,41 @@ struct HeldTags {
     double value = 0.0;
   };
   mutable std::array<KeptSum, KEPT_SUMS> _kept_sums{};
+};
+
+// An answer worked out from the possessions (and the contract and content
+// they are read with), kept while nothing it read may have moved: the same
+// list, in the same storage and of the same length, at the same record
+// epoch (HeldTags::epoch) and content generations.
+template <class T>
+class KeptFromPossessions {
+ public:
+  struct Key {
+    const Json* list = nullptr;
+    const void* storage = nullptr;
+    std::size_t size = 0;
+    std::uint64_t epoch = 0;
+    std::uint64_t contract = 0;
+    std::uint64_t content = 0;
+    bool operator==(const Key&) const = default;
+  };
+  static Key key_of(const Json* list, std::uint64_t epoch, std::uint64_t contract, std::uint64_t content) {
+    const Json::array_t* items = list ? list->get_ptr<const Json::array_t*>() : nullptr;
+    return Key{list, items ? static_cast<const void*>(items->data()) : nullptr, items ? items->size() : 0,
+               epoch, contract, content};
+  }
+  const T* find(const Key& key) const { return _known && _key == key ? &_value : nullptr; }
+  const T& keep(const Key& key, T value) const {
+    _key = key;
+    _value = value;
+    _known = true;
+    return _value;
+  }
+
+ private:
+  mutable Key _key;
+  mutable T _value{};
+  mutable bool _known = false;
 };
 
 // Members of the character record read on nearly every card.
