@@ -139,8 +139,13 @@ Json GameState::get_active_skill() const {
 }
 
 std::string GameState::get_primary_skill_rarity() const {
-  const Json* active = active_skill_record(json::array_or_empty(_hot(HotMember::possessions)));
-  return !active || active->empty() ? std::string("white") : std::string(rarity_of(*active));
+  // Every yearly gain asks it; it moves only with the skills held.
+  const Json* possessions = _hot(HotMember::possessions);
+  const auto key = _kept_primary_rarity.key_of(possessions, _held_tags.epoch, 0, 0);
+  if (const std::string* kept = _kept_primary_rarity.find(key)) return *kept;
+  const Json* active = active_skill_record(json::array_or_empty(possessions));
+  return _kept_primary_rarity.keep(
+      key, !active || active->empty() ? std::string("white") : std::string(rarity_of(*active)));
 }
 
 bool GameState::is_active_skill(const Json& possession) const {
@@ -276,9 +281,17 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
 }
 
 bool GameState::has_skill_practice_candidate() const {
-  for (const Json& p : json::array_or_empty(_hot(HotMember::possessions)))
-    if (is_skill(p) && !p.empty() && can_still_rise(p)) return true;
-  return false;
+  // Asked on most cards; it moves with the skills held and the contract's stage caps.
+  const Json* possessions = _hot(HotMember::possessions);
+  const auto key = _kept_practice_candidate.key_of(possessions, _held_tags.epoch, NumericModel::contract_generation(), 0);
+  if (const bool* kept = _kept_practice_candidate.find(key)) return *kept;
+  bool found = false;
+  for (const Json& p : json::array_or_empty(possessions))
+    if (is_skill(p) && !p.empty() && can_still_rise(p)) {
+      found = true;
+      break;
+    }
+  return _kept_practice_candidate.keep(key, found);
 }
 
 Json GameState::stage_up_skill(std::string_view item_key) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/indexed_map.h"
@@ -259,7 +260,7 @@ class KeptFromPossessions {
   const T* find(const Key& key) const { return _known && _key == key ? &_value : nullptr; }
   const T& keep(const Key& key, T value) const {
     _key = key;
-    _value = value;
+    _value = std::move(value);
     _known = true;
     return _value;
   }

@@ -167,8 +167,9 @@ TEST_F(SkillsTest, PassiveScaleTouchesOnlyTheRatePassive) {
   EXPECT_DOUBLE_EQ(json::get_real(summary, "cultivation_mult"), 0.0);
 }
 
-// The summary is kept between yearly gains: after each change of the skills
-// held it must answer as a state reading the same record afresh.
+// The summary, the primary rarity and whether a skill can still rise are kept
+// between cards: after each change of the skills held they must answer as a
+// state reading the same record afresh.
 TEST_F(SkillsTest, KeptSummaryFollowsEveryChangeOfTheSkills) {
   std::vector<double> seen;
   const auto expect_fresh = [&](const char* step) {
@@ -181,6 +182,8 @@ TEST_F(SkillsTest, KeptSummaryFollowsEveryChangeOfTheSkills) {
     EXPECT_DOUBLE_EQ(kept.breakthrough_bonus, want.breakthrough_bonus);
     EXPECT_DOUBLE_EQ(kept.cultivation_scale, want.cultivation_scale);
     EXPECT_EQ(kept.has_breakthrough_bonus, want.has_breakthrough_bonus);
+    EXPECT_EQ(state.get_primary_skill_rarity(), fresh.get_primary_skill_rarity());
+    EXPECT_EQ(state.has_skill_practice_candidate(), fresh.has_skill_practice_candidate());
     seen.push_back(kept.cultivation_mult + 10.0 * kept.breakthrough_bonus + 100.0 * kept.cultivation_scale);
   };
   hold(Json::array({skill("甲诀", "pink", "t_a"), skill("乙诀", "white")}));
@@ -202,6 +205,24 @@ TEST_F(SkillsTest, KeptSummaryFollowsEveryChangeOfTheSkills) {
   expect_fresh("written through the record");
   // Every step above moved the summary, so a stale answer would have shown.
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << i;
+
+  // The primary rarity and the practice test move on their own writes too.
+  hold(Json::array({skill("满", "white", "", 1.0, "xiaocheng")}));
+  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
+  EXPECT_FALSE(state.has_skill_practice_candidate());
+  ASSERT_TRUE(state.add_possession("紫新", "skills", "purple", "skill:紫新", Json::object(), "t_c"));
+  expect_fresh("a skill that can rise");
+  EXPECT_EQ(state.get_primary_skill_rarity(), "purple");
+  EXPECT_TRUE(state.has_skill_practice_candidate());
+  {
+    test::BreakthroughContent capped{
+        {{test::kContract, R"({"skill_stage_contract": {"rarity_stage_cap": {"purple": "chukui"}}})"}}};
+    EXPECT_FALSE(state.has_skill_practice_candidate());
+  }
+  ASSERT_TRUE(state.remove_possession("紫新"));
+  expect_fresh("it left");
+  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
+  EXPECT_FALSE(state.has_skill_practice_candidate());
 }
 
 TEST_F(SkillsTest, PracticeCandidatesAndStageCaps) {
