@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/indexed_map.h"
 #include "core/log.h"
 #include "core/text.h"
 
@@ -54,8 +55,18 @@ std::string normalize_rarity(std::string_view rarity) {
 
 int rarity_rank(std::string_view rarity) {
   // An id is its own normal form: only aliases and odd texts are normalised.
-  for (std::size_t i = 0; i < RARITIES.size(); ++i)
-    if (RARITIES[i] == rarity) return static_cast<int>(i);
+  // The ids differ in their first letter and length, so one compare finds one.
+  int at = -1;
+  if (!rarity.empty()) switch (rarity[0]) {
+      case 'w': at = 0; break;
+      case 'g': at = 1; break;
+      case 'b': at = 2; break;
+      case 'p': at = rarity.size() == RARITIES[3].size() ? 3 : 6; break;
+      case 'o': at = 4; break;
+      case 'r': at = 5; break;
+      default: break;
+    }
+  if (at >= 0 && indexed_map_detail::same_key(RARITIES[static_cast<std::size_t>(at)], rarity)) return at;
   return rank_of_id(normalize_rarity(rarity));
 }
 

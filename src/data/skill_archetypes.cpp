@@ -20,6 +20,7 @@ namespace {
 
 Json g_file = Json::object();
 bool g_loaded = false;
+std::uint64_t g_reads = 0;
 // The archetype rows of the file by id, in file order: every yearly gain asks
 // for a skill's row, so the ids are not read out of each row again.
 std::vector<std::pair<std::string_view, const Json*>> g_rows;
@@ -29,6 +30,7 @@ std::vector<std::pair<std::string_view, const Json*>> g_rows;
 void load() {
   if (g_loaded) return;
   g_loaded = true;
+  ++g_reads;
   JsonRead read = ContentDir::read_json(ARCHETYPE_PATH);
   switch (read.status) {
     case ReadStatus::missing:
@@ -101,6 +103,11 @@ std::string format_stat(const std::string& stat, std::int64_t value) {
 const Json& archetype_file() {
   load();
   return g_file;
+}
+
+std::uint64_t archetype_reads() {
+  load();
+  return g_reads;
 }
 
 void reset_archetypes_for_tests() {

@@ -6,6 +6,7 @@
 // few keys of the numeric contract.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,6 +104,9 @@ std::string current_stage_value_line(std::string_view archetype, std::string_vie
 const Json& archetype_file();
 // Forgets the loaded archetype file. For tests.
 void reset_archetypes_for_tests();
+// How many times the archetype file was read: what was worked out from it is
+// stale once this moves.
+std::uint64_t archetype_reads();
 
 }  // namespace SkillDefinitions
 }  // namespace xianlu

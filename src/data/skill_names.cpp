@@ -1,5 +1,6 @@
 #include "data/skill_names.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -157,12 +158,112 @@ const std::unordered_map<std::string, std::string>& rarity_index() {
   return g_rarity_index;
 }
 
-bool in_traits(std::string_view name, const std::vector<std::string>& traits) {
-  std::string label = trait_label(name);
+std::string_view label_of(std::string_view skill_name) {
+  for (const auto& [name, label] : TRAIT_LABELS)
+    if (name == skill_name) return label;
+  return {};
+}
+
+bool label_in(std::string_view label, const std::vector<std::string>& traits) {
   if (label.empty()) return false;
   for (const std::string& t : traits)
     if (t == label) return true;
   return false;
+}
+
+bool in_traits(std::string_view name, const std::vector<std::string>& traits) {
+  return label_in(label_of(name), traits);
+}
+
+// What a draw asks of a curated name: whether it is a demon name, and its
+// trait label ("" when it has none).
+struct NameFacts {
+  bool demon = false;
+  std::string_view label;
+};
+
+NameFacts facts_of(std::string_view name) { return NameFacts{is_demon_skill(name), label_of(name)}; }
+
+// The facts of every name of each curated list, in the lists' order, worked
+// out when a list is first drawn from: a draw weighs every name of its list.
+// They hold while the lists and the archetype file (the demon keywords) do.
+struct ListFacts {
+  const std::string* names = nullptr;
+  std::size_t size = 0;
+  std::uint64_t archetype_reads = 0;
+  std::vector<NameFacts> facts;
+};
+std::vector<ListFacts> g_facts;
+
+// The facts of `list` when it is one of the curated lists; null otherwise.
+const std::vector<NameFacts>* list_facts(const std::vector<std::string>& list) {
+  const RarityLists& lists = by_rarity();
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (&lists[i].second != &list) continue;
+    if (g_facts.size() != lists.size()) g_facts.assign(lists.size(), ListFacts{});
+    ListFacts& kept = g_facts[i];
+    const std::uint64_t reads = archetype_reads();
+    if (kept.names != list.data() || kept.size != list.size() || kept.archetype_reads != reads) {
+      kept.facts.clear();
+      kept.facts.reserve(list.size());
+      for (const std::string& n : list) kept.facts.push_back(facts_of(n));
+      kept.names = list.data();
+      kept.size = list.size();
+      kept.archetype_reads = reads;
+    }
+    return &kept.facts;
+  }
+  return nullptr;
+}
+
+// This life's share of a curated list, read in place: the picks are the
+// places the share keeps, in its order (none: the whole list).
+struct SharedList {
+  const std::vector<std::string>& names;
+  const std::vector<NameFacts>& facts;
+  std::optional<std::vector<std::size_t>> picks;
+  std::size_t size() const { return picks ? picks->size() : names.size(); }
+  std::size_t place(std::size_t i) const { return picks ? (*picks)[i] : i; }
+  const std::string& name(std::size_t i) const { return names[place(i)]; }
+  const NameFacts& fact(std::size_t i) const { return facts[place(i)]; }
+};
+
+// The rarity's curated list with this life's share of it, as curated_skill_names draws it.
+template <class Use>
+auto with_shared_list(std::string_view rarity, Use use) {
+  const std::string key = RarityTable::normalize_rarity(rarity);
+  const std::vector<std::string>& list = list_of(by_rarity(), key);
+  const std::vector<NameFacts>* facts = list.empty() ? nullptr : list_facts(list);
+  static const std::vector<NameFacts> no_facts;
+  const SharedList shared{list, facts ? *facts : no_facts,
+                          facts ? RunNameSampler::subpool_indices(list.size(), "skill:" + key) : std::nullopt};
+  return use(shared);
+}
+
+// The trait-weighted pick over `n` names, the facts of the i-th given by `fact`.
+template <class Fact, class Name>
+std::string weighted_pick(std::size_t n, Fact fact, Name name, const std::vector<std::string>& traits) {
+  const bool demon_path = RunNameSampler::demon_path_active();
+  // The candidates' places, each with whether its label is one of the traits.
+  std::vector<std::pair<std::size_t, bool>> candidates;
+  candidates.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const NameFacts& f = fact(i);
+    if (demon_path || !f.demon) candidates.emplace_back(i, label_in(f.label, traits));
+  }
+  if (candidates.empty()) return "";
+  int hits = 0;
+  for (const auto& [at, hit] : candidates)
+    if (hit) ++hits;
+  const double hit_weight = hits >= 3 ? 3.0 : 1.5;
+  double total = 0.0;
+  for (const auto& [at, hit] : candidates) total += hit ? hit_weight : 1.0;
+  double roll = global_rng().real() * total;
+  for (const auto& [at, hit] : candidates) {
+    roll -= hit ? hit_weight : 1.0;
+    if (roll <= 0.0) return name(at);
+  }
+  return name(candidates.back().first);
 }
 
 }  // namespace
@@ -178,13 +279,10 @@ void reset_names_for_tests() {
   g_rarity_index_had_names = false;
   g_demon_index.clear();
   g_demon_index_built = false;
+  g_facts.clear();
 }
 
-std::string trait_label(std::string_view skill_name) {
-  for (const auto& [name, label] : TRAIT_LABELS)
-    if (name == skill_name) return std::string(label);
-  return "";
-}
+std::string trait_label(std::string_view skill_name) { return std::string(label_of(skill_name)); }
 
 std::vector<std::string> curated_skill_names(std::string_view rarity) {
   std::string key = RarityTable::normalize_rarity(rarity);
@@ -206,36 +304,41 @@ std::vector<std::string> labeled_skill_names(std::string_view rarity,
 
 std::string trait_weighted_skill_name(std::string_view rarity, const std::vector<std::string>& traits) {
   if (traits.empty()) return "";
-  std::vector<std::string> pool = curated_skill_names(rarity);
-  if (pool.empty()) pool = raw_skill_names(rarity);
-  return trait_weighted_pick_from_pool(pool, traits);
+  // An empty share is an empty list, and the whole list under the same key is empty too.
+  return with_shared_list(rarity, [&](const SharedList& shared) {
+    return weighted_pick(
+        shared.size(), [&](std::size_t i) -> const NameFacts& { return shared.fact(i); },
+        [&](std::size_t i) { return shared.name(i); }, traits);
+  });
 }
 
 std::string trait_weighted_pick_from_pool(const std::vector<std::string>& pool,
                                           const std::vector<std::string>& traits) {
   if (traits.empty()) return "";
-  bool demon_path = RunNameSampler::demon_path_active();
-  std::vector<const std::string*> candidates;
-  for (const std::string& n : pool)
-    if (demon_path || !is_demon_skill(n)) candidates.push_back(&n);
-  if (candidates.empty()) return "";
-  int hits = 0;
-  for (const std::string* n : candidates)
-    if (in_traits(*n, traits)) ++hits;
-  double hit_weight = hits >= 3 ? 3.0 : 1.5;
-  std::vector<double> weights;
-  double total = 0.0;
-  for (const std::string* n : candidates) {
-    double w = in_traits(*n, traits) ? hit_weight : 1.0;
-    weights.push_back(w);
-    total += w;
-  }
-  double roll = global_rng().real() * total;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    roll -= weights[i];
-    if (roll <= 0.0) return *candidates[i];
-  }
-  return *candidates.back();
+  NameFacts kept;
+  return weighted_pick(
+      pool.size(), [&](std::size_t i) -> const NameFacts& { return kept = facts_of(pool[i]); },
+      [&](std::size_t i) { return pool[i]; }, traits);
+}
+
+std::optional<std::string> pick_curated_skill_name(std::string_view rarity, bool demon_path, Rng& rng) {
+  return with_shared_list(rarity, [&](const SharedList& shared) -> std::optional<std::string> {
+    const auto size = static_cast<std::uint32_t>(shared.size());
+    if (size == 0) return std::nullopt;
+    if (demon_path) return shared.name(rng.below(size));
+    // Off the demon path a demon name only comes when nothing else is left.
+    // Drawing again past a demon name keeps the pick uniform over the others
+    // without testing every name of the list.
+    for (std::uint32_t i = 0; i < size; ++i) {
+      const std::uint32_t at = rng.below(size);
+      if (!shared.fact(at).demon) return shared.name(at);
+    }
+    std::vector<std::uint32_t> plain;
+    for (std::uint32_t i = 0; i < size; ++i)
+      if (!shared.fact(i).demon) plain.push_back(i);
+    if (plain.empty()) return shared.name(rng.below(size));
+    return shared.name(plain[rng.below(static_cast<std::uint32_t>(plain.size()))]);
+  });
 }
 
 std::vector<std::string> demon_curated_skill_names(std::string_view rarity) {

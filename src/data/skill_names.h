@@ -5,10 +5,15 @@
 // that owns a curated name. Static operations over skill_names.json.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace xianlu {
+class Rng;
+}
 
 namespace xianlu::SkillDefinitions {
 
@@ -38,6 +43,10 @@ std::string trait_weighted_skill_name(std::string_view rarity, const std::vector
 // skills are left out off the demon path. "" when nothing can be picked.
 std::string trait_weighted_pick_from_pool(const std::vector<std::string>& pool,
                                           const std::vector<std::string>& traits);
+// A uniform pick from this life's share of the rarity's curated names; off
+// the demon path a demon name only when the share holds nothing else.
+// nullopt (and no draw) when the share is empty.
+std::optional<std::string> pick_curated_skill_name(std::string_view rarity, bool demon_path, Rng& rng);
 
 // This life's share of the rarity's demon names.
 std::vector<std::string> demon_curated_skill_names(std::string_view rarity);

@@ -673,6 +673,10 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
   // The held tags (asked many times a card) and the places of the hot members.
   mutable HeldTags _held_tags;
   MemberHints _hints;
+  KeptFromPossessions<NumericModel::SkillPassiveSum> _kept_passive_sum;
+  KeptFromPossessions<std::string> _kept_primary_rarity;
+  KeptFromPossessions<bool> _kept_practice_candidate;
+  NumericModel::SkillPassiveSum _skill_passive_sum_of(const Json& possessions) const;
   // The talent table's rank of the last talent id asked (the table never changes).
   mutable std::string _table_rank_talent;
   mutable std::string _table_rank;

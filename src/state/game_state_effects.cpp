@@ -28,14 +28,11 @@ bool is_blank_name(const std::string& name) {
 void add_change(Json& changes, std::string_view stat, std::int64_t delta) {
   if (delta == 0) return;
   Json::object_t& members = changes.get_ref<Json::object_t&>();
-  const auto it = members.find(stat);
-  if (it != members.end()) {
-    it->second = json::to_int(it->second, 0) + delta;
-    return;
-  }
   // Room for a few stats at the first: an effect list seldom touches more.
   if (members.empty()) members.reserve(4);
-  members.emplace(std::string(stat), delta);
+  // One walk finds the stat or places it.
+  const auto [it, placed] = members.emplace(stat, delta);
+  if (!placed) it->second = json::to_int(it->second, 0) + delta;
 }
 
 // The members of an effect outcome, in their order.

@@ -60,10 +60,14 @@ void GameState::_load_recent_run_ids() const {
           ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary"), 0, length)
           : length;
   for (std::int64_t i = 0; i < length; ++i) {
-    const std::string id = text::trim(json::to_string(list[static_cast<std::size_t>(i)]));
-    if (id.empty() || _recent_run_event_ids.contains(id)) continue;
-    _recent_run_event_ids.insert(id);
-    if (i < boundary) _recent_run_new_ids.insert(id);
+    // An entry that is no text reads as "" and is skipped.
+    const Json& entry = list[static_cast<std::size_t>(i)];
+    if (!entry.is_string()) continue;
+    std::string id = text::trim(entry.get_ref<const std::string&>());
+    if (id.empty()) continue;
+    // One hash finds an id already seen or places it; the sets take the ids in the same order as before.
+    if (!_recent_run_event_ids.insert(id).second) continue;
+    if (i < boundary) _recent_run_new_ids.insert(std::move(id));
   }
   for (const std::string& id : _recent_run_event_ids)
     if (!_recent_run_new_ids.contains(id)) _recent_run_old_ids.insert(id);

@@ -103,6 +103,7 @@ bool GameState::add_possession(std::string_view item_name, std::string_view cont
   record["uid"] = EventLedger::next_uid(_character);
 
   _character["possessions"].push_back(record);
+  _held_tags.note_possessions_written();
   _apply_stat_modifiers(mods);
   possession_added.emit(Json(record));
   character_updated.emit();
@@ -141,6 +142,7 @@ bool GameState::remove_possession(std::string_view item_name, Json* reverted_out
     return p.is_object() && json::get_string(p, "name") == item_name;
   });
   if (pos != again.end()) again.erase(pos);
+  _held_tags.note_possessions_written();
   character_updated.emit();
   return true;
 }

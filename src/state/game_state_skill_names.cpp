@@ -2,6 +2,8 @@
 // demon-path names kept apart and a forged name when the lists run dry.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/log.h"
 #include "core/random.h"
@@ -30,23 +32,8 @@ std::string GameState::_pick_skill_name(std::string_view rarity,
     if (!name.empty()) return name;
   }
   Rng& rng = global_rng();
-  std::vector<std::string> curated = SkillDefinitions::curated_skill_names(rarity);
-  if (!curated.empty()) {
-    const auto size = static_cast<std::uint32_t>(curated.size());
-    if (is_demon_path_active()) return curated[rng.below(size)];
-    // Off the demon path a demon name only comes when nothing else is left.
-    // Drawing again past a demon name keeps the pick uniform over the others
-    // without testing every name of the list.
-    for (std::uint32_t i = 0; i < size; ++i) {
-      const std::string& name = curated[rng.below(size)];
-      if (!SkillDefinitions::is_demon_skill(name)) return name;
-    }
-    std::vector<std::string> plain;
-    for (const std::string& n : curated)
-      if (!SkillDefinitions::is_demon_skill(n)) plain.push_back(n);
-    if (!plain.empty()) curated.swap(plain);
-    return curated[rng.below(static_cast<std::uint32_t>(curated.size()))];
-  }
+  if (std::optional<std::string> name = SkillDefinitions::pick_curated_skill_name(rarity, is_demon_path_active(), rng))
+    return std::move(*name);
   if (Services* services = Services::current()) {
     Json items = services->content_loader().get_by_rarity("skills", rarity);
     if (items.is_array() && !items.empty()) {

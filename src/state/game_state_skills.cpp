@@ -28,7 +28,8 @@ thread_local ShapeKey rarity_key{"rarity"};
 thread_local ShapeKey stage_key{"stage"};
 thread_local ShapeKey archetype_key{"archetype"};
 
-bool is_skill(const Json& p) { return p.is_object() && content_type_key.text(p) == "skills"; }
+// Asked of every possession on each yearly gain: the compare is inlined.
+bool is_skill(const Json& p) { return p.is_object() && hint_text::same_text(content_type_key.text(p), "skills"); }
 
 std::string_view rarity_of(const Json& skill) { return rarity_key.text(skill, "white"); }
 std::string_view stage_of(const Json& skill) { return stage_key.text(skill, "chukui"); }
@@ -138,8 +139,13 @@ Json GameState::get_active_skill() const {
 }
 
 std::string GameState::get_primary_skill_rarity() const {
-  const Json* active = active_skill_record(json::array_or_empty(_hot(HotMember::possessions)));
-  return !active || active->empty() ? std::string("white") : std::string(rarity_of(*active));
+  // Every yearly gain asks it; it moves only with the skills held.
+  const Json* possessions = _hot(HotMember::possessions);
+  const auto key = _kept_primary_rarity.key_of(possessions, _held_tags.epoch, 0, 0);
+  if (const std::string* kept = _kept_primary_rarity.find(key)) return *kept;
+  const Json* active = active_skill_record(json::array_or_empty(possessions));
+  return _kept_primary_rarity.keep(
+      key, !active || active->empty() ? std::string("white") : std::string(rarity_of(*active)));
 }
 
 bool GameState::is_active_skill(const Json& possession) const {
@@ -199,7 +205,16 @@ Json GameState::get_skill_passive(const Json& skill) const {
 }
 
 NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
-  const TopThree top = top_three(json::array_or_empty(_hot(HotMember::possessions)));
+  // Every yearly gain asks it; it moves only with the skills held.
+  const Json* possessions = _hot(HotMember::possessions);
+  const auto key = _kept_passive_sum.key_of(possessions, _held_tags.epoch, NumericModel::contract_generation(),
+                                            SkillDefinitions::archetype_reads());
+  if (const NumericModel::SkillPassiveSum* kept = _kept_passive_sum.find(key)) return *kept;
+  return _kept_passive_sum.keep(key, _skill_passive_sum_of(json::array_or_empty(possessions)));
+}
+
+NumericModel::SkillPassiveSum GameState::_skill_passive_sum_of(const Json& possessions) const {
+  const TopThree top = top_three(possessions);
   if (top.empty()) return {};
   double mult = 0.0;
   double bonus = 0.0;
@@ -266,9 +281,17 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
 }
 
 bool GameState::has_skill_practice_candidate() const {
-  for (const Json& p : json::array_or_empty(_hot(HotMember::possessions)))
-    if (is_skill(p) && !p.empty() && can_still_rise(p)) return true;
-  return false;
+  // Asked on most cards; it moves with the skills held and the contract's stage caps.
+  const Json* possessions = _hot(HotMember::possessions);
+  const auto key = _kept_practice_candidate.key_of(possessions, _held_tags.epoch, NumericModel::contract_generation(), 0);
+  if (const bool* kept = _kept_practice_candidate.find(key)) return *kept;
+  bool found = false;
+  for (const Json& p : json::array_or_empty(possessions))
+    if (is_skill(p) && !p.empty() && can_still_rise(p)) {
+      found = true;
+      break;
+    }
+  return _kept_practice_candidate.keep(key, found);
 }
 
 Json GameState::stage_up_skill(std::string_view item_key) {
@@ -297,6 +320,7 @@ Json GameState::stage_up_skill(std::string_view item_key) {
   const std::string name = json::get_string(skill, "name");
   const std::string archetype = json::get_string(skill, "archetype");
   _character["possessions"][index]["stage"] = new_stage;
+  _held_tags.note_possessions_written();
 
   Json stat_changes = Json::object();
   Json tags_added = Json::array();

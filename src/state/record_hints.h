@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/indexed_map.h"
@@ -123,7 +125,7 @@ class TextViewSet {
     const std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
     return h ^ (h >> 29) ^ (h >> 43);
   }
-  static bool same_text(const Slot& s, std::string_view key) noexcept {
+  [[gnu::always_inline]] static bool same_text(const Slot& s, std::string_view key) noexcept {
     return hint_text::same_text(std::string_view(s.data, s.size), key);
   }
   void _grow() {
@@ -150,7 +152,14 @@ struct HeldTags {
   const void* storage = nullptr;
   std::size_t size = 0;
   TextViewSet names;
-  void forget() { list = nullptr; }
+  // Moves on at each hand-out or replacement of the record (a forget) and at
+  // each write of the possessions: answers kept from the possessions compare it.
+  std::uint64_t epoch = 0;
+  void forget() {
+    list = nullptr;
+    ++epoch;
+  }
+  void note_possessions_written() { ++epoch; }
   // Whether `tag` is held, kept for the one tag asked most until the set
   // changes (the tag must be a text that outlives the set, e.g. a constant).
   bool holds_kept(std::string_view tag) const {
@@ -227,6 +236,41 @@ struct HeldTags {
   mutable std::array<KeptSum, KEPT_SUMS> _kept_sums{};
 };
 
+// An answer worked out from the possessions (and the contract and content
+// they are read with), kept while nothing it read may have moved: the same
+// list, in the same storage and of the same length, at the same record
+// epoch (HeldTags::epoch) and content generations.
+template <class T>
+class KeptFromPossessions {
+ public:
+  struct Key {
+    const Json* list = nullptr;
+    const void* storage = nullptr;
+    std::size_t size = 0;
+    std::uint64_t epoch = 0;
+    std::uint64_t contract = 0;
+    std::uint64_t content = 0;
+    bool operator==(const Key&) const = default;
+  };
+  static Key key_of(const Json* list, std::uint64_t epoch, std::uint64_t contract, std::uint64_t content) {
+    const Json::array_t* items = list ? list->get_ptr<const Json::array_t*>() : nullptr;
+    return Key{list, items ? static_cast<const void*>(items->data()) : nullptr, items ? items->size() : 0,
+               epoch, contract, content};
+  }
+  const T* find(const Key& key) const { return _known && _key == key ? &_value : nullptr; }
+  const T& keep(const Key& key, T value) const {
+    _key = key;
+    _value = std::move(value);
+    _known = true;
+    return _value;
+  }
+
+ private:
+  mutable Key _key;
+  mutable T _value{};
+  mutable bool _known = false;
+};
+
 // Members of the character record read on nearly every card.
 enum class HotMember : std::uint8_t {
   tags, realm, age, stats, possessions, talent_id, talent_rank, origin_id, dao_initiated, hard_limit_bonus,
@@ -251,11 +295,8 @@ class MemberHints {
     const auto which = static_cast<std::size_t>(member);
     const std::string_view key = KEYS[which];
     std::size_t& at = _at[which];
-    const Json::object_t* members = record.get_ptr<const Json::object_t*>();
-    if (members && at < members->size()) {
-      const auto& entry = members->data()[at];
-      if (hint_text::same_text(entry.first, key)) return &entry.second;
-    }
+    if (const auto* entry = member_at(record, at); entry && hint_text::same_text(entry->first, key))
+      return &entry->second;
     return search(record, key, at);
   }
   [[gnu::always_inline]] Json* find(Json& record, HotMember member) const {
@@ -265,12 +306,9 @@ class MemberHints {
   // A stat name is 4 to 15 bytes, so two overlapping words compare it whole.
   [[gnu::always_inline]] const Json* find_stat(const Json& stats, std::size_t index, std::string_view name) const {
     std::size_t& at = _stat_at[index];
-    const Json::object_t* members = stats.get_ptr<const Json::object_t*>();
-    if (members && at < members->size()) {
-      const auto& entry = members->data()[at];
-      if (entry.first.size() == name.size() && same_short_text(entry.first.data(), name.data(), name.size()))
-        return &entry.second;
-    }
+    if (const auto* entry = member_at(stats, at);
+        entry && entry->first.size() == name.size() && same_short_text(entry->first.data(), name.data(), name.size()))
+      return &entry->second;
     return search(stats, name, at);
   }
   [[gnu::always_inline]] Json* find_stat(Json& stats, std::size_t index, std::string_view name) const {
@@ -283,12 +321,22 @@ class MemberHints {
 
   // The member `key` of an object, tried first at `at`, which it updates.
   [[gnu::always_inline]] static const Json* find_at(const Json& record, std::string_view key, std::size_t& at) {
-    const Json::object_t* members = record.get_ptr<const Json::object_t*>();
-    if (members && at < members->size()) {
-      const auto& entry = members->data()[at];
-      if (hint_text::same_text(entry.first, key)) return &entry.second;
-    }
+    if (const auto* entry = member_at(record, at); entry && hint_text::same_text(entry->first, key))
+      return &entry->second;
     return search(record, key, at);
+  }
+
+  // The member at place `at` of an object, or null (not an object, or too
+  // short). Measured in bytes, so the test needs no division by the member's size.
+  [[gnu::always_inline]] static const Json::object_t::value_type* member_at(const Json& record, std::size_t at) {
+    const Json::object_t* members = record.get_ptr<const Json::object_t*>();
+    if (!members) return nullptr;
+    const auto* first = reinterpret_cast<const char*>(members->data());
+    const auto* last = reinterpret_cast<const char*>(std::to_address(members->end()));
+    const std::size_t offset = at * sizeof(Json::object_t::value_type);
+    return offset < static_cast<std::size_t>(last - first)
+               ? reinterpret_cast<const Json::object_t::value_type*>(first + offset)
+               : nullptr;
   }
 
  private:

@@ -4,9 +4,11 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "core/content.h"
 #include "core/text.h"
+#include "core/text_key_hash.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model_frame.h"
 
@@ -236,17 +238,44 @@ double get_assists_rate_bonus(const Json& assists, std::string_view /*talent_ran
   return scaled_and_capped(total, target);
 }
 
+namespace {
+
+// The name map's entry for a text as the tag sum reads it (trimmed first), or
+// null, kept per text until the map is built again: every breakthrough roll
+// and preview asks it for each tag held.
+const AssistVariantInfo* tag_entry(const std::map<std::string, AssistVariantInfo, std::less<>>& map,
+                                   const std::string& raw) {
+  struct Kept {
+    std::uint64_t generation = ~std::uint64_t{0};
+    const void* map = nullptr;
+    std::unordered_map<std::string, const AssistVariantInfo*, TextKeyHash, std::equal_to<>> entries;
+  };
+  thread_local Kept kept;
+  const std::uint64_t gen = contract_generation();
+  if (kept.generation != gen || kept.map != &map || kept.entries.size() > 4096) {
+    kept.entries.clear();
+    kept.generation = gen;
+    kept.map = &map;
+  }
+  if (const auto it = kept.entries.find(std::string_view(raw)); it != kept.entries.end()) return it->second;
+  const std::string tag = text::trim(raw);
+  const auto it = tag.empty() ? map.end() : map.find(tag);
+  const AssistVariantInfo* found = it == map.end() ? nullptr : &it->second;
+  kept.entries.emplace(raw, found);
+  return found;
+}
+
+}  // namespace
+
 double get_tag_breakthrough_bonus(const std::vector<std::string>& tags, std::string_view target,
                                   const Json& registered, std::string_view /*talent_rank*/) {
   const auto& map = name_map();
   if (map.empty() || tags.empty()) return 0.0;
   double total = 0.0;
   for (const std::string& raw : tags) {
-    const std::string tag = text::trim(raw);
-    if (tag.empty()) continue;
-    const auto it = map.find(tag);
-    if (it == map.end()) continue;
-    const Json& info = it->second;
+    const AssistVariantInfo* entry = tag_entry(map, raw);
+    if (!entry) continue;
+    const Json& info = *entry;
     if (json::get_string(info, "target") != target) continue;
     // A held category is counted by the assist sum already.
     if (contains_text(registered, json::get_string(info, "category_id"))) continue;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,35 @@ TEST(RunNameSampler, SelectionIsPinnedForAGivenSaltAndKey) {
   auto idx = RunNameSampler::subpool_indices(10, "skill:white");
   ASSERT_TRUE(idx.has_value());
   EXPECT_EQ(*idx, (std::vector<std::size_t>{6, 9, 1, 4, 5, 0}));
+}
+
+
+// The last shares drawn are kept: asked in any order, past what is kept, each
+// (salt, length, key) still gets its own share, the one first drawn for it.
+TEST(RunNameSampler, KeptSharesAnswerAsTheyWereDrawn) {
+  test::ScopedNameRun life(1);
+  using Ask = std::tuple<std::uint32_t, std::size_t, std::string>;
+  std::vector<Ask> asks;
+  for (std::uint32_t salt : {1u, 2u})
+    for (std::size_t n : {10u, 11u})
+      for (const char* key : {"skill:white", "skill:green", "pill:qi", "shentong", "skill:whit"})
+        asks.emplace_back(salt, n, key);
+  std::map<Ask, std::vector<std::size_t>> first;
+  for (int round = 0; round < 3; ++round) {
+    for (const Ask& a : asks) {
+      life.run.salt = std::get<0>(a);
+      const auto idx = RunNameSampler::subpool_indices(std::get<1>(a), std::get<2>(a));
+      ASSERT_TRUE(idx.has_value());
+      const auto [at, fresh] = first.emplace(a, *idx);
+      EXPECT_EQ(*idx, at->second) << std::get<0>(a) << " " << std::get<1>(a) << " " << std::get<2>(a);
+    }
+    std::reverse(asks.begin(), asks.end());
+  }
+  std::set<std::vector<std::size_t>> distinct;
+  for (const auto& [ask, idx] : first) distinct.insert(idx);
+  EXPECT_GT(distinct.size(), asks.size() / 2);  // the keys, lengths and salts really draw apart
+  life.run.salt = 20240601;
+  EXPECT_EQ(*RunNameSampler::subpool_indices(10, "skill:white"), (std::vector<std::size_t>{6, 9, 1, 4, 5, 0}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,43 @@ TEST_F(SkillNames, TraitWeightedNameFallsBackToTheWholeList) {
   std::string pick = SD::trait_weighted_skill_name("uncommon", {"wood"});
   EXPECT_TRUE(pick == "青木诀" || pick == "长春功") << pick;
   EXPECT_EQ(SD::trait_weighted_skill_name("pink", {"wood"}), "");
+}
+
+// The curated picks weigh facts kept per list (demon or not, trait label):
+// they must answer as the plain tests do, within this life's share, and
+// follow a new archetype file.
+TEST_F(SkillNames, CuratedPicksKeepToTheShareAndFollowTheDemonKeywords) {
+  test::ScopedNameRun life(77);
+  const std::vector<std::string> share = SD::curated_skill_names("orange");
+  const auto drawn = [](auto draw) {
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 400; ++i) ++seen[draw()];
+    return seen;
+  };
+  Rng rng(5);
+  for (bool trait : {false, true}) {
+    const auto seen = drawn([&] {
+      return trait ? SD::trait_weighted_skill_name("orange", {"sword"})
+                   : SD::pick_curated_skill_name("orange", false, rng).value_or("");
+    });
+    for (const auto& [name, n] : seen) {
+      EXPECT_FALSE(SD::is_demon_skill(name)) << name;
+      EXPECT_NE(std::find(share.begin(), share.end(), name), share.end()) << name;
+    }
+    EXPECT_EQ(seen.size(), 4u) << trait;  // the whole list less the demon name
+  }
+  // Without the keyword 血 the name is plain, and the kept facts follow.
+  dir.write("assets/data/v19/skill_archetypes.json", R"({"archetypes": [], "demon_name_keywords": ["魔"]})");
+  SD::reset_archetypes_for_tests();
+  EXPECT_EQ(drawn([&] { return SD::pick_curated_skill_name("orange", false, rng).value_or(""); }).count("血焰功"), 1u);
+  EXPECT_EQ(drawn([&] { return SD::trait_weighted_skill_name("orange", {"fire"}); }).count("血焰功"), 1u);
+  // A list of demon names only still answers off the demon path; an empty list gives nothing.
+  dir.write("assets/data/v19/skill_names.json", R"({"by_rarity": {"blue": ["魔罗经", "天魔功"], "red": []}})");
+  SD::reset_names_for_tests();
+  const auto demons = drawn([&] { return SD::pick_curated_skill_name("blue", false, rng).value_or(""); });
+  EXPECT_EQ(demons, (std::map<std::string, int>{{"天魔功", demons.at("天魔功")}, {"魔罗经", demons.at("魔罗经")}}));
+  EXPECT_EQ(SD::pick_curated_skill_name("red", false, rng), std::nullopt);
+  EXPECT_EQ(SD::pick_curated_skill_name("pink", true, rng), std::nullopt);
 }
 
 TEST_F(SkillNames, DemonPickComesFromThisLifesShare) {

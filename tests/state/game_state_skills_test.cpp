@@ -167,6 +167,64 @@ TEST_F(SkillsTest, PassiveScaleTouchesOnlyTheRatePassive) {
   EXPECT_DOUBLE_EQ(json::get_real(summary, "cultivation_mult"), 0.0);
 }
 
+// The summary, the primary rarity and whether a skill can still rise are kept
+// between cards: after each change of the skills held they must answer as a
+// state reading the same record afresh.
+TEST_F(SkillsTest, KeptSummaryFollowsEveryChangeOfTheSkills) {
+  std::vector<double> seen;
+  const auto expect_fresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const NumericModel::SkillPassiveSum kept = state.get_active_skill_passive_sum();
+    GameState fresh;
+    fresh.get_character_ref() = state.character();
+    const NumericModel::SkillPassiveSum want = fresh.get_active_skill_passive_sum();
+    EXPECT_DOUBLE_EQ(kept.cultivation_mult, want.cultivation_mult);
+    EXPECT_DOUBLE_EQ(kept.breakthrough_bonus, want.breakthrough_bonus);
+    EXPECT_DOUBLE_EQ(kept.cultivation_scale, want.cultivation_scale);
+    EXPECT_EQ(kept.has_breakthrough_bonus, want.has_breakthrough_bonus);
+    EXPECT_EQ(state.get_primary_skill_rarity(), fresh.get_primary_skill_rarity());
+    EXPECT_EQ(state.has_skill_practice_candidate(), fresh.has_skill_practice_candidate());
+    seen.push_back(kept.cultivation_mult + 10.0 * kept.breakthrough_bonus + 100.0 * kept.cultivation_scale);
+  };
+  hold(Json::array({skill("甲诀", "pink", "t_a"), skill("乙诀", "white")}));
+  expect_fresh("held");
+  ASSERT_TRUE(state.add_possession("丙诀", "skills", "red", "skill:丙诀", Json::object(), "t_c"));
+  expect_fresh("gained");
+  ASSERT_TRUE(state.stage_up_skill("甲诀")["ok"].get<bool>());  // past the stage with a passive
+  expect_fresh("staged up");
+  // One out and one in: the list keeps its length and, mostly, its storage.
+  ASSERT_TRUE(state.remove_possession("丙诀"));
+  ASSERT_TRUE(state.add_possession("丁诀", "skills", "orange", "skill:丁诀", Json::object(), "t_c"));
+  expect_fresh("swapped");
+  {
+    test::BreakthroughContent side{{{test::kContract, R"({"skill_stage_contract": {"trio_side_weight": 0.25}})"}}};
+    expect_fresh("another contract");
+  }
+  expect_fresh("the contract back");
+  state.get_character_ref()["possessions"][1]["archetype"] = "t_a";  // the white one gains a passive
+  expect_fresh("written through the record");
+  // Every step above moved the summary, so a stale answer would have shown.
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << i;
+
+  // The primary rarity and the practice test move on their own writes too.
+  hold(Json::array({skill("满", "white", "", 1.0, "xiaocheng")}));
+  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
+  EXPECT_FALSE(state.has_skill_practice_candidate());
+  ASSERT_TRUE(state.add_possession("紫新", "skills", "purple", "skill:紫新", Json::object(), "t_c"));
+  expect_fresh("a skill that can rise");
+  EXPECT_EQ(state.get_primary_skill_rarity(), "purple");
+  EXPECT_TRUE(state.has_skill_practice_candidate());
+  {
+    test::BreakthroughContent capped{
+        {{test::kContract, R"({"skill_stage_contract": {"rarity_stage_cap": {"purple": "chukui"}}})"}}};
+    EXPECT_FALSE(state.has_skill_practice_candidate());
+  }
+  ASSERT_TRUE(state.remove_possession("紫新"));
+  expect_fresh("it left");
+  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
+  EXPECT_FALSE(state.has_skill_practice_candidate());
+}
+
 TEST_F(SkillsTest, PracticeCandidatesAndStageCaps) {
   hold(Json::array({skill("蓝一", "blue"), skill("白满", "white", "", 1.0, "xiaocheng"), skill("紫", "purple"),
                     skill("蓝二", "blue"), skill("怪", "green", "", 1.0, "odd")}));

@@ -194,6 +194,22 @@ TEST(NumericModelAssists, TagsNameAssistsOfTheirOwnTarget) {
   EXPECT_EQ(get_assist_variant_display_rate("不存在"), 0);
 }
 
+// The entry of each tag text is kept between rolls: a new catalogue, and a
+// text that only matches once trimmed, are still read as the map says.
+TEST(NumericModelAssists, KeptTagEntriesFollowTheCatalogue) {
+  {
+    ScopedContent content(std::nullopt, CATALOGUES);
+    for (int ask = 0; ask < 2; ++ask) {
+      EXPECT_NEAR(get_tag_breakthrough_bonus({"筑基丹", " 残炉遗丹"}, "foundation"), 0.2, 1e-12) << ask;
+      EXPECT_NEAR(get_tag_breakthrough_bonus({"残炉遗丹 "}, "foundation"), 0.12, 1e-12) << ask;
+    }
+  }
+  ScopedContent other(std::nullopt, {{FOUNDATION_ASSISTS_PATH, R"({"categories": [
+      {"id": "pill", "rate_bonus": 0.03, "tag": "筑基丹", "variants": [{"id": "x", "name": "新丹"}]}]})"}});
+  EXPECT_NEAR(get_tag_breakthrough_bonus({"筑基丹", " 残炉遗丹"}, "foundation"), 0.03, 1e-12);
+  EXPECT_NEAR(get_tag_breakthrough_bonus({"新丹 ", "残炉遗丹 "}, "foundation"), 0.03, 1e-12);
+}
+
 TEST(NumericModelAssists, CataloguesAreCopiesOfTheRecordsInFileOrder) {
   ScopedContent content(std::nullopt, CATALOGUES);
   Json categories = get_assist_categories();
