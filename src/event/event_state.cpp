@@ -9,10 +9,10 @@ namespace xianlu {
 
 // ---------------------------------------------------------------- played ids
 
-void PlayedIds::add(const std::string& id) {
+void PlayedIds::add(std::string_view id) {
   const std::size_t h = std::hash<std::string_view>{}(id);
   if (_find(id, h) != NONE) return;
-  _order.push_back(id);
+  _order.emplace_back(id);
   // At most half full, so a miss meets a free slot soon.
   if (_order.size() * 2 > _slots.size()) {
     _slots.assign(std::max<std::size_t>(64, _slots.size() * 2), 0);

@@ -24,7 +24,7 @@ class PlayedIds {
   // The same with the id's std::hash<std::string_view> already known.
   bool has(std::string_view id, std::size_t id_hash) const { return _find(id, id_hash) != NONE; }
   // Adds the id at the end unless it is already there.
-  void add(const std::string& id);
+  void add(std::string_view id);
   const std::vector<std::string>& keys() const { return _order; }
   std::size_t size() const { return _order.size(); }
   bool empty() const { return _order.empty(); }

@@ -39,6 +39,78 @@ Json::object_t& new_chip(Json& chips, std::size_t keys) {
   return chip;
 }
 
+// The chips of a silent card's effects. The combat scale is asked for only
+// when a combat stat moves: most cards never need it.
+template <typename Scale>
+Json preview_chips(const GameState& game, const Json& effects, Scale combat_scale) {
+  Json chips(Json::value_t::array);
+  if (!effects.is_array()) return chips;
+  for (const Json& effect : effects) {
+    if (!effect.is_object()) continue;
+    const std::string_view type = json::get_text(effect, "type");
+    if (type == "stat_delta") {
+      const std::string_view stat = json::get_text(effect, "stat");
+      std::int64_t delta = json::get_int(effect, "delta");
+      if (delta == 0) continue;
+      if (stat == "mortal_heart" && (game.has_tag("斩断尘缘") || game.has_tag(EventScheduler::RETIREE_TAG))) continue;
+      if (stat == "combat_power")
+        if (const double scale = combat_scale(); scale != 1.0)
+          delta = round_half_away(static_cast<double>(delta) * scale);
+      if (stat == "inner_demon") {
+        if (game.is_demon_path_active()) continue;
+        if (delta > 0 && game.has_tag("寒渊凝魄")) {
+          delta = round_half_away(0.8 * static_cast<double>(delta));
+          if (delta == 0) continue;
+        }
+      }
+      // A loss never shows more than the stat holds.
+      if (delta < 0) delta = std::max(delta, -game.get_stat(stat));
+      if (delta == 0) continue;
+      Json::object_t& chip = new_chip(chips, 4);
+      chip.emplace("kind", "stat");
+      chip.emplace("text", stat_chip_text(GameState::get_stat_display_name(stat), delta));
+      chip.emplace("stat", std::string(stat));
+      chip.emplace("delta", delta);
+    } else if (type == "tag_add") {
+      const std::string_view tag = json::get_text(effect, "tag");
+      if (tag.empty()) continue;
+      Json::object_t& chip = new_chip(chips, 3);
+      chip.emplace("kind", "tag_added");
+      chip.emplace("text", std::string(tag));
+      chip.emplace("tag", std::string(tag));
+    } else if (type == "tag_remove") {
+      const std::string_view tag = json::get_text(effect, "tag");
+      if (tag.empty() || !game.has_tag(tag)) continue;
+      const std::string held(tag);
+      Json::object_t& chip = new_chip(chips, 4);
+      chip.emplace("kind", "tag_removed");
+      chip.emplace("text", GameState::format_removed_tag_text(held));
+      chip.emplace("tag", held);
+      chip.emplace("rarity", game.get_tag_rarity(held));
+    } else if (type == "possession_gain") {
+      const std::string name = text::trim(json::get_string(effect, "name"));
+      if (name.empty()) continue;
+      // An item named like a tag just added is that tag's keepsake: one chip is enough.
+      const bool echoes_tag = std::any_of(chips.begin(), chips.end(), [&](const Json& chip) {
+        return json::get_text(chip, "kind") == "tag_added" && json::get_text(chip, "text") == name;
+      });
+      if (echoes_tag) continue;
+      Json::object_t& chip = new_chip(chips, 3);
+      chip.emplace("kind", "item");
+      chip.emplace("text", tfmt("获：%s", name));
+      chip.emplace("rarity", json::get_string(effect, "rarity", "white"));
+    } else if (type == "possession_remove") {
+      const std::string name = text::trim(json::get_string(effect, "name"));
+      if (name.empty()) continue;
+      Json::object_t& chip = new_chip(chips, 3);
+      chip.emplace("kind", "item_lost");
+      chip.emplace("text", tfmt("失:%s", name));
+      chip.emplace("rarity", game.get_possession_rarity_by_name(name));
+    }
+  }
+  return chips;
+}
+
 }  // namespace
 
 bool EventScheduler::sect_truth(const EventState& state) {
@@ -60,71 +132,7 @@ double EventScheduler::combat_scale_for_event(const Json& event) const {
 }
 
 Json EventScheduler::build_preview_chips(const Json& effects, double combat_scale) const {
-  Json chips(Json::value_t::array);
-  if (!effects.is_array()) return chips;
-  for (const Json& effect : effects) {
-    if (!effect.is_object()) continue;
-    const std::string_view type = json::get_text(effect, "type");
-    if (type == "stat_delta") {
-      const std::string_view stat = json::get_text(effect, "stat");
-      std::int64_t delta = json::get_int(effect, "delta");
-      if (delta == 0) continue;
-      if (stat == "mortal_heart" && (_game.has_tag("斩断尘缘") || _game.has_tag(RETIREE_TAG))) continue;
-      if (stat == "combat_power" && combat_scale != 1.0)
-        delta = round_half_away(static_cast<double>(delta) * combat_scale);
-      if (stat == "inner_demon") {
-        if (_game.is_demon_path_active()) continue;
-        if (delta > 0 && _game.has_tag("寒渊凝魄")) {
-          delta = round_half_away(0.8 * static_cast<double>(delta));
-          if (delta == 0) continue;
-        }
-      }
-      // A loss never shows more than the stat holds.
-      if (delta < 0) delta = std::max(delta, -_game.get_stat(stat));
-      if (delta == 0) continue;
-      Json::object_t& chip = new_chip(chips, 4);
-      chip.emplace("kind", "stat");
-      chip.emplace("text", stat_chip_text(GameState::get_stat_display_name(stat), delta));
-      chip.emplace("stat", std::string(stat));
-      chip.emplace("delta", delta);
-    } else if (type == "tag_add") {
-      const std::string_view tag = json::get_text(effect, "tag");
-      if (tag.empty()) continue;
-      Json::object_t& chip = new_chip(chips, 3);
-      chip.emplace("kind", "tag_added");
-      chip.emplace("text", std::string(tag));
-      chip.emplace("tag", std::string(tag));
-    } else if (type == "tag_remove") {
-      const std::string_view tag = json::get_text(effect, "tag");
-      if (tag.empty() || !_game.has_tag(tag)) continue;
-      const std::string held(tag);
-      Json::object_t& chip = new_chip(chips, 4);
-      chip.emplace("kind", "tag_removed");
-      chip.emplace("text", GameState::format_removed_tag_text(held));
-      chip.emplace("tag", held);
-      chip.emplace("rarity", _game.get_tag_rarity(held));
-    } else if (type == "possession_gain") {
-      const std::string name = text::trim(json::get_string(effect, "name"));
-      if (name.empty()) continue;
-      // An item named like a tag just added is that tag's keepsake: one chip is enough.
-      const bool echoes_tag = std::any_of(chips.begin(), chips.end(), [&](const Json& chip) {
-        return json::get_text(chip, "kind") == "tag_added" && json::get_text(chip, "text") == name;
-      });
-      if (echoes_tag) continue;
-      Json::object_t& chip = new_chip(chips, 3);
-      chip.emplace("kind", "item");
-      chip.emplace("text", tfmt("获：%s", name));
-      chip.emplace("rarity", json::get_string(effect, "rarity", "white"));
-    } else if (type == "possession_remove") {
-      const std::string name = text::trim(json::get_string(effect, "name"));
-      if (name.empty()) continue;
-      Json::object_t& chip = new_chip(chips, 3);
-      chip.emplace("kind", "item_lost");
-      chip.emplace("text", tfmt("失:%s", name));
-      chip.emplace("rarity", _game.get_possession_rarity_by_name(name));
-    }
-  }
-  return chips;
+  return preview_chips(_game, effects, [combat_scale] { return combat_scale; });
 }
 
 Json EventScheduler::_build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
@@ -156,13 +164,13 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   Json card(Json::value_t::object);
   Json::object_t& members = card.get_ref<Json::object_t&>();
   members.reserve(16);
-  members.emplace("id", json::get_string(shown, "id"));
+  members.emplace("id", std::string(json::get_text(shown, "id")));
   members.emplace("event_mode", std::string(mode));
   members.emplace("silent", mode == "silent");
   members.emplace("description_template", resolve(text_ref(shown, "text")));
   members.emplace("show_result_chips", show_result_chips);
   members.emplace("_v19_kind", std::string(mode_of(shown)));
-  members.emplace("stage", json::get_string(shown, "stage"));
+  members.emplace("stage", std::string(json::get_text(shown, "stage")));
   if (const Json* title = json::find(shown, "title")) members.emplace("title", resolve(text_of(title)));
 
   if (mode == "choice") {
@@ -192,8 +200,8 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     only.get_ref<Json::object_t&>().emplace("text", std::move(button));
     Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
     choices.push_back(std::move(only));
-    members.emplace("preview_chips",
-                    build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown)));
+    members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
+                                                   [this, &shown] { return combat_scale_for_event(shown); }));
   }
   // 7. Set key by key: a braced record would copy the card it is handed.
   Json answer(Json::value_t::object);
@@ -220,7 +228,7 @@ std::int64_t EventScheduler::roll_silent_display_year() {
 Json EventScheduler::_present_origin_beat(const Json& event, EventState& state) {
   const std::string mode(mode_of(event));
   current_kind = mode;
-  state.played_ids.add(json::get_string(event, "id"));
+  state.played_ids.add(json::get_text(event, "id"));
   state.mortal_state["mortal_events_shown"] = json::get_int(state.mortal_state, "mortal_events_shown") + 1;
   return _build_presentation(event, mode, true, state);
 }
