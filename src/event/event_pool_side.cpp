@@ -241,12 +241,13 @@ EventList EventPool::filter_talent_events(const std::string& rank, const std::st
   EventList out;
   for (const Json& event : _content->talent_events) {
     bool keep = true;
+    // Read in place: a value that is no text reads as "".
     if (const Json* r = json::find(event, "talent_rank")) {
-      keep = json::to_string(*r) == rank;
+      keep = json::text_or(r) == rank;
     } else if (const Json* floor = json::find(event, "min_talent_rank")) {
-      keep = TalentDefinitions::compare_ranks(rank, json::to_string(*floor)) >= 0;
+      keep = TalentDefinitions::compare_ranks(rank, json::text_or(floor)) >= 0;
     } else if (const Json* type = json::find(event, "talent_type")) {
-      keep = json::to_string(*type) == talent_type;
+      keep = json::text_or(type) == talent_type;
     }
     if (keep) out.push_back(&event);
   }
