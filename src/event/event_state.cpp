@@ -10,13 +10,13 @@ namespace xianlu {
 // ---------------------------------------------------------------- played ids
 
 void PlayedIds::add(std::string_view id) {
-  const std::size_t h = std::hash<std::string_view>{}(id);
+  const std::size_t h = hash_of(id);
   if (_find(id, h) != NONE) return;
   _order.emplace_back(id);
   // At most half full, so a miss meets a free slot soon.
   if (_order.size() * 2 > _slots.size()) {
     _slots.assign(std::max<std::size_t>(64, _slots.size() * 2), 0);
-    for (std::size_t i = 0; i < _order.size(); ++i) _place(std::hash<std::string_view>{}(_order[i]), i);
+    for (std::size_t i = 0; i < _order.size(); ++i) _place(hash_of(_order[i]), i);
   } else {
     _place(h, _order.size() - 1);
   }
@@ -35,8 +35,11 @@ void PlayedIds::clear() {
 }
 
 Json PlayedIds::to_json() const {
-  Json out = Json::object();
-  for (std::size_t i = 0; i < _order.size(); ++i) out[_order[i]] = static_cast<std::int64_t>(i + 1);
+  Json out(Json::value_t::object);
+  Json::object_t& members = out.get_ref<Json::object_t&>();
+  members.reserve(_order.size());
+  // The ids are distinct: each is placed directly, without a null first.
+  for (std::size_t i = 0; i < _order.size(); ++i) members.emplace(_order[i], static_cast<std::int64_t>(i + 1));
   return out;
 }
 
