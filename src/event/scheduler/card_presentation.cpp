@@ -2,6 +2,7 @@
 // preview chips, with the two small presenters that live beside the builder.
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -27,8 +28,16 @@ bool needs_resolving(const Json& v) {
 }
 
 // Builds a stat chip's text: "寿元 +3", "战力 -12".
+// Spelled out: a chip on nearly every silent card, where a format pass costs more than the text.
 std::string stat_chip_text(const std::string& display, std::int64_t delta) {
-  return tfmt("%s %s%d", display, delta > 0 ? "+" : "", delta);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, delta);
+  std::string out;
+  out.reserve(display.size() + 2 + static_cast<std::size_t>(written.ptr - digits));
+  out += display;
+  out += delta > 0 ? " +" : " ";
+  out.append(digits, written.ptr);
+  return out;
 }
 
 // A new chip at the end of the list, with room for its keys: each key is new
