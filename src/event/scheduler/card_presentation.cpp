@@ -21,7 +21,6 @@ const std::string& text_of(const Json* v) {
   static const std::string none;
   return v && v->is_string() ? v->get_ref<const std::string&>() : none;
 }
-const std::string& text_ref(const Json& record, std::string_view key) { return text_of(json::find(record, key)); }
 // A text without a token resolves to itself; anything not a text resolves to "".
 bool needs_resolving(const Json& v) {
   return !v.is_string() || v.get_ref<const std::string&>().find('{') != std::string::npos;
@@ -176,7 +175,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   members.emplace("id", std::string(json::get_text(shown, "id")));
   members.emplace("event_mode", std::string(mode));
   members.emplace("silent", mode == "silent");
-  members.emplace("description_template", resolve(text_ref(shown, "text")));
+  members.emplace("description_template", resolve(text_of(json::find(shown, "text"))));
   members.emplace("show_result_chips", show_result_chips);
   members.emplace("_v19_kind", std::string(mode_of(shown)));
   members.emplace("stage", std::string(json::get_text(shown, "stage")));
@@ -199,7 +198,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     std::string button;
     if (const Json* fixed = json::find(shown, "advance_override")) {
       pending_rolled_years = json::to_int(*fixed);
-      button = pending_rolled_years > 0 ? tfmt("度过 %d 年", pending_rolled_years) : std::string("当夜即毕");
+      button = pending_rolled_years > 0 ? "度过 " + std::to_string(pending_rolled_years) + " 年" : std::string("当夜即毕");
     } else {
       pending_rolled_years = 0;
       button = "度过 … 年";
