@@ -13,9 +13,11 @@ void PlayedIds::add(std::string_view id) {
   const std::size_t h = hash_of(id);
   if (_find(id, h) != NONE) return;
   _order.emplace_back(id);
-  // At most half full, so a miss meets a free slot soon.
+  // At most half full, so a miss meets a free slot soon. The list grows with
+  // the table, so it is not moved id by id between.
   if (_order.size() * 2 > _slots.size()) {
     _slots.assign(std::max<std::size_t>(64, _slots.size() * 2), 0);
+    _order.reserve(_slots.size() / 2);
     for (std::size_t i = 0; i < _order.size(); ++i) _place(hash_of(_order[i]), i);
   } else {
     _place(h, _order.size() - 1);
