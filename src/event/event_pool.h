@@ -514,6 +514,8 @@ class EventPool {
   bool _loaded = false;
   std::shared_ptr<const Content> _content;
   EventList _active_talent_events;
+  // The same by "stage" (a missing one reads ""), each in the order above.
+  std::vector<std::pair<std::string_view, EventList>> _talent_by_stage;
   mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
 };
 
