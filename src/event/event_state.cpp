@@ -523,13 +523,16 @@ AssistContainers EventState::assist_containers_for_target(std::string_view targe
   if (!keys) return out;
   Json& sub = *realm_state(keys->realm);
   out.valid = true;
-  // Three fixed slots: growing one record while pointing into it would move
-  // the slots already handed out.
-  out._detached = std::make_shared<Json>(Json::array({nullptr, nullptr, nullptr}));
+  Json::object_t* members = sub.get_ptr<Json::object_t*>();
   auto bind = [&](const char* key, bool want_array, std::size_t slot) -> Json* {
-    Json* live = sub.is_object() && sub.contains(key) ? &sub[key] : nullptr;
     // A value of the wrong kind is no container: appending to it would throw.
-    if (live && (want_array ? live->is_array() : live->is_object())) return live;
+    if (members)
+      if (const auto live = members->find(std::string_view(key));
+          live != members->end() && (want_array ? live->second.is_array() : live->second.is_object()))
+        return &live->second;
+    // Three fixed slots, made on first need: growing one record while pointing
+    // into it would move the slots already handed out.
+    if (!out._detached) out._detached = std::make_shared<Json>(Json::array({nullptr, nullptr, nullptr}));
     Json& spare = (*out._detached)[slot];
     spare = want_array ? Json::array() : Json::object();
     return &spare;
