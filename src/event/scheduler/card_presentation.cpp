@@ -132,7 +132,8 @@ bool EventScheduler::_is_chain_active(const EventState& state) {
 
 double EventScheduler::combat_scale_for_event(const Json& event) const {
   const std::string_view kind = json::get_text(event, "_v19_kind");
-  if (std::find(MECH_INJECT_KINDS.begin(), MECH_INJECT_KINDS.end(), kind) != MECH_INJECT_KINDS.end()) {
+  // Most records carry no kind of their own.
+  if (!kind.empty() && std::find(MECH_INJECT_KINDS.begin(), MECH_INJECT_KINDS.end(), kind) != MECH_INJECT_KINDS.end()) {
     const int realm = std::clamp(_game.get_realm_index(), 0, 5);
     return NumericModel::get_combat_scale_for_stage(MECH_REALM_STAGES[static_cast<std::size_t>(realm)]);
   }
