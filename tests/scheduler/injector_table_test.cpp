@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "scheduler/scheduler_support.h"
+#include "systems/contract_fixture.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 namespace {
@@ -312,6 +314,25 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
     w.set(life.events, life.state);
     EXPECT_FALSE(idle(life.events, life.state));
   }
+}
+
+// The warning row's line is kept between asks and follows the contract: a
+// stain between a lower contract's line and the shipped one wakes the row
+// only while that contract holds.
+TEST(SchedulerInjectorTable, TheDemonWarningRowKeepsItsLineAsTheContractMoves) {
+  const EventScheduler::RowIdle idle = EventScheduler::row_idle("demon_warning");
+  ASSERT_NE(idle, nullptr);
+  SchedulerLife life;
+  const std::int64_t shipped = NumericModel::get_inner_demon_warning_threshold();
+  ASSERT_GT(shipped, 6);
+  life.state.get_character_ref()["stats"]["inner_demon"] = 6;
+  EXPECT_TRUE(idle(life.events, life.state));
+  EXPECT_TRUE(idle(life.events, life.state));
+  {
+    test::ScopedContract contract(R"({"inner_demon_warning_threshold": 5})");
+    EXPECT_FALSE(idle(life.events, life.state));
+  }
+  EXPECT_TRUE(idle(life.events, life.state));
 }
 
 // The walk keeps the rows the gates let through for the life's origin, talent,

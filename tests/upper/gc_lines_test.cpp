@@ -7,6 +7,7 @@
 
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
+#include "systems/contract_fixture.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -55,6 +56,33 @@ TEST(GoldenCoreChecks, TheFounderSkipsTheElderLineWhileTheDomainLineConsumesItsM
                              "lane"),
             "domain");
   EXPECT_EQ(json::get_int(life.events.gc_state, "sect_ceremony_pending"), 1);
+}
+
+// The line's milestones are kept between checks, and follow the contract when
+// it changes: a bar between a contract's first milestone and the built-in
+// first one rolls only under that contract, before it and after it alike.
+TEST(GoldenCoreChecks, TheLineMilestonesFollowTheContractAcrossChecks) {
+  auto rolled_at_an_eighth = [](CoreLife& life) {
+    life.set_stat("cultivation", life.sched._gc_threshold() * 15 / 100);
+    life.set_stat("fortune", 0);
+    life.sched._roll_gc_line_milestones(life.events, life.pools, "domain");
+    life.sched._roll_gc_line_milestones(life.events, life.pools, "domain");  // asked again: nothing new
+    return json::object_ref(life.events.gc_state, "domain_rolls");
+  };
+  {
+    CoreLife life;
+    EXPECT_TRUE(rolled_at_an_eighth(life).empty());
+  }
+  {
+    CoreLife life;
+    test::QuietContract contract(R"({"gc_mechanics": {"domain": {"milestones": [0.1, 0.12], "max_openings": 1}}})");
+    const Json rolls = rolled_at_an_eighth(life);
+    EXPECT_EQ(rolls, Json::parse(R"({"0.1": true})"));
+  }
+  {
+    CoreLife life;
+    EXPECT_TRUE(rolled_at_an_eighth(life).empty());
+  }
 }
 
 TEST(GoldenCoreChecks, AnEmptyTitleListGoesOnToTheLaterChecksInTheSamePass) {

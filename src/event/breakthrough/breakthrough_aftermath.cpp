@@ -159,7 +159,7 @@ Json BreakthroughRippleEvent::find_entry(std::string_view entry_id) {
   for (const auto& [name, group] : ripple_groups().items()) {
     (void)name;
     for (const Json& e : group)
-      if (json::get_string(e, "id") == entry_id) return e;
+      if (json::get_text(e, "id") == entry_id) return e;
   }
   return Json::object();
 }

@@ -42,7 +42,7 @@ std::string replace_all_n(std::string text, const std::string& n) {
 // The record of `choices` whose id is the posture; {} when none.
 const Json& posture_texts(const Json& target, std::string_view posture) {
   for (const Json& c : json::array_ref(target, "choices"))
-    if (c.is_object() && json::get_string(c, "id") == posture) return c;
+    if (c.is_object() && json::get_text(c, "id") == posture) return c;
   return json::empty_object();
 }
 

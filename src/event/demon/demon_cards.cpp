@@ -23,7 +23,7 @@ Json demon_card_ready(Json result, std::string_view display_kind) {
 }
 
 bool demon_filler_fits(const Json& entry, const std::string& stage, const std::string& origin, const GameState& game) {
-  if (!entry.is_object() || json::get_string(entry, "stage") != stage) return false;
+  if (!entry.is_object() || json::get_text(entry, "stage") != stage) return false;
   const std::string want = json::get_string(entry, "origin");
   if (!want.empty() && want != origin) return false;
   for (const std::string& tag : json::string_list(json::array_ref(entry, "requires_tags")))

@@ -42,22 +42,25 @@ void EventScheduler::_set_gearing_chain(EventState& state, int realm_index, std:
 void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   const int realm = _game.get_realm_index();
   if (realm < 2 || realm > 5 || !json::get_text(*state.realm_state(realm), "chain_event_id").empty()) return;
+  static constexpr std::array<std::string_view, 6> realm_keys = {"0", "1", "2", "3", "4", "5"};
+  const std::string_view key = realm_keys[static_cast<std::size_t>(realm)];
+  const Json& record = json::object_ref(state.gearing_state, key);
+  struct Step {
+    const char* role;
+    const char* flag;
+  };
+  static constexpr Step steps[] = {{"skill", "skill_done"}, {"choice", "choice_done"}};
+  // Both steps done, as through most of a realm: nothing below would be read.
+  if (json::get_bool(record, "skill_done") && json::get_bool(record, "choice_done")) return;
   std::int64_t threshold = transition_threshold(realm, _game.is_dao_initiated());
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   if (realm == top && threshold <= 0) threshold = NumericModel::get_st_terminal_cap();
   if (threshold <= 0) return;
   const double ratio = static_cast<double>(_game.get_stat("cultivation")) / static_cast<double>(threshold);
 
-  const std::string key = std::to_string(realm);
-  const Json& record = json::object_ref(state.gearing_state, key);
   // The trigger ratios come from the contract alone: kept, and asked only
   // for a step not yet done.
   static thread_local KeptRealmNumbers<KEPT_REALMS + 1, double> ratios;
-  struct Step {
-    const char* role;
-    const char* flag;
-  };
-  static constexpr Step steps[] = {{"skill", "skill_done"}, {"choice", "choice_done"}};
   for (const Step& step : steps) {
     if (json::get_bool(record, step.flag)) continue;
     const bool skill = &step == &steps[0];
@@ -68,7 +71,7 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
     const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_truth(state));
     // A role with nothing to offer keeps its flag and tries again on a later beat.
     if (candidates.empty()) continue;
-    Json& stored = state.gearing_state[key];
+    Json& stored = state.gearing_state[std::string(key)];
     if (!stored.is_object()) stored = Json::object();
     stored[step.flag] = true;
     const Json* picked = candidates[global_rng().below(static_cast<std::uint32_t>(candidates.size()))];

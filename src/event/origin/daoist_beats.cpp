@@ -133,14 +133,14 @@ Json EventScheduler::_maybe_present_daoist_draw(EventState& state, EventPool& po
 Json EventScheduler::_assemble_daoist_breach_choices(const Json& event) const {
   const std::string title = json::get_string(_game.get_talisman_ledger(), "dao_title");
   return daoist_filtered_choices(event, [&](const Json& choice) {
-    return json::get_string(choice, "id") == "change_title" && json::get_string(choice, "ordination_change") == title;
+    return json::get_text(choice, "id") == "change_title" && json::get_text(choice, "ordination_change") == title;
   });
 }
 
 Json EventScheduler::_assemble_daoist_debt_choices(const Json& event) const {
   const bool backlash_open = json::get_int(_game.get_incense_ledger(), "neglect") >= DAOIST_DEBT_BACKLASH_NEGLECT;
   return daoist_filtered_choices(
-      event, [&](const Json& choice) { return !backlash_open && json::get_string(choice, "id") == "backlash"; });
+      event, [&](const Json& choice) { return !backlash_open && json::get_text(choice, "id") == "backlash"; });
 }
 
 Json EventScheduler::_present_daoist_intercept(EventState& state) {
@@ -158,9 +158,9 @@ Json EventScheduler::_present_daoist_intercept(EventState& state) {
   if (_game.get_realm_index() >= 1 && json::get_int(talismans, "substitute") >= 1)
     options.push_back(daoist_intercept_choice("use_substitute", "焚替身符",
                                               "替身符化作一缕青烟，纸人替你挨下了这一劫。"));
-  if (json::get_int(talismans, "ward") >= 1 && has_check && json::get_string(check, "difficulty") == "hard")
+  if (json::get_int(talismans, "ward") >= 1 && has_check && json::get_text(check, "difficulty") == "hard")
     options.push_back(daoist_intercept_choice("use_ward", "焚镇符，稳住心神", "镇符贴上眉心，乱了的心神一点点收拢。"));
-  if (json::get_int(talismans, "thunder") >= 1 && has_check && json::get_string(check, "stat") == "combat_power")
+  if (json::get_int(talismans, "thunder") >= 1 && has_check && json::get_text(check, "stat") == "combat_power")
     options.push_back(daoist_intercept_choice("use_thunder", "焚雷符，拼一把", "雷符在掌心炸开，你借着那股声势再扑上去。"));
   if (_game.can_consume_miracle())
     options.push_back(daoist_intercept_choice("burn_incense", "烧一炷香，求一次转机", "一炷香点起，青烟直上，你再试一回。"));

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* HERB_CLOCK = "herb_last_any_turn";
 
 bool herb_id_has(const Json& event, std::string_view part) {
-  return json::get_string(event, "id").find(part) != std::string::npos;
+  return json::get_text(event, "id").find(part) != std::string::npos;
 }
 
 std::size_t herb_recipe_rank(std::string_view recipe) {

@@ -63,7 +63,7 @@ std::vector<std::string> DaoInitiation::get_event_ids() {
 
 Json DaoInitiation::get_event(std::string_view id) {
   for (const Json& card : dao_quiz_loaded().cards)
-    if (json::get_string(card, "id") == id) return card;
+    if (json::get_text(card, "id") == id) return card;
   return Json::object();
 }
 

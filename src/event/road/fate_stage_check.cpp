@@ -5,16 +5,18 @@
 #include "core/random.h"
 #include "event/road/fate_chain.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
 
 void EventScheduler::_run_fate_stage_check(EventState& state) {
+  // Past the mortal realm, as on most cards: answered before the root is read.
+  if (_game.get_realm_index() != 0 || _game.is_dao_initiated()) return;
   // These roots have awakenings of their own.
   const std::string root = _game.get_talent_id();
   if (root == "xulinggen" || root == "tianlinggen") return;
-  if (_game.get_realm_index() != 0 || _game.is_dao_initiated()) return;
   if (_game.is_dao_invitation_armed() || _is_chain_active(state)) return;
   const std::int64_t age = _game.get_age();
   const std::int64_t shown = json::get_int(state.mortal_state, "mortal_events_shown");
@@ -22,7 +24,7 @@ void EventScheduler::_run_fate_stage_check(EventState& state) {
   const std::string stage = NumericModel::get_fate_stage_for_age(age);
   if (stage.empty()) return;
   Json& fate = state.fate_state;
-  Json& checked = json::ensure_object(fate, "stage_checked");
+  Json& checked = member_object(fate, "stage_checked");
   if (json::get_bool(checked, stage)) return;
   // Marked before the roll: a stage rolls once, whatever comes of it.
   checked[stage] = true;

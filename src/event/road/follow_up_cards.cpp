@@ -24,7 +24,7 @@ EventList recovery_candidates(const Json& list, std::string_view last_id) {
     if (v.is_object()) all.push_back(&v);
   EventList fresh;
   for (const Json* v : all)
-    if (json::get_string(*v, "id") != last_id) fresh.push_back(v);
+    if (json::get_text(*v, "id") != last_id) fresh.push_back(v);
   return fresh.empty() ? all : fresh;
 }
 
@@ -57,7 +57,7 @@ Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
 
   const Json data = InjuryRecoveryEvent::get_group(group);
   if (data.empty()) return drop();
-  std::string kind = json::get_string(state.recovery_last_kind, group) == "silent" ? "choice" : "silent";
+  std::string kind = json::get_text(state.recovery_last_kind, group) == "silent" ? "choice" : "silent";
   EventList candidates;
   for (int attempt = 0; attempt < 2 && candidates.empty(); ++attempt) {
     if (attempt == 1) kind = kind == "silent" ? "choice" : "silent";

@@ -8,6 +8,7 @@
 #include "core/hash.h"
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
@@ -27,10 +28,22 @@ std::int64_t mortal_flow_beat_limit(std::string_view stage) { return stage == "y
 std::string mortal_flow_stage(std::int64_t age) {
   std::string stage = NumericModel::get_fate_stage_for_age(age);
   if (!stage.empty()) return stage;
-  std::int64_t youth_min = 16;
-  for (const Json& row : NumericModel::get_fate_stages())
-    if (json::get_string(row, "id") == "youth") youth_min = json::get_int(row, "min_age", 16);
-  return age < youth_min ? "youth" : "old";
+  // The youth line comes from the merged stage table, which moves only with
+  // the contract: read again only after it changes (childhood asks every card).
+  struct YouthLine {
+    bool known = false;
+    std::uint64_t generation = 0;
+    std::int64_t min_age = 16;
+  };
+  static thread_local YouthLine youth;
+  if (!youth.known || youth.generation != NumericModel::contract_generation()) {
+    youth.min_age = 16;
+    for (const Json& row : NumericModel::get_fate_stages())
+      if (json::get_text(row, "id") == "youth") youth.min_age = json::get_int(row, "min_age", 16);
+    youth.generation = NumericModel::contract_generation();
+    youth.known = true;
+  }
+  return age < youth.min_age ? "youth" : "old";
 }
 
 // The growth milestones: every mortal card asks for the next one.
@@ -105,15 +118,17 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   const std::string origin = _game.get_origin_id();
   const std::int64_t limit = mortal_flow_beat_limit(stage);
 
-  const EventList talent = pools.talent_events_for_stage(stage, state.played_ids, origin, sect_truth(state));
-  Json& talent_state = json::ensure_object(state.qi_state, "talent_beat_state");
+  // Nothing below writes the sect's record before the last draw reads it.
+  const bool joined = sect_truth(state);
+  const EventList talent = pools.talent_events_for_stage(stage, state.played_ids, origin, joined);
+  Json& talent_state = member_object(state.qi_state, "talent_beat_state");
   if (!talent.empty() && mortal_flow_count(talent_state, stage) < limit) {
     talent_state[stage] = mortal_flow_count(talent_state, stage) + 1;
     return _present_pool_event(talent, "mortal", true, state, pools);
   }
 
   const EventList beats = pools.origin_beat_events_for_stage(stage, state.played_ids, origin);
-  Json& beat_state = json::ensure_object(mortal, "origin_beat_state");
+  Json& beat_state = member_object(mortal, "origin_beat_state");
   const std::int64_t d = mortal_flow_count(beat_state, stage);
   if (!beats.empty() && d < limit) {
     beat_state[stage] = d + 1;
@@ -128,7 +143,7 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   }
 
   const EventList doom = pools.exile_doom_events_for_stage(stage, state.played_ids, origin);
-  Json& doom_state = json::ensure_object(mortal, "exile_doom_state");
+  Json& doom_state = member_object(mortal, "exile_doom_state");
   if (mortal_flow_count(doom_state, stage) < 1 && !doom.empty()) {
     doom_state[stage] = 1;
     return _present_pool_event(doom, "mortal", true, state, pools);
@@ -140,15 +155,18 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   // or three times. Filtered over the shared pool, nothing is copied; the
   // filter keeps only records open to this origin, so one that names an
   // origin names this one.
-  const std::string tier = json::get_string(state.qi_state, "sect_tier");
-  const bool joined = sect_truth(state);
+  const std::string_view tier = json::get_text(state.qi_state, "sect_tier");
+  const EventList open = stage_pool ? pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined)
+                                    : EventList{};
+  const EventList open_talent = pools.unplayed_events(talent, state.played_ids, origin, tier, joined);
+  const std::size_t own_weight = stage == "old" ? 3 : 2;
   EventList draw;
-  if (stage_pool)
-    for (const Json* e : pools.unplayed_events(*stage_pool, state.played_ids, origin, tier, joined)) {
-      const bool own = EventPool::draw_traits(*e).origin_named;
-      draw.insert(draw.end(), own ? (stage == "old" ? 3 : 2) : 1, e);
-    }
-  for (const Json* e : pools.unplayed_events(talent, state.played_ids, origin, tier, joined)) draw.push_back(e);
+  draw.reserve(open.size() * own_weight + open_talent.size());
+  for (const Json* e : open) {
+    const bool own = EventPool::draw_traits(*e).origin_named;
+    draw.insert(draw.end(), own ? own_weight : 1, e);
+  }
+  draw.insert(draw.end(), open_talent.begin(), open_talent.end());
   return _present_candidates(std::move(draw), "mortal", true, state);
 }
 

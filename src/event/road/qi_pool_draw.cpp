@@ -2,6 +2,7 @@
 // the regular, sect and last-stand pools by weight.
 
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -14,7 +15,7 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
   const std::string origin = _game.get_origin_id();
   const bool joined = sect_truth(state);
   const EventList talent = pools.talent_events_unplayed(state.played_ids, origin, joined);
-  Json& talent_state = json::ensure_object(qi, "talent_beat_state");
+  Json& talent_state = member_object(qi, "talent_beat_state");
   if (!talent.empty() && !json::get_bool(talent_state, "qi")) {
     talent_state["qi"] = true;
     return _present_pool_event(talent, "qi", true, state, pools);

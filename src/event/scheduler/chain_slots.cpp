@@ -62,7 +62,8 @@ Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
 }
 
 Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools) {
-  const std::string id = json::get_string(state.qi_state, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(state.qi_state, "chain_event_id");
   const Json* found = pools.qi_event(id);
   // 1. A sentinel or a vanished card frees the slot and the request starts over.
   if (!found || found->empty()) {

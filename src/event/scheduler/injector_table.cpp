@@ -9,6 +9,7 @@
 #include "event/scheduler/realm_lookup.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -240,8 +241,10 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
       // rearm it does once a warning was given.
       {"demon_warning",
        [](S s, G g) {
-         return !s.demon_warning_done &&
-                g.get_stat("inner_demon") < NumericModel::get_inner_demon_warning_threshold();
+         if (s.demon_warning_done) return false;
+         // The plain line comes from the contract alone: kept until it changes.
+         static thread_local NumericModel::ContractValueCache<std::int64_t> line;
+         return g.get_stat("inner_demon") < line.get([] { return NumericModel::get_inner_demon_warning_threshold(); });
        }},
   }};
   for (const auto& [k, idle] : idle_rows)

@@ -43,6 +43,20 @@ inline Json event_ready_answer(Json&& card) {
   return answer;
 }
 
+// A member record by its literal key, found in place when it is one already
+// (no key text is built); otherwise made, replacing what the key held.
+template <std::size_t N>
+inline Json& member_object(Json& obj, const char (&key)[N]) {
+  if (const Json* found = json::find(obj, key); found && found->is_object()) return const_cast<Json&>(*found);
+  return json::ensure_object(obj, key);
+}
+
+// The same for a key spelled at run time.
+inline Json& member_object(Json& obj, std::string_view key) {
+  if (const Json* found = json::find(obj, key); found && found->is_object()) return const_cast<Json&>(*found);
+  return json::ensure_object(obj, key);
+}
+
 inline bool is_assist_lane(std::string_view lane) { return text::ends_with(lane, "_assist"); }
 
 // A milestone's key in a realm's record: its fraction as the number prints ("0.25", "0.8").

@@ -76,12 +76,12 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   // The foundation talent beat comes once, the grit beats first.
   const EventList talents = pools.talent_events_for_stage("foundation", state.played_ids, origin, member);
-  Json& beat_state = json::ensure_object(fd, "talent_beat_state");
+  Json& beat_state = member_object(fd, "talent_beat_state");
   if (!talents.empty() && !json::get_bool(beat_state, "foundation")) {
     beat_state["foundation"] = true;
     EventList grit;
     for (const Json* e : talents)
-      if (json::get_string(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
+      if (json::get_text(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
     return _present_pool_event(grit.empty() ? talents : grit, "fd", true, state, pools);
   }
   const bool quiet_disciple = _game.has_tag("清修弟子");
@@ -113,7 +113,8 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
 
 Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
-  const std::string id = json::get_string(fd, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(fd, "chain_event_id");
   const Json& event = or_empty(pools.fd_event(id));
   if (event.empty() || _lane_forbidden_now(json::get_text(event, "lane"))) {
     fd["chain_event_id"] = "";
@@ -252,7 +253,7 @@ void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) 
   const std::int64_t threshold = fd_core_threshold(_game);
   if (threshold <= 0) return;
   Json& fd = state.fd_state;
-  Json& checked = json::ensure_object(fd, "core_milestones_checked");
+  Json& checked = member_object(fd, "core_milestones_checked");
   const std::int64_t cultivation = _game.get_stat("cultivation");
   for (double m : NumericModel::get_core_chain_milestones()) {
     // A milestone not reached yet answers before its key is looked up.
@@ -292,13 +293,16 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
   const Json& params = *kept_fd_line_params(line);
   const std::int64_t threshold = fd_core_threshold(_game);
   if ((!line.empty() && line_forbidden_by(params, _game)) || threshold <= 0) return;
-  const std::vector<double> milestones = json::real_list(json::array_ref(params, "milestones"));
-  const auto max_openings =
-      static_cast<std::size_t>(json::get_int(params, "max_openings", static_cast<std::int64_t>(milestones.size())));
+  // The milestones are the list's numbers, read in place.
+  const Json& milestones = json::array_ref(params, "milestones");
+  const auto numbers = std::count_if(milestones.begin(), milestones.end(), [](const Json& m) { return m.is_number(); });
+  const auto max_openings = static_cast<std::size_t>(json::get_int(params, "max_openings", numbers));
   const std::string progress_key = mystic ? "mystic_rolls" : std::string(line) + "_rolls";
-  Json& progress = json::ensure_object(fd, progress_key);
+  Json& progress = member_object(fd, progress_key);
   bool first = true;
-  for (double m : milestones) {
+  for (const Json& listed : milestones) {
+    if (!listed.is_number()) continue;
+    const double m = json::to_real(listed);
     const std::string& key = milestone_key(m);
     if (json::get_bool(progress, key)) {
       first = false;

@@ -34,7 +34,7 @@ void mark_generic_entries_played(EventState& state, std::string_view keep = "") 
 }
 
 bool origin_is_sect_member(std::string_view origin_id) {
-  return json::get_string(OriginDefinitions::get_initial_sect_affiliation(origin_id), "state") == "member";
+  return json::get_text(OriginDefinitions::get_initial_sect_affiliation(origin_id), "state") == "member";
 }
 
 std::int64_t sect_realm_threshold(const GameState& game) {

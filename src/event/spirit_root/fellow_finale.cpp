@@ -328,10 +328,10 @@ Json EventScheduler::_fellow_gift_or_request(EventState& state, EventPool&) {
     break;
   }
   if (card.empty()) card = fellow_card_of(FellowCard::GIFT_UMBRELLA);
-  if (card.empty() || json::get_string(card, "mode", "choice") != "choice" || !_game.has_possession_named(FELLOW_UMBRELLA))
+  if (card.empty() || json::get_text(card, "mode", "choice") != "choice" || !_game.has_possession_named(FELLOW_UMBRELLA))
     return card;
   for (const Json& c : json::array_ref(card, "choices"))
-    if (json::get_string(c, "id") == "return_umbrella") return card;
+    if (json::get_text(c, "id") == "return_umbrella") return card;
   Json back = {{"id", "return_umbrella"},
                {"text", "物归原主"},
                {"result_text", "他撑开那把伞看了看，愣住了：伞面早换过新的，油纸上还描了一枝他认不出的花。他没说谢，把伞夹在腋下走了。"},

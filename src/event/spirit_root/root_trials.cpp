@@ -121,7 +121,7 @@ Json EventScheduler::_maybe_present_dual_trial(EventState& state, EventPool& poo
     if (_dual_trial_line_blocked(state, line)) continue;
     Json event = _draw_dual_trial_line(state, pools, line);
     if (event.empty()) continue;
-    if (json::get_string(line, "pool") == "ke_qi")
+    if (json::get_text(line, "pool") == "ke_qi")
       state.qi_state["dual_trial_ke_attempts"] = json::get_int(state.qi_state, "dual_trial_ke_attempts") + 1;
     return _present_root_trial(state, event, json::get_string(line, "marker"));
   }

@@ -165,7 +165,7 @@ bool ThemeTreeRuntime::stage_continuous(const Json& config, std::string_view sta
 bool ThemeTreeRuntime::tail_rush_active(const Json& config, const Json& state, std::string_view phase) {
   const std::int64_t window = json::get_int_rounded(config, "tail_rush_beats");
   if (window <= 0) return false;
-  const bool two_steps = json::get_string(config, "finale_mode") == "choice" && !json::get_bool(state, "choice_done");
+  const bool two_steps = json::get_text(config, "finale_mode") == "choice" && !json::get_bool(state, "choice_done");
   const std::int64_t steps = two_steps ? 2 : 1;
   if (phase == "finale_due") return steps <= window;
   if (phase == "trial") {
@@ -211,7 +211,7 @@ Json ThemeTreeRuntime::pick_stage_card(const ThemeTreeDef& def, std::string_view
 Json ThemeTreeRuntime::pick_choice_finale(const ThemeTreeDef& def, const Json& state) {
   CrossRunFilter::Candidates pool;
   for (const Json& card : json::array_ref(def.stages, "finale"))
-    if (json::get_string(card, "finale_mode") == "choice" && !tree_used(state, card) &&
+    if (json::get_text(card, "finale_mode") == "choice" && !tree_used(state, card) &&
         json::non_empty_array(card, "choices"))
       pool.push_back(&card);
   return tree_card_copy(tree_uniform_pick(pool), def.id);
@@ -296,8 +296,9 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       continue;
     // An idle tree of another realm neither starts nor cools: nothing to do.
     if (stored_phase == "idle" && def.realm != realm_id) continue;
-    const std::string phase_text(stored_phase);
-    const std::string_view phase = phase_text;
+    // A view of the stored phase: each branch that writes a record reads it
+    // no more, and the support and trial branch finds its record held.
+    const std::string_view phase = stored_phase;
     if (def.strict_realm && !listed(rests, phase) && def.realm != realm_id) {
       record_of(id)["phase"] = "cooled";
       const std::string candidate = json::get_string(config, "candidate_tag");

@@ -65,7 +65,7 @@ void tree_add_once(Json& list, std::string_view id) {
 
 const Json* tree_card_by_id(const ThemeTreeDef& def, std::string_view stage, std::string_view event_id) {
   for (const Json& card : json::array_ref(def.stages, stage))
-    if (json::get_string(card, "id") == event_id) return &card;
+    if (json::get_text(card, "id") == event_id) return &card;
   return nullptr;
 }
 
@@ -226,6 +226,8 @@ std::string_view ThemeTreeRuntime::peek_phase_view(const Json& tree_states, std:
 }
 
 Json& ThemeTreeRuntime::record(Json& tree_states, std::string_view tree_id) {
+  // A tree that has gone on has its record: found without building its key.
+  if (const Json* held = json::find(tree_states, tree_id); held && held->is_object()) return const_cast<Json&>(*held);
   if (!tree_states.is_object()) tree_states = Json::object();
   Json& rec = tree_states[std::string(tree_id)];
   if (!rec.is_object())
@@ -255,19 +257,19 @@ void ThemeTreeRuntime::register_answer(Json& state, const Json& config, std::str
 
 bool ThemeTreeRuntime::has_finale_group(const ThemeTreeDef& def, std::string_view group) {
   for (const Json& card : json::array_ref(def.stages, "finale"))
-    if (json::get_string(card, "finale_group") == group) return true;
+    if (json::get_text(card, "finale_group") == group) return true;
   return false;
 }
 
 std::string ThemeTreeRuntime::group_by_passes(const Json& rule, const Json& state) {
   if (!rule.is_object()) return "";
-  if (json::get_string(rule, "mode", "trial_passed") != "trial_passed") return "";
+  if (json::get_text(rule, "mode", "trial_passed") != "trial_passed") return "";
   const Json* tiers = json::non_empty_array(rule, "tiers");
   return tiers ? tree_tier_group(*tiers, state) : "";
 }
 
 std::string ThemeTreeRuntime::group_by_pick(const Json& rule, const Json& state) {
-  if (!rule.is_object() || json::get_string(rule, "mode") != "choice") return "";
+  if (!rule.is_object() || json::get_text(rule, "mode") != "choice") return "";
   const Json* picks = json::find(rule, "picks");
   if (!picks || !picks->is_object()) return "";
   const std::string group = tree_tier_group(json::array_ref(*picks, json::get_string(state, "choice_pick")), state);
@@ -406,8 +408,10 @@ void ThemeTreeRuntime::resolve_finale(Json& state, const ThemeTreeDef& def, std:
 }
 
 void ThemeTreeRuntime::advance_counters(Json& tree_states) {
-  if (!tree_states.is_object()) return;
-  for (auto& [id, rec] : tree_states.items()) {
+  // Walked in place: most records are idle or done and only have their phase read.
+  const auto records = tree_states.get_ptr<Json::object_t*>();
+  if (!records) return;
+  for (auto& [id, rec] : *records) {
     if (!rec.is_object()) continue;
     const std::string_view phase = json::get_text(rec, "phase");
     if (phase == "support" || phase == "trial") tree_bump(rec, "counter");

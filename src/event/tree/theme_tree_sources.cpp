@@ -60,9 +60,9 @@ Json EventScheduler::_maybe_present_theme_tree(EventState& state) {
   if (card.empty()) {
     card = ThemeTreeRuntime::take_closure_event(state.tree_states);
     if (card.empty()) return no_card();
-    silent = json::get_string(card, "mode", "silent") == "silent";
-  } else if (json::get_string(card, "tree_stage") == "finale") {
-    silent = json::get_string(card, "finale_mode") != "choice";
+    silent = json::get_text(card, "mode", "silent") == "silent";
+  } else if (json::get_text(card, "tree_stage") == "finale") {
+    silent = json::get_text(card, "finale_mode") != "choice";
   }
   if (json::get_text(card, "mode") == "silent") silent = true;
   return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);

@@ -12,6 +12,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -89,7 +90,9 @@ void EventScheduler::_roll_gc_line_milestones(EventState& state, EventPool& pool
 }
 
 void EventScheduler::_check_gc_echo(EventState& state, EventPool& pools) {
-  const Json params = NumericModel::get_gc_echo_params();
+  // From the contract alone: kept until it changes.
+  static thread_local NumericModel::ContractRecordCache kept;
+  const Json& params = kept.get([] { return NumericModel::get_gc_echo_params(); });
   _check_upper_echo(state, pools, 3, json::get_int(params, "interval_min", 3), json::get_int(params, "interval_max", 5),
                     json::get_int(params, "max_echoes", 3),
                     _game.has_tag(GC_BLOOD_OATH_TAG) ? GC_BLOOD_OATH_ECHO_ID : "");
@@ -142,14 +145,15 @@ Json EventScheduler::_present_gc_pool_event(EventState& state, EventPool& pools)
 }
 
 Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools) {
-  const std::string id = json::get_string(state.gc_state, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
   Json dao_hao;
   const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _build_dao_hao_event(state)) : or_empty(pools.gc_event(id));
   if (event.empty()) {
     state.gc_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (json::get_string(event, "lane") == "nascent_assist") return _present_assist_ceremony(event, "gc_chain");
+  if (json::get_text(event, "lane") == "nascent_assist") return _present_assist_ceremony(event, "gc_chain");
   return _present_upper_chain_card(event, "gc_chain", state);
 }
 

@@ -124,7 +124,8 @@ bool EventScheduler::_st_chain_tag_gates_met(const Json& event, const EventPool&
 
 Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools) {
   Json& st = state.st_state;
-  const std::string id = json::get_string(st, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(st, "chain_event_id");
   if (id == ST_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "st");
   if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
   Json daoze;
@@ -132,7 +133,7 @@ Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools
   // A vanished card, a choice with nothing to choose or failed tag gates free the
   // slot; a dropped window line stays spent.
   const bool no_option =
-      json::get_string(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
+      json::get_text(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
   if (event.empty() || no_option || !_st_chain_tag_gates_met(event, pools)) {
     st["chain_event_id"] = "";
     return _restart_request(state, pools);

@@ -2,12 +2,16 @@
 // line milestones walked at fractions of the realm's threshold, the karma
 // echo clock, the last-stand prompt and the weighted walk of the pool draw.
 
+#include <deque>
+#include <string>
+
 #include "core/random.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
+#include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -21,6 +25,25 @@ std::int64_t upper_mark(std::int64_t threshold, double fraction) {
 double upper_chain_probability(int realm, std::int64_t fortune, double bonus) {
   return realm == 3 ? NumericModel::get_gc_chain_probability(fortune, bonus)
                     : NumericModel::get_ys_chain_probability(fortune, bonus);
+}
+
+// A line's parameters come from the contract alone and each phase check asks
+// them every card: kept per realm and line until the contract changes (a deque
+// keeps each kept record where it is while more lines are added).
+const Json& kept_upper_line_params(int realm, std::string_view line) {
+  struct Kept {
+    int realm;
+    std::string line;
+    NumericModel::ContractRecordCache cache;
+  };
+  static thread_local std::deque<Kept> kept;
+  auto build = [realm, line] {
+    return realm == 3 ? NumericModel::get_gc_line_params(line) : NumericModel::get_ys_line_params(line);
+  };
+  for (Kept& k : kept)
+    if (k.realm == realm && k.line == line) return k.cache.get(build);
+  kept.push_back(Kept{realm, std::string(line), {}});
+  return kept.back().cache.get(build);
 }
 
 void upper_arm(Json& record, EventState& state, const std::string& id) {
@@ -40,7 +63,7 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
   const std::int64_t t = _upper_threshold(realm);
   if (t <= 0) return;
   Json& record = _realm_state_for(state, realm);
-  Json& checked = json::ensure_object(record, "milestones_checked");
+  Json& checked = member_object(record, "milestones_checked");
   const std::vector<double> milestones =
       realm == 3 ? NumericModel::get_gc_chain_milestones() : NumericModel::get_ys_chain_milestones();
   const std::int64_t cultivation = _game.get_stat("cultivation");
@@ -61,12 +84,12 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
 
 bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& pools, int realm,
                                                  std::string_view line) {
-  const Json params = realm == 3 ? NumericModel::get_gc_line_params(line) : NumericModel::get_ys_line_params(line);
+  const Json& params = kept_upper_line_params(realm, line);
   const std::int64_t max_openings = json::get_int(params, "max_openings", 3);
   const std::int64_t t = _upper_threshold(realm);
   if (t <= 0) return false;
   Json& record = _realm_state_for(state, realm);
-  Json& rolls = json::ensure_object(record, std::string(line) + "_rolls");
+  Json& rolls = member_object(record, std::string(line) + "_rolls");
   const std::string pool_name = std::string(realm == 3 ? "gc_" : "ys_") + std::string(line);
   const bool member = sect_truth(state);
   const std::int64_t cultivation = _game.get_stat("cultivation");
@@ -103,7 +126,7 @@ void EventScheduler::_check_upper_echo(EventState& state, EventPool& pools, int 
   std::string chosen;
   if (!preferred.empty())
     for (const Json* e : pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(), "", member))
-      if (json::get_string(*e, "id") == preferred) chosen = std::string(preferred);
+      if (json::get_text(*e, "id") == preferred) chosen = std::string(preferred);
   if (chosen.empty())
     if (const Json* pick = pools.pick_unplayed(pool, state.played_ids, _game.get_origin_id(), member))
       chosen = json::get_string(*pick, "id");

@@ -119,7 +119,7 @@ void EventScheduler::_check_ys_tribulations(EventState& state, EventPool& pools)
     if (kind == "challenge") return static_cast<double>(_game.get_stat("combat_power")) < p.combat_floor;
     return t4 > 0 && _game.get_stat("cultivation") >= static_cast<std::int64_t>(static_cast<double>(t4) * p.heaven_ratio);
   };
-  Json& checked = json::ensure_object(state.ys_state, "kalpa_checked");
+  Json& checked = member_object(state.ys_state, "kalpa_checked");
   for (std::string_view kind : YS_KALPA_KINDS) {
     const std::string key(kind);
     if (checked.contains(key) || !holds(kind)) continue;
@@ -127,7 +127,7 @@ void EventScheduler::_check_ys_tribulations(EventState& state, EventPool& pools)
     checked[key] = true;
     EventList matches = pools.unplayed_events(pools.pool("ys_kalpa"), state.played_ids, _game.get_origin_id(), "",
                                               sect_truth(state));
-    std::erase_if(matches, [&](const Json* e) { return json::get_string(*e, "kalpa") != kind; });
+    std::erase_if(matches, [&](const Json* e) { return json::get_text(*e, "kalpa") != kind; });
     if (matches.empty()) continue;
     ys_arm(state, json::get_string(*matches[global_rng().below(static_cast<std::uint32_t>(matches.size()))], "id"));
     return;
@@ -162,7 +162,8 @@ Json EventScheduler::_present_ys_pool_event(EventState& state, EventPool& pools)
 }
 
 Json EventScheduler::_present_ys_chain_event(EventState& state, EventPool& pools) {
-  const std::string id = json::get_string(state.ys_state, "chain_event_id");
+  // Read in place: the slot is written only after its last look.
+  const std::string_view id = json::get_text(state.ys_state, "chain_event_id");
   if (id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID) {
     return _present_upper_chain_card(_build_shentong_event(state), "ys_chain", state);
   }
@@ -172,7 +173,7 @@ Json EventScheduler::_present_ys_chain_event(EventState& state, EventPool& pools
     state.ys_state["chain_event_id"] = "";
     return _restart_request(state, pools);
   }
-  if (json::get_string(event, "lane") == "spirit_assist") return _present_assist_ceremony(event, "ys_chain");
+  if (json::get_text(event, "lane") == "spirit_assist") return _present_assist_ceremony(event, "ys_chain");
   return _present_upper_chain_card(event, "ys_chain", state);
 }
 

@@ -83,7 +83,7 @@ Json EventScheduler::_roll_shentong_echo_choices() const {
 
 Json EventScheduler::_build_shentong_event(const EventState& state) const {
   const Json& ys = state.ys_state;
-  const bool echo = json::get_string(ys, "chain_event_id") == YS_SHENTONG_ECHO_CHAIN_ID;
+  const bool echo = json::get_text(ys, "chain_event_id") == YS_SHENTONG_ECHO_CHAIN_ID;
   std::string text;
   if (echo) {
     text = std::string(SHENTONG_ECHO_TEXTS[static_cast<std::size_t>(
