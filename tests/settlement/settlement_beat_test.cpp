@@ -50,10 +50,18 @@ TEST(SettlementBeat, YearsOfABeatFollowOverridesThenThePreRollThenTheFloor) {
       {Json{{"min_advance", -4}}, Json::object(), -1, 2, 2, "a negative floor is 0"},
       {Json{{"advance_override", "x"}}, Json::object(), -1, 2, 2, "a mistyped override counts as absent"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(scene.settlement._resolve_advance_years(c.card, c.option, c.index, scene.scheduler, c.pre_rolled),
               c.expected)
         << c.why;
+    // A picked option's members as the gate found them give the same years.
+    if (c.index >= 0) {
+      EXPECT_EQ(scene.settlement._resolve_advance_years(
+                    c.card, scene.settlement._chain_gate_choice(c.option).option_members, c.pre_rolled),
+                c.expected)
+          << c.why << " (members found by the gate)";
+    }
+  }
 
   // Without pre-rolled years the realm's interval is drawn.
   for (int i = 0; i < 50; ++i) {
@@ -293,6 +301,37 @@ TEST(SettlementBeat, CultivationGainStopsAtTheThresholdButNotForAMortal) {
     EXPECT_EQ(scene.settlement._apply_cultivation_gain(3), 0);
     EXPECT_EQ(scene.stat("cultivation"), 0);
   }
+}
+
+TEST(SettlementBeat, TheGateFindsTheMembersTheLaterStepsReadAsTheirLookUpsWould) {
+  SettlementScene scene(1, 30);
+  const Json forced = Json::array({Json{{"type", "forced_ending"}}});
+  // Among the gate's own keys, with every member of the same length as one of them.
+  const std::vector<Json> options = {
+      Json::object(),
+      Json{{"text", "走"}, {"effects", Json::array()}, {"result_text", "好。"}, {"fail_effects", forced}},
+      Json{{"fail_effects", forced}, {"suppress_passive_cultivation", false}},
+      Json{{"suppress_passive_cultivation", 1}, {"chain_next", "event:next"}},
+      Json{{"chain_next", Json::array({Json{{"id", "a"}}, Json{{"id", "b"}, {"weight", 0}}})}, {"fail_effects", "x"}},
+      Json{{"demon_sever_bonds", true}, {"dao_attempt", 1}, {"transfer_sect", "yes"}, {"min_advance", 2}},
+      Json{{"demon_sever_bonds", false}, {"dao_attempt", 0}, {"transfer_sect", nullptr}, {"advance_override", 1}},
+      Json{{"requires_tags_v", true}, {"chain_nexts", "y"}, {"dao_attempts", true}, {"min_advances", 9}},
+  };
+  for (const Json& card : {Json::object(), Json{{"suppress_passive_cultivation", true}}})
+    for (const Json& option : options) {
+      const GateResult::OptionMembers found = scene.settlement._chain_gate_choice(option).option_members;
+      const std::string shown = option.dump();
+      EXPECT_EQ(EventSettlement::_gain_suppressed(card, found), EventSettlement::_gain_suppressed(card, option))
+          << shown;
+      EXPECT_EQ(scene.settlement._resolve_chain_next(found.chain_next), scene.settlement._resolve_chain_next(option))
+          << shown;
+      for (const auto& [member, key] : {std::pair{found.demon_sever_bonds, "demon_sever_bonds"},
+                                        {found.dao_attempt, "dao_attempt"},
+                                        {found.transfer_sect, "transfer_sect"},
+                                        {found.advance_override, "advance_override"},
+                                        {found.min_advance, "min_advance"}})
+        EXPECT_EQ(member, json::find(option, key)) << shown << " " << key;
+    }
 }
 
 TEST(SettlementBeat, GainContextSuppressesAChoiceWhoseFailureCanEndTheLife) {

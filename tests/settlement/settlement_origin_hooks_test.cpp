@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "core/lookup.h"
 #include "settlement_support.h"
 
@@ -37,6 +40,21 @@ std::vector<std::string> chip_texts(const Json& outcome) {
   for (const Json& c : json::array_ref(outcome, "chips"))
     if (json::get_string(c, "kind") == "item" && c.contains("ledger")) out.push_back(json::get_string(c, "text"));
   return out;
+}
+
+TEST(OriginHooks, EveryCardAHookTableNamesIsListedAndNoOther) {
+  std::set<std::string> named;
+  for (const auto& [family, table] : EventSettlement::origin_hook_tables().items())
+    for (const auto& [card_id, options] : table.items()) named.insert(card_id);
+  ASSERT_FALSE(named.empty());
+  for (const std::string& card_id : named) {
+    EXPECT_TRUE(EventSettlement::origin_hook_card_listed(card_id)) << card_id;
+    // A card id cut short or grown by a byte is another card.
+    for (const std::string& other : {card_id.substr(0, card_id.size() - 1), card_id + "x", card_id + " "})
+      EXPECT_EQ(EventSettlement::origin_hook_card_listed(other), named.count(other) == 1) << other;
+  }
+  EXPECT_FALSE(EventSettlement::origin_hook_card_listed(""));
+  EXPECT_FALSE(EventSettlement::origin_hook_card_listed("event:v19.qi.no_such_card"));
 }
 
 TEST(OriginHooks, TheHerbTableGrantsAGreenHerbWithItsChipAndReveal) {

@@ -33,11 +33,11 @@ Json EventSettlement::_apply_follow_up_option(const Json& card, const Json& opti
                                               EventScheduler& scheduler, std::int64_t& years,
                                               std::string& result_text) {
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  const GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
   Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
-  result_text = gate.result_text;
+  result_text = std::move(gate.result_text);
   return outcome;
 }
 

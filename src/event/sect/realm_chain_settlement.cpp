@@ -121,9 +121,12 @@ bool realm_chain_is_silent(const Json& card) { return json::get_text(card, "mode
 
 // The choice of a realm chain card: the option picked and gated, the lane's
 // own step, then the years, effects, cultivation and the beat.
-Json EventSettlement::_settle_realm_chain_choice(
-    const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools, EventScheduler& scheduler,
-    const std::function<void(const Json& option, const GateResult& gate)>& lane_step) {
+// A template, not a std::function: the lane steps capture more than one
+// would hold without an allocation.
+template <class LaneStep>
+Json EventSettlement::_settle_realm_chain_choice(const Json& card, std::int64_t choice_index, EventState& state,
+                                                 EventPool& pools, EventScheduler& scheduler,
+                                                 const LaneStep& lane_step) {
   const Json& options = json::array_ref(card, "choices");
   if (choice_index < 0 || choice_index >= static_cast<std::int64_t>(options.size())) return invalid_option_outcome();
   const Json& picked = options[static_cast<std::size_t>(choice_index)];
@@ -131,7 +134,7 @@ Json EventSettlement::_settle_realm_chain_choice(
   const double combat_scale = _combat_scale_for_event(card, scheduler);
   GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
   lane_step(option, gate);
-  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  const std::int64_t years = _resolve_advance_years(card, gate.option_members, 0);
   Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   // The foundation's and golden core's chain cards may show the royal seal;
@@ -143,7 +146,7 @@ Json EventSettlement::_settle_realm_chain_choice(
   if (stage == "golden_core" && json::get_text(card, "lane") == "sect_poach" && !gate.fail_mode &&
       json::get_bool(option, "transfer_sect"))
     _apply_poach_transfer(outcome, state);
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, option));
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, gate.option_members));
   _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }

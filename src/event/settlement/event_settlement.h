@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,13 @@ class FortuneScale {
   mutable bool _known = true;
 };
 
+// Whether a member's `key` is `name`, for the walks that find a record's
+// members in one pass: a fixed-size compare the compiler does in place.
+template <std::size_t N>
+bool same_name(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // The option gate's verdict: what to apply and what to say.
 struct GateResult {
   // What to apply: the option's own list read in place until the gate changes
@@ -59,6 +67,18 @@ struct GateResult {
   bool fail_mode = false;
   // Lifespan and cultivation losses are to be halved (the straw substitute).
   bool mitigate_losses = false;
+  // The option's members the steps after the gate read, found in the gate's
+  // one walk of the option (null when absent); they point into the option.
+  struct OptionMembers {
+    const Json* advance_override = nullptr;
+    const Json* min_advance = nullptr;
+    const Json* suppress_passive_cultivation = nullptr;
+    const Json* fail_effects = nullptr;
+    const Json* chain_next = nullptr;
+    const Json* demon_sever_bonds = nullptr;
+    const Json* dao_attempt = nullptr;
+    const Json* transfer_sect = nullptr;
+  } option_members;
 
  private:
   const Json* _view = &json::empty_array();
@@ -182,6 +202,9 @@ class EventSettlement {
   static Json& _member(Json& record, std::string_view key);
 
   // --- resolvers
+  // A silent card's result after the beat, whose result text opens with the
+  // card's own `own_size` bytes: that text, then the notice line unless it holds it.
+  static void _end_with_own_text(Json& outcome, std::size_t own_size);
   Json _resolve_silent(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                        EventScheduler& scheduler);
   Json _resolve_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
@@ -198,6 +221,9 @@ class EventSettlement {
   // fresh draw, lifted to the floor.
   std::int64_t _resolve_advance_years(const Json& card, const Json& option, std::int64_t option_index,
                                       EventScheduler& scheduler, std::int64_t pre_rolled_years = 0);
+  // The same for a picked option whose members the gate found.
+  std::int64_t _resolve_advance_years(const Json& card, const GateResult::OptionMembers& option,
+                                      std::int64_t pre_rolled_years = 0);
   double _combat_scale_for_event(const Json& card, const EventScheduler& scheduler) const;
   FortuneScale _fortune_scale_for_event(const Json& card) const;
   bool _choice_requirement_met(const Json& option, double combat_scale = 1.0, double fortune_scale = 1.0) const;
@@ -214,6 +240,7 @@ class EventSettlement {
   static Json _gain_ctx(const Json& card, const Json& option);
   // Whether the beat's passive cultivation is held back (the flag of _gain_ctx).
   static bool _gain_suppressed(const Json& card, const Json& option);
+  static bool _gain_suppressed(const Json& card, const GateResult::OptionMembers& option);
   static bool _has_forced_ending(const Json& effects);
   // Passive cultivation of the years; answers the gain added.
   std::int64_t _apply_cultivation_gain(std::int64_t years, const Json& gain_ctx = json::empty_object());
@@ -228,6 +255,8 @@ class EventSettlement {
                      EventScheduler& scheduler, std::int64_t cultivation_gain = 0);
   // The next card of a holder's `chain_next`, or "".
   std::string _resolve_chain_next(const Json& holder);
+  // The same for the holder's `chain_next` member itself (null when absent).
+  std::string _resolve_chain_next(const Json* next);
   double _fortune_gate_rate(double base_chance) const;
 
   // --- history entries
@@ -235,10 +264,14 @@ class EventSettlement {
   bool _assist_gain_this_beat(const Json& card, const Json& outcome) const;
   void _record_milestone_entries(std::string_view kind, const Json& card, std::int64_t choice_index,
                                  const Json& outcome, EventState& state, EventScheduler& scheduler);
-  void _record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
+  // The card's members the entry reads, found in one walk of the card.
+  struct HistoryCard;
+  void _record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index, EventState& state,
                                      EventScheduler& scheduler, const Json& outcome);
   static std::string_view _engine_milestone_category(std::string_view kind, const Json& card,
                                                      std::int64_t choice_index, const Json& outcome);
+  static std::string_view _engine_category_of(std::string_view kind, const HistoryCard& card,
+                                              std::int64_t choice_index, const Json& outcome);
   std::string _milestone_result_text(const Json& card, const Json& outcome, EventState& state,
                                      EventScheduler& scheduler) const;
   static std::int64_t _regular_entry_weight(const Json& outcome);
@@ -349,9 +382,10 @@ class EventSettlement {
   static std::string _sect_drift_next(std::string_view tier, std::string_view direction);
 
   // --- realm chains from foundation to spirit transformation (src/event/sect/realm_chain_settlement.cpp)
+  // `lane_step(option, gate)` is each lane's own step; defined and used in that file only.
+  template <class LaneStep>
   Json _settle_realm_chain_choice(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
-                                  EventScheduler& scheduler,
-                                  const std::function<void(const Json& option, const GateResult& gate)>& lane_step);
+                                  EventScheduler& scheduler, const LaneStep& lane_step);
   Json _resolve_fd_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                          EventScheduler& scheduler);
   Json _resolve_gc_chain(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
@@ -475,6 +509,8 @@ class EventSettlement {
   // --- origin-resource hooks (event_settlement_origin_hooks.cpp)
   // Whether the card is one of the heaven-chosen disciple's rival cards.
   static bool is_cangzhuo_rival_event(std::string_view card_id);
+  // Whether any table of origin_hook_tables() names the card.
+  static bool origin_hook_card_listed(std::string_view card_id);
   // Moves the origin ledgers from the option's keys and the hook tables,
   // merging the ledger chips and tags into the outcome.
   // A seal reveal may replace the beat's result text.
@@ -498,9 +534,9 @@ class EventSettlement {
   Json _apply_daoist_hook_ops(const Json& ops);
   Json _apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed);
   // The same, reading the ledger keys from `hooks` (the option; nullptr when
-  // it carries none of them).
+  // it carries none of them), and the hook table only for a card it may name.
   Json _apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks, EventState& state,
-                                bool failed);
+                                bool failed, bool card_listed);
   // Every hook table by family (herb, daoist, resolve, cangzhuo_win, cangzhuo_hide):
   // card id -> option id -> ledger ops. The settlement reads its own tables; this is their view.
   static const Json& origin_hook_tables();

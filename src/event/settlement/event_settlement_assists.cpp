@@ -109,7 +109,7 @@ Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_in
   else
     _qi_sect_lane_step(card, option, !gate.fail_mode, state, sect_note);
   // 5.-6.
-  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  const std::int64_t years = _resolve_advance_years(card, gate.option_members, 0);
   Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   // 7.-8.
   std::string result_text = std::move(gate.result_text);
@@ -117,7 +117,7 @@ Json EventSettlement::_resolve_qi_chain(const Json& card, std::int64_t choice_in
   _complete_sect_tag_lists(sect_note, _game, outcome);
   // 9.
   outcome["success"] = !gate.fail_mode;
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, option));
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, gate.option_members));
   _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }

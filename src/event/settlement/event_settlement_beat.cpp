@@ -3,6 +3,7 @@
 // the beat, the filler line, the poach and visit triggers and chain branches.
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -24,11 +25,14 @@ namespace xianlu {
 
 namespace {
 
-// A whole-number field that is really there; a mistyped value counts as absent.
-std::optional<std::int64_t> int_field(const Json& record, std::string_view key) {
-  const Json* v = json::find(record, key);
+// A whole number that is really there; a mistyped value counts as absent.
+std::optional<std::int64_t> number_of(const Json* v) {
   if (!v || !json::is_number(*v)) return std::nullopt;
   return json::to_int(*v);
+}
+
+std::optional<std::int64_t> int_field(const Json& record, std::string_view key) {
+  return number_of(json::find(record, key));
 }
 
 bool is_stat_delta_on(const Json& effect, std::string_view stat) {
@@ -50,12 +54,6 @@ std::string pick_variant(const Json& option, std::string_view list_key, std::str
   return pick_variant(list, list.empty() ? json::find(option, text_key) : nullptr);
 }
 
-// Whether `key` is `name`: a fixed-size compare the compiler does in place.
-template <std::size_t N>
-bool same_name(std::string_view key, const char (&name)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
-}
-
 // The members of an option the gate reads, found in one walk of the option
 // instead of a look-up each (an option holds a handful of members).
 struct GateKeys {
@@ -69,6 +67,8 @@ struct GateKeys {
   const Json* result_text = nullptr;
   const Json* rate = nullptr;
   const Json* check = nullptr;
+  // What the steps after the gate read.
+  GateResult::OptionMembers after;
 
   explicit GateKeys(const Json& option) {
     const Json::object_t* members = option.get_ptr<const Json::object_t*>();
@@ -83,18 +83,40 @@ struct GateKeys {
           else if (same_name(key, "effects")) effects = &value;
           break;
         case 8: if (same_name(key, "any_tags")) any_tags = &value; break;
-        case 11: if (same_name(key, "result_text")) result_text = &value; break;
+        case 10: if (same_name(key, "chain_next")) after.chain_next = &value; break;
+        case 11:
+          if (same_name(key, "result_text")) result_text = &value;
+          else if (same_name(key, "min_advance")) after.min_advance = &value;
+          else if (same_name(key, "dao_attempt")) after.dao_attempt = &value;
+          break;
         case 12:
           if (same_name(key, "require_tags")) require_tags = &value;
           else if (same_name(key, "result_texts")) result_texts = &value;
+          else if (same_name(key, "fail_effects")) after.fail_effects = &value;
           break;
+        case 13: if (same_name(key, "transfer_sect")) after.transfer_sect = &value; break;
+        case 16: if (same_name(key, "advance_override")) after.advance_override = &value; break;
+        case 17: if (same_name(key, "demon_sever_bonds")) after.demon_sever_bonds = &value; break;
         case 18: if (same_name(key, "require_possession")) require_possession = &value; break;
         case 21: if (same_name(key, "requires_tags_visible")) requires_tags_visible = &value; break;
+        case 28:
+          if (same_name(key, "suppress_passive_cultivation")) after.suppress_passive_cultivation = &value;
+          break;
         default: break;
       }
     }
   }
 };
+
+// An inner-demon stat chip, built key by key: a braced list builds every pair as a list first.
+void push_demon_chip(Json& chips, std::string text, std::int64_t delta) {
+  Json::object_t& chip = chips.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+  chip.reserve(4);
+  chip.emplace("kind", "stat");
+  chip.emplace("text", std::move(text));
+  chip.emplace("stat", "inner_demon");
+  chip.emplace("delta", delta);
+}
 
 Json stat_delta(std::string_view stat, std::int64_t delta, bool no_mitigate) {
   Json effect{{"type", "stat_delta"}, {"stat", std::string(stat)}, {"delta", delta}};
@@ -109,20 +131,25 @@ Json stat_delta(std::string_view stat, std::int64_t delta, bool no_mitigate) {
 std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const Json& option,
                                                      std::int64_t option_index, EventScheduler& /*scheduler*/,
                                                      std::int64_t pre_rolled_years) {
-  const bool use_option = option_index >= 0 && option.is_object() && !option.empty();
-  std::optional<std::int64_t> override_years = int_field(card, "advance_override");
-  if (use_option) {
-    if (auto own = int_field(option, "advance_override")) override_years = own;
+  GateResult::OptionMembers own;
+  if (option_index >= 0 && option.is_object() && !option.empty()) {
+    own.advance_override = json::find(option, "advance_override");
+    own.min_advance = json::find(option, "min_advance");
   }
+  return _resolve_advance_years(card, own, pre_rolled_years);
+}
+
+std::int64_t EventSettlement::_resolve_advance_years(const Json& card, const GateResult::OptionMembers& option,
+                                                     std::int64_t pre_rolled_years) {
+  std::optional<std::int64_t> override_years = int_field(card, "advance_override");
+  if (auto own = number_of(option.advance_override)) override_years = own;
   // An override is the beat's length as written: no floor, 0 included.
   if (override_years) return *override_years;
 
   std::int64_t years = pre_rolled_years;
   if (years <= 0) years = NumericModel::roll_advance_years(_game.get_realm_index());
   std::int64_t floor = std::max<std::int64_t>(0, json::get_int(card, "min_advance"));
-  if (use_option) {
-    if (auto own = int_field(option, "min_advance")) floor = std::max<std::int64_t>(0, *own);
-  }
+  if (auto own = number_of(option.min_advance)) floor = std::max<std::int64_t>(0, *own);
   return std::max(years, floor);
 }
 
@@ -157,13 +184,14 @@ bool EventSettlement::_choice_requirement_met(const Json& option, double combat_
 
 GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat_scale, FortuneScale fortune_scale) {
   GateResult gate;
+  const GateKeys keys(option);
+  gate.option_members = keys.after;
   auto fail_with = [&]() {
     gate.fail_mode = true;
-    gate.use_effects(json::array_ref(option, "fail_effects"));
+    gate.use_effects(json::array_or_empty(keys.after.fail_effects));
     gate.result_text = _pick_fail_result_text(option);
   };
 
-  const GateKeys keys(option);
   // An option without a requirement is met whatever the scales.
   bool met = !keys.require || _choice_requirement_met(option, combat_scale, fortune_scale.get());
   if (met) {
@@ -334,10 +362,17 @@ Json EventSettlement::_build_combat_fail_penalty_effects(const Json& fail_effect
 // --- cultivation
 
 bool EventSettlement::_gain_suppressed(const Json& card, const Json& option) {
-  if (const Json* own = json::find(option, "suppress_passive_cultivation")) return json::to_bool(*own);
+  GateResult::OptionMembers own;
+  own.suppress_passive_cultivation = json::find(option, "suppress_passive_cultivation");
+  own.fail_effects = json::find(option, "fail_effects");
+  return _gain_suppressed(card, own);
+}
+
+bool EventSettlement::_gain_suppressed(const Json& card, const GateResult::OptionMembers& option) {
+  if (const Json* own = option.suppress_passive_cultivation) return json::to_bool(*own);
   if (const Json* carded = json::find(card, "suppress_passive_cultivation")) return json::to_bool(*carded);
   // A choice whose failure can end the life gains nothing while it is weighed.
-  return _has_forced_ending(json::array_ref(option, "fail_effects"));
+  return _has_forced_ending(json::array_or_empty(option.fail_effects));
 }
 
 Json EventSettlement::_gain_ctx(const Json& card, const Json& option) {
@@ -356,7 +391,7 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, const 
 }
 
 std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool suppressed) {
-  if (years <= 0 || _game.has_tag("散功归凡") || suppressed) return 0;
+  if (years <= 0 || suppressed || _game.has_tag("散功归凡")) return 0;
   const int realm = _game.get_realm_index();
   const bool initiated = _game.is_dao_initiated();
   const std::string rank = _game.get_table_rank();
@@ -487,16 +522,8 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
       demon = own + sum;
       if (own == 0 && _life_running()) {
         Json& chips = json::ensure_array(result, "chips");
-        if (age_part > 0)
-          chips.push_back(Json{{"kind", "stat"},
-                               {"text", tfmt(AGE_PRESSURE_CHIP, age_part)},
-                               {"stat", "inner_demon"},
-                               {"delta", age_part}});
-        if (jieqi_part > 0)
-          chips.push_back(Json{{"kind", "stat"},
-                               {"text", tfmt(JIEQI_PRESSURE_CHIP, jieqi_part)},
-                               {"stat", "inner_demon"},
-                               {"delta", jieqi_part}});
+        if (age_part > 0) push_demon_chip(chips, tfmt(AGE_PRESSURE_CHIP, age_part), age_part);
+        if (jieqi_part > 0) push_demon_chip(chips, tfmt(JIEQI_PRESSURE_CHIP, jieqi_part), jieqi_part);
       }
       if (sum >= 2 && _life_running())
         _game.add_history_entry(Json{{"age", _game.get_age()},
@@ -555,8 +582,14 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     // The template's one number ends it: appended, without a format pass.
     static_assert(CULTIVATION_GAIN_CHIP.find('%') == CULTIVATION_GAIN_CHIP.size() - 2 &&
                   CULTIVATION_GAIN_CHIP.ends_with("%d"));
-    std::string text(CULTIVATION_GAIN_CHIP.substr(0, CULTIVATION_GAIN_CHIP.size() - 2));
-    text += std::to_string(cultivation_gain);
+    // The prefix outgrows the short-string buffer: one allocation, sized for the digits too.
+    constexpr std::string_view prefix = CULTIVATION_GAIN_CHIP.substr(0, CULTIVATION_GAIN_CHIP.size() - 2);
+    char digits[24];
+    const char* digits_end = std::to_chars(digits, digits + sizeof digits, cultivation_gain).ptr;
+    const auto digit_count = static_cast<std::size_t>(digits_end - digits);
+    std::string text;
+    text.reserve(prefix.size() + digit_count);
+    text.append(prefix).append(digits, digit_count);
     chip.emplace("text", std::move(text));
   }
   _append_notice(text, notice_line, _game.take_relic_save_notice());
@@ -568,7 +601,10 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 // --- chain branches
 
 std::string EventSettlement::_resolve_chain_next(const Json& holder) {
-  const Json* next = json::find(holder, "chain_next");
+  return _resolve_chain_next(json::find(holder, "chain_next"));
+}
+
+std::string EventSettlement::_resolve_chain_next(const Json* next) {
   if (!next) return "";
   if (next->is_string()) return next->get<std::string>();
   if (!next->is_array() || next->empty()) return "";

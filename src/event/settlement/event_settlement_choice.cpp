@@ -104,6 +104,9 @@ const Json* first_red_gain(const Json& option, Fits fits) {
   return nullptr;
 }
 
+// A found flag, read as json::get_bool reads it.
+bool flag_of(const Json* v) { return v && json::to_bool(*v); }
+
 Json gain_reveal_overrides(const std::string& name) {
   if (name.empty()) return Json::object();
   return Json{{"chips", Json::array({Json{{"text", "所得·" + name}, {"tone", "gain"}}})}};
@@ -179,7 +182,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   }
 
   const double combat_scale = _combat_scale_for_event(card, scheduler);
-  GateResult gate = _chain_gate_choice(option, combat_scale, _fortune_scale_for_event(card));
+  GateResult gate = _chain_gate_choice(option, combat_scale, FortuneScale::of_stage(stage));
   const bool gate_failed = gate.fail_mode;
   if (!gate.fail_mode && _origin_gate_refuses(card, option, state)) {
     gate.fail_mode = true;
@@ -188,7 +191,9 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   }
   const bool failed = gate.fail_mode;
 
-  std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  // The option's members after the gate were found in its walk.
+  const GateResult::OptionMembers& own = gate.option_members;
+  std::int64_t years = _resolve_advance_years(card, own, 0);
 
   // A Daoist disciple's failure may wait for the intercept card: no effect, no years yet.
   if (gate_failed && state.daoist_intercept.empty() &&
@@ -202,17 +207,17 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
   _queue_choice_reveals(card, option, outcome, failed);
   if (!failed) _settle_demon_card_choice(card, option, outcome, state);
   // Embracing the demon path breaks off every running theme tree.
-  if (!failed && json::get_bool(option, "demon_sever_bonds")) ThemeTreeRuntime::force_cool_active_trees(state.tree_states);
+  if (!failed && flag_of(own.demon_sever_bonds)) ThemeTreeRuntime::force_cool_active_trees(state.tree_states);
   std::string result_text = std::move(gate.result_text);
   _apply_origin_hooks(card, option, outcome, state, failed, years, combat_scale, result_text);
   _apply_fellow_talk(card, option, state, failed);
 
   if (text::same_text(id, ROYAL_PRESS_EVENT_ID) && _life_running()) _game.record_dao_counter("royal.press");
-  if (!failed && json::get_bool(option, "dao_attempt")) _attempt_late_life_dao(option, outcome, result_text, state);
-  if (!failed && json::get_bool(option, "transfer_sect")) _apply_poach_transfer(outcome, state);
+  if (!failed && flag_of(own.dao_attempt)) _attempt_late_life_dao(option, outcome, result_text, state);
+  if (!failed && flag_of(own.transfer_sect)) _apply_poach_transfer(outcome, state);
 
   if (!failed) {
-    const std::string next = _resolve_chain_next(option);
+    const std::string next = _resolve_chain_next(own.chain_next);
     // A follow-up the life has already met is not told a second time.
     if (!next.empty() && !state.played_ids.has(next)) {
       state.played_ids.add(next);
@@ -222,7 +227,7 @@ Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_inde
     }
   }
 
-  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, option));
+  const std::int64_t gain = _apply_cultivation_gain(years, _gain_suppressed(card, own));
   _finish_step(years, outcome, std::move(result_text), state, pools, scheduler, gain);
   return outcome;
 }

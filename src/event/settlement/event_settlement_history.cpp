@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "core/lookup.h"
@@ -162,27 +163,41 @@ struct QuoteCount {
   return 0;
 }
 
+// Whether the three bytes at `p` are a well-formed character other than the
+// two spaces among them (U+3000 is E3 80 80, U+FEFF is EF BB BF).
+[[gnu::always_inline]] inline bool unspaced_three(const unsigned char* p) {
+  if ((p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || p[0] < 0xE0 || p[0] > 0xEF) return false;
+  if (p[0] == 0xE0) return p[1] >= 0xA0;
+  if (p[0] == 0xED) return p[1] <= 0x9F;
+  if (p[0] == 0xE3) return p[1] != 0x80 || p[2] != 0x80;
+  if (p[0] == 0xEF) return p[1] != 0xBB || p[2] != 0xBF;
+  return true;
+}
+
 // Whether text::trim leaves one character alone. Visible ASCII and every
-// well-formed three-byte character but the two spaces among them (U+3000,
-// U+FEFF) are answered at once; anything else is asked of text::trim.
+// well-formed three-byte character but the two spaces among them are
+// answered at once; anything else is asked of text::trim.
 bool char_unspaced(std::string_view c) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
-  if (c.size() == 1 && byte(0) > 0x20 && byte(0) < 0x7F) return true;
-  // The two spaces by their bytes: U+3000 is E3 80 80, U+FEFF is EF BB BF.
-  if (c.size() == 3 && byte(0) >= 0xE0 && byte(0) <= 0xEF && (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80 &&
-      !(byte(0) == 0xE0 && byte(1) < 0xA0) && !(byte(0) == 0xED && byte(1) > 0x9F) &&
-      !(byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) && !(byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF))
-    return true;
+  const auto* p = reinterpret_cast<const unsigned char*>(c.data());
+  if (c.size() == 1 && p[0] > 0x20 && p[0] < 0x7F) return true;
+  if (c.size() == 3 && unspaced_three(p)) return true;
   return text::trim(c).size() == c.size();
 }
 
 // Whether text::trim leaves the first and the last character of a non-empty
 // text alone: a well-formed text whose ends are no space is its own trim.
 bool ends_unspaced(std::string_view t) {
-  std::size_t last = t.size() - 1;
-  while (last > 0 && (static_cast<unsigned char>(t[last]) & 0xC0) == 0x80) --last;
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  const std::size_t n = t.size();
+  const auto cont = [&](std::size_t i) { return (p[i] & 0xC0) == 0x80; };
+  // Most texts open and close with a three-byte character: read in place.
+  if (n >= 3 && cont(1) && cont(2) && (n == 3 || !cont(3)) && cont(n - 1) && cont(n - 2) && !cont(n - 3) &&
+      unspaced_three(p) && unspaced_three(p + n - 3))
+    return true;
+  std::size_t last = n - 1;
+  while (last > 0 && cont(last)) --last;
   std::size_t first_end = 1;
-  while (first_end < t.size() && (static_cast<unsigned char>(t[first_end]) & 0xC0) == 0x80) ++first_end;
+  while (first_end < n && cont(first_end)) ++first_end;
   return char_unspaced(t.substr(0, first_end)) && char_unspaced(t.substr(last));
 }
 
@@ -230,10 +245,19 @@ std::optional<ClosedSentence> well_formed_closed_sentence(std::string_view t) {
   bool seeking = true;
   std::size_t chars = 0;
   for (std::size_t pos = 0; pos < t.size();) {
+    const auto lead = static_cast<unsigned char>(t[pos]);
+    // Most characters are ideographs led by E4..E9: always well-formed with
+    // their two continuation bytes, and never a quote or an end.
+    if (static_cast<unsigned char>(lead - 0xE4) <= 0x05 && pos + 2 < t.size() &&
+        (static_cast<unsigned char>(t[pos + 1]) & 0xC0) == 0x80 &&
+        (static_cast<unsigned char>(t[pos + 2]) & 0xC0) == 0x80) {
+      ++chars;
+      pos += 3;
+      continue;
+    }
     const std::size_t n = sequence_length(t, pos);
     if (n == 0) return std::nullopt;
     ++chars;
-    const auto lead = static_cast<unsigned char>(t[pos]);
     if (seeking && (lead >= 0xE2 || lead == '"' || lead == '\'')) {
       quotes.add(t, pos);
       if (mark_lead(t[pos]) && mark_at(t, pos, SENTENCE_ENDS_U8)) {
@@ -275,16 +299,15 @@ std::string without_leading_ideographic_space(std::string_view raw) {
   return text::trim(raw);
 }
 
-bool valid_index(const Json& card, std::int64_t index) {
-  const Json& options = json::array_ref(card, "choices");
-  return index >= 0 && index < static_cast<std::int64_t>(options.size());
-}
-
-const Json& picked_option(const Json& card, std::int64_t index) {
-  if (!valid_index(card, index)) return json::empty_object();
-  const Json& option = json::array_ref(card, "choices")[static_cast<std::size_t>(index)];
+// The option at `index` of a card's choices (its found member, null when absent).
+const Json& picked_of(const Json* choices, std::int64_t index) {
+  const Json& options = json::array_or_empty(choices);
+  if (index < 0 || index >= static_cast<std::int64_t>(options.size())) return json::empty_object();
+  const Json& option = options[static_cast<std::size_t>(index)];
   return option.is_object() ? option : json::empty_object();
 }
+
+const Json& picked_option(const Json& card, std::int64_t index) { return picked_of(json::find(card, "choices"), index); }
 
 // The shortest and the longest assist lane.
 constexpr std::pair<std::size_t, std::size_t> ASSIST_LANE_SIZES = [] {
@@ -310,6 +333,48 @@ Json history_entry_head(std::int64_t age, std::string content, Json chips) {
 }
 
 }  // namespace
+
+// The card's members the history entry reads, found in one walk of the card
+// instead of a look-up each. The card does not change while its entry is written.
+struct EventSettlement::HistoryCard {
+  const Json* id = nullptr;
+  const Json* lane = nullptr;
+  const Json* text = nullptr;
+  const Json* title = nullptr;
+  const Json* choices = nullptr;
+  const Json* mut_pool = nullptr;
+  const Json* milestone = nullptr;
+  const Json* dual_pool = nullptr;
+  const Json* tree_stage = nullptr;
+  const Json* sword_pool = nullptr;
+
+  explicit HistoryCard(const Json& card) {
+    const Json::object_t* members = card.get_ptr<const Json::object_t*>();
+    if (!members) return;
+    for (const auto& [name, value] : *members) {
+      const std::string_view key = name;
+      switch (key.size()) {
+        case 2: if (same_name(key, "id")) id = &value; break;
+        case 4:
+          if (same_name(key, "lane")) lane = &value;
+          else if (same_name(key, "text")) text = &value;
+          break;
+        case 5: if (same_name(key, "title")) title = &value; break;
+        case 7: if (same_name(key, "choices")) choices = &value; break;
+        case 8: if (same_name(key, "mut_pool")) mut_pool = &value; break;
+        case 9:
+          if (same_name(key, "milestone")) milestone = &value;
+          else if (same_name(key, "dual_pool")) dual_pool = &value;
+          break;
+        case 10:
+          if (same_name(key, "tree_stage")) tree_stage = &value;
+          else if (same_name(key, "sword_pool")) sword_pool = &value;
+          break;
+        default: break;
+      }
+    }
+  }
+};
 
 // --- assist marker
 
@@ -369,21 +434,22 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
                                                 EventScheduler& scheduler) {
   if (!_life_running() && json::object_ref(outcome, "ending").empty()) return;
 
+  const HistoryCard found(card);
   // Most cards name no milestone of their own: nothing to trim.
-  const std::string_view own_category = json::get_text(card, "milestone");
+  const std::string_view own_category = json::text_or(found.milestone);
   std::string category = own_category.empty() ? std::string() : text::trim(own_category);
   if (category.empty()) {
-    const std::string_view engine = _engine_milestone_category(kind, card, choice_index, outcome);
+    const std::string_view engine = _engine_category_of(kind, found, choice_index, outcome);
     if (engine.empty()) {
-      if (text::same_text(kind, "choice")) _record_regular_history_entry(card, choice_index, state, scheduler, outcome);
+      if (text::same_text(kind, "choice")) _record_regular_history_entry(found, choice_index, state, scheduler, outcome);
       return;
     }
     category.assign(engine);
   }
 
-  const Json& option = picked_option(card, choice_index);
-  const std::string title = trim_copy(json::get_text(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : title;
+  const Json& option = picked_of(found.choices, choice_index);
+  const std::string title = trim_copy(json::text_or(found.title));
+  std::string content = title.empty() ? first_line(json::text_or(found.text)) : title;
   content = _condense_history_content(_resolve_identity(content, state, scheduler), 24);
 
   std::string choice = trim_copy(json::get_text(option, "text"));
@@ -393,7 +459,7 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
   }
 
   Json chips = Json::array({Json{{"kind", "milestone"}, {"text", milestone_label(category)}}});
-  if (json::get_text(card, "id") == GC_DAOHAO_EVENT_ID) {
+  if (json::text_or(found.id) == GC_DAOHAO_EVENT_ID) {
     const std::string dao_title = text::trim(_game.get_dao_title_name());
     if (!dao_title.empty())
       chips.insert(chips.begin(),
@@ -412,17 +478,22 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
 
 std::string_view EventSettlement::_engine_milestone_category(std::string_view kind, const Json& card,
                                                              std::int64_t choice_index, const Json& outcome) {
-  const std::string_view lane = json::get_text(card, "lane");
+  return _engine_category_of(kind, HistoryCard(card), choice_index, outcome);
+}
+
+std::string_view EventSettlement::_engine_category_of(std::string_view kind, const HistoryCard& card,
+                                                      std::int64_t choice_index, const Json& outcome) {
+  const std::string_view lane = json::text_or(card.lane);
   if (text::same_text(lane, "last_stand") || text::same_text(lane, "fd_last_stand") || text::same_text(lane, "gc_last_stand") ||
       text::same_text(lane, "ys_last_stand"))
     return "last_stand";
-  if (text::same_text(lane, "demon_trial") && valid_index(card, choice_index) &&
-      json::get_text(picked_option(card, choice_index), "id") == "refine" &&
+  // An index past the choices picks the empty option, whose id is no "refine".
+  if (text::same_text(lane, "demon_trial") && json::get_text(picked_of(card.choices, choice_index), "id") == "refine" &&
       json::get_bool(outcome, "success", true))
     return "refine";
   if (text::same_text(kind, "tribulation")) return "tribulation";
-  if (text::same_text(kind, "theme_tree") && json::get_text(card, "tree_stage") == "finale") return "finale";
-  const std::string_view id = json::get_text(card, "id");
+  if (text::same_text(kind, "theme_tree") && json::text_or(card.tree_stage) == "finale") return "finale";
+  const std::string_view id = json::text_or(card.id);
   if (text::same_text(id, GC_DAOHAO_EVENT_ID)) return "dao";
   if (text::same_text(id, "event:v19.ys.shentong")) return "shentong";
   if (text::same_text(id, "event:v19.st.daoze")) return "daoze";
@@ -437,10 +508,11 @@ std::string EventSettlement::_milestone_result_text(const Json& card, const Json
   return _condense_narrative(text, 40);
 }
 
-void EventSettlement::_record_regular_history_entry(const Json& card, std::int64_t choice_index, EventState& state,
-                                                    EventScheduler& scheduler, const Json& outcome) {
-  std::string title = trim_copy(json::get_text(card, "title"));
-  std::string content = title.empty() ? first_line(json::get_text(card, "text")) : std::string();
+void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std::int64_t choice_index,
+                                                    EventState& state, EventScheduler& scheduler,
+                                                    const Json& outcome) {
+  std::string title = trim_copy(json::text_or(card.title));
+  std::string content = title.empty() ? first_line(json::text_or(card.text)) : std::string();
   const std::string_view head = title.empty() ? std::string_view(content) : std::string_view(title);
   if (head.empty()) return;
   // The title and the first line are trimmed already.
@@ -449,20 +521,21 @@ void EventSettlement::_record_regular_history_entry(const Json& card, std::int64
                 : _condense_history_content(_resolve_identity(head, state, scheduler), 24);
 
   Json chips = Json::array();
-  if (json::has(card, "dual_pool") || json::has(card, "mut_pool") || json::has(card, "sword_pool")) {
+  if (card.dual_pool || card.mut_pool || card.sword_pool) {
     // A spirit-root trial: every tag it gave is shown, and an apex root among
     // them arms its reveal.
     const std::vector<std::string> added = json::string_list(json::array_ref(outcome, "tags_added"));
     _game.note_linggen_trial_tags(added);
     for (const std::string& tag : added) chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}});
-    if (chips.empty() && json::get_text(card, "dual_pool") == "sheng")
+    if (chips.empty() && json::text_or(card.dual_pool) == "sheng")
       chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
   }
 
   Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
   members.emplace("title", _resolve_identity(std::move(title), state, scheduler));
-  members.emplace("choice", _resolve_identity(_picked_choice_text(card, choice_index), state, scheduler));
+  members.emplace("choice", _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")),
+                                              state, scheduler));
   members.emplace("result", _condense_narrative(json::get_text(outcome, "result_text")));
   members.emplace("weight", _regular_entry_weight(outcome));
   members.emplace("card_owned", true);

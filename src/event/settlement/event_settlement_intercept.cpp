@@ -155,7 +155,8 @@ std::array<const Json*, N> find_members(const Json& record, const std::array<std
   if (const Json::object_t* members = record.get_ptr<const Json::object_t*>()) {
     for (const auto& [key, value] : *members)
       for (std::size_t i = 0; i < N; ++i)
-        if (key.size() == names[i].size() && std::string_view(key) == names[i]) {
+        // The first byte before the rest: many keys share a name's length.
+        if (key.size() == names[i].size() && key[0] == names[i][0] && std::string_view(key) == names[i]) {
           found[i] = &value;
           break;
         }

@@ -4,6 +4,8 @@
 // mechanism reveals.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/lookup.h"
 #include "data/origin_ledger_display.h"
@@ -141,8 +143,18 @@ const Json& option_hook_keys() {
 const Json* option_hooks(const Json& option) {
   if (!option.is_object()) return nullptr;
   const Json::object_t& keys = option_hook_keys().get_ref<const Json::object_t&>();
-  for (const auto& member : option.get_ref<const Json::object_t&>())
-    if (keys.count(member.first) != 0) return &option;
+  // The lengths of the hook keys by their first byte: an option's usual keys
+  // (text, effects, result_text...) match none and are not looked up.
+  static const std::array<std::uint32_t, 256> lengths_by_first = [&keys] {
+    std::array<std::uint32_t, 256> lengths{};
+    for (const auto& [key, value] : keys) lengths[static_cast<unsigned char>(key[0])] |= 1u << (key.size() & 31);
+    return lengths;
+  }();
+  for (const auto& member : option.get_ref<const Json::object_t&>()) {
+    const std::string& key = member.first;
+    if (key.empty() || !(lengths_by_first[static_cast<unsigned char>(key[0])] >> (key.size() & 31) & 1u)) continue;
+    if (keys.count(key) != 0) return &option;
+  }
   return nullptr;
 }
 
@@ -160,6 +172,17 @@ const Json& EventSettlement::origin_hook_tables() {
                 {"cangzhuo_hide", hook_pairs_as_table(CANGZHUO_HIDE_HOOKS, Json{{"cangzhuo_hide", true}})}};
   }();
   return tables;
+}
+
+bool EventSettlement::origin_hook_card_listed(std::string_view card_id) {
+  // Every card any hook table names, so a card named by none asks no table.
+  static const Json listed = [] {
+    Json cards = Json::object();
+    for (const auto& [family, table] : origin_hook_tables().items())
+      for (const auto& [card, options] : table.items()) cards[card] = true;
+    return cards;
+  }();
+  return json::has(listed, card_id);
 }
 
 bool EventSettlement::is_cangzhuo_rival_event(std::string_view card_id) {
@@ -259,12 +282,13 @@ Json EventSettlement::_apply_daoist_hook_ops(const Json& ops) {
 }
 
 Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, EventState& state, bool failed) {
-  return _apply_daoist_settlement(card, option, &option, state, failed);
+  return _apply_daoist_settlement(card, option, &option, state, failed, true);
 }
 
 Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& option, const Json* hooks,
-                                               EventState& state, bool failed) {
-  Json chips = Json::array();
+                                               EventState& state, bool failed, bool card_listed) {
+  // Most choices give no chip: the list is made by its first push.
+  Json chips;
   if (failed) return chips;
   Json ops = !hooks ? Json()
                     : keys_of(*hooks, {"ordination", "ordination_change", "talisman_draw", "incense_gain",
@@ -282,8 +306,9 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
     for (const Json& c : _apply_daoist_hook_ops(ops)) chips.push_back(c);
     if (json::get_int(ops, "incense_gain") > 0) _game.queue_reveal_once("mech_daoist", GameState::REVEAL_TIER_MECHANISM);
   }
-  if (const Json* row = hook_table_entry(daoist_choice_hooks(), json::get_text(card, "id"),
-                                         json::get_text(option, "id"))) {
+  if (const Json* row = card_listed ? hook_table_entry(daoist_choice_hooks(), json::get_text(card, "id"),
+                                                       json::get_text(option, "id"))
+                                   : nullptr) {
     for (const Json& c : _apply_daoist_hook_ops(*row)) chips.push_back(c);
   }
   return chips;
@@ -313,9 +338,13 @@ bool EventSettlement::_consume_ward_trial(EventState& state, std::string_view st
 }
 
 bool EventSettlement::_origin_gate_refuses(const Json& card, const Json& option, EventState& state) {
+  // The flags first: most options carry neither, and the stage is not read.
+  const bool ward_trial = origin_hook_flag(option, "talisman_ward_trial");
+  const bool yield = origin_hook_flag(option, "cangzhuo_yield");
+  if (!ward_trial && !yield) return false;
   const std::string_view stage = json::get_text(card, "stage");
-  if (origin_hook_flag(option, "talisman_ward_trial") && !_consume_ward_trial(state, stage)) return true;
-  if (origin_hook_flag(option, "cangzhuo_yield")) {
+  if (ward_trial && !_consume_ward_trial(state, stage)) return true;
+  if (yield) {
     const Json* realm = _origin_realm_state_for_stage(state, stage);
     if (!realm || json::get_int(*realm, "tianjiao_yield_used") >= ORIGIN_CANGZHUO_YIELD_PER_REALM) return true;
   }
@@ -391,6 +420,8 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
   Json* realm = _origin_realm_state_for_stage(state, stage);
   const Json* hooked = option_hooks(option);
   const Json& hooks = hooked ? *hooked : json::empty_object();
+  // Most cards are in no hook table: one look-up answers for all of them.
+  const bool listed = !failed && origin_hook_card_listed(card_id);
 
   if (!failed) {
     // The herb brew.
@@ -404,7 +435,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
     }
     // Herb hooks: the table's keys replace the option's own.
     Json ops = hooked ? keys_of(hooks, {"herb_gain", "toxin_gain", "toxin_clear"}) : Json();
-    if (const Json* row = hook_table_entry(herb_choice_hooks(), card_id, option_id))
+    if (const Json* row = listed ? hook_table_entry(herb_choice_hooks(), card_id, option_id) : nullptr)
       for (auto& [k, v] : row->items()) ops[k] = v;
     if (!ops.empty()) {
       const Json chips = _apply_herb_hook_ops(ops);
@@ -414,13 +445,13 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       }
     }
   }
-  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, hooked, state, failed));
+  _merge_result_chips(outcome, _apply_daoist_settlement(card, option, hooked, state, failed, listed));
 
   if (!failed) {
     // Resolve gain, capped per realm.
     std::int64_t amount = json::get_int(hooks, "resolve_gain");
     if (amount <= 0) amount = json::get_int(card, "resolve_gain");
-    if (amount <= 0 && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
+    if (amount <= 0 && listed && hook_pair_listed(RESOLVE_CHOICE_HOOKS, card_id, option_id)) amount = 1;
     if (amount > 0 && origin == "hanmen") {
       const bool open = !realm || json::get_int(*realm, "hanmen_resolve_gains") <
                                       NumericModel::get_origin_resolve_income_cap_per_realm();
@@ -504,8 +535,8 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       if (origin_hook_flag(hooks, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
       if (const Json* v = json::find(hooks, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
     }
-    if (hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
-    if (const Json* wins = json::find(cangzhuo_win_hooks(), card_id))
+    if (listed && hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
+    if (const Json* wins = listed ? json::find(cangzhuo_win_hooks(), card_id) : nullptr)
       if (const Json* v = json::find(*wins, option_id); v && v->is_number()) _game.add_cangzhuo_expectation(json::to_int(*v));
   }
   if (origin == "sect_heaven_chosen" && failed && is_cangzhuo_rival_event(card_id) &&

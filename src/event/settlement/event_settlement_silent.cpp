@@ -24,28 +24,35 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
       opening ? 0
               : _resolve_advance_years(card, json::empty_object(), choice_index, scheduler, scheduler.pending_rolled_years);
 
-  Json outcome = _game.apply_v19_effects(json::array_ref(card, "effects"), _combat_scale_for_event(card, scheduler),
-                                         false);
+  const Json& effects = json::array_ref(card, "effects");
+  Json outcome = _game.apply_v19_effects(effects, _combat_scale_for_event(card, scheduler), false);
   // The poor family's resolve income joins here with the resolve ledger.
 
+  // The card's effect list is read again after the effects: the card itself does not change.
   const std::int64_t gain = _apply_cultivation_gain(
-      years,
-      json::get_bool(card, "suppress_passive_cultivation") || _has_forced_ending(json::array_ref(card, "effects")));
+      years, json::get_bool(card, "suppress_passive_cultivation") || _has_forced_ending(effects));
   const std::int64_t age_before = _game.get_age();
 
   std::string own_text(json::get_text(card, "result_text"));
 
-  _finish_step(years, outcome, own_text, state, pools, scheduler, gain);
-
-  std::string text =
-      own_text.find('{') == std::string::npos ? std::move(own_text) : _resolve_identity(own_text, state, scheduler);
-  if (!text.empty()) {
-    const std::string_view notice = json::get_text(outcome, "relic_save_notice_line");
-    if (!notice.empty() && !text::contains(text, notice)) {
-      text += '\n';
-      text += notice;
+  // The card's own text, then the beat's notice line unless the text holds it already.
+  if (!own_text.empty() && own_text.find('{') == std::string::npos) {
+    // A text without placeholders reads the same after the beat: it is handed
+    // over, and the beat's result, which opens with it, is cut to the same end.
+    const std::size_t own_size = own_text.size();
+    _finish_step(years, outcome, std::move(own_text), state, pools, scheduler, gain);
+    _end_with_own_text(outcome, own_size);
+  } else {
+    _finish_step(years, outcome, own_text, state, pools, scheduler, gain);
+    std::string text = own_text.empty() ? std::move(own_text) : _resolve_identity(own_text, state, scheduler);
+    if (!text.empty()) {
+      const std::string_view notice = json::get_text(outcome, "relic_save_notice_line");
+      if (!notice.empty() && !text::contains(text, notice)) {
+        text += '\n';
+        text += notice;
+      }
+      outcome["result_text"] = std::move(text);
     }
-    outcome["result_text"] = std::move(text);
   }
 
   if (json::get_text(outcome, "result_text").empty() && !opening) {
@@ -66,6 +73,24 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
 
   if (opening) scheduler.opening_index += 1;
   return outcome;
+}
+
+void EventSettlement::_end_with_own_text(Json& outcome, std::size_t own_size) {
+  // The outcome is ours to change: its member is found through the reading look-up.
+  const Json* found = json::find(outcome, "result_text");
+  if (!found || !found->is_string()) return;
+  std::string& text = const_cast<Json*>(found)->get_ref<std::string&>();
+  const std::string_view own = std::string_view(text).substr(0, own_size);
+  const std::string_view notice = json::get_text(outcome, "relic_save_notice_line");
+  if (notice.empty() || text::contains(own, notice)) {
+    text.resize(own_size);
+    return;
+  }
+  const std::string_view tail = std::string_view(text).substr(own_size);
+  if (tail.size() == notice.size() + 1 && tail[0] == '\n' && tail.substr(1) == notice) return;
+  text.resize(own_size);
+  text += '\n';
+  text += notice;
 }
 
 }  // namespace xianlu

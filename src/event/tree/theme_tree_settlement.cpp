@@ -43,7 +43,7 @@ Json EventSettlement::_resolve_theme_tree(const Json& card, std::int64_t choice_
   // Requirements on tree cards are not scaled by the card.
   GateResult gate = _chain_gate_choice(option, 1.0, _fortune_scale_for_event(card));
   const bool failed = gate.fail_mode;
-  const std::int64_t years = _resolve_advance_years(card, option, choice_index, scheduler, 0);
+  const std::int64_t years = _resolve_advance_years(card, gate.option_members, 0);
   Json outcome = _game.apply_v19_effects(gate.effects(), _combat_scale_for_event(card, scheduler), gate.mitigate_losses);
   outcome["success"] = !failed;
   tree_append_chips(outcome, _apply_daoist_settlement(card, option, state, failed));
