@@ -172,7 +172,14 @@ void SimulationRunner::_archive_life(Services& services, GameState& state) const
   if (state.is_game_active()) state.force_run_cap_ending();
   const std::vector<std::string> played = _driver ? _driver->played_event_ids() : std::vector<std::string>{};
   SaveManager& saves = services.save_manager();
-  if (!saves.archive_finished_life(state.get_character(), state.get_last_ending(), state.get_run_event_count(), played))
+  // The finished life's record goes into the archive whole: nothing reads it
+  // again before the next life replaces it, so it is handed over, not copied.
+  // What the archive reads of the state beside it is read first.
+  const std::int64_t event_count = state.get_run_event_count();
+  Json& live = state.get_character_ref();
+  Json finished = std::move(live);
+  live = Json::object();
+  if (!saves.archive_finished_life(std::move(finished), state.last_ending(), event_count, played))
     logf("SimulationRunner: 第 %d 世未能归档：%s", static_cast<std::int64_t>(_life_cards.size()) + 1,
          saves.get_last_error());
 }
@@ -208,12 +215,17 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     const Json outcome = _driver->resolve_choice(choice);
     if (on_card) on_card(*event, age_shown, choice, outcome);
   }
-  const std::string type = json::get_string(state.get_last_ending(), "type");
-  return Json{{"ending_type", type.empty() ? std::string("no_ending") : type},
-              {"events", events},
-              {"age", state.get_age()},
-              {"dao_initiated", state.is_dao_initiated()},
-              {"realm", static_cast<std::int64_t>(state.get_realm_index())}};
+  std::string type = json::get_string(state.last_ending(), "type");
+  // Built member by member: a braced list builds every pair as a list first.
+  Json record = Json::object();
+  Json::object_t& members = record.get_ref<Json::object_t&>();
+  members.reserve(5);
+  members.emplace("ending_type", type.empty() ? std::string("no_ending") : std::move(type));
+  members.emplace("events", events);
+  members.emplace("age", state.get_age());
+  members.emplace("dao_initiated", state.is_dao_initiated());
+  members.emplace("realm", static_cast<std::int64_t>(state.get_realm_index()));
+  return record;
 }
 
 std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>& records) {

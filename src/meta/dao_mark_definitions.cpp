@@ -1,8 +1,10 @@
 #include "meta/dao_mark_definitions.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/content.h"
+#include "core/text_key_hash.h"
 #include "meta/dao_mark_tables.h"
 
 namespace xianlu::DaoMarkDefinitions {
@@ -66,8 +68,15 @@ const std::span<const std::string_view>* signals_of(std::string_view axis) {
   return nullptr;
 }
 
-std::vector<std::string>& shentong_cache() {
-  static std::vector<std::string> cache;
+// The divine-ability tag names, and a hashed set of views of them made once
+// the list is whole.
+struct ShentongNames {
+  std::vector<std::string> list;
+  std::unordered_set<std::string_view, TextKeyHash, std::equal_to<>> set;
+};
+
+ShentongNames& shentong_cache() {
+  static ShentongNames cache;
   return cache;
 }
 
@@ -173,10 +182,10 @@ std::string normalize_signal(std::string_view axis, std::string_view signal_name
 }
 
 const std::vector<std::string>& get_shentong_tag_names() {
-  auto& cache = shentong_cache();
-  if (!cache.empty()) return cache;
+  ShentongNames& cache = shentong_cache();
+  if (!cache.list.empty()) return cache.list;
   JsonRead read = ContentDir::read_json(SHENTONG_FILE);
-  if (!read.ok() || !read.value.is_object()) return cache;
+  if (!read.ok() || !read.value.is_object()) return cache.list;
   for (const char* key : {"shentong", "demon_shentong"}) {
     const Json* list = json::find(read.value, key);
     if (!list || !list->is_array()) continue;
@@ -184,12 +193,22 @@ const std::vector<std::string>& get_shentong_tag_names() {
       if (!entry.is_object()) continue;
       const Json* value = json::find(entry, "tag");
       std::string tag = value ? json::loose_text(*value) : "";
-      if (!tag.empty()) cache.push_back(std::move(tag));
+      if (!tag.empty()) cache.list.push_back(std::move(tag));
     }
   }
-  return cache;
+  cache.set.insert(cache.list.begin(), cache.list.end());
+  return cache.list;
 }
 
-void reset_for_tests() { shentong_cache().clear(); }
+bool is_shentong_tag_name(std::string_view tag) {
+  get_shentong_tag_names();
+  const auto& set = shentong_cache().set;
+  return set.find(tag) != set.end();
+}
+
+void reset_for_tests() {
+  shentong_cache().list.clear();
+  shentong_cache().set.clear();
+}
 
 }  // namespace xianlu::DaoMarkDefinitions

@@ -151,6 +151,8 @@ std::string normalize_signal(std::string_view axis, std::string_view signal_name
 // Divine-ability tag names of shentong.json ("shentong", then "demon_shentong"),
 // duplicates kept; empty while the file is missing or unreadable.
 const std::vector<std::string>& get_shentong_tag_names();
+// Whether the tag is one of those names (a hashed look-up of the same list).
+bool is_shentong_tag_name(std::string_view tag);
 // Empties the tag-name cache.
 void reset_for_tests();
 

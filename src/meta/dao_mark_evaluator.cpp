@@ -172,7 +172,8 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
       const std::int64_t rank =
           RarityTable::rarity_rank(rarity && rarity->is_string() ? rarity->get_ref<const std::string&>() : "white");
       context.max_possession_rank = std::max(context.max_possession_rank, rank);
-      if (json::get_string(p, "content_type") == "skills")
+      // A content type that is no text never reads as "skills".
+      if (json::get_text(p, "content_type") == "skills")
         context.max_skill_rank = std::max(context.max_skill_rank, rank);
     }
   }
@@ -181,7 +182,7 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   const std::vector<std::string>& shentong = DMD::get_shentong_tag_names();
   if (std::any_of(shentong.begin(), shentong.end(), [&](const std::string& name) { return context.has_tag(name); }))
     for (const std::string& tag : context.tags)
-      if (std::find(shentong.begin(), shentong.end(), tag) != shentong.end()) context.shentong_tags.push_back(tag);
+      if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.push_back(tag);
   context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
 
   context.dao_counters = &context_record_at(snapshot, "dao_counters");

@@ -39,8 +39,8 @@ std::vector<std::string> get_highlight_axes(std::string_view tier) {
   return out;
 }
 
-std::set<std::string> _string_set(const Json& values) {
-  std::set<std::string> out;
+TextSet _string_set(const Json& values) {
+  TextSet out;
   if (!values.is_array()) return out;
   for (const Json& v : values) {
     if (!v.is_string()) continue;
@@ -50,18 +50,20 @@ std::set<std::string> _string_set(const Json& values) {
   return out;
 }
 
-std::set<std::string> _mark_id_set(const Json& marks) {
-  std::set<std::string> out;
+TextSet _mark_id_set(const Json& marks) {
+  TextSet out;
   if (!marks.is_array()) return out;
   for (const Json& m : marks) {
-    std::string id = m.is_object() ? json::get_string(m, "id") : json::to_string(m);
-    id = text::trim(id);
+    // A text id is trimmed where it stands; anything else as its text.
+    const Json* own = m.is_object() ? json::find(m, "id") : nullptr;
+    std::string id = own && own->is_string() ? text::trim(own->get_ref<const std::string&>())
+                                             : text::trim(m.is_object() ? json::get_string(m, "id") : json::to_string(m));
     if (!id.empty()) out.insert(std::move(id));
   }
   return out;
 }
 
-std::size_t _count_registered_tags(const std::set<std::string>& tags) {
+std::size_t _count_registered_tags(const TextSet& tags) {
   const Json& map = TagTable::tag_rarity_map();
   return static_cast<std::size_t>(
       std::count_if(tags.begin(), tags.end(), [&](const std::string& t) { return json::has(map, t); }));
@@ -70,8 +72,8 @@ std::size_t _count_registered_tags(const std::set<std::string>& tags) {
 std::string evaluate_tier(const Json& character, const Json& ending, const Json& dao_marks) {
   const std::string type = json::get_string(ending, "type");
   const std::int64_t realm = json::get_int(character, "realm");
-  const std::set<std::string> tags = _string_set(json::array_ref(character, "tags"));
-  const std::set<std::string> marks = _mark_id_set(dao_marks);
+  const TextSet tags = _string_set(json::array_ref(character, "tags"));
+  const TextSet marks = _mark_id_set(dao_marks);
 
   if (listed(ASCENDED_TYPES, type)) return TIER_ASCENDED_DAO;
   if (listed(SECT_FOUNDER_TYPES, type)) return TIER_SECT_FOUNDER;

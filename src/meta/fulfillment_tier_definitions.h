@@ -96,23 +96,24 @@ std::vector<std::string> get_highlight_axes(std::string_view tier);
 // Dao marks (entries with `id`, or plain ids).
 std::string evaluate_tier(const Json& character, const Json& ending, const Json& dao_marks = Json::array());
 
-// Internal steps, open for tests.
-std::set<std::string> _string_set(const Json& values);
-std::set<std::string> _mark_id_set(const Json& marks);
+// Internal steps, open for tests. The sets are asked with views of the listed texts.
+using TextSet = std::set<std::string, std::less<>>;
+TextSet _string_set(const Json& values);
+TextSet _mark_id_set(const Json& marks);
 template <std::size_t N>
-bool _any_mark(const std::set<std::string>& marks, const std::array<std::string_view, N>& ids) {
+bool _any_mark(const TextSet& marks, const std::array<std::string_view, N>& ids) {
   for (std::string_view id : ids)
-    if (marks.count(std::string(id))) return true;
+    if (marks.count(id)) return true;
   return false;
 }
 template <std::size_t N>
-bool _any_tag_at_realm(const std::set<std::string>& tags,
-                       const std::array<std::pair<std::string_view, std::int64_t>, N>& map, std::int64_t realm) {
+bool _any_tag_at_realm(const TextSet& tags, const std::array<std::pair<std::string_view, std::int64_t>, N>& map,
+                       std::int64_t realm) {
   for (const auto& [tag, min_realm] : map)
-    if (realm >= min_realm && tags.count(std::string(tag))) return true;
+    if (realm >= min_realm && tags.count(tag)) return true;
   return false;
 }
-std::size_t _count_registered_tags(const std::set<std::string>& tags);
+std::size_t _count_registered_tags(const TextSet& tags);
 
 // Judges the tier of a finished life (character, ending, mark ids).
 class TierEvaluator {

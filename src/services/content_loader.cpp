@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "core/log.h"
@@ -76,6 +78,29 @@ void ContentLoader::_start() {
   log_line("═══════════════════════════════════════════");
 }
 
+namespace {
+
+// The lists parsed from each file, with the text they came from: every batch
+// of the simulator starts a loader of its own, and the names file it reads is
+// the same text each time. A list is handed out only for the very same text,
+// so a changed file (or another reader) is parsed anew.
+struct ParsedFile {
+  std::string text;
+  ContentLoader::List items;
+};
+
+std::mutex& parsed_files_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, ParsedFile, std::less<>>& parsed_files() {
+  static std::map<std::string, ParsedFile, std::less<>> files;
+  return files;
+}
+
+}  // namespace
+
 ContentLoader::FileResult ContentLoader::_read_file(const std::string& type) const {
   FileResult out;
   const std::string path = std::string(GENERATED_DIR) + file_of(type);
@@ -88,6 +113,14 @@ ContentLoader::FileResult ContentLoader::_read_file(const std::string& type) con
     out.error = tfmt("%s 为空", path);
     return out;
   }
+  {
+    std::lock_guard lock(parsed_files_mutex());
+    const auto known = parsed_files().find(path);
+    if (known != parsed_files().end() && known->second.text == read.text) {
+      out.items = known->second.items;
+      return out;
+    }
+  }
   JsonRead parsed = parse_json_text(read.text);
   if (!parsed.ok()) {
     out.error = tfmt("%s JSON 解析失败: %s", path, parsed.error);
@@ -95,31 +128,37 @@ ContentLoader::FileResult ContentLoader::_read_file(const std::string& type) con
   }
   Json root = std::move(parsed.value);
   const std::string malformed = tfmt("%s 格式异常（非数组），跳过", path);
+  Json items;
   if (root.is_array()) {
-    out.items = std::move(root);
-    return out;
-  }
-  if (!root.is_object()) {
+    items = std::move(root);
+  } else if (!root.is_object()) {
     out.error = malformed;
     return out;
-  }
-  // The first present key decides; a non-list there is not passed over.
-  for (const char* key : {"data", "items", "content"}) {
-    const Json* v = json::find(root, key);
-    if (!v) continue;
-    if (!v->is_array()) {
-      out.error = malformed;
-      return out;
+  } else {
+    // The first present key decides; a non-list there is not passed over.
+    for (const char* key : {"data", "items", "content"}) {
+      const Json* v = json::find(root, key);
+      if (!v) continue;
+      if (!v->is_array()) {
+        out.error = malformed;
+        return out;
+      }
+      items = std::move(root[key]);
+      break;
     }
-    out.items = *v;
-    return out;
+    if (items.is_null()) return out;  // none of the keys: an empty list
   }
-  return out;  // none of the keys: an empty list
+  out.items = std::make_shared<const Json>(std::move(items));
+  if (!out.items->empty()) {
+    std::lock_guard lock(parsed_files_mutex());
+    parsed_files()[path] = ParsedFile{std::move(read.text), out.items};
+  }
+  return out;
 }
 
-void ContentLoader::_store(const std::string& type, Json items) {
-  _counts[type] = static_cast<std::int64_t>(items.size());
-  _data[type] = std::make_shared<const Json>(std::move(items));
+void ContentLoader::_store(const std::string& type, List items) {
+  _counts[type] = static_cast<std::int64_t>(items->size());
+  _data[type] = std::move(items);
   _recompute_loaded();
 }
 
@@ -139,7 +178,7 @@ bool ContentLoader::ensure_type(std::string_view type_name) {
   }
   if (_data.count(type)) return true;
   FileResult result = _read_file(type);
-  if (result.items.empty()) {
+  if (result.empty()) {
     // Left unstored, so the next call reads the file again.
     if (!result.error.empty()) logf("ContentLoader: %s", result.error);
     else logf("ContentLoader: '%s' 类型为空", type);
@@ -230,7 +269,7 @@ void ContentLoader::poll() {
       // Already stored by a query on this thread meanwhile: keep that list, so
       // nobody holding it sees it swapped.
       if (_data.count(type)) continue;
-      if (!result.items.empty()) _store(type, std::move(result.items));
+      if (!result.empty()) _store(type, std::move(result.items));
       else if (!result.error.empty()) logf("ContentLoader: 后台预加载失败：%s", result.error);
     }
     _recompute_loaded();

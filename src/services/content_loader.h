@@ -119,8 +119,9 @@ class ContentLoader {
 
  private:
   struct FileResult {
-    Json items = Json::array();
+    List items;  // null or an empty list when the file gave none
     std::string error;
+    bool empty() const { return !items || items->empty(); }
   };
   // One posted message: a batch of results, or the end of worker `generation`.
   struct Posted {
@@ -131,7 +132,7 @@ class ContentLoader {
 
   void _start();
   FileResult _read_file(const std::string& type) const;
-  void _store(const std::string& type, Json items);
+  void _store(const std::string& type, List items);
   void _recompute_loaded();
   void _worker_main(std::vector<std::string> batch, std::uint64_t generation);
   static bool _is_known_type(std::string_view type);

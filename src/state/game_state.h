@@ -484,6 +484,8 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
   void force_run_cap_ending();
   // A deep copy of the last ending, {} when none.
   Json get_last_ending() const;
+  // The same, read in place.
+  const Json& last_ending() const { return _last_ending.is_object() ? _last_ending : json::empty_object(); }
   // The jade keeps a life a failed breakthrough would end; true when it did.
   bool try_twin_fish_breakthrough_revival();
   bool _try_twin_fish_lifespan_revival();

@@ -32,7 +32,10 @@ Json demon_chip(std::int64_t delta, const std::string& text) {
 }
 
 std::string trimmed_id(const Json& mark) {
-  return mark.is_object() ? text::trim(json::get_string(mark, "id")) : std::string();
+  if (!mark.is_object()) return std::string();
+  const Json* id = json::find(mark, "id");
+  // A text id is trimmed where it stands; any other as its text.
+  return id && id->is_string() ? text::trim(id->get_ref<const std::string&>()) : text::trim(json::get_string(mark, "id"));
 }
 
 // The ids already in a mark list.
@@ -140,8 +143,10 @@ void GameState::_close_life(const Json& ending) {
   const std::string title = json::get_string(_last_ending, "title");
   logf("GameState: 游戏结束 — %s", title.empty() ? std::string("未知结局") : title);
   // The listeners get their own copy; the stored ending stays as judged.
-  Json announced = _last_ending;
-  game_ended.emit(announced);
+  if (game_ended.connection_count() > 0) {
+    Json announced = _last_ending;
+    game_ended.emit(announced);
+  }
 }
 
 Json GameState::get_last_ending() const { return _last_ending.is_object() ? _last_ending : Json::object(); }

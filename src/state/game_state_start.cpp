@@ -78,6 +78,13 @@ void copy_missing(Json& record, const Json& data) {
     if (!record.contains(key)) record[key] = value;
 }
 
+// The same for a record built for this one start: its values move over.
+void move_missing(Json& record, Json&& data) {
+  if (!data.is_object()) return;
+  for (auto& [key, value] : data.get_ref<Json::object_t&>())
+    if (!record.contains(key)) record[key] = std::move(value);
+}
+
 }  // namespace
 
 Json GameState::start_new_game_from_request(const Json& start_request) {
@@ -194,7 +201,7 @@ Json GameState::_normalize_v19_character(Json raw) const {
   c["origin_id"] = origin;
   Json origin_data = OriginDefinitions::build_character_origin_data(origin);
   c["origin_tag"] = json::get_string(origin_data, "origin_tag", "世家旁支");
-  copy_missing(c, origin_data);
+  move_missing(c, std::move(origin_data));
 
   if (json::get_string(c, "talent_tag").empty()) {
     std::string tag = generator.random_talent_tag();
@@ -211,20 +218,19 @@ Json GameState::_normalize_v19_character(Json raw) const {
 
   // The baseline is drawn every time, in a fixed order, so a seed pins the start.
   const auto [life_lo, life_hi] = NumericModel::get_lifespan_base_range();
-  Json baseline{{"lifespan", rng.range(life_lo, life_hi)},
-                {"cultivation", rng.range(1, 5)},
-                {"combat_power", rng.range(1, 10)},
-                {"fortune", rng.range(1, 10)},
-                {"inner_demon", rng.range(1, 5)},
-                {"calamity", 0},
-                {"mortal_heart", 0}};
+  // By STAT_NAMES: lifespan, cultivation, combat power, fortune, inner demon, calamity, mortal heart.
+  const std::int64_t baseline[STAT_NAMES.size()] = {
+      rng.range(life_lo, life_hi), rng.range(1, 5), rng.range(1, 10), rng.range(1, 10), rng.range(1, 5), 0, 0};
   const Json& given = json::object_ref(c, "stats");
   Json stats = Json::object();
-  for (std::string_view name : STAT_NAMES) {
+  Json::object_t& stat_members = stats.get_ref<Json::object_t&>();
+  stat_members.reserve(STAT_NAMES.size());
+  for (std::size_t i = 0; i < STAT_NAMES.size(); ++i) {
+    const std::string_view name = STAT_NAMES[i];
     const Json* v = json::find(given, name);
-    std::int64_t value = v && json::is_number(*v) ? json::to_int(*v) : json::get_int(baseline, name);
+    std::int64_t value = v && json::is_number(*v) ? json::to_int(*v) : baseline[i];
     if (name == "lifespan") value = clamp_low_first(value, life_lo, life_hi);
-    stats[std::string(name)] = std::max<std::int64_t>(0, value);
+    stat_members.emplace(name, std::max<std::int64_t>(0, value));
   }
   c["stats"] = std::move(stats);
 
@@ -232,13 +238,14 @@ Json GameState::_normalize_v19_character(Json raw) const {
   std::unordered_set<std::string> seen;
   for (const Json& t : json::array_ref(c, "tags")) {
     std::string tag;
-    if (entry_text(t, tag) && seen.insert(tag).second) tags.push_back(tag);
+    if (entry_text(t, tag) && seen.insert(tag).second) tags.push_back(std::move(tag));
   }
-  c["tags"] = tags;
-  if (!c.contains("tag_categories") || !c["tag_categories"].is_object()) c["tag_categories"] = Json::object();
-  for (const Json& t : tags) {
+  c["tags"] = std::move(tags);
+  Json& categories = c["tag_categories"];
+  if (!categories.is_object()) categories = Json::object();
+  for (const Json& t : c["tags"]) {
     const std::string& tag = t.get_ref<const std::string&>();
-    if (!c["tag_categories"].contains(tag)) c["tag_categories"][tag] = "ming";
+    if (!categories.contains(tag)) categories[tag] = "ming";
   }
   if (!c.contains("tag_obtained_at") || !c["tag_obtained_at"].is_object()) c["tag_obtained_at"] = Json::object();
   if (!c.contains("consumed_assists") || !c["consumed_assists"].is_array()) c["consumed_assists"] = Json::array();

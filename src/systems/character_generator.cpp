@@ -52,6 +52,22 @@ std::string pick_uniform(const Strings& pool) { return pool[global_rng().below(s
 
 int draw(std::pair<int, int> range) { return static_cast<int>(global_rng().range(range.first, range.second)); }
 
+// A member of a record built for the caller alone, handed over instead of
+// copied; read as json::get_string / get_object / get_array would read it.
+Json* member_of(Json& record, const char* key) { return const_cast<Json*>(json::find(record, key)); }
+
+std::string take_text(Json& record, const char* key) {
+  Json* v = member_of(record, key);
+  if (v && v->is_string()) return std::move(v->get_ref<std::string&>());
+  return json::get_string(record, key);
+}
+
+Json take_member(Json& record, const char* key, bool object) {
+  Json* v = member_of(record, key);
+  if (v && (object ? v->is_object() : v->is_array())) return std::move(*v);
+  return object ? Json::object() : Json::array();
+}
+
 }  // namespace
 
 Json CharacterGenerator::generate(const Json& options) const {
@@ -81,16 +97,17 @@ Json CharacterGenerator::generate(const Json& options) const {
   c["name"] = json::get_string(name_data, "name", FALLBACK_NAME);
   c["gender"] = json::get_string(name_data, "gender", FALLBACK_GENDER);
   c["age"] = roll_age_for_origin(origin_tag);
-  c["origin_id"] = json::get_string(origin_data, "origin_id");
+  // The origin's record is this character's alone: its members move over.
+  c["origin_id"] = take_text(origin_data, "origin_id");
   c["origin_tag"] = origin_tag;
-  c["origin_variant"] = json::get_object(origin_data, "origin_variant");
-  c["origin_variant_id"] = json::get_string(origin_data, "origin_variant_id");
-  c["origin_variant_name"] = json::get_string(origin_data, "origin_variant_name");
-  c["hidden_origin_traits"] = json::get_array(origin_data, "hidden_origin_traits");
-  c["origin_content_tags"] = json::get_array(origin_data, "origin_content_tags");
-  c["origin_unlock_state"] = json::get_string(origin_data, "origin_unlock_state");
-  c["origin_difficulty"] = json::get_string(origin_data, "origin_difficulty");
-  c["origin_power"] = json::get_string(origin_data, "origin_power");
+  c["origin_variant"] = take_member(origin_data, "origin_variant", true);
+  c["origin_variant_id"] = take_text(origin_data, "origin_variant_id");
+  c["origin_variant_name"] = take_text(origin_data, "origin_variant_name");
+  c["hidden_origin_traits"] = take_member(origin_data, "hidden_origin_traits", false);
+  c["origin_content_tags"] = take_member(origin_data, "origin_content_tags", false);
+  c["origin_unlock_state"] = take_text(origin_data, "origin_unlock_state");
+  c["origin_difficulty"] = take_text(origin_data, "origin_difficulty");
+  c["origin_power"] = take_text(origin_data, "origin_power");
   c["talent_id"] = talent_id;
   c["talent_tag"] = json::get_string(talent_fields, "talent_tag");
   c["talent_rank"] = json::get_string(talent_fields, "talent_rank");

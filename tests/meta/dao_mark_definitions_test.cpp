@@ -376,10 +376,19 @@ TEST_F(ShentongTagNames, EmptyWithoutTheFileThenReadOnceItExists) {
   })");
   EXPECT_EQ(DMD::get_shentong_tag_names(),
             (std::vector<std::string>{"万剑归宗", "一剑开天", "血海魔功", "万剑归宗"}));
+  // The hashed look-up answers as the list does.
+  for (const char* tag : {"万剑归宗", "一剑开天", "血海魔功"}) EXPECT_TRUE(DMD::is_shentong_tag_name(tag)) << tag;
+  for (const char* tag : {"", "无标签", "不读", "万剑"}) EXPECT_FALSE(DMD::is_shentong_tag_name(tag)) << tag;
 
   // Kept for the rest of the process, even when the file changes.
   dir.write("assets/data/v19/shentong.json", R"({"shentong": [{"tag": "别的"}]})");
   EXPECT_EQ(DMD::get_shentong_tag_names().size(), 4u);
+  EXPECT_FALSE(DMD::is_shentong_tag_name("别的"));
+
+  // Read anew after a reset, the look-up follows the new list.
+  DMD::reset_for_tests();
+  EXPECT_TRUE(DMD::is_shentong_tag_name("别的"));
+  EXPECT_FALSE(DMD::is_shentong_tag_name("一剑开天"));
 }
 
 TEST_F(ShentongTagNames, UnreadableFilesGiveNothingAndAreReadAgain) {

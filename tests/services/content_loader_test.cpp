@@ -159,6 +159,22 @@ TEST_F(ContentLoaderTest, FileShapes) {
   }
 }
 
+TEST_F(ContentLoaderTest, LoadersShareAListOnlyWhileTheFileHoldsTheSameText) {
+  test::ScopedContentRoot root(dir.path());
+  const auto names_now = [] {
+    ContentLoader loader;
+    return loader.get_all("names");
+  };
+  const ContentLoader::List first = names_now();
+  EXPECT_EQ(names_now(), first) << "the same text is parsed once";
+  dir.write(gen("names.json"), R"([{"name": "白石", "gender": "male"}])");
+  const ContentLoader::List changed = names_now();
+  EXPECT_EQ(names_of(*changed), (std::vector<std::string>{"白石"}));
+  dir.write(gen("names.json"), NAMES);
+  EXPECT_EQ(names_of(*names_now()), (std::vector<std::string>{"林青", "苏晚", "无性"}));
+  EXPECT_EQ(names_of(*changed), (std::vector<std::string>{"白石"})) << "a held list stays as it was";
+}
+
 TEST_F(ContentLoaderTest, RarityFilters) {
   test::ScopedContentRoot root(dir.path());
   ContentLoader loader;

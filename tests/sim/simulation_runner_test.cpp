@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -324,6 +325,37 @@ TEST_F(SimulationRunnerTest, ChosenLivesTakeTheirOriginsInTurnAndRememberEachOth
         EXPECT_GT(remembered[i], 0u) << "life " << i + 1 << " remembers the cards of the life before";
       else
         EXPECT_EQ(remembered[i], 0u) << "life " << i + 1;
+    }
+  }
+}
+
+TEST_F(SimulationRunnerTest, ACarriedLifeIsArchivedWholeWithTheCardsItWasShown) {
+  seed_global_rng(9);
+  TextVariantRng::reseed(9);
+  SimulationRunner runner;
+  runner.set_carry_memory(true);
+  struct Life {
+    std::string name;
+    std::int64_t events;
+    std::size_t history;
+  };
+  std::vector<Life> lives;
+  std::vector<Json> archives;  // the archive as each life ends, before that life goes in
+  runner.run(3, {}, [&](GameState& batch_state, const Json& record) {
+    archives.push_back(Services::current()->save_manager().get_archived_endings());
+    lives.push_back({json::get_string(batch_state.character(), "name"), json::get_int(record, "events"),
+                     json::array_ref(batch_state.character(), "history").size()});
+  });
+  ASSERT_EQ(archives.size(), 3u);
+  for (std::size_t i = 0; i < archives.size(); ++i) {
+    ASSERT_EQ(archives[i].size(), i) << "every life before this one is archived";
+    for (const Json& entry : archives[i]) {
+      const Json& character = json::object_ref(entry, "character");
+      const std::string name = json::get_string(character, "name");
+      const auto life = std::find_if(lives.begin(), lives.end(), [&](const Life& l) { return l.name == name; });
+      ASSERT_NE(life, lives.end()) << name;
+      EXPECT_EQ(json::get_int(entry, "event_count"), life->events) << name;
+      EXPECT_EQ(json::array_ref(character, "history").size(), life->history) << name;
     }
   }
 }

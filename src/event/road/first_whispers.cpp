@@ -35,10 +35,11 @@ struct WhisperTableCache {
   bool opening_blocked = true;
 };
 
-WhisperTableCache& whisper_cache() {
-  static WhisperTableCache c;
-  return c;
-}
+// At namespace scope, so the reads on every card need no guard of a local
+// static; nothing reads it before main.
+WhisperTableCache g_whisper_cache;
+
+WhisperTableCache& whisper_cache() { return g_whisper_cache; }
 
 WhisperTableCache& whisper_loaded() {
   WhisperTableCache& cache = whisper_cache();
