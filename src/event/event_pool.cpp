@@ -414,7 +414,7 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
       if (!event.is_object()) continue;
       k.object = true;
       k.id = id_view(event);
-      k.id_hash = std::hash<std::string_view>{}(k.id);
+      k.id_hash = PlayedIds::hash_of(k.id);
       k.gates = gate_bits(event);
       read_gates(event, k.read);
       k.fixed = has_fixed_gates(k.read);

@@ -387,7 +387,7 @@ class EventPool {
   static const std::array<std::vector<const char*>, FAMILY_COUNT>& family_lanes();
   struct Content {
     std::map<std::string, Json, std::less<>> pools;  // lane name -> events
-    std::unordered_map<std::string_view, const Json*> pool_index;  // the same, hashed
+    std::unordered_map<std::string_view, const Json*, TextKeyHash> pool_index;  // the same, hashed
     Json mortal_by_stage = Json::object();
     Json talent_events = Json::array();
     Json spouse_variants = Json::array();
@@ -459,8 +459,8 @@ class EventPool {
     RecordIndex keys_by_record;
     // Per look-up family: id -> the first record of its lanes in search order;
     // and the mortal stage lists' records by id.
-    std::array<std::unordered_map<std::string_view, const Json*>, FAMILY_COUNT> family_ids;
-    std::unordered_map<std::string_view, const Json*> mortal_stage_ids;
+    std::array<std::unordered_map<std::string_view, const Json*, TextKeyHash>, FAMILY_COUNT> family_ids;
+    std::unordered_map<std::string_view, const Json*, TextKeyHash> mortal_stage_ids;
     // List -> the first record of each id, for the look-ups by id.
     std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> record_ids;
   };
@@ -514,6 +514,8 @@ class EventPool {
   bool _loaded = false;
   std::shared_ptr<const Content> _content;
   EventList _active_talent_events;
+  // The same by "stage" (a missing one reads ""), each in the order above.
+  std::vector<std::pair<std::string_view, EventList>> _talent_by_stage;
   mutable std::unordered_map<const Json*, LifeLane> _life_lanes;  // routed list -> its records for this life
 };
 

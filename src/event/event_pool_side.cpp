@@ -241,12 +241,13 @@ EventList EventPool::filter_talent_events(const std::string& rank, const std::st
   EventList out;
   for (const Json& event : _content->talent_events) {
     bool keep = true;
+    // Read in place: a value that is no text reads as "".
     if (const Json* r = json::find(event, "talent_rank")) {
-      keep = json::to_string(*r) == rank;
+      keep = json::text_or(r) == rank;
     } else if (const Json* floor = json::find(event, "min_talent_rank")) {
-      keep = TalentDefinitions::compare_ranks(rank, json::to_string(*floor)) >= 0;
+      keep = TalentDefinitions::compare_ranks(rank, json::text_or(floor)) >= 0;
     } else if (const Json* type = json::find(event, "talent_type")) {
-      keep = json::to_string(*type) == talent_type;
+      keep = json::text_or(type) == talent_type;
     }
     if (keep) out.push_back(&event);
   }
@@ -255,6 +256,15 @@ EventList EventPool::filter_talent_events(const std::string& rank, const std::st
 
 void EventPool::begin_run(const std::string& rank, const std::string& talent_type) {
   _active_talent_events = filter_talent_events(rank, talent_type);
+  // A stage's draw reads only its own events: each stage keeps its list, in the life's order.
+  _talent_by_stage.clear();
+  for (const Json* e : _active_talent_events) {
+    const std::string_view stage = json::get_text(*e, "stage");
+    auto bucket = std::find_if(_talent_by_stage.begin(), _talent_by_stage.end(),
+                               [&](const auto& b) { return b.first == stage; });
+    if (bucket == _talent_by_stage.end()) bucket = _talent_by_stage.insert(bucket, {stage, {}});
+    bucket->second.push_back(e);
+  }
 }
 
 namespace {
@@ -271,10 +281,13 @@ EventList talent_list(const EventList& active, Gates gates) {
 
 EventList EventPool::talent_events_for_stage(std::string_view stage, const PlayedIds& played,
                                              std::string_view origin_id, bool sect_joined) const {
+  const auto bucket = std::find_if(_talent_by_stage.begin(), _talent_by_stage.end(),
+                                   [&](const auto& b) { return b.first == stage; });
+  if (bucket == _talent_by_stage.end()) return {};
   const CharacterFacts f = facts();
   double ratio = -1.0;
-  return talent_list(_active_talent_events, [&](const Json& e) {
-    return json::get_text(e, "stage") == stage && !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
+  return talent_list(bucket->second, [&](const Json& e) {
+    return !played.has(json::get_text(e, "id")) && !is_group_locked(e, played) &&
            matches_origin(e, origin_id) && matches_talent_id(e, f.talent_id()) && matches_sect_only(e, sect_joined) &&
            passes_tag_gates(e, f) && passes_progression(e, f, ratio);
   });

@@ -9,14 +9,16 @@ namespace xianlu {
 
 // ---------------------------------------------------------------- played ids
 
-void PlayedIds::add(const std::string& id) {
-  const std::size_t h = std::hash<std::string_view>{}(id);
+void PlayedIds::add(std::string_view id) {
+  const std::size_t h = hash_of(id);
   if (_find(id, h) != NONE) return;
-  _order.push_back(id);
-  // At most half full, so a miss meets a free slot soon.
+  _order.emplace_back(id);
+  // At most half full, so a miss meets a free slot soon. The list grows with
+  // the table, so it is not moved id by id between.
   if (_order.size() * 2 > _slots.size()) {
     _slots.assign(std::max<std::size_t>(64, _slots.size() * 2), 0);
-    for (std::size_t i = 0; i < _order.size(); ++i) _place(std::hash<std::string_view>{}(_order[i]), i);
+    _order.reserve(_slots.size() / 2);
+    for (std::size_t i = 0; i < _order.size(); ++i) _place(hash_of(_order[i]), i);
   } else {
     _place(h, _order.size() - 1);
   }
@@ -35,8 +37,11 @@ void PlayedIds::clear() {
 }
 
 Json PlayedIds::to_json() const {
-  Json out = Json::object();
-  for (std::size_t i = 0; i < _order.size(); ++i) out[_order[i]] = static_cast<std::int64_t>(i + 1);
+  Json out(Json::value_t::object);
+  Json::object_t& members = out.get_ref<Json::object_t&>();
+  members.reserve(_order.size());
+  // The ids are distinct: each is placed directly, without a null first.
+  for (std::size_t i = 0; i < _order.size(); ++i) members.emplace(_order[i], static_cast<std::int64_t>(i + 1));
   return out;
 }
 
@@ -518,13 +523,16 @@ AssistContainers EventState::assist_containers_for_target(std::string_view targe
   if (!keys) return out;
   Json& sub = *realm_state(keys->realm);
   out.valid = true;
-  // Three fixed slots: growing one record while pointing into it would move
-  // the slots already handed out.
-  out._detached = std::make_shared<Json>(Json::array({nullptr, nullptr, nullptr}));
+  Json::object_t* members = sub.get_ptr<Json::object_t*>();
   auto bind = [&](const char* key, bool want_array, std::size_t slot) -> Json* {
-    Json* live = sub.is_object() && sub.contains(key) ? &sub[key] : nullptr;
     // A value of the wrong kind is no container: appending to it would throw.
-    if (live && (want_array ? live->is_array() : live->is_object())) return live;
+    if (members)
+      if (const auto live = members->find(std::string_view(key));
+          live != members->end() && (want_array ? live->second.is_array() : live->second.is_object()))
+        return &live->second;
+    // Three fixed slots, made on first need: growing one record while pointing
+    // into it would move the slots already handed out.
+    if (!out._detached) out._detached = std::make_shared<Json>(Json::array({nullptr, nullptr, nullptr}));
     Json& spare = (*out._detached)[slot];
     spare = want_array ? Json::array() : Json::object();
     return &spare;

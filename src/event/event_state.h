@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/text_key_hash.h"
 
 namespace xianlu {
 
@@ -20,11 +21,13 @@ namespace xianlu {
 // played. Saved as id -> sequence number so the order survives sorted keys.
 class PlayedIds {
  public:
-  bool has(std::string_view id) const { return has(id, std::hash<std::string_view>{}(id)); }
-  // The same with the id's std::hash<std::string_view> already known.
+  // The ids' hash: the object index's, a word or two of the id at a time.
+  static std::size_t hash_of(std::string_view id) { return TextKeyHash{}(id); }
+  bool has(std::string_view id) const { return has(id, hash_of(id)); }
+  // The same with the id's hash_of already known.
   bool has(std::string_view id, std::size_t id_hash) const { return _find(id, id_hash) != NONE; }
   // Adds the id at the end unless it is already there.
-  void add(const std::string& id);
+  void add(std::string_view id);
   const std::vector<std::string>& keys() const { return _order; }
   std::size_t size() const { return _order.size(); }
   bool empty() const { return _order.empty(); }

@@ -142,6 +142,14 @@ TEST_F(EventPoolTest, TalentEventsFitRankThenFloorThenType) {
     EXPECT_EQ(ids_of(pool.filter_talent_events(c.rank, c.type)), c.expected);
     pool.begin_run(c.rank, c.type);
     EXPECT_EQ(ids_of(pool.active_talent_events()), c.expected);
+    // Each life's stage lists follow its own events, in their order across the other stages.
+    Ids qi;
+    for (const std::string& id : c.expected)
+      if (id != "event:v19.talent.everyone_youth" && id != "event:v19.talent.everyone_gc") qi.push_back(id);
+    EXPECT_EQ(ids_of(pool.talent_events_for_stage("qi", {}, "clan_branch")), qi);
+    EXPECT_EQ(ids_of(pool.talent_events_for_stage("golden_core", {}, "clan_branch")),
+              Ids{"event:v19.talent.everyone_gc"});
+    EXPECT_EQ(ids_of(pool.talent_events_for_stage("no_such_stage", {}, "clan_branch")), Ids{});
   }
   // Active events are the pool's own records.
   EXPECT_EQ(pool.active_talent_events().back(), &pool.talent_events().back());

@@ -164,7 +164,7 @@ TEST(EventState, PlayedIdsStayFoundAsTheSetGrowsAndAreForgottenWhenCleared) {
   EXPECT_EQ(ids.keys(), added);
   for (const std::string& id : added) {
     EXPECT_TRUE(ids.has(id)) << id;
-    EXPECT_TRUE(ids.has(id, std::hash<std::string_view>{}(id))) << id;
+    EXPECT_TRUE(ids.has(id, PlayedIds::hash_of(id))) << id;
   }
   for (const char* absent : {"", "event:v19.qi.regular.300", "event:v19.qi.regular.", "event:v19.qi.regular.1 "})
     EXPECT_FALSE(ids.has(absent)) << absent;

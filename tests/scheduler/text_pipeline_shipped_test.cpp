@@ -108,8 +108,8 @@ TEST(TextPipelineShipped, EveryPoolEventBuildsIntoACardWithNoTokenLeft) {
 
 // A routed record keeps which pipeline steps it can set off, and the card
 // builder passes over the others: every step that changes a shipped record,
-// for any character, must have its bit set. (The two lane steps are chosen
-// by the lane alone.)
+// for any character, must have its bit set. (The demon-trial step is chosen
+// by the lane alone; the sect step runs on the sect lanes.)
 TEST(TextPipelineShipped, EveryStepThatChangesARecordIsInItsStepWord) {
   EventPool::reset_for_tests();
   using Step = std::function<Json(test::SchedulerLife&, const Json&)>;
@@ -117,6 +117,11 @@ TEST(TextPipelineShipped, EveryStepThatChangesARecordIsInItsStepWord) {
       {S_TEXT_VARIANTS, [](test::SchedulerLife& l, const Json& e) { return l.sched._roll_text_variants(e); }},
       {S_GATED_CHOICES, [](test::SchedulerLife& l, const Json& e) { return l.sched._filter_require_gated_choices(e); }},
       {S_CHOICE_POOL, [](test::SchedulerLife& l, const Json& e) { return l.sched._sample_choice_pool(e); }},
+      {S_SECT_LANE,
+       [](test::SchedulerLife& l, const Json& e) {
+         const std::string_view lane = json::get_text(e, "lane");
+         return lane == "sect" || lane == "sect_open" ? l.sched._inject_sect_names(e, l.events.qi_state) : e;
+       }},
       {S_CHOICE_VARIANTS, [](test::SchedulerLife& l, const Json& e) { return l.sched._roll_choice_text_variants(e); }},
       {S_QUALITY_ROLLS, [](test::SchedulerLife& l, const Json& e) { return l.sched._resolve_quality_rolls(e); }},
       {S_SKILL_NAMES, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_skill_names(e, l.events); }},

@@ -2,6 +2,7 @@
 // preview chips, with the two small presenters that live beside the builder.
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -20,15 +21,22 @@ const std::string& text_of(const Json* v) {
   static const std::string none;
   return v && v->is_string() ? v->get_ref<const std::string&>() : none;
 }
-const std::string& text_ref(const Json& record, std::string_view key) { return text_of(json::find(record, key)); }
 // A text without a token resolves to itself; anything not a text resolves to "".
 bool needs_resolving(const Json& v) {
   return !v.is_string() || v.get_ref<const std::string&>().find('{') != std::string::npos;
 }
 
 // Builds a stat chip's text: "寿元 +3", "战力 -12".
+// Spelled out: a chip on nearly every silent card, where a format pass costs more than the text.
 std::string stat_chip_text(const std::string& display, std::int64_t delta) {
-  return tfmt("%s %s%d", display, delta > 0 ? "+" : "", delta);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, delta);
+  std::string out;
+  out.reserve(display.size() + 2 + static_cast<std::size_t>(written.ptr - digits));
+  out += display;
+  out += delta > 0 ? " +" : " ";
+  out.append(digits, written.ptr);
+  return out;
 }
 
 // A new chip at the end of the list, with room for its keys: each key is new
@@ -39,27 +47,10 @@ Json::object_t& new_chip(Json& chips, std::size_t keys) {
   return chip;
 }
 
-}  // namespace
-
-bool EventScheduler::sect_truth(const EventState& state) {
-  return json::get_bool(state.qi_state, "sect_joined");
-}
-
-bool EventScheduler::_is_chain_active(const EventState& state) {
-  return json::get_bool(state.fate_state, "chain_active") &&
-         !json::get_text(state.fate_state, "chain_stage").empty();
-}
-
-double EventScheduler::combat_scale_for_event(const Json& event) const {
-  const std::string_view kind = json::get_text(event, "_v19_kind");
-  if (std::find(MECH_INJECT_KINDS.begin(), MECH_INJECT_KINDS.end(), kind) != MECH_INJECT_KINDS.end()) {
-    const int realm = std::clamp(_game.get_realm_index(), 0, 5);
-    return NumericModel::get_combat_scale_for_stage(MECH_REALM_STAGES[static_cast<std::size_t>(realm)]);
-  }
-  return NumericModel::get_combat_scale_for_stage(json::get_text(event, "stage"));
-}
-
-Json EventScheduler::build_preview_chips(const Json& effects, double combat_scale) const {
+// The chips of a silent card's effects. The combat scale is asked for only
+// when a combat stat moves: most cards never need it.
+template <typename Scale>
+Json preview_chips(const GameState& game, const Json& effects, Scale combat_scale) {
   Json chips(Json::value_t::array);
   if (!effects.is_array()) return chips;
   for (const Json& effect : effects) {
@@ -69,18 +60,19 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       const std::string_view stat = json::get_text(effect, "stat");
       std::int64_t delta = json::get_int(effect, "delta");
       if (delta == 0) continue;
-      if (stat == "mortal_heart" && (_game.has_tag("斩断尘缘") || _game.has_tag(RETIREE_TAG))) continue;
-      if (stat == "combat_power" && combat_scale != 1.0)
-        delta = round_half_away(static_cast<double>(delta) * combat_scale);
+      if (stat == "mortal_heart" && (game.has_tag("斩断尘缘") || game.has_tag(EventScheduler::RETIREE_TAG))) continue;
+      if (stat == "combat_power")
+        if (const double scale = combat_scale(); scale != 1.0)
+          delta = round_half_away(static_cast<double>(delta) * scale);
       if (stat == "inner_demon") {
-        if (_game.is_demon_path_active()) continue;
-        if (delta > 0 && _game.has_tag("寒渊凝魄")) {
+        if (game.is_demon_path_active()) continue;
+        if (delta > 0 && game.has_tag("寒渊凝魄")) {
           delta = round_half_away(0.8 * static_cast<double>(delta));
           if (delta == 0) continue;
         }
       }
       // A loss never shows more than the stat holds.
-      if (delta < 0) delta = std::max(delta, -_game.get_stat(stat));
+      if (delta < 0) delta = std::max(delta, -game.get_stat(stat));
       if (delta == 0) continue;
       Json::object_t& chip = new_chip(chips, 4);
       chip.emplace("kind", "stat");
@@ -96,13 +88,13 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       chip.emplace("tag", std::string(tag));
     } else if (type == "tag_remove") {
       const std::string_view tag = json::get_text(effect, "tag");
-      if (tag.empty() || !_game.has_tag(tag)) continue;
+      if (tag.empty() || !game.has_tag(tag)) continue;
       const std::string held(tag);
       Json::object_t& chip = new_chip(chips, 4);
       chip.emplace("kind", "tag_removed");
       chip.emplace("text", GameState::format_removed_tag_text(held));
       chip.emplace("tag", held);
-      chip.emplace("rarity", _game.get_tag_rarity(held));
+      chip.emplace("rarity", game.get_tag_rarity(held));
     } else if (type == "possession_gain") {
       const std::string name = text::trim(json::get_string(effect, "name"));
       if (name.empty()) continue;
@@ -121,10 +113,35 @@ Json EventScheduler::build_preview_chips(const Json& effects, double combat_scal
       Json::object_t& chip = new_chip(chips, 3);
       chip.emplace("kind", "item_lost");
       chip.emplace("text", tfmt("失:%s", name));
-      chip.emplace("rarity", _game.get_possession_rarity_by_name(name));
+      chip.emplace("rarity", game.get_possession_rarity_by_name(name));
     }
   }
   return chips;
+}
+
+}  // namespace
+
+bool EventScheduler::sect_truth(const EventState& state) {
+  return json::get_bool(state.qi_state, "sect_joined");
+}
+
+bool EventScheduler::_is_chain_active(const EventState& state) {
+  return json::get_bool(state.fate_state, "chain_active") &&
+         !json::get_text(state.fate_state, "chain_stage").empty();
+}
+
+double EventScheduler::combat_scale_for_event(const Json& event) const {
+  const std::string_view kind = json::get_text(event, "_v19_kind");
+  // Most records carry no kind of their own.
+  if (!kind.empty() && std::find(MECH_INJECT_KINDS.begin(), MECH_INJECT_KINDS.end(), kind) != MECH_INJECT_KINDS.end()) {
+    const int realm = std::clamp(_game.get_realm_index(), 0, 5);
+    return NumericModel::get_combat_scale_for_stage(MECH_REALM_STAGES[static_cast<std::size_t>(realm)]);
+  }
+  return NumericModel::get_combat_scale_for_stage(json::get_text(event, "stage"));
+}
+
+Json EventScheduler::build_preview_chips(const Json& effects, double combat_scale) const {
+  return preview_chips(_game, effects, [combat_scale] { return combat_scale; });
 }
 
 Json EventScheduler::_build_presentation(const Json& event, std::string_view mode, bool show_result_chips,
@@ -156,13 +173,13 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   Json card(Json::value_t::object);
   Json::object_t& members = card.get_ref<Json::object_t&>();
   members.reserve(16);
-  members.emplace("id", json::get_string(shown, "id"));
+  members.emplace("id", std::string(json::get_text(shown, "id")));
   members.emplace("event_mode", std::string(mode));
   members.emplace("silent", mode == "silent");
-  members.emplace("description_template", resolve(text_ref(shown, "text")));
+  members.emplace("description_template", resolve(text_of(json::find(shown, "text"))));
   members.emplace("show_result_chips", show_result_chips);
   members.emplace("_v19_kind", std::string(mode_of(shown)));
-  members.emplace("stage", json::get_string(shown, "stage"));
+  members.emplace("stage", std::string(json::get_text(shown, "stage")));
   if (const Json* title = json::find(shown, "title")) members.emplace("title", resolve(text_of(title)));
 
   if (mode == "choice") {
@@ -182,7 +199,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     std::string button;
     if (const Json* fixed = json::find(shown, "advance_override")) {
       pending_rolled_years = json::to_int(*fixed);
-      button = pending_rolled_years > 0 ? tfmt("度过 %d 年", pending_rolled_years) : std::string("当夜即毕");
+      button = pending_rolled_years > 0 ? "度过 " + std::to_string(pending_rolled_years) + " 年" : std::string("当夜即毕");
     } else {
       pending_rolled_years = 0;
       button = "度过 … 年";
@@ -192,8 +209,8 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     only.get_ref<Json::object_t&>().emplace("text", std::move(button));
     Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
     choices.push_back(std::move(only));
-    members.emplace("preview_chips",
-                    build_preview_chips(json::array_ref(shown, "effects"), combat_scale_for_event(shown)));
+    members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
+                                                   [this, &shown] { return combat_scale_for_event(shown); }));
   }
   // 7. Set key by key: a braced record would copy the card it is handed.
   Json answer(Json::value_t::object);
@@ -220,7 +237,7 @@ std::int64_t EventScheduler::roll_silent_display_year() {
 Json EventScheduler::_present_origin_beat(const Json& event, EventState& state) {
   const std::string mode(mode_of(event));
   current_kind = mode;
-  state.played_ids.add(json::get_string(event, "id"));
+  state.played_ids.add(json::get_text(event, "id"));
   state.mortal_state["mortal_events_shown"] = json::get_int(state.mortal_state, "mortal_events_shown") + 1;
   return _build_presentation(event, mode, true, state);
 }

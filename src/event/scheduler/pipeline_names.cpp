@@ -125,9 +125,10 @@ bool text_holds(const Json& record, const char* key, std::string_view token) {
   return v && v->is_string() && v->get_ref<const std::string&>().find(token) != std::string::npos;
 }
 
-// Whether the sect step below would write anything: most sect cards name
-// neither the sect nor its skill, and then the record is not copied.
-bool sect_step_writes(const Json& event) {
+}  // namespace
+
+// Most sect cards name neither the sect nor its skill, and then the record is not copied.
+bool PipelineTokenScans::_sect_step_writes(const Json& event) {
   const auto names_any = [](const Json& record, const char* key) {
     return text_holds(record, key, SECT_NAME_TOKEN) || text_holds(record, key, SKILL_NAME_TOKEN);
   };
@@ -145,10 +146,8 @@ bool sect_step_writes(const Json& event) {
   return false;
 }
 
-}  // namespace
-
 void EventScheduler::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_state) {
-  if (!rec.get().is_object() || !sect_step_writes(rec.get())) return;
+  if (!rec.get().is_object() || !_sect_step_writes(rec.get())) return;
   const std::string sect = json::get_string(qi_state, "sect_name");
   const std::string skill = json::get_string(qi_state, "skill_name");
   const std::string rarity = json::get_string(qi_state, "skill_rarity", "white");

@@ -22,7 +22,7 @@ enum PipelineStep : std::uint32_t {
   S_GATED_CHOICES = 1u << 2,
   S_CHOICE_POOL = 1u << 3,
   S_CHOICE_VARIANTS = 1u << 4,
-  S_SECT_LANE = 1u << 5,
+  S_SECT_LANE = 1u << 5,  // a sect-lane card whose sect names are written
   S_DEMON_TRIAL_LANE = 1u << 6,
   S_QUALITY_ROLLS = 1u << 7,
   S_SKILL_NAMES = 1u << 8,

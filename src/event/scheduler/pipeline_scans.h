@@ -49,6 +49,8 @@ struct PipelineTokenScans {
   static void _replace_high_sect_name(Json& node, const std::string& name);
   static void _replace_alliance_names(Json& node, const std::string& text);
   static bool _has_pending_pill_name(const Json& event);
+  // Whether the sect-name step would write to the record (a sect or skill token where it writes).
+  static bool _sect_step_writes(const Json& event);
 };
 
 }  // namespace xianlu

@@ -120,7 +120,7 @@ Json EventScheduler::_present_candidates(EventList candidates, std::string_view 
     _silent_streak = 0;
   // 9.-10.
   current_kind = mode;
-  state.played_ids.add(json::get_string(pick, "id"));
+  state.played_ids.add(json::get_text(pick, "id"));
   EventPool::apply_variant_group_lock(pick, candidates, state.played_ids);
   // 11.
   if (kind_prefix == "mortal")

@@ -25,9 +25,15 @@ void take_key(Json& target, const Json& source, const char* key) {
   if (const Json* v = json::find(source, key)) target[key] = *v;
 }
 
+// One walk over the option's keys instead of a look-up per gate key.
 bool option_has_gate(const Json& option) {
-  return option.is_object() && (option.contains("require") || option.contains("require_possession") ||
-                                option.contains("requires_tags_visible"));
+  const Json::object_t* members = option.get_ptr<const Json::object_t*>();
+  if (!members) return false;
+  for (const auto& [key, value] : *members) {
+    const std::string_view k = key;
+    if (k == "require" || k == "require_possession" || k == "requires_tags_visible") return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -57,7 +63,8 @@ std::uint32_t EventScheduler::_pipeline_steps_for(const Json& event) {
                   [](const Json& o) { return non_empty_list(json::find(o, "choice_text_variants")); }))
     steps |= S_CHOICE_VARIANTS;
   const std::string_view lane = json::get_text(event, "lane");
-  if (lane == "sect" || lane == "sect_open") steps |= S_SECT_LANE;
+  // A sect card whose step would write nothing is passed over by the word.
+  if ((lane == "sect" || lane == "sect_open") && _sect_step_writes(event)) steps |= S_SECT_LANE;
   if (lane == "demon_trial") steps |= S_DEMON_TRIAL_LANE;
   // A roll or a name is pending only where its token is written: the record is
   // read once for the tokens, and a step's own look-up only when its token is there.
