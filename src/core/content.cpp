@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -28,31 +27,11 @@ bool only_space(std::string_view s) {
 // Byte offset of the first bracket that opens level `limit` + 1, or npos.
 // Brackets inside strings do not count; for any valid JSON text the count is
 // its true depth, and invalid text is refused by the parser anyway.
-// Bits at the quotes and backslashes of eight bytes; the lowest marks the first.
-std::uint64_t quotes_and_escapes(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  const auto zero_byte = [](std::uint64_t v) { return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull; };
-  return zero_byte(w ^ 0x2222222222222222ull) | zero_byte(w ^ 0x5C5C5C5C5C5C5C5Cull);
-}
-
 std::size_t too_deep_at(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
   bool in_string = false;
   bool escaped = false;
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (in_string && !escaped) {
-      // Most of a content file is text inside strings: go to its next quote or
-      // backslash a word at a time.
-      for (; i + 8 <= n; i += 8) {
-        if (const std::uint64_t at = quotes_and_escapes(text.data() + i)) {
-          i += static_cast<std::size_t>(__builtin_ctzll(at)) / 8;
-          break;
-        }
-      }
-      if (i >= n) break;
-    }
+  for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (in_string) {
       if (escaped) escaped = false;

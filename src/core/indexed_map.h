@@ -179,12 +179,11 @@ class IndexedMap {
         if (s == 0) return nullptr;
         if ((s ^ hash) >> 32) continue;
         const value_type& e = _entries[static_cast<std::size_t>(s & 0xFFFFFFFFull) - 1];
-        if (e.first.size() == N && indexed_map_detail::same_key(e.first, k)) return &e.second;
+        if (indexed_map_detail::same_key(e.first, k)) return &e.second;
       }
     }
-    for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
-      if (e->first.size() == N && indexed_map_detail::same_key(e->first, k)) return &e->second;
-    return nullptr;
+    const std::size_t p = _walk_length<N>(key);
+    return p == NONE ? nullptr : &_entries[p].second;
   }
   template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
   iterator find(const K& key) {
@@ -340,7 +339,7 @@ class IndexedMap {
     const std::string_view k(key, L);
     const std::size_t n = _entries.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (_entries[i].first.size() == L && indexed_map_detail::same_key(_entries[i].first, k)) return i;
+      if (indexed_map_detail::same_key(_entries[i].first, k)) return i;
     return NONE;
   }
   std::size_t _walk(std::string_view key) const noexcept {

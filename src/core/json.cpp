@@ -131,11 +131,6 @@ using literal::rounded_or;
 using literal::string_or;
 bool bool_or(const Json* v, bool def) { return v ? to_bool(*v, def) : def; }
 const Json* if_non_empty_array(const Json* v) { return (v && v->is_array() && !v->empty()) ? v : nullptr; }
-
-const Json* find_with(const Json& obj, std::string_view key, std::uint64_t hash) {
-  const Json::object_t* record = obj.get_ptr<const Json::object_t*>();
-  return record ? record->find_value(key, hash) : nullptr;
-}
 }  // namespace
 
 const Json* find(const Json& obj, std::string_view key) {
@@ -165,7 +160,10 @@ const Json& array_ref(const Json& obj, std::string_view key) { return array_or_e
 const Json& object_ref(const Json& obj, std::string_view key) { return object_or_empty(find(obj, key)); }
 
 namespace hashed {
-const Json* find(const Json& obj, std::string_view key, std::uint64_t hash) { return find_with(obj, key, hash); }
+const Json* find(const Json& obj, std::string_view key, std::uint64_t hash) {
+  const Json::object_t* record = obj.get_ptr<const Json::object_t*>();
+  return record ? record->find_value(key, hash) : nullptr;
+}
 }  // namespace hashed
 
 Json& ensure_array(Json& obj, std::string_view key) {
