@@ -31,8 +31,7 @@ std::string GameState::get_character_name() const {
 }
 
 std::string GameState::get_gender() const {
-  const Json* gender = _hot(HotMember::gender);
-  return gender && gender->is_string() ? gender->get_ref<const std::string&>() : std::string("male");
+  return std::string(json::text_or(_hot(HotMember::gender), "male"));
 }
 
 std::uint32_t GameState::get_run_name_salt() const {

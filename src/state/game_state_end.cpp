@@ -32,10 +32,8 @@ Json demon_chip(std::int64_t delta, const std::string& text) {
 }
 
 std::string trimmed_id(const Json& mark) {
-  if (!mark.is_object()) return std::string();
-  const Json* id = json::find(mark, "id");
-  // A text id is trimmed where it stands; any other as its text.
-  return id && id->is_string() ? text::trim(id->get_ref<const std::string&>()) : text::trim(json::get_string(mark, "id"));
+  // A text id is trimmed where it stands; any other reads as no id.
+  return mark.is_object() ? text::trim(json::get_text(mark, "id")) : std::string();
 }
 
 // The ids already in a mark list.

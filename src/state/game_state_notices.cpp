@@ -24,18 +24,6 @@ Json GameState::take_demon_pressure_notice() {
 
 GameState::DemonPressure GameState::take_demon_pressure() {
   DemonPressure taken;
-  // Asked at every beat's end: the two parts are read where the record is
-  // built to hold them, and looked up only when they are elsewhere.
-  const auto* age = MemberHints::member_at(_demon_pressure_notice, 0);
-  const auto* jieqi = MemberHints::member_at(_demon_pressure_notice, 1);
-  if (age && jieqi && hint_text::same_text(age->first, "age") && hint_text::same_text(jieqi->first, "jieqi")) {
-    Json::object_t& members = _demon_pressure_notice.get_ref<Json::object_t&>();
-    taken.age = json::to_int(members.begin()->second, 0);
-    members.begin()->second = 0;
-    taken.jieqi = json::to_int((members.begin() + 1)->second, 0);
-    (members.begin() + 1)->second = 0;
-    return taken;
-  }
   if (!_demon_pressure_notice.is_object()) _demon_pressure_notice = Json::object();
   // Each part read and set back to nought in its place (made last when missing).
   for (auto [key, part] : {std::pair{"age", &taken.age}, std::pair{"jieqi", &taken.jieqi}}) {

@@ -63,14 +63,9 @@ static_assert([] {
 }
 
 // The places of the stats the reads and changes treat apart.
-constexpr int stat_place(std::string_view name) {
-  for (std::size_t i = 0; i < GameState::STAT_NAMES.size(); ++i)
-    if (GameState::STAT_NAMES[i] == name) return static_cast<int>(i);
-  return -1;
-}
-constexpr int LIFESPAN_AT = stat_place("lifespan");
-constexpr int COMBAT_AT = stat_place("combat_power");
-constexpr int INNER_DEMON_AT = stat_place("inner_demon");
+constexpr int LIFESPAN_AT = STAT_BY_SLOT[stat_slot("lifespan")];
+constexpr int COMBAT_AT = STAT_BY_SLOT[stat_slot("combat_power")];
+constexpr int INNER_DEMON_AT = STAT_BY_SLOT[stat_slot("inner_demon")];
 static_assert(LIFESPAN_AT >= 0 && COMBAT_AT >= 0 && INNER_DEMON_AT >= 0);
 
 }  // namespace

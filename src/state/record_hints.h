@@ -104,26 +104,9 @@ class TextViewSet {
     const char* data = nullptr;  // null: an empty slot
     std::size_t size = 0;
   };
-  // The set's own short hash, inlined in every test: the first and last words
-  // (a tag is mostly 6 to 15 bytes) and the length, mixed by two products.
+  // The object index's short hash, inlined in every test.
   [[gnu::always_inline]] static std::uint64_t hash(std::string_view s) noexcept {
-    using indexed_map_detail::load32;
-    using indexed_map_detail::load64;
-    const char* p = s.data();
-    const std::size_t n = s.size();
-    std::uint64_t a = n;
-    std::uint64_t b = 0;
-    if (n >= 8) {
-      a ^= load64(p);
-      b = load64(p + n - 8);
-    } else if (n >= 4) {
-      a ^= load32(p) << 8;
-      b = load32(p + n - 4);
-    } else {
-      for (std::size_t i = 0; i < n; ++i) b = (b << 8) | static_cast<unsigned char>(p[i]);
-    }
-    const std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
-    return h ^ (h >> 29) ^ (h >> 43);
+    return indexed_map_detail::key_index_hash_inline(s);
   }
   [[gnu::always_inline]] static bool same_text(const Slot& s, std::string_view key) noexcept {
     return hint_text::same_text(std::string_view(s.data, s.size), key);

@@ -59,7 +59,7 @@ Json* member_of(Json& record, const char* key) { return const_cast<Json*>(json::
 std::string take_text(Json& record, const char* key) {
   Json* v = member_of(record, key);
   if (v && v->is_string()) return std::move(v->get_ref<std::string&>());
-  return json::get_string(record, key);
+  return {};
 }
 
 Json take_member(Json& record, const char* key, bool object) {
