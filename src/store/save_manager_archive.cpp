@@ -55,11 +55,14 @@ bool SaveManager::archive_finished_life(const Json& character, const Json& endin
 bool SaveManager::archive_finished_life(Json&& character, const Json& ending, std::int64_t event_count,
                                         const std::vector<std::string>& played_event_ids,
                                         std::string* unkept_reason) {
-  if (_in_memory) {
-    // Nothing in memory outlives the process, so no crash can come between
-    // the run save and its deletion: it is written only if archiving fails,
-    // which leaves the same files and the same error as the guarded order.
-    // (Archiving takes the life only once nothing can fail any more.)
+  // Nothing in memory outlives the process, so no crash can come between
+  // the run save and its deletion: it is written only if archiving fails,
+  // which leaves the same files and the same error as the guarded order.
+  // Archiving takes the life only once nothing can fail any more: a write in
+  // memory cannot, and only an archive held as text may need a copy kept aside
+  // first, which can; that one takes the guarded order.
+  const std::filesystem::path archive = _ending_archive_path();
+  if (_in_memory && (_memory_record(archive) || !_store_file_present(archive))) {
     if (unkept_reason) unkept_reason->clear();
     if (_archive->archive_completed_run(std::move(character), ending, event_count, played_event_ids)) {
       delete_save();

@@ -558,6 +558,24 @@ TEST_F(EndingArchiveTest, InMemoryAFinishedLifeLeavesTheRunSaveADiskManagerLeave
   }
 }
 
+// In memory, an archive held as damaged text must be kept aside before it is
+// replaced; when that fails, the ended life waits whole as its run save.
+TEST_F(EndingArchiveTest, InMemoryALifeWhoseDamagedArchiveCannotBeKeptAsideWaitsWhole) {
+  test::TempDir own;
+  std::ofstream(own.path() / "a_file") << "not a folder";
+  SaveManager mem(own.path() / "a_file" / "data", false, true);
+  mem.set_dao_mark_catalog(&catalog);
+  mem.set_dao_mark_judge(&judge);
+  mem.set_clock_for_tests([this] { return now; });
+  ASSERT_TRUE(mem.atomic_write_text(mem._ending_archive_path(), "{ torn"));
+  LogCapture cap;
+  EXPECT_FALSE(mem.archive_finished_life(character("一世"), ending(), 7, {"event:a"}));
+  ASSERT_TRUE(mem.has_save());
+  const Json saved = mem.load_save_data();
+  EXPECT_EQ(json::get_string(saved["run"]["game_state"]["character"], "name"), "一世");
+  EXPECT_FALSE(json::has(saved["run"]["game_state"]["character"], "dao_marks_earned"));
+}
+
 // A settled profile keeps the first whispers it held only while the table
 // that filtered them is still the one in use; under another table they are
 // filtered again, on disk and in memory alike.
