@@ -6,19 +6,12 @@ namespace xianlu::CrossRunFilter {
 
 namespace {
 
-// A candidate's id as the record holds it ("" when it has none), never copied.
-const std::string& id_of(const Json& c) {
-  static const std::string none;
-  const Json* id = json::find(c, "id");
-  return id && id->is_string() ? id->get_ref<const std::string&>() : none;
-}
-
 // The candidates (their ids read once, beside them) whose id is not in `recent`.
-Candidates kept_of(const Candidates& candidates, const std::vector<const std::string*>& ids, const IdSet& recent) {
+Candidates kept_of(const Candidates& candidates, const std::vector<std::string_view>& ids, const IdSet& recent) {
   Candidates out;
   out.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (!ids[i] || !recent.count(*ids[i])) out.push_back(candidates[i]);
+    if (!candidates[i]->is_object() || !recent.count(ids[i])) out.push_back(candidates[i]);
   return out;
 }
 
@@ -28,7 +21,7 @@ Candidates filter_out_recent(const Candidates& candidates, const IdSet& recent) 
   Candidates out;
   out.reserve(candidates.size());
   for (const Json* c : candidates) {
-    if (!c->is_object() || !recent.count(id_of(*c))) out.push_back(c);
+    if (!c->is_object() || !recent.count(json::get_text(*c, "id"))) out.push_back(c);
   }
   return out;
 }
@@ -39,9 +32,8 @@ Candidates filter_graduated(const Candidates& candidates, const IdSet& recent_al
   if (recent_all.empty() || n < 2) return candidates;
   const std::size_t floor = std::min<std::size_t>(n, std::max<std::size_t>(2, n * 2 / 5));
   // Each id is found once for the up to three sets.
-  std::vector<const std::string*> ids(n);
-  for (std::size_t i = 0; i < n; ++i)
-    if (candidates[i]->is_object()) ids[i] = &id_of(*candidates[i]);
+  std::vector<std::string_view> ids(n);
+  for (std::size_t i = 0; i < n; ++i) ids[i] = json::get_text(*candidates[i], "id");
   Candidates kept = kept_of(candidates, ids, recent_all);
   if (kept.size() >= floor) return kept;
   if (!recent_new.empty()) {

@@ -177,12 +177,9 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
         context.max_skill_rank = std::max(context.max_skill_rank, rank);
     }
   }
-  // Most lives hold no divine art: a look-up per art name answers that
-  // before the tags are walked in their order.
-  const std::vector<std::string>& shentong = DMD::get_shentong_tag_names();
-  if (std::any_of(shentong.begin(), shentong.end(), [&](const std::string& name) { return context.has_tag(name); }))
-    for (const std::string& tag : context.tags)
-      if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.push_back(tag);
+  // The held divine arts, in the tags' order.
+  for (const std::string& tag : context.tags)
+    if (DMD::is_shentong_tag_name(tag)) context.shentong_tags.push_back(tag);
   context.prelude_relic_triggered = _any_prelude_relic_triggered(snapshot);
 
   context.dao_counters = &context_record_at(snapshot, "dao_counters");
