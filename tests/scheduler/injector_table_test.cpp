@@ -369,6 +369,10 @@ TEST(SchedulerInjectorTable, TheWalkAsksTheRowsTheLifeNowPassesThrough) {
   EXPECT_TRUE(asks("opening"));
   life.state.remove_tag(EventScheduler::RETIREE_TAG);
   EXPECT_TRUE(asks("sanxiu_arc"));
+  // A row whose gate changes through the writable table is asked by its new gate.
+  for (auto& r : life.sched.injector_table())
+    if (r.kind == "sect_war_arc") r.gated = false;
+  EXPECT_TRUE(asks("sect_war_arc"));
 }
 
 // A row that asks for a card again walks inside the walk: the inner walk

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -48,7 +49,7 @@ Json::object_t& new_chip(Json& chips, std::size_t keys) {
 }
 
 // The chips of a silent card's effects. The combat scale is asked for only
-// when a combat stat moves: most cards never need it.
+// when a combat stat moves, and once: most cards never need it.
 template <typename Scale>
 Json preview_chips(const GameState& game, const Json& effects, Scale combat_scale) {
   Json chips(Json::value_t::array);
@@ -210,7 +211,10 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
     choices.push_back(std::move(only));
     members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
-                                                   [this, &shown] { return combat_scale_for_event(shown); }));
+                                                   [this, &shown, scale = std::optional<double>()]() mutable {
+                                                     if (!scale) scale = combat_scale_for_event(shown);
+                                                     return *scale;
+                                                   }));
   }
   // 7. Set key by key: a braced record would copy the card it is handed.
   Json answer(Json::value_t::object);

@@ -96,6 +96,8 @@ std::vector<EventScheduler::InjectorRow>& EventScheduler::injector_table() {
   // A scheduler takes its own copy only when asked for rows it may change
   // (a test may swap one); the walk reads the shared rows until then.
   if (_inj_table_cache.empty()) _inj_table_cache = shared_injector_table();
+  // Its rows may change: the next walk works out again which rows it asks.
+  _walk_rows.realm = -1;
   return _inj_table_cache;
 }
 
