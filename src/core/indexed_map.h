@@ -182,8 +182,10 @@ class IndexedMap {
         if (indexed_map_detail::same_key(e.first, k)) return &e.second;
       }
     }
-    const std::size_t p = _walk_length<N>(key);
-    return p == NONE ? nullptr : &_entries[p].second;
+    // Walked by pointer here: the indexed walk of `_walk_length` costs more on this, the hottest look-up.
+    for (const value_type *e = _entries.data(), *last = e + _entries.size(); e != last; ++e)
+      if (indexed_map_detail::same_key(e->first, k)) return &e->second;
+    return nullptr;
   }
   template <class K, std::enable_if_t<std::is_convertible_v<const K&, std::string_view>, int> = 0>
   iterator find(const K& key) {
