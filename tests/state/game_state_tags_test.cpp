@@ -388,7 +388,8 @@ namespace {
 
 // The held tags are answered from a set kept beside the record: every way the
 // list changes must show at once, including a record of the same length put
-// in the list's place (a stale set would answer for the old one).
+// in the list's place (a stale set would answer for the old one), and must
+// move the set's version on, which answers kept beside the state compare.
 TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
   struct Case {
     const char* what;
@@ -450,7 +451,10 @@ TEST(HeldTagSet, EveryChangeOfTheListShowsInTheAnswers) {
     state.add_tag("剑意");
     ASSERT_TRUE(state.has_tag("旧伤"));  // the set is built before the change
     ASSERT_FALSE(state.is_demon_path_active());
+    const std::uint64_t version = state.held_tags_version();
+    EXPECT_EQ(state.held_tags_version(), version);  // reading changes nothing
     c.change(state);
+    EXPECT_NE(state.held_tags_version(), version);
     const std::vector<std::string> listed = state.get_tags();
     for (const std::string& t : c.held) {
       EXPECT_TRUE(state.has_tag(t)) << t;
