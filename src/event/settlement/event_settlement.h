@@ -562,6 +562,19 @@ class EventSettlement {
  private:
   GameState& _game;
 
+  // What the yearly gain asks of the held tags, kept beside the one state
+  // this settlement serves while its tags are unchanged (their version).
+  struct GainTags {
+    std::uint64_t version = 0;
+    bool known = false;
+    bool scattered = false;  // the cultivation is dispersed: no gain at all
+    bool ladder_known = false;
+    bool on_ladder = false;  // a dual-root ladder tag is held
+  };
+  GainTags _gain_tags;
+  GainTags& _gain_tag_answers();
+  bool _on_dual_ladder();
+
   // Whether the life still runs. Until the end of a life is built, a
   // requested ending counts as the end.
   bool _life_running() const;
