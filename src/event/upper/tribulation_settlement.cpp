@@ -2,6 +2,7 @@
 // the chance, and the final step that rolls the outcome and ends the life.
 
 #include <algorithm>
+#include <optional>
 
 #include "core/log.h"
 #include "core/random.h"
@@ -30,6 +31,58 @@ bool trib_tags_hold(const Json& tags, const Json& wanted, bool all) {
   }
   return all;
 }
+
+// The character as GameState::get_character_with_live_stats builds it (the
+// possessions' combat added to the stats, `stats_are_live` set), read in
+// place: the record lends itself for the reading and takes its own members
+// (or none) back when the loan ends, instead of being copied whole. The
+// readers only read the record, and nothing else reads or writes the life
+// while the loan lasts.
+class LiveStatsLoan {
+ public:
+  explicit LiveStatsLoan(GameState& game) : _record(game.character()) {
+    const Json* stats = json::find(_record, "stats");
+    // A copy without an object of stats would be the record as it stands.
+    if (!stats || !stats->is_object()) return;
+    const std::int64_t combat = json::get_int(*stats, "combat_power") + game.get_derived_combat_from_possessions();
+    Json& record = *(_lent = &game.get_character_ref());
+    // The record's own member first: adding it may move the stats, found after.
+    lend(record, "stats_are_live", Json(true), _live);
+    _stats = &lend(record.get_ref<Json::object_t&>().find("stats")->second, "combat_power", Json(combat), _combat);
+  }
+  ~LiveStatsLoan() {
+    if (!_stats) return;
+    give_back(*_stats, "combat_power", _combat);
+    give_back(*_lent, "stats_are_live", _live);
+  }
+  LiveStatsLoan(const LiveStatsLoan&) = delete;
+  LiveStatsLoan& operator=(const LiveStatsLoan&) = delete;
+  const Json& view() const { return _record; }
+
+ private:
+  struct Kept {
+    bool added = false;
+    Json value;
+  };
+  static Json& lend(Json& record, const char* key, Json value, Kept& kept) {
+    const auto [it, added] = record.get_ref<Json::object_t&>().emplace(key, Json());
+    kept.added = added;
+    if (!added) kept.value = std::move(it->second);
+    it->second = std::move(value);
+    return record;
+  }
+  static void give_back(Json& record, const char* key, Kept& kept) {
+    Json::object_t& members = record.get_ref<Json::object_t&>();
+    if (kept.added) members.erase(key);
+    else if (auto it = members.find(key); it != members.end()) it->second = std::move(kept.value);
+  }
+
+  const Json& _record;
+  Json* _lent = nullptr;  // the same record, while it is lent
+  Json* _stats = nullptr;
+  Kept _combat;
+  Kept _live;
+};
 
 }  // namespace
 
@@ -131,7 +184,14 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   if (_game.is_demon_path_active()) method = "demonic";
   const std::vector<std::string> tags = _game.get_tags();
   const double delta = _tribulation_final_delta(state.st_state, tags);
-  const Json live(_game.get_character_with_live_stats());
+  // The demonic ceremony changes the life between the roll and the ending,
+  // which reads the life as it was: that method reads a copy.
+  const bool demonic = method == "demonic";
+  std::optional<LiveStatsLoan> loan;
+  Json copied;
+  if (demonic) copied = _game.get_character_with_live_stats();
+  else loan.emplace(_game);
+  const Json& live = demonic ? copied : loan->view();
   const bool guaranteed = LateGameDefinitions::tribulation_guarantee_qualified(live);
   Json outcome = LateGameDefinitions::get_tribulation_outcome(live, method, delta, guaranteed);
   if (method == "xu_departure" || method == "xu_ascending") {
@@ -141,8 +201,9 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   }
   logf("GameState: 渡劫掷定 — chance=%.2f score=%d method=%s guaranteed=%s", json::get_real(outcome, "chance"),
        static_cast<int>(json::get_int(outcome, "score")), method, guaranteed ? "true" : "false");
-  if (method == "demonic") _game.stage_tribulation_ceremony(json::get_bool(outcome, "success"));
+  if (demonic) _game.stage_tribulation_ceremony(json::get_bool(outcome, "success"));
   const Json ending = LateGameDefinitions::build_tribulation_ending(live, outcome);
+  loan.reset();
   _game.set_terminal_state("resolved");
   Json result = base_result();
   // A beat that already ended (a tree finale) is not ended a second time.
