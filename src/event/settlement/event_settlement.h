@@ -401,8 +401,9 @@ class EventSettlement {
                                  EventScheduler& scheduler);
   Json _resolve_tribulation_roll(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                                  EventScheduler& scheduler);
-  // The unplayed wave of the wanted order whose tag gates hold, or {}.
-  Json _pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler);
+  // The unplayed wave of the wanted order whose tag gates hold, read in the
+  // pool where it lives, or null when none is left.
+  const Json* _pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler);
   Json _finish_tribulation_roll(EventState& state, EventPool& pools, EventScheduler& scheduler);
   // Rolls the outcome, words the ending and ends the life; "demonic" on the demon path.
   Json _finish_tribulation_with_method(std::string method, EventState& state, EventPool& pools,

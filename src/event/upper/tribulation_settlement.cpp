@@ -22,10 +22,11 @@ constexpr const char* TRIB_DELAY_DEFAULT_TEXT = "你按住神念，静待劫期�
 constexpr const char* TRIB_FIRST_WAVE_TEXT = "你踏上劫台，天地骤然无声。第一波劫雷已在云中成形。";
 constexpr double TRIB_DELAY_DELTA = 0.05;
 
-bool trib_tags_hold(const Json& tags, const Json& wanted, bool all) {
+// Whether the life holds every (`all`) or any of the wanted tags; only texts count.
+bool trib_tags_hold(const GameState& game, const Json& wanted, bool all) {
   if (!wanted.is_array() || wanted.empty()) return all;
   for (const auto& w : wanted) {
-    const bool held = w.is_string() && std::find(tags.begin(), tags.end(), w) != tags.end();
+    const bool held = w.is_string() && game.has_tag(w.get_ref<const std::string&>());
     if (all && !held) return false;
     if (!all && held) return true;
   }
@@ -110,30 +111,34 @@ Json EventSettlement::_resolve_tribulation_card(const Json& card, std::int64_t c
     return _finish_tribulation_with_method(id, state, pools, scheduler);
   state.st_state["tribulation_method"] = id;
   state.st_state["tribulation_wave_index"] = 0;
-  const Json wave = _pick_next_wave(state, pools, scheduler);
-  if (wave.empty()) return _finish_tribulation_with_method(id, state, pools, scheduler);
-  state.st_state["chain_event_id"] = json::get_string(wave, "id");
-  state.played_ids.add(json::get_string(wave, "id"));
+  const Json* wave = _pick_next_wave(state, pools, scheduler);
+  if (!wave) return _finish_tribulation_with_method(id, state, pools, scheduler);
+  std::string wave_id = json::get_string(*wave, "id");
+  state.played_ids.add(wave_id);
+  state.st_state["chain_event_id"] = std::move(wave_id);
   Json outcome = base_result();
   _finish_step(0, outcome, TRIB_FIRST_WAVE_TEXT, state, pools, scheduler);
   return outcome;
 }
 
-Json EventSettlement::_pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler) {
+const Json* EventSettlement::_pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler) {
   const std::int64_t wanted = json::get_int(state.st_state, "tribulation_wave_index");
-  const Json tags(_game.get_tags());
   EventList candidates;
   for (const Json* e : pools.unplayed_events(pools.pool("st_tribulation_wave"), state.played_ids, _game.get_origin_id(),
                                              "", json::get_bool(state.qi_state, "sect_joined"))) {
     if (json::get_int(*e, "wave_order", 99) != wanted) continue;
-    if (!trib_tags_hold(tags, json::array_ref(*e, "requires_tags"), true)) continue;
-    if (trib_tags_hold(tags, json::array_ref(*e, "forbid_tags"), false)) continue;
+    if (!trib_tags_hold(_game, json::array_ref(*e, "requires_tags"), true)) continue;
+    if (trib_tags_hold(_game, json::array_ref(*e, "forbid_tags"), false)) continue;
     candidates.push_back(e);
   }
   candidates = scheduler.apply_cross_run_filter_graduated(candidates);
-  if (candidates.empty()) return Json::object();
-  if (candidates.size() == 1) return *candidates.front();
-  return *candidates[static_cast<std::size_t>(global_rng().range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
+  if (candidates.empty()) return nullptr;
+  const Json* picked = candidates.size() == 1
+                           ? candidates.front()
+                           : candidates[static_cast<std::size_t>(
+                                 global_rng().range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
+  // An empty record stands for no wave, as it did when the wave was copied out.
+  return picked->empty() ? nullptr : picked;
 }
 
 Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t choice_index, EventState& state,
@@ -155,12 +160,12 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
   Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   state.st_state["tribulation_wave_index"] = json::get_int(state.st_state, "tribulation_wave_index") + 1;
-  const Json next = _pick_next_wave(state, pools, scheduler);
-  if (next.empty()) {
+  if (const Json* next = _pick_next_wave(state, pools, scheduler); !next) {
     state.st_state["chain_event_id"] = EventScheduler::TRIBULATION_ROLL_EVENT_ID;
   } else {
-    state.st_state["chain_event_id"] = json::get_string(next, "id");
-    state.played_ids.add(json::get_string(next, "id"));
+    std::string wave_id = json::get_string(*next, "id");
+    state.played_ids.add(wave_id);
+    state.st_state["chain_event_id"] = std::move(wave_id);
   }
   _finish_step(0, outcome, gate.result_text, state, pools, scheduler);
   return outcome;
