@@ -167,7 +167,7 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
     state.played_ids.add(wave_id);
     state.st_state["chain_event_id"] = std::move(wave_id);
   }
-  _finish_step(0, outcome, gate.result_text, state, pools, scheduler);
+  _finish_step(0, outcome, std::move(gate.result_text), state, pools, scheduler);
   return outcome;
 }
 
