@@ -79,6 +79,18 @@ constexpr KindGate ROW_GATES[] = {
     {"mortal_flow", {ANY, ANY, 0, 0}},
 };
 
+// The rows whose idle test reads the held tags and nothing else, by slot.
+constexpr std::string_view TAG_IDLE_KINDS[] = {"nameless_flavor", "sword_flavor", "heaven_flavor",
+                                               "mystic_flavor",   "xu_flavor",    "void_flavor",
+                                               "single_flavor",   "fellow",       "xu_arc"};
+static_assert(std::size(TAG_IDLE_KINDS) <= 32);
+
+std::int8_t tag_idle_slot(std::string_view kind) {
+  for (std::size_t i = 0; i < std::size(TAG_IDLE_KINDS); ++i)
+    if (TAG_IDLE_KINDS[i] == kind) return static_cast<std::int8_t>(i);
+  return -1;
+}
+
 }  // namespace
 
 const EventScheduler::RowGate* EventScheduler::row_gate(std::string_view kind) {
@@ -191,6 +203,7 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
       }
       r.retiree_kept = is_retiree_kept(r.kind);
       r.idle = row_idle(r.kind);
+      if (r.idle) r.tag_slot = tag_idle_slot(r.kind);
     }
     return table;
   }();
@@ -296,10 +309,31 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
     explicit Walking(bool& f) : flag(f), was(f) { flag = true; }
     ~Walking() { flag = was; }
   } walking(kept.walking);
+  // Only a row that runs may change the held tags: until one does, the
+  // version read for the last tag-only test still holds.
+  bool tags_read = false;
   for (const std::uint16_t i : nested ? inner : kept.rows) {
     const InjectorRow& r = table[i];
     if (!r.run) continue;
-    if (r.idle && r.idle(state, _game)) continue;
+    if (r.tag_slot >= 0) {
+      if (!tags_read) {
+        const std::uint64_t version = _game.held_tags_version();
+        if (kept.tags_version != version) {
+          kept.tags_version = version;
+          kept.tag_known = 0;
+        }
+        tags_read = true;
+      }
+      const std::uint32_t bit = std::uint32_t{1} << r.tag_slot;
+      if (!(kept.tag_known & bit)) {
+        kept.tag_known |= bit;
+        kept.tag_idle = r.idle(state, _game) ? kept.tag_idle | bit : kept.tag_idle & ~bit;
+      }
+      if (kept.tag_idle & bit) continue;
+    } else if (r.idle && r.idle(state, _game)) {
+      continue;
+    }
+    tags_read = false;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.
