@@ -58,8 +58,8 @@ struct InjectorWalkRows {
   std::vector<std::uint16_t> rows;
   // Set while the rows are walked: a walk inside a row does not rebuild them.
   bool walking = false;
-  // The tag-only idle answers, a bit by tag slot, known for the state's held
-  // tags at `tags_version`.
+  // The tag-only idle answers, a bit by tag slot (the last bit whether the
+  // life is retired), known for the state's held tags at `tags_version`.
   std::uint64_t tags_version = ~std::uint64_t{0};
   std::uint32_t tag_known = 0;
   std::uint32_t tag_idle = 0;

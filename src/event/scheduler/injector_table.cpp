@@ -83,7 +83,7 @@ constexpr KindGate ROW_GATES[] = {
 constexpr std::string_view TAG_IDLE_KINDS[] = {"nameless_flavor", "sword_flavor", "heaven_flavor",
                                                "mystic_flavor",   "xu_flavor",    "void_flavor",
                                                "single_flavor",   "fellow",       "xu_arc"};
-static_assert(std::size(TAG_IDLE_KINDS) <= 32);
+static_assert(std::size(TAG_IDLE_KINDS) < 31);  // the last bit is the walk's own retirement
 
 std::int8_t tag_idle_slot(std::string_view kind) {
   for (std::size_t i = 0; i < std::size(TAG_IDLE_KINDS); ++i)
@@ -268,7 +268,23 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
 }
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
-  const bool retiree = _game.has_tag(RETIREE_TAG);
+  InjectorWalkRows& kept = _walk_rows;
+  // The tag-only answers kept from the last walk hold while the held tags
+  // are as they were; retirement is one of them.
+  auto read_tags = [&] {
+    const std::uint64_t version = _game.held_tags_version();
+    if (kept.tags_version != version) {
+      kept.tags_version = version;
+      kept.tag_known = 0;
+    }
+  };
+  read_tags();
+  constexpr std::uint32_t RETIREE_BIT = std::uint32_t{1} << 31;
+  if (!(kept.tag_known & RETIREE_BIT)) {
+    kept.tag_known |= RETIREE_BIT;
+    kept.tag_idle = _game.has_tag(RETIREE_TAG) ? kept.tag_idle | RETIREE_BIT : kept.tag_idle & ~RETIREE_BIT;
+  }
+  const bool retiree = (kept.tag_idle & RETIREE_BIT) != 0;
   // Read once: origin and talent are given at the start of a life, and the
   // realm moves only when a choice is settled, never while a row is asked.
   const std::string_view origin =
@@ -289,7 +305,6 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
       rows.push_back(static_cast<std::uint16_t>(i));
     }
   };
-  InjectorWalkRows& kept = _walk_rows;
   // A row that restarts the request walks again inside this walk: that walk
   // reads the gates for itself and leaves the kept rows to the walk outside.
   const bool nested = kept.walking;
@@ -310,18 +325,14 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
     ~Walking() { flag = was; }
   } walking(kept.walking);
   // Only a row that runs may change the held tags: until one does, the
-  // version read for the last tag-only test still holds.
-  bool tags_read = false;
+  // version read last still holds.
+  bool tags_read = true;
   for (const std::uint16_t i : nested ? inner : kept.rows) {
     const InjectorRow& r = table[i];
     if (!r.run) continue;
     if (r.tag_slot >= 0) {
       if (!tags_read) {
-        const std::uint64_t version = _game.held_tags_version();
-        if (kept.tags_version != version) {
-          kept.tags_version = version;
-          kept.tag_known = 0;
-        }
+        read_tags();
         tags_read = true;
       }
       const std::uint32_t bit = std::uint32_t{1} << r.tag_slot;
