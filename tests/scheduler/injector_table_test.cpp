@@ -304,6 +304,12 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
       {"dual_ke_hint", [](EventState&, GameState& g) { g.get_character_ref()["dual_ke_hint_pending"] = true; }},
       {"demon_path", [](EventState&, GameState& g) { g.add_tag(GameState::DEMON_PATH_TAG, "ming"); }},
       {"xu_arc", [](EventState&, GameState& g) { g.add_tag("墟灵根", "ming"); }},
+      {"demon_advance", [](EventState&, GameState& g) { g.add_tag(GameState::DEMON_STAIN_TAGS[1], "ming"); }},
+      {"demon_advance",
+       [](EventState&, GameState& g) {
+         g.add_tag(GameState::DEMON_STAIN_TAGS[0], "ming");
+         g.add_tag(GameState::DEMONIC_SECT_TAG, "ming");
+       }},
       {"heaven_flavor", [](EventState&, GameState& g) { g.add_tag("知音", "ming"); }},
       {"demon_warning", [](EventState& e, GameState&) { e.demon_warning_done = true; }},
   };

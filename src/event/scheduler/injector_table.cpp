@@ -82,7 +82,8 @@ constexpr KindGate ROW_GATES[] = {
 // The rows whose idle test reads the held tags and nothing else, by slot.
 constexpr std::string_view TAG_IDLE_KINDS[] = {"nameless_flavor", "sword_flavor", "heaven_flavor",
                                                "mystic_flavor",   "xu_flavor",    "void_flavor",
-                                               "single_flavor",   "fellow",       "xu_arc"};
+                                               "single_flavor",   "fellow",       "xu_arc",
+                                               "demon_advance"};
 static_assert(std::size(TAG_IDLE_KINDS) < 31);  // the last bit is the walk's own retirement
 
 std::int8_t tag_idle_slot(std::string_view kind) {
@@ -214,7 +215,7 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
   // Each mirrors the first refusal of its row, which reads only these records.
   using S = const EventState&;
   using G = const GameState&;
-  static const std::array<std::pair<std::string_view, RowIdle>, 33> idle_rows = {{
+  static const std::array<std::pair<std::string_view, RowIdle>, 34> idle_rows = {{
       {"injury_recovery", [](S s, G) { return s.recovery_pending.empty(); }},
       {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
       {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
@@ -249,6 +250,13 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
       {"dual_ke_hint", [](S, G g) { return !json::get_bool(g.character(), "dual_ke_hint_pending"); }},
       {"demon_path", [](S, G g) { return !g.is_demon_path_active(); }},
       {"demon_final_card", [](S, G g) { return !g.is_demon_path_active(); }},
+      // Neither of the two deeper stains, nor the first one in a demonic sect.
+      {"demon_advance",
+       [](S, G g) {
+         const auto& stains = GameState::DEMON_STAIN_TAGS;
+         return !g.has_tag(stains[2]) && !g.has_tag(stains[1]) &&
+                !(g.has_tag(stains[0]) && g.has_tag(GameState::DEMONIC_SECT_TAG));
+       }},
       {"fellow", [](S, G g) { return !g.has_tag("墟灵根"); }},
       {"xu_arc", [](S, G g) { return !g.has_tag("墟灵根"); }},
       {"lifespan_stage", [](S, G g) { return g.get_realm_index() == 0 && !g.has_tag(RETIREE_TAG); }},
