@@ -338,7 +338,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
   for (const std::uint16_t i : nested ? inner : kept.rows) {
     const InjectorRow& r = table[i];
     if (!r.run) continue;
-    if (r.tag_slot >= 0) {
+    if (r.tag_slot >= 0 && r.idle) {
       if (!tags_read) {
         read_tags();
         tags_read = true;
