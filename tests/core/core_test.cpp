@@ -462,6 +462,10 @@ TEST(Text, WellFormedUtf8FollowsTheByteRanges) {
       {"\xFF", false},
       {"abcdefg\xE4\xBB", false},      // cut short at the end, after a whole word of ASCII
       {"\xE4\xBBx", false},            // a missing continuation byte
+      // Runs of three-byte characters, whole, broken and cut, and met by a lead with narrower ranges.
+      {"仙路漫漫其修远兮吾将上下而求索", true}, {"\xEE\x80\x80\xEF\xBF\xBF仙", true},
+      {"仙路\xE0\xA0\x80路", true}, {"仙路\xE4\xBB仙", false}, {"仙路\xE4\xBB", false}, {"仙路\xE4", false},
+      {"仙\xED\xA0\x80", false}, {"仙\xE0\x9F\xBF", false}, {"仙\xE4\xC0\x80路", false},
   };
   for (const auto& [bytes, valid] : cases) EXPECT_EQ(text::is_valid_utf8(bytes), valid) << testing::PrintToString(bytes);
   // And it agrees with the decoding library on random bytes near the edges.
