@@ -184,15 +184,22 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   if (const Json* title = json::find(shown, "title")) members.emplace("title", resolve(text_of(title)));
 
   if (mode == "choice") {
-    // 5. The options as the settlement will see them.
+    // 5. The options as the settlement will see them. Resolving an option's
+    // text only reads the life, so an unread option is left empty with nothing
+    // lost: the card keeps its count.
     const Json& given = json::array_ref(shown, "choices");
     Json choices(Json::value_t::array);
-    choices.get_ref<Json::array_t&>().reserve(given.size());
-    for (const Json& choice : given) {
-      Json& copy = choices.emplace_back(choice);
-      if (Json::object_t* option = copy.get_ptr<Json::object_t*>())
-        if (const auto text = option->find("text"); text != option->end() && needs_resolving(text->second))
-          text->second = resolve(text_of(&text->second));
+    Json::array_t& options = choices.get_ref<Json::array_t&>();
+    if (options_unread) {
+      options.resize(given.size());
+    } else {
+      options.reserve(given.size());
+      for (const Json& choice : given) {
+        Json& copy = options.emplace_back(choice);
+        if (Json::object_t* option = copy.get_ptr<Json::object_t*>())
+          if (const auto text = option->find("text"); text != option->end() && needs_resolving(text->second))
+            text->second = resolve(text_of(&text->second));
+      }
     }
     members.emplace("choices", std::move(choices));
   } else {
