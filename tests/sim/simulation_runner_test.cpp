@@ -431,7 +431,6 @@ TEST_F(SimulationRunnerTest, ABatchWithoutACardObserverPlaysTheLivesOfOneWithIt)
           5,
           [&](const Json& card, std::int64_t, std::int64_t choice, const Json&) {
             picked.push_back(choice);
-            if (json::get_text(card, "event_mode") != "choice") return;
             for (const Json& option : json::array_ref(card, "choices")) {
               ++options;
               if (option.is_object() && json::has(option, "text")) ++whole;

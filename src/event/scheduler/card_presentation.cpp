@@ -212,9 +212,14 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
       pending_rolled_years = 0;
       button = "度过 … 年";
     }
-    members.emplace("continue_button_text", button);
-    Json only(Json::value_t::object);
-    only.get_ref<Json::object_t&>().emplace("text", std::move(button));
+    Json only;  // its one option, an empty place where it goes unread
+    if (options_unread) {
+      members.emplace("continue_button_text", std::move(button));
+    } else {
+      members.emplace("continue_button_text", button);
+      only = Json(Json::value_t::object);
+      only.get_ref<Json::object_t&>().emplace("text", std::move(button));
+    }
     Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
     choices.push_back(std::move(only));
     members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
