@@ -102,6 +102,10 @@ struct CondExpr;
 struct MarkCondition {
   const condition_form::CondExpr* expr = nullptr;  // null: no condition line
   bool demon_excluded = false;
+  // Tags of which the condition needs at least one held to hold (gated), so
+  // a judge may pass the row over when the life holds none of them.
+  bool gated = false;
+  std::vector<std::string_view> needed_tags;
 };
 MarkCondition _mark_condition(std::string_view node_id);
 bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context);

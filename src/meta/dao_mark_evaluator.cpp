@@ -1,6 +1,8 @@
 #include "meta/dao_mark_evaluator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -85,9 +87,16 @@ struct CatalogueRow {
   MarkCondition condition;
 };
 
-const std::vector<CatalogueRow>& catalogue_rows() {
-  static const std::vector<CatalogueRow> rows = [] {
-    std::vector<CatalogueRow> out;
+struct Catalogue {
+  std::vector<CatalogueRow> rows;
+  // Each tag a gated row needs, with the places of the rows that need it: a
+  // life's held tags open the gated rows worth judging.
+  std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_tag;
+};
+
+const Catalogue& catalogue() {
+  static const Catalogue catalogue = [] {
+    Catalogue out;
     for (const Json& row : DMD::NODES()) {
       const Json* id_value = json::find(row, "id");
       if (!id_value || !id_value->is_string()) continue;
@@ -95,20 +104,35 @@ const std::vector<CatalogueRow>& catalogue_rows() {
       if (id.empty()) continue;
       const Json* anchor = json::find(row, "counter_anchor");
       if (anchor && (!anchor->is_object() || anchor->empty())) anchor = nullptr;
-      out.push_back(CatalogueRow{&row, id, is_end_run_only_mark(id), anchor, _mark_condition(id)});
+      out.rows.push_back(CatalogueRow{&row, id, is_end_run_only_mark(id), anchor, _mark_condition(id)});
+    }
+    for (std::size_t i = 0; i < out.rows.size(); ++i) {
+      const MarkCondition& condition = out.rows[i].condition;
+      if (!condition.gated) continue;
+      for (std::string_view tag : condition.needed_tags) {
+        std::vector<std::uint16_t>& places = out.gated_rows_by_tag[tag];
+        if (places.empty() || places.back() != i) places.push_back(static_cast<std::uint16_t>(i));
+      }
     }
     return out;
   }();
-  return rows;
+  return catalogue;
 }
 
 Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  // A gated row whose tags the life holds none of cannot light: it is passed over.
+  std::vector<unsigned char> open(catalogue.rows.size(), 0);
+  for (const std::string& tag : context.tags)
+    if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
+      for (const std::uint16_t place : it->second) open[place] = 1;
   Json out = Json::array();
-  for (const CatalogueRow& row : catalogue_rows()) {
+  for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
+    const CatalogueRow& row = catalogue.rows[i];
     if (mid_run && row.end_run_only) continue;
     if (row.anchor && _counter_anchor_met(*row.anchor, context)) {
       out.push_back(earned_mark_of(*row.row, _counter_anchor_evidence(*row.anchor, context)));
-    } else if (_mark_condition_met(row.condition, context)) {
+    } else if ((!row.condition.gated || open[i]) && _mark_condition_met(row.condition, context)) {
       out.push_back(earned_mark_of(*row.row, _evidence_for(row.id, context)));
     }
   }
