@@ -105,7 +105,7 @@ bool eval_condition(const CondExpr& e, const DaoMarkContext& context) {
     case CondOp::EndingNot: return context.ending_type != e.text;
     case CondOp::BaseEndingInList:
       return !context.base_ending_type.empty() && in_condition_list(e.list, context.base_ending_type);
-    case CondOp::EndingFlag: return json::get_bool(context.ending, e.text, false);
+    case CondOp::EndingFlag: return json::get_bool(*context.ending, e.text, false);
     case CondOp::Origin: return origin_answer(e.origin, context);
     case CondOp::Root: return context.talent_id == e.text;
     case CondOp::TerminalEvidence: return _is_terminal_evidence(context);

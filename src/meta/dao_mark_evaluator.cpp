@@ -1,6 +1,7 @@
 #include "meta/dao_mark_evaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -139,17 +140,30 @@ Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
   return out;
 }
 
+// Tag -> the synthetic signal rows that list it, once per listing.
+const std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>>&
+synthetic_rows_by_tag() {
+  static const auto rows = [] {
+    std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>> out;
+    for (std::size_t i = 0; i < SYNTHETIC_SIGNALS.size(); ++i)
+      for (std::string_view tag : SYNTHETIC_SIGNALS[i].tags) out[tag].push_back(static_cast<std::uint8_t>(i));
+    return out;
+  }();
+  return rows;
+}
+
 }  // namespace
 
 DaoMarkContext _build_context(const Json& character, const Json& ending) {
   DaoMarkContext context;
   const Json& snapshot = character.is_object() ? character : json::empty_object();
   context.character = &snapshot;
-  context.ending = ending.is_object() ? ending : Json::object();
+  context.ending = ending.is_object() ? &ending : &json::empty_object();
 
   // Tags, in order, empty ones dropped.
   if (const Json* tags = json::find(snapshot, "tags"); tags && tags->is_array()) {
     context.tags.reserve(tags->size());
+    context.tag_set.reserve(tags->size());
     for (const Json& t : *tags) {
       std::string tag = t.is_string() ? t.get<std::string>() : json::loose_text(t);
       if (tag.empty()) continue;
@@ -160,10 +174,15 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
 
   count_recorded_signals(snapshot, context.recorded_signals);
   context.signals = context.recorded_signals;
-  for (const SyntheticSignal& row : SYNTHETIC_SIGNALS) {
-    std::int64_t held = 0;
-    for (std::string_view tag : row.tags)
-      if (context.has_tag(tag)) ++held;
+  // Each row counts its listed tags the life holds: the held tags are walked
+  // once against the rows that list them.
+  std::array<std::int64_t, SYNTHETIC_SIGNALS.size()> held_by_row{};
+  for (const std::string& tag : context.tag_set)
+    if (const auto it = synthetic_rows_by_tag().find(tag); it != synthetic_rows_by_tag().end())
+      for (const std::uint8_t row : it->second) ++held_by_row[row];
+  for (std::size_t i = 0; i < SYNTHETIC_SIGNALS.size(); ++i) {
+    const SyntheticSignal& row = SYNTHETIC_SIGNALS[i];
+    const std::int64_t held = held_by_row[i];
     if (held > 0) {
       std::string key(row.axis);
       key += ':';
@@ -172,10 +191,10 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
     }
   }
 
-  context.ending_type = json::get_string(context.ending, "type");
-  context.base_ending_type = json::get_string(context.ending, "base_type");
+  context.ending_type = json::get_string(*context.ending, "type");
+  context.base_ending_type = json::get_string(*context.ending, "base_type");
   if (context.base_ending_type.empty()) context.base_ending_type = context.ending_type;
-  context.ending_title = json::get_string(context.ending, "title");
+  context.ending_title = json::get_string(*context.ending, "title");
 
   context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
   context.realm = json::get_int(snapshot, "realm", 0);
