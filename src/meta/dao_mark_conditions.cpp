@@ -312,14 +312,30 @@ bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
 
 }  // namespace
 
+// The origin a condition needs: one part of an and that names an origin.
+OriginRecogniser needed_origin(const CondExpr& e) {
+  if (e.op == CondOp::Origin) return e.origin;
+  if (e.op != CondOp::And) return nullptr;
+  for (const CondExpr& k : e.kids)
+    if (const OriginRecogniser found = needed_origin(k)) return found;
+  return nullptr;
+}
+
 MarkCondition _mark_condition(std::string_view node_id) {
   const CompiledConditions& compiled = compiled_conditions();
   const auto it = compiled.by_id.find(node_id);
   MarkCondition out;
   out.expr = it == compiled.by_id.end() ? nullptr : &it->second;
   out.demon_excluded = demon_excluded_milestone(node_id);
-  if (out.expr) out.gated = needed_tags(*out.expr, out.needed_tags);
+  if (out.expr) {
+    out.gated = needed_tags(*out.expr, out.needed_tags);
+    out.needed_origin = needed_origin(*out.expr);
+  }
   return out;
+}
+
+bool _origin_answer(OriginRecogniser recognise, const DaoMarkContext& context) {
+  return origin_answer(recognise, context);
 }
 
 bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context) {

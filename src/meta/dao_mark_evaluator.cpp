@@ -122,7 +122,8 @@ const Catalogue& catalogue() {
 
 Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
   const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
-  // A gated row whose tags the life holds none of cannot light: it is passed over.
+  // A gated row whose tags the life holds none of cannot light, nor a row
+  // of another origin: they are passed over.
   std::vector<unsigned char> open(catalogue.rows.size(), 0);
   for (const std::string& tag : context.tags)
     if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
@@ -133,7 +134,9 @@ Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
     if (mid_run && row.end_run_only) continue;
     if (row.anchor && _counter_anchor_met(*row.anchor, context)) {
       out.push_back(earned_mark_of(*row.row, _counter_anchor_evidence(*row.anchor, context)));
-    } else if ((!row.condition.gated || open[i]) && _mark_condition_met(row.condition, context)) {
+    } else if ((!row.condition.gated || open[i]) &&
+               (!row.condition.needed_origin || _origin_answer(row.condition.needed_origin, context)) &&
+               _mark_condition_met(row.condition, context)) {
       out.push_back(earned_mark_of(*row.row, _evidence_for(row.id, context)));
     }
   }

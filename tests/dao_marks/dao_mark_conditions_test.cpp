@@ -96,6 +96,26 @@ TEST(DaoMarkConditionTable, AGatedConditionCannotHoldWithoutOneOfItsNeededTags) 
   EXPECT_FALSE(DME::_mark_condition("clan_branch_golden_core").gated);
   EXPECT_FALSE(DME::_mark_condition("mystic_first_turn").gated);
 
+  // A condition that needs an origin holds for no life of another origin,
+  // though it hold every tag the conditions read.
+  Json every_tag = Json::array();
+  for (const std::string& tag : DME::tags_read_by_conditions()) every_tag.push_back(tag);
+  int by_origin = 0;
+  for (const char* origin : {"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
+                             "daoist_disciple", "sect_heaven_chosen"}) {
+    Json life = mark_life(origin, 5, {});
+    life["tags"] = every_tag;
+    const Json ending = mark_ending("ascended");
+    const DaoMarkContext context = DME::_build_context(life, ending);
+    for (const auto& row : DME::condition_rows()) {
+      const DME::MarkCondition condition = DME::_mark_condition(row.id);
+      if (!condition.needed_origin || DME::_origin_answer(condition.needed_origin, context)) continue;
+      ++by_origin;
+      EXPECT_FALSE(DME::_mark_condition_met(condition, context)) << row.id << " for " << origin;
+    }
+  }
+  EXPECT_GT(by_origin, 0);
+
   // The judge of a life's end lights a gated mark once one of its tags is held.
   const Json held = DME::evaluate(mark_life("hanmen", 3, {"散修", "肃金降润"}), mark_ending("natural_death"));
   EXPECT_TRUE(test::lit(held, "sanxiu_lone_path"));
