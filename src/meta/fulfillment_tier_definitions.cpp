@@ -1,6 +1,8 @@
 #include "meta/fulfillment_tier_definitions.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "core/lookup.h"
 #include "core/text.h"
@@ -82,27 +84,42 @@ bool trims_to(std::string_view text, std::string_view want) {
 // _mark_id_set would hold, without building either.
 struct TierReading {
   const Json& tags;
-  const Json& marks;
   std::int64_t realm;
+  // Each mark's id text, read once: in place for a text id.
+  std::vector<std::string_view> mark_texts;
+  std::vector<std::string> made_texts;
+
+  TierReading(const Json& tag_list, const Json& marks, std::int64_t realm_index) : tags(tag_list), realm(realm_index) {
+    if (!marks.is_array()) return;
+    std::size_t made = 0;
+    for (const Json& m : marks) {
+      const Json* own = m.is_object() ? json::find(m, "id") : nullptr;
+      if (!own || !own->is_string()) ++made;
+    }
+    made_texts.reserve(made);  // the views below stay put
+    mark_texts.reserve(marks.size());
+    for (const Json& m : marks) {
+      const Json* own = m.is_object() ? json::find(m, "id") : nullptr;
+      if (own && own->is_string()) {
+        mark_texts.emplace_back(own->get_ref<const std::string&>());
+      } else {
+        made_texts.push_back(m.is_object() ? json::get_string(m, "id") : json::to_string(m));
+        mark_texts.emplace_back(made_texts.back());
+      }
+    }
+  }
 
   bool holds_tag(std::string_view want) const {
     for (const Json& v : tags)
       if (v.is_string() && trims_to(v.get_ref<const std::string&>(), want)) return true;
     return false;
   }
-  bool holds_mark(std::string_view want) const {
-    if (!marks.is_array()) return false;
-    for (const Json& m : marks) {
-      const Json* own = m.is_object() ? json::find(m, "id") : nullptr;
-      if (own && own->is_string() ? trims_to(own->get_ref<const std::string&>(), want)
-                                  : trims_to(m.is_object() ? json::get_string(m, "id") : json::to_string(m), want))
-        return true;
-    }
-    return false;
-  }
   template <std::size_t N>
   bool any_mark(const std::array<std::string_view, N>& ids) const {
-    return std::any_of(ids.begin(), ids.end(), [&](std::string_view id) { return holds_mark(id); });
+    for (std::string_view text : mark_texts)
+      for (std::string_view id : ids)
+        if (trims_to(text, id)) return true;
+    return false;
   }
   template <std::size_t N>
   bool any_tag_at_realm(const std::array<std::pair<std::string_view, std::int64_t>, N>& map) const {
@@ -117,7 +134,7 @@ struct TierReading {
 std::string evaluate_tier(const Json& character, const Json& ending, const Json& dao_marks) {
   const std::string type = json::get_string(ending, "type");
   const Json& tag_list = json::array_ref(character, "tags");
-  const TierReading life{tag_list, dao_marks, json::get_int(character, "realm")};
+  const TierReading life(tag_list, dao_marks, json::get_int(character, "realm"));
 
   if (listed(ASCENDED_TYPES, type)) return TIER_ASCENDED_DAO;
   if (listed(SECT_FOUNDER_TYPES, type)) return TIER_SECT_FOUNDER;
