@@ -86,12 +86,10 @@ std::int64_t common_count(const std::vector<std::uint32_t>& x, const std::vector
   return both;
 }
 
-}  // namespace
-
-std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
+std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
-  if (lives.size() < 3) return out;
-  const NumberedLives numbered(lives);
+  const std::size_t lives = numbered.cards.size();
+  if (lives < 3) return out;
   // The last life before this one that met each card anywhere; -1 for none.
   std::vector<std::int64_t> last_met(numbered.ids, -1);
   const auto note_life = [&](std::size_t i) {
@@ -100,7 +98,7 @@ std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& li
   };
   note_life(0);
   note_life(1);
-  for (std::size_t i = 2; i < lives.size(); ++i) {
+  for (std::size_t i = 2; i < lives; ++i) {
     // Unseen: neither of the two lives before met it.
     const auto window = static_cast<std::int64_t>(i) - 2;
     for (int realm = 0; realm < REALMS; ++realm) {
@@ -115,13 +113,12 @@ std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& li
   return out;
 }
 
-std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
+std::array<RealmFigure, REALMS> overlap_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
-  const NumberedLives numbered(lives);
   for (int realm = 0; realm < REALMS; ++realm) {
     const auto r = static_cast<std::size_t>(realm);
     std::vector<std::size_t> reached;
-    for (std::size_t i = 0; i < lives.size(); ++i)
+    for (std::size_t i = 0; i < numbered.cards.size(); ++i)
       if (!numbered.cards[i][r].empty()) reached.push_back(i);
     for (std::size_t a = 0; a < reached.size(); ++a)
       for (std::size_t b = a + 1; b < reached.size(); ++b) {
@@ -134,6 +131,16 @@ std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards
       }
   }
   return out;
+}
+
+}  // namespace
+
+std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
+  return shares_of(NumberedLives(lives));
+}
+
+std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
+  return overlap_of(NumberedLives(lives));
 }
 
 std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
@@ -151,10 +158,13 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
                              replay_figure_text(all[r], regular_only[r], extreme_word)));
     if (lines.size() == before) lines.emplace_back(none);
   };
-  section("── 前两世未见之卡（自第三世起，按境界） ──", new_card_shares(lives), new_card_shares(regular), "世", "最低",
+  // Each set of lives is numbered once for both measures.
+  const NumberedLives all_cards(lives);
+  const NumberedLives regular_cards(regular);
+  section("── 前两世未见之卡（自第三世起，按境界） ──", shares_of(all_cards), shares_of(regular_cards), "世", "最低",
           "  （不足三世，无从比较）");
-  section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", cross_origin_overlap(lives),
-          cross_origin_overlap(regular), "对", "最高", "  （没有两世出身不同而同历一境）");
+  section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", overlap_of(all_cards), overlap_of(regular_cards),
+          "对", "最高", "  （没有两世出身不同而同历一境）");
   return lines;
 }
 
