@@ -1,7 +1,8 @@
 #include "debug/replay_variety.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/format.h"
 #include "data/realm_table.h"
@@ -9,17 +10,6 @@
 namespace xianlu::ReplayVariety {
 
 namespace {
-
-using CardIdSet = std::unordered_set<std::string>;
-
-// A card met twice in one life (a quiet year, say) counts once.
-CardIdSet replay_distinct_ids(const std::vector<std::string>& ids) { return CardIdSet(ids.begin(), ids.end()); }
-
-CardIdSet replay_all_ids(const LifeCards& life) {
-  CardIdSet out;
-  for (const auto& ids : life.by_realm) out.insert(ids.begin(), ids.end());
-  return out;
-}
 
 void replay_add_figure(RealmFigure& f, double value, bool lowest) {
   f.extreme = f.count == 0 ? value : (lowest ? std::min(f.extreme, value) : std::max(f.extreme, value));
@@ -54,47 +44,103 @@ std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regula
 
 }  // namespace
 
-std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
-  std::array<RealmFigure, REALMS> out{};
-  if (lives.size() < 3) return out;
-  // The two lives before, each life's cards gathered once as the window moves.
-  CardIdSet two_before = replay_all_ids(lives[0]);
-  CardIdSet one_before = replay_all_ids(lives[1]);
-  for (std::size_t i = 2; i < lives.size(); ++i) {
-    if (i > 2) {
-      two_before = std::move(one_before);
-      one_before = replay_all_ids(lives[i - 1]);
+namespace {
+
+// Every card id and origin of the lives as a small number, and each life's
+// cards in a realm as its sorted distinct numbers (a card met twice in one
+// life, a quiet year say, counts once): the measures compare numbers instead
+// of hashing texts, pair by pair.
+struct NumberedLives {
+  std::vector<std::array<std::vector<std::uint32_t>, REALMS>> cards;  // by life, then realm
+  std::vector<std::uint32_t> origins;                                 // by life
+  std::uint32_t ids = 0;                                              // distinct card ids
+
+  explicit NumberedLives(const std::vector<LifeCards>& lives) {
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    std::unordered_map<std::string_view, std::uint32_t> origin_numbers;
+    cards.resize(lives.size());
+    origins.reserve(lives.size());
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+      origins.push_back(
+          origin_numbers.emplace(lives[i].origin, static_cast<std::uint32_t>(origin_numbers.size())).first->second);
+      for (std::size_t r = 0; r < REALMS; ++r) {
+        std::vector<std::uint32_t>& met = cards[i][r];
+        met.reserve(lives[i].by_realm[r].size());
+        for (const std::string& id : lives[i].by_realm[r])
+          met.push_back(numbers.emplace(id, static_cast<std::uint32_t>(numbers.size())).first->second);
+        std::sort(met.begin(), met.end());
+        met.erase(std::unique(met.begin(), met.end()), met.end());
+      }
     }
-    const auto unseen = [&](const std::string& id) { return !one_before.contains(id) && !two_before.contains(id); };
+    ids = static_cast<std::uint32_t>(numbers.size());
+  }
+};
+
+std::int64_t common_count(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y) {
+  std::int64_t both = 0;
+  for (auto a = x.begin(), b = y.begin(); a != x.end() && b != y.end();) {
+    if (*a < *b) ++a;
+    else if (*b < *a) ++b;
+    else ++both, ++a, ++b;
+  }
+  return both;
+}
+
+std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
+  std::array<RealmFigure, REALMS> out{};
+  const std::size_t lives = numbered.cards.size();
+  if (lives < 3) return out;
+  // The last life before this one that met each card anywhere; -1 for none.
+  std::vector<std::int64_t> last_met(numbered.ids, -1);
+  const auto note_life = [&](std::size_t i) {
+    for (const auto& met : numbered.cards[i])
+      for (const std::uint32_t id : met) last_met[id] = static_cast<std::int64_t>(i);
+  };
+  note_life(0);
+  note_life(1);
+  for (std::size_t i = 2; i < lives; ++i) {
+    // Unseen: neither of the two lives before met it.
+    const auto window = static_cast<std::int64_t>(i) - 2;
     for (int realm = 0; realm < REALMS; ++realm) {
-      const CardIdSet met = replay_distinct_ids(lives[i].by_realm[static_cast<std::size_t>(realm)]);
+      const std::vector<std::uint32_t>& met = numbered.cards[i][static_cast<std::size_t>(realm)];
       if (met.empty()) continue;
-      const auto fresh = std::count_if(met.begin(), met.end(), unseen);
+      const auto fresh = std::count_if(met.begin(), met.end(), [&](std::uint32_t id) { return last_met[id] < window; });
       replay_add_figure(out[static_cast<std::size_t>(realm)], static_cast<double>(fresh) / static_cast<double>(met.size()),
                  true);
     }
+    note_life(i);
   }
   return out;
 }
 
-std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
+std::array<RealmFigure, REALMS> overlap_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
   for (int realm = 0; realm < REALMS; ++realm) {
     const auto r = static_cast<std::size_t>(realm);
-    std::vector<std::pair<const LifeCards*, CardIdSet>> reached;
-    for (const LifeCards& life : lives)
-      if (!life.by_realm[r].empty()) reached.emplace_back(&life, replay_distinct_ids(life.by_realm[r]));
+    std::vector<std::size_t> reached;
+    for (std::size_t i = 0; i < numbered.cards.size(); ++i)
+      if (!numbered.cards[i][r].empty()) reached.push_back(i);
     for (std::size_t a = 0; a < reached.size(); ++a)
       for (std::size_t b = a + 1; b < reached.size(); ++b) {
-        if (reached[a].first->origin == reached[b].first->origin) continue;
-        const CardIdSet& x = reached[a].second;
-        const CardIdSet& y = reached[b].second;
-        const auto both = std::count_if(x.begin(), x.end(), [&](const std::string& id) { return y.contains(id); });
+        if (numbered.origins[reached[a]] == numbered.origins[reached[b]]) continue;
+        const std::vector<std::uint32_t>& x = numbered.cards[reached[a]][r];
+        const std::vector<std::uint32_t>& y = numbered.cards[reached[b]][r];
+        const std::int64_t both = common_count(x, y);
         const auto either = static_cast<double>(x.size() + y.size()) - static_cast<double>(both);
         replay_add_figure(out[r], static_cast<double>(both) / either, false);
       }
   }
   return out;
+}
+
+}  // namespace
+
+std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
+  return shares_of(NumberedLives(lives));
+}
+
+std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
+  return overlap_of(NumberedLives(lives));
 }
 
 std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
@@ -112,10 +158,13 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
                              replay_figure_text(all[r], regular_only[r], extreme_word)));
     if (lines.size() == before) lines.emplace_back(none);
   };
-  section("── 前两世未见之卡（自第三世起，按境界） ──", new_card_shares(lives), new_card_shares(regular), "世", "最低",
+  // Each set of lives is numbered once for both measures.
+  const NumberedLives all_cards(lives);
+  const NumberedLives regular_cards(regular);
+  section("── 前两世未见之卡（自第三世起，按境界） ──", shares_of(all_cards), shares_of(regular_cards), "世", "最低",
           "  （不足三世，无从比较）");
-  section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", cross_origin_overlap(lives),
-          cross_origin_overlap(regular), "对", "最高", "  （没有两世出身不同而同历一境）");
+  section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", overlap_of(all_cards), overlap_of(regular_cards),
+          "对", "最高", "  （没有两世出身不同而同历一境）");
   return lines;
 }
 

@@ -105,7 +105,7 @@ bool eval_condition(const CondExpr& e, const DaoMarkContext& context) {
     case CondOp::EndingNot: return context.ending_type != e.text;
     case CondOp::BaseEndingInList:
       return !context.base_ending_type.empty() && in_condition_list(e.list, context.base_ending_type);
-    case CondOp::EndingFlag: return json::get_bool(context.ending, e.text, false);
+    case CondOp::EndingFlag: return json::get_bool(*context.ending, e.text, false);
     case CondOp::Origin: return origin_answer(e.origin, context);
     case CondOp::Root: return context.talent_id == e.text;
     case CondOp::TerminalEvidence: return _is_terminal_evidence(context);
@@ -263,10 +263,79 @@ bool conditions_compile(std::string* fault) {
   return compiled.fault.empty();
 }
 
+namespace {
+
+// Fills `out` with tags of which the condition needs one held; false when it
+// may hold with none of them. The views point into the compiled table.
+bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
+  switch (e.op) {
+    case CondOp::HasTag: out.assign(1, e.text); return true;
+    case CondOp::AnyWords: out.assign(e.words.begin(), e.words.end()); return true;
+    case CondOp::AnyList: out.assign(e.list.begin(), e.list.end()); return true;
+    case CondOp::And: {
+      // Any part's tags will do: the fewest are kept.
+      bool found = false;
+      std::vector<std::string_view> part;
+      for (const CondExpr& k : e.kids) {
+        part.clear();
+        if (needed_tags(k, part) && (!found || part.size() < out.size())) {
+          out = part;
+          found = true;
+        }
+      }
+      return found;
+    }
+    case CondOp::Or: {
+      // Every branch must need tags; any of theirs will do.
+      std::vector<std::string_view> all, part;
+      for (const CondExpr& k : e.kids) {
+        part.clear();
+        if (!needed_tags(k, part)) return false;
+        all.insert(all.end(), part.begin(), part.end());
+      }
+      out = std::move(all);
+      return true;
+    }
+    case CondOp::Compare: {
+      // "≥ k of LIST" with k at least one needs one of the list.
+      const CondExpr& lhs = e.kids[0];
+      const CondExpr& rhs = e.kids[1];
+      if (e.number <= 0 || lhs.kids.size() != 1 || lhs.kids[0].op != CondOp::CountList || rhs.kids.size() != 1 ||
+          rhs.kids[0].op != CondOp::Number || rhs.kids[0].number < 1)
+        return false;
+      out.assign(lhs.kids[0].list.begin(), lhs.kids[0].list.end());
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The origin a condition needs: one part of an and that names an origin.
+OriginRecogniser needed_origin(const CondExpr& e) {
+  if (e.op == CondOp::Origin) return e.origin;
+  if (e.op != CondOp::And) return nullptr;
+  for (const CondExpr& k : e.kids)
+    if (const OriginRecogniser found = needed_origin(k)) return found;
+  return nullptr;
+}
+
 MarkCondition _mark_condition(std::string_view node_id) {
   const CompiledConditions& compiled = compiled_conditions();
   const auto it = compiled.by_id.find(node_id);
-  return MarkCondition{it == compiled.by_id.end() ? nullptr : &it->second, demon_excluded_milestone(node_id)};
+  MarkCondition out;
+  out.expr = it == compiled.by_id.end() ? nullptr : &it->second;
+  out.demon_excluded = demon_excluded_milestone(node_id);
+  if (out.expr) {
+    out.gated = needed_tags(*out.expr, out.needed_tags);
+    out.needed_origin = needed_origin(*out.expr);
+  }
+  return out;
+}
+
+bool _origin_answer(OriginRecogniser recognise, const DaoMarkContext& context) {
+  return origin_answer(recognise, context);
 }
 
 bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context) {

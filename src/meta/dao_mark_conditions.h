@@ -102,9 +102,18 @@ struct CondExpr;
 struct MarkCondition {
   const condition_form::CondExpr* expr = nullptr;  // null: no condition line
   bool demon_excluded = false;
+  // Tags of which the condition needs at least one held to hold (gated), so
+  // a judge may pass the row over when the life holds none of them.
+  bool gated = false;
+  std::vector<std::string_view> needed_tags;
+  // An origin the condition needs (its recogniser), or null: a judge may pass
+  // the row over for a life of another origin.
+  bool (*needed_origin)(const DaoMarkContext&) = nullptr;
 };
 MarkCondition _mark_condition(std::string_view node_id);
 bool _mark_condition_met(const MarkCondition& condition, const DaoMarkContext& context);
+// The answer of an origin recogniser for the context, worked out once per context.
+bool _origin_answer(bool (*recognise)(const DaoMarkContext&), const DaoMarkContext& context);
 // The evidence stored with a mark lit by its condition.
 std::string _evidence_for(std::string_view node_id, const DaoMarkContext& context);
 // Whether the mark's evidence is the ending's title.

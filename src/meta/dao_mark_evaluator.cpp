@@ -1,6 +1,9 @@
 #include "meta/dao_mark_evaluator.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
 
 #include "core/format.h"
 #include "core/text.h"
@@ -85,9 +88,16 @@ struct CatalogueRow {
   MarkCondition condition;
 };
 
-const std::vector<CatalogueRow>& catalogue_rows() {
-  static const std::vector<CatalogueRow> rows = [] {
-    std::vector<CatalogueRow> out;
+struct Catalogue {
+  std::vector<CatalogueRow> rows;
+  // Each tag a gated row needs, with the places of the rows that need it: a
+  // life's held tags open the gated rows worth judging.
+  std::unordered_map<std::string_view, std::vector<std::uint16_t>, TextKeyHash, std::equal_to<>> gated_rows_by_tag;
+};
+
+const Catalogue& catalogue() {
+  static const Catalogue catalogue = [] {
+    Catalogue out;
     for (const Json& row : DMD::NODES()) {
       const Json* id_value = json::find(row, "id");
       if (!id_value || !id_value->is_string()) continue;
@@ -95,24 +105,54 @@ const std::vector<CatalogueRow>& catalogue_rows() {
       if (id.empty()) continue;
       const Json* anchor = json::find(row, "counter_anchor");
       if (anchor && (!anchor->is_object() || anchor->empty())) anchor = nullptr;
-      out.push_back(CatalogueRow{&row, id, is_end_run_only_mark(id), anchor, _mark_condition(id)});
+      out.rows.push_back(CatalogueRow{&row, id, is_end_run_only_mark(id), anchor, _mark_condition(id)});
+    }
+    for (std::size_t i = 0; i < out.rows.size(); ++i) {
+      const MarkCondition& condition = out.rows[i].condition;
+      if (!condition.gated) continue;
+      for (std::string_view tag : condition.needed_tags) {
+        std::vector<std::uint16_t>& places = out.gated_rows_by_tag[tag];
+        if (places.empty() || places.back() != i) places.push_back(static_cast<std::uint16_t>(i));
+      }
     }
     return out;
   }();
-  return rows;
+  return catalogue;
 }
 
 Json judge_catalogue_rows(const DaoMarkContext& context, bool mid_run) {
+  const Catalogue& catalogue = DaoMarkEvaluator::catalogue();
+  // A gated row whose tags the life holds none of cannot light, nor a row
+  // of another origin: they are passed over.
+  std::vector<unsigned char> open(catalogue.rows.size(), 0);
+  for (const std::string& tag : context.tags)
+    if (const auto it = catalogue.gated_rows_by_tag.find(tag); it != catalogue.gated_rows_by_tag.end())
+      for (const std::uint16_t place : it->second) open[place] = 1;
   Json out = Json::array();
-  for (const CatalogueRow& row : catalogue_rows()) {
+  for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
+    const CatalogueRow& row = catalogue.rows[i];
     if (mid_run && row.end_run_only) continue;
     if (row.anchor && _counter_anchor_met(*row.anchor, context)) {
       out.push_back(earned_mark_of(*row.row, _counter_anchor_evidence(*row.anchor, context)));
-    } else if (_mark_condition_met(row.condition, context)) {
+    } else if ((!row.condition.gated || open[i]) &&
+               (!row.condition.needed_origin || _origin_answer(row.condition.needed_origin, context)) &&
+               _mark_condition_met(row.condition, context)) {
       out.push_back(earned_mark_of(*row.row, _evidence_for(row.id, context)));
     }
   }
   return out;
+}
+
+// Tag -> the synthetic signal rows that list it, once per listing.
+const std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>>&
+synthetic_rows_by_tag() {
+  static const auto rows = [] {
+    std::unordered_map<std::string_view, std::vector<std::uint8_t>, TextKeyHash, std::equal_to<>> out;
+    for (std::size_t i = 0; i < SYNTHETIC_SIGNALS.size(); ++i)
+      for (std::string_view tag : SYNTHETIC_SIGNALS[i].tags) out[tag].push_back(static_cast<std::uint8_t>(i));
+    return out;
+  }();
+  return rows;
 }
 
 }  // namespace
@@ -121,11 +161,12 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
   DaoMarkContext context;
   const Json& snapshot = character.is_object() ? character : json::empty_object();
   context.character = &snapshot;
-  context.ending = ending.is_object() ? ending : Json::object();
+  context.ending = ending.is_object() ? &ending : &json::empty_object();
 
   // Tags, in order, empty ones dropped.
   if (const Json* tags = json::find(snapshot, "tags"); tags && tags->is_array()) {
     context.tags.reserve(tags->size());
+    context.tag_set.reserve(tags->size());
     for (const Json& t : *tags) {
       std::string tag = t.is_string() ? t.get<std::string>() : json::loose_text(t);
       if (tag.empty()) continue;
@@ -136,10 +177,15 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
 
   count_recorded_signals(snapshot, context.recorded_signals);
   context.signals = context.recorded_signals;
-  for (const SyntheticSignal& row : SYNTHETIC_SIGNALS) {
-    std::int64_t held = 0;
-    for (std::string_view tag : row.tags)
-      if (context.has_tag(tag)) ++held;
+  // Each row counts its listed tags the life holds: the held tags are walked
+  // once against the rows that list them.
+  std::array<std::int64_t, SYNTHETIC_SIGNALS.size()> held_by_row{};
+  for (const std::string& tag : context.tag_set)
+    if (const auto it = synthetic_rows_by_tag().find(tag); it != synthetic_rows_by_tag().end())
+      for (const std::uint8_t row : it->second) ++held_by_row[row];
+  for (std::size_t i = 0; i < SYNTHETIC_SIGNALS.size(); ++i) {
+    const SyntheticSignal& row = SYNTHETIC_SIGNALS[i];
+    const std::int64_t held = held_by_row[i];
     if (held > 0) {
       std::string key(row.axis);
       key += ':';
@@ -148,10 +194,10 @@ DaoMarkContext _build_context(const Json& character, const Json& ending) {
     }
   }
 
-  context.ending_type = json::get_string(context.ending, "type");
-  context.base_ending_type = json::get_string(context.ending, "base_type");
+  context.ending_type = json::get_string(*context.ending, "type");
+  context.base_ending_type = json::get_string(*context.ending, "base_type");
   if (context.base_ending_type.empty()) context.base_ending_type = context.ending_type;
-  context.ending_title = json::get_string(context.ending, "title");
+  context.ending_title = json::get_string(*context.ending, "title");
 
   context.terminal_state = json::get_string(snapshot, "terminal_state", "inactive");
   context.realm = json::get_int(snapshot, "realm", 0);

@@ -3,9 +3,10 @@
 // ending) read once into the shape every mark condition and reach gate
 // asks of it. Built by DaoMarkEvaluator::_build_context.
 //
-// The context keeps a pointer to the snapshot it was built from instead of
-// a copy: a late-life record is large and the mid-run judge runs after every
-// choice. It must not outlive the character passed to _build_context.
+// The context keeps pointers to the snapshot and the ending it was built
+// from instead of copies: a late-life record is large and the mid-run judge
+// runs after every choice. It must not outlive the character and the ending
+// passed to _build_context.
 
 #include <array>
 #include <cstddef>
@@ -25,7 +26,7 @@ struct DaoMarkContext {
   // The snapshot; conditions read `possessions`, `dao_counters`, `stats`,
   // `realm`, `age` and `hard_limit_bonus` through it.
   const Json* character = &json::empty_object();
-  Json ending = Json::object();
+  const Json* ending = &json::empty_object();
   std::string ending_type;
   std::string base_ending_type;
   std::string ending_title;

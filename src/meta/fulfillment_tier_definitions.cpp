@@ -1,6 +1,8 @@
 #include "meta/fulfillment_tier_definitions.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "core/lookup.h"
 #include "core/text.h"
@@ -69,21 +71,80 @@ std::size_t _count_registered_tags(const TextSet& tags) {
       std::count_if(tags.begin(), tags.end(), [&](const std::string& t) { return json::has(map, t); }));
 }
 
+namespace {
+
+// Whether the text trims to `want`, a constant with nothing to trim: only a
+// text holding it with more around it is trimmed to tell.
+bool trims_to(std::string_view text, std::string_view want) {
+  if (text == want) return true;
+  return text.size() > want.size() && text.find(want) != std::string_view::npos && text::trim(text) == want;
+}
+
+// The tags and marks the tier reads, asked in place: what _string_set and
+// _mark_id_set would hold, without building either.
+struct TierReading {
+  const Json& tags;
+  std::int64_t realm;
+  // Each mark's id text, read once: in place for a text id.
+  std::vector<std::string_view> mark_texts;
+  std::vector<std::string> made_texts;
+
+  TierReading(const Json& tag_list, const Json& marks, std::int64_t realm_index) : tags(tag_list), realm(realm_index) {
+    if (!marks.is_array()) return;
+    std::size_t made = 0;
+    for (const Json& m : marks) {
+      const Json* own = m.is_object() ? json::find(m, "id") : nullptr;
+      if (!own || !own->is_string()) ++made;
+    }
+    made_texts.reserve(made);  // the views below stay put
+    mark_texts.reserve(marks.size());
+    for (const Json& m : marks) {
+      const Json* own = m.is_object() ? json::find(m, "id") : nullptr;
+      if (own && own->is_string()) {
+        mark_texts.emplace_back(own->get_ref<const std::string&>());
+      } else {
+        made_texts.push_back(m.is_object() ? json::get_string(m, "id") : json::to_string(m));
+        mark_texts.emplace_back(made_texts.back());
+      }
+    }
+  }
+
+  bool holds_tag(std::string_view want) const {
+    for (const Json& v : tags)
+      if (v.is_string() && trims_to(v.get_ref<const std::string&>(), want)) return true;
+    return false;
+  }
+  template <std::size_t N>
+  bool any_mark(const std::array<std::string_view, N>& ids) const {
+    for (std::string_view text : mark_texts)
+      for (std::string_view id : ids)
+        if (trims_to(text, id)) return true;
+    return false;
+  }
+  template <std::size_t N>
+  bool any_tag_at_realm(const std::array<std::pair<std::string_view, std::int64_t>, N>& map) const {
+    for (const auto& [tag, min_realm] : map)
+      if (realm >= min_realm && holds_tag(tag)) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
 std::string evaluate_tier(const Json& character, const Json& ending, const Json& dao_marks) {
   const std::string type = json::get_string(ending, "type");
-  const std::int64_t realm = json::get_int(character, "realm");
-  const TextSet tags = _string_set(json::array_ref(character, "tags"));
-  const TextSet marks = _mark_id_set(dao_marks);
+  const Json& tag_list = json::array_ref(character, "tags");
+  const TierReading life(tag_list, dao_marks, json::get_int(character, "realm"));
 
   if (listed(ASCENDED_TYPES, type)) return TIER_ASCENDED_DAO;
   if (listed(SECT_FOUNDER_TYPES, type)) return TIER_SECT_FOUNDER;
-  if (_any_mark(marks, SECT_FOUNDER_MARKS) || _any_tag_at_realm(tags, SECT_FOUNDER_TAGS, realm))
-    return TIER_SECT_FOUNDER;
+  if (life.any_mark(SECT_FOUNDER_MARKS) || life.any_tag_at_realm(SECT_FOUNDER_TAGS)) return TIER_SECT_FOUNDER;
   if (listed(LINEAGE_TYPES, type)) return TIER_LINEAGE;
-  if (_any_mark(marks, LINEAGE_MARKS) || _any_tag_at_realm(tags, LINEAGE_TAGS, realm)) return TIER_LINEAGE;
+  if (life.any_mark(LINEAGE_MARKS) || life.any_tag_at_realm(LINEAGE_TAGS)) return TIER_LINEAGE;
   if (listed(RENOWN_TYPES, type)) return TIER_RENOWN;
-  if (_any_mark(marks, RENOWN_MARKS) || _any_tag_at_realm(tags, RENOWN_TAGS, realm)) return TIER_RENOWN;
-  if (type == "mortal_old_age" && _count_registered_tags(tags) >= MORTAL_RENOWN_TAG_COUNT) return TIER_RENOWN;
+  if (life.any_mark(RENOWN_MARKS) || life.any_tag_at_realm(RENOWN_TAGS)) return TIER_RENOWN;
+  if (type == "mortal_old_age" && _count_registered_tags(_string_set(tag_list)) >= MORTAL_RENOWN_TAG_COUNT)
+    return TIER_RENOWN;
   return TIER_CONTENT;
 }
 

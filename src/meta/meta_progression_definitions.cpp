@@ -375,10 +375,13 @@ bool MPD::is_content_progress_unlocked(std::string_view category, std::string_vi
                                        std::int64_t progress,
                                        const std::vector<std::string>& latched_keys) {
   if (TestChannel::active()) return true;
-  if (progress >= get_content_threshold(category, content_id)) return true;
-  std::string c = normalize_category(category);
-  std::string id = normalize_content_id(c, content_id);
-  return !c.empty() && !id.empty() && contains_key(latched_keys, content_key(c, id));
+  // Normalised once for the threshold and the latch both.
+  const std::string c = normalize_category(category);
+  const std::string id = normalize_content_id(c, content_id);
+  if (c.empty() || id.empty()) return progress >= NO_THRESHOLD;
+  const ContentRow* row = find_content_row(c, id);
+  if (progress >= (row ? row->threshold : NO_THRESHOLD)) return true;
+  return contains_key(latched_keys, content_key(c, id));
 }
 
 bool MPD::is_free_content(std::string_view category, std::string_view content_id) {

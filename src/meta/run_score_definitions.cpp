@@ -1,7 +1,8 @@
 #include "meta/run_score_definitions.h"
 
 #include <algorithm>
-#include <set>
+#include <string_view>
+#include <vector>
 
 #include "core/format.h"
 #include "core/lookup.h"
@@ -15,11 +16,21 @@ namespace xianlu::RunScoreDefinitions {
 
 namespace {
 
-std::set<std::string> tag_set(const Json& character) {
-  std::set<std::string> out;
-  for (const std::string& t : json::string_list(json::array_ref(character, "tags"))) out.insert(t);
-  return out;
-}
+// The record's text tags, read in place and sorted for membership.
+class HeldTags {
+ public:
+  explicit HeldTags(const Json& character) {
+    const Json& tags = json::array_ref(character, "tags");
+    _texts.reserve(tags.size());
+    for (const Json& t : tags)
+      if (t.is_string()) _texts.emplace_back(t.get_ref<const std::string&>());
+    std::sort(_texts.begin(), _texts.end());
+  }
+  bool count(std::string_view tag) const { return std::binary_search(_texts.begin(), _texts.end(), tag); }
+
+ private:
+  std::vector<std::string_view> _texts;
+};
 
 struct Question {
   const char* id;
@@ -187,15 +198,16 @@ Json _challenge_evaluate(const Json& character, std::string_view ending_type) {
   const std::int64_t inner_demon = json::get_int(stats, "inner_demon");
   std::int64_t purple_tags = 0;
   std::int64_t orange_tags = 0;
-  for (const std::string& tag : json::string_list(json::array_ref(character, "tags"))) {
-    const int rank = RarityTable::rarity_rank(TagTable::get_tag_rarity(tag));
+  for (const Json& held : json::array_ref(character, "tags")) {
+    if (!held.is_string()) continue;
+    const int rank = RarityTable::rarity_rank(TagTable::get_tag_rarity(held.get_ref<const std::string&>()));
     if (rank >= 3) ++purple_tags;
     if (rank >= 4) ++orange_tags;
   }
-  const std::set<std::string> tags = tag_set(character);
+  const HeldTags tags(character);
   std::int64_t good_karma = 0;
   for (std::string_view t : POSITIVE_KARMA_TAGS)
-    if (tags.count(std::string(t))) ++good_karma;
+    if (tags.count(t)) ++good_karma;
   std::int64_t talismans = 0;
   std::int64_t red = 0;
   std::int64_t pink = 0;
@@ -268,13 +280,13 @@ std::int64_t _dao_mark_score(const Json& dao_marks) {
 std::int64_t _age_score(std::int64_t age) { return clamp_low_first<std::int64_t>(age / 20, 0, 10); }
 
 std::int64_t _karma_score(const Json& character) {
-  const std::set<std::string> tags = tag_set(character);
+  const HeldTags tags(character);
   std::int64_t good = 0;
   std::int64_t bad = 0;
   for (std::string_view t : POSITIVE_KARMA_TAGS)
-    if (tags.count(std::string(t))) ++good;
+    if (tags.count(t)) ++good;
   for (std::string_view t : NEGATIVE_KARMA_TAGS)
-    if (tags.count(std::string(t))) ++bad;
+    if (tags.count(t)) ++bad;
   return clamp_low_first<std::int64_t>(5 + std::min<std::int64_t>(good, 5) - 2 * bad, 0, 10);
 }
 

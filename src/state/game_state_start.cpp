@@ -2,6 +2,7 @@
 // never refuses a character; only a malformed start request is refused.
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_set>
 
@@ -83,6 +84,19 @@ void move_missing(Json& record, Json&& data) {
   if (!data.is_object()) return;
   for (auto& [key, value] : data.get_ref<Json::object_t&>())
     if (!record.contains(key)) record[key] = std::move(value);
+}
+
+// The members of an origin's data a generated character already holds, in
+// the data's order; of the rest, the start adds only the legacy name and the
+// talent floor.
+constexpr std::array<const char*, 10> ORIGIN_MEMBERS_HELD = {
+    "origin_id",           "origin_tag",           "origin_variant",      "origin_variant_id",
+    "origin_variant_name", "hidden_origin_traits", "origin_content_tags", "origin_unlock_state",
+    "origin_difficulty",   "origin_power"};
+
+bool holds_origin_members(const Json& record) {
+  return std::all_of(ORIGIN_MEMBERS_HELD.begin(), ORIGIN_MEMBERS_HELD.end(),
+                     [&](const char* key) { return json::find(record, key) != nullptr; });
 }
 
 }  // namespace
@@ -199,9 +213,20 @@ Json GameState::_normalize_v19_character(Json raw) const {
   std::string origin = OriginDefinitions::get_origin_id(origin_ref);
   if (!OriginDefinitions::is_playable_origin(origin)) origin = CLAN_BRANCH;
   c["origin_id"] = origin;
-  Json origin_data = OriginDefinitions::build_character_origin_data(origin);
-  c["origin_tag"] = json::get_string(origin_data, "origin_tag", "世家旁支");
-  move_missing(c, std::move(origin_data));
+  if (holds_origin_members(c)) {
+    // Only the two members the record lacks are read, with the variant draw
+    // the whole origin data makes.
+    const Json variant = OriginDefinitions::get_variant(origin);
+    const Json& row = OriginDefinitions::get_definition(origin);
+    const std::string display = json::get_string(row, "name");
+    c["origin_tag"] = display;
+    if (!c.contains("legacy_origin")) c["legacy_origin"] = json::get_string(variant, "legacy_origin", display);
+    if (!c.contains("talent_rank_floor")) c["talent_rank_floor"] = json::get_string(row, "talent_rank_floor", "white");
+  } else {
+    Json origin_data = OriginDefinitions::build_character_origin_data(origin);
+    c["origin_tag"] = json::get_string(origin_data, "origin_tag", "世家旁支");
+    move_missing(c, std::move(origin_data));
+  }
 
   if (json::get_string(c, "talent_tag").empty()) {
     std::string tag = generator.random_talent_tag();

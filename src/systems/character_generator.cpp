@@ -40,6 +40,24 @@ Strings resolve_pool(const Json& allowed, NameOf name_of) {
   return pool;
 }
 
+// The last allowed list a draw resolved, with its pool: the catalogues never
+// change, and a batch asks the same list for every life.
+struct KeptPool {
+  bool held = false;
+  Json allowed;
+  Strings pool;
+};
+
+template <typename NameOf>
+const Strings& kept_pool(KeptPool& kept, const Json& allowed, NameOf name_of) {
+  if (!kept.held || kept.allowed != allowed) {
+    kept.pool = resolve_pool(allowed, name_of);
+    kept.allowed = allowed;
+    kept.held = true;
+  }
+  return kept.pool;
+}
+
 std::string origin_name_of(std::string_view ref) {
   return json::get_string(OriginDefinitions::get_definition(ref), "name");
 }
@@ -164,13 +182,16 @@ Json CharacterGenerator::random_name_data(std::string_view gender) const {
 }
 
 std::string CharacterGenerator::random_origin_tag(const Json& allowed) const {
-  Strings pool = resolve_pool(allowed, origin_name_of);
-  if (pool.empty()) pool = to_strings(INITIAL_ORIGIN_TAGS);
-  return pick_uniform(pool);
+  thread_local KeptPool kept;
+  const Strings& pool = kept_pool(kept, allowed, origin_name_of);
+  if (!pool.empty()) return pick_uniform(pool);
+  static const Strings initial = to_strings(INITIAL_ORIGIN_TAGS);
+  return pick_uniform(initial);
 }
 
 std::string CharacterGenerator::random_talent_tag(const Json& allowed) const {
-  const Strings pool = resolve_pool(allowed, talent_name_of);
+  thread_local KeptPool kept;
+  const Strings& pool = kept_pool(kept, allowed, talent_name_of);
   if (!pool.empty()) return pick_uniform(pool);
   static const Strings all = TalentDefinitions::get_all_talent_names();
   return pick_uniform(all);

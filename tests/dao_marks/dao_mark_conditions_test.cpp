@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "dao_marks/dao_mark_support.h"
@@ -73,6 +74,55 @@ TEST(DaoMarkConditionTable, ConditionCanHoldReadsTagsAndEndingsThroughTheOracle)
                                   [&](std::string_view e) { return c.endings.count(std::string(e)) > 0; }};
     EXPECT_EQ(DME::condition_can_hold(c.mark, oracle), c.holds) << c.mark;
   }
+}
+
+// The judge passes over a gated row when the life holds none of its needed
+// tags, so no life may meet such a condition without one: with every other
+// tag grantable and every ending reachable, the condition cannot hold.
+TEST(DaoMarkConditionTable, AGatedConditionCannotHoldWithoutOneOfItsNeededTags) {
+  int gated = 0;
+  for (const auto& row : DME::condition_rows()) {
+    const DME::MarkCondition condition = DME::_mark_condition(row.id);
+    if (!condition.gated) continue;
+    ++gated;
+    const auto& needed = condition.needed_tags;
+    const DME::ReachOracle without_them{
+        [&](std::string_view t) { return std::find(needed.begin(), needed.end(), t) == needed.end(); },
+        [](std::string_view) { return true; }};
+    EXPECT_FALSE(DME::condition_can_hold(row.id, without_them)) << row.id;
+  }
+  // Most lines name their tags; an origin, counter or ending line has none.
+  EXPECT_GT(gated, 120);
+  EXPECT_FALSE(DME::_mark_condition("clan_branch_golden_core").gated);
+  EXPECT_FALSE(DME::_mark_condition("mystic_first_turn").gated);
+
+  // A condition that needs an origin holds for no life of another origin,
+  // though it hold every tag the conditions read.
+  Json every_tag = Json::array();
+  for (const std::string& tag : DME::tags_read_by_conditions()) every_tag.push_back(tag);
+  int by_origin = 0;
+  for (const char* origin : {"hanmen", "rural", "clan_branch", "exile_people", "royal_orphan", "medicine_child",
+                             "daoist_disciple", "sect_heaven_chosen"}) {
+    Json life = mark_life(origin, 5, {});
+    life["tags"] = every_tag;
+    const Json ending = mark_ending("ascended");
+    const DaoMarkContext context = DME::_build_context(life, ending);
+    for (const auto& row : DME::condition_rows()) {
+      const DME::MarkCondition condition = DME::_mark_condition(row.id);
+      if (!condition.needed_origin || DME::_origin_answer(condition.needed_origin, context)) continue;
+      ++by_origin;
+      EXPECT_FALSE(DME::_mark_condition_met(condition, context)) << row.id << " for " << origin;
+    }
+  }
+  EXPECT_GT(by_origin, 0);
+
+  // The judge of a life's end lights a gated mark once one of its tags is held.
+  const Json held = DME::evaluate(mark_life("hanmen", 3, {"散修", "肃金降润"}), mark_ending("natural_death"));
+  EXPECT_TRUE(test::lit(held, "sanxiu_lone_path"));
+  EXPECT_TRUE(test::lit(held, "dual_awakened"));
+  EXPECT_TRUE(test::lit(held, "dual_sheng_guarded"));
+  const Json none = DME::evaluate(mark_life("hanmen", 3, {"肃金降润"}), mark_ending("natural_death"));
+  EXPECT_FALSE(test::lit(none, "sanxiu_lone_path"));
 }
 
 TEST(DaoMarkPredicates, EndingTermsMidRunAndTerminalEvidence) {

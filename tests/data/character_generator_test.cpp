@@ -220,6 +220,8 @@ TEST(CharacterGenerator, PoolsResolveReferences) {
       {origins({"nowhere"}), {"寒门", "乡野出身", "世家旁支", "流放之民", "道门弟子", "守陵人", "宗门天骄"}},
       {Json::array(), {"寒门", "乡野出身", "世家旁支", "流放之民", "道门弟子", "守陵人", "宗门天骄"}},
       {Json("rural"), {"寒门", "乡野出身", "世家旁支", "流放之民", "道门弟子", "守陵人", "宗门天骄"}},
+      // The pool last resolved is kept only for that list: the first list asked again.
+      {origins({"rural", " 孤儿 ", "nowhere", "乡野出身"}), {"乡野出身", "王族遗孤"}},
   };
   for (const auto& c : origin_cases) {
     std::set<std::string> seen;

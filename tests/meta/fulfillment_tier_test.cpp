@@ -41,6 +41,11 @@ TEST(FulfillmentTier, TypesMarksAndTagsInOrder) {
       {"renown tag at realm 3", life(3, {" 人间灯火 "}), "run_cap", Json::array(), "renown"},
       {"empty marks ignored", life(0), "heng_death", Json::array({"", Json{{"title", "x"}}, 3}), "content"},
       {"martial sage", life(0), "mortal_martial_sage", Json::array(), "lineage"},
+      // A text is the tag or mark only once trimmed to it exactly.
+      {"founder tag in a longer tag", life(3, {"开宗立派之后"}), "heng_death", Json::array(), "content"},
+      {"founder tag after a wide space", life(3, {"\u3000开宗立派"}), "heng_death", Json::array(), "sect_founder"},
+      {"founder tag with a broken byte", life(3, {"开宗立派\xff"}), "heng_death", Json::array(), "content"},
+      {"renown mark in a longer id", life(0), "heng_death", Json::array({"war_kalpa_demon_slayer_2"}), "content"},
   };
   for (const Case& c : cases) EXPECT_EQ(FTD::evaluate_tier(c.character, ending(c.type), c.marks), c.tier) << c.name;
   EXPECT_EQ(FTD::evaluate_tier(Json::object(), Json::object()), "content");

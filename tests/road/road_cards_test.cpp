@@ -216,6 +216,14 @@ TEST(FirstWhisperCards, AQueuedWhisperWaitsThreeEntriesAfterTheLast) {
   events.first_whisper_last_count = -1;
   EXPECT_TRUE(scheduler._inj_first_whisper(events, pools).empty());
   EXPECT_TRUE(events.first_whisper_queue.empty());
+  // Found shown, its trigger queues it no more this life; the next life's does.
+  FirstWhispers::set_opening_done();
+  FirstWhispers::on_stats_touched(Json{{"fortune", 2}, {"lifespan", 1}});
+  EXPECT_EQ(FirstWhispers::pending(), (std::vector<std::string>{"whisper:lifespan_up"}));
+  FirstWhispers::on_begin_run();
+  FirstWhispers::set_opening_done();
+  FirstWhispers::on_stats_touched(Json{{"fortune", 2}});
+  EXPECT_EQ(FirstWhispers::pending(), (std::vector<std::string>{"whisper:fortune_up"}));
 }
 
 TEST(FirstWhisperCards, AWhisperPassesNoYearsAndAddsNothingToItsOutcome) {

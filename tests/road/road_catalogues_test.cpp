@@ -223,6 +223,27 @@ TEST(FirstWhispersQueue, TheDemonMoodNeedsTwelveAndNoTrialYet) {
   EXPECT_EQ(FirstWhispers::pending(), (std::vector<std::string>{"whisper:demon_mood"}));
 }
 
+TEST(FirstWhispersQueue, AWhisperTheProfileHoldsIsQueuedNoMoreThisLife) {
+  RoadContent content;
+  content.write(FirstWhispers::CONTENT_PATH, WHISPER_FIXTURE);
+  FirstWhispers::on_begin_run();
+  FirstWhispers::set_opening_done();
+  for (const char* id : {"w:fortune_up", "w:gate", "whisper:demon_mood", "w:unknown"})
+    FirstWhispers::note_already_shown(id);
+  FirstWhispers::on_stats_touched(Json{{"fortune", 3}});
+  FirstWhispers::on_kind("breakthrough_card");
+  FirstWhispers::maybe_enqueue_mood(20, false);
+  EXPECT_TRUE(FirstWhispers::pending().empty());
+  // The other direction of the same stat is another whisper.
+  FirstWhispers::on_stats_touched(Json{{"fortune", -1}, {"inner_demon", 2}});
+  EXPECT_EQ(FirstWhispers::pending(), (std::vector<std::string>{"w:fortune_down", "w:demon_up"}));
+  FirstWhispers::on_begin_run();
+  FirstWhispers::set_opening_done();
+  FirstWhispers::on_kind("breakthrough_card");
+  FirstWhispers::maybe_enqueue_mood(20, false);
+  EXPECT_EQ(FirstWhispers::pending(), (std::vector<std::string>{"w:gate", "whisper:demon_mood"}));
+}
+
 TEST(FirstWhispersQueue, DrainingAddsEachIdOnceAndEmptiesThePending) {
   RoadContent content;
   content.write(FirstWhispers::CONTENT_PATH, WHISPER_FIXTURE);

@@ -6,6 +6,7 @@
 
 #include "data/origin_definitions.h"
 #include "data/talent_definitions.h"
+#include "systems/character_generator.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {
@@ -141,6 +142,33 @@ TEST(GameStateStart, ASeedPinsEveryDrawOfTheStartInItsOrder) {
       if (heaven) {
         EXPECT_EQ(f.record()["talent_root"], (Json{{"single", Json::array({element})}}));
       }
+    }
+  }
+}
+
+// A generated character already holds its origin's data but for two members,
+// which the start reads on their own: the record must come out as from the
+// whole data, with the same draws after it, and hold every member of it.
+TEST(GameStateStart, AGeneratedCharacterEndsAsWithItsWholeOriginData) {
+  for (const char* origin : {"hanmen", "clan_branch", "rural", "exile_people"}) {
+    for (std::uint64_t seed : {3u, 90u}) {
+      SCOPED_TRACE(std::string(origin) + " seed " + std::to_string(seed));
+      seed_global_rng(seed + 1000);
+      const Json generated = CharacterGenerator().generate(Json{{"origin_tags", Json::array({origin})}});
+      Json partial = generated;
+      partial.erase("origin_difficulty");  // no longer whole: the start reads the whole data
+      StateFixture read_apart, read_whole;
+      read_apart.start(generated, seed);
+      read_whole.start(partial, seed);
+      Json apart = read_apart.record();
+      Json whole = read_whole.record();
+      EXPECT_EQ(apart["origin_difficulty"], whole["origin_difficulty"]);
+      apart.erase("origin_difficulty");
+      whole.erase("origin_difficulty");
+      EXPECT_EQ(apart, whole);
+      const Json data = OriginDefinitions::build_character_origin_data(origin, "-");
+      const Json started = read_apart.record();
+      for (const auto& [key, value] : data.items()) EXPECT_TRUE(started.contains(key)) << key;
     }
   }
 }

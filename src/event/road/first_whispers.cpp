@@ -16,6 +16,13 @@ struct StatWhisperTrigger {
   std::string stat;
   std::string direction;
   std::string id;
+  bool spent = false;
+};
+
+struct KindWhisperTrigger {
+  std::string kind;
+  std::string id;
+  bool spent = false;
 };
 
 struct WhisperTableCache {
@@ -25,14 +32,19 @@ struct WhisperTableCache {
   // normaliser asks about each shown whisper.
   std::unordered_set<std::string> ids;
   std::vector<StatWhisperTrigger> stat_triggers;  // in table order
-  // The "kind_first" triggers, kind then id, in table order.
-  std::vector<std::pair<std::string, std::string>> kind_triggers;
+  // The "kind_first" triggers in table order.
+  std::vector<KindWhisperTrigger> kind_triggers;
   // Stat -> its triggers' places in stat_triggers, in table order.
   std::unordered_map<std::string_view, std::vector<std::size_t>> triggers_by_stat;
   // Views of ids the cache itself or a literal holds: a stat moves on most
   // cards and queues the same few ids again.
   std::vector<std::string_view> pending;
   bool opening_blocked = true;
+  // A trigger (and the mood whisper) is spent for the rest of the life once
+  // the profile was found to hold its whisper: the list of shown whispers only
+  // grows, so queueing it again would only have it dropped unshown from the
+  // queue's front.
+  bool demon_mood_spent = false;
 };
 
 // At namespace scope, so the reads on every card need no guard of a local
@@ -60,7 +72,7 @@ WhisperTableCache& whisper_loaded() {
     cache.ids.insert(json::get_string(e, "id"));
     const Json& trigger = json::object_ref(e, "trigger");
     if (json::get_string(trigger, "type") == "kind_first")
-      cache.kind_triggers.emplace_back(json::get_string(trigger, "kind"), json::get_string(e, "id"));
+      cache.kind_triggers.push_back({json::get_string(trigger, "kind"), json::get_string(e, "id")});
     if (json::get_text(trigger, "type") != "stat_first") continue;
     cache.stat_triggers.push_back(
         {json::get_string(trigger, "stat"), json::get_string(trigger, "direction", "up"), json::get_string(e, "id")});
@@ -89,6 +101,18 @@ void FirstWhispers::on_begin_run() {
   WhisperTableCache& cache = whisper_cache();
   cache.pending.clear();
   cache.opening_blocked = true;
+  for (StatWhisperTrigger& t : cache.stat_triggers) t.spent = false;
+  for (KindWhisperTrigger& t : cache.kind_triggers) t.spent = false;
+  cache.demon_mood_spent = false;
+}
+
+void FirstWhispers::note_already_shown(std::string_view id) {
+  WhisperTableCache& cache = whisper_loaded();
+  for (StatWhisperTrigger& t : cache.stat_triggers)
+    if (t.id == id) t.spent = true;
+  for (KindWhisperTrigger& t : cache.kind_triggers)
+    if (t.id == id) t.spent = true;
+  if (id == DEMON_MOOD_ID) cache.demon_mood_spent = true;
 }
 
 void FirstWhispers::set_opening_done() { whisper_cache().opening_blocked = false; }
@@ -105,17 +129,19 @@ void FirstWhispers::on_stats_touched(const Json& stat_changes) {
     if (triggers == cache.triggers_by_stat.end()) continue;
     const std::string_view direction = whole > 0 ? "up" : "down";
     for (std::size_t i : triggers->second)
-      if (cache.stat_triggers[i].direction == direction) whisper_queue_id(cache.stat_triggers[i].id);
+      if (!cache.stat_triggers[i].spent && cache.stat_triggers[i].direction == direction)
+        whisper_queue_id(cache.stat_triggers[i].id);
   }
 }
 
 void FirstWhispers::on_kind(std::string_view kind_id) {
-  for (const auto& [kind, id] : whisper_loaded().kind_triggers)
-    if (kind == kind_id) whisper_queue_id(id);
+  for (const KindWhisperTrigger& t : whisper_loaded().kind_triggers)
+    if (!t.spent && t.kind == kind_id) whisper_queue_id(t.id);
 }
 
 void FirstWhispers::maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fired_this_realm) {
   if (is_opening_blocked() || trial_fired_this_realm || inner_demon < DEMON_MOOD_MIN) return;
+  if (whisper_cache().demon_mood_spent) return;
   whisper_queue_id(DEMON_MOOD_ID);
 }
 

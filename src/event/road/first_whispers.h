@@ -35,6 +35,8 @@ class FirstWhispers : public FirstWhisperView {
   static void on_kind(std::string_view kind_id);
   // Queues the demon-mood whisper at inner demon 12 or more, before any trial of the realm.
   static void maybe_enqueue_mood(std::int64_t inner_demon, bool trial_fired_this_realm);
+  // The profile holds the whisper: its triggers queue it no more this life.
+  static void note_already_shown(std::string_view id);
   // Moves the pending ids into `queue` (no empties, no repeats) and empties the list.
   static void drain_into(Json& queue);
   // The whisper card of the first entry with the id; {} when none.

@@ -99,7 +99,10 @@ Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
     return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
   };
   Json::array_t& waiting = queue.get_ref<Json::array_t&>();
-  while (!waiting.empty() && _game.is_first_whisper_shown(text(waiting.front()))) waiting.erase(waiting.begin());
+  while (!waiting.empty() && _game.is_first_whisper_shown(text(waiting.front()))) {
+    FirstWhispers::note_already_shown(text(waiting.front()));
+    waiting.erase(waiting.begin());
+  }
   if (waiting.empty()) return no_card();
   if (!_life_active()) {
     queue = Json::array();
