@@ -42,8 +42,9 @@ std::int64_t saturating_mul(std::int64_t a, std::int64_t b) {
 // operator new keeps a short per-thread list of freed blocks per 16-byte size
 // up to SMALL_MAX and serves the next request of that size from it, a few
 // instructions instead of the heap's full path. Every block is an ordinary
-// malloc block of its class size, so a block freed on another thread, without
-// its size, or after the thread's lists are full or gone goes to free().
+// malloc block of its class size, so it may be freed on any thread (into that
+// thread's list), and one freed without its size, or after the thread's lists
+// are full or gone, goes to free().
 // Left out under the sanitizers, which must see every allocation.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 namespace {

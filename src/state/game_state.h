@@ -190,8 +190,7 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
   // --- tags, sects, possessions, effects
   // Whether the exact text is held (no trimming).
   bool has_tag(std::string_view tag_name) const override;
-  // Moves on whenever the held tags may have changed, so an answer worked out
-  // from the tags alone can be kept beside this state while it is unchanged.
+  // Moves on whenever the held tags may change: an answer from the tags alone is kept against it.
   std::uint64_t held_tags_version() const { return _held_tag_set().names.version(); }
   std::vector<std::string> get_tags() const override;
   // Trims the tag; a held tag only counts the repeat (or stacks), a new one is
