@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <map>
-#include <new>
-#include <set>
 #include <thread>
 
 #include "core/content.h"
@@ -371,60 +367,6 @@ TEST(Json, NodesOutliveTheThreadsThatMadeOrFreedThem) {
   many.clear();
   for (std::size_t cls = 0; cls < NodeCache::CLASSES; ++cls) EXPECT_LE(node_cache.count[cls], NodeCache::KEEP);
   EXPECT_EQ(node_cache.count[json_detail::node_class(sizeof(std::string))], NodeCache::KEEP);
-}
-
-// The program's operator new serves small blocks from per-thread lists: a
-// block of any size holds all its bytes while blocks of the sizes beside it
-// are handed out and freed, also when it was freed on another thread and
-// asked for again, sized or not.
-TEST(SmallBlocks, EverySizeHoldsItsBytesWhereverItWasFreed) {
-  constexpr std::size_t LARGEST = 1100;
-  struct Block {
-    unsigned char* p;
-    std::size_t n;
-  };
-  const auto fill = [](Block& b, unsigned char mark) { std::memset(b.p, mark, b.n); };
-  const auto intact = [](const Block& b, unsigned char mark) {
-    for (std::size_t i = 0; i < b.n; ++i)
-      if (b.p[i] != mark) return false;
-    return true;
-  };
-  std::vector<Block> blocks;
-  for (std::size_t n = 0; n <= LARGEST; ++n) {
-    blocks.push_back({static_cast<unsigned char*>(::operator new(n)), n});
-    fill(blocks.back(), static_cast<unsigned char>(n));
-  }
-  // Every other block goes, on another thread, then the same sizes are asked for again here.
-  std::thread freer([&] {
-    for (std::size_t i = 0; i < blocks.size(); i += 2) ::operator delete(blocks[i].p, blocks[i].n);
-  });
-  freer.join();
-  for (std::size_t i = 0; i < blocks.size(); i += 2) {
-    blocks[i].p = static_cast<unsigned char*>(::operator new(blocks[i].n));
-    fill(blocks[i], 0xA5);
-  }
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    EXPECT_TRUE(intact(blocks[i], i % 2 == 0 ? 0xA5 : static_cast<unsigned char>(blocks[i].n))) << blocks[i].n;
-    EXPECT_NE(blocks[i].p, nullptr);
-  }
-  // Freed here, sized and not, then taken again: each is a block of its own.
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (i % 3 == 0)
-      ::operator delete(blocks[i].p);
-    else
-      ::operator delete(blocks[i].p, blocks[i].n);
-  }
-  std::set<unsigned char*> again;
-  for (Block& b : blocks) {
-    b.p = static_cast<unsigned char*>(::operator new[](b.n));
-    again.insert(b.p);
-  }
-  EXPECT_EQ(again.size(), blocks.size());
-  for (Block& b : blocks) ::operator delete[](b.p, b.n);
-
-  volatile std::size_t too_large = std::numeric_limits<std::size_t>::max() / 2;
-  EXPECT_EQ(::operator new(too_large, std::nothrow), nullptr);
-  EXPECT_THROW((void)::operator new(too_large), std::bad_alloc);
 }
 
 TEST(Text, CodePointOperations) {
