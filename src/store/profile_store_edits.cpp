@@ -41,10 +41,13 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
   stamp = _owner._now();
   // Writing forgets the copy in memory; this store puts back the right one.
   _loaded.reset();
+  // No small save touches the seen ids: their index stays the written copy's.
+  const bool seen_indexed = _seen_index_serial != 0 && _seen_index_serial == _written_serial;
   // The copy itself is the record: a disk write sorts it into its text, and in
   // memory the file is this copy, its text made only if it is ever read.
   if (_owner.write_store_record(_owner._user_profile_path(), edited, false)) {
     _keep_written(std::move(edited));
+    if (seen_indexed) _seen_index_serial = _written_serial;
     return true;
   }
   if (shared) {
