@@ -19,6 +19,10 @@ class TextListIndex {
     _slots.clear();
     _count = 0;
   }
+  // Room for a list of `n` texts, made while the index is empty.
+  void reserve(std::size_t n) {
+    if (_count == 0 && (n + 1) * 2 > _slots.size()) _slots.assign(room_for(n), 0);
+  }
   // How many of the list's first entries it holds.
   std::size_t size() const { return _count; }
 
@@ -68,9 +72,14 @@ class TextListIndex {
     _slots[s] = (h & 0xFFFFFFFF00000000ull) | static_cast<std::uint32_t>(at + 1);
   }
 
-  void grow(const Json::array_t& list) {
+  static std::size_t room_for(std::size_t n) {
     std::size_t room = 64;
-    while (room < (list.size() + 1) * 4) room *= 2;
+    while (room < (n + 1) * 4) room *= 2;
+    return room;
+  }
+
+  void grow(const Json::array_t& list) {
+    const std::size_t room = room_for(list.size());
     _slots.assign(room, 0);
     for (std::size_t i = 0; i < _count; ++i) {
       if (!list[i].is_string()) {  // not the list it was built from: built again
