@@ -291,6 +291,7 @@ void EndingArchiveStore::forget_loaded_copy() {
   // The file in memory is this very copy: it keeps its file order when dropped.
   if (!_writing_held) settle_file_order();
   _held.reset();
+  ++_held_serial;
 }
 
 void EndingArchiveStore::settle_file_order() {
@@ -339,6 +340,7 @@ std::shared_ptr<Json> EndingArchiveStore::_current_unsettled(FileState& state, s
   if (state != FileState::ok) return std::make_shared<Json>(std::move(archive));
   // Kept as the file holds it; the first write of this process leaves it in file order.
   _held = std::make_shared<Json>(std::move(archive));
+  ++_held_serial;
   _held_in_file_order = false;
   return _held;
 }
@@ -375,6 +377,7 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
   (*file)["version"] = SaveManager::ENDING_ARCHIVE_VERSION;
   if (!_owner.write_store_record(_owner._ending_archive_path(), file, true)) return false;
   _held = std::move(file);
+  ++_held_serial;
   _held_in_file_order = true;
   _unsorted_newest = 0;
   state = FileState::ok;
@@ -386,14 +389,18 @@ bool EndingArchiveStore::_write_held(FileState& state, std::string& damaged_text
   // The writer forgets the copy; it comes back only once the text is on disk.
   std::shared_ptr<Json> held = _held;
   if (!held) return false;
+  const std::uint64_t serial = _held_serial;
   _writing_held = true;
   const bool written = _owner.write_store_record(_owner._ending_archive_path(), held, true);
   _writing_held = false;
   if (!written) {
     _unsorted_newest = 0;  // the copy is gone; the file is read again
+    ++_held_serial;
     return false;
   }
+  // The very record comes back: what was read of it still stands.
   _held = std::move(held);
+  _held_serial = serial;
   state = FileState::ok;
   damaged_text.clear();
   _owner._clear_last_error();
@@ -514,7 +521,8 @@ Json EndingArchiveStore::_scored_ending(const Json& character, const Json& endin
 
 bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                                               const std::vector<std::string>& played_event_ids,
-                                              const std::string& key, const Json& entries, Json& life) {
+                                              const std::string& key, const Json& entries, bool entries_held,
+                                              Json& life) {
   ProfileStore& store = _owner.profile_store();
   const Json refund = _compute_possession_refund(character);
   const std::int64_t refund_sand = json::get_int(refund, "sand", 0);
@@ -559,13 +567,16 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   store.merge_recent_run_ids(next, played_event_ids);
   store.accumulate_lifetime_stats(next, character, scored);
 
-  // The star field as it will be with this life in it.
-  Json field = Json::array();
-  field.push_back(Json{{"completed_at_unix", completed_whole},
-                       {"character", {{"realm", json::get_int(character, "realm", 0)}}},
-                       {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
-  for (const Json& e : entries) field.push_back(star_field_entry(e));
+  // The star field as it will be with this life in it: put first for the
+  // pick, then taken out of the kept reading again.
+  Json& field = _star_lights_of(entries, entries_held);
+  Json::array_t& lights = field.get_ref<Json::array_t&>();
+  lights.insert(lights.begin(),
+                Json{{"completed_at_unix", completed_whole},
+                     {"character", {{"realm", json::get_int(character, "realm", 0)}}},
+                     {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
   const std::string faction = FactionBackgroundPicker::pick_faction(field);
+  lights.erase(lights.begin());
   Json star = _owner._settle_star_mark(next, faction, character, scored, completed_whole);
   const Json& star_marks = json::array_ref(star, "earned");
   if (!star_marks.empty()) {
@@ -611,6 +622,38 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
              {"sand_amount", sand},
              {"balance_after", settled_balance}});
   return true;
+}
+
+Json& EndingArchiveStore::_star_lights_of(const Json& entries, bool entries_held) {
+  const auto id_of = [](const Json& e) { return e.is_object() ? json::get_text(e, "id") : std::string_view(); };
+  const bool kept = entries_held && _star_lights_serial == _held_serial;
+  // The entries as read last time, or with one life put first since.
+  std::size_t shift = 0;
+  if (kept && entries.size() > 1 && !_star_light_ids.empty() && id_of(entries[0]) != _star_light_ids[0] &&
+      id_of(entries[1]) == _star_light_ids[0])
+    shift = 1;
+  Json lights = Json::array();
+  Json::array_t& out = lights.get_ref<Json::array_t&>();
+  out.reserve(entries.size() + 1);
+  std::vector<std::string> ids;
+  ids.reserve(entries.size());
+  Json::array_t& before = _star_lights.get_ref<Json::array_t&>();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string_view id = id_of(entries[i]);
+    const std::size_t j = i - shift;
+    if (kept && i >= shift && j < before.size() && j < _star_light_ids.size() && !id.empty() &&
+        _star_light_ids[j] == id) {
+      out.push_back(std::move(before[j]));
+      ids.push_back(std::move(_star_light_ids[j]));
+    } else {
+      out.push_back(star_field_entry(entries[i]));
+      ids.emplace_back(id);
+    }
+  }
+  _star_lights = std::move(lights);
+  _star_light_ids = std::move(ids);
+  _star_lights_serial = entries_held ? _held_serial : 0;
+  return _star_lights;
 }
 
 bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending, const Json& settled,
@@ -763,7 +806,7 @@ bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& lif
     // record and only writes the missing entry.)
     profile.reset();
     if (!_settle_into_profile(character, ending, event_count, played_event_ids, key,
-                              json::array_ref(*archive, "entries"), life))
+                              json::array_ref(*archive, "entries"), archive == _held, life))
       return false;
     profile = _owner.get_user_profile_view();
   }

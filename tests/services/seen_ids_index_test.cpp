@@ -1,6 +1,8 @@
-// The seen-event ids' index: it finds what a walk of the list finds, and a
-// settled life's first sightings are the same whether the index answers or
-// the list is walked, whatever was saved between two lives.
+// What a settled life keeps from the last one instead of reading it again:
+// the seen-event ids' index finds what a walk of the list finds, a life's
+// first sightings are the same whether the index answers or the list is
+// walked, and the star field's reading of the archive is a fresh one's,
+// whatever was saved between two lives.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "archive/archive_support.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "store/text_list_index.h"
 #include "support/test_env.h"
@@ -127,6 +130,43 @@ TEST_P(SeenIdsAcrossLives, FirstSightingsFollowTheStoredList) {
     EXPECT_EQ(json::get_int(sm.get_archived_endings()[0], "first_seen_count"), first);
     EXPECT_EQ(seen(), model);
   }
+}
+
+// The star field read afresh from every entry.
+Json fresh_lights(const Json& entries) {
+  Json out = Json::array();
+  for (const Json& e : entries)
+    out.push_back(Json{{"completed_at_unix", e.at("completed_at_unix")},
+                       {"character", {{"realm", e.at("character").at("realm")}}},
+                       {"ending", {{"type", e.at("ending").at("type")}, {"score", e.at("ending").at("score")}}}});
+  return out;
+}
+
+TEST_P(SeenIdsAcrossLives, TheKeptStarFieldIsAFreshReading) {
+  EndingArchiveStore& archive = sm.archive_store();
+  const std::vector<std::string> types = {"mortal_old_age", "demon_death", "qi_lifespan_end"};
+  double clock = 1790000000.5;
+  sm.set_clock_for_tests([&clock] { return clock; });
+  for (int n = 0; n < 34; ++n) {  // past the cap of the archive
+    SCOPED_TRACE("life " + std::to_string(n));
+    clock += 1.0;
+    if (n == 12) {
+      ASSERT_TRUE(sm.delete_archived_ending(3));
+    } else if (n == 20) {
+      // The file replaced as a whole: the same ids, other scores.
+      Json whole = archive._load_ending_archive();
+      for (Json& e : whole["entries"]) e["ending"]["score"] = 7;
+      ASSERT_TRUE(archive._save_ending_archive(whole));
+    }
+    const Json character{{"name", "沈青舟" + std::to_string(n)}, {"age", 60 + n}, {"realm", n % 4}, {"tags", Json::array()}};
+    ASSERT_TRUE(sm.archive_completed_run(character, Json{{"type", types[n % 3]}}, 3, {}));
+    const Json* entries = archive._held_entries();
+    ASSERT_NE(entries, nullptr);
+    const Json expected = fresh_lights(*entries);
+    EXPECT_EQ(archive._star_lights_of(*entries, true), expected);
+    EXPECT_EQ(archive._star_lights_of(*entries, true), expected) << "asked again";
+  }
+  EXPECT_EQ(archive._held_entries()->size(), static_cast<std::size_t>(SaveManager::MAX_ARCHIVED_ENDINGS));
 }
 
 INSTANTIATE_TEST_SUITE_P(DiskAndMemory, SeenIdsAcrossLives, ::testing::Bool(),
