@@ -565,7 +565,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 
   const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean, lists_clean);
   store.merge_recent_run_ids(next, played_event_ids);
-  store.accumulate_lifetime_stats(next, character, scored);
+  store.accumulate_lifetime_stats(next, character, scored, lists_clean);
 
   // The star field as it will be with this life in it: put first for the
   // pick, then taken out of the kept reading again.

@@ -135,7 +135,10 @@ class ProfileStore {
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
   void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
   // Folds a finished life into the lifetime statistics (in memory).
-  void accumulate_lifetime_stats(Json& profile, const Json& character, const Json& ending);
+  // `stats_clean`: the profile's statistics are the normaliser's own (a
+  // written copy's), so they are taken as they stand.
+  void accumulate_lifetime_stats(Json& profile, const Json& character, const Json& ending,
+                                 bool stats_clean = false);
   // Writes a new default profile (delete all data).
   bool reset_to_fresh();
 

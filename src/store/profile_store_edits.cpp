@@ -150,15 +150,23 @@ bool ProfileStore::mark_first_whisper_shown(std::string_view id) {
 }
 
 void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& character,
-                                             const Json& ending) {
-  Json stats = normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
+                                             const Json& ending, bool stats_clean) {
+  // Normalising the normaliser's own statistics gives them back as they are.
+  const auto stored = stats_clean && profile.is_object() ? profile.find("lifetime_stats") : profile.end();
+  Json stats = stored != profile.end() && stored->is_object()
+                   ? std::move(*stored)
+                   : normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
   std::string type = json::get_string(ending, "type");
   if (type == "demon_death") stats["demon_deaths"] = saturating_add(json::to_int(stats["demon_deaths"]), 1);
   std::string trimmed = text::trim(type);
   if (!trimmed.empty()) {
-    std::vector<std::string> types = json::string_list(stats["ending_types"]);
-    if (std::find(types.begin(), types.end(), trimmed) == types.end())
-      stats["ending_types"].push_back(trimmed);
+    // The normalised list holds texts only.
+    Json& types = stats["ending_types"];
+    if (!types.is_array()) types = Json::array();
+    const Json::array_t& listed = types.get_ref<const Json::array_t&>();
+    if (std::none_of(listed.begin(), listed.end(),
+                     [&](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == trimmed; }))
+      types.push_back(trimmed);
     Json& counts = stats["ending_type_counts"];
     counts[trimmed] = saturating_add(json::get_int(counts, trimmed, 0), 1);
   }
