@@ -559,19 +559,41 @@ Json OriginDefinitions::get_variants(std::string_view origin) {
   return out;
 }
 
-Json OriginDefinitions::get_variant(std::string_view origin, std::string_view variant_id) {
-  Json variants = get_variants(origin);
-  if (variants.empty()) return Json::object();
+namespace {
+
+// The variant of `row` that get_variant picks, read in place (null when the row
+// has none): the same draw, from the same count of variants.
+const Json* variant_in(const Json* row, std::string_view variant_id) {
+  if (!row) return nullptr;
+  std::vector<const Json*> variants;
+  for (const auto& v : json::array_ref(*row, "variants"))
+    if (v.is_object()) variants.push_back(&v);
+  if (variants.empty()) return nullptr;
   if (variant_id.empty()) {
     auto index = global_rng().next_u32() % static_cast<std::uint32_t>(variants.size());
     return variants[index];
   }
-  for (const auto& v : variants) {
-    if (json::get_string(v, "id") == variant_id || json::get_string(v, "name") == variant_id ||
-        json::get_string(v, "legacy_origin") == variant_id)
+  for (const Json* v : variants) {
+    if (json::get_text(*v, "id") == variant_id || json::get_text(*v, "name") == variant_id ||
+        json::get_text(*v, "legacy_origin") == variant_id)
       return v;
   }
   return variants[0];
+}
+
+// A list of texts as the character keeps it: the table's lists hold only
+// texts and are taken as they stand; any other list is read as _string_array reads it.
+Json texts_json(const Json& list) {
+  if (list.is_array() && std::all_of(list.begin(), list.end(), [](const Json& v) { return v.is_string(); }))
+    return list;
+  return string_array_json(OriginDefinitions::_string_array(list));
+}
+
+}  // namespace
+
+Json OriginDefinitions::get_variant(std::string_view origin, std::string_view variant_id) {
+  const Json* picked = variant_in(origin_row_of(origin), variant_id);
+  return picked ? *picked : Json::object();
 }
 
 Json OriginDefinitions::build_character_origin_data(std::string_view origin, std::string_view variant_id) {
@@ -587,16 +609,18 @@ Json OriginDefinitions::build_character_origin_data(std::string_view origin, std
   std::string requested(variant_id);
   if (requested.empty() && !is_origin_id(origin) && origin != display) requested = std::string(origin);
 
-  Json variant = get_variant(id, requested);
+  const Json* picked = variant_in(origin_row_of(id), requested);
+  const Json& variant = picked ? *picked : json::empty_object();
   Json data = Json::object();
+  data.get_ref<Json::object_t&>().reserve(12);
   data["origin_id"] = id;
   data["origin_tag"] = display;
   data["origin_variant"] = variant;
   data["origin_variant_id"] = json::get_string(variant, "id");
   data["origin_variant_name"] = json::get_string(variant, "name");
   data["legacy_origin"] = json::get_string(variant, "legacy_origin", display);
-  data["hidden_origin_traits"] = string_array_json(_string_array(json::array_ref(*row, "hidden_traits")));
-  data["origin_content_tags"] = string_array_json(_string_array(json::array_ref(*row, "content_tags")));
+  data["hidden_origin_traits"] = texts_json(json::array_ref(*row, "hidden_traits"));
+  data["origin_content_tags"] = texts_json(json::array_ref(*row, "content_tags"));
   data["origin_unlock_state"] = json::get_string(*row, "unlock_state");
   data["origin_difficulty"] = json::get_string(*row, "difficulty");
   data["origin_power"] = json::get_string(*row, "power");

@@ -109,7 +109,9 @@ Json get_dynamic_weights(std::int64_t realm_index) {
   return out;
 }
 
-std::string age_to_chinese(std::int64_t age) {
+namespace {
+
+std::string compose_age(std::int64_t age) {
   if (age <= 0) return std::string(ZERO_CHAR);
   if (age > 9999) return std::to_string(age);
   std::string digits = std::to_string(age);
@@ -128,6 +130,25 @@ std::string age_to_chinese(std::int64_t age) {
   }
   if (text::ends_with(out, ZERO_CHAR)) out.resize(out.size() - ZERO_CHAR.size());
   return out;
+}
+
+}  // namespace
+
+std::string age_to_chinese(std::int64_t age) {
+  if (age <= 0 || age > 9999) return compose_age(age);
+  // A life's chronicle writes an age on every line, mostly the same few:
+  // the last text of each age is kept, by its low bits.
+  struct Kept {
+    std::int64_t age = 0;
+    std::string text;
+  };
+  thread_local std::array<Kept, 256> kept;
+  Kept& slot = kept[static_cast<std::size_t>(age) & 255];
+  if (slot.age != age) {
+    slot.text = compose_age(age);
+    slot.age = age;
+  }
+  return slot.text;
 }
 
 std::int64_t chinese_to_age(std::string_view input) {

@@ -70,6 +70,7 @@ Json subpool(const Json& names, std::string_view key) {
   auto picks = subpool_indices(names.size(), key);
   if (!picks) return names;
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(picks->size());
   for (std::size_t i : *picks) out.push_back(names[i]);
   return out;
 }

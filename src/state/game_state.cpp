@@ -36,10 +36,28 @@ std::string GameState::get_gender() const {
 
 std::uint32_t GameState::get_run_name_salt() const {
   if (!_game_active) return 0;
-  std::string joined = json::get_string(_character, "name") + "|" +
-                       json::get_string(_character, "origin_tag") + "|" +
-                       json::get_string(_character, "talent_tag");
-  return stable_hash(joined);
+  const std::string_view name = json::get_text(_character, "name");
+  const std::string_view origin = json::get_text(_character, "origin_tag");
+  const std::string_view talent = json::get_text(_character, "talent_tag");
+  // The salt is the hash of the three texts alone, asked many times a life:
+  // the last answer is kept while the texts are the same.
+  struct Kept {
+    std::string name, origin, talent;
+    std::uint32_t salt = 0;
+    bool known = false;
+  };
+  thread_local Kept kept;
+  if (!kept.known || kept.name != name || kept.origin != origin || kept.talent != talent) {
+    kept.name.assign(name);
+    kept.origin.assign(origin);
+    kept.talent.assign(talent);
+    std::string joined;
+    joined.reserve(name.size() + origin.size() + talent.size() + 2);
+    joined.append(name).append("|").append(origin).append("|").append(talent);
+    kept.salt = stable_hash(joined);
+    kept.known = true;
+  }
+  return kept.salt;
 }
 
 }  // namespace xianlu

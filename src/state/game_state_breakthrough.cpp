@@ -182,7 +182,7 @@ Json GameState::apply_breakthrough_success(std::string_view target, double final
   }
 
   add_history_entry(Json{{"age", get_age()},
-                         {"content", history},
+                         {"content", std::move(history)},
                          {"chips", chips},
                          {"hide_year", false},
                          {"card_owned", true}});
@@ -201,14 +201,15 @@ Json GameState::apply_breakthrough_success(std::string_view target, double final
     if (key == target) clear = &pair;
   Json result_chips = Json::array();
   for (std::string_view text : *clear) result_chips.push_back(Json{{"kind", "realm"}, {"text", std::string(text)}});
-  for (const Json& chip : chips) result_chips.push_back(chip);
+  // The history holds its own copy of the chips: the result takes them.
+  for (Json& chip : chips) result_chips.push_back(std::move(chip));
 
   return Json{{"ok", true},
-              {"stat_changes", stat_changes},
-              {"tags_added", tags_added},
+              {"stat_changes", std::move(stat_changes)},
+              {"tags_added", std::move(tags_added)},
               {"tags_removed", Json::array()},
               {"gained_names", Json::array()},
-              {"chips", result_chips},
+              {"chips", std::move(result_chips)},
               {"quality_id", tier_id},
               {"dividend_element", dividend_element}};
 }
@@ -274,8 +275,8 @@ Json GameState::apply_breakthrough_failure(const Json& option, std::string_view 
   }
 
   add_history_entry(Json{{"age", get_age()},
-                         {"content", history},
-                         {"chips", chips},
+                         {"content", std::move(history)},
+                         {"chips", std::move(chips)},
                          {"hide_year", false},
                          {"card_owned", true}});
   character_updated.emit();
@@ -287,8 +288,8 @@ Json GameState::apply_breakthrough_failure(const Json& option, std::string_view 
               {"tags_added", injury.empty() ? Json::array() : Json::array({injury})},
               {"tags_removed", Json::array()},
               {"gained_names", Json::array()},
-              {"removed_names", removed_names},
-              {"removed_possession_rarities", removed_rarities}};
+              {"removed_names", std::move(removed_names)},
+              {"removed_possession_rarities", std::move(removed_rarities)}};
 }
 
 // --- the demon path's ascent

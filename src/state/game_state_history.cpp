@@ -53,11 +53,17 @@ std::int64_t GameState::get_run_event_count() const { return json::get_int(_char
 
 void GameState::note_event_presented() {
   if (!_character.is_object()) _character = Json::object();
-  // Counted in its place once it is there: this runs on every card.
-  Json::object_t& members = _character.get_ref<Json::object_t&>();
-  const auto it = members.find(std::string_view("run_event_count"));
-  if (it != members.end()) it->second = json::to_int(it->second, 0) + 1;
-  else _character["run_event_count"] = get_run_event_count() + 1;
+  // Counted in its place once it is there: this runs on every card, so the
+  // member is tried where it was last found and a whole count is raised in place.
+  thread_local ShapeKey count_key{"run_event_count"};
+  if (Json* count = const_cast<Json*>(count_key.find(_character))) {
+    if (count->is_number_integer() && !count->is_number_unsigned())
+      ++count->get_ref<Json::number_integer_t&>();
+    else
+      *count = json::to_int(*count, 0) + 1;
+  } else {
+    _character["run_event_count"] = get_run_event_count() + 1;
+  }
 }
 
 std::int64_t GameState::get_effective_run_event_cap() const {

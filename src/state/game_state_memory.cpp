@@ -59,18 +59,21 @@ void GameState::_load_recent_run_ids() const {
       json::has(profile, "recent_run_boundary")
           ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary"), 0, length)
           : length;
+  _recent_run_event_ids.reserve(static_cast<std::size_t>(length));
   for (std::int64_t i = 0; i < length; ++i) {
     // An entry that is no text reads as "" and is skipped.
     const Json& entry = list[static_cast<std::size_t>(i)];
     if (!entry.is_string()) continue;
     std::string id = text::trim(entry.get_ref<const std::string&>());
     if (id.empty()) continue;
-    // One hash finds an id already seen or places it; the sets take the ids in the same order as before.
+    // One hash finds an id already seen or places it. An id's first place
+    // decides: before the boundary it is new, from it on old.
     if (!_recent_run_event_ids.insert(id).second) continue;
-    if (i < boundary) _recent_run_new_ids.insert(std::move(id));
+    if (i < boundary)
+      _recent_run_new_ids.insert(std::move(id));
+    else
+      _recent_run_old_ids.insert(std::move(id));
   }
-  for (const std::string& id : _recent_run_event_ids)
-    if (!_recent_run_new_ids.contains(id)) _recent_run_old_ids.insert(id);
 }
 
 const IdSet& GameState::get_recent_run_event_ids() const {

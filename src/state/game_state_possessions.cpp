@@ -102,10 +102,13 @@ bool GameState::add_possession(std::string_view item_name, std::string_view cont
   }
   record["uid"] = EventLedger::next_uid(_character);
 
-  _character["possessions"].push_back(record);
+  // The record moves into the list; a listener is shown a copy taken first.
+  const bool announced = possession_added.connection_count() > 0;
+  const Json shown = announced ? record : Json();
+  _character["possessions"].push_back(std::move(record));
   _held_tags.note_possessions_written();
   _apply_stat_modifiers(mods);
-  possession_added.emit(Json(record));
+  if (announced) possession_added.emit(shown);
   character_updated.emit();
   return true;
 }

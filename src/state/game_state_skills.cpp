@@ -309,7 +309,8 @@ Json GameState::stage_up_skill(std::string_view item_key) {
   }
   if (index == list->size()) return Json{{"ok", false}, {"reason", "not_found"}};
 
-  const Json skill = (*list)[index];
+  // Read before the effects below reshape the possessions.
+  const Json& skill = (*list)[index];
   const std::string old_stage = json::get_string(skill, "stage", "chukui");
   const std::string new_stage = SkillDefinitions::next_stage(old_stage);
   const int cap = SkillDefinitions::stage_index(
@@ -319,26 +320,31 @@ Json GameState::stage_up_skill(std::string_view item_key) {
 
   const std::string name = json::get_string(skill, "name");
   const std::string archetype = json::get_string(skill, "archetype");
+  const std::string skill_id = json::get_string(skill, "skill_id");
+  std::string id = json::get_string(skill, "id");
   _character["possessions"][index]["stage"] = new_stage;
   _held_tags.note_possessions_written();
 
   Json stat_changes = Json::object();
   Json tags_added = Json::array();
-  const Json effects = SkillDefinitions::get_stage_up_effects(archetype, new_stage);
+  Json effects = SkillDefinitions::get_stage_up_effects(archetype, new_stage);
   if (effects.is_array() && !effects.empty()) {
     std::int64_t combat_base = 0;
     Json rest = Json::array();
-    for (const Json& e : effects) {
-      if (e.is_object() && json::get_string(e, "type") == "stat_delta" &&
-          json::get_string(e, "stat") == "combat_power")
+    // The effects are this call's own copy: the ones applied below move over.
+    for (Json& e : effects) {
+      if (e.is_object() && json::get_text(e, "type") == "stat_delta" && json::get_text(e, "stat") == "combat_power")
         combat_base += json::get_int(e, "delta");
       else
-        rest.push_back(e);
+        rest.push_back(std::move(e));
     }
     const double scale = NumericModel::get_combat_scale_for_realm(get_realm_index());
     Json applied = apply_v19_effects(rest, scale);
-    stat_changes = json::get_object(applied, "stat_changes");
-    tags_added = json::get_array(applied, "tags_added");
+    // The outcome is not read again: its two lists are taken, not copied.
+    if (auto changes = applied.find("stat_changes"); changes != applied.end() && changes->is_object())
+      stat_changes = std::move(*changes);
+    if (auto added = applied.find("tags_added"); added != applied.end() && added->is_array())
+      tags_added = std::move(*added);
 
     // The effects may have reshaped the possessions; find the skill again by
     // its name, which is unique among them.
@@ -355,23 +361,22 @@ Json GameState::stage_up_skill(std::string_view item_key) {
     Json rewards = stat_changes;
     if (combat_base != 0) rewards["combat_power"] = combat_base;
     if (own && !rewards.empty()) {
-      (*own)["stage_rewards"] = rewards;
+      (*own)["stage_rewards"] = std::move(rewards);
       (*own)["stage_rewards_base"] = true;
     }
   }
 
-  const std::string skill_id = json::get_string(skill, "skill_id");
   skill_practiced.emit(skill_id.empty() ? std::string(item_key) : skill_id,
                        SkillDefinitions::stage_index(new_stage));
   character_updated.emit();
   return Json{{"ok", true},
-              {"skill_id", json::get_string(skill, "id")},
+              {"skill_id", std::move(id)},
               {"skill_name", name},
               {"archetype", archetype},
               {"old_stage", old_stage},
               {"new_stage", new_stage},
-              {"stat_changes", stat_changes},
-              {"tags_added", tags_added}};
+              {"stat_changes", std::move(stat_changes)},
+              {"tags_added", std::move(tags_added)}};
 }
 
 }  // namespace xianlu

@@ -14,13 +14,12 @@ bool GameState::is_dao_initiated() const {
 }
 
 std::string GameState::get_talent_id() const {
-  const Json* id = _hot(HotMember::talent_id);
-  return id ? json::to_string(*id) : std::string();
+  // Read as a view: a default text built for every read would cost more than the copy.
+  return std::string(json::text_or(_hot(HotMember::talent_id), {}));
 }
 
 std::string GameState::get_talent_rank() const {
-  const Json* rank = _hot(HotMember::talent_rank);
-  return rank ? json::to_string(*rank, "white") : std::string("white");
+  return std::string(json::text_or(_hot(HotMember::talent_rank), "white"));
 }
 
 std::string GameState::get_table_rank() const {
@@ -38,8 +37,7 @@ std::string GameState::get_table_rank() const {
 std::string GameState::get_talent_type() const { return json::get_string(_character, "talent_type"); }
 
 std::string GameState::get_origin_id() const {
-  const Json* id = _hot(HotMember::origin_id);
-  return id ? json::to_string(*id, OriginDefinitions::ORIGIN_CLAN_BRANCH) : std::string(OriginDefinitions::ORIGIN_CLAN_BRANCH);
+  return std::string(json::text_or(_hot(HotMember::origin_id), OriginDefinitions::ORIGIN_CLAN_BRANCH));
 }
 
 std::string GameState::get_origin_rarity() const {

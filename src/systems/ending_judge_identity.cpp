@@ -101,11 +101,18 @@ std::string identity_talent_of(const Json& c) {
   return TalentDefinitions::get_talent_id(ref);
 }
 
+// Whether a list holds the text `t`: only a text element equals a text, so
+// each is compared in place, with no value built to compare against.
+bool holds_text(const Json& list, std::string_view t) {
+  return std::any_of(list.begin(), list.end(),
+                     [t](const Json& e) { return e.is_string() && e.get_ref<const std::string&>() == t; });
+}
+
 bool identity_holds_tag(const Json& c, const Json& wanted) {
   const Json* tags = json::find(c, "tags");
   if (!tags || !tags->is_array()) return false;
   for (const Json& t : *tags)
-    if (t.is_string() && std::find(wanted.begin(), wanted.end(), t) != wanted.end()) return true;
+    if (t.is_string() && holds_text(wanted, t.get_ref<const std::string&>())) return true;
   return false;
 }
 
@@ -172,7 +179,7 @@ Json _collect_identity_candidates(const Json& c, std::string_view death_type, co
   for (const Json& e : entries) {
     if (!e.is_object()) continue;
     const Json& deaths = json::array_ref(e, "death_types");
-    if (std::find(deaths.begin(), deaths.end(), Json(std::string(death_type))) == deaths.end()) continue;
+    if (!holds_text(deaths, death_type)) continue;
     const std::int64_t lo = json::get_int(e, "min_realm_index", 0);
     const std::int64_t hi = json::get_int(e, "max_realm_index", -1);
     if (lo > 0 && realm < lo) continue;
@@ -180,7 +187,7 @@ Json _collect_identity_candidates(const Json& c, std::string_view death_type, co
     std::vector<bool> groups;
     if (const Json* t = json::non_empty_array(e, "tags_any")) groups.push_back(identity_holds_tag(c, *t));
     if (const Json* t = json::non_empty_array(e, "talents_any"))
-      groups.push_back(!talent.empty() && std::find(t->begin(), t->end(), Json(talent)) != t->end());
+      groups.push_back(!talent.empty() && holds_text(*t, talent));
     const std::string min_rarity = json::get_string(e, "min_possession_rarity");
     if (!min_rarity.empty()) groups.push_back(_has_possession_at_rarity(c, min_rarity));
     bool match = groups.empty();

@@ -165,10 +165,23 @@ std::string late_tree_ending_review(const Json& character, int group_index) {
   if (json::get_int(character, "realm") < LATE_REVIEW_MIN_REALM) return "";
   std::vector<std::string> lines;
   const auto& rows = review_rows();
+  // The held tags, sorted once: each row's few tags are looked up in them
+  // instead of each row walking every held tag.
+  std::vector<std::string_view> held;
+  if (const Json* tags = json::find(character, "tags"); tags && tags->is_array()) {
+    held.reserve(tags->size());
+    for (const Json& t : *tags)
+      if (t.is_string()) held.push_back(t.get_ref<const std::string&>());
+    std::sort(held.begin(), held.end());
+  }
+  const auto holds_any = [&held](const std::vector<std::string_view>& wanted) {
+    return std::any_of(wanted.begin(), wanted.end(),
+                       [&held](std::string_view w) { return std::binary_search(held.begin(), held.end(), w); });
+  };
   bool killing_karma = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i == KILLING_TAGS_ROW && killing_karma) continue;
-    const bool hit = (!rows[i].tags.empty() && _has_any_tag(character, rows[i].tags)) ||
+    const bool hit = (!rows[i].tags.empty() && holds_any(rows[i].tags)) ||
                      (!rows[i].chains.empty() && _has_any_chain(character, rows[i].chains));
     if (i == KILLING_KARMA_ROW) killing_karma = hit;
     if (hit) _append_late_review(lines, _echo_skin(REVIEW_ANCHORS[i], group_index));

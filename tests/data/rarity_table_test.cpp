@@ -99,8 +99,12 @@ TEST(RarityTable, AgeToChinese) {
                         {10, "十"},      {11, "十一"},        {15, "十五"},
                         {20, "二十"},    {100, "一百"},       {105, "一百零五"},
                         {110, "一百一十"}, {1000, "一千"},      {2005, "二千零五"},
-                        {1010, "一千零一十"}, {9999, "九千九百九十九"}, {10000, "10000"}};
+                        {1010, "一千零一十"}, {1001, "一千零一"},    {1200, "一千二百"},
+                        {9999, "九千九百九十九"}, {10000, "10000"}};
   for (const auto& c : cases) EXPECT_EQ(age_to_chinese(c.age), c.text) << c.age;
+  // Asked again after every other age has passed through the kept texts.
+  for (std::int64_t age = 1; age <= 9999; ++age) (void)age_to_chinese(age);
+  for (const auto& c : cases) EXPECT_EQ(age_to_chinese(c.age), c.text) << c.age << " asked again";
 }
 
 TEST(RarityTable, ChineseToAgeReadsBackEveryAge) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,12 @@ TEST(SchedulerInjectorTable, AnIdleRowRefusesAndItsOwnRecordWakesIt) {
       {"dual_ke_hint", [](EventState&, GameState& g) { g.get_character_ref()["dual_ke_hint_pending"] = true; }},
       {"demon_path", [](EventState&, GameState& g) { g.add_tag(GameState::DEMON_PATH_TAG, "ming"); }},
       {"xu_arc", [](EventState&, GameState& g) { g.add_tag("墟灵根", "ming"); }},
+      {"demon_advance", [](EventState&, GameState& g) { g.add_tag(GameState::DEMON_STAIN_TAGS[1], "ming"); }},
+      {"demon_advance",
+       [](EventState&, GameState& g) {
+         g.add_tag(GameState::DEMON_STAIN_TAGS[0], "ming");
+         g.add_tag(GameState::DEMONIC_SECT_TAG, "ming");
+       }},
       {"heaven_flavor", [](EventState&, GameState& g) { g.add_tag("知音", "ming"); }},
       {"demon_warning", [](EventState& e, GameState&) { e.demon_warning_done = true; }},
   };
@@ -402,6 +409,54 @@ TEST(SchedulerInjectorTable, AWalkInsideARowLeavesTheOuterWalkItsRows) {
   depth = 1;
   life.next();
   EXPECT_TRUE(has("1sect_war_arc"));
+}
+
+// The walk keeps the answers of the idle tests that read the held tags alone:
+// every way the tags change, including inside a row of the same walk, must
+// wake or quiet those rows at once.
+TEST(SchedulerInjectorTable, TagOnlyIdleAnswersFollowEveryChangeOfTheTags) {
+  SchedulerLife life(1, 40);
+  std::vector<std::string_view> asked;
+  std::function<void()> in_nameless;
+  for (auto& r : life.sched.injector_table())
+    r.run = [&, kind = r.kind](EventScheduler&, EventState&, EventPool&) {
+      asked.push_back(kind);
+      if (kind == "nameless_flavor" && in_nameless) in_nameless();
+      return Json();
+    };
+  auto asks = [&](std::string_view kind) {
+    asked.clear();
+    life.next();
+    return std::find(asked.begin(), asked.end(), kind) != asked.end();
+  };
+  GameState& g = life.state;
+  EXPECT_FALSE(asks("fellow"));
+  EXPECT_FALSE(asks("fellow"));  // the kept answer
+  g.add_tag("墟灵根", "ming");
+  EXPECT_TRUE(asks("fellow"));
+  EXPECT_TRUE(asks("xu_arc"));
+  EXPECT_TRUE(asks("xu_flavor"));
+  EXPECT_FALSE(asks("heaven_flavor"));
+  g.remove_tag("墟灵根");
+  EXPECT_FALSE(asks("fellow"));
+  EXPECT_FALSE(asks("xu_flavor"));
+  // Tags written through the record, with a list of the same length.
+  g.add_tag("剑意", "ming");
+  EXPECT_FALSE(asks("heaven_flavor"));
+  Json tags = g.character().at("tags");
+  tags.back() = "知音";
+  g.get_character_ref()["tags"] = tags;
+  EXPECT_TRUE(asks("heaven_flavor"));
+  // A tag-only row that runs gives a tag a later one in the same walk reads.
+  g.add_tag("无名真解", "ming");
+  EXPECT_FALSE(asks("fellow"));
+  in_nameless = [&] {
+    if (!g.has_tag("墟灵根")) g.add_tag("墟灵根", "ming");
+  };
+  EXPECT_TRUE(asks("nameless_flavor"));
+  EXPECT_TRUE(std::find(asked.begin(), asked.end(), "fellow") != asked.end());
+  in_nameless = [&] { g.remove_tag("墟灵根"); };
+  EXPECT_FALSE(asks("fellow"));
 }
 
 }  // namespace

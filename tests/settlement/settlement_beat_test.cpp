@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,43 @@ TEST(SettlementBeat, CultivationGainStopsAtTheThresholdButNotForAMortal) {
     scene.state.add_tag("散功归凡");
     EXPECT_EQ(scene.settlement._apply_cultivation_gain(3), 0);
     EXPECT_EQ(scene.stat("cultivation"), 0);
+  }
+}
+
+TEST(SettlementBeat, TheYearlyGainKeepsItsTagAnswersOnlyWhileTheTagsStand) {
+  // One settlement keeps its answers across the steps; a fresh one on the
+  // same state works them out anew, from the same draw.
+  SettlementScene scene(1, 30, Json{{"cultivation", 0}});
+  const auto gain_of = [&](EventSettlement& settlement) {
+    scene.state.get_character_ref()["stats"]["cultivation"] = 0;
+    seed_global_rng(99);
+    return settlement._apply_cultivation_gain(3);
+  };
+  const std::int64_t plain = gain_of(scene.settlement);
+  ASSERT_GT(plain, 5);
+  struct Step {
+    const char* what;
+    std::function<void(GameState&)> change;
+    bool on_ladder, scattered;
+  };
+  const std::vector<Step> steps = {
+      {"a ladder tag gained", [](GameState& s) { s.add_tag("阴阳两仪"); }, true, false},
+      {"the cultivation dispersed", [](GameState& s) { s.add_tag("散功归凡"); }, true, true},
+      {"the dispersal lifted", [](GameState& s) { s.remove_tag("散功归凡"); }, true, false},
+      {"the ladder tag lost", [](GameState& s) { s.remove_tag("阴阳两仪"); }, false, false},
+      {"a ladder tag written into the record",
+       [](GameState& s) { s.get_character_ref()["tags"].push_back("生杀合枢"); }, true, false},
+      {"the record's tags replaced", [](GameState& s) { s.get_character_ref()["tags"] = Json::array(); }, false,
+       false},
+  };
+  for (const Step& step : steps) {
+    step.change(scene.state);
+    const std::int64_t kept = gain_of(scene.settlement);
+    EventSettlement fresh{scene.state};
+    EXPECT_EQ(kept, gain_of(fresh)) << step.what;
+    if (step.scattered) EXPECT_EQ(kept, 0) << step.what;
+    else if (step.on_ladder) EXPECT_NE(kept, plain) << step.what;
+    else EXPECT_EQ(kept, plain) << step.what;
   }
 }
 

@@ -41,6 +41,12 @@ TEST(GameStateRecord, NameGenderAndSaltDefaults) {
   EXPECT_NE(other.state.get_run_name_salt(), f.state.get_run_name_salt());
   EXPECT_EQ(other.state.get_gender(), "male") << "a mistyped gender reads as its default";
   EXPECT_EQ(other.record()["gender"], 1) << "but the record keeps what it was given";
+
+  // The salt follows each life's own texts, asked in turn and after a rename through the record.
+  EXPECT_EQ(f.state.get_run_name_salt(), stable_hash("  苏离  |世家旁支|天灵根"));
+  f.state.get_character_ref()["name"] = "林照";
+  EXPECT_EQ(f.state.get_run_name_salt(), stable_hash("林照|世家旁支|天灵根"));
+  EXPECT_EQ(other.state.get_run_name_salt(), stable_hash("  苏离  |世家旁支|杂灵根"));
 }
 
 TEST(GameStateRecord, LiveStatsCopyAddsScaledPossessionCombat) {

@@ -353,7 +353,8 @@ TEST(GameStateRecentRuns, IdSetsComeFromTheProfileSplitAtTheBoundary) {
   test::TempDir data;
   Services services(ServicesConfig{data.path(), test::repo_root(), true});
   Json profile = services.save_manager().get_user_profile();
-  profile["recent_run_event_ids"] = Json::array({"e1", " e2 ", "e3", "e4"});
+  // An id met again past the boundary stays new only.
+  profile["recent_run_event_ids"] = Json::array({"e1", " e2 ", "e3", "e4", "e2"});
   profile["recent_run_boundary"] = 2;
   ASSERT_TRUE(services.save_manager().save_user_profile(profile));
 

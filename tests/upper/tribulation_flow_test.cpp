@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/lookup.h"
 #include "core/random.h"
 #include "event/upper/tribulation_event.h"
@@ -134,6 +138,45 @@ TEST(TribulationFlow, StayAndTheVoidRootEndAtOnce) {
     life.answer("tribulation", card, c.option);
     EXPECT_FALSE(life.state.is_game_active());
     EXPECT_EQ(life.state.get_last_ending()["type"], c.type);
+  }
+}
+
+TEST(TribulationFlow, TheLastStepReadsTheLiveStatsAndLeavesTheRecordsOwnMembersAsTheyWere) {
+  // The ending reads the record with its live stats in place; the record
+  // takes back its own combat and live mark, or none, when the reading ends.
+  struct Case {
+    const char* what;
+    std::optional<std::int64_t> combat;
+    std::optional<bool> live_mark;
+  };
+  for (const Case& c : {Case{"combat held, no mark", 120, std::nullopt}, Case{"no combat, no mark", std::nullopt, std::nullopt},
+                        Case{"combat held, a mark of its own", 35, false}}) {
+    SCOPED_TRACE(c.what);
+    TopLife life;
+    Json& record = life.state.get_character_ref();
+    if (c.combat) record["stats"]["combat_power"] = *c.combat;
+    else record["stats"].erase("combat_power");
+    if (c.live_mark) record["stats_are_live"] = *c.live_mark;
+    else record.erase("stats_are_live");
+    if (!record["possessions"].is_array()) record["possessions"] = Json::array();
+    record["possessions"].push_back(Json{{"name", "斩劫古剑"}, {"base_combat", 40}});
+    const Json before = life.state.character();
+    ASSERT_GT(life.state.get_derived_combat_from_possessions(), 0);
+
+    life.sched._check_st_terminal_cap(life.events);
+    life.answer("tribulation", test::card_of(life.sched._inj_tribulation_card(life.events)), "stay");
+    ASSERT_FALSE(life.state.is_game_active());
+    const Json& after = life.state.character();
+    EXPECT_EQ(json::find(after["stats"], "combat_power") != nullptr, c.combat.has_value());
+    if (c.combat) EXPECT_EQ(after["stats"]["combat_power"], before["stats"]["combat_power"]);
+    EXPECT_EQ(json::find(after, "stats_are_live") != nullptr, c.live_mark.has_value());
+    if (c.live_mark) EXPECT_EQ(after["stats_are_live"], *c.live_mark);
+    // The members keep their order: the mark comes back to its own place or goes.
+    std::vector<std::string> kept_keys, before_keys;
+    for (const auto& [key, value] : before.items()) before_keys.push_back(key);
+    for (const auto& [key, value] : after.items())
+      if (before.contains(key)) kept_keys.push_back(key);
+    EXPECT_EQ(kept_keys, before_keys);
   }
 }
 

@@ -90,7 +90,7 @@ Json EventSettlement::_resolve_fate_chain(const Json& card, std::int64_t choice_
   }
   outcome["success"] = right;
   const std::int64_t gain = _apply_cultivation_gain(years);
-  _finish_step(years, outcome, text, state, pools, scheduler, gain);
+  _finish_step(years, outcome, std::move(text), state, pools, scheduler, gain);
   return outcome;
 }
 

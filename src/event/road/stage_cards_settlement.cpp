@@ -84,7 +84,7 @@ Json EventSettlement::_resolve_lifespan_stage(const Json& card, std::int64_t cho
     state.breakthrough_pending = false;
     state.pending_breakthrough_roll = Json::object();
   }
-  _finish_step(0, outcome, text, state, pools, scheduler, 0);
+  _finish_step(0, outcome, std::move(text), state, pools, scheduler, 0);
   return outcome;
 }
 

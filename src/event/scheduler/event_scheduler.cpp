@@ -129,15 +129,15 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
   if (!_life_active()) return ended_result();
 
   // 6. The last year of a life goes to the gate before any other card.
-  const bool retiree = _game.has_tag(RETIREE_TAG);
+  // Retirement is asked only where a gate needs it: most cards reach neither.
   if (state.breakthrough_pending && state.pending_breakthrough_roll.empty() && _game.get_stat("lifespan") <= 1 &&
-      !retiree && !_game.is_demon_path_active()) {
+      !_game.has_tag(RETIREE_TAG) && !_game.is_demon_path_active()) {
     Json last_gasp = _inj_breakthrough_card(state, pools);
     if (!last_gasp.empty()) return last_gasp;
   }
 
   // 7. A committed attempt: its ceremonies, then the roll.
-  if (!state.pending_breakthrough_roll.empty() && !retiree && !_game.is_demon_path_active()) {
+  if (!state.pending_breakthrough_roll.empty() && !_game.has_tag(RETIREE_TAG) && !_game.is_demon_path_active()) {
     Json ceremony = _present_armed_ceremony(state, pools);
     if (!ceremony.empty()) return ceremony;
     return _present_breakthrough_roll_event(state);

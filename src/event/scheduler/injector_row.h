@@ -43,6 +43,9 @@ struct InjectorTableRow {
   bool gated = false;
   bool retiree_kept = false;
   InjectorRowIdle idle = nullptr;
+  // Set when `idle` reads the held tags alone: its answer is kept in this
+  // place of the walk's rows while the tags stay as they were.
+  std::int8_t tag_slot = -1;
 };
 
 // The rows a life's origin, talent, realm and retirement let through their
@@ -55,6 +58,11 @@ struct InjectorWalkRows {
   std::vector<std::uint16_t> rows;
   // Set while the rows are walked: a walk inside a row does not rebuild them.
   bool walking = false;
+  // The tag-only idle answers, a bit by tag slot (the last bit whether the
+  // life is retired), known for the state's held tags at `tags_version`.
+  std::uint64_t tags_version = ~std::uint64_t{0};
+  std::uint32_t tag_known = 0;
+  std::uint32_t tag_idle = 0;
 };
 
 }  // namespace xianlu

@@ -79,6 +79,19 @@ constexpr KindGate ROW_GATES[] = {
     {"mortal_flow", {ANY, ANY, 0, 0}},
 };
 
+// The rows whose idle test reads the held tags and nothing else, by slot.
+constexpr std::string_view TAG_IDLE_KINDS[] = {"nameless_flavor", "sword_flavor", "heaven_flavor",
+                                               "mystic_flavor",   "xu_flavor",    "void_flavor",
+                                               "single_flavor",   "fellow",       "xu_arc",
+                                               "demon_advance"};
+static_assert(std::size(TAG_IDLE_KINDS) < 31);  // the last bit is the walk's own retirement
+
+std::int8_t tag_idle_slot(std::string_view kind) {
+  for (std::size_t i = 0; i < std::size(TAG_IDLE_KINDS); ++i)
+    if (TAG_IDLE_KINDS[i] == kind) return static_cast<std::int8_t>(i);
+  return -1;
+}
+
 }  // namespace
 
 const EventScheduler::RowGate* EventScheduler::row_gate(std::string_view kind) {
@@ -191,6 +204,7 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
       }
       r.retiree_kept = is_retiree_kept(r.kind);
       r.idle = row_idle(r.kind);
+      if (r.idle) r.tag_slot = tag_idle_slot(r.kind);
     }
     return table;
   }();
@@ -201,7 +215,7 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
   // Each mirrors the first refusal of its row, which reads only these records.
   using S = const EventState&;
   using G = const GameState&;
-  static const std::array<std::pair<std::string_view, RowIdle>, 33> idle_rows = {{
+  static const std::array<std::pair<std::string_view, RowIdle>, 34> idle_rows = {{
       {"injury_recovery", [](S s, G) { return s.recovery_pending.empty(); }},
       {"sect_drift_notice", [](S s, G) { return json::object_ref(s.qi_state, "drift_notify").empty(); }},
       {"tree_due", [](S s, G) { return !ThemeTreeRuntime::may_be_due(s.tree_states); }},
@@ -236,6 +250,13 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
       {"dual_ke_hint", [](S, G g) { return !json::get_bool(g.character(), "dual_ke_hint_pending"); }},
       {"demon_path", [](S, G g) { return !g.is_demon_path_active(); }},
       {"demon_final_card", [](S, G g) { return !g.is_demon_path_active(); }},
+      // Neither of the two deeper stains, nor the first one in a demonic sect.
+      {"demon_advance",
+       [](S, G g) {
+         const auto& stains = GameState::DEMON_STAIN_TAGS;
+         return !g.has_tag(stains[2]) && !g.has_tag(stains[1]) &&
+                !(g.has_tag(stains[0]) && g.has_tag(GameState::DEMONIC_SECT_TAG));
+       }},
       {"fellow", [](S, G g) { return !g.has_tag("墟灵根"); }},
       {"xu_arc", [](S, G g) { return !g.has_tag("墟灵根"); }},
       {"lifespan_stage", [](S, G g) { return g.get_realm_index() == 0 && !g.has_tag(RETIREE_TAG); }},
@@ -255,7 +276,23 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
 }
 
 Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
-  const bool retiree = _game.has_tag(RETIREE_TAG);
+  InjectorWalkRows& kept = _walk_rows;
+  // The tag-only answers kept from the last walk hold while the held tags
+  // are as they were; retirement is one of them.
+  auto read_tags = [&] {
+    const std::uint64_t version = _game.held_tags_version();
+    if (kept.tags_version != version) {
+      kept.tags_version = version;
+      kept.tag_known = 0;
+    }
+  };
+  read_tags();
+  constexpr std::uint32_t RETIREE_BIT = std::uint32_t{1} << 31;
+  if (!(kept.tag_known & RETIREE_BIT)) {
+    kept.tag_known |= RETIREE_BIT;
+    kept.tag_idle = _game.has_tag(RETIREE_TAG) ? kept.tag_idle | RETIREE_BIT : kept.tag_idle & ~RETIREE_BIT;
+  }
+  const bool retiree = (kept.tag_idle & RETIREE_BIT) != 0;
   // Read once: origin and talent are given at the start of a life, and the
   // realm moves only when a choice is settled, never while a row is asked.
   const std::string_view origin =
@@ -276,7 +313,6 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
       rows.push_back(static_cast<std::uint16_t>(i));
     }
   };
-  InjectorWalkRows& kept = _walk_rows;
   // A row that restarts the request walks again inside this walk: that walk
   // reads the gates for itself and leaves the kept rows to the walk outside.
   const bool nested = kept.walking;
@@ -296,10 +332,27 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
     explicit Walking(bool& f) : flag(f), was(f) { flag = true; }
     ~Walking() { flag = was; }
   } walking(kept.walking);
+  // Only a row that runs may change the held tags: until one does, the
+  // version read last still holds.
+  bool tags_read = true;
   for (const std::uint16_t i : nested ? inner : kept.rows) {
     const InjectorRow& r = table[i];
     if (!r.run) continue;
-    if (r.idle && r.idle(state, _game)) continue;
+    if (r.tag_slot >= 0 && r.idle) {
+      if (!tags_read) {
+        read_tags();
+        tags_read = true;
+      }
+      const std::uint32_t bit = std::uint32_t{1} << r.tag_slot;
+      if (!(kept.tag_known & bit)) {
+        kept.tag_known |= bit;
+        kept.tag_idle = r.idle(state, _game) ? kept.tag_idle | bit : kept.tag_idle & ~bit;
+      }
+      if (kept.tag_idle & bit) continue;
+    } else if (r.idle && r.idle(state, _game)) {
+      continue;
+    }
+    tags_read = false;
     Json answer = r.run(*this, state, pools);
     if (answer.empty()) continue;
     // A source whose own side effects ended the life is not shown.

@@ -401,8 +401,9 @@ class EventSettlement {
                                  EventScheduler& scheduler);
   Json _resolve_tribulation_roll(const Json& card, std::int64_t choice_index, EventState& state, EventPool& pools,
                                  EventScheduler& scheduler);
-  // The unplayed wave of the wanted order whose tag gates hold, or {}.
-  Json _pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler);
+  // The unplayed wave of the wanted order whose tag gates hold, read in the
+  // pool where it lives, or null when none is left.
+  const Json* _pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler);
   Json _finish_tribulation_roll(EventState& state, EventPool& pools, EventScheduler& scheduler);
   // Rolls the outcome, words the ending and ends the life; "demonic" on the demon path.
   Json _finish_tribulation_with_method(std::string method, EventState& state, EventPool& pools,
@@ -561,6 +562,19 @@ class EventSettlement {
 
  private:
   GameState& _game;
+
+  // What the yearly gain asks of the held tags, kept beside the one state
+  // this settlement serves while its tags are unchanged (their version).
+  struct GainTags {
+    std::uint64_t version = 0;
+    bool known = false;
+    bool scattered = false;  // the cultivation is dispersed: no gain at all
+    bool ladder_known = false;
+    bool on_ladder = false;  // a dual-root ladder tag is held
+  };
+  GainTags _gain_tags;
+  GainTags& _gain_tag_answers();
+  bool _on_dual_ladder();
 
   // Whether the life still runs. Until the end of a life is built, a
   // requested ending counts as the end.

@@ -122,7 +122,7 @@ Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choic
   outcome["success"] = true;
   std::string confirm = json::get_string(option, "confirm_text");
   if (confirm.empty()) confirm = std::string(BreakthroughEvent::DEFAULT_CONFIRM_TEXT);
-  _finish_step(0, outcome, confirm, state, pools, scheduler);
+  _finish_step(0, outcome, std::move(confirm), state, pools, scheduler);
   return outcome;
 }
 
@@ -233,7 +233,7 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
       const std::string remark = origin.xu_commentary_for(target);
       if (!remark.empty()) text += " " + remark;
     }
-    _finish_step(0, outcome, text, state, pools, scheduler);
+    _finish_step(0, outcome, std::move(text), state, pools, scheduler);
     return outcome;
   }
 
@@ -302,7 +302,7 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
     if (pity_gain > 0.0) text += "\n" + tfmt(YIZE_GAIN_TEXT, round_half_away(pity_gain * 100.0));
     if (refund > 0) text += "\n" + std::string(XUAN_REFUND_TEXT);
   }
-  _finish_step(0, outcome, text, state, pools, scheduler);
+  _finish_step(0, outcome, std::move(text), state, pools, scheduler);
   return outcome;
 }
 

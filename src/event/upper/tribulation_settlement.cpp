@@ -2,6 +2,7 @@
 // the chance, and the final step that rolls the outcome and ends the life.
 
 #include <algorithm>
+#include <optional>
 
 #include "core/log.h"
 #include "core/random.h"
@@ -21,15 +22,68 @@ constexpr const char* TRIB_DELAY_DEFAULT_TEXT = "你按住神念，静待劫期�
 constexpr const char* TRIB_FIRST_WAVE_TEXT = "你踏上劫台，天地骤然无声。第一波劫雷已在云中成形。";
 constexpr double TRIB_DELAY_DELTA = 0.05;
 
-bool trib_tags_hold(const Json& tags, const Json& wanted, bool all) {
+// Whether the life holds every (`all`) or any of the wanted tags; only texts count.
+bool trib_tags_hold(const GameState& game, const Json& wanted, bool all) {
   if (!wanted.is_array() || wanted.empty()) return all;
   for (const auto& w : wanted) {
-    const bool held = w.is_string() && std::find(tags.begin(), tags.end(), w) != tags.end();
+    const bool held = w.is_string() && game.has_tag(w.get_ref<const std::string&>());
     if (all && !held) return false;
     if (!all && held) return true;
   }
   return all;
 }
+
+// The character as GameState::get_character_with_live_stats builds it (the
+// possessions' combat added to the stats, `stats_are_live` set), read in
+// place: the record lends itself for the reading and takes its own members
+// (or none) back when the loan ends, instead of being copied whole. The
+// readers only read the record, and nothing else reads or writes the life
+// while the loan lasts.
+class LiveStatsLoan {
+ public:
+  explicit LiveStatsLoan(GameState& game) : _record(game.character()) {
+    const Json* stats = json::find(_record, "stats");
+    // A copy without an object of stats would be the record as it stands.
+    if (!stats || !stats->is_object()) return;
+    const std::int64_t combat = json::get_int(*stats, "combat_power") + game.get_derived_combat_from_possessions();
+    Json& record = *(_lent = &game.get_character_ref());
+    // The record's own member first: adding it may move the stats, found after.
+    lend(record, "stats_are_live", Json(true), _live);
+    _stats = &lend(record.get_ref<Json::object_t&>().find("stats")->second, "combat_power", Json(combat), _combat);
+  }
+  ~LiveStatsLoan() {
+    if (!_stats) return;
+    give_back(*_stats, "combat_power", _combat);
+    give_back(*_lent, "stats_are_live", _live);
+  }
+  LiveStatsLoan(const LiveStatsLoan&) = delete;
+  LiveStatsLoan& operator=(const LiveStatsLoan&) = delete;
+  const Json& view() const { return _record; }
+
+ private:
+  struct Kept {
+    bool added = false;
+    Json value;
+  };
+  static Json& lend(Json& record, const char* key, Json value, Kept& kept) {
+    const auto [it, added] = record.get_ref<Json::object_t&>().emplace(key, Json());
+    kept.added = added;
+    if (!added) kept.value = std::move(it->second);
+    it->second = std::move(value);
+    return record;
+  }
+  static void give_back(Json& record, const char* key, Kept& kept) {
+    Json::object_t& members = record.get_ref<Json::object_t&>();
+    if (kept.added) members.erase(key);
+    else if (auto it = members.find(key); it != members.end()) it->second = std::move(kept.value);
+  }
+
+  const Json& _record;
+  Json* _lent = nullptr;  // the same record, while it is lent
+  Json* _stats = nullptr;
+  Kept _combat;
+  Kept _live;
+};
 
 }  // namespace
 
@@ -57,30 +111,34 @@ Json EventSettlement::_resolve_tribulation_card(const Json& card, std::int64_t c
     return _finish_tribulation_with_method(id, state, pools, scheduler);
   state.st_state["tribulation_method"] = id;
   state.st_state["tribulation_wave_index"] = 0;
-  const Json wave = _pick_next_wave(state, pools, scheduler);
-  if (wave.empty()) return _finish_tribulation_with_method(id, state, pools, scheduler);
-  state.st_state["chain_event_id"] = json::get_string(wave, "id");
-  state.played_ids.add(json::get_string(wave, "id"));
+  const Json* wave = _pick_next_wave(state, pools, scheduler);
+  if (!wave) return _finish_tribulation_with_method(id, state, pools, scheduler);
+  std::string wave_id = json::get_string(*wave, "id");
+  state.played_ids.add(wave_id);
+  state.st_state["chain_event_id"] = std::move(wave_id);
   Json outcome = base_result();
   _finish_step(0, outcome, TRIB_FIRST_WAVE_TEXT, state, pools, scheduler);
   return outcome;
 }
 
-Json EventSettlement::_pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler) {
+const Json* EventSettlement::_pick_next_wave(EventState& state, EventPool& pools, EventScheduler& scheduler) {
   const std::int64_t wanted = json::get_int(state.st_state, "tribulation_wave_index");
-  const Json tags(_game.get_tags());
   EventList candidates;
   for (const Json* e : pools.unplayed_events(pools.pool("st_tribulation_wave"), state.played_ids, _game.get_origin_id(),
                                              "", json::get_bool(state.qi_state, "sect_joined"))) {
     if (json::get_int(*e, "wave_order", 99) != wanted) continue;
-    if (!trib_tags_hold(tags, json::array_ref(*e, "requires_tags"), true)) continue;
-    if (trib_tags_hold(tags, json::array_ref(*e, "forbid_tags"), false)) continue;
+    if (!trib_tags_hold(_game, json::array_ref(*e, "requires_tags"), true)) continue;
+    if (trib_tags_hold(_game, json::array_ref(*e, "forbid_tags"), false)) continue;
     candidates.push_back(e);
   }
   candidates = scheduler.apply_cross_run_filter_graduated(candidates);
-  if (candidates.empty()) return Json::object();
-  if (candidates.size() == 1) return *candidates.front();
-  return *candidates[static_cast<std::size_t>(global_rng().range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
+  if (candidates.empty()) return nullptr;
+  const Json* picked = candidates.size() == 1
+                           ? candidates.front()
+                           : candidates[static_cast<std::size_t>(
+                                 global_rng().range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
+  // An empty record stands for no wave, as it did when the wave was copied out.
+  return picked->empty() ? nullptr : picked;
 }
 
 Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t choice_index, EventState& state,
@@ -102,14 +160,14 @@ Json EventSettlement::_resolve_tribulation_wave(const Json& card, std::int64_t c
   Json outcome = _game.apply_v19_effects(gate.effects(), combat_scale, gate.mitigate_losses);
   outcome["success"] = !gate.fail_mode;
   state.st_state["tribulation_wave_index"] = json::get_int(state.st_state, "tribulation_wave_index") + 1;
-  const Json next = _pick_next_wave(state, pools, scheduler);
-  if (next.empty()) {
+  if (const Json* next = _pick_next_wave(state, pools, scheduler); !next) {
     state.st_state["chain_event_id"] = EventScheduler::TRIBULATION_ROLL_EVENT_ID;
   } else {
-    state.st_state["chain_event_id"] = json::get_string(next, "id");
-    state.played_ids.add(json::get_string(next, "id"));
+    std::string wave_id = json::get_string(*next, "id");
+    state.played_ids.add(wave_id);
+    state.st_state["chain_event_id"] = std::move(wave_id);
   }
-  _finish_step(0, outcome, gate.result_text, state, pools, scheduler);
+  _finish_step(0, outcome, std::move(gate.result_text), state, pools, scheduler);
   return outcome;
 }
 
@@ -131,7 +189,14 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   if (_game.is_demon_path_active()) method = "demonic";
   const std::vector<std::string> tags = _game.get_tags();
   const double delta = _tribulation_final_delta(state.st_state, tags);
-  const Json live(_game.get_character_with_live_stats());
+  // The demonic ceremony changes the life between the roll and the ending,
+  // which reads the life as it was: that method reads a copy.
+  const bool demonic = method == "demonic";
+  std::optional<LiveStatsLoan> loan;
+  Json copied;
+  if (demonic) copied = _game.get_character_with_live_stats();
+  else loan.emplace(_game);
+  const Json& live = demonic ? copied : loan->view();
   const bool guaranteed = LateGameDefinitions::tribulation_guarantee_qualified(live);
   Json outcome = LateGameDefinitions::get_tribulation_outcome(live, method, delta, guaranteed);
   if (method == "xu_departure" || method == "xu_ascending") {
@@ -141,8 +206,9 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   }
   logf("GameState: 渡劫掷定 — chance=%.2f score=%d method=%s guaranteed=%s", json::get_real(outcome, "chance"),
        static_cast<int>(json::get_int(outcome, "score")), method, guaranteed ? "true" : "false");
-  if (method == "demonic") _game.stage_tribulation_ceremony(json::get_bool(outcome, "success"));
+  if (demonic) _game.stage_tribulation_ceremony(json::get_bool(outcome, "success"));
   const Json ending = LateGameDefinitions::build_tribulation_ending(live, outcome);
+  loan.reset();
   _game.set_terminal_state("resolved");
   Json result = base_result();
   // A beat that already ended (a tree finale) is not ended a second time.
