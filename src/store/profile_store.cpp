@@ -114,17 +114,6 @@ bool is_rebuilt_default_key(std::string_view k) {
 
 bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
 
-// `raw` as `text::trim` gives it: `raw` itself when there is nothing to cut
-// (ASCII, no space at either end, as every event id is), else the trimmed
-// text in `buffer`.
-std::string_view trimmed_view(std::string_view raw, std::string& buffer) {
-  const auto ascii_space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  if (!raw.empty() && !ascii_space(static_cast<unsigned char>(raw.front())) &&
-      !ascii_space(static_cast<unsigned char>(raw.back())) && text::is_ascii(raw))
-    return raw;
-  buffer = text::trim(raw);
-  return buffer;
-}
 
 // A stored member read in place, null when missing: what `src.at(key)` or a
 // null gives, without copying the member.
@@ -726,7 +715,7 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
       std::int64_t added = 0;
       std::string buffer;
       for (const auto& raw : played_ids) {
-        const std::string_view id = trimmed_view(raw, buffer);
+        const std::string_view id = _trimmed_view(raw, buffer);
         if (id.empty() || starts_with_at(id) || _seen_index.find(list, id) >= 0) continue;
         list.emplace_back(std::string(id));
         _seen_index.extend(list);
@@ -805,55 +794,5 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
   return added;
 }
 
-void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids) {
-  // The new list is built in place: this life's ids first, each once, then
-  // the previous life's. An index of the list itself tells an id already in.
-  // The stored list is replaced below: its texts move into the new one.
-  Json* stored_list = nullptr;
-  if (profile.is_object())
-    if (const auto it = profile.find("recent_run_event_ids"); it != profile.end() && it->is_array()) stored_list = &*it;
-  const std::size_t room = played_ids.size() + (stored_list ? stored_list->size() : 0);
-  Json merged = Json::array();
-  Json::array_t& list = merged.get_ref<Json::array_t&>();
-  list.reserve(room);
-  TextListIndex in_list;
-  in_list.reserve(room);
-  std::string buffer;
-  for (const auto& raw : played_ids) {
-    const std::string_view id = trimmed_view(raw, buffer);
-    if (id.empty() || starts_with_at(id) || in_list.find(list, id) >= 0) continue;
-    list.emplace_back(std::string(id));
-    in_list.extend(list);
-  }
-  if (list.size() > static_cast<std::size_t>(RECENT_PER_RUN)) {
-    list.erase(list.begin(), list.end() - RECENT_PER_RUN);
-    in_list.clear();
-    in_list.extend(list);
-  }
-  const std::int64_t fresh_count = static_cast<std::int64_t>(list.size());
-
-  const Json& stored = stored_list ? *stored_list : json::array_ref(profile, "recent_run_event_ids");
-  std::int64_t len = static_cast<std::int64_t>(stored.size());
-  std::int64_t boundary = json::has(profile, "recent_run_boundary")
-                              ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary", len), 0, len)
-                              : len;
-  for (std::int64_t i = 0; i < boundary; ++i) {
-    Json& v = (*stored_list)[static_cast<std::size_t>(i)];
-    if (v.is_string()) {
-      std::string& text = v.get_ref<std::string&>();
-      const std::string_view id = trimmed_view(text, buffer);
-      if (id.empty() || in_list.find(list, id) >= 0) continue;
-      list.emplace_back(id.data() == text.data() ? std::move(text) : std::string(id));
-    } else {
-      std::string id = text::trim(json::loose_text(v));
-      if (id.empty() || in_list.find(list, id) >= 0) continue;
-      list.emplace_back(std::move(id));
-    }
-    in_list.extend(list);
-  }
-  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(static_cast<std::size_t>(RECENT_CAP));
-  profile["recent_run_event_ids"] = std::move(merged);
-  profile["recent_run_boundary"] = std::min<std::int64_t>(fresh_count, RECENT_CAP);
-}
 
 }  // namespace xianlu
