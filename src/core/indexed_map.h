@@ -140,6 +140,18 @@ class IndexedMap {
     _entries.clear();
     _slots.clear();
   }
+  // Takes the map apart in one walk: each value is ended by `end_value`, which
+  // must leave it with nothing to free, each key here, and the storage goes
+  // back. What is left is bare memory: no destructor may run on it.
+  template <class EndValue>
+  void dissolve(EndValue&& end_value) noexcept {
+    for (value_type& e : _entries) {
+      end_value(e.second);
+      e.first.~basic_string();
+    }
+    if (value_type* first = _entries.data()) std::allocator<value_type>().deallocate(first, _entries.capacity());
+    if (Slot* first = _slots.data()) std::allocator<Slot>().deallocate(first, _slots.capacity());
+  }
   // Reorders the members in place by `less` over (key, value) pairs; the index follows.
   // The order is found over pointers, then every member moves once.
   template <class Less>

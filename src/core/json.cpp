@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "core/text.h"
 
@@ -33,6 +35,123 @@ std::int64_t saturating_mul(std::int64_t a, std::int64_t b) {
   return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min()
                             : std::numeric_limits<std::int64_t>::max();
 }
+
+// --- small blocks ---
+// Every std::string, vector and node a record holds is a small block, and a
+// card asks for and gives back about a hundred of them. The program's
+// operator new keeps a short per-thread list of freed blocks per 16-byte size
+// up to SMALL_MAX and serves the next request of that size from it, a few
+// instructions instead of the heap's full path. Every block is an ordinary
+// malloc block of its class size, so a block freed on another thread, without
+// its size, or after the thread's lists are full or gone goes to free().
+// Left out under the sanitizers, which must see every allocation.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+struct SmallBlocks {
+  static constexpr std::size_t SMALL_MAX = 1024;
+  static constexpr std::size_t CLASSES = SMALL_MAX / 16;
+  // A list keeps up to this many bytes, and no more than KEEP blocks.
+  static constexpr std::size_t KEEP_BYTES = 64 * 1024;
+  static constexpr std::uint32_t KEEP = 1024;
+  static constexpr std::uint32_t keep(std::size_t c) {
+    const std::size_t n = KEEP_BYTES / ((c + 1) * 16);
+    return n < KEEP ? static_cast<std::uint32_t>(n) : KEEP;
+  }
+  enum State : std::uint8_t { UNARMED, OPEN, CLOSED };
+  void* head[CLASSES];
+  // How many more blocks a list takes: 0 until the thread's lists are armed and after they close,
+  // so a free tests one word.
+  std::uint32_t room[CLASSES];
+  State state;
+};
+constinit thread_local SmallBlocks small_blocks{};
+
+// Gives a thread's kept blocks back when the thread ends; later frees go straight to free().
+struct SmallBlocksCloser {
+  ~SmallBlocksCloser() {
+    SmallBlocks& b = small_blocks;
+    b.state = SmallBlocks::CLOSED;
+    for (std::size_t c = 0; c < SmallBlocks::CLASSES; ++c) {
+      b.room[c] = 0;
+      while (void* p = b.head[c]) {
+        b.head[c] = *static_cast<void**>(p);
+        std::free(p);
+      }
+    }
+  }
+};
+
+// The heap's path, with the new-handler loop the standard asks of operator new.
+[[gnu::noinline]] void* heap_block(std::size_t n) {
+  if (n == 0) n = 1;
+  for (;;) {
+    if (void* p = std::malloc(n)) return p;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+[[gnu::always_inline]] inline void* take_block(std::size_t n) {
+  // n - 1 wraps for 0, which takes the heap's path.
+  if (n - 1 < SmallBlocks::SMALL_MAX) {
+    const std::size_t c = (n - 1) >> 4;
+    SmallBlocks& b = small_blocks;
+    if (void* p = b.head[c]) {
+      b.head[c] = *static_cast<void**>(p);
+      ++b.room[c];
+      return p;
+    }
+    return heap_block((c + 1) * 16);
+  }
+  return heap_block(n);
+}
+
+// A free whose list is full, not armed yet or closed, or of a large block.
+[[gnu::noinline]] void give_block_slow(void* p, std::size_t n) noexcept {
+  SmallBlocks& b = small_blocks;
+  if (b.state == SmallBlocks::UNARMED && n - 1 < SmallBlocks::SMALL_MAX) {
+    static thread_local SmallBlocksCloser closer;
+    (void)closer;
+    b.state = SmallBlocks::OPEN;
+    for (std::size_t c = 0; c < SmallBlocks::CLASSES; ++c) b.room[c] = SmallBlocks::keep(c);
+    const std::size_t c = (n - 1) >> 4;
+    if (b.room[c] != 0) {
+      *static_cast<void**>(p) = b.head[c];
+      b.head[c] = p;
+      --b.room[c];
+      return;
+    }
+  }
+  std::free(p);
+}
+
+[[gnu::always_inline]] inline void give_block(void* p, std::size_t n) noexcept {
+  if (p == nullptr) return;
+  if (n - 1 < SmallBlocks::SMALL_MAX) {
+    const std::size_t c = (n - 1) >> 4;
+    SmallBlocks& b = small_blocks;
+    if (const std::uint32_t room = b.room[c]; room != 0) [[likely]] {
+      *static_cast<void**>(p) = b.head[c];
+      b.head[c] = p;
+      b.room[c] = room - 1;
+      return;
+    }
+  }
+  give_block_slow(p, n);
+}
+
+void* take_block_nothrow(std::size_t n) noexcept {
+  try {
+    return take_block(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+#endif
 
 namespace json_detail {
 namespace {
@@ -232,3 +351,17 @@ const Json& empty_array() {
 
 }  // namespace json
 }  // namespace xianlu
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The replaceable global forms, all over the one pair above (the aligned forms stay the library's).
+void* operator new(std::size_t n) { return xianlu::take_block(n); }
+void* operator new[](std::size_t n) { return xianlu::take_block(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return xianlu::take_block_nothrow(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return xianlu::take_block_nothrow(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t n) noexcept { xianlu::give_block(p, n); }
+void operator delete[](void* p, std::size_t n) noexcept { xianlu::give_block(p, n); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif

@@ -55,6 +55,12 @@ void free_node(C* p) {
   std::allocator_traits<NodeAllocator<C>>::destroy(alloc, p);
   std::allocator_traits<NodeAllocator<C>>::deallocate(alloc, p, 1);
 }
+// Frees a node whose value was already taken apart (no destructor runs).
+template <class C>
+void free_bare_node(C* p) {
+  NodeAllocator<C> alloc;
+  std::allocator_traits<NodeAllocator<C>>::deallocate(alloc, p, 1);
+}
 }  // namespace json_detail
 
 }  // namespace xianlu
@@ -88,16 +94,20 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
     }
     // Frees the nodes below `v`, then `v`'s own; its children are left null, so
     // their own destructors, run as the node goes, have nothing to do.
+    // The container's own storage goes back in the same walk: its members are
+    // left with nothing to free, so no destructor walks them a second time.
     [[gnu::noinline]] static void release(V type, json_value v, unsigned depth) {
       if (type == V::object) {
-        for (auto& member : *v.object) drop(member.second, depth);
-        xianlu::json_detail::free_node(v.object);
+        v.object->dissolve([depth](J& value) { drop(value, depth); });
+        xianlu::json_detail::free_bare_node(v.object);
       } else {
-        for (J& e : *v.array) drop(e, depth);
-        xianlu::json_detail::free_node(v.array);
+        array_t* a = v.array;
+        for (J& e : *a) drop(e, depth);
+        if (J* first = a->data()) std::allocator<J>().deallocate(first, a->capacity());
+        xianlu::json_detail::free_bare_node(a);
       }
     }
-    static void drop(J& c, unsigned depth) {
+    [[gnu::always_inline]] static void drop(J& c, unsigned depth) {
       switch (c.m_type) {
         case V::object:
         case V::array:
@@ -105,6 +115,10 @@ inline void xianlu::Json::json_value::destroy(nlohmann::detail::value_t t) {
           break;
         case V::string:
           xianlu::json_detail::free_node(c.m_value.string);
+          c.m_type = V::null;
+          break;
+        case V::binary:
+          xianlu::json_detail::free_node(c.m_value.binary);
           c.m_type = V::null;
           break;
         default:

@@ -44,6 +44,15 @@ bool is_valid_utf8(std::string_view s) {
         continue;
       }
     }
+    // A run of three-byte characters whose lead needs no special second byte
+    // (E1..EC, EE, EF: most of the game's text) is checked in a tight loop.
+    while (i + 3 <= n) {
+      const unsigned lead = p[i];
+      if (lead - 0xE1u > 0xECu - 0xE1u && lead - 0xEEu > 1u) break;
+      if (((p[i + 1] & 0xC0) != 0x80) | ((p[i + 2] & 0xC0) != 0x80)) return false;
+      i += 3;
+    }
+    if (i >= n) break;
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;

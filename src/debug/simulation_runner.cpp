@@ -36,7 +36,10 @@ constexpr std::int64_t FOUNDATION_REALM = 2;
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
  public:
-  explicit SimEventRuntimeDriver(GameState& game) : _runtime(game, EventRuntime::StartsLife{}) {}
+  // Without a card observer the batch only counts a card's options to draw one.
+  SimEventRuntimeDriver(GameState& game, bool cards_read) : _runtime(game, EventRuntime::StartsLife{}) {
+    _runtime.scheduler().options_unread = !cards_read;
+  }
   void initialize() override { _runtime.initialize(); }
   void begin_run() override { _runtime.begin_run(); }
   Json get_next_presentation() override { return _runtime.get_next_presentation(); }
@@ -187,7 +190,7 @@ void SimulationRunner::_archive_life(Services& services, GameState& state) const
 Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) {
   _cards_of_life = ReplayVariety::LifeCards{state.get_origin_id(), {}};
   _driver.reset();
-  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state);
+  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, static_cast<bool>(on_card));
   _driver->initialize();
   _driver->begin_run();
   std::int64_t events = 0;

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <new>
+#include <set>
 #include <thread>
 
 #include "core/content.h"
@@ -369,6 +373,60 @@ TEST(Json, NodesOutliveTheThreadsThatMadeOrFreedThem) {
   EXPECT_EQ(node_cache.count[json_detail::node_class(sizeof(std::string))], NodeCache::KEEP);
 }
 
+// The program's operator new serves small blocks from per-thread lists: a
+// block of any size holds all its bytes while blocks of the sizes beside it
+// are handed out and freed, also when it was freed on another thread and
+// asked for again, sized or not.
+TEST(SmallBlocks, EverySizeHoldsItsBytesWhereverItWasFreed) {
+  constexpr std::size_t LARGEST = 1100;
+  struct Block {
+    unsigned char* p;
+    std::size_t n;
+  };
+  const auto fill = [](Block& b, unsigned char mark) { std::memset(b.p, mark, b.n); };
+  const auto intact = [](const Block& b, unsigned char mark) {
+    for (std::size_t i = 0; i < b.n; ++i)
+      if (b.p[i] != mark) return false;
+    return true;
+  };
+  std::vector<Block> blocks;
+  for (std::size_t n = 0; n <= LARGEST; ++n) {
+    blocks.push_back({static_cast<unsigned char*>(::operator new(n)), n});
+    fill(blocks.back(), static_cast<unsigned char>(n));
+  }
+  // Every other block goes, on another thread, then the same sizes are asked for again here.
+  std::thread freer([&] {
+    for (std::size_t i = 0; i < blocks.size(); i += 2) ::operator delete(blocks[i].p, blocks[i].n);
+  });
+  freer.join();
+  for (std::size_t i = 0; i < blocks.size(); i += 2) {
+    blocks[i].p = static_cast<unsigned char*>(::operator new(blocks[i].n));
+    fill(blocks[i], 0xA5);
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_TRUE(intact(blocks[i], i % 2 == 0 ? 0xA5 : static_cast<unsigned char>(blocks[i].n))) << blocks[i].n;
+    EXPECT_NE(blocks[i].p, nullptr);
+  }
+  // Freed here, sized and not, then taken again: each is a block of its own.
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (i % 3 == 0)
+      ::operator delete(blocks[i].p);
+    else
+      ::operator delete(blocks[i].p, blocks[i].n);
+  }
+  std::set<unsigned char*> again;
+  for (Block& b : blocks) {
+    b.p = static_cast<unsigned char*>(::operator new[](b.n));
+    again.insert(b.p);
+  }
+  EXPECT_EQ(again.size(), blocks.size());
+  for (Block& b : blocks) ::operator delete[](b.p, b.n);
+
+  volatile std::size_t too_large = std::numeric_limits<std::size_t>::max() / 2;
+  EXPECT_EQ(::operator new(too_large, std::nothrow), nullptr);
+  EXPECT_THROW((void)::operator new(too_large), std::bad_alloc);
+}
+
 TEST(Text, CodePointOperations) {
   EXPECT_EQ(text::length("仙路abc"), 5u);
   EXPECT_EQ(text::substr("筑基金丹元婴", 2, 2), "金丹");
@@ -404,6 +462,10 @@ TEST(Text, WellFormedUtf8FollowsTheByteRanges) {
       {"\xFF", false},
       {"abcdefg\xE4\xBB", false},      // cut short at the end, after a whole word of ASCII
       {"\xE4\xBBx", false},            // a missing continuation byte
+      // Runs of three-byte characters, whole, broken and cut, and met by a lead with narrower ranges.
+      {"仙路漫漫其修远兮吾将上下而求索", true}, {"\xEE\x80\x80\xEF\xBF\xBF仙", true},
+      {"仙路\xE0\xA0\x80路", true}, {"仙路\xE4\xBB仙", false}, {"仙路\xE4\xBB", false}, {"仙路\xE4", false},
+      {"仙\xED\xA0\x80", false}, {"仙\xE0\x9F\xBF", false}, {"仙\xE4\xC0\x80路", false},
   };
   for (const auto& [bytes, valid] : cases) EXPECT_EQ(text::is_valid_utf8(bytes), valid) << testing::PrintToString(bytes);
   // And it agrees with the decoding library on random bytes near the edges.

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "data/origin_definitions.h"
 #include "core/content.h"
@@ -415,6 +416,48 @@ TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
     EXPECT_GE(json::get_int(r, "age"), 14);
   }
   EXPECT_EQ(batch(), first);
+}
+
+// A batch that shows its cards to no one leaves their options unbuilt: it
+// plays the same lives as one that shows every card, whose options are whole.
+TEST_F(SimulationRunnerTest, ABatchWithoutACardObserverPlaysTheLivesOfOneWithIt) {
+  auto batch = [&](bool observed) {
+    SimulationRunner runner;
+    runner.set_life_seeds(11);
+    std::vector<std::int64_t> picked;
+    std::int64_t options = 0, whole = 0;
+    if (observed) {
+      runner.run(
+          5,
+          [&](const Json& card, std::int64_t, std::int64_t choice, const Json&) {
+            picked.push_back(choice);
+            for (const Json& option : json::array_ref(card, "choices")) {
+              ++options;
+              if (option.is_object() && json::has(option, "text")) ++whole;
+            }
+          },
+          {});
+    } else {
+      runner.run(5);
+    }
+    EXPECT_EQ(whole, options) << "an observed card's options are whole";
+    if (observed) EXPECT_GT(options, 20);
+    return std::make_tuple(runner.records(), runner.life_cards(), SimulationRunner::summary_lines(runner.records()),
+                           picked.size());
+  };
+  const auto [records, cards, summary, shown] = batch(true);
+  const auto [plain_records, plain_cards, plain_summary, unused] = batch(false);
+  (void)unused;
+  EXPECT_EQ(plain_records, records);
+  EXPECT_EQ(plain_summary, summary);
+  ASSERT_EQ(plain_cards.size(), cards.size());
+  std::size_t counted = 0;
+  for (std::size_t life = 0; life < cards.size(); ++life) {
+    EXPECT_EQ(plain_cards[life].origin, cards[life].origin);
+    EXPECT_EQ(plain_cards[life].by_realm, cards[life].by_realm) << "life " << life;
+    for (const auto& ids : cards[life].by_realm) counted += ids.size();
+  }
+  EXPECT_EQ(counted, shown);
 }
 
 // What a life can start with or meet shows up in a small seeded batch: a

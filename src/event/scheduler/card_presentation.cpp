@@ -184,15 +184,22 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   if (const Json* title = json::find(shown, "title")) members.emplace("title", resolve(text_of(title)));
 
   if (mode == "choice") {
-    // 5. The options as the settlement will see them.
+    // 5. The options as the settlement will see them. Resolving an option's
+    // text only reads the life, so an unread option is left empty with nothing
+    // lost: the card keeps its count.
     const Json& given = json::array_ref(shown, "choices");
     Json choices(Json::value_t::array);
-    choices.get_ref<Json::array_t&>().reserve(given.size());
-    for (const Json& choice : given) {
-      Json& copy = choices.emplace_back(choice);
-      if (Json::object_t* option = copy.get_ptr<Json::object_t*>())
-        if (const auto text = option->find("text"); text != option->end() && needs_resolving(text->second))
-          text->second = resolve(text_of(&text->second));
+    Json::array_t& options = choices.get_ref<Json::array_t&>();
+    if (options_unread) {
+      options.resize(given.size());
+    } else {
+      options.reserve(given.size());
+      for (const Json& choice : given) {
+        Json& copy = options.emplace_back(choice);
+        if (Json::object_t* option = copy.get_ptr<Json::object_t*>())
+          if (const auto text = option->find("text"); text != option->end() && needs_resolving(text->second))
+            text->second = resolve(text_of(&text->second));
+      }
     }
     members.emplace("choices", std::move(choices));
   } else {
@@ -205,9 +212,14 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
       pending_rolled_years = 0;
       button = "度过 … 年";
     }
-    members.emplace("continue_button_text", button);
-    Json only(Json::value_t::object);
-    only.get_ref<Json::object_t&>().emplace("text", std::move(button));
+    Json only;  // its one option, an empty place where it goes unread
+    if (options_unread) {
+      members.emplace("continue_button_text", std::move(button));
+    } else {
+      members.emplace("continue_button_text", button);
+      only = Json(Json::value_t::object);
+      only.get_ref<Json::object_t&>().emplace("text", std::move(button));
+    }
     Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
     choices.push_back(std::move(only));
     members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
