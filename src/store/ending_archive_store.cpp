@@ -42,31 +42,6 @@ Json take_array(Json& record, const char* key) {
 constexpr std::array<const char*, 4> SETTLEMENT_LISTS = {"dao_marks_earned", "dao_marks_end_earned",
                                                          "dao_marks_end_epic_achieved", "meta_unlocks_earned"};
 
-// What the faction picker reads of an archived life (its score, time, realm
-// and ending type), without copying the whole record.
-Json star_field_entry(const Json& entry) {
-  if (!entry.is_object()) return entry;
-  Json out = Json::object();
-  if (const Json* at = json::find(entry, "completed_at_unix")) out["completed_at_unix"] = *at;
-  if (const Json* character = json::find(entry, "character")) {
-    if (!character->is_object()) {
-      out["character"] = *character;
-    } else {
-      Json& light = out["character"] = Json::object();
-      if (const Json* realm = json::find(*character, "realm")) light["realm"] = *realm;
-    }
-  }
-  if (const Json* ending = json::find(entry, "ending")) {
-    if (!ending->is_object()) {
-      out["ending"] = *ending;
-    } else {
-      Json& light = out["ending"] = Json::object();
-      for (const char* key : {"type", "score"})
-        if (const Json* v = json::find(*ending, key)) light[key] = *v;
-    }
-  }
-  return out;
-}
 
 // The compact text of a record with every object's keys in ascending
 // order, as `_file_order(record).dump(-1, ' ', false, replace)` writes it,
@@ -291,6 +266,7 @@ void EndingArchiveStore::forget_loaded_copy() {
   // The file in memory is this very copy: it keeps its file order when dropped.
   if (!_writing_held) settle_file_order();
   _held.reset();
+  ++_held_serial;
 }
 
 void EndingArchiveStore::settle_file_order() {
@@ -339,6 +315,7 @@ std::shared_ptr<Json> EndingArchiveStore::_current_unsettled(FileState& state, s
   if (state != FileState::ok) return std::make_shared<Json>(std::move(archive));
   // Kept as the file holds it; the first write of this process leaves it in file order.
   _held = std::make_shared<Json>(std::move(archive));
+  ++_held_serial;
   _held_in_file_order = false;
   return _held;
 }
@@ -375,6 +352,7 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
   (*file)["version"] = SaveManager::ENDING_ARCHIVE_VERSION;
   if (!_owner.write_store_record(_owner._ending_archive_path(), file, true)) return false;
   _held = std::move(file);
+  ++_held_serial;
   _held_in_file_order = true;
   _unsorted_newest = 0;
   state = FileState::ok;
@@ -386,14 +364,18 @@ bool EndingArchiveStore::_write_held(FileState& state, std::string& damaged_text
   // The writer forgets the copy; it comes back only once the text is on disk.
   std::shared_ptr<Json> held = _held;
   if (!held) return false;
+  const std::uint64_t serial = _held_serial;
   _writing_held = true;
   const bool written = _owner.write_store_record(_owner._ending_archive_path(), held, true);
   _writing_held = false;
   if (!written) {
     _unsorted_newest = 0;  // the copy is gone; the file is read again
+    ++_held_serial;
     return false;
   }
+  // The very record comes back: what was read of it still stands.
   _held = std::move(held);
+  _held_serial = serial;
   state = FileState::ok;
   damaged_text.clear();
   _owner._clear_last_error();
@@ -514,7 +496,8 @@ Json EndingArchiveStore::_scored_ending(const Json& character, const Json& endin
 
 bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                                               const std::vector<std::string>& played_event_ids,
-                                              const std::string& key, const Json& entries, Json& life) {
+                                              const std::string& key, const Json& entries, bool entries_held,
+                                              Json& life) {
   ProfileStore& store = _owner.profile_store();
   const Json refund = _compute_possession_refund(character);
   const std::int64_t refund_sand = json::get_int(refund, "sand", 0);
@@ -555,17 +538,20 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
   std::string tier = json::get_string(scored, "fulfillment_tier");
   if (tier.empty()) tier = json::get_string(settled, "fulfillment_tier");
 
-  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean);
+  const std::int64_t first_seen = store.merge_seen_event_ids(next, played_event_ids, lists_clean, lists_clean);
   store.merge_recent_run_ids(next, played_event_ids);
-  store.accumulate_lifetime_stats(next, character, scored);
+  store.accumulate_lifetime_stats(next, character, scored, lists_clean);
 
-  // The star field as it will be with this life in it.
-  Json field = Json::array();
-  field.push_back(Json{{"completed_at_unix", completed_whole},
-                       {"character", {{"realm", json::get_int(character, "realm", 0)}}},
-                       {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
-  for (const Json& e : entries) field.push_back(star_field_entry(e));
+  // The star field as it will be with this life in it: put first for the
+  // pick, then taken out of the kept reading again.
+  Json& field = _star_lights_of(entries, entries_held);
+  Json::array_t& lights = field.get_ref<Json::array_t&>();
+  lights.insert(lights.begin(),
+                Json{{"completed_at_unix", completed_whole},
+                     {"character", {{"realm", json::get_int(character, "realm", 0)}}},
+                     {"ending", {{"type", json::get_string(scored, "type")}, {"score", json::get_int(scored, "score")}}}});
   const std::string faction = FactionBackgroundPicker::pick_faction(field);
+  lights.erase(lights.begin());
   Json star = _owner._settle_star_mark(next, faction, character, scored, completed_whole);
   const Json& star_marks = json::array_ref(star, "earned");
   if (!star_marks.empty()) {
@@ -763,7 +749,7 @@ bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& lif
     // record and only writes the missing entry.)
     profile.reset();
     if (!_settle_into_profile(character, ending, event_count, played_event_ids, key,
-                              json::array_ref(*archive, "entries"), life))
+                              json::array_ref(*archive, "entries"), archive == _held, life))
       return false;
     profile = _owner.get_user_profile_view();
   }

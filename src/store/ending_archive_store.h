@@ -64,6 +64,12 @@ class EndingArchiveStore : public LifeArchiver {
   static Json _compute_possession_refund(const Json& character);
   // What stays the same for one finished life across retries.
   static std::string life_key(const Json& character, const Json& ending, std::int64_t event_count);
+  // What the star field reads of each of `entries` (their time, realm, ending
+  // type and score), kept from the last life for the entries of the copy in
+  // memory it was made of. `entries_held`: they are that copy's.
+  Json& _star_lights_of(const Json& entries, bool entries_held);
+  // The entries of the copy in memory (empty when there is none).
+  const Json* _held_entries() const { return _held ? json::find(*_held, "entries") : nullptr; }
 
  private:
   // foreign: parsed, but of another version (read as empty).
@@ -89,7 +95,8 @@ class EndingArchiveStore : public LifeArchiver {
   // `life` is the entry's copy of the character, which the Dao-mark judge reads first.
   bool _settle_into_profile(const Json& character, const Json& ending, std::int64_t event_count,
                             const std::vector<std::string>& played_event_ids, const std::string& key,
-                            const Json& entries, Json& life);
+                            const Json& entries, bool entries_held, Json& life);
+
   // Puts the entry built from the settled record first and writes the
   // archive, then reports. True at once when the entry is there already.
   // `life` may be `character` itself; it moves into the entry.
@@ -108,6 +115,13 @@ class EndingArchiveStore : public LifeArchiver {
   std::size_t _unsorted_newest = 0;
   // Set while `_held` is written as it stands (the writer forgets the copy, then takes it back).
   bool _writing_held = false;
+  // Moves on whenever `_held` becomes another record (0 is never a record's).
+  std::uint64_t _held_serial = 1;
+  // The star-field reading of `_held`'s entries numbered `_star_lights_serial`,
+  // with the id of the entry each was read from.
+  Json _star_lights = Json::array();
+  std::vector<std::string> _star_light_ids;
+  std::uint64_t _star_lights_serial = 0;
 };
 
 }  // namespace xianlu

@@ -112,7 +112,8 @@ bool is_rebuilt_default_key(std::string_view k) {
   return std::find(REBUILT.begin(), REBUILT.end(), k) != REBUILT.end();
 }
 
-bool starts_with_at(const std::string& id) { return !id.empty() && id[0] == '@'; }
+bool starts_with_at(std::string_view id) { return !id.empty() && id[0] == '@'; }
+
 
 // A stored member read in place, null when missing: what `src.at(key)` or a
 // null gives, without copying the member.
@@ -606,6 +607,7 @@ const DaoMarkCatalogView* ProfileStore::_owner_catalog() const { return _owner.d
 const FirstWhisperView* ProfileStore::_owner_whispers() const { return _owner.first_whispers(); }
 
 void ProfileStore::_keep_written(std::shared_ptr<Json> written) {
+  ++_written_serial;
   _loaded = std::move(written);
   _loaded_is_written = true;
   _loaded_handed_over = false;
@@ -625,6 +627,17 @@ bool ProfileStore::save_user_profile(const Json& profile) {
 }
 
 bool ProfileStore::save_settled_profile(Json profile, bool whispers_filtered) {
+  // The seen ids just merged into this profile go on being indexed once it is
+  // the written copy (a save leaves the list as it stands).
+  const bool index_pending = std::exchange(_seen_index_pending, false);
+  const bool saved = _save_settled(std::move(profile), whispers_filtered);
+  if (saved && index_pending && _loaded && _loaded_is_written &&
+      json::array_ref(*_loaded, "seen_event_ids").size() == _seen_index.size())
+    _seen_index_serial = _written_serial;
+  return saved;
+}
+
+bool ProfileStore::_save_settled(Json profile, bool whispers_filtered) {
   const auto stored = profile.is_object() ? profile.find("dao_marks") : profile.end();
   if (stored == profile.end() || !stored->is_object()) return save_user_profile(profile);
   // The normaliser skips the stored marks and takes these instead.
@@ -679,8 +692,39 @@ bool ProfileStore::reset_to_fresh() { return _write(normalize_profile(default_pr
 // --- what the archive folds in ---
 
 std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
-                                                bool list_clean) {
+                                                bool list_clean, bool written_copy) {
+  const bool index_held = written_copy && _seen_index_serial != 0 && _seen_index_serial == _written_serial;
+  // Until the merged list is saved, no index stands for a written copy.
+  _seen_index_serial = 0;
+  _seen_index_pending = false;
   const auto stored = profile.is_object() ? profile.find("seen_event_ids") : profile.end();
+  // The index, built again from the merged list (clean in every path below).
+  const auto index_anew = [this](const Json::array_t& list) {
+    _seen_index.clear();
+    _seen_index_pending = _seen_index.extend(list);
+  };
+  if (index_held && list_clean && stored != profile.end() && stored->is_array()) {
+    Json::array_t& list = stored->get_ref<Json::array_t&>();
+    // The index was made of this very list: its length and last entry agree.
+    const bool agrees = _seen_index.size() == list.size() &&
+                        (list.empty() || (list.back().is_string() &&
+                                          _seen_index.find(list, list.back().get_ref<const std::string&>()) ==
+                                              static_cast<std::int64_t>(list.size()) - 1));
+    if (agrees) {
+      // Each played id asked of the index, the new ones added in order, once.
+      std::int64_t added = 0;
+      std::string buffer;
+      for (const auto& raw : played_ids) {
+        const std::string_view id = _trimmed_view(raw, buffer);
+        if (id.empty() || starts_with_at(id) || _seen_index.find(list, id) >= 0) continue;
+        list.emplace_back(std::string(id));
+        _seen_index.extend(list);
+        ++added;
+      }
+      _seen_index_pending = _seen_index.size() == list.size();
+      return added;
+    }
+  }
   if (list_clean && stored != profile.end() && stored->is_array()) {
     // The played ids not seen yet, in order, each once: one look-up per stored
     // id into their small set, none of the stored ids put in a set.
@@ -707,6 +751,7 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
       list.emplace_back(std::move(fresh[i]));
       ++added;
     }
+    index_anew(list);
     return added;
   }
   // Otherwise a clean stored list is taken over as it stands; its place is filled again below.
@@ -744,53 +789,10 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
     ++added;
   }
   known.clear();
+  index_anew(list);
   profile["seen_event_ids"] = std::move(seen);
   return added;
 }
 
-void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids) {
-  std::vector<std::string> fresh;
-  // Room for every id up front, so the views the set holds into `fresh` stay put.
-  fresh.reserve(played_ids.size());
-  TextSet in_fresh;
-  in_fresh.reserve(played_ids.size());
-  for (const auto& raw : played_ids) {
-    std::string id = text::trim(raw);
-    if (id.empty() || starts_with_at(id) || in_fresh.contains(id)) continue;
-    fresh.push_back(std::move(id));
-    in_fresh.insert(fresh.back());
-  }
-  in_fresh.clear();
-  if (fresh.size() > static_cast<std::size_t>(RECENT_PER_RUN))
-    fresh.erase(fresh.begin(), fresh.end() - RECENT_PER_RUN);
-  const std::int64_t fresh_count = static_cast<std::int64_t>(fresh.size());
-
-  const Json& stored = json::array_ref(profile, "recent_run_event_ids");
-  std::int64_t len = static_cast<std::int64_t>(stored.size());
-  std::int64_t boundary = json::has(profile, "recent_run_boundary")
-                              ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary", len), 0, len)
-                              : len;
-  // The texts move into the new list; the set's views are into them.
-  Json merged = Json::array();
-  Json::array_t& list = merged.get_ref<Json::array_t&>();
-  list.reserve(fresh.size() + static_cast<std::size_t>(boundary));
-  TextSet kept;
-  kept.reserve(fresh.size() + static_cast<std::size_t>(boundary));
-  for (std::string& id : fresh) {
-    list.emplace_back(std::move(id));
-    kept.insert(list.back().get_ref<const std::string&>());
-  }
-  for (std::int64_t i = 0; i < boundary; ++i) {
-    const Json& v = stored[static_cast<std::size_t>(i)];
-    std::string id = v.is_string() ? text::trim(v.get_ref<const std::string&>()) : text::trim(json::loose_text(v));
-    if (id.empty() || kept.contains(id)) continue;
-    list.emplace_back(std::move(id));
-    kept.insert(list.back().get_ref<const std::string&>());
-  }
-  kept.clear();
-  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(static_cast<std::size_t>(RECENT_CAP));
-  profile["recent_run_event_ids"] = std::move(merged);
-  profile["recent_run_boundary"] = std::min<std::int64_t>(fresh_count, RECENT_CAP);
-}
 
 }  // namespace xianlu

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "store/text_list_index.h"
 #include "views/first_whisper_view.h"
 
 namespace xianlu {
@@ -126,12 +127,18 @@ class ProfileStore {
   // Adds the played ids not seen in any life yet; returns how many were new.
   // `list_clean`: the stored list is known clean (a written copy's own), so
   // only the played ids are put in a set.
+  // `written_copy`: the profile is the written copy (as a view of it vouched
+  // for `is_written_copy`), so the index of its list kept since the last
+  // settled save may answer instead of a walk of the whole list.
   std::int64_t merge_seen_event_ids(Json& profile, const std::vector<std::string>& played_ids,
-                                    bool list_clean = false);
+                                    bool list_clean = false, bool written_copy = false);
   // The latest life's ids, then the previous life's, at most RECENT_CAP.
   void merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids);
   // Folds a finished life into the lifetime statistics (in memory).
-  void accumulate_lifetime_stats(Json& profile, const Json& character, const Json& ending);
+  // `stats_clean`: the profile's statistics are the normaliser's own (a
+  // written copy's), so they are taken as they stand.
+  void accumulate_lifetime_stats(Json& profile, const Json& character, const Json& ending,
+                                 bool stats_clean = false);
   // Writes a new default profile (delete all data).
   bool reset_to_fresh();
 
@@ -176,6 +183,11 @@ class ProfileStore {
   // under the current table.
   Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
                              bool whispers_filtered = false) const;
+  // `raw` as `text::trim` gives it: `raw` itself when there is nothing to cut
+  // (ASCII, no space at either end), else the trimmed text in `buffer`.
+  static std::string_view _trimmed_view(std::string_view raw, std::string& buffer);
+  // `save_settled_profile` but for the seen ids' index.
+  bool _save_settled(Json profile, bool whispers_filtered);
   // Keeps a record that reached the disk as the copy in memory.
   void _keep_written(std::shared_ptr<Json> written);
   // Reads the file (or creates it); the view is remembered only when it is
@@ -223,6 +235,14 @@ class ProfileStore {
   const FirstWhisperView* _written_with_whispers = nullptr;
   // The copy in memory the shown-whisper question last read through a view.
   std::weak_ptr<const Json> _whispers_read;
+  // Counts the copies kept as written; a small save's edit keeps the count's
+  // meaning for the seen ids, which it never changes.
+  std::uint64_t _written_serial = 0;
+  // The seen ids of the written copy numbered `_seen_index_serial` (0: none),
+  // kept from one settled save to the next; pending from a merge until its save lands.
+  TextListIndex _seen_index;
+  std::uint64_t _seen_index_serial = 0;
+  bool _seen_index_pending = false;
 };
 
 }  // namespace xianlu

@@ -2,7 +2,8 @@
 // first whisper shown, a yize stack). They change the copy in memory in place and write it
 // once: the file and the copy are what a whole save of the changed profile
 // gives, without normalising and copying the whole profile for one number.
-// Also what a finished life adds to the lifetime statistics of a profile.
+// Also what a finished life adds to the lifetime statistics of a profile and
+// to its recent-run ids.
 
 #include <algorithm>
 #include <optional>
@@ -41,10 +42,13 @@ bool ProfileStore::_write_edited(std::shared_ptr<Json> edited, std::shared_ptr<J
   stamp = _owner._now();
   // Writing forgets the copy in memory; this store puts back the right one.
   _loaded.reset();
+  // No small save touches the seen ids: their index stays the written copy's.
+  const bool seen_indexed = _seen_index_serial != 0 && _seen_index_serial == _written_serial;
   // The copy itself is the record: a disk write sorts it into its text, and in
   // memory the file is this copy, its text made only if it is ever read.
   if (_owner.write_store_record(_owner._user_profile_path(), edited, false)) {
     _keep_written(std::move(edited));
+    if (seen_indexed) _seen_index_serial = _written_serial;
     return true;
   }
   if (shared) {
@@ -147,15 +151,23 @@ bool ProfileStore::mark_first_whisper_shown(std::string_view id) {
 }
 
 void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& character,
-                                             const Json& ending) {
-  Json stats = normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
+                                             const Json& ending, bool stats_clean) {
+  // Normalising the normaliser's own statistics gives them back as they are.
+  const auto stored = stats_clean && profile.is_object() ? profile.find("lifetime_stats") : profile.end();
+  Json stats = stored != profile.end() && stored->is_object()
+                   ? std::move(*stored)
+                   : normalize_lifetime_stats(json::object_ref(profile, "lifetime_stats"));
   std::string type = json::get_string(ending, "type");
   if (type == "demon_death") stats["demon_deaths"] = saturating_add(json::to_int(stats["demon_deaths"]), 1);
   std::string trimmed = text::trim(type);
   if (!trimmed.empty()) {
-    std::vector<std::string> types = json::string_list(stats["ending_types"]);
-    if (std::find(types.begin(), types.end(), trimmed) == types.end())
-      stats["ending_types"].push_back(trimmed);
+    // The normalised list holds texts only.
+    Json& types = stats["ending_types"];
+    if (!types.is_array()) types = Json::array();
+    const Json::array_t& listed = types.get_ref<const Json::array_t&>();
+    if (std::none_of(listed.begin(), listed.end(),
+                     [&](const Json& t) { return t.is_string() && t.get_ref<const std::string&>() == trimmed; }))
+      types.push_back(trimmed);
     Json& counts = stats["ending_type_counts"];
     counts[trimmed] = saturating_add(json::get_int(counts, trimmed, 0), 1);
   }
@@ -164,6 +176,69 @@ void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& characte
   stats["max_realm"] = std::max(json::to_int(stats["max_realm"]), realm);
   stats["max_age"] = std::max(json::to_int(stats["max_age"]), json::get_int(character, "age", 0));
   profile["lifetime_stats"] = std::move(stats);
+}
+
+// `raw` as `text::trim` gives it: `raw` itself when there is nothing to cut
+// (ASCII, no space at either end, as every event id is), else the trimmed
+// text in `buffer`.
+std::string_view ProfileStore::_trimmed_view(std::string_view raw, std::string& buffer) {
+  const auto ascii_space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  if (!raw.empty() && !ascii_space(static_cast<unsigned char>(raw.front())) &&
+      !ascii_space(static_cast<unsigned char>(raw.back())) && text::is_ascii(raw))
+    return raw;
+  buffer = text::trim(raw);
+  return buffer;
+}
+
+void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids) {
+  // The new list is built in place: this life's ids first, each once, then
+  // the previous life's. An index of the list itself tells an id already in.
+  // The stored list is replaced below: its texts move into the new one.
+  Json* stored_list = nullptr;
+  if (profile.is_object())
+    if (const auto it = profile.find("recent_run_event_ids"); it != profile.end() && it->is_array()) stored_list = &*it;
+  const std::size_t room = played_ids.size() + (stored_list ? stored_list->size() : 0);
+  Json merged = Json::array();
+  Json::array_t& list = merged.get_ref<Json::array_t&>();
+  list.reserve(room);
+  TextListIndex in_list;
+  in_list.reserve(room);
+  std::string buffer;
+  for (const auto& raw : played_ids) {
+    const std::string_view id = _trimmed_view(raw, buffer);
+    if (id.empty() || id.front() == '@' || in_list.find(list, id) >= 0) continue;
+    list.emplace_back(std::string(id));
+    in_list.extend(list);
+  }
+  if (list.size() > static_cast<std::size_t>(RECENT_PER_RUN)) {
+    list.erase(list.begin(), list.end() - RECENT_PER_RUN);
+    in_list.clear();
+    in_list.extend(list);
+  }
+  const std::int64_t fresh_count = static_cast<std::int64_t>(list.size());
+
+  const Json& stored = stored_list ? *stored_list : json::array_ref(profile, "recent_run_event_ids");
+  std::int64_t len = static_cast<std::int64_t>(stored.size());
+  std::int64_t boundary = json::has(profile, "recent_run_boundary")
+                              ? clamp_low_first<std::int64_t>(json::get_int(profile, "recent_run_boundary", len), 0, len)
+                              : len;
+  for (std::int64_t i = 0; i < boundary; ++i) {
+    Json& v = (*stored_list)[static_cast<std::size_t>(i)];
+    if (v.is_string()) {
+      std::string& text = v.get_ref<std::string&>();
+      const std::string_view id = _trimmed_view(text, buffer);
+      if (id.empty() || in_list.find(list, id) >= 0) continue;
+      list.emplace_back(id.data() == text.data() ? std::move(text) : std::string(id));
+    } else {
+      std::string id = text::trim(json::loose_text(v));
+      if (id.empty() || in_list.find(list, id) >= 0) continue;
+      list.emplace_back(std::move(id));
+    }
+    in_list.extend(list);
+  }
+  if (list.size() > static_cast<std::size_t>(RECENT_CAP)) list.resize(static_cast<std::size_t>(RECENT_CAP));
+  profile["recent_run_event_ids"] = std::move(merged);
+  profile["recent_run_boundary"] = std::min<std::int64_t>(fresh_count, RECENT_CAP);
 }
 
 }  // namespace xianlu

@@ -521,6 +521,7 @@ class Reading {
     return text::join(lines, "\n");
   }
 
+  // The last reading of a build: the cleaned title and result move into the rows.
   std::vector<ChronicleRow> chronicle_rows() {
     std::vector<ChronicleRow> rows;
     for (EntryFacts& f : _facts) {
@@ -528,8 +529,8 @@ class Reading {
       if (!f.e) continue;
       f.clean();
       const std::string& content = f.clean_content;
-      std::string title = f.clean_title;
-      std::string detail = f.clean_result;
+      std::string title = std::move(f.clean_title);
+      std::string detail = std::move(f.clean_result);
       if (title.empty()) {
         std::string head, tail;
         if (split_dash(content, head, tail)) {
@@ -561,19 +562,21 @@ class Reading {
     std::vector<std::string> lines = {
         tfmt(BIO_CHRONICLE_HEADING, GameState::resolve_display_name(_character)),
         _bio.chronicle_subtitle(_character, json::get_string(_ending, "type"))};
-    const std::vector<ChronicleRow> rows = chronicle_rows();
+    std::vector<ChronicleRow> rows = chronicle_rows();
     if (rows.empty()) {
       lines.push_back(BIO_PLAIN_LIFE_LINE);
       return text::join(lines, "\n");
     }
-    for (const ChronicleRow& r : rows) {
-      std::string title = r.title;
+    for (ChronicleRow& r : rows) {
+      std::string& title = r.title;
       std::string line = RarityTable::age_to_chinese(r.age) + "岁 · ";
       if (r.detail.empty()) {
         line += title;
       } else {
         while (text::ends_with(title, "。")) title.resize(title.size() - std::string_view("。").size());
-        line += title + "。" + r.detail;
+        line += title;
+        line += "。";
+        line += r.detail;
       }
       lines.push_back(std::move(line));
     }

@@ -327,18 +327,23 @@ TEST_F(ProfileStoreTest, AProfileHandedToASettlementLeavesHeldViewsWhole) {
 }
 
 TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
-  Json profile = sm.get_user_profile();
-  store().accumulate_lifetime_stats(profile, Json{{"realm", 9}, {"age", 88}},
-                                    Json{{"type", "demon_death"}});
-  store().accumulate_lifetime_stats(profile, Json{{"realm", 2}, {"age", 40}},
-                                    Json{{"type", " demon_death "}});
-  store().accumulate_lifetime_stats(profile, Json{{"realm", 1}}, Json{{"type", "ascended"}});
-  const Json& s = profile["lifetime_stats"];
-  EXPECT_EQ(s["demon_deaths"], 1);  // the padded type is no demon death
-  EXPECT_EQ(strings(s["ending_types"]), (std::vector<std::string>{"demon_death", "ascended"}));
-  EXPECT_EQ(s["ending_type_counts"], (Json{{"demon_death", 2}, {"ascended", 1}}));
-  EXPECT_EQ(s["max_realm"], 5);
-  EXPECT_EQ(s["max_age"], 88);
+  // A stored profile's statistics taken as they stand fold in alike.
+  for (const bool clean : {false, true}) {
+    SCOPED_TRACE(clean ? "taken as they stand" : "normalised");
+    Json profile = sm.get_user_profile();
+    store().accumulate_lifetime_stats(profile, Json{{"realm", 9}, {"age", 88}},
+                                      Json{{"type", "demon_death"}}, clean);
+    store().accumulate_lifetime_stats(profile, Json{{"realm", 2}, {"age", 40}},
+                                      Json{{"type", " demon_death "}}, clean);
+    store().accumulate_lifetime_stats(profile, Json{{"realm", 1}}, Json{{"type", "ascended"}}, clean);
+    const Json& s = profile["lifetime_stats"];
+    EXPECT_EQ(s["demon_deaths"], 1);  // the padded type is no demon death
+    EXPECT_EQ(strings(s["ending_types"]), (std::vector<std::string>{"demon_death", "ascended"}));
+    EXPECT_EQ(s["ending_type_counts"], (Json{{"demon_death", 2}, {"ascended", 1}}));
+    EXPECT_EQ(s["max_realm"], 5);
+    EXPECT_EQ(s["max_age"], 88);
+    EXPECT_EQ(s, ProfileStore::normalize_lifetime_stats(s));
+  }
 }
 
 TEST_F(ProfileStoreTest, DaoMarksAreRecomputedFromTheCatalogue) {
