@@ -28,6 +28,13 @@ bool all_ascii(std::string_view s) {
   return true;
 }
 
+// Ids and keys are ASCII: nothing to cut, and no decoding at all, when neither end is a space.
+bool ascii_untrimmable(std::string_view s) {
+  return !s.empty() && static_cast<unsigned char>(s.front()) < 0x80 && static_cast<unsigned char>(s.back()) < 0x80 &&
+         !is_space(static_cast<unsigned char>(s.front())) && !is_space(static_cast<unsigned char>(s.back())) &&
+         all_ascii(s);
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view s) {
@@ -122,11 +129,7 @@ std::vector<std::string> chars(std::string_view s) {
 std::string trim(std::string_view s) {
   // Most texts have nothing to cut: their first and last characters tell,
   // without decoding the rest.
-  // Ids and keys are ASCII: no decoding at all when neither end is a space.
-  if (!s.empty() && static_cast<unsigned char>(s.front()) < 0x80 && static_cast<unsigned char>(s.back()) < 0x80 &&
-      !is_space(static_cast<unsigned char>(s.front())) && !is_space(static_cast<unsigned char>(s.back())) &&
-      all_ascii(s))
-    return std::string(s);
+  if (ascii_untrimmable(s)) return std::string(s);
   if (!s.empty() && is_valid_utf8(s)) {
     auto head = s.begin();
     auto tail = s.end();
@@ -140,11 +143,13 @@ std::string trim(std::string_view s) {
   return from_u32(std::u32string_view(u).substr(b, e - b));
 }
 
-bool is_ascii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
+std::string_view trim_into(std::string_view s, std::string& buffer) {
+  if (ascii_untrimmable(s)) return s;
+  buffer = trim(s);
+  return buffer;
 }
+
+bool is_ascii(std::string_view s) { return all_ascii(s); }
 
 std::string ascii_lower(std::string_view s) {
   std::string out(s);

@@ -21,6 +21,9 @@ std::string from_u32(std::u32string_view s);
 std::vector<std::string> chars(std::string_view s);
 // Strips whitespace at both ends, the ideographic space (U+3000) included.
 std::string trim(std::string_view s);
+// `s` as trim() gives it, without a copy when there is nothing to cut: `s`
+// itself, else the trimmed text, kept in `buffer`.
+std::string_view trim_into(std::string_view s, std::string& buffer);
 bool is_ascii(std::string_view s);
 // Well-formed UTF-8: no overlong form, surrogate, stray or missing continuation byte, nothing past U+10FFFF.
 bool is_valid_utf8(std::string_view s);

@@ -63,12 +63,10 @@ Json to_array(std::vector<std::string> list) {
   return out;
 }
 
-// Whether trimming leaves the text as it is; ASCII ids are told by their ends.
+// Whether trimming leaves the text as it is.
 bool is_trimmed(const std::string& s) {
-  const auto ascii_space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return !ascii_space(static_cast<unsigned char>(s.front())) && !ascii_space(static_cast<unsigned char>(s.back()));
-  return text::trim(s) == s;
+  std::string trimmed;
+  return text::trim_into(s, trimmed) == s;
 }
 
 // Whether `clean_text_list` would give the list back as it is: texts only,
@@ -715,7 +713,7 @@ std::int64_t ProfileStore::merge_seen_event_ids(Json& profile, const std::vector
       std::int64_t added = 0;
       std::string buffer;
       for (const auto& raw : played_ids) {
-        const std::string_view id = _trimmed_view(raw, buffer);
+        const std::string_view id = text::trim_into(raw, buffer);
         if (id.empty() || starts_with_at(id) || _seen_index.find(list, id) >= 0) continue;
         list.emplace_back(std::string(id));
         _seen_index.extend(list);

@@ -183,9 +183,6 @@ class ProfileStore {
   // under the current table.
   Json _normalize_profile_of(const Json& raw, Json* owned, Json* dao_marks, bool id_lists_clean,
                              bool whispers_filtered = false) const;
-  // `raw` as `text::trim` gives it: `raw` itself when there is nothing to cut
-  // (ASCII, no space at either end), else the trimmed text in `buffer`.
-  static std::string_view _trimmed_view(std::string_view raw, std::string& buffer);
   // `save_settled_profile` but for the seen ids' index.
   bool _save_settled(Json profile, bool whispers_filtered);
   // Keeps a record that reached the disk as the copy in memory.

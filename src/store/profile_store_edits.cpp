@@ -178,18 +178,6 @@ void ProfileStore::accumulate_lifetime_stats(Json& profile, const Json& characte
   profile["lifetime_stats"] = std::move(stats);
 }
 
-// `raw` as `text::trim` gives it: `raw` itself when there is nothing to cut
-// (ASCII, no space at either end, as every event id is), else the trimmed
-// text in `buffer`.
-std::string_view ProfileStore::_trimmed_view(std::string_view raw, std::string& buffer) {
-  const auto ascii_space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  if (!raw.empty() && !ascii_space(static_cast<unsigned char>(raw.front())) &&
-      !ascii_space(static_cast<unsigned char>(raw.back())) && text::is_ascii(raw))
-    return raw;
-  buffer = text::trim(raw);
-  return buffer;
-}
-
 void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::string>& played_ids) {
   // The new list is built in place: this life's ids first, each once, then
   // the previous life's. An index of the list itself tells an id already in.
@@ -205,7 +193,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
   in_list.reserve(room);
   std::string buffer;
   for (const auto& raw : played_ids) {
-    const std::string_view id = _trimmed_view(raw, buffer);
+    const std::string_view id = text::trim_into(raw, buffer);
     if (id.empty() || id.front() == '@' || in_list.find(list, id) >= 0) continue;
     list.emplace_back(std::string(id));
     in_list.extend(list);
@@ -226,7 +214,7 @@ void ProfileStore::merge_recent_run_ids(Json& profile, const std::vector<std::st
     Json& v = (*stored_list)[static_cast<std::size_t>(i)];
     if (v.is_string()) {
       std::string& text = v.get_ref<std::string&>();
-      const std::string_view id = _trimmed_view(text, buffer);
+      const std::string_view id = text::trim_into(text, buffer);
       if (id.empty() || in_list.find(list, id) >= 0) continue;
       list.emplace_back(id.data() == text.data() ? std::move(text) : std::string(id));
     } else {

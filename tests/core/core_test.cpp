@@ -378,10 +378,18 @@ TEST(Text, CodePointOperations) {
   // Texts with nothing to cut, and a space at only one end, of either kind.
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
            {"救人一命", "救人一命"}, {"a b", "a b"}, {"x", "x"}, {"a\u3000", "a"}, {"\u00A0a", "a"},
-           {"救 ", "救"}, {"\t救", "救"}, {"\u3000", ""}})
+           {"救 ", "救"}, {"\t救", "救"}, {"\u3000", ""}, {" qi_id\n", "qi_id"}, {"", ""}}) {
     EXPECT_EQ(text::trim(in), out) << in;
+    std::string buffer;
+    EXPECT_EQ(text::trim_into(in, buffer), out) << in;
+  }
+  // An ASCII text with nothing to cut is handed back itself, not copied.
+  const std::string id = "qi_first_breath";
+  std::string unused;
+  EXPECT_EQ(text::trim_into(id, unused).data(), id.data());
   EXPECT_TRUE(text::is_ascii("abc 12"));
   EXPECT_FALSE(text::is_ascii("a剑"));
+  EXPECT_FALSE(text::is_ascii("abcdefghij剑"));  // past a whole word of ASCII
   EXPECT_EQ(text::chars("剑a").size(), 2u);
   EXPECT_EQ(text::split("a|b||c", "|"), (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_EQ(text::replace_all("{name}与{name}", "{name}", "李"), "李与李");
