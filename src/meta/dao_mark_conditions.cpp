@@ -265,6 +265,15 @@ bool conditions_compile(std::string* fault) {
 
 namespace {
 
+// Whether a compare has the shape "≥ k of LIST" (counted held tags against a
+// number): the list is then `e.kids[0].kids[0].list` and k `e.kids[1].kids[0].number`.
+bool counted_tags_at_least(const CondExpr& e) {
+  const CondExpr& lhs = e.kids[0];
+  const CondExpr& rhs = e.kids[1];
+  return e.number > 0 && lhs.kids.size() == 1 && lhs.kids[0].op == CondOp::CountList && rhs.kids.size() == 1 &&
+         rhs.kids[0].op == CondOp::Number;
+}
+
 // Fills `out` with tags of which the condition needs one held; false when it
 // may hold with none of them. The views point into the compiled table.
 bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
@@ -298,12 +307,9 @@ bool needed_tags(const CondExpr& e, std::vector<std::string_view>& out) {
     }
     case CondOp::Compare: {
       // "≥ k of LIST" with k at least one needs one of the list.
-      const CondExpr& lhs = e.kids[0];
-      const CondExpr& rhs = e.kids[1];
-      if (e.number <= 0 || lhs.kids.size() != 1 || lhs.kids[0].op != CondOp::CountList || rhs.kids.size() != 1 ||
-          rhs.kids[0].op != CondOp::Number || rhs.kids[0].number < 1)
-        return false;
-      out.assign(lhs.kids[0].list.begin(), lhs.kids[0].list.end());
+      if (!counted_tags_at_least(e) || e.kids[1].kids[0].number < 1) return false;
+      const auto& list = e.kids[0].kids[0].list;
+      out.assign(list.begin(), list.end());
       return true;
     }
     default: return false;
@@ -375,14 +381,10 @@ bool can_come_out(const CondExpr& e, bool want, const ReachOracle& oracle) {
     case CondOp::EndingNot: return want || oracle.ending_reached(e.text);
     case CondOp::Compare: {
       // "≥ k of LIST": k of its tags must be grantable.
-      const CondExpr& lhs = e.kids[0];
-      const CondExpr& rhs = e.kids[1];
-      if (!want || e.number <= 0 || lhs.kids.size() != 1 || lhs.kids[0].op != CondOp::CountList ||
-          rhs.kids.size() != 1 || rhs.kids[0].op != CondOp::Number)
-        return true;
-      const auto& list = lhs.kids[0].list;
+      if (!want || !counted_tags_at_least(e)) return true;
+      const auto& list = e.kids[0].kids[0].list;
       const auto granted = std::count_if(list.begin(), list.end(), [&](std::string_view t) { return oracle.tag_granted(t); });
-      return granted >= rhs.kids[0].number;
+      return granted >= e.kids[1].kids[0].number;
     }
     default: return true;
   }
