@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "core/lookup.h"
 #include "event/event_pool_readers.h"
+#include "systems/numeric_model.h"
 
 namespace xianlu {
 
