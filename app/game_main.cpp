@@ -24,12 +24,13 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   const int count = static_cast<int>(args.size()) - 1;
 #ifdef XIANLU_HAS_UI
-  if (!tty && xianlu::display_available()) return xianlu::run_window(count, args.data());
+  if (!tty && xianlu::display_available()) xianlu::app::end_process(xianlu::run_window(count, args.data()));
 #else
   (void)tty;
 #endif
   // The game counts as running with a display, even in the terminal: its
   // endings rotate their wordings from life to life.
   xianlu::EndingTextVariants::set_display_available(true);
-  return xianlu::app::run_headless(count, args.data(), {.new_life_by_default = true, .play_by_default = true, .print_json = false});
+  xianlu::app::end_process(
+      xianlu::app::run_headless(count, args.data(), {.new_life_by_default = true, .play_by_default = true, .print_json = false}));
 }

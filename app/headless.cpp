@@ -1,5 +1,8 @@
 #include "headless.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -641,6 +644,18 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     print_sheet(state);
   print_history(state);
   return 0;
+}
+
+void end_process(int code) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  std::exit(code);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  std::exit(code);
+#endif
+#endif
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 }  // namespace xianlu::app

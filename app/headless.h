@@ -14,4 +14,10 @@ struct HeadlessOptions {
 
 int run_headless(int argc, char** argv, HeadlessOptions options);
 
+// Ends the process once a program's work is done and its files are written:
+// the streams are flushed and the heap is left to the system instead of
+// freed piece by piece (a sixth of a terminal life's work). Under the
+// sanitizers the process ends normally, so their leak check still runs.
+[[noreturn]] void end_process(int code);
+
 }  // namespace xianlu::app

@@ -4,5 +4,5 @@
 #include "headless.h"
 
 int main(int argc, char** argv) {
-  return xianlu::app::run_headless(argc, argv, {.new_life_by_default = false, .print_json = true, .private_saves = true});
+  xianlu::app::end_process(xianlu::app::run_headless(argc, argv, {.new_life_by_default = false, .print_json = true, .private_saves = true}));
 }
