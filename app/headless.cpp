@@ -281,19 +281,18 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
 
 // The batch's summary as the runner logs it, then what the terminal adds.
 void print_batch(const SimulationRunner& runner, std::int64_t lives, double seconds) {
-  const std::vector<Json>& records = runner.records();
+  const BatchTally& tally = runner.tally();
   std::printf("\n══════ V19 自动模拟开始：%lld 局 ══════\n", static_cast<long long>(lives));
-  for (const std::string& line : SimulationRunner::summary_lines(records)) std::printf("%s\n", line.c_str());
+  for (const std::string& line : tally.summary_lines()) std::printf("%s\n", line.c_str());
   std::printf("── 境界分布 ──\n");
   for (std::int64_t realm = 0; realm <= 5; ++realm) {
-    long long count = 0;
-    for (const Json& r : records) count += json::get_int(r, "realm") == realm;
+    const auto it = tally.realms.find(realm);
+    const long long count = it == tally.realms.end() ? 0 : it->second;
     if (count > 0) std::printf("  %s: %lld\n", RealmTable::get_display_name(realm).c_str(), count);
   }
-  long long cards = 0;
-  for (const Json& r : records) cards += json::get_int(r, "events");
-  std::printf("平均卡数: %.1f\n", records.empty() ? 0.0 : static_cast<double>(cards) / records.size());
-  std::printf("用时: %.2f 秒 · 每秒 %.1f 局\n", seconds, seconds > 0 ? records.size() / seconds : 0.0);
+  const double played = static_cast<double>(tally.lives);
+  std::printf("平均卡数: %.1f\n", tally.lives == 0 ? 0.0 : static_cast<double>(tally.events) / played);
+  std::printf("用时: %.2f 秒 · 每秒 %.1f 局\n", seconds, seconds > 0 ? played / seconds : 0.0);
 }
 
 // Who the simulated lives are and whether they remember each other.
@@ -314,16 +313,19 @@ struct BatchLives {
 int run_batch(std::int64_t lives, const BatchLives& who) {
   SimulationRunner runner;
   who.apply(runner);
+  // The summary reads counters; only the variety report reads the lives' cards.
+  runner.set_keep_records(false);
+  runner.set_keep_life_cards(who.chosen());
   const auto start = std::chrono::steady_clock::now();
   {
     // The lives' own log lines stay in the log file; the summary is printed below.
-    LogCapture quiet;
+    LogCapture quiet{LogCapture::Discard{}};
     runner.run(lives);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   print_batch(runner, lives, seconds);
   if (who.carry)
-    for (const std::string& line : SimulationRunner::coverage_lines(runner.records(), runner.lit_dao_marks()))
+    for (const std::string& line : SimulationRunner::coverage_lines(runner.tally(), runner.lit_dao_marks()))
       std::printf("%s\n", line.c_str());
   if (who.chosen())
     for (const std::string& line : ReplayVariety::report_lines(runner.life_cards())) std::printf("%s\n", line.c_str());

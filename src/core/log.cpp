@@ -9,6 +9,7 @@ struct LogCapture::Impl {
   mutable std::mutex mutex;
   std::vector<std::string> lines;
   Impl* previous = nullptr;
+  bool keep = true;
 };
 
 namespace {
@@ -32,6 +33,7 @@ void log_line(std::string_view line) {
   std::lock_guard lock(g_log_mutex);
   append_to_file(line);
   if (g_capture) {
+    if (!g_capture->keep) return;
     std::lock_guard inner(g_capture->mutex);
     g_capture->lines.emplace_back(line);
     return;
@@ -66,6 +68,8 @@ LogCapture::LogCapture() : _impl(new Impl) {
   _impl->previous = g_capture;
   g_capture = _impl;
 }
+
+LogCapture::LogCapture(Discard) : LogCapture() { _impl->keep = false; }
 
 LogCapture::~LogCapture() {
   {

@@ -35,6 +35,9 @@ void logf(std::string_view tmpl, const Args&... args) {
 class LogCapture {
  public:
   LogCapture();
+  // Lines silenced but not kept: a long batch's lines would pile up in memory.
+  struct Discard {};
+  explicit LogCapture(Discard);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;

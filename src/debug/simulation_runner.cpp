@@ -82,10 +82,11 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
   if (lives < 0) lives = 0;
   logf("══════ V19 自动模拟开始：%d 局 ══════", lives);
   _records.clear();
-  _records.reserve(static_cast<std::size_t>(lives));
+  _tally = BatchTally{};
+  if (_keep_records) _records.reserve(static_cast<std::size_t>(lives));
   _life_cards.clear();
   _lit_dao_marks.clear();
-  _life_cards.reserve(static_cast<std::size_t>(lives));
+  if (_keep_life_cards) _life_cards.reserve(static_cast<std::size_t>(lives));
   {
     const std::filesystem::path content = _content_root.empty() ? ContentDir::root() : _content_root;
     SimTextVariantsOff variants_off;
@@ -117,8 +118,9 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
       Json record = play_life(state, on_card);
       if (on_life) on_life(state, record);
       if (_carry_memory) _archive_life(services, state);
-      _records.push_back(std::move(record));
-      _life_cards.push_back(std::move(_cards_of_life));
+      _tally.add(record);
+      if (_keep_records) _records.push_back(std::move(record));
+      if (_keep_life_cards) _life_cards.push_back(std::move(_cards_of_life));
     }
     if (_carry_memory) {
       const ProfileStore::View profile = services.save_manager().get_user_profile_view();
@@ -129,7 +131,7 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
     // The runtime reads the batch's run state, which goes with the services.
     _driver.reset();
   }
-  for (const std::string& line : summary_lines(_records)) log_line(line);
+  for (const std::string& line : _tally.summary_lines()) log_line(line);
 }
 
 void SimulationRunner::_start_life(Services& services, GameState& state, std::int64_t index) const {
@@ -231,27 +233,41 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
   return record;
 }
 
+void BatchTally::add(const Json& record) {
+  const std::string type = json::get_string(record, "ending_type", "no_ending");
+  auto it = std::find_if(endings.begin(), endings.end(), [&](const auto& e) { return e.first == type; });
+  if (it == endings.end()) endings.emplace_back(type, 1);
+  else ++it->second;
+  ++lives;
+  if (json::get_bool(record, "dao_initiated")) ++initiated;
+  const std::int64_t realm = json::get_int(record, "realm");
+  if (realm >= FOUNDATION_REALM) ++foundation;
+  ++realms[realm];
+  events += json::get_int(record, "events");
+  age += json::get_int(record, "age");
+}
+
+namespace {
+
+BatchTally tally_of(const std::vector<Json>& records) {
+  BatchTally tally;
+  for (const Json& r : records) tally.add(r);
+  return tally;
+}
+
+}  // namespace
+
 std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>& records) {
-  // Ending types in the order they first occur.
-  std::vector<std::pair<std::string, std::int64_t>> endings;
-  std::int64_t initiated = 0, foundation = 0, events = 0, age = 0;
-  for (const Json& r : records) {
-    const std::string type = json::get_string(r, "ending_type", "no_ending");
-    auto it = std::find_if(endings.begin(), endings.end(), [&](const auto& e) { return e.first == type; });
-    if (it == endings.end()) endings.emplace_back(type, 1);
-    else ++it->second;
-    if (json::get_bool(r, "dao_initiated")) ++initiated;
-    // Lives that reached the foundation realm or above.
-    if (json::get_int(r, "realm") >= FOUNDATION_REALM) ++foundation;
-    events += json::get_int(r, "events");
-    age += json::get_int(r, "age");
-  }
-  const std::int64_t lives = static_cast<std::int64_t>(records.size());
-  auto average = [lives](std::int64_t sum) { return lives > 0 ? static_cast<double>(sum) / lives : 0.0; };
+  return tally_of(records).summary_lines();
+}
+
+std::vector<std::string> BatchTally::summary_lines() const {
+  const std::int64_t played = lives;
+  auto average = [played](std::int64_t sum) { return played > 0 ? static_cast<double>(sum) / played : 0.0; };
   std::vector<std::string> lines{"── 结局分布 ──"};
   for (const auto& [type, count] : endings) lines.push_back(tfmt("  %s: %d", type, count));
-  lines.push_back(tfmt("入道局数: %d / %d", initiated, lives));
-  lines.push_back(tfmt("筑基成功: %d / %d", foundation, lives));
+  lines.push_back(tfmt("入道局数: %d / %d", initiated, played));
+  lines.push_back(tfmt("筑基成功: %d / %d", foundation, played));
   lines.push_back(tfmt("平均事件数: %.1f", average(events)));
   lines.push_back(tfmt("平均卒年: %.1f", average(age)));
   lines.push_back("══════ 模拟结束 ══════");
@@ -260,8 +276,13 @@ std::vector<std::string> SimulationRunner::summary_lines(const std::vector<Json>
 
 std::vector<std::string> SimulationRunner::coverage_lines(const std::vector<Json>& records,
                                                           const std::vector<std::string>& lit_marks) {
+  return coverage_lines(tally_of(records), lit_marks);
+}
+
+std::vector<std::string> SimulationRunner::coverage_lines(const BatchTally& tally,
+                                                          const std::vector<std::string>& lit_marks) {
   std::map<std::string, std::int64_t, std::less<>> reached;
-  for (const Json& r : records) ++reached[json::get_string(r, "ending_type", "no_ending")];
+  for (const auto& [type, count] : tally.endings) reached[type] += count;
   std::vector<std::pair<std::int64_t, std::string_view>> rarest;
   std::vector<std::string> unreached_types;
   const auto& types = EndingTaxonomyDefinitions::all_types();

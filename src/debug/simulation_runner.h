@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/json.h"
@@ -18,6 +20,24 @@ namespace xianlu {
 
 class GameState;
 class Services;
+
+// What a batch's summary reads of its lives, as counters: a batch of any
+// size holds the same few numbers.
+struct BatchTally {
+  // Ending types in the order they first occur, with their counts.
+  std::vector<std::pair<std::string, std::int64_t>> endings;
+  std::map<std::int64_t, std::int64_t> realms;  // lives by the realm they ended in
+  std::int64_t lives = 0;
+  std::int64_t initiated = 0;
+  std::int64_t foundation = 0;  // lives that reached the foundation realm or above
+  std::int64_t events = 0;
+  std::int64_t age = 0;
+
+  // Counts one life's record {ending_type, events, age, dao_initiated, realm}.
+  void add(const Json& record);
+  // The summary the batch logs, line by line.
+  std::vector<std::string> summary_lines() const;
+};
 
 class SimulationRunner {
  public:
@@ -57,16 +77,24 @@ class SimulationRunner {
   void run(std::int64_t lives, const CardObserver& on_card, const LifeObserver& on_life);
 
   // Records of the last batch, one per life in the order played:
-  // {ending_type, events, age, dao_initiated, realm}.
+  // {ending_type, events, age, dao_initiated, realm} (none when not kept).
   const std::vector<Json>& records() const { return _records; }
-  // The cards of each life of the last batch, by the realm they were shown in.
+  // The cards of each life of the last batch, by the realm they were shown in
+  // (none when not kept).
   const std::vector<ReplayVariety::LifeCards>& life_cards() const { return _life_cards; }
+  // The last batch counted, whether or not its records were kept.
+  const BatchTally& tally() const { return _tally; }
+  // A batch that only prints its summary keeps neither the records nor the
+  // cards of its lives, so its memory stays flat however many it plays.
+  void set_keep_records(bool keep) { _keep_records = keep; }
+  void set_keep_life_cards(bool keep) { _keep_life_cards = keep; }
   // The summary the batch logs, line by line.
   static std::vector<std::string> summary_lines(const std::vector<Json>& records);
   // The Dao marks the batch's profile held lit when it ended (carried batches only).
   const std::vector<std::string>& lit_dao_marks() const { return _lit_dao_marks; }
   // How much of the gallery and the mark catalogue a carried batch reached:
   // counts, the ten rarest ending types reached, the unreached by id.
+  static std::vector<std::string> coverage_lines(const BatchTally& tally, const std::vector<std::string>& lit_marks);
   static std::vector<std::string> coverage_lines(const std::vector<Json>& records,
                                                  const std::vector<std::string>& lit_marks);
 
@@ -113,6 +141,9 @@ class SimulationRunner {
   std::unique_ptr<LifeDriver> _driver;  // the life being simulated
   std::filesystem::path _content_root;
   std::vector<Json> _records;
+  BatchTally _tally;
+  bool _keep_records = true;
+  bool _keep_life_cards = true;
   std::vector<std::string> _lit_dao_marks;
   std::vector<ReplayVariety::LifeCards> _life_cards;
   ReplayVariety::LifeCards _cards_of_life;  // the life being simulated

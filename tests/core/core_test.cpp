@@ -503,6 +503,16 @@ TEST(Log, CaptureRecordsLines) {
     EXPECT_TRUE(inner.contains("inner"));
   }
   EXPECT_FALSE(cap.contains("inner"));
+  {
+    // A discarding capture silences its lines without keeping them, and the
+    // capture around it gets none either.
+    LogCapture discard{LogCapture::Discard{}};
+    log_line("discarded");
+    EXPECT_TRUE(discard.lines().empty());
+  }
+  EXPECT_FALSE(cap.contains("discarded"));
+  log_line("after");
+  EXPECT_TRUE(cap.contains("after"));
 }
 
 TEST(Signal, ConnectEmitDisconnect) {

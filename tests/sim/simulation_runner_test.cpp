@@ -157,6 +157,41 @@ TEST_F(SimulationRunnerTest, BatchCountsEndingsInTheOrderTheyFirstOccur) {
   EXPECT_LT(at("平均事件数: 4.0"), at("══════ 模拟结束 ══════"));
 }
 
+TEST_F(SimulationRunnerTest, ABatchThatKeepsNoLivesCountsAsOneThatKeepsThem) {
+  // The same scripted batch twice: once keeping every record and card, once
+  // keeping only the counters; the summary and the coverage read the same.
+  auto batch = [](bool keep) {
+    SimulationRunner runner;
+    std::deque<std::string> endings{"ending_a", "ending_b", "ending_a", "ending_c"};
+    int life = 0;
+    runner.set_driver_factory([&](GameState& s) {
+      std::string type = endings.front();
+      endings.pop_front();
+      ++life;
+      return std::make_unique<ScriptedDriver>(s, std::vector<Json>{ready(card(2))}, type, 2 + life);
+    });
+    runner.set_keep_records(keep);
+    runner.set_keep_life_cards(keep);
+    runner.set_life_seeds(7);
+    runner.run(4);
+    return std::make_tuple(runner.records().size(), runner.life_cards().size(),
+                           runner.tally().summary_lines(),
+                           SimulationRunner::coverage_lines(runner.tally(), {}),
+                           keep ? SimulationRunner::summary_lines(runner.records()) : std::vector<std::string>{});
+  };
+  const auto [kept_records, kept_cards, kept_summary, kept_coverage, from_records] = batch(true);
+  const auto [records, cards, summary, coverage, none] = batch(false);
+  EXPECT_EQ(kept_records, 4u);
+  EXPECT_EQ(kept_cards, 4u);
+  EXPECT_EQ(records, 0u);
+  EXPECT_EQ(cards, 0u);
+  EXPECT_EQ(kept_summary, from_records);
+  EXPECT_EQ(summary, kept_summary);
+  EXPECT_EQ(coverage, kept_coverage);
+  EXPECT_NE(std::find(summary.begin(), summary.end(), "  ending_a: 2"), summary.end());
+  EXPECT_NE(std::find(summary.begin(), summary.end(), "平均事件数: 4.5"), summary.end());
+}
+
 TEST(SimulationRunnerSummary, ReadsAsThePanelOfABatch) {
   auto rec = [](const char* type, int events, int age, bool initiated, int realm) {
     return Json{{"ending_type", type}, {"events", events}, {"age", age}, {"dao_initiated", initiated}, {"realm", realm}};
