@@ -494,14 +494,19 @@ ProfileStore::View ProfileStore::get_user_profile_view() {
 }
 
 ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
+  // The defaults with the random-all reset already taken: a new profile is
+  // written once, not once as defaults and again for the reset.
+  auto new_profile = [this] {
+    Json profile = normalize_profile(default_profile());
+    profile["meta_counters"][RANDOM_ALL_RESET_COUNTER] = 0;
+    profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
+    return profile;
+  };
   if (_file_handed_over) {
     // The file in memory went to a settlement whose save has not landed: as
     // for an unreadable file, defaults serve this read only and nothing is
     // written over what the settlement will save.
-    Json profile = normalize_profile(default_profile());
-    profile["meta_counters"][RANDOM_ALL_RESET_COUNTER] = 0;
-    profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
-    return std::make_shared<const Json>(std::move(profile));
+    return std::make_shared<const Json>(new_profile());
   }
   fs::path path = _owner._user_profile_path();
   SaveManager::FileRead read = _owner._read_store_file(path);
@@ -511,10 +516,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
     std::string error = tfmt("无法读取用户存档：%s", error_code_text(read.error_code));
     _owner._set_last_error(error);
     SaveManager::_warn(error);
-    Json profile = normalize_profile(default_profile());
-    profile["meta_counters"][RANDOM_ALL_RESET_COUNTER] = 0;
-    profile[RANDOM_ALL_RESET_VERSION_KEY] = RANDOM_ALL_RESET_VERSION;
-    return std::make_shared<const Json>(std::move(profile));
+    return std::make_shared<const Json>(new_profile());
   }
   if (read.status == SaveManager::FileRead::Status::ok) {
     JsonRead parsed = parse_json_text(read.text);
@@ -526,13 +528,13 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
     }
     damaged_reason = "用户存档 JSON 解析失败";
     SaveManager::_warn(damaged_reason);
-    Json profile = normalize_profile(default_profile());
+    Json profile = new_profile();
     // The damaged file is copied aside before the default replaces it.
     if (!_back_up_damaged_file(read.text)) damaged_reason = _owner.get_last_error();
     else if (_write(profile)) return _loaded;
     return std::make_shared<const Json>(std::move(profile));
   }
-  Json profile = normalize_profile(default_profile());
+  Json profile = new_profile();
   if (_write(profile)) return _loaded;
   return std::make_shared<const Json>(std::move(profile));
 }

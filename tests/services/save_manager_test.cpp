@@ -16,6 +16,7 @@
 #include "core/random.h"
 #include "services/save_fakes.h"
 #include "services/services.h"
+#include "store/profile_store.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
 
@@ -66,6 +67,21 @@ TEST_F(SaveManagerTest, RenameThatFailsOnceSucceedsAfterOneWait) {
   EXPECT_EQ(waits, std::vector<int>{20});
   EXPECT_TRUE(analytics.sent.empty());
   EXPECT_FALSE(fs::exists(tmp_of(target)));
+}
+
+TEST_F(SaveManagerTest, ANewProfileIsWrittenOnceWithItsResetTaken) {
+  // A first start writes its profile once (every write waits for the disk),
+  // already holding what the first read would otherwise save again.
+  rename_fails(0);
+  const Json profile = sm.get_user_profile();
+  EXPECT_EQ(renames, 1);
+  const JsonRead written = parse_json_text(slurp(dir / "user_profile.json"));
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(written.value.size(), profile.size());
+  EXPECT_EQ(written.value[ProfileStore::RANDOM_ALL_RESET_VERSION_KEY], profile[ProfileStore::RANDOM_ALL_RESET_VERSION_KEY]);
+  EXPECT_EQ(written.value["meta_counters"], profile["meta_counters"]);
+  sm.get_user_profile();
+  EXPECT_EQ(renames, 1);
 }
 
 TEST_F(SaveManagerTest, EmptyDirectoryInTheWayIsRemovedAndReplaced) {
