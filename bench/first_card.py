@@ -2,14 +2,17 @@
 """Time from the start of the terminal game to its first card on screen.
 
 Runs `xianlu --tty --seed SEED` on a pseudo-terminal (as a player's terminal
-is), in a fresh data folder, and takes the moment the first card's options
-prompt ("请选择") arrives, ROUNDS times; prints each and the median.
+is) and takes the moment the first card's options prompt ("请选择") arrives,
+ROUNDS times: in a fresh data folder (a first start), and in a copy of a folder
+that has played one life (a player coming back); prints each and the medians.
 usage: bench/first_card.py [path/to/xianlu] [ROUNDS] [SEED]
 """
 import os
 import pty
 import select
+import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -21,8 +24,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROMPT = "请选择".encode()
 
 
-def one_round():
+def one_round(template=None):
     with tempfile.TemporaryDirectory() as data:
+        if template:
+            shutil.copytree(template, data, dirs_exist_ok=True)
         env = dict(os.environ, XIANLU_DATA_DIR=data)
         start = time.monotonic()
         pid, fd = pty.fork()
@@ -42,6 +47,11 @@ def one_round():
             os.close(fd)
 
 
-times = [one_round() for _ in range(ROUNDS)]
-print("first card on screen (ms): " + " ".join(f"{t:.1f}" for t in times))
-print(f"median: {statistics.median(times):.1f} ms")
+with tempfile.TemporaryDirectory() as played:
+    subprocess.run([GAME, "--tty", "--seed", "1", "--auto", "--content", ROOT],
+                   env=dict(os.environ, XIANLU_DATA_DIR=played), stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, check=True)
+    for label, template in (("first start", None), ("coming back", played)):
+        times = [one_round(template) for _ in range(ROUNDS)]
+        print(f"{label}, first card on screen (ms): " + " ".join(f"{t:.1f}" for t in times))
+        print(f"{label}, median: {statistics.median(times):.1f} ms")
