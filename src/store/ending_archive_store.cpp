@@ -242,6 +242,7 @@ Json EndingArchiveStore::_read(FileState& state, std::string& damaged_text) {
   }
   state = FileState::ok;
   Json& data = parsed.value;
+  SaveManager::_strip_read_controls(data);
   const Json* version = json::find(data, "version");
   // Another version counts as empty; the file stays until the next save,
   // which keeps it aside first (a newer build's lives are not ours to drop).

@@ -520,6 +520,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
     JsonRead parsed = parse_json_text(read.text);
     if (parsed.ok() && parsed.value.is_object()) {
       if (is_newer_profile(parsed.value)) _newer_text = read.text;
+      SaveManager::_strip_read_controls(parsed.value);
       _loaded = std::make_shared<Json>(normalize_profile(parsed.value));
       _loaded_is_written = false;  // the file may come from elsewhere, in another key order
       return _loaded;

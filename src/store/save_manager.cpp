@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/text.h"
 #include "meta/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 
@@ -43,7 +44,8 @@ bool write_all(int fd, std::string_view text) {
 
 // Opens, writes, flushes and closes; false unless every byte reached the disk.
 bool write_whole_file(const fs::path& path, std::string_view text, int* open_errno, bool* opened) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Never through a link: it would send the text to whatever it points at.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (opened) *opened = fd >= 0;
   if (fd < 0) {
     if (open_errno) *open_errno = errno;
@@ -117,7 +119,23 @@ void sort_in_place(Json& v) {
 
 const char* tf(bool b) { return b ? "true" : "false"; }
 
+bool is_name_key(std::string_view key) { return key == "name" || key.ends_with("_name"); }
+
+void strip_controls_below(Json& v, bool name) {
+  if (v.is_string()) {
+    text::strip_controls(v.get_ref<std::string&>(), !name);
+  } else if (v.is_object()) {
+    for (auto& entry : v.get_ref<Json::object_t&>())
+      if (!entry.second.is_primitive() || entry.second.is_string()) strip_controls_below(entry.second, is_name_key(entry.first));
+  } else if (v.is_array()) {
+    for (Json& e : v.get_ref<Json::array_t&>())
+      if (!e.is_primitive() || e.is_string()) strip_controls_below(e, name);
+  }
+}
+
 }  // namespace
+
+void SaveManager::_strip_read_controls(Json& record) { strip_controls_below(record, false); }
 
 Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
   return Json{{"music_enabled", true}, {"sfx_enabled", true}, {"music_volume", 0.65},
@@ -308,6 +326,7 @@ bool SaveManager::_remove_store_file(const fs::path& path, std::error_code& ec) 
 void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
   if (_in_memory) return;
   fs::path tmp = tmp_path_of(target);
+  if (files::remove_link(tmp)) return;  // a link there is not ours, and never followed
   if (!is_file(tmp)) return;  // nothing left behind (a directory there is not ours)
   std::error_code ec;
   if (is_file(target)) {
@@ -330,6 +349,12 @@ void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
   // was removed or truncated).
   if (std::rename(tmp.c_str(), target.c_str()) == 0)
     _warn(tfmt("已从临时文件恢复存档：%s", target.string()));
+}
+
+void SaveManager::_sync_folder(const fs::path& target) {
+  // The rename is done and the file holds the new text: a folder that cannot
+  // be flushed is logged, and the write stands.
+  if (std::string error; !files::sync_folder_of(target, &error)) _warn(tfmt("存档目录未能落盘：%s", error));
 }
 
 void SaveManager::_report(const std::string& event, const Json& properties) {
@@ -374,6 +399,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   // stops here and the target stays as it was.
   int open_errno = 0;
   bool opened = false;
+  files::remove_link(tmp);
   bool written = write_whole_file(tmp, text, &open_errno, &opened);
   if (!opened) {
     _fail_write(target, tfmt("无法写入临时文件：%s（%d）", tmp.string(), open_errno));
@@ -387,7 +413,10 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
 
   // 3. Rename over the target, three attempts.
   for (int attempt = 0; attempt <= ATOMIC_WRITE_RENAME_RETRIES; ++attempt) {
-    if (do_rename() == 0) return true;
+    if (do_rename() == 0) {
+      _sync_folder(target);
+      return true;
+    }
     if (attempt < ATOMIC_WRITE_RENAME_RETRIES) do_wait(ATOMIC_WRITE_RETRY_WAIT_MS);
   }
 
@@ -396,6 +425,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (path_present(target)) {
     target_removed = fs::remove(target, ec) && !ec;
     if (target_removed && do_rename() == 0) {
+      _sync_folder(target);
       _warn(tfmt("覆盖式rename失败，已降级为移除后rename：%s", target.string()));
       _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "rename_after_remove"}});
       return true;
