@@ -1,4 +1,5 @@
 #include "core/log.h"
+#include "core/log_session.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,7 +38,8 @@ int open_in_folder(int dir_fd, const char* name, bool truncate) {
   return fd;
 }
 
-// A new session keeps the last one's log beside it as "<stem>.prev<ext>", so
+// A new session keeps the last one's log beside it as "<stem>.prev<ext>"
+// (LOG_PREVIOUS_FILE_PATH beside LOG_FILE_PATH), so
 // the log of a session that crashed survives the next start. A link standing
 // at the log's name is dropped, not kept or followed.
 void keep_previous_log(int dir_fd, const std::filesystem::path& path) {

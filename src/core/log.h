@@ -19,17 +19,12 @@ void log_line(std::string_view line);
 void set_log_echo(bool echo);
 
 // The game's log file under the per-user folder: every line is also appended
-// there, captured or not. `truncate` starts the file afresh (a new session),
-// the last session's log kept beside it (LOG_PREVIOUS_FILE_PATH); an empty
-// path stops the file. No link at the file or its folder is followed.
+// there, captured or not. `truncate` starts the file afresh (a new session);
+// an empty path stops the file.
 void set_log_file(const std::filesystem::path& path, bool truncate = true);
 std::filesystem::path log_file();
 // Where the game keeps its log, relative to the per-user data folder.
 inline constexpr const char* LOG_FILE_PATH = "logs/xianlu.log";
-inline constexpr const char* LOG_PREVIOUS_FILE_PATH = "logs/xianlu.prev.log";
-// From now on a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) writes one
-// line to the open log before the signal takes its former course.
-void log_fatal_signals();
 
 template <typename... Args>
 void logf(std::string_view tmpl, const Args&... args) {

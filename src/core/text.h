@@ -25,11 +25,6 @@ std::string trim(std::string_view s);
 // itself, else the trimmed text, kept in `buffer`.
 std::string_view trim_into(std::string_view s, std::string& buffer);
 bool is_ascii(std::string_view s);
-// Drops what could drive a terminal or reorder a line from a text a file
-// gave: C0 controls and DEL (line feed and tab kept when `keep_line_breaks`),
-// C1 controls and the bidirectional controls. True when anything went.
-bool strip_controls(std::string& s, bool keep_line_breaks = false);
-std::string without_controls(std::string_view s, bool keep_line_breaks = false);
 // Well-formed UTF-8: no overlong form, surrogate, stray or missing continuation byte, nothing past U+10FFFF.
 bool is_valid_utf8(std::string_view s);
 // The text with A-Z lowered; every other byte kept (names, extensions).

@@ -14,7 +14,6 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "core/text.h"
 #include "meta/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 
@@ -119,23 +118,14 @@ void sort_in_place(Json& v) {
 
 const char* tf(bool b) { return b ? "true" : "false"; }
 
-bool is_name_key(std::string_view key) { return key == "name" || key.ends_with("_name"); }
-
-void strip_controls_below(Json& v, bool name) {
-  if (v.is_string()) {
-    text::strip_controls(v.get_ref<std::string&>(), !name);
-  } else if (v.is_object()) {
-    for (auto& entry : v.get_ref<Json::object_t&>())
-      if (!entry.second.is_primitive() || entry.second.is_string()) strip_controls_below(entry.second, is_name_key(entry.first));
-  } else if (v.is_array()) {
-    for (Json& e : v.get_ref<Json::array_t&>())
-      if (!e.is_primitive() || e.is_string()) strip_controls_below(e, name);
-  }
+// Flushes the folder after a rename into it, so a power loss cannot bring the
+// old file back. The file holds the new text by then: a folder that cannot be
+// flushed is logged, and the write stands.
+void sync_folder_logged(const fs::path& target) {
+  if (std::string error; !files::sync_folder_of(target, &error)) SaveManager::_warn(tfmt("存档目录未能落盘：%s", error));
 }
 
 }  // namespace
-
-void SaveManager::_strip_read_controls(Json& record) { strip_controls_below(record, false); }
 
 Json SaveManager::DEFAULT_AUDIO_SETTINGS() {
   return Json{{"music_enabled", true}, {"sfx_enabled", true}, {"music_volume", 0.65},
@@ -351,12 +341,6 @@ void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
     _warn(tfmt("已从临时文件恢复存档：%s", target.string()));
 }
 
-void SaveManager::_sync_folder(const fs::path& target) {
-  // The rename is done and the file holds the new text: a folder that cannot
-  // be flushed is logged, and the write stands.
-  if (std::string error; !files::sync_folder_of(target, &error)) _warn(tfmt("存档目录未能落盘：%s", error));
-}
-
 void SaveManager::_report(const std::string& event, const Json& properties) {
   if (_analytics) _analytics->track_event_capped(event, properties, SAVE_EVENT_CAP);
 }
@@ -414,7 +398,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   // 3. Rename over the target, three attempts.
   for (int attempt = 0; attempt <= ATOMIC_WRITE_RENAME_RETRIES; ++attempt) {
     if (do_rename() == 0) {
-      _sync_folder(target);
+      sync_folder_logged(target);
       return true;
     }
     if (attempt < ATOMIC_WRITE_RENAME_RETRIES) do_wait(ATOMIC_WRITE_RETRY_WAIT_MS);
@@ -425,7 +409,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (path_present(target)) {
     target_removed = fs::remove(target, ec) && !ec;
     if (target_removed && do_rename() == 0) {
-      _sync_folder(target);
+      sync_folder_logged(target);
       _warn(tfmt("覆盖式rename失败，已降级为移除后rename：%s", target.string()));
       _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "rename_after_remove"}});
       return true;

@@ -326,10 +326,6 @@ class SaveManager {
   // none, or it is kept as text): what its text would parse back to.
   const Json* _memory_record(const std::filesystem::path& path) const;
   bool _remove_store_file(const std::filesystem::path& path, std::error_code& ec);
-  // Drops the terminal and bidirectional controls from every text of a record
-  // read from a file (line breaks kept, except in names): a file may come
-  // from a cloud restore or another hand.
-  static void _strip_read_controls(Json& record);
   // The text of a progress file: keys sorted, one tab per level.
   static std::string _to_file_text(const Json& record);
   // The same text of a record already in file order.
@@ -368,8 +364,6 @@ class SaveManager {
   std::filesystem::path _storage_path(const char* file_name) const;
   std::string _target_kind(const std::filesystem::path& path) const;
   void _fail_write(const std::filesystem::path& target, const std::string& error);
-  // Flushes the folder after a rename into it, so a power loss cannot bring the old file back.
-  void _sync_folder(const std::filesystem::path& target);
   void _report(const std::string& event, const Json& properties);
   // The lit count and points to the boards, then the achievements.
   void _report_settled_marks(const Json& profile);

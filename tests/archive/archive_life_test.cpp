@@ -78,6 +78,26 @@ std::int64_t balance_of(SaveManager& saves) {
   return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand", -1);
 }
 
+// What a seed decides of a life: its cards, its history, its end.
+std::string story_of(const EndedLife& life) {
+  std::string out = json::get_string(life.ending, "type") + "|" + std::to_string(life.events) + "|" +
+                    std::to_string(bell_rang(life.character)) + "\n";
+  for (const std::string& id : life.played) out += id + "\n";
+  for (const Json& entry : json::array_ref(life.character, "history")) out += json::get_string(entry, "content") + "\n";
+  return out;
+}
+
+TEST(ArchiveLife, ASeedPlaysTheSameLifeWhateverThisProcessPlayedBefore) {
+  auto play = [](std::uint64_t seed) {
+    test::TempDir data;
+    Services services(ServicesConfig{data.path(), test::repo_root()});
+    return story_of(play_seeded_life(services, seed));
+  };
+  const std::string first = play(2028);
+  play(2027);
+  EXPECT_EQ(play(2028), first);
+}
+
 TEST(ArchiveLife, ASeededLifeIsArchivedWithItsSandAndTier) {
   test::TempDir data;
   Services services(ServicesConfig{data.path(), test::repo_root()});
