@@ -171,7 +171,7 @@ TEST(TerminalGame, ASaveThatFailsIsToldAsItIs) {
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
     EXPECT_FALSE(ended.has("下次启动时再试")) << ended.out;
     EXPECT_TRUE(ended.has("也未能暂存（")) << ended.out;
-    EXPECT_TRUE(ended.has("这一世无法保留。"));
+    EXPECT_TRUE(ended.has("这一世无法保留，也不会再被接续。"));
     EXPECT_TRUE(fs::is_empty(data.path()));
     chmod(data.path().c_str(), 0755);
   }
