@@ -8,13 +8,15 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/test_env.h"
 
 // Every file of src/ compiles on its own, not only inside a batch of others:
 // a class or namespace of ours that a file names with "Name::" is defined in
-// the file or in a header its include lines reach. A file that leans on an
+// the file or in a header its include lines reach, and so is the library
+// header of the containers and helpers it names. A file that leans on an
 // include of its batch neighbours builds in one configuration and breaks in
 // the other; this finds it in a fraction of a second, without a second build.
 
@@ -25,7 +27,8 @@ namespace fs = std::filesystem;
 
 struct SourceFile {
   std::string text;  // comments, strings and preprocessor lines blanked
-  std::vector<fs::path> includes;
+  std::vector<fs::path> includes;     // "ours.h"
+  std::vector<std::string> standard;  // <vector>
 };
 
 bool is_word(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -48,6 +51,8 @@ SourceFile read_source(const fs::path& path) {
     if (line_start && c == '#') {
       const std::size_t end = std::min(raw.find('\n', i), raw.size());
       const std::string line = raw.substr(i, end - i);
+      if (const std::size_t a = line.find("include <"); a != std::string::npos)
+        out.standard.push_back(line.substr(a + 9, line.find('>', a) - a - 9));
       if (const std::size_t q = line.find("include \""); q != std::string::npos) {
         const std::size_t from = q + 9;
         quoted.push_back(line.substr(from, line.find('"', from) - from));
@@ -133,6 +138,17 @@ std::set<std::string> qualified_uses(const std::string& code) {
   return uses;
 }
 
+// Library names a file writes, with the header that declares them: the file
+// or a header of ours it reaches includes that header itself.
+constexpr std::pair<std::string_view, std::string_view> STANDARD_NAMES[] = {
+    {"std::vector<", "vector"},     {"std::optional<", "optional"},   {"std::unique_ptr<", "memory"},
+    {"std::shared_ptr<", "memory"}, {"std::make_shared<", "memory"},  {"std::make_unique<", "memory"},
+    {"std::function<", "functional"}, {"std::map<", "map"},           {"std::unordered_map<", "unordered_map"},
+    {"std::set<", "set"},           {"std::unordered_set<", "unordered_set"}, {"std::array<", "array"},
+    {"std::span<", "span"},         {"std::deque<", "deque"},         {"std::mutex", "mutex"},
+    {"std::thread", "thread"},
+};
+
 TEST(IncludesReach, EveryQualifiedNameOfOursIsDefinedWhereTheFileIncludes) {
   const fs::path src = test::repo_root() / "src";
   std::map<fs::path, SourceFile> files;
@@ -170,6 +186,12 @@ TEST(IncludesReach, EveryQualifiedNameOfOursIsDefinedWhereTheFileIncludes) {
         todo.push_back(target);
       }
     }
+    std::set<std::string_view> standard;
+    for (const fs::path& p : seen) standard.insert(files.at(p).standard.begin(), files.at(p).standard.end());
+    for (const auto& [name, header] : STANDARD_NAMES)
+      if (file.text.find(name) != std::string::npos && !standard.contains(header))
+        faults.push_back(fs::relative(path, src).string() + " uses " + std::string(name) + " without <" +
+                         std::string(header) + ">");
     for (const std::string& name : qualified_uses(file.text))
       if (ours.contains(name) && !reach.contains(name))
         faults.push_back(fs::relative(path, src).string() + " uses " + name + ":: without an include that defines it");
