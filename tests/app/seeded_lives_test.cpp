@@ -14,8 +14,8 @@ namespace {
 
 using test::Played;
 
-const std::string GAME = XIANLU_GAME_EXE;
-const std::string SIM = XIANLU_SIM_EXE;
+using test::GAME;
+using test::SIM;
 
 // The output without the lines that name the folder or the time taken.
 std::string story_of(const Played& r) {

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 using test::game_args;
 using test::Played;
 
-const std::string GAME = XIANLU_GAME_EXE;
-const std::string SIM = XIANLU_SIM_EXE;
+using test::GAME;
+using test::SIM;
 
 Json archive_of(const fs::path& data) {
   JsonRead read = parse_json_text(test::read_all(data / "ending_archive.json"));

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 using test::game_args;
 using test::Played;
 
-const std::string GAME = XIANLU_GAME_EXE;
-const std::string SIM = XIANLU_SIM_EXE;
+using test::GAME;
+using test::SIM;
 
 // Every file under the folder with its bytes.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
