@@ -164,5 +164,23 @@ TEST(ArchiveLife, AFailedProfileSaveKeepsTheLifeForOneRetry) {
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
 }
 
+TEST(ArchiveLife, ALifeWhoseEndNeitherFileTakesLeavesNoCardSaveToPlayOn) {
+  test::TempDir data;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  SaveManager& saves = services.save_manager();
+  const EndedLife life = play_seeded_life(services, 2028);
+  ASSERT_TRUE(saves.has_save()) << "the last card's save of the life";
+  // A disk too full for the ended life's run save and for the profile.
+  for (const fs::path& target : {saves._run_save_path(), saves._user_profile_path()})
+    fs::create_directories(fs::path(target.string() + ".tmp") / "x");
+
+  std::string unkept;
+  EXPECT_FALSE(saves.archive_finished_life(life.character, life.ending, life.events, life.played, &unkept));
+  EXPECT_FALSE(unkept.empty());
+  EXPECT_FALSE(saves.has_save()) << "an ended life is never continued";
+  EXPECT_FALSE(saves.get_last_error().empty()) << "the archive's own failure is still told";
+  EXPECT_FALSE(saves.restore_saved_game().ok);
+}
+
 }  // namespace
 }  // namespace xianlu
