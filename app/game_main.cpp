@@ -3,9 +3,12 @@
 // options, the choice read from standard input (or made by the seed with
 // --auto), the ending record at the end.
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "core/log_session.h"
 #include "headless.h"
+#include "headless_options.h"
 #include "systems/ending_text_variants.h"
 #ifdef XIANLU_HAS_UI
 #include <QtQml/qqmlextensionplugin.h>
@@ -15,22 +18,34 @@ Q_IMPORT_QML_PLUGIN(XianluPlugin)
 #endif
 
 int main(int argc, char** argv) {
+  // A crash leaves its line in the session's log.
+  xianlu::log_fatal_signals();
   std::vector<char*> args;
   bool tty = false;
+  bool help = false;
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--tty") == 0) tty = true;
     else args.push_back(argv[i]);
+    help |= i > 0 && std::strcmp(argv[i], "--help") == 0;
   }
   args.push_back(nullptr);
   const int count = static_cast<int>(args.size()) - 1;
+  bool has_window = false;
 #ifdef XIANLU_HAS_UI
-  if (!tty && xianlu::display_available()) xianlu::app::end_process(xianlu::run_window(count, args.data()));
+  has_window = true;
+  // The help is the terminal's to print, display or not.
+  if (!tty && !help && xianlu::display_available()) {
+    if (const std::optional<int> refused = xianlu::app::check_window_start(count, args.data())) return *refused;
+    xianlu::app::end_process(xianlu::run_window(count, args.data()));
+  }
 #else
   (void)tty;
+  (void)help;
 #endif
   // The game counts as running with a display, even in the terminal: its
   // endings rotate their wordings from life to life.
   xianlu::EndingTextVariants::set_display_available(true);
-  xianlu::app::end_process(
-      xianlu::app::run_headless(count, args.data(), {.new_life_by_default = true, .play_by_default = true, .print_json = false}));
+  xianlu::app::end_process(xianlu::app::run_headless(
+      count, args.data(),
+      {.new_life_by_default = true, .play_by_default = true, .print_json = false, .has_window = has_window}));
 }

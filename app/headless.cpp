@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "headless_options.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -247,6 +248,8 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
         }
       }
     }
+    // Through a pipe stdout is fully buffered: each card reaches the reader as it is played.
+    std::fflush(stdout);
     Json selected = flow.select_choice(choice);
     if (selected.empty() && choice != 0) selected = flow.select_choice(0);
     if (selected.empty()) continue;
@@ -271,8 +274,10 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
   } else if (unkept.empty()) {
     std::printf("\n此生未能载入轮回档案（%s），已暂存，下次启动时再试。\n", saves.get_last_error().c_str());
   } else {
-    std::printf("\n此生未能载入轮回档案（%s），也未能暂存（%s）：这一世无法保留。\n", saves.get_last_error().c_str(),
-                unkept.c_str());
+    // The life's last per-card save goes with it: an ended life is never played on.
+    const std::string archive_error = saves.get_last_error();
+    std::printf("\n此生未能载入轮回档案（%s），也未能暂存（%s）：这一世无法保留，%s\n", archive_error.c_str(),
+                unkept.c_str(), saves.has_save() ? "它此前的存档也未能删去，请勿以 --continue 接续。" : "也不会再被接续。");
   }
   return true;
 }
@@ -375,35 +380,6 @@ int run_story_check(std::int64_t lives, std::uint64_t first_seed) {
   return check.findings().empty() ? 0 : 1;
 }
 
-void print_usage(const char* program) {
-  std::printf(
-      "用法: %s [选项]\n"
-      "  --new-life        随机生成一个角色（任意出身与天赋，不同于 --lives/--life 的开局）并打印\n"
-      "  --play            在终端里走完这一生（每张卡列出选项，从标准输入读选择）；\n"
-      "                    新的一生如设定界面的骰子所掷：出身、天赋与奇物在轮回沙与解锁之内\n"
-      "  --auto            由种子代为选择（随 --play）；存档中尚有一世时代答舍弃\n"
-      "  --continue        接续上次存档的人生\n"
-      "  --lives N         无界面自动模拟 N 局（随机选择），打印结局分布与统计；\n"
-      "                    每局以世家旁支出身、随机天赋开局，--origin/--talent/--dice 另定\n"
-      "  --life            自动模拟一局（开局同 --lives），先打印角色，再逐卡打印卡面、选择、历史与结局\n"
-      "  --origin 出身     人生取此出身（id 或名称；模拟时以逗号分隔多个则轮流取用）\n"
-      "  --talent 天赋     人生取此天赋（id 或名称）\n"
-      "  --dice            模拟的每局如设定界面的骰子一般开局（出身、天赋、奇物在本批的轮回沙与解锁之内）；\n"
-      "                    每四局有一局改按“全部随机”（不问解锁、不花轮回沙，计入全随机开局）\n"
-      "  --story-check     以种子逐世自动模拟八种出身（默认 1000 世，--lives 可改，--seed 定首世种子），\n"
-      "                    检查年龄、性别、境界、回望之后、重复之卡、承诺的时日与前因，逐条打印\n"
-      "  --carry           每局结束即载入轮回档案，下一局带着前几世的记忆；\n"
-      "                    取 --origin/--talent/--dice/--carry 时另打印各境界前两世未见之卡与不同出身的共见之卡\n"
-      "  --seed N          随机种子（非负整数），同一种子生成同一人生\n"
-      "  --json            以 JSON 打印角色记录\n"
-      "  --verbose         日志行也打印到终端（平时只写入存档目录下的 logs/xianlu.log；\n"
-      "                    模拟（--lives/--life/--story-check）不写任何文件）\n"
-      "  --content 目录    内容目录（含 assets/ 的文件夹）\n"
-      "  --data 目录       存档目录\n"
-      "  --help            显示本说明\n",
-      program);
-}
-
 // Asks a yes/no question on the terminal; the end of the input answers no.
 bool ask_yes_no(const char* question) {
   for (;;) {
@@ -481,11 +457,15 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     std::string a = argv[i];
     bool has_value = i + 1 < argc;
     if (a == "--help") {
-      print_usage(std::filesystem::path(argv[0]).filename().c_str());
+      print_usage(std::filesystem::path(argv[0]).filename().c_str(), options.has_window);
       return 0;
     }
-    if (a == "--content" && has_value) config.content_root = argv[++i];
-    else if (a == "--data" && has_value) config.data_dir = argv[++i];
+    if ((a == "--content" || a == "--data") && has_value) {
+      const std::string folder = argv[++i];
+      // An empty name would put the files in the working folder.
+      if (folder.empty()) return refuse_option(a + " 需要一个目录");
+      (a == "--content" ? config.content_root : config.data_dir) = folder;
+    }
     else if (a == "--new-life") new_life = true;
     else if (a == "--play") play = true;
     else if (a == "--auto") play = auto_choose = true;
@@ -517,33 +497,19 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       }
     }
     else if (a == "--lives" && has_value) {
-      std::string text = argv[++i];
-      try {
-        std::size_t used = 0;
-        batch_lives = std::stoll(text, &used);
-        if (used != text.size() || batch_lives < 0) throw std::invalid_argument(text);
-      } catch (const std::exception&) {
-        std::fprintf(stderr, "--lives 需要一个非负整数: %s\n", text.c_str());
-        return 2;
-      }
+      const std::string text = argv[++i];
+      const std::optional<std::uint64_t> n = parse_whole_number(text);
+      if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return refuse_option("--lives 需要一个非负整数: " + text);
+      batch_lives = static_cast<std::int64_t>(*n);
     }
     else if (a == "--seed" && has_value) {
-      std::string text = argv[++i];
-      try {
-        std::size_t used = 0;
-        seed = std::stoull(text, &used);
-        if (used != text.size()) throw std::invalid_argument(text);
-        seeded = true;
-      } catch (const std::exception&) {
-        std::fprintf(stderr, "--seed 需要一个非负整数: %s\n", text.c_str());
-        return 2;
-      }
+      const std::string text = argv[++i];
+      const std::optional<std::uint64_t> n = parse_whole_number(text);
+      if (!n) return refuse_option("--seed 需要一个非负整数: " + text);
+      seed = *n;
+      seeded = true;
     } else {
-      std::fprintf(stderr,
-                   "未知参数: %s\n可用: --new-life --play --auto --continue --lives N --life --story-check --origin 出身 --talent 天赋 "
-                   "--dice --carry --seed N --json --verbose --content 目录 --data 目录 --help\n",
-                   a.c_str());
-      return 2;
+      return refuse_option("未知参数: " + a);
     }
   }
   config.headless = options.private_saves;
@@ -553,19 +519,23 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   if (simulated_only) config.in_memory = true;
   // Log lines go to the session's log file; the terminal shows the story.
   set_log_echo(verbose);
+  // Without the content the game cannot start at all, so it writes nothing:
+  // no lock, no log, and the saved life stays as it is.
+  if (!required_content_present(config.content_root)) return 1;
   // One game process per data folder: two would each write back the archive
   // they read and lose the other's lives. The simulator keeps its progress
   // files per process and needs no lock.
   std::optional<files::FolderLock> lock;
   if (!options.private_saves) {
     lock.emplace(config.data_dir);
-    if (lock->busy()) {
-      std::fprintf(stderr, "%s\n", files::FolderLock::busy_message(config.data_dir).c_str());
+    if (lock->blocks_start()) {
+      std::fprintf(stderr, "%s\n", lock->refusal(config.data_dir).c_str());
       return 1;
     }
   }
   Services services(config);
-  if (lock && !lock->held()) logf("headless: 存档目录无法加锁（%s），照常启动", lock->error());
+  // Only a folder nobody may write goes unlocked: no progress file can be written there either.
+  if (lock && !lock->held()) logf("headless: 存档目录无法加锁（%s），存档也无法写入，照常启动", lock->error());
   std::printf("仙路 · 无界面模式\n内容目录: %s\n存档目录: %s\n", services.content_root().string().c_str(),
               simulated_only ? "无（模拟只在内存中进行，不写文件）" : services.data_dir().string().c_str());
   if (story_check) return run_story_check(batch_lives >= 0 ? batch_lives : 1000, seeded ? seed : 1);
@@ -604,7 +574,14 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
                     static_cast<long long>(state.get_age()));
       } else {
         state.clear_current_run();
-        std::printf("\n没有可接续的存档，另开一生。\n");
+        // A life the player did not ask for may spend sand: he is asked first, as over a saved life.
+        std::printf("\n没有可接续的存档。\n");
+        if (auto_choose) {
+          std::printf("（--auto：另开新的一生）\n");
+        } else if (!ask_yes_no("另开新的一生吗？")) {
+          std::printf("未开新的一生。\n");
+          return 0;
+        }
       }
     }
     if (!continued) {

@@ -1,11 +1,15 @@
 #include "core/files.h"
 
+#include "core/log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -60,7 +64,8 @@ bool flushes_to_disk(const fs::path& path) {
 }
 
 bool write_checked(const fs::path& path, std::string_view text, std::string* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A link at the path would send the text to whatever it points at.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     set_error(error, "open " + path.string() + ": " + std::strerror(errno));
     return false;
@@ -94,6 +99,7 @@ bool write_atomic(const fs::path& target, std::string_view text, std::string* er
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   fs::path tmp = tmp_path_of(target);
+  remove_link(tmp);
   if (!write_checked(tmp, text, error)) {
     fs::remove(tmp, ec);
     return false;
@@ -103,7 +109,31 @@ bool write_atomic(const fs::path& target, std::string_view text, std::string* er
     fs::remove(tmp, ec);
     return false;
   }
+  // The target holds the new text now; a folder that cannot be flushed is
+  // told to the log, and the write stands as done.
+  if (std::string unsynced; !sync_folder_of(target, &unsynced)) logf("files: 目录未能落盘（%s）", unsynced);
   return true;
+}
+
+bool sync_folder_of(const fs::path& path, std::string* error) {
+  if (!flushes_to_disk(path)) return true;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    set_error(error, "open " + folder.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  // Some file systems cannot flush a folder; the rename stands there as it can.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  if (!ok) set_error(error, "fsync " + folder.string() + ": " + std::strerror(errno));
+  ::close(fd);
+  return ok;
+}
+
+bool remove_link(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  return ::unlink(p.c_str()) == 0;
 }
 
 bool ensure_dir(const fs::path& dir) {
@@ -138,13 +168,52 @@ fs::path damaged_backup_path(const fs::path& path, long long now) {
   return backup;
 }
 
+namespace {
+
+// Opens the lock file itself, never what a link there points at; a folder
+// nobody may write still offers a lock file that stands there.
+int open_lock_file(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int first = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) errno = first;
+  }
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+// Anything but a plain file at the lock's name (a folder, a link, a link
+// loop) is set aside as a damaged file is, so the lock can be made anew.
+std::string set_aside_odd_entry(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  const fs::path backup = damaged_backup_path(path, static_cast<long long>(std::time(nullptr)));
+  if (std::rename(path.c_str(), backup.c_str()) != 0) return path.string() + ": " + std::strerror(errno);
+  return {};
+}
+
+}  // namespace
+
 FolderLock::FolderLock(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path path = folder / LOCK_FILE_NAME;
-  _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (std::string aside = set_aside_odd_entry(path); !aside.empty()) {
+    _error = aside;
+    return;
+  }
+  _fd = open_lock_file(path);
   if (_fd < 0) {
-    _error = path.string() + ": " + std::strerror(errno);
+    const int err = errno;
+    _folder_read_only = err == EACCES || err == EROFS;
+    _error = path.string() + ": " + std::strerror(err);
     return;
   }
   if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) return;

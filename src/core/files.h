@@ -1,7 +1,8 @@
 #pragma once
 // Writing per-user files. A write goes to "<target>.tmp", is checked for
-// length and flushed to disk, and only then renamed over the target, so a
-// crash or a full disk never leaves a half-written target.
+// length and flushed to disk, and only then renamed over the target and the
+// folder flushed, so a crash or a full disk never leaves a half-written
+// target. No write follows a link at the file it writes.
 
 #include <filesystem>
 #include <string>
@@ -16,6 +17,10 @@ bool write_atomic(const std::filesystem::path& target, std::string_view text,
 // Writes and flushes the whole text to `path` (truncating it); checks the count.
 bool write_checked(const std::filesystem::path& path, std::string_view text,
                    std::string* error = nullptr);
+// Flushes the folder holding `path`, so a rename into it survives a power loss.
+bool sync_folder_of(const std::filesystem::path& path, std::string* error = nullptr);
+// Removes a symbolic link standing at `p` (never what it points at); true when one went.
+bool remove_link(const std::filesystem::path& p);
 bool ensure_dir(const std::filesystem::path& dir);
 bool remove_if_exists(const std::filesystem::path& path);
 // Whether anything (a file, a folder, a dangling link) stands at `p`.
@@ -34,7 +39,8 @@ class FolderLock {
  public:
   static constexpr const char* LOCK_FILE_NAME = ".lock";
   // Held when `held()`; otherwise `error` says why (another process holds
-  // it, or the lock file cannot be opened).
+  // it, or the lock file cannot be opened). A folder or link standing at the
+  // lock's name is first set aside as "<.lock>.damaged-<now>".
   explicit FolderLock(const std::filesystem::path& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
@@ -43,15 +49,26 @@ class FolderLock {
   bool held() const { return _fd >= 0; }
   // True when the folder is held by another process (not another failure).
   bool busy() const { return _busy; }
+  // True when the folder takes no lock file because nobody may write in it:
+  // then no progress file can be written there either.
+  bool folder_read_only() const { return _folder_read_only; }
   const std::string& error() const { return _error; }
   // The one line a second game prints before it leaves the folder alone.
   static std::string busy_message(const std::filesystem::path& folder) {
     return "存档目录正被另一个仙路进程使用，本次不启动：" + folder.string();
   }
+  // Whether a game must not start on the folder: another holds it, or the
+  // lock could not be made where progress files could still be written.
+  bool blocks_start() const { return !held() && (_busy || !_folder_read_only); }
+  // The one line it prints then.
+  std::string refusal(const std::filesystem::path& folder) const {
+    return _busy ? busy_message(folder) : "存档目录无法加锁（" + _error + "），本次不启动：" + folder.string();
+  }
 
  private:
   int _fd = -1;
   bool _busy = false;
+  bool _folder_read_only = false;
   std::string _error;
 };
 

@@ -19,6 +19,7 @@
 #include "data/talisman_definitions.h"
 #include "meta/dao_mark_condition_readers.h"
 #include "meta/dao_mark_definitions.h"
+#include "meta/dao_mark_evaluator.h"
 #include "systems/numeric_model_magnitude.h"
 #include "systems/numeric_model_origin.h"
 #include "systems/numeric_model_realms.h"
@@ -161,14 +162,8 @@ const CompiledConditions& compiled_conditions() {
 }
 
 bool demon_excluded_milestone(std::string_view node_id) {
-  static constexpr std::array<std::string_view, 18> milestones = {
-      "hanmen_cold_lamp_jindan", "hanmen_nascent_soul", "hanmen_capstone_heart", "rural_golden_core",
-      "rural_deep_mountain", "rural_capstone_wildpath", "clan_branch_golden_core",
-      "clan_branch_capstone_sky", "exile_rust_bone_yuanying", "exile_capstone_beyond",
-      "medicine_furnace_core", "medicine_nascent_soul", "medicine_capstone_herb",
-      "daoist_golden_core", "daoist_old_scripture", "daoist_capstone_starriver",
-      "royal_blood_unlost", "royal_capstone_uncrowned"};
-  return std::find(milestones.begin(), milestones.end(), node_id) != milestones.end();
+  return std::find(DEMON_EXCLUDED_ORIGIN_MILESTONES.begin(), DEMON_EXCLUDED_ORIGIN_MILESTONES.end(), node_id) !=
+         DEMON_EXCLUDED_ORIGIN_MILESTONES.end();
 }
 
 // The ending types that make the title the evidence of a mark; `whole`

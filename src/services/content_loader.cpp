@@ -101,10 +101,22 @@ std::map<std::string, ParsedFile, std::less<>>& parsed_files() {
 
 }  // namespace
 
-ContentLoader::FileResult ContentLoader::_read_file(const std::string& type) const {
+ContentLoader::FileResult ContentLoader::_read_file(const std::string& type) const { return _read_with(_reader, type); }
+
+std::vector<std::string> ContentLoader::missing_core_types(const std::filesystem::path& content_root) {
+  std::vector<std::string> missing;
+  const FileReader reader = [&content_root](const std::string& path) { return read_text_file(content_root / path); };
+  for (auto type : CORE_TYPES) {
+    const FileResult read = _read_with(reader, std::string(type));
+    if (read.empty()) missing.push_back(tfmt("%s（%s）", std::string(type), read.error.empty() ? "没有条目" : read.error));
+  }
+  return missing;
+}
+
+ContentLoader::FileResult ContentLoader::_read_with(const FileReader& reader, const std::string& type) {
   FileResult out;
   const std::string path = std::string(GENERATED_DIR) + file_of(type);
-  TextRead read = _reader(path);
+  TextRead read = reader(path);
   if (read.status == ReadStatus::missing || read.status == ReadStatus::unreadable) {
     out.error = tfmt("无法打开 %s", path);
     return out;

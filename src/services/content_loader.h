@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,10 @@ class ContentLoader {
   // True while the worker runs or its results wait for poll().
   bool has_pending_preload() const;
 
+  // The required types the content root holds no item of, each with why
+  // ("names（无法打开 …）"); read without starting a loader, so a start that
+  // cannot go on writes nothing.
+  static std::vector<std::string> missing_core_types(const std::filesystem::path& content_root);
   // True while every required type holds at least one item.
   bool is_loaded() const { return _loaded; }
   bool is_type_loaded(std::string_view type_name) const;
@@ -132,6 +137,7 @@ class ContentLoader {
 
   void _start();
   FileResult _read_file(const std::string& type) const;
+  static FileResult _read_with(const FileReader& reader, const std::string& type);
   void _store(const std::string& type, List items);
   void _recompute_loaded();
   void _worker_main(std::vector<std::string> batch, std::uint64_t generation);

@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "core/sha256.h"
 #include "core/text.h"
+#include "core/text_controls.h"
 #include "data/possession_definitions.h"
 #include "meta/faction_background_picker.h"
 #include "meta/run_score_definitions.h"
@@ -242,6 +243,7 @@ Json EndingArchiveStore::_read(FileState& state, std::string& damaged_text) {
   }
   state = FileState::ok;
   Json& data = parsed.value;
+  text::strip_controls_in(data);
   const Json* version = json::find(data, "version");
   // Another version counts as empty; the file stays until the next save,
   // which keeps it aside first (a newer build's lives are not ours to drop).

@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/text_controls.h"
 #include "core/text_key_hash.h"
 #include "data/realm_table.h"
 #include "meta/dao_mark_conditions.h"
@@ -522,6 +523,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
     JsonRead parsed = parse_json_text(read.text);
     if (parsed.ok() && parsed.value.is_object()) {
       if (is_newer_profile(parsed.value)) _newer_text = read.text;
+      text::strip_controls_in(parsed.value);
       _loaded = std::make_shared<Json>(normalize_profile(parsed.value));
       _loaded_is_written = false;  // the file may come from elsewhere, in another key order
       return _loaded;

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/text_controls.h"
 #include "event/event_state.h"
 #include "store/save_manager.h"
 
@@ -52,6 +53,7 @@ void discard_file(SaveManager& owner, const fs::path& path, long long now) {
 const JsonRead& RunSaveStore::_parse(const std::string& text) {
   if (!_parsed || text != _parsed_text) {
     _parsed = std::make_unique<JsonRead>(parse_json_text(text));
+    if (_parsed->ok()) text::strip_controls_in(_parsed->value);
     _parsed_text = text;
   }
   return *_parsed;

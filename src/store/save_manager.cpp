@@ -43,7 +43,8 @@ bool write_all(int fd, std::string_view text) {
 
 // Opens, writes, flushes and closes; false unless every byte reached the disk.
 bool write_whole_file(const fs::path& path, std::string_view text, int* open_errno, bool* opened) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Never through a link: it would send the text to whatever it points at.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (opened) *opened = fd >= 0;
   if (fd < 0) {
     if (open_errno) *open_errno = errno;
@@ -116,6 +117,13 @@ void sort_in_place(Json& v) {
 }
 
 const char* tf(bool b) { return b ? "true" : "false"; }
+
+// Flushes the folder after a rename into it, so a power loss cannot bring the
+// old file back. The file holds the new text by then: a folder that cannot be
+// flushed is logged, and the write stands.
+void sync_folder_logged(const fs::path& target) {
+  if (std::string error; !files::sync_folder_of(target, &error)) SaveManager::_warn(tfmt("存档目录未能落盘：%s", error));
+}
 
 }  // namespace
 
@@ -308,6 +316,7 @@ bool SaveManager::_remove_store_file(const fs::path& path, std::error_code& ec) 
 void SaveManager::_recover_orphaned_tmp(const fs::path& target) {
   if (_in_memory) return;
   fs::path tmp = tmp_path_of(target);
+  if (files::remove_link(tmp)) return;  // a link there is not ours, and never followed
   if (!is_file(tmp)) return;  // nothing left behind (a directory there is not ours)
   std::error_code ec;
   if (is_file(target)) {
@@ -374,6 +383,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   // stops here and the target stays as it was.
   int open_errno = 0;
   bool opened = false;
+  files::remove_link(tmp);
   bool written = write_whole_file(tmp, text, &open_errno, &opened);
   if (!opened) {
     _fail_write(target, tfmt("无法写入临时文件：%s（%d）", tmp.string(), open_errno));
@@ -387,7 +397,10 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
 
   // 3. Rename over the target, three attempts.
   for (int attempt = 0; attempt <= ATOMIC_WRITE_RENAME_RETRIES; ++attempt) {
-    if (do_rename() == 0) return true;
+    if (do_rename() == 0) {
+      sync_folder_logged(target);
+      return true;
+    }
     if (attempt < ATOMIC_WRITE_RENAME_RETRIES) do_wait(ATOMIC_WRITE_RETRY_WAIT_MS);
   }
 
@@ -396,6 +409,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   if (path_present(target)) {
     target_removed = fs::remove(target, ec) && !ec;
     if (target_removed && do_rename() == 0) {
+      sync_folder_logged(target);
       _warn(tfmt("覆盖式rename失败，已降级为移除后rename：%s", target.string()));
       _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "rename_after_remove"}});
       return true;

@@ -78,7 +78,16 @@ bool SaveManager::archive_finished_life(Json&& character, const Json& ending, st
   const bool kept = save_ended_life(character, ending, event_count, played_event_ids);
   if (unkept_reason) *unkept_reason = kept ? "" : get_last_error();
   if (!kept) _warn("已结束的人生未能暂存：" + get_last_error());
-  if (!_archive->archive_completed_run(std::move(character), ending, event_count, played_event_ids)) return false;
+  if (!_archive->archive_completed_run(std::move(character), ending, event_count, played_event_ids)) {
+    // The run save still on disk is then one of the life's cards: kept, it
+    // would let the ended life be played on. Removing a file needs no room.
+    if (!kept) {
+      const std::string error = get_last_error();
+      if (!delete_save()) _warn("已结束的人生此前的存档未能删去：" + get_last_error());
+      _set_last_error(error);
+    }
+    return false;
+  }
   delete_save();
   return true;
 }

@@ -147,7 +147,7 @@ Json stat_chip(const std::string& stat, std::int64_t delta, const GameState& gam
 
 }  // namespace
 
-Json build_feedback_entry(const Json& outcome, const GameState& game) {
+FeedbackEntry build_feedback_entry(const Json& outcome, const GameState& game) {
   Json chips = Json::array();
   const Json& own = json::array_ref(outcome, "chips");
   for (const auto& [stat, delta_value] : json::object_ref(outcome, "stat_changes").items()) {
@@ -192,7 +192,7 @@ Json build_feedback_entry(const Json& outcome, const GameState& game) {
   return Json{{"content", json::get_string(outcome, "result_text")}, {"chips", chips}};
 }
 
-Json build_feedback_context(const Json& event, std::int64_t before_realm, const GameState& game) {
+FeedbackContext build_feedback_context(const Json& event, std::int64_t before_realm, const GameState& game) {
   const std::int64_t after = game.get_realm_index();
   const bool changed = after > before_realm;
   Json ceremony = game.peek_breakthrough_reveal();
@@ -224,7 +224,7 @@ Json silent_result_chips(const Json& outcome, const GameState& game) {
 
 namespace EndingEpilogueFormatter {
 
-Json build(const Json& archived_entry, const Json& ending) {
+EndingEpilogue build(const Json& archived_entry, const Json& ending) {
   if (!archived_entry.is_object() || archived_entry.empty() || !ending.is_object() || ending.empty()) {
     return Json::object();
   }

@@ -15,6 +15,15 @@ namespace xianlu {
 
 class GameState;
 
+// The string-keyed records the run screen hands on after a settled choice:
+// `FeedbackEntry` ({content, chips}: the result the card shows in place and
+// the log row keeps) and `FeedbackContext` ({event, before_realm,
+// after_realm, ...}: what the feedback bubbles and the realm ceremony read),
+// and at the end `EndingEpilogue` ({comment, tags} closing the ending card).
+using FeedbackEntry = Json;
+using FeedbackContext = Json;
+using EndingEpilogue = Json;
+
 namespace RunLogRules {
 
 inline constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
@@ -51,8 +60,8 @@ std::string ending_story_text(const Json& ending);
 bool silent_submit_chip_should_forward(const Json& chip, const Json& preview_chips);
 
 // The result records of a settled choice, read from the life as it stands.
-Json build_feedback_entry(const Json& outcome, const GameState& game);
-Json build_feedback_context(const Json& event, std::int64_t before_realm, const GameState& game);
+FeedbackEntry build_feedback_entry(const Json& outcome, const GameState& game);
+FeedbackContext build_feedback_context(const Json& event, std::int64_t before_realm, const GameState& game);
 // The chips a persistent silent card adds into itself.
 Json silent_result_chips(const Json& outcome, const GameState& game);
 
@@ -60,7 +69,7 @@ Json silent_result_chips(const Json& outcome, const GameState& game);
 
 namespace EndingEpilogueFormatter {
 // {comment, tags} from the archived life's score, or {} when both are empty.
-Json build(const Json& archived_entry, const Json& ending);
+EndingEpilogue build(const Json& archived_entry, const Json& ending);
 }  // namespace EndingEpilogueFormatter
 
 }  // namespace xianlu

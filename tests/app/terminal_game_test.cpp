@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 using test::game_args;
 using test::Played;
 
-const std::string GAME = XIANLU_GAME_EXE;
-const std::string SIM = XIANLU_SIM_EXE;
+using test::GAME;
+using test::SIM;
 
 Json archive_of(const fs::path& data) {
   JsonRead read = parse_json_text(test::read_all(data / "ending_archive.json"));
@@ -171,7 +171,7 @@ TEST(TerminalGame, ASaveThatFailsIsToldAsItIs) {
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
     EXPECT_FALSE(ended.has("下次启动时再试")) << ended.out;
     EXPECT_TRUE(ended.has("也未能暂存（")) << ended.out;
-    EXPECT_TRUE(ended.has("这一世无法保留。"));
+    EXPECT_TRUE(ended.has("这一世无法保留，也不会再被接续。"));
     EXPECT_TRUE(fs::is_empty(data.path()));
     chmod(data.path().c_str(), 0755);
   }

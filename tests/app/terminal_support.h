@@ -17,6 +17,10 @@
 
 namespace xianlu::test {
 
+// The two programs under test.
+inline const std::string GAME = XIANLU_GAME_EXE;
+inline const std::string SIM = XIANLU_SIM_EXE;
+
 struct Played {
   int exit_code = -1;
   std::string out;

@@ -78,6 +78,26 @@ std::int64_t balance_of(SaveManager& saves) {
   return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand", -1);
 }
 
+// What a seed decides of a life: its cards, its history, its end.
+std::string story_of(const EndedLife& life) {
+  std::string out = json::get_string(life.ending, "type") + "|" + std::to_string(life.events) + "|" +
+                    std::to_string(bell_rang(life.character)) + "\n";
+  for (const std::string& id : life.played) out += id + "\n";
+  for (const Json& entry : json::array_ref(life.character, "history")) out += json::get_string(entry, "content") + "\n";
+  return out;
+}
+
+TEST(ArchiveLife, ASeedPlaysTheSameLifeWhateverThisProcessPlayedBefore) {
+  auto play = [](std::uint64_t seed) {
+    test::TempDir data;
+    Services services(ServicesConfig{data.path(), test::repo_root()});
+    return story_of(play_seeded_life(services, seed));
+  };
+  const std::string first = play(2028);
+  play(2027);
+  EXPECT_EQ(play(2028), first);
+}
+
 TEST(ArchiveLife, ASeededLifeIsArchivedWithItsSandAndTier) {
   test::TempDir data;
   Services services(ServicesConfig{data.path(), test::repo_root()});
@@ -142,6 +162,24 @@ TEST(ArchiveLife, AFailedProfileSaveKeepsTheLifeForOneRetry) {
   EXPECT_TRUE(saves.archive_completed_run(life.character, life.ending, life.events, life.played));
   EXPECT_EQ(saves.get_archived_endings().size(), 1u);
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
+}
+
+TEST(ArchiveLife, ALifeWhoseEndNeitherFileTakesLeavesNoCardSaveToPlayOn) {
+  test::TempDir data;
+  Services services(ServicesConfig{data.path(), test::repo_root()});
+  SaveManager& saves = services.save_manager();
+  const EndedLife life = play_seeded_life(services, 2028);
+  ASSERT_TRUE(saves.has_save()) << "the last card's save of the life";
+  // A disk too full for the ended life's run save and for the profile.
+  for (const fs::path& target : {saves._run_save_path(), saves._user_profile_path()})
+    fs::create_directories(fs::path(target.string() + ".tmp") / "x");
+
+  std::string unkept;
+  EXPECT_FALSE(saves.archive_finished_life(life.character, life.ending, life.events, life.played, &unkept));
+  EXPECT_FALSE(unkept.empty());
+  EXPECT_FALSE(saves.has_save()) << "an ended life is never continued";
+  EXPECT_FALSE(saves.get_last_error().empty()) << "the archive's own failure is still told";
+  EXPECT_FALSE(saves.restore_saved_game().ok);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The event pool's look-ups, pickers, talent events, assist gates and side files.
 
 #include "event/event_pool_support.h"
+#include "event/spirit_root/fellow_lookup.h"
 
 namespace xianlu {
 namespace {
@@ -464,6 +465,8 @@ TEST_F(EventPoolTest, FellowIndexAnswersAsTheFileReadsAndFollowsAReset) {
       EXPECT_EQ(json::get_string(*found, "mode"), c.mode);
     }
     EXPECT_EQ(pool.get_fellow_event(c.id), found ? *found : Json::object());
+    // The scheduler's lookup of the fellow arc answers the same, in place.
+    EXPECT_EQ(pools_safe_get(c.id), found ? *found : Json::object());
   }
 
   write("assets/data/v19/events_fellow.json", R"({"events": [{"id": "event:f.c", "mode": "choice"}]})");

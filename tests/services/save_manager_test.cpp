@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -137,14 +138,45 @@ TEST_F(SaveManagerTest, FourFailingWritesSendThreeEventsAndStillSetTheError) {
   EXPECT_EQ(analytics.sent[0].second["target"], "other");
 }
 
+// Files may grow no larger than `bytes` while it lives: a write past that
+// fails as on a full disk.
+struct FileSizeLimit {
+  rlimit before{};
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
+};
+
 TEST_F(SaveManagerTest, FullDiskNeverReplacesAGoodFile) {
   fs::path target = sm._user_profile_path();
   std::ofstream(target) << "{\"good\": true}";
-  fs::create_symlink("/dev/full", tmp_of(target));  // every write there fails: no space left
-  EXPECT_FALSE(sm.atomic_write_text(target, std::string(100000, 'x')));
+  {
+    const FileSizeLimit full(50000);  // the second half of the text finds no room
+    EXPECT_FALSE(sm.atomic_write_text(target, std::string(100000, 'x')));
+  }
   EXPECT_EQ(slurp(target), "{\"good\": true}");
   EXPECT_EQ(sm.get_last_error(), "临时文件未落盘（疑似存储空间不足）：" + tmp_of(target).string());
   EXPECT_FALSE(fs::exists(fs::symlink_status(tmp_of(target))));
+}
+
+TEST_F(SaveManagerTest, ALinkAtTheTemporaryFileIsNeverWrittenThrough) {
+  test::TempDir outside;
+  const fs::path victim = outside / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  const fs::path target = sm._user_profile_path();
+  fs::create_symlink(victim, tmp_of(target));
+  EXPECT_TRUE(sm.atomic_write_text(target, "{\"written\": true}"));
+  EXPECT_EQ(slurp(victim), "keep me");
+  EXPECT_EQ(slurp(target), "{\"written\": true}");
+  EXPECT_FALSE(fs::is_symlink(target));
 }
 
 TEST_F(SaveManagerTest, SuccessfulWriteKeepsTheLastError) {

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/spirit_root/fellow_lookup.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -15,12 +16,6 @@ namespace xianlu {
 namespace {
 
 using FellowCard = EventScheduler::FellowCard;
-
-// The named card in place; an empty record when the file lacks it.
-const Json& fellow_named_card(std::string_view suffix) {
-  const Json* card = EventPool::find_fellow_event(std::string(EventScheduler::FELLOW_CARD_PREFIX) + std::string(suffix));
-  return card ? *card : json::empty_object();
-}
 
 // The stranger names himself at the ferry when he was glimpsed there before.
 constexpr const char* FELLOW_FERRY_NAMING =
@@ -49,6 +44,15 @@ const Json& fellow_tone_card() {
 }
 
 }  // namespace
+
+const Json& pools_safe_get(std::string_view event_id) {
+  const Json* card = EventPool::find_fellow_event(event_id);
+  return card ? *card : json::empty_object();
+}
+
+const Json& fellow_card(std::string_view suffix) {
+  return pools_safe_get(std::string(EventScheduler::FELLOW_CARD_PREFIX) + std::string(suffix));
+}
 
 void EventScheduler::_fill_fellow_lists() {
   if (!FELLOW_MORTAL_POOL.empty()) return;
@@ -127,7 +131,7 @@ Json EventScheduler::_inj_xu_zhuangding(EventState& state, EventPool&) {
   Json& fellow = state.fellow_state;
   if (json::get_int(fellow, "zhuangding_pending") <= 0) return no_card();
   fellow["zhuangding_pending"] = 0;
-  const Json& card = fellow_named_card(FellowCard::ZHUANGDING);
+  const Json& card = fellow_card(FellowCard::ZHUANGDING);
   if (card.empty()) return no_card();
   return _fellow_present(card, state);
 }
@@ -145,17 +149,17 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   if (due == "bet") {
     fellow["chain_due"] = "words";
     fellow["beat"] = 4;
-    return _fellow_offer(fellow_named_card(FellowCard::FIRST_BET), Json::object(), state);
+    return _fellow_offer(fellow_card(FellowCard::FIRST_BET), Json::object(), state);
   }
   if (due == "words") {
     fellow["chain_due"] = "";
     fellow["beat"] = 5;
-    return _fellow_offer(fellow_named_card(FellowCard::FIRST_WORDS), Json::object(), state);
+    return _fellow_offer(fellow_card(FellowCard::FIRST_WORDS), Json::object(), state);
   }
   if (due == "ask") {
     if (_game.has_tag("同乡知音深") && json::get_int(fellow, "care") >= 4 && json::get_string(fellow, "finale").empty()) {
       fellow["chain_due"] = "verdict";
-      return _fellow_offer(fellow_named_card(FellowCard::FINAL_ASK), Json::object(), state);
+      return _fellow_offer(fellow_card(FellowCard::FINAL_ASK), Json::object(), state);
     }
     fellow["chain_due"] = "";
     return no_card();
@@ -205,7 +209,7 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
     const std::size_t n = FELLOW_MEET_PLACES.size();
     const auto slot = static_cast<std::size_t>(r * static_cast<double>(n));
     const std::string_view place = FELLOW_MEET_PLACES[std::min(n - 1, slot)];
-    Json card = fellow_named_card("meet." + std::string(place));
+    Json card = fellow_card("meet." + std::string(place));
     if (card.empty()) return no_card();
     if (place == "ferry" && json::get_bool(fellow, "glimpsed"))
       card["text"] = std::string(FELLOW_FERRY_NAMING) + json::get_string(card, "text");

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/spirit_root/fellow_lookup.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -24,12 +25,6 @@ Json fellow_choice_record(const char* id, const char* text, const char* result, 
 
 Json fellow_stat(const char* stat, std::int64_t delta) {
   return Json{{"type", "stat_delta"}, {"stat", stat}, {"delta", delta}};
-}
-
-// The named card in place; an empty record when the file lacks it.
-const Json& fellow_card_of(std::string_view suffix) {
-  const Json* card = EventPool::find_fellow_event(std::string(EventScheduler::FELLOW_CARD_PREFIX) + std::string(suffix));
-  return card ? *card : json::empty_object();
 }
 
 const Json& fellow_quiet_exit_card() {
@@ -106,15 +101,15 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
   const bool cold = json::get_bool(fellow, "cold");
 
   if (!json::get_bool(fellow, "peak_done") && realm > his_realm) {
-    Json r = _fellow_offer(fellow_card_of(FellowCard::CRACK_PEAK), Json{{"state", Json{{"peak_done", true}}}}, state);
+    Json r = _fellow_offer(fellow_card(FellowCard::CRACK_PEAK), Json{{"state", Json{{"peak_done", true}}}}, state);
     if (!r.empty()) return r;
   }
   if (realm >= 3 && cold && !json::get_bool(fellow, "made_up")) {
-    Json r = _fellow_offer(fellow_card_of(FellowCard::CRACK_MAKEUP), Json{{"state", Json{{"made_up", true}}}}, state);
+    Json r = _fellow_offer(fellow_card(FellowCard::CRACK_MAKEUP), Json{{"state", Json{{"made_up", true}}}}, state);
     if (!r.empty()) return r;
   }
   if (realm >= 4 && deep >= 4 && json::get_bool(fellow, "warned") && score < 4 && !json::get_bool(fellow, "faded")) {
-    Json r = _fellow_offer(fellow_card_of(FellowCard::TRUTH_FAREWELL),
+    Json r = _fellow_offer(fellow_card(FellowCard::TRUTH_FAREWELL),
                            Json{{"state", Json{{"faded", true}, {"closed", true}}}, {"tags", Json::array({"同乡过客"})}},
                            state);
     if (!r.empty()) return r;
@@ -124,7 +119,7 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
 
   static constexpr std::array<std::int64_t, 5> talk_windows = {2, 3, 3, 4, 4};
   if (deep < FELLOW_TALK_COUNT && realm >= talk_windows[static_cast<std::size_t>(deep)] && !(deep == 4 && score < 4)) {
-    Json talk = fellow_card_of(tfmt("talk.q%d", static_cast<long long>(deep + 1)));
+    Json talk = fellow_card(tfmt("talk.q%d", static_cast<long long>(deep + 1)));
     if (!talk.empty() && deep == 3 && _game.has_tag("永失道侣"))
       json::ensure_array(talk, "choices")
           .push_back(fellow_choice_record("lost", "人都不在了，做什么都晚了",
@@ -139,7 +134,7 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
     return _fellow_present(fellow_quiet_exit_card(), state);
   }
   if (realm >= 3 && score < 4 && !json::get_bool(fellow, "warned")) {
-    Json r = _fellow_offer(fellow_card_of(FellowCard::CRACK_WARN), Json{{"state", Json{{"warned", true}}}}, state);
+    Json r = _fellow_offer(fellow_card(FellowCard::CRACK_WARN), Json{{"state", Json{{"warned", true}}}}, state);
     if (!r.empty()) return r;
   }
   if (realm != 2 && realm != 3) return no_card();
@@ -166,7 +161,7 @@ Json EventScheduler::_fellow_echo(EventState& state, EventPool&) {
       if (counter != nullptr && _game.get_meta_counter(counter) > 0) opened = true;
     if (!opened) continue;
     fellow[row.latch] = true;
-    return _fellow_offer(fellow_card_of(row.card), Json::object(), state);
+    return _fellow_offer(fellow_card(row.card), Json::object(), state);
   }
   return Json::object();
 }
@@ -180,12 +175,12 @@ Json EventScheduler::_fellow_finale(EventState& state, EventPool& pools) {
   const bool truth_done = json::get_bool(fellow, "truth_done");
   if (!closed) {
     if (!truth_done && score >= 4) {
-      Json r = _fellow_offer(fellow_card_of(FellowCard::TRUTH_NIGHT),
+      Json r = _fellow_offer(fellow_card(FellowCard::TRUTH_NIGHT),
                              Json{{"state", Json{{"truth_done", true}, {"chain_due", "ask"}}}}, state);
       if (!r.empty()) return r;
     } else if (truth_done && score >= 7 && json::get_int(fellow, "care") >= 4 &&
                json::get_string(fellow, "finale").empty()) {
-      Json r = _fellow_offer(fellow_card_of(FellowCard::FINAL_ASK), Json{{"state", Json{{"chain_due", "verdict"}}}}, state);
+      Json r = _fellow_offer(fellow_card(FellowCard::FINAL_ASK), Json{{"state", Json{{"chain_due", "verdict"}}}}, state);
       if (!r.empty()) return r;
     }
   }
@@ -214,7 +209,7 @@ Json EventScheduler::_fellow_event_verdict(EventState& state, EventPool&) {
   const std::string key = _fellow_verdict(state);
   // A missing end card writes nothing: the ending counter must not grow on
   // every consultation that fails to find it.
-  const Json& card = fellow_card_of("end." + key);
+  const Json& card = fellow_card("end." + key);
   if (card.empty()) return Json::object();
   _game.record_meta_counter("fellow.ending." + key);
   for (const auto& [verdict, tag] : FELLOW_END_TAGS_V2)
@@ -263,7 +258,7 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
   switch (fellow["beat2_order"][0].get<int>()) {
     case 0:
       if (realm == 3) {
-        card = fellow_card_of(FellowCard::BET_CUPS);
+        card = fellow_card(FellowCard::BET_CUPS);
         if (!card.empty() && _game.get_stat("fortune") >= 45) {
           Json expose = fellow_choice_record("expose", "点破他袖里藏的那颗豆子",
                                              "他愣了愣，把豆子抖出来，笑骂你眼尖。这一局算你赢，赌注他一文不少。", 2);
@@ -271,11 +266,11 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
           json::ensure_array(card, "choices").push_back(std::move(expose));
         }
       } else {
-        card = fellow_card_of(FellowCard::BET_RIVER);
+        card = fellow_card(FellowCard::BET_RIVER);
       }
       break;
     case 2:
-      if (realm == 3) card = fellow_card_of(FellowCard::TROUBLE_SWORD);
+      if (realm == 3) card = fellow_card(FellowCard::TROUBLE_SWORD);
       if (card.empty()) card = _fellow_lore_draw(state, pools);
       break;
     case 3:
@@ -283,7 +278,7 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
       break;
     case 4:
       if (realm == 3) {
-        card = fellow_card_of(FellowCard::HEART_DRUNK);
+        card = fellow_card(FellowCard::HEART_DRUNK);
         if (!card.empty() && _game.get_stat("inner_demon") <= 3) {
           Json tide = fellow_choice_record("tide", "轻声问他：你听过潮声没有", "他没答，只把酒碗放下，侧耳听了很久。窗外只有风。", 1);
           tide["effects"].push_back(fellow_stat("inner_demon", -1));
@@ -311,23 +306,23 @@ Json EventScheduler::_fellow_lore_draw(EventState& state, EventPool&) {
   fellow[tfmt("lore_played_%d", static_cast<long long>(pick))] = true;
   fellow["lore_n"] = json::get_int(fellow, "lore_n") + 1;
   _game.record_meta_counter("fellow.lore");
-  return fellow_card_of("lore." + std::string(FELLOW_LORE_IDS[pick]));
+  return fellow_card("lore." + std::string(FELLOW_LORE_IDS[pick]));
 }
 
 Json EventScheduler::_fellow_gift_or_request(EventState& state, EventPool&) {
   const Json& fellow = state.fellow_state;
   if (_game.get_realm_index() < json::get_int(fellow, "realm", 3) && !_held_talisman_names().empty())
-    return fellow_card_of(FellowCard::ASK_KEEPSAKE);
+    return fellow_card(FellowCard::ASK_KEEPSAKE);
   static constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> ladder = {
       {{FellowCard::GIFT_MIRROR, 4}, {FellowCard::GIFT_HALF_SKILL, 3}, {FellowCard::GIFT_BELL, 2}}};
   Json card;
   for (const auto& [suffix, need] : ladder) {
     if (json::get_int(fellow, "care") < need) continue;
     if (json::get_bool(fellow, std::string(FELLOW_CARD_PREFIX) + std::string(suffix))) continue;
-    card = fellow_card_of(suffix);
+    card = fellow_card(suffix);
     break;
   }
-  if (card.empty()) card = fellow_card_of(FellowCard::GIFT_UMBRELLA);
+  if (card.empty()) card = fellow_card(FellowCard::GIFT_UMBRELLA);
   if (card.empty() || json::get_text(card, "mode", "choice") != "choice" || !_game.has_possession_named(FELLOW_UMBRELLA))
     return card;
   for (const Json& c : json::array_ref(card, "choices"))

@@ -132,7 +132,7 @@ void MainUI::_run_silent_sequence(const Json& selection, QPointF start_point, st
 
 void MainUI::_run_choice_sequence(const Json& selection, QPointF start_point, std::int64_t before_realm) {
   const Json outcome = json::get_object(selection, "result");
-  Json entry = _build_feedback_entry(outcome);
+  FeedbackEntry entry = _build_feedback_entry(outcome);
   if (json::get_string(_current_event, "event_mode") == "silent" &&
       json::get_string(_current_event, "_v19_kind") != "breakthrough_roll") {
     entry["content"] = "";

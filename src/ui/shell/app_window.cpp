@@ -60,8 +60,8 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
   }
   // One game process per data folder, as in the terminal.
   files::FolderLock lock(config.data_dir);
-  if (lock.busy()) {
-    std::fprintf(stderr, "%s\n", files::FolderLock::busy_message(config.data_dir).c_str());
+  if (lock.blocks_start()) {
+    std::fprintf(stderr, "%s\n", lock.refusal(config.data_dir).c_str());
     return 1;
   }
   QGuiApplication app(argc, argv);
