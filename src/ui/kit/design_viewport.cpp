@@ -50,24 +50,16 @@ void DesignViewport::apply_fit() {
 
 void DesignViewport::componentComplete() {
   QQuickItem::componentComplete();
-  watch_parent(parentItem());
+  _parent_size.watch(parentItem(), this, &DesignViewport::apply_fit);
   apply_fit();
 }
 
 void DesignViewport::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemParentHasChanged && isComponentComplete()) {
-    watch_parent(value.item);
+    _parent_size.watch(value.item, this, &DesignViewport::apply_fit);
     apply_fit();
   }
-}
-
-void DesignViewport::watch_parent(QQuickItem* parent) {
-  disconnect(_parent_width);
-  disconnect(_parent_height);
-  if (!parent) return;
-  _parent_width = connect(parent, &QQuickItem::widthChanged, this, &DesignViewport::apply_fit);
-  _parent_height = connect(parent, &QQuickItem::heightChanged, this, &DesignViewport::apply_fit);
 }
 
 }  // namespace xianlu

@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/parent_size_watch.h"
+
 namespace xianlu {
 
 class DesignViewport : public QQuickItem {
@@ -45,9 +47,7 @@ class DesignViewport : public QQuickItem {
 
  private:
   void apply_fit();
-  void watch_parent(QQuickItem* parent);
-  QMetaObject::Connection _parent_width;
-  QMetaObject::Connection _parent_height;
+  ParentSizeWatch _parent_size;
 };
 
 }  // namespace xianlu
