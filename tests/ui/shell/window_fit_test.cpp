@@ -172,10 +172,20 @@ TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
       expect_texts_fit(setup, scene(), at + " setup");
       call(setup, "show_name_editor");
       expect_texts_fit(setup, scene(), at + " name editor");
+      call(setup, "hide_name_editor");
+      for (const char* category : {"origin", "talent", "possession"}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(setup, "show_selector", Q_ARG(QString, QString::fromLatin1(category)),
+                                              Q_ARG(int, 0)));
+        test::process_events();
+        expect_texts_fit(setup, scene(), at + " " + category + " picker");
+        call(setup, "hide_selectors");
+      }
 
       QQuickItem* about = go("scenes/about_screen");
       ASSERT_NE(about, nullptr) << at;
       expect_texts_fit(about, scene(), at + " about");
+      call(about, "_on_changelog_pressed");
+      expect_texts_fit(about, scene(), at + " changelog");
     }
   }
 }
