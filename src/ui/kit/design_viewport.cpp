@@ -29,7 +29,9 @@ QQuickItem* DesignViewport::viewport_of(const QQuickItem* item) {
 
 QSizeF DesignViewport::room_of(const QQuickItem* item) {
   const QQuickItem* viewport = viewport_of(item);
-  return viewport ? viewport->size() : QSizeF();
+  if (qobject_cast<const DesignViewport*>(viewport)) return viewport->size();
+  // A window without one: the window's own size.
+  return item && item->window() ? QSizeF(item->window()->size()) : QSizeF();
 }
 
 DesignViewport::DesignViewport(QQuickItem* parent) : QQuickItem(parent) {

@@ -32,7 +32,7 @@ class DesignViewport : public QQuickItem {
   // The viewport a screen item stands in, or the window's root item when the
   // window has none; what layers that cover "the screen" take their size from.
   static QQuickItem* viewport_of(const QQuickItem* item);
-  // The size of that viewport; empty off a window.
+  // The size of that viewport, or of a window without one; empty off a window.
   static QSizeF room_of(const QQuickItem* item);
 
   explicit DesignViewport(QQuickItem* parent = nullptr);
