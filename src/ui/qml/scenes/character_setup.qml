@@ -366,7 +366,7 @@ CharacterSetup {
                     font.pixelSize: 24
                     width: Math.max(170, implicitWidth)
                     height: 56
-                    KitToolTip { shown: parent.hovered; text: "出身/资质/奇物/异宝全部改为随机，踏入仙途时揭晓（免费）" }
+                    KitToolTip { shown: host_hovered; text: "出身/资质/奇物/异宝全部改为随机，踏入仙途时揭晓（免费）" }
                     onClicked: setup.randomize_all()
                     Component.onCompleted: {
                         UiButtonMetrics.apply_cloud_skin(this)
@@ -505,7 +505,7 @@ CharacterSetup {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 72; height: 72
                         hoverEnabled: true
-                        KitToolTip { shown: parent.hovered; text: "关闭" }
+                        KitToolTip { shown: host_hovered; text: "关闭" }
                         background: Item {}
                         contentItem: Image {
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")

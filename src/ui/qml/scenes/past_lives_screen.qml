@@ -149,7 +149,7 @@ PastLivesScreen {
                 minimum_size: Qt.size(184, 64)
                 Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 onClicked: screen._on_review_pressed()
-                KitToolTip { shown: parent.hovered; text: "翻阅每一世的记录"; delay: 500 }
+                KitToolTip { shown: host_hovered; text: "翻阅每一世的记录"; delay: 500 }
             }
             KitButton {
                 objectName: "GalleryButton"
@@ -157,7 +157,7 @@ PastLivesScreen {
                 minimum_size: Qt.size(184, 64)
                 Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 onClicked: screen._on_gallery_pressed()
-                KitToolTip { shown: parent.hovered; text: "看过的结局与留下的画"; delay: 500 }
+                KitToolTip { shown: host_hovered; text: "看过的结局与留下的画"; delay: 500 }
             }
             KitButton {
                 objectName: "RandomLifeButton"
@@ -166,7 +166,7 @@ PastLivesScreen {
                 enabled: screen.random_enabled
                 Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 onClicked: screen._on_random_life_pressed()
-                KitToolTip { shown: parent.hovered; text: screen.random_tooltip; delay: 500 }
+                KitToolTip { shown: host_hovered; text: screen.random_tooltip; delay: 500 }
             }
         }
     }
@@ -285,7 +285,7 @@ PastLivesScreen {
                                     font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                 }
                                 onClicked: screen._on_row_pressed(index)
-                                KitToolTip { shown: parent.hovered; text: modelData.text; delay: 500 }
+                                KitToolTip { shown: host_hovered; text: modelData.text; delay: 500 }
                             }
                             AbstractButton {
                                 id: delete_button
@@ -303,7 +303,7 @@ PastLivesScreen {
                                 }
                                 onClicked: screen._on_delete_pressed(modelData.id)
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
-                                KitToolTip { shown: parent.hovered; text: "删除前世记录"; delay: 500 }
+                                KitToolTip { shown: host_hovered; text: "删除前世记录"; delay: 500 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                             }
                         }

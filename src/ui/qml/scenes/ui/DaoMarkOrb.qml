@@ -65,7 +65,7 @@ DaoMarkOrb {
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
         background: Item {}
-        KitToolTip { shown: parent.hovered; text: orb.tooltip; delay: 400 }
+        KitToolTip { shown: host_hovered; text: orb.tooltip; delay: 400 }
         onClicked: orb.press()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }

@@ -9,6 +9,8 @@ Basic.ToolTip {
     id: tip
     property Item host: parent
     property bool shown: false
+    // Whether the host control has the pointer (false while it has no host yet).
+    readonly property bool host_hovered: host !== null && host.hovered === true
     readonly property var look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
     delay: 500
     timeout: 6000
