@@ -149,43 +149,44 @@ TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
       app.services.theme_manager().set_theme(theme);
       app.services.taptap_service().set_privacy_consent_granted(false);
       open(size.width(), size.height());
+      // A step on a screen, then every text of it checked.
+      const auto after = [&](QQuickItem* screen, const char* method, const char* what) {
+        if (method) call(screen, method);
+        expect_texts_fit(screen, scene(), at + " " + what);
+      };
       QQuickItem* title = go("scenes/start_screen");
       ASSERT_NE(title, nullptr) << at;
-      expect_texts_fit(title, scene(), at + " consent");
-      call(title, "show_privacy_policy");
-      expect_texts_fit(title, scene(), at + " privacy policy");
+      after(title, nullptr, "consent");
+      after(title, "show_privacy_policy", "privacy policy");
       call(title, "close_policy");
-      call(title, "show_sdk_list");
-      expect_texts_fit(title, scene(), at + " third-party SDK list");
+      after(title, "show_sdk_list", "third-party SDK list");
       call(title, "close_policy");
       call(title, "accept_privacy");
       for (int i = 0; i < 60; ++i) {
         app.context.clock()->advance(1.0 / 60.0);
         test::process_events();
       }
-      expect_texts_fit(title, scene(), at + " title");
+      after(title, nullptr, "title");
       call(title->findChild<QQuickItem*>(QStringLiteral("AudioSettingsOverlay")), "toggle_panel");
-      expect_texts_fit(title, scene(), at + " settings");
+      after(title, nullptr, "settings");
 
       QQuickItem* setup = go("scenes/character_setup");
       ASSERT_NE(setup, nullptr) << at;
-      expect_texts_fit(setup, scene(), at + " setup");
-      call(setup, "show_name_editor");
-      expect_texts_fit(setup, scene(), at + " name editor");
+      after(setup, nullptr, "setup");
+      after(setup, "show_name_editor", "name editor");
       call(setup, "hide_name_editor");
       for (const char* category : {"origin", "talent", "possession"}) {
         ASSERT_TRUE(QMetaObject::invokeMethod(setup, "show_selector", Q_ARG(QString, QString::fromLatin1(category)),
                                               Q_ARG(int, 0)));
         test::process_events();
-        expect_texts_fit(setup, scene(), at + " " + category + " picker");
+        after(setup, nullptr, category);
         call(setup, "hide_selectors");
       }
 
       QQuickItem* about = go("scenes/about_screen");
       ASSERT_NE(about, nullptr) << at;
-      expect_texts_fit(about, scene(), at + " about");
-      call(about, "_on_changelog_pressed");
-      expect_texts_fit(about, scene(), at + " changelog");
+      after(about, nullptr, "about");
+      after(about, "_on_changelog_pressed", "changelog");
     }
   }
 }
