@@ -2,6 +2,7 @@
 // display, it plays a generated life in the terminal: each card with its
 // options, the choice read from standard input (or made by the seed with
 // --auto), the ending record at the end.
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "shell/app_window.h"
+#include "shell/window_size.h"
 Q_IMPORT_QML_PLUGIN(XianluPlugin)
 #endif
 
@@ -23,24 +25,35 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   bool tty = false;
   bool help = false;
+  const char* window_shape = "";
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--tty") == 0) tty = true;
-    else args.push_back(argv[i]);
-    help |= i > 0 && std::strcmp(argv[i], "--help") == 0;
+    else if (i > 0 && std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) window_shape = argv[++i];
+    else {
+      help = help || (i > 0 && std::strcmp(argv[i], "--help") == 0);
+      args.push_back(argv[i]);
+    }
   }
   args.push_back(nullptr);
   const int count = static_cast<int>(args.size()) - 1;
   bool has_window = false;
 #ifdef XIANLU_HAS_UI
   has_window = true;
+  if (!xianlu::WindowShape::size_for(QString::fromUtf8(window_shape), {})) {
+    std::fprintf(stderr, "%s：%s\n", xianlu::WindowShape::USAGE, window_shape);
+    return 2;
+  }
   // The help is the terminal's to print, display or not.
   if (!tty && !help && xianlu::display_available()) {
     if (const std::optional<int> refused = xianlu::app::check_window_start(count, args.data())) return *refused;
-    xianlu::app::end_process(xianlu::run_window(count, args.data()));
+    xianlu::WindowOptions options;
+    options.window_shape = QString::fromUtf8(window_shape);
+    xianlu::app::end_process(xianlu::run_window(count, args.data(), options));
   }
 #else
   (void)tty;
   (void)help;
+  (void)window_shape;
 #endif
   // The game counts as running with a display, even in the terminal: its
   // endings rotate their wordings from life to life.

@@ -15,9 +15,11 @@ void print_usage(const char* program, bool has_window) {
   // How the game picks between its window and the terminal.
   if (has_window)
     std::printf(
-        "  有显示器时（已设 DISPLAY、WAYLAND_DISPLAY 或 QT_QPA_PLATFORM）开窗口游玩，窗口只取 --content 与 --data；\n"
+        "  有显示器时（已设 DISPLAY、WAYLAND_DISPLAY 或 QT_QPA_PLATFORM）开窗口游玩，窗口只取 --content、--data 与 --window；\n"
         "  没有显示器，或带 --tty 时，在终端里游玩，取下列全部选项\n"
-        "  --tty             不开窗口，在终端里游玩\n");
+        "  --tty             不开窗口，在终端里游玩\n"
+        "  --window 形状     有显示时窗口的大小：默认合乎屏幕（横屏 16:10，竖屏 9:16），\n"
+        "                    phone 为手机的 9:16，desktop 为 16:10，或 宽x高（如 1024x640）\n");
   std::printf(
       "  --new-life        随机生成一个角色（任意出身与天赋，不同于 --lives/--life 的开局）并打印\n"
       "  --play            在终端里走完这一生（每张卡列出选项，从标准输入读选择）；\n"

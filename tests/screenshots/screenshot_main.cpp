@@ -1,4 +1,4 @@
-// Renders every registered screen state at both sizes and compares it with
+// Renders every registered screen state at its sizes and compares it with
 // its reference within a tolerance. With XIANLU_UPDATE_SCREENSHOTS=1 the
 // renders become the references instead (tools/update_screenshots.sh).
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "shot_registry.h"
 #include "support/ui_test_env.h"
@@ -126,8 +127,13 @@ int main(int argc, char** argv) {
     int w, h;
     const char* name;
   };
+  // The phone and the desktop for every state; the small window and the
+  // laptop for the busy screens that ask for them.
+  const Size usual[] = {{720, 1280, "phone"}, {1280, 800, "desktop"}};
+  const Size every[] = {{720, 1280, "phone"}, {1280, 800, "desktop"}, {405, 720, "small"}, {1366, 768, "laptop"}};
   for (const auto& state : xianlu::test::shot_states()) {
-    for (const Size size : {Size{720, 1280, "phone"}, Size{1280, 800, "desktop"}}) {
+    const std::span<const Size> sizes = state.every_size ? std::span<const Size>(every) : std::span<const Size>(usual);
+    for (const Size size : sizes) {
       ::testing::RegisterTest("Screenshot", (std::string(state.name) + "_" + size.name).c_str(), nullptr, nullptr,
                               __FILE__, __LINE__, [&state, size]() -> ::testing::Test* {
                                 return new xianlu::test::ShotTest(state, size.w, size.h);

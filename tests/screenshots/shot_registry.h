@@ -7,6 +7,10 @@
 //     stage.advance(0.63);
 //   }
 //
+// A busy screen registers with XIANLU_SCREENSHOT_EVERY_SIZE instead and is
+// also rendered in the small phone-shaped window (405x720) and on a laptop
+// (1366x768), where overflow and cut text show first.
+//
 // The body runs on a fresh app (throwaway services, clock at 0, no screen
 // yet) with `stage` in scope; the window is grabbed when it returns.
 
@@ -41,20 +45,24 @@ class ShotStage {
 struct ShotState {
   const char* name;
   std::function<void(ShotStage&)> prepare;
+  bool every_size = false;
 };
 
 std::vector<ShotState>& shot_states();
 
 struct ShotRegistrar {
-  ShotRegistrar(const char* name, std::function<void(ShotStage&)> prepare) {
-    shot_states().push_back({name, std::move(prepare)});
+  ShotRegistrar(const char* name, std::function<void(ShotStage&)> prepare, bool every_size = false) {
+    shot_states().push_back({name, std::move(prepare), every_size});
   }
 };
 
 }  // namespace xianlu::test
 
-#define XIANLU_SCREENSHOT(shot_name)                                                            \
+#define XIANLU_SCREENSHOT_REGISTER(shot_name, every_size)                                      \
   static void xianlu_shot_##shot_name(::xianlu::test::ShotStage& stage);                        \
-  static const ::xianlu::test::ShotRegistrar xianlu_shot_reg_##shot_name(#shot_name,           \
-                                                                          &xianlu_shot_##shot_name); \
+  static const ::xianlu::test::ShotRegistrar xianlu_shot_reg_##shot_name(                       \
+      #shot_name, &xianlu_shot_##shot_name, every_size);                                        \
   static void xianlu_shot_##shot_name([[maybe_unused]] ::xianlu::test::ShotStage& stage)
+
+#define XIANLU_SCREENSHOT(shot_name) XIANLU_SCREENSHOT_REGISTER(shot_name, false)
+#define XIANLU_SCREENSHOT_EVERY_SIZE(shot_name) XIANLU_SCREENSHOT_REGISTER(shot_name, true)

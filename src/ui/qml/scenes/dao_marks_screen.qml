@@ -39,8 +39,7 @@ DaoMarksScreen {
         opacity: screen.counter_alpha
         padding: 10
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.text: screen.counter_tooltip
+        KitToolTip { shown: host_hovered; text: screen.counter_tooltip }
         background: Rectangle { color: Qt.rgba(0.05, 0.06, 0.09, 0.78); radius: 10; border.color: Qt.rgba(0.94, 0.84, 0.55, 0.4) }
         Row {
             spacing: 12
@@ -234,8 +233,7 @@ DaoMarksScreen {
         height: screen.return_rect.height
         opacity: screen.counter_alpha
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.text: "返回"
+        KitToolTip { shown: host_hovered; text: "返回" }
         background: Item {}
         contentItem: Image {
             source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
@@ -372,8 +370,7 @@ DaoMarksScreen {
                                     height: Math.max(56, implicitHeight)
                                     text: modelData.text
                                     readonly property bool active: modelData.active
-                                    ToolTip.visible: hovered && modelData.tooltip.length > 0
-                                    ToolTip.text: modelData.tooltip
+                                    KitToolTip { shown: host_hovered && modelData.tooltip.length > 0; text: modelData.tooltip }
                                     background: Item {}
                                     contentItem: Text {
                                         text: pill.text
@@ -423,8 +420,7 @@ DaoMarksScreen {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 72; height: 72
                             hoverEnabled: true
-                            ToolTip.visible: hovered
-                            ToolTip.text: "关闭"
+                            KitToolTip { shown: host_hovered; text: "关闭" }
                             background: Item {}
                             contentItem: Image {
                                 source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")

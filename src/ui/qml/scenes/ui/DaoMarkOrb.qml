@@ -65,9 +65,7 @@ DaoMarkOrb {
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
         background: Item {}
-        ToolTip.visible: hovered
-        ToolTip.text: orb.tooltip
-        ToolTip.delay: 400
+        KitToolTip { shown: host_hovered; text: orb.tooltip; delay: 400 }
         onClicked: orb.press()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }

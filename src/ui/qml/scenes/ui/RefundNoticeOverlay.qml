@@ -8,14 +8,14 @@ Rectangle {
     objectName: "RefundNoticeOverlay"
     property string body: ""
     anchors.fill: parent
-    color: Qt.rgba(0, 0, 0, 0.5)
+    color: Qt.rgba(0, 0, 0, 0.72)
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
     Rectangle {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 560)
         height: column.implicitHeight + 56
         radius: 14
-        color: "#F22A1E16"
+        color: "#2A1E16"
         border.color: "#C9A85A"
         border.width: 1
         Column {
