@@ -68,5 +68,32 @@ Item {
             verify(!overlay.visible)
             verify(findChild(screen, "SettingsVersionLabel").text.startsWith("版本 "))
         }
+
+        function test_a_tap_with_the_panel_open_does_not_hurry_the_log() {
+            const shell = createTemporaryObject(shell_component, root)
+            tryCompare(AppContext.router, "current_path", "scenes/main")
+            const screen = shell.screen
+            const panel = findChild(screen, "HistoryPanel")
+            for (let i = 0; i < 400 && panel.event_phase !== HistoryPanel.STORY_REVEAL; ++i) {
+                AppContext.clock.advance(0.02)
+                wait(0)
+            }
+            compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
+            // Opened as the gear does, without a press on the log.
+            screen._on_settings_pressed()
+            verify(screen.settings_visible)
+            const list = findChild(screen, "HistoryList")
+            let body = null
+            for (let i = list.children.length - 1; i >= 0 && body === null; --i)
+                body = findChild(list.children[i], "EventBody")
+            verify(body !== null)
+            const typed = body.visible_characters
+            verify(typed >= 0 && typed < body.visible_length, "the card is still typing: " + typed)
+            const settings = findChild(screen, "SettingsPanel")
+            mouseClick(settings, settings.width / 2, 8)
+            verify(screen.settings_visible, "a tap on the panel leaves it open")
+            compare(body.visible_characters, typed)
+            compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
+        }
     }
 }
