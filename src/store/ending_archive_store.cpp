@@ -321,8 +321,7 @@ std::shared_ptr<Json> EndingArchiveStore::_current_unsettled(FileState& state, s
 }
 
 bool EndingArchiveStore::_back_up_damaged_file(const std::string& text, bool foreign) {
-  return _owner._back_up_unreadable(_owner._ending_archive_path(), text, foreign ? "结局存档版本不符" : "结局存档已损坏",
-                                    foreign);
+  return _owner._back_up_unreadable(_owner._ending_archive_path(), text, foreign ? "结局存档版本不符" : "结局存档已损坏");
 }
 
 bool EndingArchiveStore::_save_ending_archive(const Json& archive) {

@@ -538,8 +538,7 @@ ProfileStore::View ProfileStore::_load(std::string& damaged_reason) {
 }
 
 bool ProfileStore::_back_up_damaged_file(const std::string& text, bool newer) {
-  return _owner._back_up_unreadable(_owner._user_profile_path(), text, newer ? "用户存档版本较新" : "用户存档已损坏",
-                                    newer);
+  return _owner._back_up_unreadable(_owner._user_profile_path(), text, newer ? "用户存档版本较新" : "用户存档已损坏");
 }
 
 bool ProfileStore::_may_replace_stored_file() {

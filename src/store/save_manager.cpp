@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "meta/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
+#include "store/player_notices.h"
 
 namespace xianlu {
 
@@ -66,39 +67,6 @@ bool is_dir(const fs::path& p) {
 }
 
 bool parses_as_json(const std::string& text) { return parse_json_text(text).ok(); }
-
-// Why a file could not be opened for writing, as a player reads it.
-const char* open_failure_cause(int open_errno) {
-  switch (open_errno) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return "存档文件夹不允许写入";
-    case ENOSPC:
-    case EDQUOT: return "存储空间已满";
-    default: return "存档文件夹无法写入";
-  }
-}
-
-// What the player reads when a progress file was not written.
-std::string write_failure_notice(const std::string& kind, const char* cause) {
-  if (kind == "run_save") return tfmt("这一世的进度没能存下（%s）。此时关闭游戏，这一世将无法接续。", cause);
-  if (kind == "profile")
-    return tfmt("轮回进度没能存下（%s）。此时关闭游戏，新得的轮回沙、道痕和改过的设置都会丢失。", cause);
-  if (kind == "ending_archive") return tfmt("这一世的结局没能记入前世档案（%s）。", cause);
-  return tfmt("有一份存档没能存下（%s）。", cause);
-}
-
-// What the player reads when a file the game will not read was set aside.
-std::string set_aside_notice(const std::string& kind, const std::string& backup, bool other_version) {
-  if (kind == "profile")
-    return other_version ? tfmt("存档出自更新版本的游戏，本版只读得懂其中一部分：原文件已另存为 %s。", backup)
-                         : tfmt("存档已损坏，读不出来：原文件已另存为 %s，轮回进度从头记起。", backup);
-  if (kind == "ending_archive")
-    return other_version ? tfmt("前世档案与本版游戏不符，读不了：原文件已另存为 %s，前世名录从头记起。", backup)
-                         : tfmt("前世档案已损坏，读不出来：原文件已另存为 %s，前世名录从头记起。", backup);
-  if (kind == "run_save") return tfmt("上次未完的一世与本版游戏不符，无法接续：存档已另存为 %s。", backup);
-  return tfmt("有一份存档读不出来，已另存为 %s。", backup);
-}
 
 // Whether a file's text is complete in its own format: the key-value files
 // (the identity lock) are not JSON, every progress file is.
@@ -229,8 +197,7 @@ std::string SaveManager::_target_kind(const fs::path& path) const {
 
 void SaveManager::_warn(const std::string& text) { log_line("SaveManager: " + text); }
 
-bool SaveManager::_back_up_unreadable(const std::filesystem::path& path, const std::string& text, const char* what,
-                                      bool other_version) {
+bool SaveManager::_back_up_unreadable(const std::filesystem::path& path, const std::string& text, const char* what) {
   const std::filesystem::path backup = files::damaged_backup_path(path, static_cast<long long>(_now()));
   std::string error;
   if (!files::write_atomic(backup, text, &error)) {
@@ -240,18 +207,10 @@ bool SaveManager::_back_up_unreadable(const std::filesystem::path& path, const s
     return false;
   }
   _warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
-  _tell_set_aside(_target_kind(path), backup.filename().string(), other_version);
+  // The stores name another version's file by its version ("…版本较新", "…版本不符").
+  PlayerNotices::set_aside(_target_kind(path), backup.filename().string(),
+                           std::string_view(what).find("版本") != std::string_view::npos);
   return true;
-}
-
-void SaveManager::_tell_set_aside(const std::string& kind, const std::string& backup, bool other_version) {
-  _player_notices.push_back(set_aside_notice(kind, backup, other_version));
-}
-
-std::vector<std::string> SaveManager::take_player_notices() {
-  std::vector<std::string> out;
-  out.swap(_player_notices);
-  return out;
 }
 
 double SaveManager::_now() const {
@@ -381,14 +340,10 @@ void SaveManager::_report(const std::string& event, const Json& properties) {
   if (_analytics) _analytics->track_event_capped(event, properties, SAVE_EVENT_CAP);
 }
 
-void SaveManager::_fail_write(const fs::path& target, const std::string& error, const char* cause) {
+void SaveManager::_fail_write(const fs::path& target, const std::string& error) {
   _last_error = error;
   _warn(error);
-  const std::string kind = _target_kind(target);
-  _report("save_failed", Json{{"target", kind}, {"error", error}});
-  if (std::find(_failing_kinds.begin(), _failing_kinds.end(), kind) != _failing_kinds.end()) return;
-  _failing_kinds.push_back(kind);
-  _player_notices.push_back(write_failure_notice(kind, cause));
+  _report("save_failed", Json{{"target", _target_kind(target)}, {"error", error}});
 }
 
 void SaveManager::set_write_hooks_for_tests(RenameFn rename, WaitFn wait) {
@@ -410,13 +365,6 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   _recover_orphaned_tmp(target);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   _forget_store_copies(target);
-  const bool written = _write_through(target, text);
-  if (written && !_failing_kinds.empty()) std::erase(_failing_kinds, _target_kind(target));
-  return written;
-}
-
-bool SaveManager::_write_through(const fs::path& target, std::string_view text) {
-  std::error_code ec;
   fs::path tmp = tmp_path_of(target);
   auto do_rename = [&]() {
     return _rename ? _rename(tmp, target) : std::rename(tmp.c_str(), target.c_str());
@@ -432,18 +380,23 @@ bool SaveManager::_write_through(const fs::path& target, std::string_view text) 
   bool opened = false;
   bool written = write_whole_file(tmp, text, &open_errno, &opened);
   if (!opened) {
-    _fail_write(target, tfmt("无法写入临时文件：%s（%d）", tmp.string(), open_errno), open_failure_cause(open_errno));
+    _fail_write(target, tfmt("无法写入临时文件：%s（%d）", tmp.string(), open_errno));
+    PlayerNotices::write_failed(target, _target_kind(target), PlayerNotices::open_failure_cause(open_errno));
     return false;
   }
   if (!written || !path_present(tmp)) {
     fs::remove(tmp, ec);
-    _fail_write(target, tfmt("临时文件未落盘（疑似存储空间不足）：%s", tmp.string()), "存储空间可能已满");
+    _fail_write(target, tfmt("临时文件未落盘（疑似存储空间不足）：%s", tmp.string()));
+    PlayerNotices::write_failed(target, _target_kind(target), "存储空间可能已满");
     return false;
   }
 
   // 3. Rename over the target, three attempts.
   for (int attempt = 0; attempt <= ATOMIC_WRITE_RENAME_RETRIES; ++attempt) {
-    if (do_rename() == 0) return true;
+    if (do_rename() == 0) {
+      PlayerNotices::write_worked(target);
+      return true;
+    }
     if (attempt < ATOMIC_WRITE_RENAME_RETRIES) do_wait(ATOMIC_WRITE_RETRY_WAIT_MS);
   }
 
@@ -454,6 +407,7 @@ bool SaveManager::_write_through(const fs::path& target, std::string_view text) 
     if (target_removed && do_rename() == 0) {
       _warn(tfmt("覆盖式rename失败，已降级为移除后rename：%s", target.string()));
       _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "rename_after_remove"}});
+      PlayerNotices::write_worked(target);
       return true;
     }
   }
@@ -465,6 +419,7 @@ bool SaveManager::_write_through(const fs::path& target, std::string_view text) 
     fs::remove(tmp, ec);
     _warn(tfmt("rename两路均失败，已降级为直写目标：%s", target.string()));
     _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "direct_write"}});
+    PlayerNotices::write_worked(target);
     return true;
   }
 
@@ -473,8 +428,8 @@ bool SaveManager::_write_through(const fs::path& target, std::string_view text) 
                                tf(is_file(target)), tf(is_dir(target)));
   // Keep the temporary file whenever it may be the only whole copy.
   if (!target_removed && !target_opened) fs::remove(tmp, ec);
-  _fail_write(target, tfmt("存档落盘失败（rename与降级链全挂，%s）：%s", diagnosis, target.string()),
-              "旧的存档文件无法替换");
+  _fail_write(target, tfmt("存档落盘失败（rename与降级链全挂，%s）：%s", diagnosis, target.string()));
+  PlayerNotices::write_failed(target, _target_kind(target), "旧的存档文件无法替换");
   return false;
 }
 

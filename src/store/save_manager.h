@@ -291,11 +291,6 @@ class SaveManager {
   bool write_store_record(const std::filesystem::path& path, std::shared_ptr<const Json> record,
                           bool in_file_order);
   std::string get_last_error() const { return _last_error; }
-  // What the player is told of a progress file that could not be written or
-  // was set aside as `.damaged-<time>`, in a player's words (the detail goes
-  // to the log), oldest first; taking them empties the list. A file that
-  // keeps failing is told once, until a write of it works again.
-  std::vector<std::string> take_player_notices();
 
   std::filesystem::path _run_save_path() const;
   std::filesystem::path _legacy_save_path() const;
@@ -355,12 +350,7 @@ class SaveManager {
   // Keeps `text` beside `path` as a dated backup before the store overwrites
   // the file it will not read; `what` names the file's state in the log line.
   // False (with the last error set) when the backup could not be written.
-  // `other_version`: the file is another version's, not damaged.
-  bool _back_up_unreadable(const std::filesystem::path& path, const std::string& text, const char* what,
-                           bool other_version = false);
-  // Tells the player (take_player_notices) that a file of `kind` ("run_save",
-  // "profile", "ending_archive") was set aside under the name `backup`.
-  void _tell_set_aside(const std::string& kind, const std::string& backup, bool other_version);
+  bool _back_up_unreadable(const std::filesystem::path& path, const std::string& text, const char* what);
   // Unix time in seconds with fraction.
   double _now() const;
 
@@ -373,9 +363,7 @@ class SaveManager {
  private:
   std::filesystem::path _storage_path(const char* file_name) const;
   std::string _target_kind(const std::filesystem::path& path) const;
-  // `cause`: the reason in a player's words.
-  void _fail_write(const std::filesystem::path& target, const std::string& error, const char* cause);
-  bool _write_through(const std::filesystem::path& target, std::string_view text);
+  void _fail_write(const std::filesystem::path& target, const std::string& error);
   void _report(const std::string& event, const Json& properties);
   // The lit count and points to the boards, then the achievements.
   void _report_settled_marks(const Json& profile);
@@ -411,9 +399,6 @@ class SaveManager {
   std::unordered_map<std::string, MemoryFile> _memory_files;
   void _forget_store_copies(const std::filesystem::path& target);
   std::string _last_error;
-  std::vector<std::string> _player_notices;
-  // The kinds of file whose last write failed and the player was told of.
-  std::vector<std::string> _failing_kinds;
   Json _staged_entry = Json::object();
   std::string _staged_return_scene;
   Json _pending_flow = Json::object();

@@ -28,7 +28,8 @@ class QuickSetup : public QObject {
 
  public:
   QuickSetup() {
-    xianlu::test::use_offscreen_platform();
+    // The real-window run picks xcb and keeps Qt's own backend and render loop.
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") xianlu::test::use_offscreen_platform();
     xianlu::test::register_run_probe();
   }
 

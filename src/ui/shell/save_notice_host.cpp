@@ -1,9 +1,8 @@
 #include "shell/save_notice_host.h"
 
-#include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
-#include "store/save_manager.h"
+#include "store/player_notices.h"
 
 namespace xianlu {
 
@@ -18,10 +17,8 @@ void SaveNoticeHost::componentComplete() {
 }
 
 void SaveNoticeHost::on_tick(double delta) {
-  AppContext* ctx = AppContext::instance();
-  if (!ctx) return;
   const bool was_shown = shown();
-  for (const std::string& notice : ctx->services().save_manager().take_player_notices()) {
+  for (const std::string& notice : PlayerNotices::take()) {
     const QString text = QString::fromStdString(notice);
     if (!_queue.contains(text)) _queue.append(text);
   }

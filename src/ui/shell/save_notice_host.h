@@ -1,7 +1,7 @@
 #pragma once
 // Tells the player, above every screen, what the save manager could not
-// write or set aside (`SaveManager::take_player_notices`): one sentence at a
-// time, for a while on the UI clock or until tapped.
+// write or set aside (`PlayerNotices`): one sentence at a time, for a while
+// on the UI clock or until tapped.
 
 #include <QQuickItem>
 #include <QString>

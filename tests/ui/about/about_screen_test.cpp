@@ -60,6 +60,7 @@ TEST_F(About, TheClaimAtTheCapStaysOpenAndAt2950FillsToTheCap) {
   ASSERT_TRUE(test::set_profile_progress(saves, 0, 3000));
   open();
   EXPECT_EQ(caption("ClaimLabel"), "领取");
+  test::process_events();
   auto* next = window->find<QQuickItem>("QQGroupButton");
   const QPointF next_at = next->mapToScene(QPointF(0, 0));
   screen()._on_claim_sand_pressed();

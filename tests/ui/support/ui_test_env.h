@@ -21,12 +21,9 @@
 namespace xianlu::test {
 
 // Headless rendering without a GPU; set before the application is made.
-// Another platform chosen from outside (xcb, for the real-window test) keeps
-// Qt's own backend and render loop.
 inline void use_offscreen_platform() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qgetenv("QT_QPA_PLATFORM") == "offscreen")
-    qputenv("QT_QUICK_BACKEND", "software");
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
 }
 
 // Runs the queued work of the event loop (a screen switch lands there).
