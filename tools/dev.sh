@@ -12,7 +12,8 @@ PACKAGES=(g++ cmake ninja-build pkg-config
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qttest fonts-noto-cjk
-  libopenal-dev libsndfile1-dev)
+  libopenal-dev libsndfile1-dev
+  xvfb libgl1-mesa-dri libegl-mesa0 libxcb-cursor0 libxkbcommon-x11-0)
 
 install_missing() {
   local missing=()

@@ -426,6 +426,18 @@ bool EndingArchiveStore::delete_archived_ending(std::int64_t index) {
   return true;
 }
 
+bool EndingArchiveStore::add_claimed_sand(std::string_view entry_id, std::int64_t amount) {
+  const std::string id = text::trim(entry_id);
+  if (id.empty() || amount <= 0) return false;
+  Json archive = _load_ending_archive();
+  for (Json& entry : archive["entries"]) {
+    if (!entry.is_object() || json::get_text(entry, "id") != id) continue;
+    entry["reincarnation_sand_claimed"] = json::get_int(entry, "reincarnation_sand_claimed", 0) + amount;
+    return _save_ending_archive(archive);
+  }
+  return false;
+}
+
 bool EndingArchiveStore::clear_all_entries() {
   // Delete all data means it: written whatever the old file holds.
   if (!_owner.atomic_write_text(_owner._ending_archive_path(), SaveManager::_to_file_text(empty_archive())))

@@ -52,6 +52,10 @@ class EndingArchiveStore : public LifeArchiver {
                              const std::vector<std::string>& played_event_ids);
   // Removes the entry at that position.
   bool delete_archived_ending(std::int64_t index);
+  // Adds sand the player took on the ending screen (the dice, an ad's double)
+  // to the entry's `reincarnation_sand_claimed`, beside the sand it was
+  // credited at archiving, so a replay shows all the life gave.
+  bool add_claimed_sand(std::string_view entry_id, std::int64_t amount);
   // Writes an empty archive (delete all data).
   bool clear_all_entries();
   // Empties the settlement keys of every archived life (the developer clear).

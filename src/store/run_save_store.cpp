@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/text_controls.h"
 #include "event/event_state.h"
+#include "store/player_notices.h"
 #include "store/save_manager.h"
 
 namespace xianlu {
@@ -46,6 +47,7 @@ void discard_file(SaveManager& owner, const fs::path& path, long long now) {
   if (!owner.in_memory()) fs::remove(tmp_path_of(path), ec);
   if (backup.empty()) log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s", name));
   else log_line(tfmt("SaveManager: 已清理不兼容的开发期存档 %s，原文件已备份为 %s", name, backup.filename().string()));
+  if (!backup.empty()) PlayerNotices::set_aside("run_save", backup.filename().string(), true);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "meta/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
+#include "store/player_notices.h"
 
 namespace xianlu {
 
@@ -214,6 +215,9 @@ bool SaveManager::_back_up_unreadable(const std::filesystem::path& path, const s
     return false;
   }
   _warn(tfmt("%s，原文件已备份为 %s", what, backup.filename().string()));
+  // The stores name another version's file by its version ("…版本较新", "…版本不符").
+  PlayerNotices::set_aside(_target_kind(path), backup.filename().string(),
+                           std::string_view(what).find("版本") != std::string_view::npos);
   return true;
 }
 
@@ -387,11 +391,13 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   bool written = write_whole_file(tmp, text, &open_errno, &opened);
   if (!opened) {
     _fail_write(target, tfmt("无法写入临时文件：%s（%d）", tmp.string(), open_errno));
+    PlayerNotices::write_failed(target, _target_kind(target), PlayerNotices::open_failure_cause(open_errno));
     return false;
   }
   if (!written || !path_present(tmp)) {
     fs::remove(tmp, ec);
     _fail_write(target, tfmt("临时文件未落盘（疑似存储空间不足）：%s", tmp.string()));
+    PlayerNotices::write_failed(target, _target_kind(target), "存储空间可能已满");
     return false;
   }
 
@@ -399,6 +405,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   for (int attempt = 0; attempt <= ATOMIC_WRITE_RENAME_RETRIES; ++attempt) {
     if (do_rename() == 0) {
       sync_folder_logged(target);
+      PlayerNotices::write_worked(target);
       return true;
     }
     if (attempt < ATOMIC_WRITE_RENAME_RETRIES) do_wait(ATOMIC_WRITE_RETRY_WAIT_MS);
@@ -412,6 +419,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
       sync_folder_logged(target);
       _warn(tfmt("覆盖式rename失败，已降级为移除后rename：%s", target.string()));
       _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "rename_after_remove"}});
+      PlayerNotices::write_worked(target);
       return true;
     }
   }
@@ -423,6 +431,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
     fs::remove(tmp, ec);
     _warn(tfmt("rename两路均失败，已降级为直写目标：%s", target.string()));
     _report("save_degraded", Json{{"target", _target_kind(target)}, {"stage", "direct_write"}});
+    PlayerNotices::write_worked(target);
     return true;
   }
 
@@ -432,6 +441,7 @@ bool SaveManager::atomic_write_text(const fs::path& path, std::string_view text)
   // Keep the temporary file whenever it may be the only whole copy.
   if (!target_removed && !target_opened) fs::remove(tmp, ec);
   _fail_write(target, tfmt("存档落盘失败（rename与降级链全挂，%s）：%s", diagnosis, target.string()));
+  PlayerNotices::write_failed(target, _target_kind(target), "旧的存档文件无法替换");
   return false;
 }
 

@@ -25,6 +25,9 @@ inline constexpr double ENTRY_FULL_LAYER_DELAY = 2.1;
 inline constexpr double ENTRY_FULL_LAYER_FADE = 0.4;
 inline constexpr double ENTRY_FULL_LAYER_INTERVAL = 0.2;
 inline constexpr int ENTRY_LAYER_COUNT = 5;
+// A life seen again (a star, a row, a random life) skips the settlement's
+// black and hold: its first layer stands at the tap, the others follow.
+inline constexpr double REPLAY_ENTRY_SKIP = ENTRY_FULL_LAYER_DELAY + ENTRY_FULL_LAYER_FADE;
 inline constexpr double SAND_CLAIM_TOAST_WAIT = 5.3;
 inline constexpr int ENDING_PILL_MAX_WIDTH = 168;
 inline constexpr int CONTENT_MIN_WIDTH = 320;

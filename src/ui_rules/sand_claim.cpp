@@ -5,6 +5,7 @@
 
 #include "core/format.h"
 #include "meta/meta_progression_definitions.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 
 namespace xianlu {
@@ -73,6 +74,7 @@ void SandClaim::finish(std::int64_t credited) {
   _finished = true;
   _ad_pending = false;
   _final = _base + credited;
+  if (!_entry_id.empty() && credited > 0) _save.archive_store().add_claimed_sand(_entry_id, credited);
 }
 
 SandClaim::Outcome SandClaim::claim_direct() {

@@ -77,6 +77,8 @@ class SandClaim {
   std::string total_text() const;
   bool double_offered() const { return _rolled && _base + _bonus >= SAND_DOUBLE_MIN_TOTAL; }
   std::int64_t double_amount() const { return (_base + _bonus) * 2 - _base; }
+  // The archived life the claim is for: what it credits is added to its entry.
+  void set_archive_entry(std::string id) { _entry_id = std::move(id); }
   // Whether the claim link shows.
   bool link_visible() const { return _offered && !_finished; }
   bool buttons_enabled() const { return !_rolling && !_ad_pending; }
@@ -97,6 +99,7 @@ class SandClaim {
   bool _ad_pending = false;
   bool _rolling = false;
   std::int64_t _final = 0;
+  std::string _entry_id;
 };
 
 // How the claim moves, as values at a time since each motion began: the dice

@@ -12,6 +12,7 @@
 #include "meta/meta_progression_definitions.h"
 #include "meta/run_score_definitions.h"
 #include "store/ending_archive_store.h"
+#include "ui_rules/sand_claim.h"
 
 namespace xianlu {
 namespace {
@@ -686,6 +687,21 @@ TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {
   EXPECT_TRUE(sm.delete_all_data());
   EXPECT_FALSE(sm.has_archived_endings());
   EXPECT_EQ(archive_file(), (Json{{"entries", Json::array()}, {"version", 1}}));
+}
+
+TEST_F(EndingArchiveTest, SandTakenOnTheEndingScreenJoinsTheEntrySoAReplayShowsTheWholeGift) {
+  ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));
+  const Json entry = sm.get_archived_endings()[0];
+  const std::int64_t earned = json::get_int(entry, "reincarnation_sand_earned");
+  SandClaim claim(sm, [](const std::string&, const Json&) {}, earned, true);
+  claim.set_archive_entry(std::string(json::get_text(entry, "id")));
+  ASSERT_TRUE(claim.begin_roll(2, 3));
+  claim.finish_roll();
+  EXPECT_TRUE(claim.claim_direct().error.empty());
+  const Json after = sm.get_archived_endings()[0];
+  EXPECT_EQ(json::get_int(after, "reincarnation_sand_earned"), earned) << "what archiving credited keeps its meaning";
+  EXPECT_EQ(json::get_int(after, "reincarnation_sand_claimed"), 5);
+  EXPECT_FALSE(sm.archive_store().add_claimed_sand("no-such-life", 5));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@ import XianluTest
 // A seeded life begun from the title and the setup screen and played on the
 // run screen as a player plays it: every card's
 // first enabled option is clicked as soon as it is live, the clock is stepped,
-// and at the ending card "查看结局" hands the one new archive entry on to the
-// ending screen, where the claim opens by itself, the dice are rolled, the
+// and one "查看结局" (the epilogue card's, or the ending card's) hands the one
+// new archive entry on to the ending screen, where the claim opens by itself, the dice are rolled, the
 // bonus is claimed directly and "返回" leads to the title.
 Item {
     id: root
@@ -79,8 +79,9 @@ Item {
             verify(panel !== null && list !== null)
 
             let clicks = 0
-            let ending_clicked = false
-            for (let step = 0; step < 40000 && !ending_clicked; ++step) {
+            let view_ending_presses = 0
+            const to_ending = function() { return AppContext.router.requested_path === "scenes/ending_screen" }
+            for (let step = 0; step < 40000 && !to_ending(); ++step) {
                 AppContext.clock.advance(0.5)
                 wait(0)
                 if (tap_through_layers(screen)) continue
@@ -89,12 +90,13 @@ Item {
                 if (card === null) continue
                 const button = first_enabled_button(card)
                 if (button === null) continue
-                const ending_card = screen.ending_started && button.choice_text === "查看结局"
+                if (button.choice_text === "查看结局") ++view_ending_presses
                 mouseClick(button)
                 ++clicks
-                if (ending_card) ending_clicked = true
             }
-            verify(ending_clicked, "the ending card was reached after " + clicks + " clicks")
+            verify(to_ending(), "the ending screen was reached after " + clicks + " clicks")
+            // The epilogue card and the ending card do not ask twice.
+            compare(view_ending_presses, 1)
             verify(clicks > 3)
             compare(AppContext.router.requested_path, "scenes/ending_screen")
             compare(RunProbe.archive_count(), archived_before + 1)

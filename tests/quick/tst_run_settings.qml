@@ -68,5 +68,44 @@ Item {
             verify(!overlay.visible)
             verify(findChild(screen, "SettingsVersionLabel").text.startsWith("版本 "))
         }
+
+        function test_typing_goes_on_at_its_pace_under_a_tap_on_the_open_panel() {
+            // From elsewhere, so the shell's own start is a change of screen to wait for.
+            AppContext.router.change_scene("scenes/start_screen")
+            tryCompare(AppContext.router, "current_path", "scenes/start_screen")
+            const shell = createTemporaryObject(shell_component, root)
+            tryCompare(AppContext.router, "current_path", "scenes/main")
+            tryVerify(function() { return shell.screen !== null && findChild(shell.screen, "HistoryPanel") !== null })
+            const screen = shell.screen
+            const panel = findChild(screen, "HistoryPanel")
+            for (let i = 0; i < 400 && panel.event_phase !== HistoryPanel.STORY_REVEAL; ++i) {
+                AppContext.clock.advance(0.02)
+                wait(0)
+            }
+            compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
+            // Opened as the gear does, without a press on the log.
+            screen._on_settings_pressed()
+            verify(screen.settings_visible)
+            const list = findChild(screen, "HistoryList")
+            let body = null
+            for (let i = list.children.length - 1; i >= 0 && body === null; --i) {
+                const child = list.children[i]
+                if (child.setup_event !== undefined && child.visible && !child.is_committed_history_slot())
+                    body = findChild(child, "EventBody")
+            }
+            verify(body !== null)
+            // Into the typing itself.
+            for (let i = 0; i < 400 && !(body.visible_characters > 0); ++i) {
+                AppContext.clock.advance(0.02)
+                wait(0)
+            }
+            const typed = body.visible_characters
+            verify(typed >= 0 && typed < body.visible_length, "the card is still typing: " + typed)
+            const settings = findChild(screen, "SettingsPanel")
+            mouseClick(settings, settings.width / 2, 8)
+            verify(screen.settings_visible, "a tap on the panel leaves it open")
+            compare(body.visible_characters, typed)
+            compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "shot_registry.h"
+#include "support/qt_warning_guard.h"
 #include "support/ui_test_env.h"
 
 Q_IMPORT_QML_PLUGIN(XianluPlugin)
@@ -78,6 +79,15 @@ class ShotTest : public ::testing::Test {
   ShotTest(const ShotState& state, int width, int height) : _state(state), _width(width), _height(height) {}
 
   void TestBody() override {
+    QtWarningGuard::take();
+    render_and_compare();
+    process_events();
+    const QStringList warnings = QtWarningGuard::take();
+    EXPECT_TRUE(warnings.isEmpty()) << "Qt warnings: " << warnings.join(QStringLiteral("\n")).toStdString();
+  }
+
+ private:
+  void render_and_compare() {
     UiTestContext app;
     QQmlEngine engine;
     LayoutWindow window(engine, QStringLiteral("AppShell.qml"), _width, _height, {{"start_path", QString()}});
@@ -109,7 +119,6 @@ class ShotTest : public ::testing::Test {
         << "% of its pixels (largest channel step " << d.largest << ")";
   }
 
- private:
   const ShotState& _state;
   int _width;
   int _height;
@@ -120,6 +129,7 @@ class ShotTest : public ::testing::Test {
 
 int main(int argc, char** argv) {
   xianlu::test::use_offscreen_platform();
+  xianlu::test::QtWarningGuard::install();
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   xianlu::ContentDir::set_root(XIANLU_SOURCE_DIR);

@@ -18,6 +18,7 @@
 #include "services/save_fakes.h"
 #include "services/services.h"
 #include "store/profile_store.h"
+#include "store/player_notices.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
 
@@ -123,6 +124,60 @@ TEST_F(SaveManagerTest, WhenEveryPathFailsTheReasonNamesTheState) {
   ASSERT_EQ(analytics.sent.size(), 1u);
   EXPECT_EQ(analytics.sent[0].first, "save_failed");
   EXPECT_EQ(analytics.sent[0].second["target"], "run_save");
+}
+
+TEST_F(SaveManagerTest, ThePlayerIsToldOfAFailingFileOnceInPlainWords) {
+  PlayerNotices::take();
+  rename_fails(1000);
+  const fs::path run = sm._run_save_path();
+  fs::create_directories(run / "keep");  // cannot be replaced by any path of the writer
+  const fs::path profile = sm._user_profile_path();
+  fs::create_directories(tmp_of(profile) / "x");  // its temporary file cannot be opened
+  for (int card = 0; card < 3; ++card) {
+    EXPECT_FALSE(sm.atomic_write_text(run, "{}"));
+    EXPECT_FALSE(sm.atomic_write_text(profile, "{}"));
+  }
+  EXPECT_EQ(PlayerNotices::take(),
+            (std::vector<std::string>{
+                "这一世的进度没能存下（旧的存档文件无法替换）。此时关闭游戏，这一世将无法接续。",
+                "轮回进度没能存下（存档文件夹无法写入）。此时关闭游戏，新得的轮回沙、道痕和改过的设置都会丢失。"}));
+  EXPECT_TRUE(PlayerNotices::take().empty()) << "taken once";
+
+  // A write that works again ends the failure; the next one is told anew.
+  fs::remove_all(run);
+  EXPECT_TRUE(sm.atomic_write_text(run, "{}"));
+  EXPECT_FALSE(sm.atomic_write_text(profile, "{}"));
+  EXPECT_TRUE(PlayerNotices::take().empty()) << "the profile still fails: told already";
+  fs::create_directories(run.string() + ".tmp/x");
+  EXPECT_FALSE(sm.atomic_write_text(run, "{}"));
+  const std::vector<std::string> again = PlayerNotices::take();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].rfind("这一世的进度没能存下（存档文件夹无法写入）", 0), 0u) << again[0];
+}
+
+TEST(SaveNotices, AFileSetAsideIsToldWithTheNameItIsKeptUnder) {
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* told;  // the start of the sentence
+  };
+  const Case cases[] = {
+      {SaveManager::USER_PROFILE_FILE, "{\"version\": 3, torn", "存档已损坏，读不出来：原文件已另存为 user_profile.json.damaged-"},
+      {SaveManager::USER_PROFILE_FILE, "{\"version\": 99}", "存档出自更新版本的游戏，本版只读得懂其中一部分：原文件已另存为 user_profile.json.damaged-"},
+      {SaveManager::RUN_SAVE_FILE, "{\"version\": -1}", "上次未完的一世与本版游戏不符，无法接续：存档已另存为 run_save.json.damaged-"},
+  };
+  PlayerNotices::take();
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write(c.file, c.text);
+    SaveManager sm(dir.path());
+    sm.save_user_profile(sm.get_user_profile());  // a newer build's file is kept aside when replaced
+    sm.has_save();
+    const std::vector<std::string> told = PlayerNotices::take();
+    ASSERT_EQ(told.size(), 1u) << c.text;
+    EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+    EXPECT_EQ(told[0].find("SaveManager"), std::string::npos);
+  }
 }
 
 TEST_F(SaveManagerTest, FourFailingWritesSendThreeEventsAndStillSetTheError) {

@@ -6,6 +6,7 @@
 #include "store/save_manager.h"
 #include "support/profile_progress.h"
 #include "support/test_env.h"
+#include "systems/diagnostics_builder.h"
 #include "ui_rules/about_rules.h"
 #include "ui_rules/changelog.h"
 
@@ -116,6 +117,12 @@ TEST(Changelog, TheTableNewestFirstInItsShape) {
   EXPECT_EQ(table[0].date, "2026-09-27");
   EXPECT_EQ(table[2].date, "2026-09-26");
   EXPECT_EQ(ChangelogPopup::latest_version(), "V1.10i");
+}
+
+TEST(Changelog, TheBuildsVersionIsItsNewestEntry) {
+  // The title, about and the once-per-version compensation read the build's version.
+  EXPECT_EQ("V" + DiagnosticsBuilder::build_app_version(), ChangelogPopup::latest_version())
+      << "XIANLU_VERSION in CMakeLists.txt follows the changelog";
 }
 
 TEST(Changelog, RedDotsClearOnOpeningAndReturnForANewerRow) {

@@ -172,8 +172,8 @@ void EndingScreen::build() {
   s.audio_manager().switch_bgm_track(0.8);
 
   UiClock* clock = ctx->clock();
-  _entry_started = clock->now();
-  _now = _entry_started;
+  _entry_started = clock->now() - (_is_fresh_settlement ? 0.0 : R::REPLAY_ENTRY_SKIP);
+  _now = clock->now();
   connect(clock, &UiClock::ticked, this, [this](double now) {
     _now = now;
     if (!_cover_active) return;
@@ -264,6 +264,9 @@ void EndingScreen::render_card(const Json& entry) {
   if (!entry.is_object() || !entry.contains("reincarnation_sand_earned") ||
       !entry["reincarnation_sand_earned"].is_number())
     sand = -1;
+  // A replay shows what the player took in all: the dice and an ad's double too.
+  if (sand >= 0 && !_is_fresh_settlement)
+    sand += std::max<std::int64_t>(0, json::get_int(entry, "reincarnation_sand_claimed", 0));
   if (sand < 0) {
     // Counted from the shown life's record, not the life GameState holds.
     std::int64_t events = json::get_int(_character, "event_count", -1);
@@ -291,6 +294,7 @@ void EndingScreen::render_card(const Json& entry) {
     _claim = std::make_unique<SandClaim>(
         s->save_manager(), [&taptap](const std::string& name, const Json& props) { taptap.track_event(name, props); },
         sand, _is_fresh_settlement);
+    if (_is_fresh_settlement) _claim->set_archive_entry(std::string(json::get_text(entry, "id")));
     if (_is_fresh_settlement)
       taptap.track_event("run_settled", Json{{"ending_type", json::get_string(_ending, "type")},
                                              {"score", score},

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QTextOption>
 
 #include "ui_rules/bbcode_text.h"
@@ -88,18 +89,52 @@ void RichTextLabel::relayout() {
     Q_EMIT content_height_changed();
   }
   if (width() <= 0) setImplicitWidth(whole.idealWidth());
-  update();
+  redraw_later();
+}
+
+void RichTextLabel::redraw_later() {
+  // Many setters may run before the next frame; the picture is drawn once, at polish.
+  polish();
 }
 
 void RichTextLabel::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
   QQuickPaintedItem::geometryChange(new_geometry, old_geometry);
-  if (!qFuzzyCompare(new_geometry.width(), old_geometry.width())) relayout();
+  if (!qFuzzyCompare(new_geometry.width(), old_geometry.width()))
+    relayout();
+  else if (new_geometry.size() != old_geometry.size())
+    redraw_later();
+}
+
+void RichTextLabel::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickPaintedItem::itemChange(change, value);
+  if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) redraw_later();
+}
+
+void RichTextLabel::updatePolish() {
+  const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+  const QSize pixels = (size() * ratio).toSize();
+  if (pixels.isEmpty()) {
+    _picture = QImage();
+  } else {
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, antialiasing());
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, _color);
+    _shown.documentLayout()->draw(&painter, context);
+    painter.end();
+    _picture = std::move(picture);
+  }
+  update();
 }
 
 void RichTextLabel::paint(QPainter* painter) {
-  QAbstractTextDocumentLayout::PaintContext context;
-  context.palette.setColor(QPalette::Text, _color);
-  _shown.documentLayout()->draw(painter, context);
+  // Runs on the render thread while the GUI thread waits: only the picture is read.
+  if (_picture.isNull()) return;
+  painter->drawImage(QRectF(QPointF(0, 0), _picture.deviceIndependentSize()), _picture);
 }
 
 }  // namespace xianlu

@@ -2,8 +2,12 @@
 // A label of BBCode text (colour, font size, underline, the "[lb]" and "[rb]"
 // escapes) that can show only its first N visible characters, for typing a
 // text out, and reports the height its whole text takes at its width.
+// The text is laid out and drawn into a picture on the GUI thread when the
+// item polishes; the render thread's paint only copies that picture, since a
+// QTextDocument must not be touched (nor its layout made) from that thread.
 
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QTextDocument>
@@ -57,9 +61,12 @@ class RichTextLabel : public QQuickPaintedItem {
 
  protected:
   void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+  void updatePolish() override;
 
  private:
   void relayout();
+  void redraw_later();
   void configure(QTextDocument& doc, const QString& markup) const;
 
   QString _bbcode;
@@ -71,6 +78,8 @@ class RichTextLabel : public QQuickPaintedItem {
   Qt::Alignment _align = Qt::AlignLeft;
   double _content_height = 0.0;
   QTextDocument _shown;
+  // What paint() hands on: the shown text at the item's size and pixel ratio.
+  QImage _picture;
 };
 
 }  // namespace xianlu

@@ -42,8 +42,15 @@ void FactionFxLayer::apply_faction(const QString& faction) {
   if (width() > 0 && height() > 0) _state.step(0, width(), height(), global_rng());
   if (!_state.apply_faction(faction.toStdString(), global_rng())) return;
   setVisible(_state.visible());
+  load_images();
   Q_EMIT look_changed();
   update();
+}
+
+void FactionFxLayer::load_images() {
+  for (const Fx::Emitter& e : _state.emitters()) FxPainter::content_image(QString::fromLatin1(e.params.image.c_str()));
+  for (const Fx::Arc& a : _state.arcs()) FxPainter::content_image(QString::fromStdString(Fx::arc_texture(a.texture)));
+  for (const Fx::Bolt& b : _state.bolts()) FxPainter::content_image(QString::fromStdString(Fx::bolt_texture(b.texture)));
 }
 
 void FactionFxLayer::step(double dt) {
@@ -52,14 +59,16 @@ void FactionFxLayer::step(double dt) {
   const std::size_t arcs = _state.arcs().size();
   _state.step(dt, std::max(1.0, width()), std::max(1.0, height()), global_rng());
   if (arcs != _state.arcs().size()) Q_EMIT look_changed();
+  load_images();
   update();
 }
 
 void FactionFxLayer::paint(QPainter* painter) {
+  // The render thread: images were loaded on the GUI thread by load_images.
   if (!_state.visible()) return;
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   for (const Fx::Emitter& e : _state.emitters())
-    FxPainter::paint_emitter(*painter, e, FxPainter::content_image(QString::fromLatin1(e.params.image.c_str())));
+    FxPainter::paint_emitter(*painter, e, FxPainter::loaded_image(QString::fromLatin1(e.params.image.c_str())));
   painter->setCompositionMode(QPainter::CompositionMode_Plus);
   auto draw = [painter](const QImage& image, double x, double y, double w, bool mirrored, double rotation,
                         double opacity) {
@@ -74,10 +83,10 @@ void FactionFxLayer::paint(QPainter* painter) {
     painter->restore();
   };
   for (const Fx::Arc& a : _state.arcs())
-    draw(FxPainter::content_image(QString::fromStdString(Fx::arc_texture(a.texture))), a.x, a.y, a.width, a.mirrored,
+    draw(FxPainter::loaded_image(QString::fromStdString(Fx::arc_texture(a.texture))), a.x, a.y, a.width, a.mirrored,
          a.rotation, a.opacity());
   for (const Fx::Bolt& b : _state.bolts())
-    draw(FxPainter::content_image(QString::fromStdString(Fx::bolt_texture(b.texture))), b.x, b.y, b.width,
+    draw(FxPainter::loaded_image(QString::fromStdString(Fx::bolt_texture(b.texture))), b.x, b.y, b.width,
          b.mirrored, 0, b.opacity());
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -37,6 +37,8 @@ class FactionFxLayer : public QQuickPaintedItem {
   void componentComplete() override;
 
  private:
+  // Loads the pictures the state draws, on the GUI thread, before paint reads them.
+  void load_images();
   FactionFxRules::FxState _state;
 };
 

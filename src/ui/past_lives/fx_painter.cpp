@@ -8,8 +8,15 @@
 
 namespace xianlu::FxPainter {
 
-const QImage& content_image(const QString& content_path) {
+namespace {
+QHash<QString, QImage>& loaded_images() {
   static QHash<QString, QImage> loaded;
+  return loaded;
+}
+}  // namespace
+
+const QImage& content_image(const QString& content_path) {
+  QHash<QString, QImage>& loaded = loaded_images();
   auto it = loaded.find(content_path);
   if (it != loaded.end()) return *it;
   const std::filesystem::path file = ContentDir::resolve(content_path.toStdString());
@@ -17,6 +24,13 @@ const QImage& content_image(const QString& content_path) {
   if (!file.empty()) image.load(QString::fromStdString(file.string()));
   if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return *loaded.insert(content_path, image);
+}
+
+const QImage& loaded_image(const QString& content_path) {
+  static const QImage none;
+  const QHash<QString, QImage>& loaded = loaded_images();
+  const auto it = loaded.constFind(content_path);
+  return it == loaded.constEnd() ? none : *it;
 }
 
 QImage tinted(const QImage& image, const QColor& tint) {

@@ -52,6 +52,7 @@ void StarGlowItem::rebuild() {
   Q_EMIT look_changed();
   if (!_complete) return;
   _glow = FxPainter::tinted(FxPainter::content_image(QString::fromLatin1(StarField::GLOW_IMAGE)), _glow_color);
+  _dust = FxPainter::content_image(QString::fromLatin1(StarField::DUST_IMAGE));
   const FactionFxRules::Rgb tint{_dust_color.redF(), _dust_color.greenF(), _dust_color.blueF()};
   _emitter.params = FactionFxRules::star_dust(tint, _particles, _glow_size);
   // The emitter sits at the glow's centre, the item's centre (room above for the rising dust).
@@ -70,7 +71,7 @@ void StarGlowItem::paint(QPainter* painter) {
     painter->drawImage(QRectF(centre.x() - s / 2, centre.y() - s / 2, s, s), _glow);
     painter->setOpacity(1);
   }
-  FxPainter::paint_emitter(*painter, _emitter, FxPainter::content_image(QString::fromLatin1(StarField::DUST_IMAGE)));
+  FxPainter::paint_emitter(*painter, _emitter, _dust);
 }
 
 }  // namespace xianlu

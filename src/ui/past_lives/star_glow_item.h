@@ -50,6 +50,7 @@ class StarGlowItem : public QQuickPaintedItem {
   double _breath_scale = 1;
   double _breath_opacity = 1;
   QImage _glow;
+  // Loaded on the GUI thread; paint, on the render thread, only reads it.
   QImage _dust;
   FactionFxRules::Emitter _emitter;
   bool _complete = false;

@@ -30,6 +30,42 @@ ShellHost {
                 screen_path: AppContext.router.current_path
             }
         }
+        // A save that failed or a file set aside, told above every screen; a tap
+        // on the note puts it away.
+        SaveNoticeHost {
+            id: saveNotice
+            objectName: "SaveNoticeHost"
+            anchors.fill: parent
+            z: 150
+            visible: shown
+            Rectangle {
+                objectName: "SaveNoticePanel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 24
+                width: Math.min(parent.width - 32, 640)
+                height: noticeText.implicitHeight + 36
+                radius: 8
+                color: "#F2141A26"
+                border.color: "#CCE0785A"
+                border.width: 2
+                Text {
+                    id: noticeText
+                    objectName: "SaveNoticeText"
+                    anchors.fill: parent
+                    anchors.margins: 18
+                    text: saveNotice.text
+                    wrapMode: Text.Wrap
+                    font.family: UiFonts.body_family
+                    font.pixelSize: 24
+                    lineHeight: 1.2
+                    color: "#F0E6D2"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: saveNotice.dismiss()
+                }
+            }
+        }
         // The cloud save's own dialog, above every screen.
         CloudDialogHost {
             id: cloudDialogs

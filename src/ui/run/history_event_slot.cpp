@@ -93,14 +93,14 @@ void HistoryEventSlot::setup_event_record(const Json& event, int display_age) {
   if (on_screen()) measure_height();
 }
 
-void HistoryEventSlot::setup_ending_record(const Json& ending, int display_age) {
+void HistoryEventSlot::setup_ending_record(const Json& ending, int display_age, bool with_choice) {
   _story_text = QString::fromStdString(RunLogRules::ending_story_text(ending));
   _whisper_note.clear();
   _display_age = display_age;
   _silent = false;
   _preview_chips = Json::array();
   build_year_and_body();
-  build_buttons(Json::array({Json{{"text", "查看结局"}}}), Json::object());
+  build_buttons(with_choice ? Json::array({Json{{"text", "查看结局"}}}) : Json::array(), Json::object());
   _height_locked = false;
   _measure_pending = true;
   Q_EMIT setup_done();

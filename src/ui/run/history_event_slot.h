@@ -34,7 +34,7 @@ class HistoryEventSlot : public QQuickItem {
   Q_INVOKABLE void setup_event(const QVariant& event, int display_age = -1);
   Q_INVOKABLE void setup_ending(const QVariant& ending, int display_age = -1);
   void setup_event_record(const Json& event, int display_age = -1);
-  void setup_ending_record(const Json& ending, int display_age = -1);
+  void setup_ending_record(const Json& ending, int display_age = -1, bool with_choice = true);
 
   Q_INVOKABLE QString get_display_text();
   Q_INVOKABLE int get_reveal_char_count() const;

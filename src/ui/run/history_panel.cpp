@@ -230,6 +230,9 @@ void HistoryPanel::animate_scroll_to(double target) {
   QQuickItem* sc = scroll();
   if (!sc) return;
   target = std::max(0.0, target);
+  // The log takes the view: a fling or wheel motion of the player's, which
+  // runs on Qt's own timers, stops here so the clock's scroll is the only one.
+  QMetaObject::invokeMethod(sc, "cancelFlick");
   const double from = sc->property("contentY").toDouble();
   if (std::abs(target - from) <= SCROLL_BOTTOM_THRESHOLD) {
     ++_scroll_token;

@@ -70,7 +70,8 @@ class HistoryPanel : public QQuickItem {
   // Calls `done(idle)` once the playback is idle, forcing it after the timeout.
   void wait_for_playback_idle(std::function<void(bool)> done, double timeout_seconds = PLAYBACK_IDLE_TIMEOUT_SECONDS);
   void display_event(const Json& event);
-  void display_ending(const Json& ending);
+  // `with_choice`: the card's own "查看结局"; without it the card only tells.
+  void display_ending(const Json& ending, bool with_choice = true);
   Q_INVOKABLE bool request_fast_text_reveal();
   Q_INVOKABLE void set_choices_enabled(bool enabled);
   Q_INVOKABLE void lock_choices_for_resolution();
@@ -127,7 +128,7 @@ class HistoryPanel : public QQuickItem {
   bool log_alive(std::uint64_t token) const;
   bool card_alive(std::uint64_t token) const;
   void set_phase(EventPhase phase);
-  void mount_card(const Json& record, bool ending);
+  void mount_card(const Json& record, bool ending, bool with_choice = true);
   void play_entries(std::vector<std::int64_t> pending, std::size_t at, Json history, std::vector<std::string> keys,
                     std::uint64_t token);
   void play_flavour_line(std::uint64_t token);

@@ -22,7 +22,7 @@ namespace xianlu {
 using namespace RunLogRules;
 using namespace history_panel_detail;
 
-void HistoryPanel::mount_card(const Json& record, bool ending) {
+void HistoryPanel::mount_card(const Json& record, bool ending, bool with_choice) {
   hide_resolved_event_content();
   QQuickItem* l = list();
   if (!l) return;
@@ -32,7 +32,7 @@ void HistoryPanel::mount_card(const Json& record, bool ending) {
   GameState* game = live_game();
   const int age = static_cast<int>(json::has(record, "age") ? json::get_int(record, "age")
                                                              : (game ? game->get_age() : -1));
-  if (ending) card->setup_ending_record(record, age);
+  if (ending) card->setup_ending_record(record, age, with_choice);
   else card->setup_event_record(record, age);
   connect(card, &HistoryEventSlot::choice_selected, this, &HistoryPanel::choice_selected);
   place_before_spacer(card);
@@ -47,7 +47,7 @@ void HistoryPanel::mount_card(const Json& record, bool ending) {
 }
 
 void HistoryPanel::display_event(const Json& event) { mount_card(event, false); }
-void HistoryPanel::display_ending(const Json& ending) { mount_card(ending, true); }
+void HistoryPanel::display_ending(const Json& ending, bool with_choice) { mount_card(ending, true, with_choice); }
 
 void HistoryPanel::card_reveal(std::uint64_t token) {
   QPointer<HistoryEventSlot> card = _live_card;

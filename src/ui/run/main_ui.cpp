@@ -1,12 +1,10 @@
 #include "main_ui.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include "core/log.h"
 #include "data/origin_backgrounds.h"
-#include "debug/simulation_runner.h"
 #include "flow/game_flow_controller.h"
 #include "history_panel.h"
 #include "run_layers.h"
@@ -166,6 +164,9 @@ void MainUI::_present_next_event() {
             return;
           }
           _current_event = event;
+          // The scheduler's closing cards (the epilogue, the demon's death) carry "查看结局" themselves.
+          const std::string kind = json::get_string(event, "_v19_kind");
+          if (kind == "ending_epilogue" || kind == "demon_death_card") _epilogue_shown = true;
           if (_history) _history->display_event(event);
         };
         if (_history) _history->wait_for_playback_idle(ask);
@@ -211,26 +212,6 @@ void MainUI::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->ignore();
-}
-
-void MainUI::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F5) {
-    run_simulation_batch(100);
-    event->accept();
-    return;
-  }
-  QQuickItem::keyPressEvent(event);
-}
-
-void MainUI::run_simulation_batch(int lives) {
-  log_line("SimulationRunner: 快捷键触发自动模拟 100 局...");
-  // The batch plays on services of its own; a game_ended it raises is not this life's.
-  _batch_running = true;
-  Q_EMIT batch_changed();
-  SimulationRunner runner;
-  runner.run(lives);
-  _batch_running = false;
-  Q_EMIT batch_changed();
 }
 
 }  // namespace xianlu

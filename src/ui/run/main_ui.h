@@ -26,7 +26,6 @@ class MainUI : public QQuickItem {
   QML_ELEMENT
   Q_PROPERTY(bool settings_visible READ settings_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool ending_started READ ending_started NOTIFY ending_changed)
-  Q_PROPERTY(bool batch_running READ batch_running NOTIFY batch_changed)
   // The settings panel's cloud row follows the cloud state.
   Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
 
@@ -35,13 +34,15 @@ class MainUI : public QQuickItem {
   static constexpr double CHOICE_TRANSITION_WATCHDOG_SECONDS = 10.0;
   static constexpr int RESTORED_REVEAL_TAIL = 2;
   static constexpr int REVEAL_LAYER_MAX_WAITS = 8;
+  // After the epilogue card's "查看结局" the ending card tells its lines and,
+  // this long after they are out, the ending screen follows by itself.
+  static constexpr double ENDING_AFTER_EPILOGUE_SECONDS = 2.5;
 
   explicit MainUI(QQuickItem* parent = nullptr);
   ~MainUI() override;
 
   bool settings_visible() const;
   bool ending_started() const { return _ending_presentation_started; }
-  bool batch_running() const { return _batch_running; }
   QString cloud_row_text() const;
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
@@ -58,8 +59,6 @@ class MainUI : public QQuickItem {
   Q_INVOKABLE void _on_dao_mark_pressed();
   Q_INVOKABLE void _on_inventory_overflow_tapped(const QString& kind);
   Q_INVOKABLE void _on_font_size_changed(const QString& mode);
-  // The developer key: a batch of 100 simulated lives on services of their own.
-  Q_INVOKABLE void run_simulation_batch(int lives = 100);
   // The layout's dismiss layer.
   Q_INVOKABLE void _on_settings_dismiss_pressed();
   Q_INVOKABLE void _hide_delete_dialog();
@@ -73,14 +72,12 @@ class MainUI : public QQuickItem {
  Q_SIGNALS:
   void overlays_changed();
   void ending_changed();
-  void batch_changed();
   void cloud_row_changed();
 
  protected:
   void componentComplete() override;
   bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Tests put a card of their own on screen or hand the sequence a selection.
@@ -155,6 +152,8 @@ class MainUI : public QQuickItem {
   std::string _applied_background_path;
   // Archiving staged an epilogue only when it added a new first entry.
   bool _archived_new_entry = false;
+  // The scheduler's closing card was shown: its press is the life's one "查看结局".
+  bool _epilogue_shown = false;
 
   QPointer<HistoryPanel> _history;
   QPointer<RunToastLayer> _dao_mark_toast_layer;
@@ -165,7 +164,6 @@ class MainUI : public QQuickItem {
   std::uint64_t _font_connection = 0;
   std::uint64_t _cloud_state_connection = 0;
   std::uint64_t _cloud_summary_connection = 0;
-  bool _batch_running = false;
   bool _leaving = false;
   bool _opened = false;
 };

@@ -1,7 +1,11 @@
 // The end of a life on the run screen: archived once, the run save deleted,
-// the log closed by the ending card whose one choice opens the ending screen.
+// the log closed by the ending card whose one choice opens the ending screen
+// (after the scheduler's epilogue card, whose press was that choice, the
+// ending card tells its lines and the ending screen follows by itself).
 
 #include <QTimer>
+
+#include <memory>
 
 #include "core/log.h"
 #include "flow/game_flow_controller.h"
@@ -10,6 +14,7 @@
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/screen_router.h"
+#include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "ui_rules/run_log_rules.h"
@@ -27,8 +32,8 @@ std::string first_archive_id(SaveManager& saves) {
 }  // namespace
 
 void MainUI::_on_game_ended(const Json& ending) {
-  // A batch's lives end on services of their own; a choice's end is its sequence's.
-  if (_batch_running || _defer_game_ended_presentation) return;
+  // A choice's end is its sequence's.
+  if (_defer_game_ended_presentation) return;
   const Json copy = ending;
   _present_in_game_ending(copy);
 }
@@ -71,9 +76,22 @@ void MainUI::_present_in_game_ending(Json ending) {
   _history->hide_resolved_event_content();
   _history->present_primary();
   QPointer<MainUI> self = this;
-  _history->wait_for_playback_idle([self, ending](bool) {
+  const bool after_epilogue = _epilogue_shown;
+  _history->wait_for_playback_idle([self, ending, after_epilogue](bool) {
     if (!self || !self->alive() || !self->_history) return;
-    self->_history->display_ending(ending);
+    if (!after_epilogue) {
+      self->_history->display_ending(ending);
+      return;
+    }
+    // The epilogue's "查看结局" was pressed already: no second one.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(self->_history.data(), &HistoryPanel::event_choices_ready, self, [self, connection] {
+      disconnect(*connection);
+      AppContext::instance()->clock()->after(ENDING_AFTER_EPILOGUE_SECONDS, self, [self] {
+        if (self && self->alive()) self->_go_to_ending_screen();
+      });
+    });
+    self->_history->display_ending(ending, false);
   });
 }
 

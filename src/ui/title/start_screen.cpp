@@ -340,6 +340,6 @@ QColor StartScreen::theme_color(const QString& token) const {
   return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
 }
 
-QString StartScreen::_sync_version_label() const { return QStringLiteral("   v%1 TapTap Release").arg(q(DiagnosticsBuilder::display_version())); }
+QString StartScreen::_sync_version_label() const { return QStringLiteral("   v%1").arg(q(DiagnosticsBuilder::display_version())); }
 
 }  // namespace xianlu

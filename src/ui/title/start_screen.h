@@ -134,7 +134,7 @@ class StartScreen : public QQuickItem {
   bool policy_visible() const { return _policy_visible; }
   QString policy_title() const { return _policy_title; }
   QString policy_body() const { return _policy_body; }
-  // The version line: "   v%s TapTap Release".
+  // The version line: "   v%s".
   QString _sync_version_label() const;
   QUrl background_source() const { return _background; }
   QUrl incoming_background() const { return _incoming; }

@@ -60,9 +60,14 @@ TEST_F(About, TheClaimAtTheCapStaysOpenAndAt2950FillsToTheCap) {
   ASSERT_TRUE(test::set_profile_progress(saves, 0, 3000));
   open();
   EXPECT_EQ(caption("ClaimLabel"), "领取");
+  test::process_events();
+  auto* next = window->find<QQuickItem>("QQGroupButton");
+  const QPointF next_at = next->mapToScene(QPointF(0, 0));
   screen()._on_claim_sand_pressed();
+  test::process_events();
   EXPECT_EQ(caption("ClaimFeedback"), "轮回沙已达 3000 上限，沙有去处后再来领取");
   EXPECT_TRUE(window->find<QQuickItem>("ClaimSandButton")->isEnabled());
+  EXPECT_EQ(next->mapToScene(QPointF(0, 0)), next_at) << "the result takes the claim's row: nothing below moves";
 
   ASSERT_TRUE(test::set_profile_progress(saves, 0, 2950));
   screen()._on_claim_sand_pressed();

@@ -275,8 +275,12 @@ TEST_F(CeremonyLayers, ArtViewerPagesAndClosesOnlyOutsideItsButtons) {
   QSignalSpy closed(viewer.data(), &DaoMarkArtViewerBase::closed);
   tap(over.window, centre("ViewerPager"));
   EXPECT_EQ(closed.count(), 1);
-  test::process_events();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Qt runs a deferred delete when the loop level it was posted at allows;
+  // a few turns of the loop always reach it.
+  for (int turn = 0; turn < 5 && !viewer.isNull(); ++turn) {
+    test::process_events();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   EXPECT_TRUE(viewer.isNull());
   EXPECT_EQ(over.presses(), 0);
 }

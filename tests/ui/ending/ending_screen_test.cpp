@@ -99,6 +99,10 @@ TEST_F(Ending, AnArchiveViewOffersNoClaimAndReturnsToItsOpener) {
   EndingScreen* screen = open(entry, "scenes/start_screen");
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->mode(), "archive_view");
+  // Seen again, the life starts showing at the tap: no black, no empty hold.
+  advance(0.05);
+  EXPECT_EQ(screen->cover_alpha(), 0.0);
+  EXPECT_EQ(screen->layer_alpha().value(0).toDouble(), 1.0);
   advance(10.0);
   EXPECT_FALSE(screen->popup_visible());
   EXPECT_FALSE(screen->claim_link_visible());

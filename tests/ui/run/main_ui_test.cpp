@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "core/log.h"
 #include "core/random.h"
 #include "flow/game_flow_controller.h"
@@ -64,6 +67,20 @@ TEST_F(MainUiTest, AResultThatNeverShowsIsForcedAfterTenSecondsOnce) {
   }
   EXPECT_EQ(log.count("MainUI: 选择结果转场超时"), 1);
   EXPECT_GT(static_cast<std::size_t>(panel()->rendered_key_count()), rows_before);
+}
+
+TEST_F(MainUiTest, F5OnTheRunScreenOfAPlayerBuildPlaysNoBatch) {
+  // The batch belongs to the test channel's console; a player's F5 must not freeze the window.
+  ASSERT_TRUE(until_choice_card());
+  screen->forceActiveFocus();
+  LogCapture log;
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent key(type, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window->window(), &key);
+  }
+  test::process_events();
+  EXPECT_EQ(log.count("SimulationRunner"), 0);
+  EXPECT_EQ(flow_state(), GameFlowController::SHOWING_EVENT);
 }
 
 TEST_F(MainUiTest, BackToTheTitleSavesOnlyALifeStillGoing) {

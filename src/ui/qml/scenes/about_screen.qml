@@ -114,6 +114,8 @@ AboutScreen {
                     Row {
                         anchors.centerIn: parent
                         spacing: 10
+                        // The result takes the caption's place: the buttons below stay where the tap expects them.
+                        visible: !about.claim_feedback_visible
                         Text {
                             id: claim_label
                             objectName: "ClaimLabel"
@@ -141,16 +143,22 @@ AboutScreen {
                             font.pixelSize: UiTypography.scaled(24)
                         }
                     }
-                }
-                Text {
-                    objectName: "ClaimFeedback"
-                    width: parent.width
-                    visible: about.claim_feedback_visible
-                    text: about.claim_feedback_text
-                    color: about.result_color(about.claim_feedback_gold, about.claim_feedback_color)
-                    font: claim_label.font
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
+                    Text {
+                        objectName: "ClaimFeedback"
+                        anchors.fill: parent
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 16
+                        visible: about.claim_feedback_visible
+                        text: about.claim_feedback_text
+                        color: about.result_color(about.claim_feedback_gold, about.claim_feedback_color)
+                        font.family: claim_label.font.family
+                        font.pixelSize: claim_label.font.pixelSize
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 14
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
                 KitButton {
                     objectName: "QQGroupButton"
