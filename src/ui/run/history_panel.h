@@ -148,6 +148,9 @@ class HistoryPanel : public QQuickItem {
   void smooth_scroll(double seconds, std::uint64_t card_token, std::function<void()> then = nullptr);
   void animate_scroll_to(double target);
   double scroll_foot() const;
+  // Where following the log stops: its foot, but while the live card types
+  // and offers its options never past that card's top.
+  double follow_target() const;
   void adopt_continuity_spacer(QQuickItem* card_spacer);
   bool consume_continuity_spacer();
   void settle_layout(std::function<void()> then, int frame = 0, int calm = 0);
