@@ -22,13 +22,13 @@ xianlu::DaoMarksScreen* dao_screen(xianlu::test::ShotStage& stage) {
 }  // namespace
 
 // A new profile: every orb at 0, the first tier, the first unlock ahead.
-XIANLU_SCREENSHOT(dao_marks_empty) {
+XIANLU_SCREENSHOT_EVERY_SIZE(dao_marks_empty) {
   stage.go("scenes/dao_marks_screen");
   stage.advance(1.6);
 }
 
 // Many lives behind: lit orbs of several tiers, sand and the next unlock.
-XIANLU_SCREENSHOT(dao_marks_rich) {
+XIANLU_SCREENSHOT_EVERY_SIZE(dao_marks_rich) {
   xianlu::test::light_rich_profile(saves(stage));
   stage.go("scenes/dao_marks_screen");
   stage.advance(1.6);

@@ -45,7 +45,7 @@ XIANLU_SCREENSHOT(ending_fate_modal) {
 }
 
 // The biography modal on its chronicle tab.
-XIANLU_SCREENSHOT(ending_bio_chronicle) {
+XIANLU_SCREENSHOT_EVERY_SIZE(ending_bio_chronicle) {
   open_ending(stage, false);
   stage.advance(5.0);
   if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) {
