@@ -212,7 +212,11 @@ void HistoryPanel::watch_scroll() {
   connect(sc, SIGNAL(draggingChanged()), this, SLOT(_on_scroll_dragging()));
   connect(sc, SIGNAL(contentHeightChanged()), this, SLOT(_on_scroll_range_changed()));
   connect(sc, SIGNAL(heightChanged()), this, SLOT(_on_scroll_range_changed()));
+  connect(sc, SIGNAL(heightChanged()), this, SLOT(_on_scroll_resized()));
+  connect(sc, SIGNAL(widthChanged()), this, SLOT(_on_scroll_resized()));
 }
+
+void HistoryPanel::_on_scroll_resized() { follow(nullptr, false); }
 
 void HistoryPanel::_on_scroll_dragging() {
   QQuickItem* sc = scroll();

@@ -111,6 +111,8 @@ class HistoryPanel : public QQuickItem {
  private Q_SLOTS:
   void _on_scroll_dragging();
   void _on_scroll_range_changed();
+  // A resized window: the log follows again to what it showed at its foot.
+  void _on_scroll_resized();
 
  private:
   struct Shared;

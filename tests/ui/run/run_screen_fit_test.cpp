@@ -60,10 +60,15 @@ TEST_F(RunScreenFit, ResizedWindowLaysOutTheShownLogAgain) {
   ASSERT_TRUE(until_choice_card());
   struct Size {
     int w, h;
+    bool whole_card;  // room for the whole card (the narrow window shows its top)
   };
-  for (const Size size : {Size{1280, 800}, Size{405, 720}, Size{1366, 768}, Size{720, 1280}}) {
+  for (const Size size : {Size{1280, 800, true}, Size{405, 720, false}, Size{1366, 768, true}, Size{720, 1280, true}}) {
     resize(size.w, size.h);
     const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h);
+    // The log follows the live card again.
+    const QRectF r = card_in_view();
+    EXPECT_GE(r.top(), -1.0) << at;
+    if (size.whole_card) EXPECT_LE(r.bottom(), node("HistoryScroll")->height() + 1.0) << at;
     QQuickItem* list = node("HistoryList");
     ASSERT_NE(list, nullptr);
     for (QQuickItem* row : list->childItems())
