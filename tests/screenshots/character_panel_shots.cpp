@@ -28,7 +28,7 @@ Rectangle {
     x: (parent.width - width) / 2; y: 24; width: Math.min(parent.width - 32, 760)
     source: "qrc:/Xianlu/scenes/ui/CharacterPanel.qml"
     // Compact on a short window, as the run screen lays it out above its log.
-    onLoaded: { item.width = width; item.compact = parent.height < 1000 }
+    onLoaded: { item.width = width; item.compact = Qt.binding(function() { return Window.height > 0 && Window.height < 1000 }) }
   }
   FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
   Loader {

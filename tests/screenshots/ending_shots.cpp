@@ -3,6 +3,7 @@
 #include "core/content.h"
 #include "ending/ending_screen.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
 #include "store/save_manager.h"
 
 namespace {
@@ -46,6 +47,18 @@ XIANLU_SCREENSHOT(ending_fate_modal) {
 
 // The biography modal on its chronicle tab.
 XIANLU_SCREENSHOT_EVERY_SIZE(ending_bio_chronicle) {
+  open_ending(stage, false);
+  stage.advance(5.0);
+  if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) {
+    screen->open_bio();
+    screen->set_bio_tab(1);
+  }
+  stage.advance(0.1);
+}
+
+// The biography's chronicle on the ink theme: headings in the seal's red on paper.
+XIANLU_SCREENSHOT(ending_bio_chronicle_jiaomo) {
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
   open_ending(stage, false);
   stage.advance(5.0);
   if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) {

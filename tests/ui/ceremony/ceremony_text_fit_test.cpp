@@ -14,31 +14,11 @@
 #include "core/ui_scale.h"
 #include "kit/ui_typography.h"
 #include "run/realm_reveal_layer.h"
+#include "support/text_fit.h"
 #include "support/ui_test_env.h"
 
 namespace xianlu {
 namespace {
-
-// Every text under `root` wider than its box or reaching past the window's sides.
-std::vector<std::string> overruns(QQuickItem* root, double window_width) {
-  std::vector<std::string> out;
-  std::vector<QQuickItem*> items{root};
-  while (!items.empty()) {
-    QQuickItem* item = items.back();
-    items.pop_back();
-    if (!item->isVisible()) continue;
-    for (QQuickItem* child : item->childItems()) items.push_back(child);
-    if (!QByteArray(item->metaObject()->className()).startsWith("QQuickText")) continue;
-    const QString text = item->property("text").toString();
-    if (text.isEmpty()) continue;
-    const double content = item->property("contentWidth").toDouble();
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    if (content > item->width() + 1.0 || box.left() < -1.0 || box.right() > window_width + 1.0)
-      out.push_back(text.toStdString() + " (" + std::to_string(content) + " in " + std::to_string(item->width()) +
-                    " at " + std::to_string(box.left()) + ")");
-  }
-  return out;
-}
 
 // The atmosphere lines of every realm and tier, longest first.
 std::vector<std::string> longest_atmosphere_lines(std::size_t count) {
@@ -87,7 +67,7 @@ TEST_F(CeremonyTextFit, LongestRealmLinesWrapInTheNarrowestWindowWithLargeText) 
     ASSERT_TRUE(layer->play_realm_reveal(4, QStringLiteral("元婴·大圆满"), QString::fromStdString(line)));
     step(9.0);
     ASSERT_EQ(layer->state_name(), "READY") << line;
-    EXPECT_EQ(overruns(layer, 360), std::vector<std::string>{}) << line;
+    EXPECT_EQ(test::text_overruns(layer, 360), std::vector<std::string>{}) << line;
     root->setParentItem(nullptr);
   }
 }

@@ -629,7 +629,7 @@ EndingScreen {
         z: 50
         property Item toast_layer: null
         property Item epic_layer: null
-        function layer(existing, path) {
+        function make_layer(existing, path) {
             if (existing) return existing
             if (!AppContext.router.has_layout(path)) return null
             const c = Qt.createComponent("qrc:/Xianlu/" + path + ".qml")
@@ -637,11 +637,11 @@ EndingScreen {
         }
     }
     onToast_marks_due: (marks) => {
-        markLayers.toast_layer = markLayers.layer(markLayers.toast_layer, "scenes/ui/DaoMarkToast")
+        markLayers.toast_layer = markLayers.make_layer(markLayers.toast_layer, "scenes/ui/DaoMarkToast")
         if (markLayers.toast_layer && markLayers.toast_layer.show_marks) markLayers.toast_layer.show_marks(marks)
     }
     onEpic_marks_due: (marks) => {
-        markLayers.epic_layer = markLayers.layer(markLayers.epic_layer, "scenes/ui/DaoMarkEpicReveal")
+        markLayers.epic_layer = markLayers.make_layer(markLayers.epic_layer, "scenes/ui/DaoMarkEpicReveal")
         if (markLayers.epic_layer && markLayers.epic_layer.play_queue) markLayers.epic_layer.play_queue(marks)
     }
 

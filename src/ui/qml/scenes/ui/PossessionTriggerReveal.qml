@@ -31,6 +31,14 @@ PossessionTriggerRevealBase {
             width: 176
             height: 176
             anchors.horizontalCenter: parent.horizontalCenter
+            // The gold icon and its halo need a night disc to be seen on paper.
+            Rectangle {
+                visible: host.ink
+                anchors.centerIn: parent
+                width: 150; height: 150; radius: 75
+                color: "#2E2922"
+                opacity: host.view.icon_opacity
+            }
             PossessionHaloRing {
                 objectName: "HaloRing"
                 anchors.fill: parent
@@ -120,7 +128,7 @@ PossessionTriggerRevealBase {
             horizontalAlignment: Text.AlignHCenter
             text: "轻触继续"
             color: host.ink ? UiTheme.color("accent") : "#F0D58C"
-            opacity: 0.7 * host.view.hint_opacity
+            opacity: (host.ink ? 1 : 0.7) * host.view.hint_opacity
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: 20
