@@ -370,7 +370,7 @@ int run_story_check(std::int64_t lives, std::uint64_t first_seed) {
   return check.findings().empty() ? 0 : 1;
 }
 
-void print_usage(const char* program) {
+void print_usage(const char* program, bool window_option) {
   std::printf(
       "用法: %s [选项]\n"
       "  --new-life        随机生成一个角色（任意出身与天赋，不同于 --lives/--life 的开局）并打印\n"
@@ -397,6 +397,10 @@ void print_usage(const char* program) {
       "  --data 目录       存档目录\n"
       "  --help            显示本说明\n",
       program);
+  if (window_option)
+    std::printf(
+        "  --window 形状     有显示时窗口的大小：默认合乎屏幕（横屏 16:10，竖屏 9:16），\n"
+        "                    phone 为手机的 9:16，desktop 为 16:10，或 宽x高（如 1024x640）\n");
 }
 
 // Asks a yes/no question on the terminal; the end of the input answers no.
@@ -476,7 +480,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     std::string a = argv[i];
     bool has_value = i + 1 < argc;
     if (a == "--help") {
-      print_usage(std::filesystem::path(argv[0]).filename().c_str());
+      print_usage(std::filesystem::path(argv[0]).filename().c_str(), options.window_option);
       return 0;
     }
     if (a == "--content" && has_value) config.content_root = argv[++i];

@@ -10,6 +10,7 @@ struct HeadlessOptions {
   bool play_by_default = false;      // the game plays the life card by card; the simulator waits for --play
   bool print_json = false;           // the simulator prints the raw record
   bool private_saves = false;        // the simulator keeps its progress files per process
+  bool window_option = false;        // the game's --help names --window, which the game reads itself
 };
 
 int run_headless(int argc, char** argv, HeadlessOptions options);

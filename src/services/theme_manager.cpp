@@ -22,11 +22,11 @@ struct ColorRow {
 
 constexpr std::array<ColorRow, 6> COLORS = {{
     {"primary_text", rgb(0x2E2922), rgb(0xF0E8D0)},
-    {"secondary_text", rgb(0x726A5E), rgb(0xB9B0A0)},
+    {"secondary_text", rgb(0x6A6256), rgb(0xB9B0A0)},
     {"accent", rgb(0x9B4B34), rgb(0xD6B56D)},
     {"background", rgb(0xF2EBDD), rgb(0x101722)},
     {"overlay_backdrop", {0.12, 0.1, 0.08, 0.44}, {0.02, 0.03, 0.05, 0.54}},
-    {"danger_border", rgb(0xA03A2A), rgb(0xC9574A)},
+    {"danger_border", rgb(0xA03A2A), rgb(0xD66553)},
 }};
 
 int channel(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }

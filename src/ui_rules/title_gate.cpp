@@ -42,7 +42,10 @@ void TitleGate::_refresh_jiaomo_title_actions(const TitleGateInputs& in, TitleGa
   if (!in.ink_theme) return;
   const bool open = in.consent && in.auth_state == TapTapService::STATE_READY;
   v.ink_start = open;
-  v.ink_start_caption = in.has_save && in.save_restore_supported ? INK_CONTINUE_TEXT : INK_NEW_LIFE_TEXT;
+  const bool continues = in.has_save && in.save_restore_supported;
+  v.ink_start_caption = continues ? CONTINUE_TEXT : NEW_LIFE_TEXT;
+  // A saved life must not be the only way in: a new one can be begun beside it.
+  v.ink_new_life = open && continues;
   v.ink_past = open && in.has_archived_endings;
   v.ink_dao = open;
   v.ink_about = open;

@@ -42,6 +42,7 @@ struct TitleGateView {
   bool ink_actions = false;
   bool ink_start = false;
   std::string ink_start_caption;
+  bool ink_new_life = false;         // beside the start entry while it continues a saved life
   bool ink_past = false;
   bool ink_dao = false;
   bool ink_about = false;
@@ -51,8 +52,6 @@ class TitleGate {
  public:
   static constexpr const char* CONTINUE_TEXT = "重拾道心";
   static constexpr const char* NEW_LIFE_TEXT = "开启新生";
-  static constexpr const char* INK_CONTINUE_TEXT = "重拾\n道心";
-  static constexpr const char* INK_NEW_LIFE_TEXT = "开启\n新生";
   static constexpr const char* LOGIN_PROMPT_TEXT = "请先使用 TapTap 登录";
   static constexpr const char* LOGIN_WORKING_TEXT = "正在登录…";
   static constexpr const char* COMPLIANCE_WORKING_TEXT = "正在读取…";

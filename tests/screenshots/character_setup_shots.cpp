@@ -1,5 +1,6 @@
 #include "core/random.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
 #include "support/profile_progress.h"
 
 #include "shell/app_context.h"
@@ -17,13 +18,19 @@ void setup_at(xianlu::test::ShotStage& stage, int progress, std::int64_t sand) {
 }  // namespace
 
 // A first life: no row buttons but the possession's, one slot, 100 sand.
-XIANLU_SCREENSHOT(setup_progress_0) { setup_at(stage, 0, 100); }
+XIANLU_SCREENSHOT_EVERY_SIZE(setup_progress_0) { setup_at(stage, 0, 100); }
+
+// The ink theme's setup: ink and cinnabar on paper, the theme's boxes for frames.
+XIANLU_SCREENSHOT(ink_setup_progress_60) {
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
+  setup_at(stage, 60, 480);
+}
 
 // Sixty lit marks: every row button and the second slot.
 XIANLU_SCREENSHOT(setup_progress_60) { setup_at(stage, 60, 480); }
 
 // The name and gender editor open over the screen, the name locked.
-XIANLU_SCREENSHOT(setup_name_editor) {
+XIANLU_SCREENSHOT_EVERY_SIZE(setup_name_editor) {
   setup_at(stage, 0, 100);
   QMetaObject::invokeMethod(stage.screen(), "show_name_editor");
   QMetaObject::invokeMethod(stage.screen(), "toggle_identity_lock", Q_ARG(QString, QStringLiteral("name")));

@@ -22,7 +22,7 @@ void selector_at(xianlu::test::ShotStage& stage, const char* category, int slot)
 
 XIANLU_SCREENSHOT(setup_origin_selector) { selector_at(stage, "origin", 0); }
 XIANLU_SCREENSHOT(setup_talent_selector) { selector_at(stage, "talent", 0); }
-XIANLU_SCREENSHOT(setup_possession_selector) { selector_at(stage, "possession", 1); }
+XIANLU_SCREENSHOT_EVERY_SIZE(setup_possession_selector) { selector_at(stage, "possession", 1); }
 
 // A paid pick short of sand: the dialog with its watch button.
 XIANLU_SCREENSHOT(setup_insufficient_sand) {

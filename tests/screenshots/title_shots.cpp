@@ -6,6 +6,7 @@
 #include "services/services.h"
 #include "platform/taptap_service.h"
 #include "services/theme_manager.h"
+#include "state/game_state.h"
 #include "store/profile_store.h"
 #include "store/save_manager.h"
 #include "shot_registry.h"
@@ -45,14 +46,35 @@ XIANLU_SCREENSHOT(title_ink_theme) {
 }
 
 // First start: the consent overlay over the title.
-XIANLU_SCREENSHOT(title_consent) {
+XIANLU_SCREENSHOT_EVERY_SIZE(title_consent) {
   fix_background(stage);
   stage.go("scenes/start_screen");
   settle(stage);
 }
 
+// The ink theme with a saved life: continue and a new life side by side.
+XIANLU_SCREENSHOT_EVERY_SIZE(title_ink_saved_life) {
+  fix_background(stage);
+  xianlu::Services& services = stage.context().services();
+  services.taptap_service().set_privacy_consent_granted(true);
+  services.theme_manager().set_theme("jiaomo_xuanjing");
+  services.game_state().start_new_game();
+  services.save_manager().save_current_game();
+  stage.go("scenes/start_screen");
+  settle(stage);
+}
+
+// The privacy policy's text, wrapped inside its panel.
+XIANLU_SCREENSHOT_EVERY_SIZE(title_privacy_policy) {
+  fix_background(stage);
+  stage.go("scenes/start_screen");
+  settle(stage);
+  if (QQuickItem* title = stage.screen()) QMetaObject::invokeMethod(title, "show_privacy_policy");
+  stage.advance(0.1);
+}
+
 // The gear's panel open over the title.
-XIANLU_SCREENSHOT(title_settings_panel) {
+XIANLU_SCREENSHOT_EVERY_SIZE(title_settings_panel) {
   fix_background(stage);
   stage.context().services().taptap_service().set_privacy_consent_granted(true);
   stage.go("scenes/start_screen");

@@ -74,9 +74,9 @@ TEST_F(ThemeManagerTest, ColoursFollowTheThemeAndUnknownTokensAreOpaqueWhite) {
     const char* gold;
   };
   const Case cases[] = {
-      {"primary_text", "#2E2922", "#F0E8D0"},     {"secondary_text", "#726A5E", "#B9B0A0"},
+      {"primary_text", "#2E2922", "#F0E8D0"},     {"secondary_text", "#6A6256", "#B9B0A0"},
       {"accent", "#9B4B34", "#D6B56D"},           {"background", "#F2EBDD", "#101722"},
-      {"danger_border", "#A03A2A", "#C9574A"},    {"overlay_backdrop", "#1F1A1470", "#05080D8A"},
+      {"danger_border", "#A03A2A", "#D66553"},    {"overlay_backdrop", "#1F1A1470", "#05080D8A"},
       {"no_such_token", "#FFFFFF", "#FFFFFF"},    {"", "#FFFFFF", "#FFFFFF"},
   };
   for (const Case& c : cases) EXPECT_EQ(themes.get_color(c.token).to_html(), c.gold) << c.token;

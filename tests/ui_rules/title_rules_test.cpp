@@ -91,10 +91,17 @@ TEST(TitleGateTest, EntriesFollowTheSaveTheArchiveAndTheTheme) {
   in.ink_theme = true;
   v = TitleGate::compute(in);
   EXPECT_TRUE(v.ink_actions && v.ink_start && v.ink_past && v.ink_dao && v.ink_about);
-  EXPECT_EQ(v.ink_start_caption, "重拾\n道心");
-  EXPECT_FALSE(v.start_button || v.new_life_button || v.button_row);  // no way to discard the run here
+  EXPECT_EQ(v.ink_start_caption, "重拾道心");
+  // The ink theme offers its own new-life entry beside the continue one.
+  EXPECT_TRUE(v.ink_new_life);
+  EXPECT_FALSE(v.start_button || v.new_life_button || v.button_row);
   in.save_restore_supported = false;
-  EXPECT_EQ(TitleGate::compute(in).ink_start_caption, "开启\n新生");
+  v = TitleGate::compute(in);
+  EXPECT_EQ(v.ink_start_caption, "开启新生");
+  EXPECT_FALSE(v.ink_new_life);
+  in.save_restore_supported = true;
+  in.auth_state = "LOGGING_IN";
+  EXPECT_FALSE(TitleGate::compute(in).ink_new_life);
 }
 
 TEST(TitleGateTest, TheLoginBarSwingsBetweenTenAndSeventy) {
@@ -217,7 +224,8 @@ TEST_F(TitleModelTest, ThemeSwitchRunsTheGateAndNamesTheRunScreen) {
   EXPECT_TRUE(title->select_theme("jiaomo_xuanjing"));
   EXPECT_GE(gates, 1);
   EXPECT_TRUE(title->gate().ink_actions);
-  EXPECT_EQ(title->gate().ink_start_caption, "开启\n新生");
+  EXPECT_EQ(title->gate().ink_start_caption, "开启新生");
+  EXPECT_FALSE(title->gate().ink_new_life);
   EXPECT_FALSE(title->gate().start_button);
 }
 

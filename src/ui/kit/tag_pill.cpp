@@ -14,6 +14,7 @@
 #include "text_measure.h"
 #include "ui_typography.h"
 #include "ui_fonts.h"
+#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -30,7 +31,9 @@ TextMeasurer tag_measurer() { return font_measurer(TagPill::tag_font_family()); 
 // Every tooltip of any pill that stands on the window's root.
 void remove_open_tooltips(QQuickWindow* window) {
   if (!window) return;
-  for (QQuickItem* child : window->contentItem()->childItems()) {
+  QQuickItem* root = window->contentItem();
+  if (auto* viewport = root->findChild<QQuickItem*>(QLatin1String(DesignViewport::OBJECT_NAME))) root = viewport;
+  for (QQuickItem* child : root->childItems()) {
     if (child->objectName() != QLatin1String(TagPill::TOOLTIP_NAME)) continue;
     child->setVisible(false);
     child->setParentItem(nullptr);
@@ -127,15 +130,16 @@ void TagPill::open_tooltip(const QPointF& window_point) {
   QQmlEngine* engine = qmlEngine(this);
   if (!win || !engine) return;
   QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/TagPillTouchTooltip.qml")));
+  QQuickItem* viewport = DesignViewport::viewport_of(this);
   const QVariantMap initial{{QStringLiteral("text"), tooltip()},
-                            {QStringLiteral("text_width"), TagPillStyle::tooltip_text_width(win->width())},
+                            {QStringLiteral("text_width"), TagPillStyle::tooltip_text_width(viewport->width())},
                             {QStringLiteral("visible"), false}};
   auto* popup = qobject_cast<QQuickItem*>(component.createWithInitialProperties(initial, qmlContext(this)));
   if (!popup) return;
   QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
   popup->setObjectName(QLatin1String(TOOLTIP_NAME));
-  popup->setParent(win->contentItem());
-  popup->setParentItem(win->contentItem());
+  popup->setParent(viewport);
+  popup->setParentItem(viewport);
   popup->setZ(10000);
   _popup = popup;
   Q_EMIT tooltip_open_changed();
@@ -148,13 +152,14 @@ void TagPill::open_tooltip(const QPointF& window_point) {
 }
 
 void TagPill::show_popup(const QPointF& window_point) {
-  QQuickWindow* win = window();
-  if (!win || !_popup) return;
+  QQuickItem* viewport = DesignViewport::viewport_of(this);
+  if (!viewport || !_popup) return;
   const double w = std::ceil(_popup->implicitWidth());
   const double h = std::ceil(_popup->implicitHeight());
   _popup->setSize(QSizeF(w, h));
-  _popup->setPosition(QPointF(TagPillStyle::tooltip_axis(window_point.x(), w, win->width()),
-                              TagPillStyle::tooltip_axis(window_point.y(), h, win->height())));
+  const QPointF at = viewport->mapFromScene(window_point);
+  _popup->setPosition(QPointF(TagPillStyle::tooltip_axis(at.x(), w, viewport->width()),
+                              TagPillStyle::tooltip_axis(at.y(), h, viewport->height())));
   _popup->setVisible(true);
   if (AppContext* app = AppContext::instance()) {
     app->clock()->cancel(_dismiss_token);

@@ -53,8 +53,13 @@ double UiButtonMetrics::text_safe_width(QQuickItem* button, double minimum_width
 }
 
 QVariantMap UiButtonMetrics::cloud_skin() {
+  // The margins are counted from the inner edge of the plaque's curled ends,
+  // which take `curl_ratio` of the button's height on each side.
   return {
       {"texture", CLOUD_ICON},
+      {"texture_width", CLOUD_TEXTURE_WIDTH},
+      {"texture_height", CLOUD_TEXTURE_HEIGHT},
+      {"curl_ratio", CLOUD_CURL_RATIO},
       {"normal", 0.6},
       {"hover", 0.72},
       {"pressed", 0.78},
@@ -67,21 +72,18 @@ QVariantMap UiButtonMetrics::cloud_skin() {
       {"font_color", QColor::fromRgbF(0.96f, 0.94f, 0.88f, 1.0f)},
       {"outline_color", QColor::fromRgbF(0.05f, 0.05f, 0.05f, 0.92f)},
       {"outline_size", 6},
-      {"shadow_color", QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.8f)},
-      {"shadow_offset", QPointF(3, 5)},
-      {"shadow_outline_size", 4},
   };
+}
+
+double UiButtonMetrics::cloud_side_padding(double height, double margin) {
+  return std::ceil(std::max(height, 0.0) * CLOUD_CURL_RATIO) + margin;
 }
 
 void UiButtonMetrics::apply_cloud_skin(QQuickItem* button) {
   if (!button) return;
-  const QVariantMap skin = cloud_skin();
-  button->setProperty("skin_style", skin);
+  // KitButton pads the caption clear of the curls at whatever height it gets.
+  button->setProperty("skin_style", cloud_skin());
   button->setProperty("skin", QStringLiteral("cloud"));
-  button->setProperty("leftPadding", skin["margin_left"]);
-  button->setProperty("rightPadding", skin["margin_right"]);
-  button->setProperty("topPadding", skin["margin_top"]);
-  button->setProperty("bottomPadding", skin["margin_bottom"]);
 }
 
 }  // namespace xianlu

@@ -33,6 +33,10 @@ class UiButtonMetrics : public QObject {
   };
   Q_ENUM(Metric)
   static inline const QString CLOUD_ICON = QStringLiteral("assets/ui/icons/ui_icon_cloud_ornament.png");
+  // The ornament's drawn size and how much of its height each curled end takes.
+  static constexpr int CLOUD_TEXTURE_WIDTH = 320;
+  static constexpr int CLOUD_TEXTURE_HEIGHT = 96;
+  static constexpr double CLOUD_CURL_RATIO = 44.0 / 96.0;
 
   explicit UiButtonMetrics(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -52,9 +56,11 @@ class UiButtonMetrics : public QObject {
                                     double extra_width = DIALOG_TEXT_PADDING);
 
   Q_INVOKABLE static void apply_cloud_skin(QQuickItem* button);
-  // The cloud skin as KitButton draws it: the texture, per-state opacity,
-  // margins, text colour, outline and shadow.
+  // The cloud skin as KitButton draws it: the texture and its curls, per-state
+  // opacity, margins, text colour and outline.
   Q_INVOKABLE static QVariantMap cloud_skin();
+  // A cloud button's padding on one side at `height`: the curl, then `margin`.
+  Q_INVOKABLE static double cloud_side_padding(double height, double margin);
 
   // The minimum size a button gets from one of the three operations.
   static QSizeF floored_minimum(QSizeF minimum_size, double floor_height);

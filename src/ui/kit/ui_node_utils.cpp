@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTouchEvent>
 #include <QVariant>
 
@@ -188,6 +189,35 @@ TagPill* UiNodeUtils::add_tag_pill(QQuickItem* parent, const QString& text, cons
   pill->setParentItem(parent);
   pill->setup(text, options);
   return pill;
+}
+
+}  // namespace xianlu
+
+namespace xianlu {
+
+namespace {
+
+// The last-painted visible item under `scene` that takes presses or hover.
+QQuickItem* taker_at(QQuickItem* item, QPointF scene) {
+  if (!item->isVisible() || item->opacity() <= 0.0) return nullptr;
+  const QPointF local = item->mapFromScene(scene);
+  if (item->clip() && !item->contains(local)) return nullptr;
+  QList<QQuickItem*> children = item->childItems();
+  std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (QQuickItem* hit = taker_at(*it, scene)) return hit;
+  const bool takes = item->acceptedMouseButtons() != Qt::NoButton || item->acceptHoverEvents();
+  return takes && item->isEnabled() && item->contains(local) ? item : nullptr;
+}
+
+}  // namespace
+
+bool UiNodeUtils::is_on_top(QQuickItem* item) {
+  if (!item || !item->window() || !item->isVisible()) return false;
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0));
+  QQuickItem* hit = taker_at(item->window()->contentItem(), centre);
+  // The item itself, a part of it, or only what it stands on.
+  return hit && (hit == item || item->isAncestorOf(hit) || hit->isAncestorOf(item));
 }
 
 }  // namespace xianlu

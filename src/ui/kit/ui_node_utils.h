@@ -52,6 +52,9 @@ class UiNodeUtils : public QObject {
   // list) to the drag-to-scroll handler of `scroll_area` (a Flickable, a
   // ListView, or a ScrollView's flickable). Its press and click stay its own.
   Q_INVOKABLE static void install_button_drag_scroll(QQuickItem* cell, QQuickItem* scroll_area);
+  // Whether `item` is what the pointer would reach at its centre: no item
+  // that takes presses or hover (a ceremony, a modal's veil) lies over it.
+  Q_INVOKABLE static bool is_on_top(QQuickItem* item);
 };
 
 }  // namespace xianlu

@@ -10,6 +10,7 @@
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
+#include "kit/design_viewport.h"
 
 namespace xianlu {
 namespace {
@@ -64,8 +65,9 @@ void DaoMarkToastBase::sync() {
   // Screen coordinates whatever the parent: the window's size and origin.
   double w = width(), h = height();
   if (window()) {
-    w = window()->width();
-    h = window()->height();
+    const QSizeF room = DesignViewport::room_of(this);
+    w = room.width();
+    h = room.height();
     const QPointF origin = mapFromScene(QPointF(0, 0));
     setPosition(position() + origin);
     setSize(QSizeF(w, h));

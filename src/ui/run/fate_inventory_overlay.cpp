@@ -11,6 +11,7 @@
 #include "shell/input_dispatcher.h"
 #include "state/game_state.h"
 #include "ui_rules/fate_inventory_rules.h"
+#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -55,7 +56,7 @@ void FateInventoryOverlay::componentComplete() {
 }
 
 void FateInventoryOverlay::open() {
-  QSizeF size = window() ? QSizeF(window()->size()) : QSizeF();
+  QSizeF size = DesignViewport::room_of(this);
   if (size.isEmpty() && parentItem()) size = parentItem()->size();
   if (size.width() > 0) {
     if (parentItem()) setPosition(parentItem()->mapFromScene(QPointF(0, 0)));

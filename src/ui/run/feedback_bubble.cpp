@@ -11,6 +11,7 @@
 #include "kit/ui_typography.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
+#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -81,7 +82,7 @@ void FeedbackBubble::start_motion(QPointF source, QPointF target, double angle_h
   const double angle = burst_angle(hint, rng.real_range(-BURST_TURN_JITTER, BURST_TURN_JITTER));
   const Point burst = burst_offset(angle, rng.real_range(BURST_RADIUS_MIN, BURST_RADIUS_MAX));
   const Point control{rng.real_range(CONTROL_DX_MIN, CONTROL_DX_MAX), rng.real_range(CONTROL_DY_MIN, CONTROL_DY_MAX)};
-  QSizeF screen = window() ? QSizeF(window()->size()) : QSizeF();
+  QSizeF screen = DesignViewport::room_of(this);
   if (parentItem() && screen.isEmpty()) screen = parentItem()->size();
   _path = make_path({source.x(), source.y()}, {target.x(), target.y()}, {width(), height()},
                     {screen.width(), screen.height()}, burst, control);

@@ -17,6 +17,7 @@
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
+#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -205,7 +206,7 @@ void FeedbackLayer::spawn_bubble(std::uint64_t token, std::size_t index) {
 QPointF FeedbackLayer::target_point(const FeedbackItem& item) const {
   QQuickItem* panel = _panel;
   if (!panel) {
-    const QSizeF screen = window() ? QSizeF(window()->size()) : size();
+    const QSizeF screen = window() ? DesignViewport::room_of(this) : size();
     return QPointF(screen.width() / 2.0, screen.height() / 2.0);
   }
   const QString stat = QString::fromStdString(item.stat_name);

@@ -24,6 +24,7 @@
 #include "ui_rules/cloud_save_panel.h"
 #include "ui_rules/settings_rules.h"
 #include "ui_rules/title_screen_model.h"
+#include "kit/design_viewport.h"
 
 namespace xianlu {
 
@@ -125,8 +126,9 @@ void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
     return;
   }
   dialog->setProperty("cloud_checked", cloud_checked);
-  dialog->setParent(win->contentItem());
-  dialog->setParentItem(win->contentItem());
+  QQuickItem* viewport = DesignViewport::viewport_of(this);
+  dialog->setParent(viewport);
+  dialog->setParentItem(viewport);
   component.completeCreate();
   QMetaObject::invokeMethod(dialog, "arm_after_guard");
   QPointer<MainUI> self = this;

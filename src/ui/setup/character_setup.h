@@ -57,6 +57,8 @@ class CharacterSetup : public QQuickItem {
   // Name editor.
   Q_PROPERTY(bool editor_visible READ editor_visible NOTIFY editor_changed)
   Q_PROPERTY(QString editor_name READ editor_name NOTIFY editor_changed)
+  // The longest name a life keeps; the field takes no more.
+  Q_PROPERTY(int name_max_chars READ name_max_chars CONSTANT)
   Q_PROPERTY(QString editor_gender READ editor_gender NOTIFY editor_changed)
   Q_PROPERTY(QString lock_name_label READ lock_name_label NOTIFY editor_changed)
   Q_PROPERTY(QString lock_gender_label READ lock_gender_label NOTIFY editor_changed)
@@ -127,6 +129,7 @@ class CharacterSetup : public QQuickItem {
   QVariantList feature_buttons() const;
   bool editor_visible() const { return _editor_visible; }
   QString editor_name() const { return _editor_name; }
+  static int name_max_chars() { return CharacterSetupSession::NAME_MAX_CHARS; }
   QString editor_gender() const { return QString::fromStdString(_session->editing_gender()); }
   QString lock_name_label() const {
     return QString::fromStdString(_session->_refresh_identity_lock_buttons().name_label);

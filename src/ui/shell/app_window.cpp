@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "shell/app_context.h"
+#include "shell/window_size.h"
 
 namespace xianlu {
 
@@ -79,13 +81,15 @@ int run_window(int argc, char** argv, const WindowOptions& options) {
   view.setTitle(QStringLiteral("仙路"));
   view.setColor(Qt::black);
   view.setResizeMode(QQuickView::SizeRootObjectToView);
-  // The phone's 9:16 design, as tall as the screen comfortably allows.
-  QSize size(720, 1280);
-  if (QScreen* screen = view.screen()) {
-    const int room = static_cast<int>(screen->availableGeometry().height() * 0.9);
-    if (room > 0 && room < size.height()) size = QSize(room * 9 / 16, room);
+  // A size that suits the screen, or the shape asked for; the screens lay
+  // themselves out again on every resize.
+  const QSize available = view.screen() ? view.screen()->availableGeometry().size() : QSize();
+  const std::optional<QSize> size = WindowShape::size_for(options.window_shape, available);
+  if (!size) {
+    std::fprintf(stderr, "%s：%s\n", WindowShape::USAGE, options.window_shape.toUtf8().constData());
+    return 2;
   }
-  view.resize(size);
+  view.resize(*size);
 
   if (!options.quit_at_first_frame_of.isEmpty()) {
     const QString wanted = options.quit_at_first_frame_of;

@@ -9,6 +9,8 @@ struct WindowOptions {
   // When set, the program quits at the first frame drawn of this screen and
   // prints how long after process start that frame came (the start-up benchmark).
   QString quit_at_first_frame_of;
+  // The window's shape (WindowShape: empty, "phone", "desktop" or WIDTHxHEIGHT).
+  QString window_shape;
 };
 
 // Whether a window can open: a display is present or a platform was named.

@@ -323,6 +323,7 @@ QString StartScreen::theme_hint() const {
 }
 bool StartScreen::ink_start_visible() const { return _model && _model->gate().ink_start; }
 QString StartScreen::ink_start_caption() const { return _model ? q(_model->gate().ink_start_caption) : QString(); }
+bool StartScreen::ink_new_life_visible() const { return _model && _model->gate().ink_new_life; }
 bool StartScreen::ink_past_visible() const {
   return _model && _model->gate().ink_past && scene_exists(TitleScreenModel::SCENE_PAST_LIVES);
 }

@@ -51,6 +51,7 @@ class StartScreen : public QQuickItem {
   Q_PROPERTY(QString theme_hint READ theme_hint NOTIFY view_changed)
   Q_PROPERTY(bool ink_start_visible READ ink_start_visible NOTIFY view_changed)
   Q_PROPERTY(QString ink_start_caption READ ink_start_caption NOTIFY view_changed)
+  Q_PROPERTY(bool ink_new_life_visible READ ink_new_life_visible NOTIFY view_changed)
   Q_PROPERTY(bool ink_past_visible READ ink_past_visible NOTIFY view_changed)
   Q_PROPERTY(bool ink_dao_visible READ ink_dao_visible NOTIFY view_changed)
   Q_PROPERTY(bool ink_about_visible READ ink_about_visible NOTIFY view_changed)
@@ -125,6 +126,7 @@ class StartScreen : public QQuickItem {
   QString theme_hint() const;
   bool ink_start_visible() const;
   QString ink_start_caption() const;
+  bool ink_new_life_visible() const;
   bool ink_past_visible() const;
   bool ink_dao_visible() const;
   bool ink_about_visible() const;

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <cmath>
+
 #include "kit/ui_button_metrics.h"
 #include "kit_support.h"
 
@@ -78,8 +80,9 @@ TEST_F(ButtonMetrics, TextSafeWidthMeasuresTheCaptionInTheButtonsFont) {
   EXPECT_DOUBLE_EQ(UiButtonMetrics::text_safe_width(l.find("plain"), 10, 5), 10);
 }
 
-TEST_F(ButtonMetrics, CloudSkinGivesEveryStateItsOpacityAndTheMargins) {
-  test::InlineLayout l(engine, "Item { KitButton { objectName: 'b'; text: '云游' } }");
+TEST_F(ButtonMetrics, CloudSkinGivesEveryStateItsOpacityAndKeepsTheCaptionClearOfTheCurls) {
+  test::InlineLayout l(engine,
+                       "Item { KitButton { objectName: 'b'; text: '全部随机'; font.pixelSize: 24; height: 56 } }");
   ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
   QQuickItem* b = l.find("b");
   UiButtonMetrics::apply_cloud_skin(b);
@@ -88,10 +91,17 @@ TEST_F(ButtonMetrics, CloudSkinGivesEveryStateItsOpacityAndTheMargins) {
   for (const auto& [state, opacity] : {std::pair{"normal", 0.6}, {"hover", 0.72}, {"pressed", 0.78},
                                        {"disabled", 0.42}, {"focus", 0.72}})
     EXPECT_DOUBLE_EQ(skin[state].toDouble(), opacity) << state;
-  EXPECT_DOUBLE_EQ(b->property("leftPadding").toDouble(), 18);
-  EXPECT_DOUBLE_EQ(b->property("rightPadding").toDouble(), 18);
+  // Each side pads the curl (44/96 of the height) and then the skin's margin,
+  // and the button's own width holds the whole caption between them.
+  const double curl = std::ceil(56 * 44.0 / 96.0);
+  EXPECT_DOUBLE_EQ(b->property("leftPadding").toDouble(), curl + 18);
+  EXPECT_DOUBLE_EQ(b->property("rightPadding").toDouble(), curl + 18);
   EXPECT_DOUBLE_EQ(b->property("topPadding").toDouble(), 6);
   EXPECT_DOUBLE_EQ(b->property("bottomPadding").toDouble(), 6);
+  const double caption = QFontMetricsF(b->property("font").value<QFont>()).horizontalAdvance(QStringLiteral("全部随机"));
+  EXPECT_GE(b->implicitWidth(), caption + 2 * (curl + 18) - 0.5);
+  b->setHeight(80);
+  EXPECT_DOUBLE_EQ(b->property("leftPadding").toDouble(), std::ceil(80 * 44.0 / 96.0) + 18);
   EXPECT_EQ(skin["texture"].toString(), UiButtonMetrics::CLOUD_ICON);
   EXPECT_TRUE(std::filesystem::exists(test::repo_root() / UiButtonMetrics::CLOUD_ICON.toStdString()));
   UiButtonMetrics::apply_cloud_skin(nullptr);

@@ -2,6 +2,9 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+#include <string>
+
 #include "kit/ui_theme.h"
 #include "kit_support.h"
 #include "services/theme_manager.h"
@@ -34,7 +37,7 @@ TEST(UiTheme, FollowsTheThemeManager) {
                                "       property color title: UiTheme.variations.SceneTitleLabel.font_color\n"
                                "       function switch_theme() { UiTheme.set_theme('jiaomo_xuanjing') } }");
   ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
-  EXPECT_EQ(l.root()->property("danger").value<QColor>(), QColor("#C9574A"));
+  EXPECT_EQ(l.root()->property("danger").value<QColor>(), QColor("#D66553"));
   EXPECT_EQ(l.root()->property("name").toString(), QStringLiteral("青鸾金溪"));
   EXPECT_EQ(l.root()->property("unknown").value<QColor>(), QColor(Qt::white));
   const QColor default_title = l.root()->property("title").value<QColor>();
@@ -44,6 +47,71 @@ TEST(UiTheme, FollowsTheThemeManager) {
   EXPECT_EQ(l.root()->property("danger").value<QColor>(), QColor("#A03A2A"));
   EXPECT_EQ(l.root()->property("name").toString(), QStringLiteral("焦墨玄境"));
   EXPECT_NE(l.root()->property("title").value<QColor>(), default_title);
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QColor c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(QColor a, QColor b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// A colour with its alpha laid over an opaque ground.
+QColor over(QColor top, QColor ground) {
+  const double a = top.alphaF();
+  return QColor::fromRgbF(static_cast<float>(top.redF() * a + ground.redF() * (1 - a)),
+                          static_cast<float>(top.greenF() * a + ground.greenF() * (1 - a)),
+                          static_cast<float>(top.blueF() * a + ground.blueF() * (1 - a)));
+}
+
+TEST(UiTheme, EveryTextColourReadsOnItsGroundInBothThemes) {
+  test::UiTestContext app;
+  QQmlEngine engine;
+  AppContext::configure_engine(engine);
+  constexpr double READABLE = 4.5;
+  for (const auto& row : ThemeManager::THEMES) {
+    ASSERT_TRUE(app.services.theme_manager().set_theme(std::string(row.id)));
+    const auto token = [&](const char* name) {
+      const ThemeColor c = app.services.theme_manager().get_color(name);
+      return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b));
+    };
+    const QVariantMap v = UiTheme::load_variations(engine, QString::fromUtf8(row.theme_resource.data(),
+                                                                             row.theme_resource.size()));
+    const QColor screen = token("background");
+    const QColor panel_bg(v["GoldenPanel"].toMap()["panel"].toMap()["bg_color"].toString());
+    EXPECT_EQ(panel_bg.alpha(), 255) << row.id << ": a panel hides what lies behind it";
+    const QColor panel = over(panel_bg, screen);
+    struct Pair {
+      std::string what;
+      QColor text, ground;
+    };
+    std::vector<Pair> pairs;
+    for (const char* t : {"primary_text", "secondary_text", "accent", "danger_border"}) {
+      pairs.push_back({std::string(t) + " on the screen", token(t), screen});
+      pairs.push_back({std::string(t) + " on a panel", token(t), panel});
+    }
+    for (const char* label : {"SceneTitleLabel", "HintLabel", "BodyLabel"}) {
+      const QColor c(v[label].toMap()["font_color"].toString());
+      pairs.push_back({std::string(label) + " on the screen", c, screen});
+      pairs.push_back({std::string(label) + " on a panel", c, panel});
+    }
+    // Buttons stand on panels and on the screen; a see-through box shows its ground.
+    for (const char* button : {"DialogButton", "ChoiceCompactButton", "ChoiceMiniButton", "FlatButton", "TagPill"}) {
+      const QVariantMap b = v[button].toMap();
+      const QColor caption(b["font_color"].toString());
+      for (const char* state : {"normal", "hover", "pressed", "focus"}) {
+        if (!b.contains(QString::fromLatin1(state))) continue;
+        const QColor box(b[state].toMap()["bg_color"].toString());
+        for (const auto& [where, ground] : {std::pair{"screen", screen}, std::pair{"panel", panel}})
+          pairs.push_back({std::string(button) + " " + state + " on the " + where, caption, over(box, ground)});
+      }
+    }
+    for (const Pair& p : pairs)
+      EXPECT_GE(contrast(p.text, p.ground), READABLE)
+          << row.id << ": " << p.what << " " << p.text.name().toStdString() << " on " << p.ground.name().toStdString();
+  }
 }
 
 }  // namespace

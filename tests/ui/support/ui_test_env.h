@@ -46,6 +46,11 @@ class LayoutWindow {
                const QVariantMap& properties = {}) {
     AppContext::configure_engine(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Xianlu/") + layout));
+    // A layout that does not compile is reported, not built (Qt crashes on it).
+    if (component.isError()) {
+      _errors = component.errorString();
+      return;
+    }
     QObject* made = component.createWithInitialProperties(properties);
     _errors = component.errorString();
     _root = qobject_cast<QQuickItem*>(made);

@@ -16,18 +16,18 @@ AboutScreen {
     // prose in the primary text colour; on the ink theme the result lines take
     // the accent and the danger colour in place of gold and salmon.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink_theme ? UiTheme.color("accent") : "#F0D58C"
-    readonly property color ink: UiTheme.color("primary_text")
-    readonly property color muted: UiTheme.color("secondary_text")
+    readonly property color gold: ink_theme ? UiTheme.colors.accent : "#F0D58C"
+    readonly property color ink: UiTheme.colors.primary_text
+    readonly property color muted: UiTheme.colors.secondary_text
     function result_color(gold_line, spec_color) {
-        return !ink_theme ? spec_color : gold_line ? UiTheme.color("accent") : UiTheme.color("danger_border")
+        return !ink_theme ? spec_color : gold_line ? UiTheme.colors.accent : UiTheme.colors.danger_border
     }
 
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: about.ink_theme ? UiTheme.color("background") : "#1B2230" }
-            GradientStop { position: 1.0; color: about.ink_theme ? Qt.darker(UiTheme.color("background"), 1.12) : "#0C0F15" }
+            GradientStop { position: 0.0; color: about.ink_theme ? UiTheme.colors.background : "#1B2230" }
+            GradientStop { position: 1.0; color: about.ink_theme ? Qt.darker(UiTheme.colors.background, 1.12) : "#0C0F15" }
         }
     }
 
@@ -222,7 +222,7 @@ AboutScreen {
         }
         Rectangle {
             anchors.fill: parent
-            readonly property color veil: UiTheme.color("overlay_backdrop")
+            readonly property color veil: UiTheme.colors.overlay_backdrop
             color: Qt.rgba(veil.r, veil.g, veil.b, 0.7)
             MouseArea { anchors.fill: parent }
         }

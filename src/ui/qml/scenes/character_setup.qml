@@ -9,6 +9,7 @@ CharacterSetup {
     id: setup
     objectName: "CharacterSetup"
     focus: true
+    readonly property SetupLook look: SetupLook {}
 
     readonly property bool wide: width > height
     // One column on a phone; on a wide window the rows and the actions side by side.
@@ -23,8 +24,8 @@ CharacterSetup {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2230" }
-            GradientStop { position: 1.0; color: "#0C0F15" }
+            GradientStop { position: 0.0; color: look.ground_top }
+            GradientStop { position: 1.0; color: look.ground_bottom }
         }
     }
     Image {
@@ -32,7 +33,7 @@ CharacterSetup {
         anchors.fill: parent
         source: setup.background_url
         fillMode: Image.PreserveAspectCrop
-        opacity: 0.55
+        opacity: look.picture_opacity
         asynchronous: false
     }
 
@@ -55,7 +56,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "轮回台"
-                color: "#F0D58C"
+                color: look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: setup.wide ? 40 : 52
@@ -65,7 +66,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "此身未定，且看命数"
-                color: "#C9C2AE"
+                color: look.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 22
                 horizontalAlignment: Text.AlignHCenter
@@ -93,13 +94,13 @@ CharacterSetup {
                         source: AppContext.asset_url(setup.gender_female ? "assets/ui/icons/ui_icon_gender_female.png"
                                                                          : "assets/ui/icons/ui_icon_gender_male.png")
                         sourceSize: Qt.size(80, 80)
-                        ToolTip.text: setup.gender_tooltip
                         MouseArea {
+                            id: genderHover
                             anchors.fill: parent
                             hoverEnabled: true
                             onClicked: setup.show_name_editor()
-                            onContainsMouseChanged: parent.ToolTip.visible = containsMouse
                         }
+                        KitToolTip { shown: genderHover.containsMouse; text: setup.gender_tooltip }
                     },
                     SetupButton {
                         objectName: "NameRandomButton"
@@ -209,8 +210,7 @@ CharacterSetup {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
-                    ToolTip.text: setup.inline_tooltip
-                    ToolTip.visible: inlineHover.containsMouse
+                    KitToolTip { shown: inlineHover.containsMouse; text: setup.inline_tooltip }
                     Row {
                         objectName: "DaoPointsGroup"
                         visible: false
@@ -227,7 +227,7 @@ CharacterSetup {
                         }
                         Text {
                             text: "轮回沙"
-                            color: "#C9C2AE"
+                            color: look.caption
                             font.family: UiFonts.body_family
                             font.pixelSize: 22
                             anchors.verticalCenter: parent.verticalCenter
@@ -235,7 +235,7 @@ CharacterSetup {
                         Text {
                             objectName: "Value"
                             text: setup.sand_text
-                            color: "#F0D58C"
+                            color: look.gold
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: 28
@@ -269,7 +269,7 @@ CharacterSetup {
                             Text {
                                 objectName: "Reward"
                                 text: "+" + setup.ad_reward
-                                color: "#F0D58C"
+                                color: look.gold
                                 font.family: UiFonts.display_family
                                 font.bold: true
                                 font.pixelSize: 22
@@ -333,7 +333,7 @@ CharacterSetup {
                     visible: setup.cost_row_visible
                     Text {
                         text: "踏入仙途"
-                        color: "#F5D77A"
+                        color: look.gold_bright
                         font.family: UiFonts.body_family
                         font.pixelSize: 34
                         anchors.verticalCenter: parent.verticalCenter
@@ -347,7 +347,7 @@ CharacterSetup {
                     Text {
                         objectName: "CostLabel"
                         text: setup.cost_text
-                        color: "#F5D77A"
+                        color: look.gold_bright
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: 34
@@ -365,8 +365,7 @@ CharacterSetup {
                     font.pixelSize: 24
                     width: Math.max(170, implicitWidth)
                     height: 56
-                    ToolTip.visible: hovered
-                    ToolTip.text: "出身/资质/奇物/异宝全部改为随机，踏入仙途时揭晓（免费）"
+                    KitToolTip { shown: parent.hovered; text: "出身/资质/奇物/异宝全部改为随机，踏入仙途时揭晓（免费）" }
                     onClicked: setup.randomize_all()
                     Component.onCompleted: {
                         UiButtonMetrics.apply_cloud_skin(this)
@@ -388,8 +387,7 @@ CharacterSetup {
                     font.pixelSize: 24
                     width: Math.max(170, implicitWidth)
                     height: 56
-                    ToolTip.visible: hovered
-                    ToolTip.text: "各境界遗泽一览：前世败绩所化的跨世破境加成"
+                    KitToolTip { shown: yizeEntry.hovered; text: "各境界遗泽一览：前世败绩所化的跨世破境加成" }
                     onClicked: setup._open_yize_panel()
                     property var dot: null
                     function sync_dot() {
@@ -469,7 +467,7 @@ CharacterSetup {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: setup.marks_title
-                        color: "#F0D58C"
+                        color: look.gold
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: UiTypography.scaled(28)
@@ -506,8 +504,7 @@ CharacterSetup {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 72; height: 72
                         hoverEnabled: true
-                        ToolTip.visible: hovered
-                        ToolTip.text: "关闭"
+                        KitToolTip { shown: parent.hovered; text: "关闭" }
                         background: Item {}
                         contentItem: Image {
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
@@ -567,7 +564,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "轮回沙不足"
-                color: "#F0D58C"
+                color: look.gold
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.display_family
                 font.bold: true
@@ -578,7 +575,7 @@ CharacterSetup {
                 width: parent.width
                 text: setup.insufficient_hint
                 wrapMode: Text.Wrap
-                color: "#E8DBC2"
+                color: look.text
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.body_family
                 font.pixelSize: 24
@@ -613,7 +610,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "定名"
-                color: "#F0D58C"
+                color: look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 34
@@ -624,18 +621,28 @@ CharacterSetup {
                 objectName: "NameEdit"
                 width: parent.width
                 height: 64
-                maximumLength: 64
+                // The life keeps this many characters: the field takes no more and says so.
+                maximumLength: setup.name_max_chars
                 font.family: UiFonts.body_family
                 font.pixelSize: 28
-                color: "#E8DBC2"
+                color: look.text
                 horizontalAlignment: TextInput.AlignHCenter
-                background: Rectangle { color: "#10141C"; border.color: "#8C7A4E"; radius: 6 }
+                background: Rectangle { color: look.field; border.color: look.field_border; radius: 6 }
                 onAccepted: setup.confirm_name_editor(text)
                 Connections {
                     target: setup
                     function onEditor_opened() { nameEdit.text = setup.editor_name }
                     function onName_focus_requested() { nameEdit.forceActiveFocus(); nameEdit.cursorPosition = nameEdit.length }
                 }
+            }
+            Text {
+                objectName: "NameLengthHint"
+                width: parent.width
+                text: "名号至多 " + setup.name_max_chars + " 字（" + nameEdit.length + "/" + setup.name_max_chars + "）"
+                color: nameEdit.length >= setup.name_max_chars ? look.gold : look.caption
+                font.family: UiFonts.body_family
+                font.pixelSize: 20
+                horizontalAlignment: Text.AlignHCenter
             }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -709,7 +716,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "提前解锁"
-                color: "#F0D58C"
+                color: look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 34
@@ -720,7 +727,7 @@ CharacterSetup {
                 text: setup.unlock_question
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: "#E8DBC2"
+                color: look.text
                 font.family: UiFonts.display_family
                 font.pixelSize: 24
                 horizontalAlignment: Text.AlignHCenter
@@ -730,7 +737,7 @@ CharacterSetup {
                 text: setup.unlock_note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: "#C9C2AE"
+                color: look.caption
                 font.family: UiFonts.display_family
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter

@@ -14,7 +14,7 @@ StartScreen {
     readonly property real phone: Math.min(1.0, height / 1280)
     // The theme's backdrop at a given strength, for the title's own overlays.
     function veil(alpha) {
-        const c = UiTheme.color("overlay_backdrop")
+        const c = UiTheme.colors.overlay_backdrop
         return Qt.rgba(c.r, c.g, c.b, alpha)
     }
 
@@ -37,7 +37,11 @@ StartScreen {
             disabled: UiStyleFactory.bordered_flat("#EEE8DC", "#B8AE9C", 2, 6)
         })
         readonly property string look: !enabled ? "disabled" : down ? "pressed" : hovered ? "hover" : "normal"
-        implicitWidth: 150
+        // Never narrower than its caption on one line.
+        property real minimum_width: 150
+        leftPadding: 24
+        rightPadding: 24
+        implicitWidth: Math.max(minimum_width, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: 76
         contentItem: Text {
             text: ink_entry.text
@@ -62,8 +66,7 @@ StartScreen {
             width: 76; height: 76
             anchors.horizontalCenter: parent.horizontalCenter
             opacity: down ? 0.84 : (hovered ? 1.0 : 0.94)
-            ToolTip.visible: hovered && entry.tooltip !== ""
-            ToolTip.text: entry.tooltip
+            KitToolTip { shown: iconButton.hovered; text: entry.tooltip }
             onClicked: entry.activated()
             contentItem: Image {
                 source: entry.icon === "" ? "" : AppContext.asset_url(entry.icon)
@@ -161,7 +164,7 @@ StartScreen {
             font.family: UiFonts.body_family
             font.pixelSize: 28 * title.phone
             font.letterSpacing: 6
-            color: title.ink ? "#726A5E" : "#D8CFB8"
+            color: title.ink ? UiTheme.colors.secondary_text : "#D8CFB8"
         }
     }
 
@@ -226,14 +229,25 @@ StartScreen {
         spacing: 20
         visible: title.ink
         opacity: title.info_alpha
-        InkEntry {
-            objectName: "JiaomoStartEntry"
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: title.ink_start_visible
-            implicitWidth: 150; implicitHeight: 150
-            text: title.ink_start_caption
-            size: 34
-            onClicked: title._on_start()
+            spacing: 18
+            InkEntry {
+                objectName: "JiaomoStartEntry"
+                visible: title.ink_start_visible
+                minimum_width: 220; implicitHeight: 110
+                text: title.ink_start_caption
+                size: 34
+                onClicked: title._on_start()
+            }
+            InkEntry {
+                objectName: "JiaomoNewLifeEntry"
+                visible: title.ink_new_life_visible
+                minimum_width: 220; implicitHeight: 110
+                text: "开启新生"
+                size: 34
+                onClicked: title.on_new_life()
+            }
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -281,7 +295,7 @@ StartScreen {
                     width: parent.width * (title.login_bar_value / 100)
                     height: parent.height
                     radius: 4
-                    color: UiTheme.color("accent")
+                    color: UiTheme.colors.accent
                 }
             }
         }
@@ -335,8 +349,9 @@ StartScreen {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 14
-            EntryButton { objectName: "QingluanThemeButton"; floor: Qt.size(170, 56); size: 20; text: "青鸾金溪"; enabled: title.ink; onClicked: title.select_theme("qingluan_jinxi") }
-            EntryButton { objectName: "JiaomoThemeButton"; floor: Qt.size(170, 56); size: 20; text: "焦墨玄境"; enabled: !title.ink; onClicked: title.select_theme("jiaomo_xuanjing") }
+            // The theme in force shows selected.
+            EntryButton { objectName: "QingluanThemeButton"; floor: Qt.size(170, 56); size: 20; text: "青鸾金溪"; selected: !title.ink; onClicked: if (!selected) title.select_theme("qingluan_jinxi") }
+            EntryButton { objectName: "JiaomoThemeButton"; floor: Qt.size(170, 56); size: 20; text: "焦墨玄境"; selected: title.ink; onClicked: if (!selected) title.select_theme("jiaomo_xuanjing") }
         }
         Text {
             objectName: "ThemeSelectorHint"
@@ -344,7 +359,7 @@ StartScreen {
             text: title.theme_hint
             font.family: UiFonts.body_family
             font.pixelSize: 18
-            color: title.ink ? "#726A5E" : "#B9B0A0"
+            color: UiTheme.colors.secondary_text
         }
     }
     Column {
@@ -358,21 +373,21 @@ StartScreen {
             anchors.horizontalCenter: parent.horizontalCenter
             text: title.version_text
             font.family: UiFonts.body_family; font.pixelSize: 16
-            color: title.ink ? "#726A5E" : "#9A927F"
+            color: UiTheme.colors.secondary_text
         }
         Text {
             objectName: "VersionAndLicense"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "健康游戏忠告：抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。"
             font.family: UiFonts.body_family; font.pixelSize: 13
-            color: title.ink ? "#8A8276" : "#7F786A"
+            color: UiTheme.colors.secondary_text
         }
         Text {
             objectName: "VersionAndLicense3"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。"
             font.family: UiFonts.body_family; font.pixelSize: 13
-            color: title.ink ? "#8A8276" : "#7F786A"
+            color: UiTheme.colors.secondary_text
         }
     }
 
@@ -405,7 +420,7 @@ StartScreen {
                     text: "另开新生，此世进度将散作云烟，不可追回。确定吗？"
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: UiFonts.body_family; font.pixelSize: 24; color: UiTheme.color("primary_text")
+                    font.family: UiFonts.body_family; font.pixelSize: 24; color: UiTheme.colors.primary_text
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -438,13 +453,13 @@ StartScreen {
                     width: parent.width
                     text: "隐私保护提示"
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 32; color: UiTheme.color("accent")
+                    font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 32; color: UiTheme.colors.accent
                 }
                 Text {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: "踏上仙路之前，请阅读《隐私政策》与《第三方 SDK 清单》。同意后，我们才会初始化 TapTap 登录、实名认证与防沉迷服务；不同意则无法进入游戏。"
-                    font.family: UiFonts.body_family; font.pixelSize: 22; color: UiTheme.color("primary_text")
+                    font.family: UiFonts.body_family; font.pixelSize: 22; color: UiTheme.colors.primary_text
                     lineHeight: 1.25
                 }
                 Row {
@@ -460,7 +475,7 @@ StartScreen {
                     text: title.consent_message
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("danger_border")
+                    font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.colors.danger_border
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -502,13 +517,16 @@ StartScreen {
                             font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: "#2E2922"
                         }
                         ScrollView {
+                            id: policyScroll
                             objectName: "Scroll"
                             width: parent.width
                             height: parent.height - 160
                             clip: true
+                            contentWidth: availableWidth
+                            // The text wraps at the scroll's width, never beyond it.
                             Text {
                                 objectName: "RichText"
-                                width: parent.width
+                                width: policyScroll.availableWidth
                                 text: title.policy_body
                                 wrapMode: Text.WordWrap
                                 font.family: UiFonts.body_family; font.pixelSize: 19; color: "#2E2922"

@@ -28,7 +28,7 @@ QtObject {
             box("#22FFFFFF", "#00000000", 0, 6, 12, 6), box("#00000000", "#00000000", 0, 0, 12, 6)),
         TagPill: { font_size: 20, font_color: "#F0E8D0",
             normal: box("#26344A", "#8E7A4C", 1, 16, 10, 4) },
-        GoldenPanel: { panel: box("#E6141C28", "#C9A85A", 2, 14, 24, 20) },
+        GoldenPanel: { panel: box("#141C28", "#C9A85A", 2, 14, 24, 20) },
         SceneTitleLabel: { font_size: 36, font_color: "#F0D58C", display: true },
         HintLabel: { font_size: 16, font_color: "#B9B0A0", display: false },
         BodyLabel: { font_size: 20, font_color: "#F0E8D0", display: false }

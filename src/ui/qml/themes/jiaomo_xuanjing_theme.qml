@@ -23,14 +23,14 @@ QtObject {
         ChoiceMiniButton: button(20, "#3A342B",
             box("#F2EBDD", "#726A5E", 1, 2, 14, 6), box("#E9DFCB", "#3A342B", 1, 2, 14, 6),
             box("#DED0B6", "#9B4B34", 1, 2, 14, 6), box("#EEE8DC", "#C4BBAB", 1, 2, 14, 6)),
-        FlatButton: button(22, "#9B4B34",
+        FlatButton: button(22, "#853B28",
             box("#00000000", "#00000000", 0, 0, 12, 6), box("#142E2922", "#00000000", 0, 2, 12, 6),
             box("#242E2922", "#00000000", 0, 2, 12, 6), box("#00000000", "#00000000", 0, 0, 12, 6)),
         TagPill: { font_size: 20, font_color: "#2E2922",
             normal: box("#E8DFCC", "#726A5E", 1, 3, 10, 4) },
-        GoldenPanel: { panel: box("#F0F2EBDD", "#2E2922", 2, 4, 24, 20) },
+        GoldenPanel: { panel: box("#F2EBDD", "#2E2922", 2, 4, 24, 20) },
         SceneTitleLabel: { font_size: 36, font_color: "#1B1712", display: true },
-        HintLabel: { font_size: 16, font_color: "#726A5E", display: false },
+        HintLabel: { font_size: 16, font_color: "#6A6256", display: false },
         BodyLabel: { font_size: 20, font_color: "#2E2922", display: false }
     })
 }

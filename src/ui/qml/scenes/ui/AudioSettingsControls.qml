@@ -11,7 +11,7 @@ AudioSettingsControlsBase {
     component RowLabel: Text {
         font.family: UiFonts.body_family
         font.pixelSize: 22
-        color: UiTheme.color("primary_text")
+        color: UiTheme.colors.primary_text
         verticalAlignment: Text.AlignVCenter
     }
     component AudioRow: Row {
@@ -77,9 +77,9 @@ AudioSettingsControlsBase {
         Row {
             spacing: 12
             RowLabel { text: "字号"; width: 104; height: 56 }
-            // The size in force is the disabled one.
-            KitButton { objectName: "FontSizeNormalButton"; theme_variation: "ChoiceMiniButton"; text: "标准"; width: 120; height: 52; enabled: controls.font_normal_enabled; onClicked: controls.set_font_size("normal") }
-            KitButton { objectName: "FontSizeLargeButton"; theme_variation: "ChoiceMiniButton"; text: "大字"; width: 120; height: 52; enabled: controls.font_large_enabled; onClicked: controls.set_font_size("large") }
+            // The size in force shows selected.
+            KitButton { objectName: "FontSizeNormalButton"; theme_variation: "ChoiceMiniButton"; text: "标准"; width: 120; height: 52; selected: !controls.font_normal_enabled; onClicked: if (!selected) controls.set_font_size("normal") }
+            KitButton { objectName: "FontSizeLargeButton"; theme_variation: "ChoiceMiniButton"; text: "大字"; width: 120; height: 52; selected: !controls.font_large_enabled; onClicked: if (!selected) controls.set_font_size("large") }
         }
     }
 }

@@ -21,12 +21,12 @@ AudioSettingsOverlayBase {
         anchors.right: parent.right; anchors.top: parent.top
         anchors.margins: 20
         onClicked: overlay.toggle_panel()
-        readonly property color ground: UiTheme.color("background")
-        contentItem: Text { text: "⚙"; font.pixelSize: 38; color: UiTheme.color("accent"); horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        readonly property color ground: UiTheme.colors.background
+        contentItem: Text { text: "⚙"; font.pixelSize: 38; color: UiTheme.colors.accent; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
         background: Rectangle {
             radius: 32
             color: Qt.rgba(parent.ground.r, parent.ground.g, parent.ground.b, parent.down ? 0.95 : 0.75)
-            border.color: UiTheme.color("accent"); border.width: 1
+            border.color: UiTheme.colors.accent; border.width: 1
         }
     }
 
@@ -37,7 +37,7 @@ AudioSettingsOverlayBase {
         Rectangle {
             objectName: "AudioSettingsDismissLayer"
             anchors.fill: parent
-            color: UiTheme.color("overlay_backdrop")
+            color: UiTheme.colors.overlay_backdrop
             MouseArea { anchors.fill: parent; onPressed: overlay.dismiss_panel() }
         }
         KitPanel {
@@ -51,7 +51,7 @@ AudioSettingsOverlayBase {
                 objectName: "VBox"
                 width: parent.width
                 spacing: 16
-                Text { width: parent.width; text: "设置"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("accent") }
+                Text { width: parent.width; text: "设置"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.colors.accent }
                 AudioSettingsControls { width: parent.width }
                 PanelButton {
                     objectName: "CloudSaveEntryRow"
@@ -63,7 +63,7 @@ AudioSettingsOverlayBase {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
-                    PanelButton { objectName: "DeleteSaveButton"; text: "删除存档"; caption_color: UiTheme.color("danger_border"); onClicked: overlay.open_delete_dialog() }
+                    PanelButton { objectName: "DeleteSaveButton"; text: "删除存档"; caption_color: UiTheme.colors.danger_border; onClicked: overlay.open_delete_dialog() }
                     PanelButton { objectName: "CloseButton"; text: "关闭"; onClicked: overlay.close_panel() }
                 }
             }
@@ -76,7 +76,7 @@ AudioSettingsOverlayBase {
         anchors.fill: parent
         z: 80
         visible: overlay.delete_dialog_visible
-        color: UiTheme.color("overlay_backdrop")
+        color: UiTheme.colors.overlay_backdrop
         MouseArea { anchors.fill: parent }
         // The kit's centre panel in the theme's look, at least 460 wide.
         KitPanel {
@@ -88,9 +88,9 @@ AudioSettingsOverlayBase {
                 id: dcol
                 width: parent.width
                 spacing: 16
-                Text { width: parent.width; text: "删除存档数据"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("primary_text") }
-                Text { width: parent.width; wrapMode: Text.WordWrap; text: "将清空本局进度、道痕、轮回沙、内容解锁与全部前世记录。"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
-                Text { width: parent.width; wrapMode: Text.WordWrap; text: "删除后不可恢复，确定吗？"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
+                Text { width: parent.width; text: "删除存档数据"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.colors.primary_text }
+                Text { width: parent.width; wrapMode: Text.WordWrap; text: "将清空本局进度、道痕、轮回沙、内容解锁与全部前世记录。"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.colors.secondary_text }
+                Text { width: parent.width; wrapMode: Text.WordWrap; text: "删除后不可恢复，确定吗？"; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.colors.secondary_text }
                 KitCheckBox {
                     id: cloudBox
                     objectName: "DeleteCloudCheckBox"
@@ -104,13 +104,13 @@ AudioSettingsOverlayBase {
                     objectName: "WipeMessage"
                     width: parent.width; visible: text !== ""; wrapMode: Text.WordWrap
                     text: overlay.wipe_message
-                    font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("danger_border")
+                    font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.colors.danger_border
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
                     KitButton { objectName: "DeleteCancelButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "取消"; onClicked: overlay.cancel_delete_dialog() }
-                    KitButton { objectName: "DeleteConfirmButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "确认删除"; caption_color: UiTheme.color("danger_border"); onClicked: overlay.confirm_delete_dialog() }
+                    KitButton { objectName: "DeleteConfirmButton"; theme_variation: "FlatButton"; minimum_size: Qt.size(160, 64); text: "确认删除"; caption_color: UiTheme.colors.danger_border; onClicked: overlay.confirm_delete_dialog() }
                 }
             }
         }

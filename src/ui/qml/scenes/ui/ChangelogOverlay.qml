@@ -9,9 +9,9 @@ Item {
     anchors.fill: parent
     // The theme's looks; on the ink theme the accent stands in for gold.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink_theme ? UiTheme.color("accent") : "#F0D58C"
-    readonly property color ink: UiTheme.color("primary_text")
-    readonly property color muted: UiTheme.color("secondary_text")
+    readonly property color gold: ink_theme ? UiTheme.colors.accent : "#F0D58C"
+    readonly property color ink: UiTheme.colors.primary_text
+    readonly property color muted: UiTheme.colors.secondary_text
     function faint(alpha) { return Qt.rgba(gold.r, gold.g, gold.b, alpha) }
     property var entries: ChangelogPopup.entries()
     property bool claim_offered: ChangelogPopup.claim_offered()
@@ -20,7 +20,7 @@ Item {
     Rectangle {
         objectName: "ChangelogVeil"
         anchors.fill: parent
-        readonly property color veil: UiTheme.color("overlay_backdrop")
+        readonly property color veil: UiTheme.colors.overlay_backdrop
         color: Qt.rgba(veil.r, veil.g, veil.b, 0.7)
         MouseArea { anchors.fill: parent; onPressed: ChangelogPopup.close_popup(popup) }
     }
@@ -31,7 +31,7 @@ Item {
         width: Math.min(Math.max(ChangelogPopup.PANEL_WIDTH, 0), popup.width - 16)
         height: column.implicitHeight + 52
         readonly property var look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
-        color: popup.ink_theme ? (look.bg_color || "#F2EBDD") : "#EE141A26"
+        color: popup.ink_theme ? (look.bg_color || "#F2EBDD") : "#141A26"
         border.color: popup.ink_theme ? (look.border_color || "#2E2922") : "#99F0D58C"
         border.width: popup.ink_theme ? (look.border_width || 1) : 1
         radius: popup.ink_theme ? (look.corner_radius || 4) : 14
@@ -86,7 +86,7 @@ Item {
                                 visible: entry.modelData.notice !== ""
                                 width: parent.width
                                 source_text: entry.modelData.notice
-                                color: popup.ink_theme ? UiTheme.color("danger_border") : "#F2D25C"
+                                color: popup.ink_theme ? UiTheme.colors.danger_border : "#F2D25C"
                             }
                             Row {
                                 spacing: 12
@@ -178,7 +178,7 @@ Item {
                         if (r.feedback) {
                             feedback.text = r.text
                             feedback.color = !popup.ink_theme ? r.color
-                                             : r.gold ? UiTheme.color("accent") : UiTheme.color("danger_border")
+                                             : r.gold ? UiTheme.colors.accent : UiTheme.colors.danger_border
                             feedback.visible = true
                         }
                     }

@@ -8,14 +8,14 @@ CloudConflictDialogBase {
     objectName: "CloudConflictDialog"
     anchors.fill: parent
     readonly property bool older: mode === "older"
-    readonly property color secondary: UiTheme.color("secondary_text")
+    readonly property color secondary: UiTheme.colors.secondary_text
 
     component Line: Text {
         width: parent ? parent.width : 0
         wrapMode: Text.WordWrap
         font.family: UiFonts.body_family
         font.pixelSize: 20
-        color: UiTheme.color("primary_text")
+        color: UiTheme.colors.primary_text
     }
     component Flat: KitButton {
         theme_variation: "ChoiceCompactButton"
@@ -25,7 +25,7 @@ CloudConflictDialogBase {
 
     Rectangle {
         anchors.fill: parent
-        readonly property color veil: UiTheme.color("overlay_backdrop")
+        readonly property color veil: UiTheme.colors.overlay_backdrop
         color: Qt.rgba(veil.r, veil.g, veil.b, 0.72)
         MouseArea { anchors.fill: parent; onPressed: dialog.backdrop_tapped() }
     }
@@ -38,7 +38,7 @@ CloudConflictDialogBase {
             id: col
             width: parent.width
             spacing: 14
-            Line { text: dialog.older ? "云端为旧版本进度" : "进度不一致"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("accent") }
+            Line { text: dialog.older ? "云端为旧版本进度" : "进度不一致"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.colors.accent }
             Line { text: dialog.older ? "云端存档来自旧游戏版本，恢复后将按当前版本重建，部分旧内容不保留。" : "检测到本机与云端都有新的进度，请选择保留哪份：" }
             Row {
                 visible: !dialog.older

@@ -9,14 +9,14 @@ CloudSaveOverlayBase {
     anchors.fill: parent
     z: 90
     signal closed()
-    readonly property color secondary: UiTheme.color("secondary_text")
+    readonly property color secondary: UiTheme.colors.secondary_text
 
     component Line: Text {
         width: parent ? parent.width : 0
         wrapMode: Text.WordWrap
         font.family: UiFonts.body_family
         font.pixelSize: 20
-        color: UiTheme.color("primary_text")
+        color: UiTheme.colors.primary_text
     }
     component Flat: KitButton {
         theme_variation: "ChoiceCompactButton"
@@ -26,7 +26,7 @@ CloudSaveOverlayBase {
 
     Rectangle {
         anchors.fill: parent
-        readonly property color veil: UiTheme.color("overlay_backdrop")
+        readonly property color veil: UiTheme.colors.overlay_backdrop
         color: Qt.rgba(veil.r, veil.g, veil.b, 0.72)
         MouseArea { anchors.fill: parent; onPressed: panel.closed() }
     }
@@ -41,7 +41,7 @@ CloudSaveOverlayBase {
             spacing: 12
             Item {
                 width: parent.width; height: 56
-                Text { anchors.centerIn: parent; text: "云存档"; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("accent") }
+                Text { anchors.centerIn: parent; text: "云存档"; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.colors.accent }
                 KitButton { objectName: "CloudCloseCross"; theme_variation: "FlatButton"; anchors.right: parent.right; width: 56; height: 56; text: "×"; font.pixelSize: 30; onClicked: panel.closed() }
             }
             Line { visible: !panel.cloud_enabled; text: "开启后，本机进度自动备份到 TapTap 云端；换设备登录同一 TapTap 账号即可找回。"; color: panel.secondary }
@@ -60,7 +60,7 @@ CloudSaveOverlayBase {
                 Flat { objectName: "CloudUploadButton"; width: 180; text: "立即上传"; onClicked: panel.upload() }
                 Flat { objectName: "CloudRestoreButton"; width: 260; text: panel.restore_text; enabled: panel.restore_usable; onClicked: panel.restore() }
             }
-            Line { objectName: "CloudNotice"; visible: panel.cloud_enabled && text !== ""; text: panel.notice; color: UiTheme.color("accent") }
+            Line { objectName: "CloudNotice"; visible: panel.cloud_enabled && text !== ""; text: panel.notice; color: UiTheme.colors.accent }
             Column {
                 width: parent.width
                 spacing: 10

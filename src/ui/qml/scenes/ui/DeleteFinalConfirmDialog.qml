@@ -7,9 +7,9 @@ DeleteFinalConfirmDialogBase {
     objectName: "DeleteFinalConfirmDialog"
     anchors.fill: parent
     z: 100
-    readonly property color danger: UiTheme.color("danger_border")
+    readonly property color danger: UiTheme.colors.danger_border
 
-    Rectangle { anchors.fill: parent; color: UiTheme.color("overlay_backdrop"); MouseArea { anchors.fill: parent } }
+    Rectangle { anchors.fill: parent; color: UiTheme.colors.overlay_backdrop; MouseArea { anchors.fill: parent } }
     KitPanel {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
@@ -18,9 +18,9 @@ DeleteFinalConfirmDialogBase {
             id: col
             width: parent.width
             spacing: 18
-            Text { width: parent.width; text: "最后确认"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.color("primary_text") }
-            Text { objectName: "FinalWarning"; width: parent.width; text: dialog.warning; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 22; color: dialog.cloud_checked ? dialog.danger : UiTheme.color("primary_text") }
-            Text { width: parent.width; text: "此操作不可恢复。确定要删除吗？"; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.color("secondary_text") }
+            Text { width: parent.width; text: "最后确认"; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.colors.primary_text }
+            Text { objectName: "FinalWarning"; width: parent.width; text: dialog.warning; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 22; color: dialog.cloud_checked ? dialog.danger : UiTheme.colors.primary_text }
+            Text { width: parent.width; text: "此操作不可恢复。确定要删除吗？"; wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 20; color: UiTheme.colors.secondary_text }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16

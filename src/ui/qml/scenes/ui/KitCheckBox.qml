@@ -5,8 +5,8 @@ import Xianlu
 // A check box in the theme's colours with a box a thumb can hit.
 Basic.CheckBox {
     id: control
-    readonly property color accent: UiTheme.color("accent")
-    readonly property color text_color: UiTheme.color("primary_text")
+    readonly property color accent: UiTheme.colors.accent
+    readonly property color text_color: UiTheme.colors.primary_text
     font.family: UiFonts.body_family
     font.pixelSize: 20
     spacing: 12

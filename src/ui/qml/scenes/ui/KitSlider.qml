@@ -5,9 +5,9 @@ import Xianlu
 // A level slider in the theme's colours, its handle large enough for a thumb.
 Basic.Slider {
     id: control
-    readonly property color accent: UiTheme.color("accent")
-    readonly property color muted: UiTheme.color("secondary_text")
-    readonly property color ground: UiTheme.color("background")
+    readonly property color accent: UiTheme.colors.accent
+    readonly property color muted: UiTheme.colors.secondary_text
+    readonly property color ground: UiTheme.colors.background
     implicitHeight: 56
     background: Rectangle {
         x: control.leftPadding

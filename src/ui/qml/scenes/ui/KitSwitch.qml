@@ -6,9 +6,9 @@ import Xianlu
 // colour when off; a thumb-sized track so a phone can hit it.
 Basic.Switch {
     id: control
-    readonly property color accent: UiTheme.color("accent")
-    readonly property color muted: UiTheme.color("secondary_text")
-    readonly property color ground: UiTheme.color("background")
+    readonly property color accent: UiTheme.colors.accent
+    readonly property color muted: UiTheme.colors.secondary_text
+    readonly property color ground: UiTheme.colors.background
     // Drawn around the track while the switch (or the row holding it) has the keyboard focus.
     property bool focus_ring: visualFocus
     implicitWidth: 72

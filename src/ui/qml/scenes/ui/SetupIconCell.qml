@@ -18,16 +18,18 @@ Button {
     checkable: true
     implicitHeight: 186
     hoverEnabled: true
+    readonly property SetupLook look: SetupLook {}
     background: BorderImage {
-        source: AppContext.asset_url(cell.locked ? "assets/ui/panels/ui_panel_setup_card_locked_9patch.png"
-                                                 : "assets/ui/panels/ui_panel_setup_card_9patch.png")
+        source: cell.look.ink ? "" : AppContext.asset_url(cell.locked ? "assets/ui/panels/ui_panel_setup_card_locked_9patch.png"
+                                                                      : "assets/ui/panels/ui_panel_setup_card_9patch.png")
         border { left: 48; top: 48; right: 48; bottom: 48 }
+        KitBox { anchors.fill: parent; visible: cell.look.ink; style: cell.locked ? ((cell.look.variation.disabled) || cell.look.frame) : cell.look.frame }
         Rectangle {
             anchors.fill: parent
             visible: cell.checked
-            color: Qt.rgba(0.09, 0.12, 0.16, 0.95)
+            color: cell.look.ink ? "#E4D6BC" : Qt.rgba(0.09, 0.12, 0.16, 0.95)
             border.width: 2
-            border.color: Qt.rgba(0.960784, 0.835294, 0.54902, 0.95)
+            border.color: cell.look.ink ? cell.look.gold : Qt.rgba(0.960784, 0.835294, 0.54902, 0.95)
         }
     }
     contentItem: Item {
@@ -53,7 +55,8 @@ Button {
                 objectName: "NameLabel"
                 text: cell.name_text
                 textFormat: Text.PlainText
-                color: cell.name_color
+                // The rarity colours are drawn for the night; on paper they deepen.
+                color: cell.look.ink ? Qt.darker(cell.name_color, 2.2) : cell.name_color
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 22
@@ -75,7 +78,7 @@ Button {
                     objectName: "StateLabel"
                     text: cell.state_text
                     textFormat: Text.PlainText
-                    color: "#D6B56D"
+                    color: cell.look.gold_soft
                     font.family: UiFonts.display_family
                     font.pixelSize: 19
                 }

@@ -7,7 +7,7 @@ BorderImage {
     id: bar
     objectName: "InfoBar"
     property string name_text
-    property color name_color: "#E8DBC2"
+    property color name_color: look.text
     property int name_size: 24
     property string meta_label
     property string meta_text
@@ -25,11 +25,14 @@ BorderImage {
     property string action_tooltip
     signal action_pressed()
     signal marks_pressed()
+    readonly property SetupLook look: SetupLook {}
 
     width: parent ? parent.width : 600
-    height: Math.max(320, box.implicitHeight + 24)
-    source: AppContext.asset_url("assets/ui/panels/ui_panel_setup_card_9patch.png")
+    // The texts and, under them, the action button: the last line never sits behind it.
+    height: Math.max(320, box.implicitHeight + 24 + (action_visible ? 60 + 12 : 0))
+    source: look.ink ? "" : AppContext.asset_url("assets/ui/panels/ui_panel_setup_card_9patch.png")
     border { left: 48; top: 48; right: 48; bottom: 48 }
+    KitBox { anchors.fill: parent; visible: bar.look.ink; style: bar.look.panel }
 
     Item {
         objectName: "Margin"
@@ -51,7 +54,7 @@ BorderImage {
                     text: bar.name_text
                     textFormat: Text.PlainText
                     visible: text.length > 0
-                    color: bar.name_color
+                    color: bar.look.ink ? Qt.darker(bar.name_color, 2.2) : bar.name_color
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: bar.name_size
@@ -61,7 +64,7 @@ BorderImage {
                     objectName: "MetaLabel"
                     text: bar.meta_label
                     visible: text.length > 0
-                    color: "#C9C2AE"
+                    color: look.caption
                     font.family: UiFonts.body_family
                     font.pixelSize: 20
                     horizontalAlignment: Text.AlignRight
@@ -82,17 +85,17 @@ BorderImage {
                     Text {
                         objectName: "MarksLabel"
                         text: bar.marks_label
-                        color: "#D6B56D"
+                        color: look.gold_soft
                         font.family: UiFonts.display_family
                         font.pixelSize: 20
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
             }
-            Text { objectName: "MetaTextLabel"; width: parent.width; text: bar.meta_text; visible: text.length > 0; wrapMode: Text.Wrap; color: "#D6B56D"; font.family: UiFonts.body_family; font.pixelSize: 20 }
-            Text { objectName: "BodyLabel"; width: parent.width; text: bar.body_text; visible: text.length > 0; wrapMode: Text.Wrap; color: "#E8DBC2"; font.family: UiFonts.body_family; font.pixelSize: 24 }
-            Text { objectName: "DetailLabel"; width: parent.width; text: bar.detail_text; visible: text.length > 0; wrapMode: Text.Wrap; color: "#C7BFAD"; font.family: UiFonts.body_family; font.pixelSize: 22 }
-            Text { objectName: "LimitLabel"; width: parent.width; text: bar.limit_text; visible: text.length > 0; wrapMode: Text.Wrap; color: "#D6B56D"; font.family: UiFonts.body_family; font.pixelSize: 20 }
+            Text { objectName: "MetaTextLabel"; width: parent.width; text: bar.meta_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.gold_soft; font.family: UiFonts.body_family; font.pixelSize: 20 }
+            Text { objectName: "BodyLabel"; width: parent.width; text: bar.body_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.text; font.family: UiFonts.body_family; font.pixelSize: 24 }
+            Text { objectName: "DetailLabel"; width: parent.width; text: bar.detail_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.detail; font.family: UiFonts.body_family; font.pixelSize: 22 }
+            Text { objectName: "LimitLabel"; width: parent.width; text: bar.limit_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.gold_soft; font.family: UiFonts.body_family; font.pixelSize: 20 }
         }
         SetupButton {
             objectName: "ActionButton"
@@ -110,9 +113,9 @@ BorderImage {
                 anchors.centerIn: parent
                 spacing: 6
                 visible: bar.action_cost_row
-                Text { objectName: "EnableLabel"; text: bar.action_enable_label; color: "#E8DBC2"; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
+                Text { objectName: "EnableLabel"; text: bar.action_enable_label; color: look.text; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
                 Image { objectName: "CostIcon"; width: 26; height: 26; source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png"); sourceSize: Qt.size(52, 52); anchors.verticalCenter: parent.verticalCenter }
-                Text { objectName: "CostLabel"; text: bar.action_cost_text; color: "#E8DBC2"; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
+                Text { objectName: "CostLabel"; text: bar.action_cost_text; color: look.text; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
             }
         }
     }

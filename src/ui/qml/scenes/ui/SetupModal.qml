@@ -8,6 +8,7 @@ Item {
     property bool open: false
     property real panel_width: 520
     default property alias content: body.data
+    readonly property SetupLook look: SetupLook {}
     anchors.fill: parent
     visible: open
     z: 50
@@ -16,7 +17,7 @@ Item {
         objectName: "Veil"
         anchors.fill: parent
         color: "black"
-        opacity: 0.52
+        opacity: modal.look.ink ? 0.4 : 0.52
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -28,8 +29,9 @@ Item {
         width: modal.panel_width
         height: body.childrenRect.height + 44 + 44
         anchors.centerIn: parent
-        source: AppContext.asset_url("assets/ui/panels/ui_panel_setup_overlay_9patch.png")
+        source: modal.look.ink ? "" : AppContext.asset_url("assets/ui/panels/ui_panel_setup_overlay_9patch.png")
         border { left: 72; top: 72; right: 72; bottom: 72 }
+        KitBox { anchors.fill: parent; visible: modal.look.ink; style: modal.look.panel }
         MouseArea { anchors.fill: parent }
         Item {
             id: body

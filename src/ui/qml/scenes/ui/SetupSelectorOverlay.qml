@@ -9,14 +9,17 @@ Item {
     visible: false
     z: 40
     signal close_requested()
+    readonly property SetupLook look: SetupLook {}
     Rectangle {
-        anchors.fill: parent; color: "#05070B"; opacity: 0.9
+        anchors.fill: parent; color: overlay.look.ink ? overlay.look.ground_top : "#05070B"; opacity: 0.96
         MouseArea { anchors.fill: parent; onWheel: (wheel) => { wheel.accepted = true } }
     }
     Flickable {
         objectName: "CardScroll"
         anchors.fill: parent
         anchors.margins: 32
+        // Below the settings gear, which stays over every selector.
+        anchors.topMargin: 104
         anchors.bottomMargin: 110 + info.height + 12
         flickableDirection: Flickable.VerticalFlick
         clip: true
@@ -32,7 +35,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: 32
         anchors.bottomMargin: 110
-        height: 320
+        // As tall as the bar the factory puts in it.
+        height: Math.max(320, childrenRect.height)
     }
     SetupButton {
         objectName: "CloseButton"

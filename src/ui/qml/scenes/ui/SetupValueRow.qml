@@ -13,11 +13,14 @@ Item {
     property bool has_icon: false
     property url icon_source
     signal value_pressed()
+    readonly property SetupLook look: SetupLook {}
     implicitHeight: 72
     width: parent ? parent.width : 0
 
+    KitBox { anchors.fill: parent; visible: look.ink; style: look.frame }
     BorderImage {
         anchors.fill: parent
+        visible: !look.ink
         source: AppContext.asset_url("assets/ui/panels/ui_panel_setup_card_9patch.png")
         border { left: 48; right: 48; top: Math.min(48, Math.floor(height / 2) - 1); bottom: Math.min(48, Math.floor(height / 2) - 1) }
         opacity: 0.55
@@ -35,7 +38,7 @@ Item {
                 width: 92
                 height: parent.height
                 text: row.caption
-                color: "#C9C2AE"
+                color: look.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 24
                 verticalAlignment: Text.AlignVCenter
@@ -58,7 +61,7 @@ Item {
                 text: row.value
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: "#E8DBC2"
+                color: look.text
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 28

@@ -58,8 +58,7 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 52; height: 52
-                    ToolTip.visible: hovered
-                    ToolTip.text: "关闭"
+                    KitToolTip { shown: parent.hovered; text: "关闭" }
                     background: Item {}
                     contentItem: Image {
                         source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")

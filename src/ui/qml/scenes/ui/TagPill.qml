@@ -54,7 +54,5 @@ TagPill {
     }
 
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && pill.tooltip.trim().length > 0 && !pill.tooltip_open
-    ToolTip.text: pill.tooltip
-    ToolTip.delay: 500
+    KitToolTip { shown: hover.hovered && !pill.tooltip_open; text: pill.tooltip.trim() }
 }

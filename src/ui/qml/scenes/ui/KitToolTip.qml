@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Xianlu
+
+// The game's own hover tip, in the theme's panel and the body face: it opens
+// after a rest while `shown` holds, and only when its host is the item on
+// top under the pointer (nothing opens from under a ceremony or a veil).
+Basic.ToolTip {
+    id: tip
+    property Item host: parent
+    property bool shown: false
+    readonly property var look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
+    delay: 500
+    timeout: 6000
+    visible: shown && text.length > 0 && UiNodeUtils.is_on_top(host)
+    font.family: UiFonts.body_family
+    font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
+    padding: 12
+    contentItem: Text {
+        text: tip.text
+        font: tip.font
+        wrapMode: Text.WordWrap
+        color: UiTheme.colors.primary_text
+    }
+    // Wide enough for a short tip on one line, wrapped past the room there is.
+    width: Math.min(implicitContentWidth + leftPadding + rightPadding, 420)
+    background: Rectangle {
+        color: tip.look.bg_color !== undefined ? tip.look.bg_color : UiTheme.colors.background
+        border.color: tip.look.border_color !== undefined ? tip.look.border_color : UiTheme.colors.accent
+        border.width: 1
+        radius: tip.look.corner_radius !== undefined ? Math.min(8, tip.look.corner_radius) : 6
+    }
+}

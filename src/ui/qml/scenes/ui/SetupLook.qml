@@ -1,0 +1,27 @@
+import QtQuick
+import Xianlu
+
+// The setup screen's colours and frames in the theme in force: gold on night
+// lacquer, or ink and cinnabar on rice paper with the theme's own boxes
+// where the night theme draws its carved frames.
+QtObject {
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property color gold: ink ? UiTheme.colors.accent : "#F0D58C"
+    readonly property color gold_soft: ink ? UiTheme.colors.accent : "#D6B56D"
+    readonly property color gold_bright: ink ? UiTheme.colors.accent : "#F5D77A"
+    readonly property color text: ink ? UiTheme.colors.primary_text : "#E8DBC2"
+    readonly property color caption: ink ? UiTheme.colors.secondary_text : "#C9C2AE"
+    readonly property color detail: ink ? UiTheme.colors.secondary_text : "#C7BFAD"
+    readonly property color disabled: ink ? "#8F8676" : "#8A8476"
+    readonly property color highlight: ink ? UiTheme.colors.accent : "#F5D58C"
+    readonly property color veil: ink ? "#2E2922" : "#05070B"
+    readonly property color field: ink ? "#FBF7EE" : "#10141C"
+    readonly property color field_border: ink ? "#4A4238" : "#8C7A4E"
+    readonly property color ground_top: ink ? "#F2EBDD" : "#1B2230"
+    readonly property color ground_bottom: ink ? "#E2D6BF" : "#0C0F15"
+    readonly property real picture_opacity: ink ? 0.12 : 0.55
+    readonly property var variation: (UiTheme.variations.ChoiceCompactButton || ({}))
+    readonly property var frame: variation.normal || ({})
+    readonly property var frame_down: variation.pressed || frame
+    readonly property var panel: ((UiTheme.variations.GoldenPanel || ({})).panel) || ({})
+}
