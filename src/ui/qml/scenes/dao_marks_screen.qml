@@ -27,8 +27,8 @@ DaoMarksScreen {
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0.0; color: screen.ink_theme ? "#F4EEE2" : "#141A28" }
-            GradientStop { position: 0.55; color: screen.ink_theme ? "#EEE6D6" : "#0E121C" }
-            GradientStop { position: 1.0; color: screen.ink_theme ? "#E4D9C4" : "#07090E" }
+            GradientStop { position: 0.55; color: screen.ink_theme ? "#F0E9DB" : "#0E121C" }
+            GradientStop { position: 1.0; color: screen.ink_theme ? "#EAE1CE" : "#07090E" }
         }
     }
 

@@ -312,7 +312,7 @@ EndingScreen {
 
     // The reading modals and the claim stand opaque over a scrim dark enough
     // that the screen behind cannot be read between their lines.
-    readonly property color modal_scrim: "#DD000000"
+    readonly property color modal_scrim: "#E8000000"
     readonly property color modal_fill: ink_theme ? UiTheme.color("background") : "#131A28"
 
     // --- the biography modal ---

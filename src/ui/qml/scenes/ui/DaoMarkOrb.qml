@@ -40,7 +40,7 @@ DaoMarkOrb {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: orb.count_text
-        color: orb.ink ? Qt.darker(orb.count_color, 2.2) : orb.count_color
+        color: orb.ink ? Qt.darker(orb.count_color, 2.6) : orb.count_color
         font.family: UiFonts.display_family
         font.bold: true
         font.pixelSize: UiTypography.scaled(28)

@@ -16,7 +16,7 @@ FateInventoryOverlayBase {
         objectName: "InventoryBackdrop"
         anchors.fill: parent
         // Dark enough that the log behind cannot be read around the panel.
-        color: overlay.ink ? "#D0241E18" : "#DD000000"
+        color: overlay.ink ? "#E0241E18" : "#E8000000"
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton

@@ -14,7 +14,8 @@ RealmBreakthroughRevealBase {
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color paper: UiTheme.color("background")
     readonly property color ink_text: UiTheme.color("primary_text")
-    readonly property color seal: UiTheme.color("accent")
+    // The seal's red a shade deeper: the veil lets a little of the night through.
+    readonly property color seal: Qt.darker(UiTheme.color("accent"), 1.15)
 
     Rectangle {
         objectName: "Veil"
