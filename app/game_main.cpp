@@ -32,14 +32,14 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   const int count = static_cast<int>(args.size()) - 1;
 #ifdef XIANLU_HAS_UI
+  if (!xianlu::WindowShape::size_for(QString::fromUtf8(window_shape), {})) {
+    std::fprintf(stderr, "%s：%s\n", xianlu::WindowShape::USAGE, window_shape);
+    return 2;
+  }
   // The options are printed in the terminal, with or without a display.
   if (!tty && !help && xianlu::display_available()) {
     xianlu::WindowOptions options;
     options.window_shape = QString::fromUtf8(window_shape);
-    if (!xianlu::WindowShape::size_for(options.window_shape, {})) {
-      std::fprintf(stderr, "%s：%s\n", xianlu::WindowShape::USAGE, window_shape);
-      return 2;
-    }
     return xianlu::run_window(count, args.data(), options);
   }
 #else

@@ -43,7 +43,7 @@ void CoverDesignLayer::apply_cover() {
 
 void CoverDesignLayer::componentComplete() {
   QQuickItem::componentComplete();
-  watch_parent(parentItem());
+  _parent_size.watch(parentItem(), this, &CoverDesignLayer::apply_cover);
   apply_cover();
 }
 
@@ -55,20 +55,10 @@ void CoverDesignLayer::geometryChange(const QRectF& new_geometry, const QRectF& 
 void CoverDesignLayer::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemParentHasChanged && isComponentComplete()) {
-    watch_parent(value.item);
+    _parent_size.watch(value.item, this, &CoverDesignLayer::apply_cover);
     // Once the new parent has its size, at the end of this turn.
     QMetaObject::invokeMethod(this, &CoverDesignLayer::apply_cover, Qt::QueuedConnection);
   }
-}
-
-void CoverDesignLayer::watch_parent(QQuickItem* parent) {
-  // A parent that resizes resizes the layer in the design it came from; here
-  // the layer follows the parent's size instead of being stretched.
-  disconnect(_parent_width);
-  disconnect(_parent_height);
-  if (!parent) return;
-  _parent_width = connect(parent, &QQuickItem::widthChanged, this, &CoverDesignLayer::apply_cover);
-  _parent_height = connect(parent, &QQuickItem::heightChanged, this, &CoverDesignLayer::apply_cover);
 }
 
 }  // namespace xianlu

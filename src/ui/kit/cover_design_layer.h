@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/parent_size_watch.h"
+
 namespace xianlu {
 
 class CoverDesignLayer : public QQuickItem {
@@ -40,11 +42,11 @@ class CoverDesignLayer : public QQuickItem {
   void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
-  void watch_parent(QQuickItem* parent);
   QSizeF _design_size{720, 1280};
   bool _applying = false;
-  QMetaObject::Connection _parent_width;
-  QMetaObject::Connection _parent_height;
+  // A parent that resizes resizes the layer in the design it came from; the
+  // layer follows the parent's size instead of being stretched.
+  ParentSizeWatch _parent_size;
 };
 
 }  // namespace xianlu

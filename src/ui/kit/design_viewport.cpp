@@ -29,7 +29,9 @@ QQuickItem* DesignViewport::viewport_of(const QQuickItem* item) {
 
 QSizeF DesignViewport::room_of(const QQuickItem* item) {
   const QQuickItem* viewport = viewport_of(item);
-  return viewport ? viewport->size() : QSizeF();
+  if (qobject_cast<const DesignViewport*>(viewport)) return viewport->size();
+  // A window without one: the window's own size.
+  return item && item->window() ? QSizeF(item->window()->size()) : QSizeF();
 }
 
 DesignViewport::DesignViewport(QQuickItem* parent) : QQuickItem(parent) {
@@ -50,24 +52,16 @@ void DesignViewport::apply_fit() {
 
 void DesignViewport::componentComplete() {
   QQuickItem::componentComplete();
-  watch_parent(parentItem());
+  _parent_size.watch(parentItem(), this, &DesignViewport::apply_fit);
   apply_fit();
 }
 
 void DesignViewport::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemParentHasChanged && isComponentComplete()) {
-    watch_parent(value.item);
+    _parent_size.watch(value.item, this, &DesignViewport::apply_fit);
     apply_fit();
   }
-}
-
-void DesignViewport::watch_parent(QQuickItem* parent) {
-  disconnect(_parent_width);
-  disconnect(_parent_height);
-  if (!parent) return;
-  _parent_width = connect(parent, &QQuickItem::widthChanged, this, &DesignViewport::apply_fit);
-  _parent_height = connect(parent, &QQuickItem::heightChanged, this, &DesignViewport::apply_fit);
 }
 
 }  // namespace xianlu

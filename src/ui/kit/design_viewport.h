@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/parent_size_watch.h"
+
 namespace xianlu {
 
 class DesignViewport : public QQuickItem {
@@ -30,7 +32,7 @@ class DesignViewport : public QQuickItem {
   // The viewport a screen item stands in, or the window's root item when the
   // window has none; what layers that cover "the screen" take their size from.
   static QQuickItem* viewport_of(const QQuickItem* item);
-  // The size of that viewport; empty off a window.
+  // The size of that viewport, or of a window without one; empty off a window.
   static QSizeF room_of(const QQuickItem* item);
 
   explicit DesignViewport(QQuickItem* parent = nullptr);
@@ -45,9 +47,7 @@ class DesignViewport : public QQuickItem {
 
  private:
   void apply_fit();
-  void watch_parent(QQuickItem* parent);
-  QMetaObject::Connection _parent_width;
-  QMetaObject::Connection _parent_height;
+  ParentSizeWatch _parent_size;
 };
 
 }  // namespace xianlu

@@ -200,6 +200,9 @@ namespace {
 // The last-painted visible item under `scene` that takes presses or hover.
 QQuickItem* taker_at(QQuickItem* item, QPointF scene) {
   if (!item->isVisible() || item->opacity() <= 0.0) return nullptr;
+  // The window's popup layer holds only hover tips, which never hide what
+  // lies under them; the game's modals are items of their screens.
+  if (item->inherits("QQuickOverlay")) return nullptr;
   const QPointF local = item->mapFromScene(scene);
   if (item->clip() && !item->contains(local)) return nullptr;
   QList<QQuickItem*> children = item->childItems();
@@ -216,8 +219,9 @@ bool UiNodeUtils::is_on_top(QQuickItem* item) {
   if (!item || !item->window() || !item->isVisible()) return false;
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2.0, item->height() / 2.0));
   QQuickItem* hit = taker_at(item->window()->contentItem(), centre);
-  // The item itself, a part of it, or only what it stands on.
-  return hit && (hit == item || item->isAncestorOf(hit) || hit->isAncestorOf(item));
+  // Nothing takes the pointer there, or the item itself, a part of it, or
+  // only what it stands on.
+  return !hit || hit == item || item->isAncestorOf(hit) || hit->isAncestorOf(item);
 }
 
 }  // namespace xianlu

@@ -44,6 +44,24 @@ TEST_F(SetupScreen, TheLayoutHoldsEveryNamedNode) {
   EXPECT_FALSE(screen().possession_second_row_visible());
 }
 
+// The name field takes what a life keeps and no more, and says how much it took.
+TEST_F(SetupScreen, TheNameFieldTakesOnlyTheCharactersALifeKeepsAndShowsTheCount) {
+  open(0, 100);
+  screen().show_name_editor();
+  test::process_events();
+  QQuickItem* edit = window->find<QQuickItem>("NameEdit");
+  QQuickItem* hint = window->find<QQuickItem>("NameLengthHint");
+  ASSERT_TRUE(edit && hint);
+  EXPECT_EQ(edit->property("maximumLength").toInt(), CharacterSetupSession::NAME_MAX_CHARS);
+  edit->setProperty("text", QStringLiteral("东方不败之青云万里行"));
+  test::process_events();
+  const QString kept = edit->property("text").toString();
+  EXPECT_EQ(kept, QStringLiteral("东方不败之青云万"));
+  EXPECT_TRUE(hint->property("text").toString().contains(QStringLiteral("（8/8）"))) << hint->property("text").toString().toStdString();
+  ASSERT_TRUE(screen().confirm_name_editor(kept));
+  EXPECT_EQ(screen().name_value(), kept) << "the life keeps every character the field showed";
+}
+
 TEST_F(SetupScreen, FeedbackHoldsTheEnterButtonForItsTimeAndThenTheCostComesBack) {
   open(60, 100);
   CharacterSetupSession& s = screen().session();

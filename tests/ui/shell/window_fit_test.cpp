@@ -127,6 +127,21 @@ struct NarrowWindow : ::testing::Test {
   QRectF scene() const { return QRectF(QPointF(0, 0), QSizeF(window->window().size())); }
 };
 
+TEST_F(NarrowWindow, AResizeGivesTheScreenItsNewRoom) {
+  open(720, 1280);
+  QQuickItem* setup = go("scenes/character_setup");
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->size(), QSizeF(720, 1280));
+  for (const auto& [window_size, room] : {std::pair{QSizeF(360, 640), QSizeF(720, 1280)},
+                                          std::pair{QSizeF(1280, 800), QSizeF(1280, 800)},
+                                          std::pair{QSizeF(1920, 1080), QSizeF(1920, 1080)}}) {
+    window->root()->setSize(window_size);
+    test::process_events();
+    EXPECT_EQ(setup->size(), room) << window_size.width() << "x" << window_size.height();
+    EXPECT_EQ(DesignViewport::room_of(setup), room);
+  }
+}
+
 TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
   for (const QSize size : {QSize(360, 640), QSize(640, 360), QSize(1920, 1080)}) {
     for (const char* theme : {"qingluan_jinxi", "jiaomo_xuanjing"}) {
@@ -157,10 +172,20 @@ TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
       expect_texts_fit(setup, scene(), at + " setup");
       call(setup, "show_name_editor");
       expect_texts_fit(setup, scene(), at + " name editor");
+      call(setup, "hide_name_editor");
+      for (const char* category : {"origin", "talent", "possession"}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(setup, "show_selector", Q_ARG(QString, QString::fromLatin1(category)),
+                                              Q_ARG(int, 0)));
+        test::process_events();
+        expect_texts_fit(setup, scene(), at + " " + category + " picker");
+        call(setup, "hide_selectors");
+      }
 
       QQuickItem* about = go("scenes/about_screen");
       ASSERT_NE(about, nullptr) << at;
       expect_texts_fit(about, scene(), at + " about");
+      call(about, "_on_changelog_pressed");
+      expect_texts_fit(about, scene(), at + " changelog");
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -102,6 +103,43 @@ TEST_F(Title, EveryEntryStandsClearOfTheThemeSelectorOnBothWindowsAndThemes) {
     EXPECT_GT(box.height(), 0);
     EXPECT_LT(box.bottom(), bar.top()) << "the entries run into the theme selector";
     EXPECT_GT(box.top(), window->find<QQuickItem>("Subtitle")->mapRectToScene(QRectF(0, 0, 1, 1)).top());
+  }
+}
+
+// A theme chosen on the title recolours what is already built: the settings'
+// labels take the ink theme's dark text on its paper, not the night's pale one.
+TEST_F(Title, AThemeSwitchRecoloursTheSettingsAndOffersANewLifeBesideTheSavedOne) {
+  app.services.taptap_service().set_privacy_consent_granted(true);
+  app.services.game_state().start_new_game();
+  ASSERT_TRUE(app.services.save_manager().save_current_game());
+  StartScreen* screen = open();
+  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  app.context.clock()->advance(2.17);
+  test::process_events();
+  QQuickItem* controls = window->find<QQuickItem>("AudioSettingsControls");
+  ASSERT_NE(controls, nullptr);
+  const auto label = [&](const QString& text) -> QQuickItem* {
+    for (QQuickItem* t : controls->findChildren<QQuickItem*>())
+      if (t->inherits("QQuickText") && t->property("text").toString() == text) return t;
+    return nullptr;
+  };
+  ASSERT_NE(label(QStringLiteral("音乐")), nullptr);
+  EXPECT_EQ(label(QStringLiteral("音乐"))->property("color").value<QColor>(), QColor("#F0E8D0"));
+  screen->select_theme(QStringLiteral("jiaomo_xuanjing"));
+  test::process_events();
+  for (const char* text : {"音乐", "音效", "字号"})
+    EXPECT_EQ(label(QString::fromUtf8(text))->property("color").value<QColor>(), QColor("#2E2922")) << text;
+  QQuickItem* start = window->find<QQuickItem>("JiaomoStartEntry");
+  QQuickItem* fresh = window->find<QQuickItem>("JiaomoNewLifeEntry");
+  ASSERT_TRUE(start && fresh);
+  EXPECT_TRUE(start->isVisible() && fresh->isVisible());
+  EXPECT_EQ(start->property("text").toString(), QStringLiteral("重拾道心"));
+  // Each caption stands on one line inside its entry.
+  for (QQuickItem* entry : {start, fresh}) {
+    auto* caption = entry->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->property("lineCount").toInt(), 1);
+    EXPECT_LE(caption->implicitWidth(), caption->width() + 0.5);
   }
 }
 

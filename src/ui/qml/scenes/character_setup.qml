@@ -269,7 +269,8 @@ CharacterSetup {
                             Text {
                                 objectName: "Reward"
                                 text: "+" + setup.ad_reward
-                                color: look.gold
+                                // On the drawn red plaque in both themes.
+                                color: "#F0D58C"
                                 font.family: UiFonts.display_family
                                 font.bold: true
                                 font.pixelSize: 22
@@ -374,7 +375,7 @@ CharacterSetup {
                 }
                 KitButton {
                     objectName: "ReturnTitleButton"
-                    width: 200
+                    width: Math.max(170, implicitWidth)
                     height: 56
                     text: "返回标题"
                     onClicked: setup.return_title()

@@ -47,8 +47,7 @@ DaoMarksScreen {
         opacity: screen.counter_alpha
         padding: 10
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.text: screen.counter_tooltip
+        KitToolTip { shown: parent.hovered; text: screen.counter_tooltip }
         background: Rectangle { color: screen.box_fill; radius: 10; border.color: screen.box_border }
         Row {
             spacing: 12
@@ -242,8 +241,7 @@ DaoMarksScreen {
         height: screen.return_rect.height
         opacity: screen.counter_alpha
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.text: "返回"
+        KitToolTip { shown: parent.hovered; text: "返回" }
         background: Item {}
         contentItem: Image {
             source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
@@ -380,8 +378,7 @@ DaoMarksScreen {
                                     height: Math.max(56, implicitHeight)
                                     text: modelData.text
                                     readonly property bool active: modelData.active
-                                    ToolTip.visible: hovered && modelData.tooltip.length > 0
-                                    ToolTip.text: modelData.tooltip
+                                    KitToolTip { shown: parent.hovered && modelData.tooltip.length > 0; text: modelData.tooltip }
                                     background: Item {}
                                     contentItem: Text {
                                         text: pill.text
@@ -431,8 +428,7 @@ DaoMarksScreen {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 72; height: 72
                             hoverEnabled: true
-                            ToolTip.visible: hovered
-                            ToolTip.text: "关闭"
+                            KitToolTip { shown: parent.hovered; text: "关闭" }
                             background: Item {}
                             contentItem: Image {
                                 source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")

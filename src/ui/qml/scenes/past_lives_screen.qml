@@ -149,9 +149,7 @@ PastLivesScreen {
                 minimum_size: Qt.size(184, 64)
                 Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 onClicked: screen._on_review_pressed()
-                ToolTip.visible: hovered
-                ToolTip.text: "翻阅每一世的记录"
-                ToolTip.delay: 500
+                KitToolTip { shown: parent.hovered; text: "翻阅每一世的记录"; delay: 500 }
             }
             KitButton {
                 objectName: "GalleryButton"
@@ -159,9 +157,7 @@ PastLivesScreen {
                 minimum_size: Qt.size(184, 64)
                 Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 onClicked: screen._on_gallery_pressed()
-                ToolTip.visible: hovered
-                ToolTip.text: "看过的结局与留下的画"
-                ToolTip.delay: 500
+                KitToolTip { shown: parent.hovered; text: "看过的结局与留下的画"; delay: 500 }
             }
             KitButton {
                 objectName: "RandomLifeButton"
@@ -170,9 +166,7 @@ PastLivesScreen {
                 enabled: screen.random_enabled
                 Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
                 onClicked: screen._on_random_life_pressed()
-                ToolTip.visible: hovered
-                ToolTip.text: screen.random_tooltip
-                ToolTip.delay: 500
+                KitToolTip { shown: parent.hovered; text: screen.random_tooltip; delay: 500 }
             }
         }
     }
@@ -295,9 +289,7 @@ PastLivesScreen {
                                     font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                 }
                                 onClicked: screen._on_row_pressed(index)
-                                ToolTip.visible: hovered
-                                ToolTip.text: modelData.text
-                                ToolTip.delay: 500
+                                KitToolTip { shown: parent.hovered; text: modelData.text; delay: 500 }
                             }
                             AbstractButton {
                                 id: delete_button
@@ -315,9 +307,7 @@ PastLivesScreen {
                                 }
                                 onClicked: screen._on_delete_pressed(modelData.id)
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
-                                ToolTip.visible: hovered
-                                ToolTip.text: "删除前世记录"
-                                ToolTip.delay: 500
+                                KitToolTip { shown: parent.hovered; text: "删除前世记录"; delay: 500 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                             }
                         }

@@ -38,9 +38,7 @@ CharacterPanelBase {
             font.pixelSize: 20
         }
         HoverHandler { id: badge_hover }
-        ToolTip.visible: badge_hover.hovered && badge.tooltip.length > 0
-        ToolTip.text: badge.tooltip
-        ToolTip.delay: 400
+        KitToolTip { shown: badge_hover.hovered && badge.tooltip.length > 0; text: badge.tooltip; delay: 400 }
     }
 
     component SectionTitle: Text {
@@ -107,9 +105,7 @@ CharacterPanelBase {
             }
         }
         HoverHandler { id: card_hover }
-        ToolTip.visible: card_hover.hovered && card.tooltip.length > 0
-        ToolTip.text: card.tooltip
-        ToolTip.delay: 400
+        KitToolTip { shown: card_hover.hovered && card.tooltip.length > 0; text: card.tooltip; delay: 400 }
     }
 
     Rectangle {
@@ -196,9 +192,7 @@ CharacterPanelBase {
                     visible: width > 0
                 }
                 HoverHandler { id: bar_hover }
-                ToolTip.visible: bar_hover.hovered && bar.tooltip.length > 0
-                ToolTip.text: bar.tooltip
-                ToolTip.delay: 400
+                KitToolTip { shown: bar_hover.hovered && bar.tooltip.length > 0; text: bar.tooltip; delay: 400 }
             }
 
             Column {

@@ -68,9 +68,7 @@ DaoMarkOrb {
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
         background: Item {}
-        ToolTip.visible: hovered
-        ToolTip.text: orb.tooltip
-        ToolTip.delay: 400
+        KitToolTip { shown: parent.hovered; text: orb.tooltip; delay: 400 }
         onClicked: orb.press()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }

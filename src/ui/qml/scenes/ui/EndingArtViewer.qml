@@ -76,9 +76,7 @@ EndingArtViewerBase {
             font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
             Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
             onClicked: viewer.close()
-            ToolTip.visible: hovered
-            ToolTip.text: "返回图鉴收集"
-            ToolTip.delay: 500
+            KitToolTip { shown: parent.hovered; text: "返回图鉴收集"; delay: 500 }
         }
         Item {
             id: page_row

@@ -187,9 +187,7 @@ EndingGalleryOverlayBase {
                                     font.family: UiFonts.body_family
                                     font.pixelSize: UiTypography.scaled(22)
                                 }
-                                ToolTip.visible: hovered
-                                ToolTip.text: modelData.tip
-                                ToolTip.delay: 400
+                                KitToolTip { shown: parent.hovered; text: modelData.tip; delay: 400 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
                                 onClicked: index === 0 ? gallery.open_life(tile.modelData.index)
@@ -241,8 +239,6 @@ EndingGalleryOverlayBase {
         font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
         Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
         onClicked: gallery.close()
-        ToolTip.visible: hovered
-        ToolTip.text: "返回前世回顾"
-        ToolTip.delay: 500
+        KitToolTip { shown: parent.hovered; text: "返回前世回顾"; delay: 500 }
     }
 }

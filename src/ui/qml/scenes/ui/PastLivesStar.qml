@@ -67,7 +67,5 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: star.activated(record.index)
     }
-    ToolTip.visible: hit.containsMouse
-    ToolTip.text: "重温此世"
-    ToolTip.delay: 500
+    KitToolTip { shown: hit.containsMouse; text: "重温此世"; delay: 500 }
 }

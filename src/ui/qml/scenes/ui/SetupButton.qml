@@ -12,6 +12,9 @@ Button {
     font.family: UiFonts.body_family
     font.pixelSize: font_px
     hoverEnabled: true
+    // The caption keeps clear of the frame's corners.
+    leftPadding: 16
+    rightPadding: 16
     KitToolTip { shown: button.hovered; text: button.tip; delay: 400 }
     contentItem: Text {
         text: button.text
