@@ -134,7 +134,8 @@ Item {
         Rectangle {
             objectName: "SettingsDismissLayer"
             anchors.fill: parent
-            color: "#B0000000"
+            // Dark enough that the log cannot be read around the panel.
+            color: "#E0000000"
             MouseArea { anchors.fill: parent; onPressed: content.screen._on_settings_dismiss_pressed() }
         }
         Item {
@@ -197,7 +198,7 @@ Item {
         anchors.fill: parent
         visible: false
         z: 30
-        Rectangle { anchors.fill: parent; color: "#C0000000"; MouseArea { anchors.fill: parent } }
+        Rectangle { anchors.fill: parent; color: "#E0000000"; MouseArea { anchors.fill: parent } }
         Item {
             objectName: "SettingsDeleteCenter"
             anchors.fill: parent
