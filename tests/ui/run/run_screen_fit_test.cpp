@@ -46,7 +46,10 @@ TEST_F(RunScreenFit, LiveCardStandsWholeInTheLogOnALyingWindow) {
     for (int step = 0; step < 400; ++step) {
       app.context.clock()->advance(0.05);
       process_events();
-      if (panel()->event_phase() == HistoryPanel::STORY_REVEAL && panel()->live_card())
+      // Once its first characters are typed (a card is mounted unseen before the log follows it).
+      HistoryEventSlot* next = panel()->live_card();
+      if (panel()->event_phase() == HistoryPanel::STORY_REVEAL && next && next->get_text_label() &&
+          next->get_text_label()->property("visible_characters").toInt() > 0)
         ASSERT_GE(card_in_view().top(), -1.0) << "typing the card after " << card;
       if (panel()->event_phase() == HistoryPanel::CHOICE_READY) break;
     }

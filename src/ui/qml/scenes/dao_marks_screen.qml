@@ -47,7 +47,8 @@ DaoMarksScreen {
         opacity: screen.counter_alpha
         padding: 10
         hoverEnabled: true
-        KitToolTip { shown: parent.hovered; text: screen.counter_tooltip }
+        // A pane puts its children in its content item: the hover is the pane's own.
+        KitToolTip { shown: counter.hovered; text: screen.counter_tooltip }
         background: Rectangle { color: screen.box_fill; radius: 10; border.color: screen.box_border }
         Row {
             spacing: 12

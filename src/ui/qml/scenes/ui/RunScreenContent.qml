@@ -56,8 +56,9 @@ Item {
                 }
                 HistoryPanel {
                     objectName: "HistoryPanel"
-                    x: content.side ? characterPanel.width + 24 : 0
-                    y: content.side ? 0 : characterPanel.height + 12
+                    // A test may take the panel away; the log then has the room.
+                    x: content.side && characterPanel ? characterPanel.width + 24 : 0
+                    y: !content.side && characterPanel ? characterPanel.height + 12 : 0
                     width: parent.width - x
                     height: parent.height - y
                     Flickable {
