@@ -11,6 +11,7 @@
 #include "run/possession_reveal_layer.h"
 #include "run/realm_reveal_layer.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
 #include "shot_registry.h"
 #include "state/game_state.h"
 #include "support/ui_test_env.h"
@@ -52,16 +53,8 @@ void run_for(xianlu::test::ShotStage& stage, double seconds) {
   for (double t = 0; t < seconds - 1e-9; t += 1.0 / 30) stage.advance(1.0 / 30);
 }
 
-}  // namespace
-
-XIANLU_SCREENSHOT(ceremony_realm3_ready) {
-  auto* layer = show_over_backdrop<xianlu::RealmBreakthroughRevealBase>(stage, "RealmBreakthroughReveal");
-  if (!layer) return;
-  layer->play_realm_reveal(3, QStringLiteral("结丹"));
-  run_for(stage, 7.6 + 0.9);
-}
-
-XIANLU_SCREENSHOT(ceremony_reveal_card) {
+// A reveal card with two chips, waiting for its tap.
+void play_reveal_card(xianlu::test::ShotStage& stage) {
   auto* layer = show_over_backdrop<xianlu::PossessionTriggerRevealBase>(stage, "PossessionTriggerReveal");
   if (!layer) return;
   layer->play_queue(Json::array({Json{{"title", "一念成魔"},
@@ -71,6 +64,31 @@ XIANLU_SCREENSHOT(ceremony_reveal_card) {
                                       {"chips", Json::array({Json{{"text", "心魔定格"}, {"tone", "gain"}},
                                                              Json{{"text", "斩尽尘缘"}, {"tone", "lost"}}})}}}));
   run_for(stage, 0.35 + 2.7);
+}
+
+}  // namespace
+
+XIANLU_SCREENSHOT(ceremony_realm3_ready) {
+  auto* layer = show_over_backdrop<xianlu::RealmBreakthroughRevealBase>(stage, "RealmBreakthroughReveal");
+  if (!layer) return;
+  layer->play_realm_reveal(3, QStringLiteral("结丹"));
+  run_for(stage, 7.6 + 0.9);
+}
+
+// The same ceremony on the ink theme: ink wash on paper.
+XIANLU_SCREENSHOT(ceremony_realm3_ready_jiaomo) {
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
+  auto* layer = show_over_backdrop<xianlu::RealmBreakthroughRevealBase>(stage, "RealmBreakthroughReveal");
+  if (!layer) return;
+  layer->play_realm_reveal(3, QStringLiteral("结丹"));
+  run_for(stage, 7.6 + 0.9);
+}
+
+XIANLU_SCREENSHOT(ceremony_reveal_card) { play_reveal_card(stage); }
+
+XIANLU_SCREENSHOT(ceremony_reveal_card_jiaomo) {
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
+  play_reveal_card(stage);
 }
 
 XIANLU_SCREENSHOT(ceremony_epic_reveal) {

@@ -27,7 +27,8 @@ Rectangle {
     objectName: "PanelLoader"
     x: (parent.width - width) / 2; y: 24; width: Math.min(parent.width - 32, 760)
     source: "qrc:/Xianlu/scenes/ui/CharacterPanel.qml"
-    onLoaded: item.width = width
+    // Compact on a short window, as the run screen lays it out above its log.
+    onLoaded: { item.width = width; item.compact = Qt.binding(function() { return Window.height > 0 && Window.height < 1000 }) }
   }
   FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
   Loader {

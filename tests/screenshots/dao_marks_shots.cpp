@@ -8,6 +8,7 @@
 #include "platform/leaderboard_score_codec.h"
 #include "platform/leaderboard_service.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
 #include "store/save_manager.h"
 #include "support/dao_marks_profile.h"
 
@@ -22,13 +23,21 @@ xianlu::DaoMarksScreen* dao_screen(xianlu::test::ShotStage& stage) {
 }  // namespace
 
 // A new profile: every orb at 0, the first tier, the first unlock ahead.
-XIANLU_SCREENSHOT(dao_marks_empty) {
+XIANLU_SCREENSHOT_EVERY_SIZE(dao_marks_empty) {
   stage.go("scenes/dao_marks_screen");
   stage.advance(1.6);
 }
 
 // Many lives behind: lit orbs of several tiers, sand and the next unlock.
-XIANLU_SCREENSHOT(dao_marks_rich) {
+XIANLU_SCREENSHOT_EVERY_SIZE(dao_marks_rich) {
+  xianlu::test::light_rich_profile(saves(stage));
+  stage.go("scenes/dao_marks_screen");
+  stage.advance(1.6);
+}
+
+// The same on the ink theme: paper, ink and the axis colours deepened.
+XIANLU_SCREENSHOT(dao_marks_rich_jiaomo) {
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
   xianlu::test::light_rich_profile(saves(stage));
   stage.go("scenes/dao_marks_screen");
   stage.advance(1.6);

@@ -3,6 +3,7 @@
 #include "core/content.h"
 #include "ending/ending_screen.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
 #include "store/save_manager.h"
 
 namespace {
@@ -20,6 +21,17 @@ void open_ending(xianlu::test::ShotStage& stage, bool fresh) {
   save.stage_ending_entry_for_view(ending_fixture(fresh));
   if (!fresh) save.set_staged_ending_return_scene("scenes/past_lives_screen");
   stage.go("scenes/ending_screen");
+}
+
+// An archived life with the biography open on its chronicle tab.
+void open_bio_chronicle(xianlu::test::ShotStage& stage) {
+  open_ending(stage, false);
+  stage.advance(5.0);
+  if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) {
+    screen->open_bio();
+    screen->set_bio_tab(1);
+  }
+  stage.advance(0.1);
 }
 
 }  // namespace
@@ -45,12 +57,10 @@ XIANLU_SCREENSHOT(ending_fate_modal) {
 }
 
 // The biography modal on its chronicle tab.
-XIANLU_SCREENSHOT(ending_bio_chronicle) {
-  open_ending(stage, false);
-  stage.advance(5.0);
-  if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) {
-    screen->open_bio();
-    screen->set_bio_tab(1);
-  }
-  stage.advance(0.1);
+XIANLU_SCREENSHOT_EVERY_SIZE(ending_bio_chronicle) { open_bio_chronicle(stage); }
+
+// The biography's chronicle on the ink theme: headings in the seal's red on paper.
+XIANLU_SCREENSHOT(ending_bio_chronicle_jiaomo) {
+  stage.context().services().theme_manager().set_theme("jiaomo_xuanjing");
+  open_bio_chronicle(stage);
 }

@@ -30,7 +30,7 @@ XIANLU_SCREENSHOT(past_lives_seven_stars) {
 }
 
 // The list of every life, in realm order.
-XIANLU_SCREENSHOT(past_lives_list_by_realm) {
+XIANLU_SCREENSHOT_EVERY_SIZE(past_lives_list_by_realm) {
   open_past_lives(stage, true);
   stage.advance(1.5);
   if (auto* screen = qobject_cast<xianlu::PastLivesScreen*>(stage.screen())) {

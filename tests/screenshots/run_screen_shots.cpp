@@ -47,15 +47,16 @@ bool until_ready(xianlu::test::ShotStage& stage, int max_steps = 2000) {
   return false;
 }
 
-// A seeded life opened on the run screen of a theme, up to its first choice card.
-void open_life(xianlu::test::ShotStage& stage, const char* theme, const char* layout) {
+// A seeded life opened on the run screen of a theme, up to its first card
+// with at least `options` choices.
+void open_life(xianlu::test::ShotStage& stage, const char* theme, const char* layout, int options = 2) {
   stage.context().services().theme_manager().set_theme(theme);
   xianlu::seed_global_rng(7);
   xianlu::TextVariantRng::reseed(7);
   stage.go(layout);
-  for (int card = 0; card < 40 && until_ready(stage); ++card) {
+  for (int card = 0; card < 120 && until_ready(stage); ++card) {
     HistoryPanel* panel = panel_of(stage);
-    if (!panel->live_card()->is_silent_event() && panel->live_card()->get_choice_count() > 1) break;
+    if (!panel->live_card()->is_silent_event() && panel->live_card()->get_choice_count() >= options) break;
     QMetaObject::invokeMethod(stage.screen(), "_on_choice", Q_ARG(int, 0));
     stage.advance(0.25);
   }
@@ -84,6 +85,9 @@ void play_to_ending(xianlu::test::ShotStage& stage) {
 }  // namespace
 
 XIANLU_SCREENSHOT(run_card_choices) { open_life(stage, "qingluan_jinxi", "scenes/main"); }
+
+// The tallest card: three options waiting, in every window.
+XIANLU_SCREENSHOT_EVERY_SIZE(run_card_three_options) { open_life(stage, "qingluan_jinxi", "scenes/main", 3); }
 
 XIANLU_SCREENSHOT(run_card_choices_jiaomo) { open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo"); }
 

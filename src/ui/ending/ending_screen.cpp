@@ -17,6 +17,7 @@
 #include "run/history_slot.h"
 #include "services/audio/audio_manager.h"
 #include "services/services.h"
+#include "services/theme_manager.h"
 #include "shell/app_context.h"
 #include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
@@ -207,10 +208,15 @@ void EndingScreen::build() {
 
 void EndingScreen::render_bio_tab() {
   using namespace std::string_literals;
-  const QString section = QString::fromUtf8(R::BIO_SECTION_COLOR.data(), R::BIO_SECTION_COLOR.size());
-  const QString meta = QString::fromUtf8(R::BIO_META_COLOR.data(), R::BIO_META_COLOR.size());
-  const QString high = QString::fromUtf8(R::BIO_HIGHLIGHT_COLOR.data(), R::BIO_HIGHLIGHT_COLOR.size());
-  const QString detail = QString::fromUtf8(R::BIO_DETAIL_COLOR.data(), R::BIO_DETAIL_COLOR.size());
+  auto colour = [](std::string_view night) { return QString::fromUtf8(night.data(), night.size()); };
+  QString section = colour(R::BIO_SECTION_COLOR), meta = colour(R::BIO_META_COLOR);
+  QString high = colour(R::BIO_HIGHLIGHT_COLOR), detail = colour(R::BIO_DETAIL_COLOR);
+  if (Services* s = services(); s && s->theme_manager().is_jiaomo_xuanjing()) {
+    // The night's pale golds cannot be read on paper: headings take the seal's red, notes the grey ink.
+    const ThemeManager& theme = s->theme_manager();
+    section = high = QString::fromStdString(theme.get_color("accent").to_html());
+    meta = detail = QString::fromStdString(theme.get_color("secondary_text").to_html());
+  }
   QVariantList out;
   if (_bio_tab == 1) {
     out.push_back(line("heading", tfmt("《%s · 生平行略》", GameState::resolve_display_name(_character)), high));

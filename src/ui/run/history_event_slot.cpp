@@ -118,6 +118,7 @@ void HistoryEventSlot::build_year_and_body() {
       HistorySlotRules::decorate_for_ground(_story_text.toStdString(), live_state(), HistorySlot::on_paper()) +
                                          RunLogRules::whisper_note_markup(_whisper_note.toStdString(),
                                                                           UiTypography::scaled(UiTypography::SECONDARY)));
+  _unwrapped_text = _display_text;
   if (QQuickItem* body = get_text_label()) {
     body->setProperty("bbcode_text", _display_text);
     body->setProperty("visible_characters", 0);
@@ -229,6 +230,49 @@ void HistoryEventSlot::itemChange(ItemChange change, const ItemChangeData& value
   if ((change == ItemSceneChange || change == ItemVisibleHasChanged) && _measure_pending && on_screen()) {
     measure_height();
   }
+}
+
+void HistoryEventSlot::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
+  QQuickItem::geometryChange(new_geometry, old_geometry);
+  if (new_geometry.width() == old_geometry.width() || old_geometry.width() <= 0 || !_height_locked || _rewrap_queued)
+    return;
+  _rewrap_queued = true;
+  // After this turn, when the body has taken the card's new width.
+  QTimer::singleShot(0, this, [this] {
+    _rewrap_queued = false;
+    rewrap_body();
+  });
+}
+
+void HistoryEventSlot::rewrap_body() {
+  QQuickItem* body = get_text_label();
+  if (!body || !on_screen() || _unwrapped_text.isEmpty()) return;
+  const int shown = body->property("visible_characters").toInt();
+  if (shown >= 0 && shown < _reveal_total) {
+    // Still typing: its count runs over the present breaks, so wrap once it is done.
+    QPointer<HistoryEventSlot> self = this;
+    QTimer::singleShot(100, this, [self] {
+      if (self) self->rewrap_body();
+    });
+    return;
+  }
+  const double width = body->width();
+  const int size = body->property("font_pixel_size").toInt();
+  const QString wrapped = size > 0 && width >= REWRAP_MIN_WIDTH
+                              ? CJKTextWrapItem::wrap_bbcode(_unwrapped_text, width,
+                                                             body->property("font_family").toString(), size)
+                              : _unwrapped_text;
+  if (wrapped == _display_text) return;
+  _display_text = wrapped;
+  body->setProperty("min_height", BODY_MIN_HEIGHT);
+  body->setProperty("bbcode_text", wrapped);
+  body->setProperty("visible_characters", -1);
+  after_frames(1, [this] {
+    QQuickItem* body = get_text_label();
+    if (!body) return;
+    _reveal_total = body->property("visible_length").toInt();
+    body->setProperty("min_height", std::max(body->property("content_height").toDouble(), BODY_MIN_HEIGHT));
+  });
 }
 
 void HistoryEventSlot::measure_height() {

@@ -78,6 +78,7 @@ class HistoryEventSlot : public QQuickItem {
 
  protected:
   void itemChange(ItemChange change, const ItemChangeData& value) override;
+  void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
 
  private:
   QQuickItem* named(const char* name) const;
@@ -85,6 +86,8 @@ class HistoryEventSlot : public QQuickItem {
   void build_buttons(const Json& options, const Json& event);
   void clear_area(QQuickItem* area);
   void measure_height();
+  // Wraps the story again for the body's width once it is typed (a resized window).
+  void rewrap_body();
   void after_frames(int frames, std::function<void()> then);
   void play_tint(QQuickItem* item, double r, double g, double b, double seconds);
 
@@ -92,6 +95,9 @@ class HistoryEventSlot : public QQuickItem {
   QString _story_text;
   QString _whisper_note;
   QString _display_text;
+  // The story before its lines were broken for the body's width.
+  QString _unwrapped_text;
+  bool _rewrap_queued = false;
   int _reveal_total = -1;
   QList<QPointer<ChoiceButton>> _buttons;
   QString _committed_key;

@@ -192,6 +192,17 @@ double HistoryPanel::scroll_foot() const {
   return std::max(0.0, sc->property("contentHeight").toDouble() - sc->height());
 }
 
+double HistoryPanel::follow_target() const {
+  const double foot = scroll_foot();
+  const bool offering = _event_phase == STORY_REVEAL || _event_phase == CHOICE_REVEAL || _event_phase == CHOICE_READY;
+  QQuickItem* sc = scroll();
+  QQuickItem* content = sc ? sc->property("contentItem").value<QQuickItem*>() : nullptr;
+  HistoryEventSlot* card = _live_card;
+  if (!offering || !content || !card || !card->isVisible() || !content->isAncestorOf(card)) return foot;
+  const double top = card->mapRectToItem(content, QRectF(0, 0, card->width(), card->height())).top();
+  return std::clamp(top, 0.0, foot);
+}
+
 void HistoryPanel::watch_scroll() {
   QQuickItem* sc = scroll();
   if (!sc || _watched_scroll == sc) return;
@@ -201,7 +212,11 @@ void HistoryPanel::watch_scroll() {
   connect(sc, SIGNAL(draggingChanged()), this, SLOT(_on_scroll_dragging()));
   connect(sc, SIGNAL(contentHeightChanged()), this, SLOT(_on_scroll_range_changed()));
   connect(sc, SIGNAL(heightChanged()), this, SLOT(_on_scroll_range_changed()));
+  connect(sc, SIGNAL(heightChanged()), this, SLOT(_on_scroll_resized()));
+  connect(sc, SIGNAL(widthChanged()), this, SLOT(_on_scroll_resized()));
 }
+
+void HistoryPanel::_on_scroll_resized() { follow(nullptr, false); }
 
 void HistoryPanel::_on_scroll_dragging() {
   QQuickItem* sc = scroll();
@@ -284,11 +299,11 @@ void HistoryPanel::apply_follow(QQuickItem* focus) {
     double to = y;
     if (r.bottom() > y + sc->height()) to = r.bottom() - sc->height();
     if (r.top() < to) to = r.top();
-    to = std::clamp(to, 0.0, scroll_foot());
+    to = std::clamp(to, 0.0, follow_target());
     if (to != y) sc->setProperty("contentY", to);
     return;
   }
-  animate_scroll_to(scroll_foot());
+  animate_scroll_to(follow_target());
 }
 
 void HistoryPanel::follow(QQuickItem* focus, bool forced) {
@@ -330,7 +345,7 @@ void HistoryPanel::smooth_scroll(double seconds, std::uint64_t card_token, std::
   QPointer<HistoryPanel> self = this;
   auto go = [self, card_token, finish] {
     if (!self || !self->on_screen() || (card_token && !self->card_alive(card_token))) return;
-    self->animate_scroll_to(self->scroll_foot());
+    self->animate_scroll_to(self->follow_target());
     finish();
   };
   next_frame([self, go] {

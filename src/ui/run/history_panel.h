@@ -112,6 +112,8 @@ class HistoryPanel : public QQuickItem {
  private Q_SLOTS:
   void _on_scroll_dragging();
   void _on_scroll_range_changed();
+  // A resized window: the log follows again to what it showed at its foot.
+  void _on_scroll_resized();
 
  private:
   struct Shared;
@@ -149,6 +151,9 @@ class HistoryPanel : public QQuickItem {
   void smooth_scroll(double seconds, std::uint64_t card_token, std::function<void()> then = nullptr);
   void animate_scroll_to(double target);
   double scroll_foot() const;
+  // Where following the log stops: its foot, but while the live card types
+  // and offers its options never past that card's top.
+  double follow_target() const;
   void adopt_continuity_spacer(QQuickItem* card_spacer);
   bool consume_continuity_spacer();
   void settle_layout(std::function<void()> then, int frame = 0, int calm = 0);

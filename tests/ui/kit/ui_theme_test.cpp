@@ -7,7 +7,11 @@
 
 #include "kit/ui_theme.h"
 #include "kit_support.h"
+#include "data/rarity_table.h"
+#include "meta/dao_mark_definitions.h"
+#include "meta/dao_mark_tier_rules.h"
 #include "services/theme_manager.h"
+#include "ui_rules/dao_mark_node_row_rules.h"
 
 namespace xianlu {
 namespace {
@@ -112,6 +116,50 @@ TEST(UiTheme, EveryTextColourReadsOnItsGroundInBothThemes) {
       EXPECT_GE(contrast(p.text, p.ground), READABLE)
           << row.id << ": " << p.what << " " << p.text.name().toStdString() << " on " << p.ground.name().toStdString();
   }
+}
+
+// The colours the life's screens draw on the ink theme's paper: the Dao
+// marks' axis and tier colours deepened, the reveal title's rarity colour
+// deepened, and ink and seal on a ceremony's paper veil over the dark screen.
+TEST(UiTheme, TheLifeScreensColoursReadOnTheInkThemesPaper) {
+  test::UiTestContext app;
+  ASSERT_TRUE(app.services.theme_manager().set_theme("jiaomo_xuanjing"));
+  const auto token = [&](const char* name) {
+    const ThemeColor c = app.services.theme_manager().get_color(name);
+    return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b));
+  };
+  constexpr double READABLE = 4.5;
+  const QColor paper = token("background");
+  const QColor marks_ground("#EAE1CE");  // the Dao marks screen's paper at its darkest, at the foot
+  // Qt.darker() in the layouts: the value divided by the factor.
+  const auto deepened = [](QColor c, double factor) { return c.darker(static_cast<int>(factor * 100)); };
+  struct Pair {
+    std::string what;
+    QColor text, ground;
+  };
+  std::vector<Pair> pairs;
+  for (std::string_view axis : DaoMarkDefinitions::AXIS_ORDER) {
+    const std::string base = DaoMarkNodeRowRules::get_axis_color(std::string(axis));
+    const QColor count(QString::fromStdString(DaoMarkNodeRowRules::lighten(base, 0.34)));
+    pairs.push_back({"the " + std::string(axis) + " orb's count", deepened(count, 2.6), marks_ground});
+  }
+  for (int tier = 0; tier <= 4; ++tier) {
+    const QColor c(QRgb(DaoMarkTierRules::tier_color(tier)));
+    pairs.push_back({"an orb's tier " + std::to_string(tier), deepened(c, 2.2), marks_ground});
+    pairs.push_back({"the tier block's tier " + std::to_string(tier), deepened(c, 2.0), marks_ground});
+  }
+  for (const auto& [rarity, rgb] : RarityTable::RARITY_COLORS)
+    pairs.push_back({"a reveal title of rarity " + std::string(rarity), deepened(QColor(QRgb(rgb)), 2.2), paper});
+  // The ceremony's paper veil at its 0.92 over the run screen's night.
+  QColor veil = paper;
+  veil.setAlphaF(0.92f);
+  const QColor ceremony = over(veil, QColor("#0B0F17"));
+  pairs.push_back({"ink on a ceremony", token("primary_text"), ceremony});
+  pairs.push_back({"the ceremony's seal", deepened(token("accent"), 1.15), ceremony});
+  for (const char* t : {"accent", "secondary_text"}) pairs.push_back({std::string(t) + " on the Dao marks", token(t), marks_ground});
+  for (const Pair& p : pairs)
+    EXPECT_GE(contrast(p.text, p.ground), READABLE)
+        << p.what << " " << p.text.name().toStdString() << " on " << p.ground.name().toStdString();
 }
 
 }  // namespace

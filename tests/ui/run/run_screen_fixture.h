@@ -25,11 +25,11 @@ struct RunScreenFixture : ::testing::Test {
   std::unique_ptr<LayoutWindow> window;
   MainUI* screen = nullptr;
 
-  void build(const char* layout = "scenes/main.qml") {
+  void build(const char* layout = "scenes/main.qml", int width = 720, int height = 1280) {
     app.context.clock()->reset();
     TitleScreenModel::reset_for_tests();
     seed_global_rng(11);
-    window = std::make_unique<LayoutWindow>(engine, layout, 720, 1280);
+    window = std::make_unique<LayoutWindow>(engine, layout, width, height);
     screen = qobject_cast<MainUI*>(window->root());
     ASSERT_NE(screen, nullptr) << window->errors().toStdString();
     // The layout's ceremony layers wait for taps: these tests play without

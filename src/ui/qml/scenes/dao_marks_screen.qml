@@ -11,16 +11,24 @@ DaoMarksScreen {
     objectName: "DaoMarksScreen"
     focus: true
 
-    readonly property color gold: "#F0D58C"
-    readonly property color dim: Qt.rgba(1, 1, 1, 0.62)
+    // Night blue and gold by default; paper, ink and cinnabar on the ink theme.
+    readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
+    readonly property color gold: ink_theme ? UiTheme.color("accent") : "#F0D58C"
+    readonly property color dim: ink_theme ? UiTheme.color("secondary_text") : Qt.rgba(1, 1, 1, 0.62)
+    readonly property color text_main: ink_theme ? UiTheme.color("primary_text") : "#F1E8D0"
+    readonly property color text_soft: ink_theme ? UiTheme.color("primary_text") : "#E8DBC2"
+    readonly property color box_fill: ink_theme ? UiTheme.color("background") : Qt.rgba(0.04, 0.05, 0.07, 0.94)
+    readonly property color box_border: ink_theme ? UiTheme.color("primary_text") : Qt.rgba(0.94, 0.84, 0.55, 0.45)
+    // Words in a colour of their own (tier, axis) take an edge that parts them from the ground.
+    readonly property color text_edge: ink_theme ? Qt.rgba(0.95, 0.92, 0.87, 0.9) : Qt.rgba(0.06, 0.04, 0.03, 0.92)
 
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#141A28" }
-            GradientStop { position: 0.55; color: "#0E121C" }
-            GradientStop { position: 1.0; color: "#07090E" }
+            GradientStop { position: 0.0; color: screen.ink_theme ? "#F4EEE2" : "#141A28" }
+            GradientStop { position: 0.55; color: screen.ink_theme ? "#F0E9DB" : "#0E121C" }
+            GradientStop { position: 1.0; color: screen.ink_theme ? "#EAE1CE" : "#07090E" }
         }
     }
 
@@ -39,8 +47,9 @@ DaoMarksScreen {
         opacity: screen.counter_alpha
         padding: 10
         hoverEnabled: true
-        KitToolTip { shown: host_hovered; text: screen.counter_tooltip }
-        background: Rectangle { color: Qt.rgba(0.05, 0.06, 0.09, 0.78); radius: 10; border.color: Qt.rgba(0.94, 0.84, 0.55, 0.4) }
+        // A pane puts its children in its content item: the hover is the pane's own.
+        KitToolTip { shown: counter.hovered; text: screen.counter_tooltip }
+        background: Rectangle { color: screen.box_fill; radius: 10; border.color: screen.box_border }
         Row {
             spacing: 12
             Row {
@@ -86,8 +95,8 @@ DaoMarksScreen {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 24
         radius: 10
-        color: Qt.rgba(0.05, 0.06, 0.09, 0.7)
-        border.color: Qt.rgba(0.94, 0.84, 0.55, 0.35)
+        color: screen.box_fill
+        border.color: screen.box_border
         Column {
             id: unlockColumn
             anchors.centerIn: parent
@@ -110,7 +119,7 @@ DaoMarksScreen {
                 Text {
                     objectName: "UnlockTitle"
                     text: screen.unlock_title
-                    color: "#F1E8D0"
+                    color: screen.text_main
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: UiTypography.scaled(22)
@@ -159,9 +168,9 @@ DaoMarksScreen {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: screen.tier_label
-            color: screen.tier_color
+            color: screen.ink_theme ? Qt.darker(screen.tier_color, 2.0) : screen.tier_color
             style: Text.Outline
-            styleColor: Qt.rgba(0.06, 0.04, 0.03, 0.92)
+            styleColor: screen.text_edge
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: UiTypography.scaled(32)
@@ -171,7 +180,7 @@ DaoMarksScreen {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: screen.progress_label
-            color: "#E8DBC2"
+            color: screen.text_soft
             font.family: UiFonts.body_family
             font.pixelSize: UiTypography.scaled(20)
         }
@@ -188,7 +197,7 @@ DaoMarksScreen {
             Text {
                 objectName: "RankLabel"
                 text: screen.rank_label
-                color: "#F1E8D0"
+                color: screen.text_main
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(UiTypography.META)
@@ -253,8 +262,8 @@ DaoMarksScreen {
         opacity: screen.track_opacity
         enabled: false
         radius: 8
-        color: Qt.rgba(0.04, 0.05, 0.07, 0.94)
-        border.color: Qt.rgba(0.94, 0.84, 0.55, 0.45)
+        color: screen.box_fill
+        border.color: screen.box_border
         width: trackColumn.implicitWidth + 32
         height: trackColumn.implicitHeight + 24
         readonly property point place: screen.place_track(
@@ -278,7 +287,7 @@ DaoMarksScreen {
                 Text {
                     objectName: "UnlockTrackLine"
                     text: modelData
-                    color: "#E8DBC2"
+                    color: screen.text_soft
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(UiTypography.META)
                 }
@@ -297,7 +306,7 @@ DaoMarksScreen {
             objectName: "DetailVeil"
             anchors.fill: parent
             color: "#05070B"
-            opacity: 0.78
+            opacity: 0.86
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.AllButtons
@@ -316,7 +325,7 @@ DaoMarksScreen {
                 source: AppContext.asset_url(screen.panel_style.texture)
                 border { left: screen.panel_style.texture_margin_left; top: screen.panel_style.texture_margin_top; right: screen.panel_style.texture_margin_right; bottom: screen.panel_style.texture_margin_bottom }
                 // The frame's middle lets the screen through; the lines need a calm ground.
-                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C"; opacity: 0.94 }
+                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C" }
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
                 Item {
                     objectName: "DetailMargin"

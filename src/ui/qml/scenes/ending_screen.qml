@@ -310,20 +310,25 @@ EndingScreen {
     Item { objectName: "TagsPanel"; visible: false }
     Item { objectName: "PossessionsPanel"; visible: false }
 
+    // The reading modals and the claim stand opaque over a scrim dark enough
+    // that the screen behind cannot be read between their lines.
+    readonly property color modal_scrim: "#E8000000"
+    readonly property color modal_fill: ink_theme ? UiTheme.color("background") : "#131A28"
+
     // --- the biography modal ---
     Rectangle {
         id: bioOverlay
         objectName: "BioOverlay"
         anchors.fill: parent
         visible: screen.bio_open
-        color: "#B3000000"
+        color: screen.modal_scrim
         MouseArea { anchors.fill: parent; onPressed: screen.close_modals() }
         Panel {
             objectName: "BioPanel"
             anchors.centerIn: parent
             width: screen.bio_modal_width
             height: bioColumn.height + 48
-            color: screen.ink_theme ? screen.panel_look.bg_color : "#F2131A28"
+            color: screen.modal_fill
             MouseArea { anchors.fill: parent }
             Column {
                 id: bioColumn
@@ -333,6 +338,7 @@ EndingScreen {
                 Item {
                     width: parent.width; height: 64
                     Row {
+                        id: bioTabBar
                         objectName: "BioTabBar"
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
@@ -350,7 +356,9 @@ EndingScreen {
                             }
                         }
                     }
-                    ScreenButton { objectName: "BioCloseButton"; anchors.right: parent.right; width: 180; height: 64
+                    // Beside the tabs, never over them.
+                    ScreenButton { objectName: "BioCloseButton"; anchors.right: parent.right
+                                   width: Math.max(96, Math.min(180, parent.width - bioTabBar.width - 16)); height: 64
                                    font.pixelSize: 22; text: "合上"; onClicked: screen.close_modals() }
                 }
                 Flickable {
@@ -429,14 +437,14 @@ EndingScreen {
         objectName: "FateOverlay"
         anchors.fill: parent
         visible: screen.fate_open
-        color: "#B3000000"
+        color: screen.modal_scrim
         MouseArea { anchors.fill: parent; onPressed: screen.close_modals() }
         Panel {
             objectName: "FatePanel"
             anchors.centerIn: parent
             width: screen.fate_modal_width
             height: fateColumn.height + 48
-            color: screen.ink_theme ? screen.panel_look.bg_color : "#F2131A28"
+            color: screen.modal_fill
             MouseArea { anchors.fill: parent }
             Column {
                 id: fateColumn
@@ -446,8 +454,10 @@ EndingScreen {
                 Item {
                     width: parent.width; height: 64
                     Text { anchors.verticalCenter: parent.verticalCenter; text: "命格 · 所持 · 道痕"; color: screen.gold
+                           width: parent.width - fateClose.width - 16; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 18
                            font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28 }
-                    ScreenButton { objectName: "FateCloseButton"; anchors.right: parent.right; width: 180; height: 64
+                    ScreenButton { id: fateClose; objectName: "FateCloseButton"; anchors.right: parent.right
+                                   width: Math.max(96, Math.min(180, parent.width * 0.3)); height: 64
                                    font.pixelSize: 22; text: "合上"; onClicked: screen.close_modals() }
                 }
                 Flickable {
@@ -508,9 +518,9 @@ EndingScreen {
         objectName: "SandClaimOverlay"
         anchors.fill: parent
         visible: screen.popup_visible
-        color: "#8C000000"
+        color: screen.modal_scrim
         MouseArea { anchors.fill: parent }
-        KitPanel {
+        SolidKitPanel {
             objectName: "SandClaimPanel"
             anchors.centerIn: parent
             width: Math.min(parent.width - 40, 520)

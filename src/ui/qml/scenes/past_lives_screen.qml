@@ -202,10 +202,12 @@ PastLivesScreen {
                 onWheel: function(wheel) { wheel.accepted = true }
             }
         }
-        KitPanel {
+        SolidKitPanel {
             id: list_panel
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 500 + 64 + 24)
+            // A row: the life's button and its delete icon beside it, both inside the panel.
+            readonly property real row_width: Math.min(500, width - 48 - 24)
             height: Math.min(parent.height - 96, 980)
             MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
             Column {
@@ -232,9 +234,9 @@ PastLivesScreen {
             Flickable {
                 id: list_scroll
                 objectName: "ListScroll"
-                x: (parent.width - 500 - 24) / 2
+                x: (parent.width - width) / 2
                 y: list_head.y + list_head.height + 14
-                width: 500 + 24
+                width: list_panel.row_width + 24
                 height: parent.height - y - close_list.height - 40
                 contentHeight: list_vbox.height
                 clip: true
@@ -243,7 +245,7 @@ PastLivesScreen {
                 Column {
                     id: list_vbox
                     objectName: "ListVBox"
-                    width: 500
+                    width: list_panel.row_width
                     spacing: 10
                     Text {
                         objectName: "ListEmptyLabel"
@@ -268,11 +270,13 @@ PastLivesScreen {
                             KitButton {
                                 id: view_button
                                 objectName: "ViewButton"
-                                width: 426
+                                readonly property real fit_width: list_panel.row_width - 64 - 10
+                                width: fit_width
                                 height: 72
                                 text: modelData.text
                                 Component.onCompleted: {
-                                    UiButtonMetrics.apply_choice_compact_button(this, Qt.size(426, 72), UiTypography.BODY)
+                                    UiButtonMetrics.apply_choice_compact_button(this, Qt.size(fit_width, 72), UiTypography.BODY)
+                                    width = Qt.binding(function() { return fit_width })
                                     UiNodeUtils.install_button_drag_scroll(this, list_scroll)
                                 }
                                 contentItem: Text {
@@ -341,7 +345,7 @@ PastLivesScreen {
             color: "#B0000000"
             MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
         }
-        KitPanel {
+        SolidKitPanel {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 520)
             height: confirm_column.implicitHeight + 56

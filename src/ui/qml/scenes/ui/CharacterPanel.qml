@@ -10,9 +10,13 @@ CharacterPanelBase {
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
     readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
-    // A short screen (a desktop window) keeps the log room to breathe.
-    readonly property bool compact: Window.height > 0 && Window.height < 1000
+    // A short upright screen keeps the log room to breathe; beside the log
+    // (a lying window) the stats take three columns of the narrow panel.
+    property bool compact: false
+    property bool side: false
     implicitHeight: frame.height
+    // The pill rows fit their width: lay them out again for a resized window.
+    onWidthChanged: Qt.callLater(panel.refresh)
 
     component Badge: Item {
         id: badge
@@ -225,7 +229,7 @@ CharacterPanelBase {
         x: 16
         y: margin.y + margin.height + 4
         width: panel.width - 32
-        columns: 5
+        columns: panel.side ? 3 : 5
         columnSpacing: 8
         rowSpacing: 8
         StatCard { objectName: "StatCard_lifespan"; stat: "lifespan"; label: "寿元" }

@@ -8,10 +8,14 @@ DaoMarkEpicRevealBase {
     objectName: "DaoMarkEpicReveal"
     anchors.fill: parent
     z: 110
+    // Paper and ink on the ink theme, the night's veil and gold otherwise.
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property color gold: ink ? UiTheme.color("accent") : "#F0D58C"
+    readonly property color soft: ink ? UiTheme.color("primary_text") : "#C9C2AE"
 
     Rectangle {
         anchors.fill: parent
-        color: "#F0040810"
+        color: host.ink ? UiTheme.color("background") : "#F0040810"
         opacity: host.view.veil_opacity
     }
     Item {
@@ -24,7 +28,7 @@ DaoMarkEpicRevealBase {
             fillMode: Image.PreserveAspectCrop
             source: host.view.art_url
             visible: source != ""
-            opacity: host.view.art_opacity
+            opacity: host.view.art_opacity * (host.ink ? 0.28 : 1)
             scale: host.view.art_scale
             transformOrigin: Item.Center
         }
@@ -49,12 +53,12 @@ DaoMarkEpicRevealBase {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             style: Text.Raised
-            styleColor: "#C0000000"
+            styleColor: host.ink ? "#60FFFFFF" : "#C0000000"
         }
         ShadowText {
             objectName: "EpicTitle"
             text: host.view.title
-            color: "#F0D58C"
+            color: host.gold
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: 56
@@ -65,7 +69,7 @@ DaoMarkEpicRevealBase {
             visible: host.view.mech_visible
             text: host.view.mech
             opacity: host.view.mech_opacity
-            color: "#E8E1CC"
+            color: host.ink ? UiTheme.color("primary_text") : "#E8E1CC"
             font.family: UiFonts.body_family
             font.pixelSize: 22
         }
@@ -83,7 +87,7 @@ DaoMarkEpicRevealBase {
                 id: summary
                 objectName: "EpicSummary"
                 text: host.view.summary
-                color: "#C9C2AE"
+                color: host.soft
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 26
@@ -93,7 +97,7 @@ DaoMarkEpicRevealBase {
             objectName: "EpicSubline"
             text: host.view.subline
             opacity: host.view.subline_opacity
-            color: "#C9C2AE"
+            color: host.soft
             font.family: UiFonts.body_family
             font.pixelSize: 26
         }
@@ -101,7 +105,7 @@ DaoMarkEpicRevealBase {
             objectName: "EpicHint"
             text: host.view.hint
             opacity: host.view.hint_opacity * 0.7
-            color: "#F0D58C"
+            color: host.gold
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: 20

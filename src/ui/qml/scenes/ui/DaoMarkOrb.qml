@@ -9,6 +9,9 @@ DaoMarkOrb {
     objectName: "DaoMarkOrb"
     width: 170
     height: 196
+    // The axis colours are pale for the night; on paper they are deepened to be read.
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property color edge: ink ? Qt.rgba(0.95, 0.92, 0.87, 0.9) : Qt.rgba(0.06, 0.04, 0.03, 0.92)
 
     DaoMarkOrbCanvas {
         objectName: "OrbCanvas"
@@ -37,12 +40,12 @@ DaoMarkOrb {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: orb.count_text
-        color: orb.count_color
+        color: orb.ink ? Qt.darker(orb.count_color, 2.6) : orb.count_color
         font.family: UiFonts.display_family
         font.bold: true
         font.pixelSize: UiTypography.scaled(28)
         style: Text.Raised
-        styleColor: "#C0000000"
+        styleColor: orb.ink ? "#80FFFFFF" : "#C0000000"
     }
     Text {
         objectName: "TierLabel"
@@ -52,12 +55,12 @@ DaoMarkOrb {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: orb.tier_text
-        color: orb.tier_color
+        color: orb.ink ? Qt.darker(orb.tier_color, 2.2) : orb.tier_color
         font.family: UiFonts.display_family
         font.bold: true
         font.pixelSize: UiTypography.scaled(24)
         style: Text.Outline
-        styleColor: Qt.rgba(0.06, 0.04, 0.03, 0.92)
+        styleColor: orb.edge
     }
     Button {
         objectName: "TouchButton"

@@ -14,7 +14,7 @@ DaoMarkPanelOverlayBase {
         // The dimmed area: a tap outside the panel closes it.
         anchors.fill: parent
         color: "#05070B"
-        opacity: 0.72
+        opacity: 0.86
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -35,6 +35,8 @@ DaoMarkPanelOverlayBase {
             border.top: panel_style.texture_margin_top
             border.right: panel_style.texture_margin_right
             border.bottom: panel_style.texture_margin_bottom
+            // The frame's middle lets the screen through; the lines need a calm ground.
+            Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C" }
             MouseArea {
                 // The panel stops presses from reaching the dimmed area.
                 anchors.fill: parent

@@ -15,7 +15,8 @@ FateInventoryOverlayBase {
     Rectangle {
         objectName: "InventoryBackdrop"
         anchors.fill: parent
-        color: overlay.ink ? "#B3241E18" : "#C0000000"
+        // Dark enough that the log behind cannot be read around the panel.
+        color: overlay.ink ? "#E0241E18" : "#E8000000"
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton

@@ -83,6 +83,8 @@ HistoryEventSlot {
             objectName: "ChoicesArea"
             width: stack.width
             spacing: 12
+            // The buttons and the result row follow a resized card.
+            onWidthChanged: { for (let i = 0; i < children.length; ++i) children[i].width = width }
         }
         Item { objectName: "ResultTopSpacer"; width: 1; height: 4 }
         Item { objectName: "ChoiceCollapseSpacer"; width: 1; height: 0; visible: false }
@@ -90,6 +92,7 @@ HistoryEventSlot {
             objectName: "ResultArea"
             width: stack.width
             visible: false
+            onWidthChanged: { for (let i = 0; i < children.length; ++i) children[i].width = width }
         }
     }
 }

@@ -7,10 +7,19 @@ PossessionTriggerRevealBase {
     objectName: "PossessionTriggerReveal"
     anchors.fill: parent
     z: 100
+    // Paper and ink on the ink theme; the tone's night veil otherwise.
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property color paper: UiTheme.color("background")
 
+    // Black beneath the tone's veil, so the card under the reveal cannot be read through it.
     Rectangle {
         anchors.fill: parent
-        color: host.view.veil
+        color: host.ink ? host.paper : "black"
+        opacity: host.view.veil.a * 0.85
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: host.ink ? Qt.rgba(host.paper.r, host.paper.g, host.paper.b, host.view.veil.a) : host.view.veil
     }
     Column {
         objectName: "RevealContent"
@@ -22,6 +31,14 @@ PossessionTriggerRevealBase {
             width: 176
             height: 176
             anchors.horizontalCenter: parent.horizontalCenter
+            // The gold icon and its halo need a night disc to be seen on paper.
+            Rectangle {
+                visible: host.ink
+                anchors.centerIn: parent
+                width: 150; height: 150; radius: 75
+                color: "#2E2922"
+                opacity: host.view.icon_opacity
+            }
             PossessionHaloRing {
                 objectName: "HaloRing"
                 anchors.fill: parent
@@ -44,7 +61,8 @@ PossessionTriggerRevealBase {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: host.view.title
-            color: host.view.title_colour
+            wrapMode: Text.Wrap
+            color: host.ink ? Qt.darker(host.view.title_colour, 2.2) : host.view.title_colour
             opacity: host.view.title_opacity
             font.family: UiFonts.display_family
             font.bold: true
@@ -55,7 +73,7 @@ PossessionTriggerRevealBase {
             height: line_full.implicitHeight
             Text {
                 id: line_full
-                width: Math.max(520, parent.width)
+                width: parent.width
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -71,7 +89,7 @@ PossessionTriggerRevealBase {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: host.view.line
-                color: "#F1E8D0"
+                color: host.ink ? UiTheme.color("primary_text") : "#F1E8D0"
                 font.family: UiFonts.body_family
                 font.pixelSize: 26
             }
@@ -80,6 +98,8 @@ PossessionTriggerRevealBase {
             objectName: "RevealChips"
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 10
+            // Many or long chips shrink to the column rather than run past it.
+            scale: implicitWidth > parent.width ? parent.width / implicitWidth : 1
             Repeater {
                 model: host.view.chips
                 Rectangle {
@@ -107,8 +127,8 @@ PossessionTriggerRevealBase {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "轻触继续"
-            color: "#F0D58C"
-            opacity: 0.7 * host.view.hint_opacity
+            color: host.ink ? UiTheme.color("accent") : "#F0D58C"
+            opacity: (host.ink ? 1 : 0.7) * host.view.hint_opacity
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: 20

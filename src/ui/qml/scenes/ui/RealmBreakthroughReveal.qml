@@ -9,11 +9,18 @@ RealmBreakthroughRevealBase {
     anchors.fill: parent
     z: 100
     opacity: view.layer_opacity
+    // On the ink theme the ceremony is ink wash on paper: a paper veil, the
+    // art faint beneath it, the words in ink and the seal's red.
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
+    readonly property color paper: UiTheme.color("background")
+    readonly property color ink_text: UiTheme.color("primary_text")
+    // The seal's red a shade deeper: the veil lets a little of the night through.
+    readonly property color seal: Qt.darker(UiTheme.color("accent"), 1.15)
 
     Rectangle {
         objectName: "Veil"
         anchors.fill: parent
-        color: host.view.veil
+        color: host.ink ? Qt.rgba(host.paper.r, host.paper.g, host.paper.b, host.view.veil.a) : host.view.veil
     }
     Image {
         objectName: "AtmosphereRect"
@@ -21,7 +28,7 @@ RealmBreakthroughRevealBase {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         source: host.art_url
-        opacity: host.view.art_opacity
+        opacity: host.view.art_opacity * (host.ink ? 0.28 : 1)
         onStatusChanged: host.report_art_status(status === Image.Ready, status === Image.Error)
         Rectangle {
             // The tint of a failed breakthrough, multiplied in by darkening.
@@ -34,7 +41,7 @@ RealmBreakthroughRevealBase {
     CeremonyVignette {
         objectName: "Vignette"
         anchors.fill: parent
-        opacity: host.view.vignette_opacity
+        opacity: host.view.vignette_opacity * (host.ink ? 0.25 : 1)
     }
     Item {
         objectName: "EffectRoot"
@@ -71,8 +78,9 @@ RealmBreakthroughRevealBase {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: host.view.eyebrow
+                    wrapMode: Text.Wrap
                     visible: text.length > 0
-                    color: host.view.eyebrow_colour
+                    color: host.ink ? host.seal : host.view.eyebrow_colour
                     opacity: host.view.eyebrow_opacity
                     font.family: UiFonts.display_family
                     font.bold: true
@@ -85,32 +93,39 @@ RealmBreakthroughRevealBase {
                     height: title.implicitHeight
                     scale: host.view.title_scale
                     transformOrigin: Item.Center
+                    // A long realm name breaks onto a second line rather than past the edges.
                     Text {
                         objectName: "TitleShadow"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.horizontalCenterOffset: 3
+                        x: 3
                         y: 4
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         text: host.view.title
                         color: host.view.shadow_colour
-                        opacity: host.view.shadow_opacity
+                        opacity: host.view.shadow_opacity * (host.ink ? 0.15 : 1)
                         font: title.font
                     }
                     Text {
                         objectName: "TitleGlow"
-                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         text: host.view.title
-                        color: host.view.glow_colour
-                        opacity: host.view.glow_opacity
+                        color: host.ink ? host.seal : host.view.glow_colour
+                        opacity: host.view.glow_opacity * (host.ink ? 0.35 : 1)
                         font: title.font
                         style: Text.Outline
-                        styleColor: host.view.glow_colour
+                        styleColor: host.ink ? host.seal : host.view.glow_colour
                     }
                     Text {
                         id: title
                         objectName: "RealmTitle"
-                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         text: host.view.title
-                        color: host.view.title_colour
+                        color: host.ink ? host.ink_text : host.view.title_colour
                         opacity: host.view.title_opacity
                         font.family: UiFonts.display_family
                         font.bold: true
@@ -130,6 +145,7 @@ RealmBreakthroughRevealBase {
                         opacity: 0
                         font: line.font
                         lineHeight: 1.3
+                        wrapMode: Text.Wrap
                     }
                     Text {
                         id: line
@@ -137,14 +153,16 @@ RealmBreakthroughRevealBase {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: host.view.line_shown
+                        // With large text a line can be wider than the screen.
+                        wrapMode: Text.Wrap
                         opacity: host.view.line_opacity
-                        color: "#F1E8D0"
+                        color: host.ink ? host.ink_text : "#F1E8D0"
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: UiTypography.scaled(host.view.line_font_size)
                         lineHeight: 1.3
                         style: Text.Raised
-                        styleColor: "#80000000"
+                        styleColor: host.ink ? "#60FFFFFF" : "#80000000"
                     }
                 }
             }
@@ -157,7 +175,7 @@ RealmBreakthroughRevealBase {
                 visible: host.view.hint_visible
                 opacity: host.view.hint_opacity
                 scale: host.view.hint_scale
-                color: "#F0D58C"
+                color: host.ink ? host.seal : "#F0D58C"
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(22)

@@ -7,7 +7,9 @@ Rectangle {
     id: overlay
     objectName: "RefundNoticeOverlay"
     property string body: ""
+    readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     anchors.fill: parent
+    // Dark enough that the screen behind cannot be read; the panel itself is opaque.
     color: Qt.rgba(0, 0, 0, 0.72)
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
     Rectangle {
@@ -15,8 +17,8 @@ Rectangle {
         width: Math.min(parent.width - 48, 560)
         height: column.implicitHeight + 56
         radius: 14
-        color: "#2A1E16"
-        border.color: "#C9A85A"
+        color: overlay.ink ? UiTheme.color("background") : "#2A1E16"
+        border.color: overlay.ink ? UiTheme.color("primary_text") : "#C9A85A"
         border.width: 1
         Column {
             id: column
@@ -28,7 +30,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: "轮回沙返还"
                 font.family: UiFonts.body_family; font.pixelSize: 28
-                color: "#E3C27A"
+                color: overlay.ink ? UiTheme.color("accent") : "#E3C27A"
             }
             Text {
                 objectName: "RefundNoticeBody"
@@ -37,7 +39,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 text: overlay.body
                 font.family: UiFonts.body_family; font.pixelSize: 24
-                color: "#EDE3CC"
+                color: overlay.ink ? UiTheme.color("primary_text") : "#EDE3CC"
             }
             KitButton {
                 objectName: "RefundNoticeOkButton"

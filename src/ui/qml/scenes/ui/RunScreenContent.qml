@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Xianlu
 
 // The run screen's nodes, shared by both visual themes' layouts: background,
@@ -29,26 +28,39 @@ Item {
     Rectangle { objectName: "BackgroundDim"; anchors.fill: parent; color: "#8C000000" }
     Rectangle { objectName: "JiaomoPaperLayer"; anchors.fill: parent; color: "#EAE0CC"; visible: false }
 
+    // Upright: the character panel over the log. Lying (a desktop window):
+    // the panel stands beside the log, so the log keeps the window's whole
+    // height and the live card with all its options fits under the gear.
+    readonly property bool side: width > height
+    readonly property real side_width: Math.min(width - 96, 1180)
     Item {
         objectName: "SafeAreaMargin"
         anchors.fill: parent
-        anchors.topMargin: 96
+        anchors.topMargin: content.side ? 88 : 96
         anchors.bottomMargin: 24
         Item {
             objectName: "HCenter"
-            x: content.pad
-            width: parent.width - 2 * content.pad
+            x: content.side ? (parent.width - content.side_width) / 2 : content.pad
+            width: content.side ? content.side_width : parent.width - 2 * content.pad
             height: parent.height
-            ColumnLayout {
+            Item {
                 objectName: "MainVBox"
                 anchors.fill: parent
-                spacing: 12
-                // The character panel goes here, above the log:
-                CharacterPanel { objectName: "CharacterPanel"; Layout.fillWidth: true }
+                CharacterPanel {
+                    id: characterPanel
+                    objectName: "CharacterPanel"
+                    side: content.side
+                    compact: !content.side && content.height < 1000
+                    width: content.side ? Math.min(420, Math.round(parent.width * 0.36)) : parent.width
+                    height: implicitHeight
+                }
                 HistoryPanel {
                     objectName: "HistoryPanel"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    // A test may take the panel away; the log then has the room.
+                    x: content.side && characterPanel ? characterPanel.width + 24 : 0
+                    y: !content.side && characterPanel ? characterPanel.height + 12 : 0
+                    width: parent.width - x
+                    height: parent.height - y
                     Flickable {
                         objectName: "HistoryScroll"
                         anchors.fill: parent
@@ -61,6 +73,8 @@ Item {
                             objectName: "HistoryList"
                             width: parent.width
                             spacing: 18
+                            // Rows and cards already in the log follow a resized window.
+                            onWidthChanged: { for (let i = 0; i < children.length; ++i) children[i].width = width }
                         }
                     }
                 }
@@ -121,7 +135,8 @@ Item {
         Rectangle {
             objectName: "SettingsDismissLayer"
             anchors.fill: parent
-            color: "#B0000000"
+            // Dark enough that the log cannot be read around the panel.
+            color: "#E0000000"
             MouseArea { anchors.fill: parent; onPressed: content.screen._on_settings_dismiss_pressed() }
         }
         Item {
@@ -184,7 +199,7 @@ Item {
         anchors.fill: parent
         visible: false
         z: 30
-        Rectangle { anchors.fill: parent; color: "#C0000000"; MouseArea { anchors.fill: parent } }
+        Rectangle { anchors.fill: parent; color: "#E0000000"; MouseArea { anchors.fill: parent } }
         Item {
             objectName: "SettingsDeleteCenter"
             anchors.fill: parent
