@@ -115,6 +115,16 @@ const char* StoryCheck::kind_name(Kind kind) {
     case Kind::unintroduced: return "unintroduced";
     case Kind::uncaused_follow_up: return "uncaused_follow_up";
     case Kind::gone_acting: return "gone_acting";
+    case Kind::never_had: return "never_had";
+    case Kind::repeated_sentence: return "repeated_sentence";
+    case Kind::elapsed_claim: return "elapsed_claim";
+    case Kind::short_promise_late: return "short_promise_late";
+    case Kind::chain_decade: return "chain_decade";
+    case Kind::repeated_scene: return "repeated_scene";
+    case Kind::orphan_kin: return "orphan_kin";
+    case Kind::literacy: return "literacy";
+    case Kind::child_scene: return "child_scene";
+    case Kind::arabic_digit: return "arabic_digit";
   }
   return "?";
 }

@@ -34,8 +34,18 @@ class StoryCheck {
     unintroduced,
     uncaused_follow_up,
     gone_acting,
+    never_had,
+    repeated_sentence,
+    elapsed_claim,
+    short_promise_late,
+    chain_decade,
+    repeated_scene,
+    orphan_kin,
+    literacy,
+    child_scene,
+    arabic_digit,
   };
-  static constexpr std::size_t KINDS = 10;
+  static constexpr std::size_t KINDS = 20;
 
   struct Finding {
     Kind kind = Kind::stated_age;
