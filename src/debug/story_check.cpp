@@ -57,16 +57,6 @@ bool is_sentence_break(char32_t c) {
   return c == U'。' || c == U'！' || c == U'？' || c == U'\n' || c == U'；';
 }
 
-// The sentence of `text` around position `at`.
-std::string sentence_at(const std::u32string& text, std::size_t at) {
-  std::size_t from = at;
-  while (from > 0 && !is_sentence_break(text[from - 1])) --from;
-  std::size_t to = at;
-  while (to < text.size() && !is_sentence_break(text[to])) ++to;
-  if (to < text.size()) ++to;
-  return text::trim(text::from_u32(std::u32string_view(text).substr(from, to - from)));
-}
-
 std::vector<std::string> chain_targets_of(const Json& option) {
   const Json* next = json::find(option, "chain_next");
   if (!next) return {};
@@ -210,6 +200,15 @@ void StoryCheck::shown(const GameState& state) {
   }
 }
 
+std::string StoryCheck::_sentence_at(const std::u32string& text, std::size_t at) {
+  std::size_t from = at;
+  while (from > 0 && !is_sentence_break(text[from - 1])) --from;
+  std::size_t to = at;
+  while (to < text.size() && !is_sentence_break(text[to])) ++to;
+  if (to < text.size()) ++to;
+  return text::trim(text::from_u32(std::u32string_view(text).substr(from, to - from)));
+}
+
 void StoryCheck::_add(Kind kind, const std::string& card_id, std::string sentence) {
   ++_counts[static_cast<std::size_t>(kind)];
   _findings.push_back(Finding{kind, _seed, _origin, card_id, std::move(sentence)});
@@ -240,7 +239,7 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
     const bool sentence_start = lead.empty() || is_sentence_break(lead.back()) || lead.back() == U'“';
     if (past && (ends_with(lead, U"你") || sentence_start)) {
       // Once that age: the character is at least that old now.
-      claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), sentence_at(t, at)});
+      claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), _sentence_at(t, at)});
     } else if (mine_now && !past) {
       const bool now = std::any_of(PRESENT_AGE_TAILS.begin(), PRESENT_AGE_TAILS.end(),
                                    [&](auto tl) { return tail.starts_with(tl); });
@@ -248,7 +247,7 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
       // past, but never of an age not yet reached.
       const std::int64_t low = more || !now ? n : n - 1;
       const std::int64_t high = !now ? std::numeric_limits<std::int64_t>::max() : more ? n + unit : n + 1;
-      claims.push_back(AgeClaim{low, high, sentence_at(t, at)});
+      claims.push_back(AgeClaim{low, high, _sentence_at(t, at)});
     }
   }
   return claims;
@@ -263,10 +262,10 @@ void StoryCheck::_check_words(const std::string& id, const std::string& text, st
   const std::string gender = state.get_gender();
   for (const StoryGenderWord& w : STORY_GENDER_WORDS)
     if (const auto at = t.find(text::to_u32(w.word)); at != std::u32string::npos && w.fits != gender)
-      _add(Kind::gender, id, sentence_at(t, at));
+      _add(Kind::gender, id, _sentence_at(t, at));
   for (const auto& [word, realm] : REALM_WORDS)
     if (const auto at = t.find(word); at != std::u32string::npos && realm != _shown_realm)
-      _add(Kind::realm_word, id, sentence_at(t, at));
+      _add(Kind::realm_word, id, _sentence_at(t, at));
 }
 
 void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int realm) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json.h"
@@ -144,6 +145,10 @@ class StoryCheck {
   std::int64_t _lives = 0;
 
   void _add(Kind kind, const std::string& card_id, std::string sentence);
+  // The sentence of `text` around code point `at`.
+  static std::string _sentence_at(const std::u32string& text, std::size_t at);
+  // The sentence of `text` that holds `word`.
+  static std::string _sentence_with(const std::string& text, std::string_view word);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
   // The life's fact record against what the card says (story_check_facts.cpp).

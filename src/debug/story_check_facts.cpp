@@ -31,21 +31,6 @@ std::string_view first_word(const std::string& text, const auto& words) {
   return {};
 }
 
-// The sentence of `text` that holds `word`.
-std::string sentence_with(const std::string& text, std::string_view word) {
-  const std::size_t at = text.find(word);
-  if (at == std::string::npos) return std::string(word);
-  const std::u32string t = text::to_u32(text);
-  const std::size_t at32 = text::to_u32(text.substr(0, at)).size();
-  const auto brk = [](char32_t c) { return c == U'。' || c == U'！' || c == U'？' || c == U'\n' || c == U'；'; };
-  std::size_t from = at32;
-  while (from > 0 && !brk(t[from - 1])) --from;
-  std::size_t to = at32;
-  while (to < t.size() && !brk(t[to])) ++to;
-  if (to < t.size()) ++to;
-  return text::trim(text::from_u32(std::u32string_view(t).substr(from, to - from)));
-}
-
 std::string first_sentence(const std::string& text) {
   const std::u32string t = text::to_u32(text);
   std::size_t to = 0;
@@ -60,6 +45,13 @@ std::vector<std::string> gate_tags(const Json& definition) {
 }
 
 }  // namespace
+
+// The sentence of `text` that holds `word`.
+std::string StoryCheck::_sentence_with(const std::string& text, std::string_view word) {
+  const std::size_t at = text.find(word);
+  if (at == std::string::npos) return std::string(word);
+  return _sentence_at(text::to_u32(text), text::to_u32(text.substr(0, at)).size());
+}
 
 void StoryCheck::_note_tags(const GameState& state, std::int64_t age) {
   for (std::string& tag : state.get_tags()) _tag_age.try_emplace(std::move(tag), age);
@@ -79,14 +71,15 @@ void StoryCheck::_check_facts(const std::string& id, const Json* definition, con
                                  [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
     // A thing lost was had once.
     const bool lost = (!f.gone.empty() && state.has_tag(f.gone)) || _told_gone.count(f.what) > 0;
-    if (!had && !lost && first_word(said, f.ends).empty()) _add(f.thing ? Kind::never_had : Kind::unintroduced, id, sentence_with(said, word));
+    if (!had && !lost && first_word(said, f.ends).empty())
+      _add(f.thing ? Kind::never_had : Kind::unintroduced, id, _sentence_with(said, word));
   }
   // A technique told rising a stage is one the life holds.
   for (std::size_t at = said.find("》·"); at != std::string::npos; at = said.find("》·", at + 1)) {
     const std::size_t open = said.rfind("《", at);
     if (open == std::string::npos) continue;
     const std::string name = said.substr(open + std::string_view("《").size(), at - open - std::string_view("《").size());
-    if (!name.empty() && !state.has_possession_named(name)) _add(Kind::never_had, id, sentence_with(said, name));
+    if (!name.empty() && !state.has_possession_named(name)) _add(Kind::never_had, id, _sentence_with(said, name));
   }
   // A loss told is a loss, recorded or not: the reader remembers it.
   for (const StoryFact& f : STORY_FACTS)
@@ -99,7 +92,7 @@ void StoryCheck::_check_facts(const std::string& id, const Json* definition, con
     for (std::string_view word : f->acting)
       if (!word.empty() && (text::contains(raw, word) || text::contains(said, word))) {
         _add(Kind::gone_acting, id,
-             tfmt("%s之后：%s", std::string(f->gone), sentence_with(text::contains(said, word) ? said : raw, word)));
+             tfmt("%s之后：%s", std::string(f->gone), _sentence_with(text::contains(said, word) ? said : raw, word)));
         break;
       }
   }
@@ -125,7 +118,7 @@ void StoryCheck::_check_clocks(const std::string& id, const Json* definition, co
   if (anchors.empty()) return;
   if (std::any_of(anchors.begin(), anchors.end(), [&](std::int64_t a) { return age - a <= 1; })) return;
   const std::int64_t from = *std::max_element(anchors.begin(), anchors.end());
-  _add(Kind::elapsed_claim, id, tfmt("（%d 岁起，%d 岁）%s", from, age, sentence_with(opening, claim)));
+  _add(Kind::elapsed_claim, id, tfmt("（%d 岁起，%d 岁）%s", from, age, _sentence_with(opening, claim)));
 }
 
 void StoryCheck::_check_scene_family(const std::string& id, const Json* definition, bool follows_its_cause) {

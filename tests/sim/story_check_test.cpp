@@ -33,6 +33,7 @@ TEST(StoryTime, PromisedYearsReadTheFirstPromise) {
       {"这场法事要做满四十九日后才算圆满。", 0},
       {"她望着你，一句话也没说。", -1},
       {"三日后压轴，两年后再见。", 0},
+      {"他抱拳道：过几日再来讨教。", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(story_time::promised_years(c.text), c.years) << c.text;
 }
@@ -85,50 +86,10 @@ TEST(StoryCheck, StatedAgesHoldTheCharacterToThem) {
   }
 }
 
-// Shipped cards read against a life set up by hand: a follow-up met without
-// the card it follows, and someone the life has lost who is there again.
-TEST(StoryCheck, FindsAFollowUpWithoutItsCauseAndTheLostActingAgain) {
-  test::TempDir data;
-  LogCapture quiet;
-  Services services{ServicesConfig{data.path(), test::repo_root()}};
-  GameState& state = services.game_state();
-  state.start_new_game();
-  const auto card = [](const char* id) { return Json{{"id", id}, {"title", "卡"}}; };
-  const auto read = [&](StoryCheck& check, const char* id, std::int64_t choice = 0) {
-    check.shown(state);
-    check.observe(card(id), state.get_age(), choice, Json::object(), state);
-  };
-  struct Case {
-    const char* what;
-    std::vector<const char*> lost;  // tags the life holds before the cards
-    std::vector<const char*> cards;
-    StoryCheck::Kind kind;
-    std::int64_t expected;
-  };
-  const Case cases[] = {
-      {"the second sect card alone", {}, {"event:v19.qi.sect.line.basic.02"}, StoryCheck::Kind::uncaused_follow_up, 1},
-      {"the second sect card after the first", {}, {"event:v19.qi.sect.entry", "event:v19.qi.sect.line.basic.02"},
-       StoryCheck::Kind::uncaused_follow_up, 0},
-      {"the old abbot falls ill after his passing", {"老观主仙去"}, {"event:v19.mortal.daoist.17"},
-       StoryCheck::Kind::gone_acting, 1},
-      {"the old abbot falls ill while he lives", {}, {"event:v19.mortal.daoist.17"}, StoryCheck::Kind::gone_acting, 0},
-      {"the lost companion remembered", {"永失道侣"}, {"event:v19.gc.spouse_echo.old_letter"},
-       StoryCheck::Kind::gone_acting, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    state.start_new_game();
-    for (const char* t : c.lost) state.add_tag(t);
-    StoryCheck check;
-    check.begin_life(1, state);
-    for (const char* id : c.cards) read(check, id);
-    EXPECT_EQ(check.count(c.kind), c.expected);
-  }
-}
-
-// What a reader counts, read from cards set before a life by hand: the dead
-// acting, a technique that was never learned, a card met twice, days claimed
-// where years went by, and a life that goes on under its farewell.
+// What a reader counts, read from cards set before a life by hand: a
+// follow-up met without the card it follows, the lost acting again, a
+// technique that was never learned, a card met twice, days claimed where
+// years went by, and a life that goes on under its farewell.
 TEST(StoryCheck, CountsWhatAReaderCounts) {
   test::TempDir data;
   LogCapture quiet;
@@ -150,6 +111,18 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
   };
   const Json ended = Json{{"ending", Json{{"type", "natural_death"}}}};
   const Case cases[] = {
+      {"the second sect card alone", {}, {{shipped("event:v19.qi.sect.line.basic.02"), 20}},
+       StoryCheck::Kind::uncaused_follow_up, 1},
+      {"the second sect card after the first",
+       {},
+       {{shipped("event:v19.qi.sect.entry"), 20}, {shipped("event:v19.qi.sect.line.basic.02"), 20}},
+       StoryCheck::Kind::uncaused_follow_up, 0},
+      {"the old abbot falls ill after his passing", {"老观主仙去"}, {{shipped("event:v19.mortal.daoist.17"), 20}},
+       StoryCheck::Kind::gone_acting, 1},
+      {"the old abbot falls ill while he lives", {}, {{shipped("event:v19.mortal.daoist.17"), 20}},
+       StoryCheck::Kind::gone_acting, 0},
+      {"the lost companion remembered", {"永失道侣"}, {{shipped("event:v19.gc.spouse_echo.old_letter"), 200}},
+       StoryCheck::Kind::gone_acting, 0},
       {"the father falls ill after his burial", {"父亲故去"}, {{shipped("event:v19.mortal.regular.mid_father_ill"), 40}},
        StoryCheck::Kind::gone_acting, 1},
       {"the father falls ill while he lives", {}, {{shipped("event:v19.mortal.regular.mid_father_ill"), 40}},
