@@ -14,6 +14,7 @@
 #include "data/origin_definitions.h"
 #include "debug/simulation_runner.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/story_facts.h"
 #include "event/story_references.h"
 #include "event/story_time.h"
 #include "state/game_state.h"
@@ -56,16 +57,6 @@ bool is_sentence_break(char32_t c) {
   return c == U'。' || c == U'！' || c == U'？' || c == U'\n' || c == U'；';
 }
 
-// The sentence of `text` around position `at`.
-std::string sentence_at(const std::u32string& text, std::size_t at) {
-  std::size_t from = at;
-  while (from > 0 && !is_sentence_break(text[from - 1])) --from;
-  std::size_t to = at;
-  while (to < text.size() && !is_sentence_break(text[to])) ++to;
-  if (to < text.size()) ++to;
-  return text::trim(text::from_u32(std::u32string_view(text).substr(from, to - from)));
-}
-
 std::vector<std::string> chain_targets_of(const Json& option) {
   const Json* next = json::find(option, "chain_next");
   if (!next) return {};
@@ -75,6 +66,13 @@ std::vector<std::string> chain_targets_of(const Json& option) {
     for (const Json& branch : *next)
       if (std::string id = json::get_string(branch, "id"); !id.empty()) out.push_back(std::move(id));
   return out;
+}
+
+// Every string of a card, its options' texts included.
+void all_strings(const Json& v, std::string& out) {
+  if (v.is_string()) out += v.get_ref<const std::string&>() + "\n";
+  else if (v.is_array() || v.is_object())
+    for (const Json& x : v) all_strings(x, out);
 }
 
 bool holds_any(const GameState& state, const std::vector<std::string>& tags) {
@@ -101,6 +99,24 @@ StoryCheck::StoryCheck() {
       _definitions.emplace(id, event);
     }
   }
+  // The immortal-fate chain's cards, held in its stages and variants.
+  const JsonRead chain = ContentDir::read_json(std::string(CONTENT_DIR) + "/fate_chain.json");
+  std::vector<const Json*> stack{&chain.value};
+  while (!stack.empty()) {
+    const Json* v = stack.back();
+    stack.pop_back();
+    if (v->is_object() && text::starts_with(json::get_string(*v, "id"), "event:") && json::has(*v, "choices")) {
+      _definitions.emplace(json::get_string(*v, "id"), *v);
+      continue;
+    }
+    if (v->is_object() || v->is_array())
+      for (const Json& x : *v) stack.push_back(&x);
+  }
+  // Hidden tags are the links one card leaves for another.
+  const JsonRead hidden = ContentDir::read_json(std::string(CONTENT_DIR) + "/hidden_tags.json");
+  if (hidden.value.is_object())
+    for (const auto& [tag, on] : hidden.value.items())
+      if (on.is_boolean() && on.get<bool>()) _link_tags.insert(tag);
 }
 
 const char* StoryCheck::kind_name(Kind kind) {
@@ -115,6 +131,16 @@ const char* StoryCheck::kind_name(Kind kind) {
     case Kind::unintroduced: return "unintroduced";
     case Kind::uncaused_follow_up: return "uncaused_follow_up";
     case Kind::gone_acting: return "gone_acting";
+    case Kind::never_had: return "never_had";
+    case Kind::repeated_sentence: return "repeated_sentence";
+    case Kind::elapsed_claim: return "elapsed_claim";
+    case Kind::short_promise_late: return "short_promise_late";
+    case Kind::chain_decade: return "chain_decade";
+    case Kind::repeated_scene: return "repeated_scene";
+    case Kind::orphan_kin: return "orphan_kin";
+    case Kind::literacy: return "literacy";
+    case Kind::child_scene: return "child_scene";
+    case Kind::arabic_digit: return "arabic_digit";
   }
   return "?";
 }
@@ -155,13 +181,32 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _epilogue_seen = false;
   _shown_realm = state.get_realm_index();
   _gone_when_shown.clear();
+  _tag_age.clear();
+  _told_gone.clear();
+  _story_sentences.clear();
+  _families_met.clear();
+  _last_age = -1;
+  _realm_age = state.get_age();
+  _note_tags(state, state.get_age());
 }
 
 void StoryCheck::shown(const GameState& state) {
+  if (_shown_realm != state.get_realm_index()) _realm_age = state.get_age();
   _shown_realm = state.get_realm_index();
   _gone_when_shown.clear();
-  for (const StoryGone& g : STORY_GONE)
-    if (state.has_tag(g.lost_tag) && !state.has_tag(g.back_tag)) _gone_when_shown.push_back(&g);
+  for (const StoryFact& f : STORY_FACTS) {
+    if (f.gone.empty() || (!f.back.empty() && state.has_tag(f.back))) continue;
+    if (state.has_tag(f.gone) || _told_gone.count(f.what)) _gone_when_shown.push_back(&f);
+  }
+}
+
+std::string StoryCheck::_sentence_at(const std::u32string& text, std::size_t at) {
+  std::size_t from = at;
+  while (from > 0 && !is_sentence_break(text[from - 1])) --from;
+  std::size_t to = at;
+  while (to < text.size() && !is_sentence_break(text[to])) ++to;
+  if (to < text.size()) ++to;
+  return text::trim(text::from_u32(std::u32string_view(text).substr(from, to - from)));
 }
 
 void StoryCheck::_add(Kind kind, const std::string& card_id, std::string sentence) {
@@ -194,7 +239,7 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
     const bool sentence_start = lead.empty() || is_sentence_break(lead.back()) || lead.back() == U'“';
     if (past && (ends_with(lead, U"你") || sentence_start)) {
       // Once that age: the character is at least that old now.
-      claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), sentence_at(t, at)});
+      claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), _sentence_at(t, at)});
     } else if (mine_now && !past) {
       const bool now = std::any_of(PRESENT_AGE_TAILS.begin(), PRESENT_AGE_TAILS.end(),
                                    [&](auto tl) { return tail.starts_with(tl); });
@@ -202,7 +247,7 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
       // past, but never of an age not yet reached.
       const std::int64_t low = more || !now ? n : n - 1;
       const std::int64_t high = !now ? std::numeric_limits<std::int64_t>::max() : more ? n + unit : n + 1;
-      claims.push_back(AgeClaim{low, high, sentence_at(t, at)});
+      claims.push_back(AgeClaim{low, high, _sentence_at(t, at)});
     }
   }
   return claims;
@@ -217,10 +262,10 @@ void StoryCheck::_check_words(const std::string& id, const std::string& text, st
   const std::string gender = state.get_gender();
   for (const StoryGenderWord& w : STORY_GENDER_WORDS)
     if (const auto at = t.find(text::to_u32(w.word)); at != std::u32string::npos && w.fits != gender)
-      _add(Kind::gender, id, sentence_at(t, at));
+      _add(Kind::gender, id, _sentence_at(t, at));
   for (const auto& [word, realm] : REALM_WORDS)
     if (const auto at = t.find(word); at != std::u32string::npos && realm != _shown_realm)
-      _add(Kind::realm_word, id, sentence_at(t, at));
+      _add(Kind::realm_word, id, _sentence_at(t, at));
 }
 
 void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int realm) {
@@ -245,11 +290,13 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   }
   ++_follow_ups;
   const std::int64_t span = NumericModel::get_year_interval(std::max(p.realm, realm)).second;
+  const std::string said = tfmt("%s 于 %d 岁许下%s，%d 岁方至", p.cause, p.age,
+                                p.promised >= 0 ? tfmt(" %d 年", p.promised) : std::string("（未言时日）"), age);
   if (age <= story_time::chain_window(p.age, p.promised, span).latest) ++_follow_ups_kept;
   else
-    _add(Kind::late_follow_up, id,
-         tfmt("%s 于 %d 岁许下%s，%d 岁方至", p.cause, p.age,
-              p.promised >= 0 ? tfmt(" %d 年", p.promised) : std::string("（未言时日）"), age));
+    _add(p.promised == 0 ? Kind::short_promise_late : Kind::late_follow_up, id, said);
+  // A decade on, where the words allowed less.
+  if (age - p.age >= 10 && p.promised < 10) _add(Kind::chain_decade, id, said);
   _pending.erase(pending);
 }
 
@@ -296,6 +343,10 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
 
   // A person named as known: the life holds a tag that brought them in.
   const std::string said = shown_text + json::get_string(outcome, "result_text");
+  const bool story_card = definition && !json::get_bool(*definition, "repeatable");
+  // What the card's author wrote, every text of it: the engine's own lines may recur.
+  std::string raw_all;
+  if (story_card) all_strings(*definition, raw_all);
   {
     const std::u32string t = text::to_u32(shown_text + "\n" + json::get_string(outcome, "result_text"));
     std::size_t from = 0;
@@ -303,48 +354,49 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
       if (i < t.size() && !is_sentence_break(t[i])) continue;
       std::string sentence = text::trim(text::from_u32(std::u32string_view(t).substr(from, i - from)));
       // Short replies ("好。") are the language, not a stock line.
-      if (text::to_u32(sentence).size() >= 8) _life_sentences.insert(std::move(sentence));
+      if (text::to_u32(sentence).size() >= 8) {
+        // A story card says nothing another story card of the life has said;
+        // the gate cards of a realm may repeat their own frame.
+        if (story_card && text::contains(raw_all, sentence) && !_story_sentences.insert(sentence).second)
+          _add(Kind::repeated_sentence, id, sentence);
+        _life_sentences.insert(std::move(sentence));
+      }
       from = i + 1;
     }
   }
-  for (const StoryReference& ref : STORY_REFERENCES) {
-    if (!text::contains(said, ref.word)) continue;
-    std::vector<std::string> tags;
-    for (std::string_view t : ref.introduced_by)
-      if (!t.empty()) tags.emplace_back(t);
-    if (!holds_any(state, tags)) _add(Kind::unintroduced, id, std::string(ref.word));
-  }
-  // Someone lost before the card was shown is there again, unless the card brings them back.
   const bool follows_its_cause = _pending.count(id) > 0;
-  if (definition && !_gone_when_shown.empty() && !follows_its_cause) {
-    std::vector<std::string> gates = json::string_list(json::array_ref(*definition, "requires_tags"));
-    for (std::string& t : json::string_list(json::array_ref(*definition, "any_tags"))) gates.push_back(std::move(t));
+  std::string raw;
+  if (definition) {
     // The card's own text, or the one it keeps for a tag the life holds.
     const Json& by_tag = json::object_ref(*definition, "text_by_tag");
-    std::string raw = state.has_tag(json::get_string(by_tag, "tag")) ? json::get_string(by_tag, "text")
-                                                                     : json::get_string(*definition, "text");
+    raw = state.has_tag(json::get_string(by_tag, "tag")) ? json::get_string(by_tag, "text")
+                                                         : json::get_string(*definition, "text");
     const Json& options = json::array_ref(*definition, "choices");
     if (choice >= 0 && static_cast<std::size_t>(choice) < options.size()) {
       raw += json::get_string(options[static_cast<std::size_t>(choice)], "text");
       raw += json::get_string(options[static_cast<std::size_t>(choice)], "result_text");
     }
-    for (const StoryGone* g : _gone_when_shown) {
-      if (state.has_tag(g->back_tag) || listed(gates, g->lost_tag)) continue;
-      for (std::string_view word : g->words)
-        if (!word.empty() && (text::contains(raw, word) || text::contains(said, word))) {
-          _add(Kind::gone_acting, id, tfmt("%s之后：%s", std::string(g->lost_tag), std::string(word)));
-          break;
-        }
-    }
   }
+  _check_facts(id, definition, raw, said, follows_its_cause, state);
+  _check_clocks(id, definition, said, age);
+  _check_scene_family(id, definition, follows_its_cause);
   if (definition) {
     const std::vector<std::string> presupposed = json::string_list(json::array_ref(*definition, "presupposes"));
     if (!presupposed.empty() && !holds_any(state, presupposed))
       _add(Kind::unintroduced, id, "未有：" + text::join(presupposed, "、"));
   }
 
+  // The farewell is the last thing a life shows: the life ends on it, with nothing after it.
+  if (id == EventScheduler::ENDING_EPILOGUE_EVENT_ID) {
+    if (!json::has(outcome, "ending")) _add(Kind::after_epilogue, id, "灯尽回望之后，此生未尽");
+    if (const std::string notice = json::get_string(outcome, "relic_save_notice_line"); !notice.empty())
+      _add(Kind::after_epilogue, id, notice);
+  }
+
   _check_follow_up(id, age, _shown_realm);
   _note_promises(id, definition, choice, age, _shown_realm);
+  _note_tags(state, age);
+  _last_age = age;
 }
 
 std::vector<std::string> StoryCheck::report_lines() const {

@@ -5,13 +5,15 @@
 // after the farewell card, a card met twice, a follow-up that breaks the time
 // its cause promised, comes before it or without it, a person named as known
 // whom the life never met, and one the life has lost who acts again. Every finding keeps the life's seed, the card and the
-// sentence, so it can be played again and read.
+// sentence, so it can be played again and read. What the life has had and
+// lost is read against the fact table (event/story_facts.h).
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json.h"
@@ -19,7 +21,7 @@
 namespace xianlu {
 
 class GameState;
-struct StoryGone;
+struct StoryFact;
 
 class StoryCheck {
  public:
@@ -34,8 +36,18 @@ class StoryCheck {
     unintroduced,
     uncaused_follow_up,
     gone_acting,
+    never_had,
+    repeated_sentence,
+    elapsed_claim,
+    short_promise_late,
+    chain_decade,
+    repeated_scene,
+    orphan_kin,
+    literacy,
+    child_scene,
+    arabic_digit,
   };
-  static constexpr std::size_t KINDS = 10;
+  static constexpr std::size_t KINDS = 20;
 
   struct Finding {
     Kind kind = Kind::stated_age;
@@ -108,11 +120,23 @@ class StoryCheck {
   bool _epilogue_seen = false;
   int _shown_realm = 0;
   // Who the life had lost when the card on the table was shown.
-  std::vector<const StoryGone*> _gone_when_shown;
+  std::vector<const StoryFact*> _gone_when_shown;
   // Sentences of the life being read; then, per origin, lives read and lives per sentence.
   std::set<std::string, std::less<>> _life_sentences;
   std::map<std::string, std::int64_t, std::less<>> _origin_lives;
   std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> _sentence_lives;
+
+  // The age each tag the life holds came at, the story links (hidden tags),
+  // the age of the card before and of the last step of realm, and the scene
+  // families the life has met.
+  std::map<std::string, std::int64_t, std::less<>> _tag_age;
+  std::set<std::string, std::less<>> _link_tags;
+  std::int64_t _last_age = -1;
+  std::int64_t _realm_age = 0;
+  std::set<std::string, std::less<>> _families_met;
+  std::set<std::string, std::less<>> _story_sentences;
+  // Facts a card has told lost, whether or not the life recorded it.
+  std::set<std::string, std::less<>> _told_gone;
 
   std::vector<Finding> _findings;
   std::array<std::int64_t, KINDS> _counts{};
@@ -121,8 +145,19 @@ class StoryCheck {
   std::int64_t _lives = 0;
 
   void _add(Kind kind, const std::string& card_id, std::string sentence);
+  // The sentence of `text` around code point `at`.
+  static std::string _sentence_at(const std::u32string& text, std::size_t at);
+  // The sentence of `text` that holds `word`.
+  static std::string _sentence_with(const std::string& text, std::string_view word);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
+  // The life's fact record against what the card says (story_check_facts.cpp).
+  void _check_facts(const std::string& id, const Json* definition, const std::string& raw, const std::string& said,
+                    bool follows_its_cause, const GameState& state);
+  // Times the card's words claim or promise, against the ages its causes came at.
+  void _check_clocks(const std::string& id, const Json* definition, const std::string& said, std::int64_t age);
+  void _check_scene_family(const std::string& id, const Json* definition, bool follows_its_cause);
+  void _note_tags(const GameState& state, std::int64_t age);
   void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                       int realm);
 };

@@ -12,7 +12,7 @@ namespace story_time {
 namespace {
 
 // Promised times that are not a count of years.
-constexpr std::array<std::pair<std::u32string_view, std::int64_t>, 11> PROMISE_WORDS = {{
+constexpr std::array<std::pair<std::u32string_view, std::int64_t>, 14> PROMISE_WORDS = {{
     {U"明年", 1},
     {U"来年", 1},
     {U"翌年", 1},
@@ -24,6 +24,9 @@ constexpr std::array<std::pair<std::u32string_view, std::int64_t>, 11> PROMISE_W
     {U"数日", 0},
     {U"几天", 0},
     {U"七七四十九", 0},
+    {U"过几日", 0},
+    {U"隔日", 0},
+    {U"明日", 0},
 }};
 
 int digit_of(char32_t c) {

@@ -1,6 +1,7 @@
 #include "systems/biography_builder.h"
 
 #include <algorithm>
+#include <set>
 
 #include <utf8.h>
 
@@ -524,6 +525,7 @@ class Reading {
   // The last reading of a build: the cleaned title and result move into the rows.
   std::vector<ChronicleRow> chronicle_rows() {
     std::vector<ChronicleRow> rows;
+    std::set<std::string, std::less<>> listed;
     for (EntryFacts& f : _facts) {
       if (rows.size() >= B::CHRONICLE_MAX_ROWS) break;
       if (!f.e) continue;
@@ -552,6 +554,8 @@ class Reading {
         if (text::starts_with(detail, "，")) detail = detail.substr(std::string("，").size());
         detail = text::trim(detail);
       }
+      // A line the life has already listed, word for word, is listed once.
+      if (!listed.insert(title + "\n" + detail).second) continue;
       const Json* chips = json::find(*f.e, "chips");
       rows.push_back({f.age, std::move(title), std::move(detail), chips && chips->is_array() ? chips : nullptr});
     }

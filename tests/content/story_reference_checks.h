@@ -15,6 +15,7 @@
 
 #include "core/json.h"
 #include "core/text.h"
+#include "event/story_facts.h"
 #include "event/story_references.h"
 
 namespace xianlu::content_check {
@@ -47,12 +48,16 @@ inline std::vector<std::string> unvouched_references(const Json& event) {
     if (const Json* v = json::find(event, key)) story_texts_of(*v, said);
   const std::vector<std::string> vouched = vouched_tags(event);
   std::vector<std::string> faults;
-  for (const StoryReference& ref : STORY_REFERENCES) {
-    if (!text::contains(said, ref.word)) continue;
-    bool ok = false;
-    for (std::string_view tag : ref.introduced_by)
+  for (const StoryFact& f : STORY_FACTS) {
+    std::string_view word;
+    for (std::string_view w : f.named)
+      if (word.empty() && !w.empty() && text::contains(said, w)) word = w;
+    if (word.empty()) continue;
+    // A thing lost was had: a card gated on the loss may name it.
+    bool ok = !f.gone.empty() && std::find(vouched.begin(), vouched.end(), f.gone) != vouched.end();
+    for (std::string_view tag : f.had)
       for (const std::string& v : vouched) ok = ok || (!tag.empty() && v == tag);
-    if (!ok) faults.push_back("names '" + std::string(ref.word) + "' without a gate on a tag that introduces it");
+    if (!ok) faults.push_back("names '" + std::string(word) + "' without a gate on a tag that introduces it");
   }
   return faults;
 }
@@ -85,18 +90,80 @@ inline std::vector<std::string> unguarded_lost_people(const Json& event, bool fo
   const auto holds = [](const std::vector<std::string>& list, std::string_view tag) {
     return !tag.empty() && std::find(list.begin(), list.end(), tag) != list.end();
   };
-  for (const StoryGone& g : STORY_GONE) {
+  for (const StoryFact& g : STORY_FACTS) {
+    if (g.gone.empty()) continue;
     std::string_view word;
-    for (std::string_view w : g.words)
+    for (std::string_view w : g.acting)
       if (!w.empty() && text::contains(said, w)) word = w;
     if (word.empty()) continue;
     // A card with its own text for after the loss shows the one it names them in only before it.
-    const bool text_after = json::get_string(json::object_ref(event, "text_by_tag"), "tag") == g.lost_tag;
-    if (text_after || holds(excluded, g.lost_tag) || holds(vouched, g.lost_tag) || holds(vouched, g.back_tag)) continue;
-    if (!g.back_tag.empty() && std::any_of(BOND_HELD_LANES.begin(), BOND_HELD_LANES.end(),
-                                           [&](const GoneLane& l) { return l.lane == lane; }))
+    const bool text_after = json::get_string(json::object_ref(event, "text_by_tag"), "tag") == g.gone;
+    if (text_after || holds(excluded, g.gone) || holds(vouched, g.gone) || holds(vouched, g.back)) continue;
+    if (!g.back.empty() && std::any_of(BOND_HELD_LANES.begin(), BOND_HELD_LANES.end(),
+                                       [&](const GoneLane& l) { return l.lane == lane; }))
       continue;
-    faults.push_back("has '" + std::string(word) + "' there without an exclude gate on '" + std::string(g.lost_tag) + "'");
+    faults.push_back("has '" + std::string(word) + "' there without an exclude gate on '" + std::string(g.gone) + "'");
+  }
+  return faults;
+}
+
+// One fault line per option that tells a loss of the fact table (a death, a
+// sale, a burial) without recording it, so later cards could not know.
+inline std::vector<std::string> unrecorded_losses(const Json& event) {
+  std::vector<std::string> faults;
+  const auto grants = [](const Json& effects, std::string_view tag) {
+    return std::any_of(effects.begin(), effects.end(), [&](const Json& e) {
+      return json::get_string(e, "type") == "tag_add" && json::get_string(e, "tag") == tag;
+    });
+  };
+  std::string card_said;
+  for (const char* key : {"text", "result_text", "text_variants"})
+    if (const Json* v = json::find(event, key)) story_texts_of(*v, card_said);
+  for (const StoryFact& f : STORY_FACTS) {
+    if (f.gone.empty()) continue;
+    const auto tells = [&](const std::string& s) {
+      return std::any_of(f.ends.begin(), f.ends.end(), [&](std::string_view w) { return !w.empty() && text::contains(s, w); });
+    };
+    if (grants(json::array_ref(event, "effects"), f.gone)) continue;
+    // Told on the card itself, the loss holds on every road; told in an
+    // option, on that road (its failure's effects count for its failure's text).
+    const bool on_card = tells(card_said);
+    for (const Json& c : json::array_ref(event, "choices")) {
+      std::string said;
+      story_texts_of(c, said);
+      const bool records = grants(json::array_ref(c, "effects"), f.gone) || grants(json::array_ref(c, "fail_effects"), f.gone);
+      if ((on_card || tells(said)) && !records)
+        faults.push_back("option '" + json::get_string(c, "text") + "' tells the loss of '" + std::string(f.what) +
+                         "' without recording '" + std::string(f.gone) + "'");
+    }
+  }
+  return faults;
+}
+
+// A card of a scene family (by its title) that the pool deals excludes the
+// family's tag and leaves it on every road, so the life meets the scene once.
+inline std::vector<std::string> unkept_scene_family(const Json& event) {
+  std::vector<std::string> faults;
+  const std::string title = json::get_string(event, "title");
+  for (const StoryScene& scene : STORY_SCENES) {
+    if (std::none_of(scene.titles.begin(), scene.titles.end(),
+                     [&](std::string_view t) { return !t.empty() && text::contains(title, t); }))
+      continue;
+    const std::vector<std::string> excluded = json::string_list(json::array_ref(event, "exclude_tags"));
+    if (std::find(excluded.begin(), excluded.end(), scene.tag) == excluded.end())
+      faults.push_back("is a '" + std::string(scene.family) + "' scene without an exclude gate on '" +
+                       std::string(scene.tag) + "'");
+    const auto grants = [&](const Json& effects) {
+      return std::any_of(effects.begin(), effects.end(), [&](const Json& e) {
+        return json::get_string(e, "type") == "tag_add" && json::get_string(e, "tag") == scene.tag;
+      });
+    };
+    const Json& choices = json::array_ref(event, "choices");
+    const bool every_road = grants(json::array_ref(event, "effects")) ||
+                            (!choices.empty() && std::all_of(choices.begin(), choices.end(), [&](const Json& c) {
+                              return grants(json::array_ref(c, "effects"));
+                            }));
+    if (!every_road) faults.push_back("leaves '" + std::string(scene.tag) + "' on some roads only");
   }
   return faults;
 }

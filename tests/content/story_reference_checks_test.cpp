@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "content/content_check.h"
 #include "content/story_reference_checks.h"
+#include "support/test_env.h"
 
 namespace xianlu::content_check {
 namespace {
@@ -110,6 +112,50 @@ TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) 
     for (std::size_t i = 0; i < events.size(); ++i)
       for (const std::string& what : unguarded_lost_people(events[i], followed.count(json::get_string(events[i], "id")) > 0))
         faults.add(f.name, label_of(events[i], i), what);
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+// The faults a card can hold against the life's fact record, each shown by a
+// small file: a thing named that nothing brought in, the dead acting, a loss
+// told but not recorded, a scene family met twice; and the same cards mended.
+std::vector<std::string> fact_faults(const Json& card) {
+  std::vector<std::string> out;
+  for (auto* check : {&unvouched_references, &unrecorded_losses, &unkept_scene_family})
+    for (std::string& f : check(card)) out.push_back(std::move(f));
+  for (std::string& f : unguarded_lost_people(card, false)) out.push_back(std::move(f));
+  return out;
+}
+
+TEST(StoryFacts, TheFixturesShowEachFaultAndItsMend) {
+  const JsonRead faulty = read_json_file(test::fixtures_dir() / "story_facts" / "faulty_cards.json");
+  const JsonRead sound = read_json_file(test::fixtures_dir() / "story_facts" / "sound_cards.json");
+  ASSERT_EQ(faulty.status, ReadStatus::ok);
+  ASSERT_EQ(sound.status, ReadStatus::ok);
+  const std::map<std::string, std::vector<std::string> (*)(const Json&)> by_kind = {
+      {"names", &unvouched_references},
+      {"acts", [](const Json& e) { return unguarded_lost_people(e, false); }},
+      {"unrecorded", &unrecorded_losses},
+      {"family", &unkept_scene_family}};
+  for (const Json& card : json::array_ref(faulty.value, "events")) {
+    const std::string kind = json::get_string(card, "_fault");
+    SCOPED_TRACE(json::get_string(card, "id"));
+    EXPECT_FALSE(by_kind.at(kind)(card).empty()) << kind;
+  }
+  for (const Json& card : json::array_ref(sound.value, "events")) {
+    const std::vector<std::string> faults = fact_faults(card);
+    EXPECT_TRUE(faults.empty()) << json::get_string(card, "id") << ": " << (faults.empty() ? "" : faults.front());
+  }
+}
+
+TEST(StoryFacts, EveryShippedCardRecordsTheLossesItTellsAndDealsItsSceneOnce) {
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      for (const std::string& what : unrecorded_losses(events[i])) faults.add(f.name, label_of(events[i], i), what);
+      for (const std::string& what : unkept_scene_family(events[i])) faults.add(f.name, label_of(events[i], i), what);
+    }
   }
   EXPECT_TRUE(faults.empty()) << faults.report();
 }

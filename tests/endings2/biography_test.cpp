@@ -144,6 +144,16 @@ TEST(Biography, ChronicleRowsAndTrailer) {
   EXPECT_EQ(split[0]["title"], "雨夜");
   EXPECT_EQ(split[0]["detail"], "救下一人");
   EXPECT_EQ(split[1]["detail"], "险胜");
+
+  // A line the life already listed word for word is listed once; the same
+  // scene with another outcome is a line of its own.
+  const Json again = bio.build_chronicle_rows(
+      life_with(Json::array({entry(30, "岁月无声，劫气暗涌。"), entry(31, "丹火炼符——成"), entry(40, "岁月无声，劫气暗涌。"),
+                             entry(45, "丹火炼符——败")})),
+      Json::object());
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[1]["detail"], "成");
+  EXPECT_EQ(again[2]["detail"], "败");
 }
 
 // The archive builds both texts from one reading of the history; each must

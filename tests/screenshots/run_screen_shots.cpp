@@ -49,10 +49,11 @@ bool until_ready(xianlu::test::ShotStage& stage, int max_steps = 2000) {
 
 // A seeded life opened on the run screen of a theme, up to its first card
 // with at least `options` choices.
-void open_life(xianlu::test::ShotStage& stage, const char* theme, const char* layout, int options = 2) {
+void open_life(xianlu::test::ShotStage& stage, const char* theme, const char* layout, int options = 2,
+               std::uint64_t seed = 7) {
   stage.context().services().theme_manager().set_theme(theme);
-  xianlu::seed_global_rng(7);
-  xianlu::TextVariantRng::reseed(7);
+  xianlu::seed_global_rng(seed);
+  xianlu::TextVariantRng::reseed(seed);
   stage.go(layout);
   for (int card = 0; card < 120 && until_ready(stage); ++card) {
     HistoryPanel* panel = panel_of(stage);
@@ -91,13 +92,16 @@ XIANLU_SCREENSHOT_EVERY_SIZE(run_card_three_options) { open_life(stage, "qinglua
 
 XIANLU_SCREENSHOT(run_card_choices_jiaomo) { open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo"); }
 
+// The ending shots play a life that ends on a card of its own, with no ceremony over it.
+constexpr std::uint64_t ENDING_SEED = 4;
+
 XIANLU_SCREENSHOT(run_ending_card) {
-  open_life(stage, "qingluan_jinxi", "scenes/main");
+  open_life(stage, "qingluan_jinxi", "scenes/main", 2, ENDING_SEED);
   play_to_ending(stage);
 }
 
 XIANLU_SCREENSHOT(run_ending_card_jiaomo) {
-  open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo");
+  open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo", ENDING_SEED);
   play_to_ending(stage);
 }
 

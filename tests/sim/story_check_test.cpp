@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/log.h"
+#include "core/text.h"
+#include "event/scheduler/event_scheduler.h"
+#include "debug/simulation_runner.h"
 #include "debug/story_check.h"
 #include "event/story_time.h"
 #include "services/services.h"
@@ -29,6 +33,7 @@ TEST(StoryTime, PromisedYearsReadTheFirstPromise) {
       {"这场法事要做满四十九日后才算圆满。", 0},
       {"她望着你，一句话也没说。", -1},
       {"三日后压轴，两年后再见。", 0},
+      {"他抱拳道：过几日再来讨教。", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(story_time::promised_years(c.text), c.years) << c.text;
 }
@@ -81,45 +86,126 @@ TEST(StoryCheck, StatedAgesHoldTheCharacterToThem) {
   }
 }
 
-// Shipped cards read against a life set up by hand: a follow-up met without
-// the card it follows, and someone the life has lost who is there again.
-TEST(StoryCheck, FindsAFollowUpWithoutItsCauseAndTheLostActingAgain) {
+// What a reader counts, read from cards set before a life by hand: a
+// follow-up met without the card it follows, the lost acting again, a
+// technique that was never learned, a card met twice, days claimed where
+// years went by, and a life that goes on under its farewell.
+TEST(StoryCheck, CountsWhatAReaderCounts) {
   test::TempDir data;
   LogCapture quiet;
   Services services{ServicesConfig{data.path(), test::repo_root()}};
   GameState& state = services.game_state();
-  state.start_new_game();
-  const auto card = [](const char* id) { return Json{{"id", id}, {"title", "卡"}}; };
-  const auto read = [&](StoryCheck& check, const char* id, std::int64_t choice = 0) {
-    check.shown(state);
-    check.observe(card(id), state.get_age(), choice, Json::object(), state);
+  struct Read {
+    Json card;
+    std::int64_t age;
+    Json outcome = Json::object();
   };
+  const auto shipped = [](const char* id) { return Json{{"id", id}, {"title", "卡"}}; };
+  const auto saying = [](const char* text) { return Json{{"id", "event:v19.fixture"}, {"title", "卡"}, {"text", text}}; };
   struct Case {
     const char* what;
-    std::vector<const char*> lost;  // tags the life holds before the cards
-    std::vector<const char*> cards;
+    std::vector<const char*> tags;
+    std::vector<Read> cards;
     StoryCheck::Kind kind;
     std::int64_t expected;
   };
+  const Json ended = Json{{"ending", Json{{"type", "natural_death"}}}};
   const Case cases[] = {
-      {"the second sect card alone", {}, {"event:v19.qi.sect.line.basic.02"}, StoryCheck::Kind::uncaused_follow_up, 1},
-      {"the second sect card after the first", {}, {"event:v19.qi.sect.entry", "event:v19.qi.sect.line.basic.02"},
+      {"the second sect card alone", {}, {{shipped("event:v19.qi.sect.line.basic.02"), 20}},
+       StoryCheck::Kind::uncaused_follow_up, 1},
+      {"the second sect card after the first",
+       {},
+       {{shipped("event:v19.qi.sect.entry"), 20}, {shipped("event:v19.qi.sect.line.basic.02"), 20}},
        StoryCheck::Kind::uncaused_follow_up, 0},
-      {"the old abbot falls ill after his passing", {"老观主仙去"}, {"event:v19.mortal.daoist.17"},
+      {"the old abbot falls ill after his passing", {"老观主仙去"}, {{shipped("event:v19.mortal.daoist.17"), 20}},
        StoryCheck::Kind::gone_acting, 1},
-      {"the old abbot falls ill while he lives", {}, {"event:v19.mortal.daoist.17"}, StoryCheck::Kind::gone_acting, 0},
-      {"the lost companion remembered", {"永失道侣"}, {"event:v19.gc.spouse_echo.old_letter"},
+      {"the old abbot falls ill while he lives", {}, {{shipped("event:v19.mortal.daoist.17"), 20}},
        StoryCheck::Kind::gone_acting, 0},
+      {"the lost companion remembered", {"永失道侣"}, {{shipped("event:v19.gc.spouse_echo.old_letter"), 200}},
+       StoryCheck::Kind::gone_acting, 0},
+      {"the father falls ill after his burial", {"父亲故去"}, {{shipped("event:v19.mortal.regular.mid_father_ill"), 40}},
+       StoryCheck::Kind::gone_acting, 1},
+      {"the father falls ill while he lives", {}, {{shipped("event:v19.mortal.regular.mid_father_ill"), 40}},
+       StoryCheck::Kind::gone_acting, 0},
+      {"a burial told and not recorded still counts",
+       {},
+       {{saying("你爹没熬过腊月。出殡那天下着大雪。"), 30}, {shipped("event:v19.mortal.regular.mid_father_ill"), 40}},
+       StoryCheck::Kind::gone_acting, 1},
+      {"a technique rises that was never learned", {}, {{saying("你的《拂柳诀》·小成，剑意渐深。"), 30}},
+       StoryCheck::Kind::never_had, 1},
+      {"a card met twice says its sentences twice",
+       {},
+       {{shipped("event:v19.mortal.regular.mid_father_ill"), 30}, {shipped("event:v19.mortal.regular.mid_father_ill"), 33}},
+       StoryCheck::Kind::repeated, 1},
+      {"days claimed where years passed",
+       {},
+       {{saying("你受了箓。"), 20}, {saying("受箓才过了几日，师尊便唤你去。"), 24}},
+       StoryCheck::Kind::elapsed_claim, 1},
+      {"days claimed where days passed",
+       {},
+       {{saying("你受了箓。"), 20}, {saying("受箓才过了几日，师尊便唤你去。"), 20}},
+       StoryCheck::Kind::elapsed_claim, 0},
+      {"the life goes on under its farewell", {}, {{shipped("event:v19.ending_epilogue"), 60}},
+       StoryCheck::Kind::after_epilogue, 1},
+      {"the farewell ends the life", {}, {{shipped("event:v19.ending_epilogue"), 60, ended}},
+       StoryCheck::Kind::after_epilogue, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state.start_new_game();
-    for (const char* t : c.lost) state.add_tag(t);
+    for (const char* t : c.tags) state.add_tag(t);
     StoryCheck check;
     check.begin_life(1, state);
-    for (const char* id : c.cards) read(check, id);
+    for (const Read& r : c.cards) {
+      check.shown(state);
+      check.observe(r.card, r.age, 0, r.outcome, state);
+    }
     EXPECT_EQ(check.count(c.kind), c.expected);
   }
+}
+
+// Exiles whose last stand fires at the end of their years: the stand is told
+// on a card of its own, and the farewell comes only for the death that
+// stands, last of all, with nothing under it and the life ended on it.
+TEST(StoryCheck, AnExileWhoseLastStandFiresMeetsTheFarewellOnlyAtTheTrueEnd) {
+  LogCapture quiet;
+  SimulationRunner runner;
+  runner.set_origins({"exile_people"});
+  runner.set_life_seeds(1);
+  struct Card {
+    std::string id;
+    std::string result;
+    bool ends = false;
+  };
+  std::vector<Card> cards;
+  std::int64_t stands_before_farewell = 0;
+  std::string faults;
+  const std::string stand = "垂死挣扎";
+  runner.run(
+      60,
+      [&](const Json& card, std::int64_t, std::int64_t, const Json& outcome) {
+        cards.push_back({json::get_string(card, "id"), json::get_string(outcome, "result_text"), json::has(outcome, "ending")});
+      },
+      [&](GameState& state, const Json&) {
+        const auto farewell = std::find_if(cards.begin(), cards.end(), [](const Card& c) {
+          return c.id == EventScheduler::ENDING_EPILOGUE_EVENT_ID;
+        });
+        const std::string seed = std::to_string(runner.life_seed());
+        if (farewell != cards.end()) {
+          if (farewell + 1 != cards.end()) faults += seed + ": a card after the farewell\n";
+          if (!farewell->ends || state.is_game_active()) faults += seed + ": the life goes on past the farewell\n";
+          if (text::contains(farewell->result, stand)) faults += seed + ": the last stand told under the farewell\n";
+          const bool stood = std::any_of(cards.begin(), farewell, [&](const Card& c) { return text::contains(c.result, stand); });
+          // A stand in the last years of the life: the farewell followed it.
+          if (stood && farewell - cards.begin() >= 3 &&
+              std::any_of(farewell - 3, farewell, [&](const Card& c) { return text::contains(c.result, stand); }))
+            ++stands_before_farewell;
+        }
+        cards.clear();
+      });
+  EXPECT_TRUE(faults.empty()) << faults;
+  // The batch holds lives whose last stand fired just before the end.
+  EXPECT_GT(stands_before_farewell, 0);
 }
 
 // Seeded lives of the eight origins: what must never happen does not, and
@@ -133,7 +219,8 @@ TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
                                       StoryCheck::Kind::realm_word, StoryCheck::Kind::stated_age,
                                       StoryCheck::Kind::repeated, StoryCheck::Kind::unintroduced,
                                       StoryCheck::Kind::early_follow_up, StoryCheck::Kind::uncaused_follow_up,
-                                      StoryCheck::Kind::gone_acting})
+                                      StoryCheck::Kind::gone_acting, StoryCheck::Kind::never_had,
+                                      StoryCheck::Kind::repeated_sentence})
     EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
   ASSERT_GT(check.follow_ups(), 0);
   EXPECT_GE(static_cast<double>(check.follow_ups_kept()), 0.95 * static_cast<double>(check.follow_ups())) << report;

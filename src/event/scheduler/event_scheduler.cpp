@@ -89,7 +89,10 @@ void EventScheduler::reset_for_tests() { content_cache().clear(); }
 
 Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) {
   // A block on the queue refresh lasts for one top-level request.
-  if (_restart_depth == 0) _queue_refresh_blocked = false;
+  if (_restart_depth == 0) {
+    _queue_refresh_blocked = false;
+    _save_to_tell = false;
+  }
   // 1. Active gate.
   if (!_life_active()) return ended_result();
 
@@ -106,6 +109,7 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
     // The saves come before the farewell: a life they keep needs none, and
     // after the farewell nothing may keep it.
     const bool saved = !state.ending_epilogue_done && _game.settle_natural_death_saves();
+    _save_to_tell = saved;
     if (!saved) {
       Json epilogue = _maybe_present_ending_epilogue(state, true);
       if (!epilogue.empty()) return epilogue;

@@ -763,6 +763,8 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   std::int64_t opening_index = 0;
   std::vector<std::string> pill_names_used_run;
   bool _natural_death_resume_tried = false;
+  // A save just kept the life: its notice goes on the next card, never under the farewell.
+  bool _save_to_tell = false;
   std::vector<InjectorRow> _inj_table_cache;
   InjectorWalkRows _walk_rows;
   std::vector<std::string> _practice_used_texts;

@@ -184,6 +184,11 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
     if (styx_held && !_game.is_voluntary_death_requested()) return no_card();
     // Any other save or gift of years waits for the death itself, before the farewell.
     if (_game.has_lifespan_save_ahead()) return no_card();
+    // A save that just kept the life is told on a card of its own, not under the farewell.
+    if (_save_to_tell) {
+      _save_to_tell = false;
+      return no_card();
+    }
   }
   const bool demon_path = _game.is_demon_path_active();
   if (!force && demon_path && demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return no_card();

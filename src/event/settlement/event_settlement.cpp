@@ -76,6 +76,7 @@ Json EventSettlement::resolve_choice(std::string_view kind, const Json& event, s
   else
     _game.record_run_choice(json::get_string(event, "id"), std::string(kind), choice_index);
 
+  _age_shown = _game.get_age();
   Json outcome;
   const auto row = std::find_if(RESOLVERS.begin(), RESOLVERS.end(),
                                 [&](const KindRow& r) { return text::same_text(r.kind, kind); });

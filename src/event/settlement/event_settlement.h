@@ -562,6 +562,9 @@ class EventSettlement {
 
  private:
   GameState& _game;
+  // The age the card being answered was shown at: its history entries keep it,
+  // as its header did, whatever years the answer then spends.
+  std::int64_t _age_shown = 0;
 
   // What the yearly gain asks of the held tags, kept beside the one state
   // this settlement serves while its tags are unchanged (their version).

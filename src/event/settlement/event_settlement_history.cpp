@@ -466,7 +466,7 @@ void EventSettlement::_record_milestone_entries(std::string_view kind, const Jso
                    Json{{"kind", "tag_added"}, {"text", dao_title}, {"rarity", _game.get_dao_title_rarity()}});
   }
 
-  Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
+  Json entry = history_entry_head(_age_shown, std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
   members.emplace("milestone", std::move(category));
   members.emplace("title", _resolve_identity(title, state, scheduler));
@@ -531,7 +531,7 @@ void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std
       chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
   }
 
-  Json entry = history_entry_head(_game.get_age(), std::move(content), std::move(chips));
+  Json entry = history_entry_head(_age_shown, std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();
   members.emplace("title", _resolve_identity(std::move(title), state, scheduler));
   members.emplace("choice", _resolve_identity(trim_copy(json::get_text(picked_of(card.choices, choice_index), "text")),

@@ -1,0 +1,75 @@
+#pragma once
+// The facts of a life that later cards lean on, each declared once: the tags
+// that bring a person or thing in, the tag that records its death, departure,
+// sale or loss, and the words by which a card names it or has it there. A
+// card that names a fact stands behind a gate on one of its tags (or grants
+// one, or lists one under "presupposes"); a card that has someone there and
+// acting, or a thing in use, stands behind an exclude gate on the loss. The
+// content check reads every card against this table and the story check
+// every life.
+
+#include <array>
+#include <string_view>
+
+namespace xianlu {
+
+struct StoryFact {
+  std::string_view what;
+  // A thing (an object owned, a technique learned) rather than a person.
+  bool thing = false;
+  // Tags any one of which brings it in; all empty: every life has it at birth.
+  std::array<std::string_view, 3> had{};
+  // Words that take it as had or known.
+  std::array<std::string_view, 6> named{};
+  // The tag that records it lost for good; empty when a life cannot lose it.
+  std::string_view gone;
+  // The tag of a new one of the same kind; empty when nothing brings it back.
+  std::string_view back;
+  // Words of a card that has it there and acting, or in use.
+  std::array<std::string_view, 24> acting{};
+  // Words that tell the loss: a card's option that says one records `gone`.
+  std::array<std::string_view, 6> ends{};
+};
+
+inline constexpr std::array<StoryFact, 8> STORY_FACTS = {{
+    {"disciple", false, {"开山收徒", "师徒名分", ""},
+     {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山"}, "", "", {}, {}},
+    {"companion", false, {"道侣同修", "成家立业", ""}, {"你的道侣", "", "", "", "", ""}, "永失道侣", "道侣同修",
+     {"{spouse_name}", "{spouse_she}", "你的道侣"}, {}},
+    {"child", false, {"成家立业", "儿孙满堂", ""},
+     {"你的孩子", "你的儿子", "你的女儿", "你的儿女", "你的孙儿", ""}, "", "", {}, {}},
+    {"abbot", false, {}, {}, "老观主仙去", "",
+     {"老观主病倒", "老观主临终", "老观主坐化前", "老观主把你", "老观主什么也没说", "观主出门云游", "观主醒来",
+      "观主已经很老了", "观主病得起不来", "观主下葬", "老观主来信", "老观主说", "老观主问你", "老观主沉默",
+      "请老观主", "老观主站在门口", "老观主在下面", "老观主笑", "观主笑着闭上眼睛"},
+     {"老观主坐化", "老观主去年羽化", "老观主走后", "", "", ""}},
+    {"father", false, {}, {}, "父亲故去", "",
+     {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
+      "你爹带", "你爹站", "挨了爹", "你爹病倒", "你爹喝了", "你爹正"},
+     {"你爹没熬过", "你爹又活了一年半", "", "", "", ""}},
+    {"ox", true, {}, {}, "家牛已去", "",
+     {"你家那头老黄牛", "卖了家里的牛", "你家的老黄牛", "牵着你家的牛", "家里的老牛"},
+     {"把它埋下去", "老黄牛卖了", "你家的牛，最后还是卖了", "打手们拿了钱走了", "", ""}},
+    {"half_book", true, {"残诀夜读", "崖边吐纳", ""}, {"那半本书", "那半本残书", "半本旧书", "", "", ""}, "半本书已失", "",
+     {"那半本书", "那半本残书", "半本旧书"}, {"给了你二十个铜板", "火苗舔过那页", "", "", "", ""}},
+    // The examinations, once the character has said it will sit no more.
+    {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到"}, {}},
+}};
+
+// Scenes of one family a life meets at most once, told apart by their
+// titles: every card of a family leaves its tag, and each one the pool deals
+// excludes it (the immortal-fate chain's own steps are dealt in order).
+struct StoryScene {
+  std::string_view family;
+  std::string_view tag;
+  std::array<std::string_view, 4> titles{};
+};
+
+inline constexpr std::array<StoryScene, 4> STORY_SCENES = {{
+    {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
+    {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
+    {"drought", "旱年之事", {"旱年", "", "", ""}},
+    {"sect_contest", "宗门比试", {"宗门大比", "内门考核", "", ""}},
+}};
+
+}  // namespace xianlu
