@@ -101,7 +101,7 @@ XIANLU_SCREENSHOT(run_ending_card) {
 }
 
 XIANLU_SCREENSHOT(run_ending_card_jiaomo) {
-  open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo", ENDING_SEED);
+  open_life(stage, "jiaomo_xuanjing", "scenes/themes/main_jiaomo", 2, ENDING_SEED);
   play_to_ending(stage);
 }
 
