@@ -165,6 +165,8 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _epilogue_seen = false;
   _shown_realm = state.get_realm_index();
   _gone_when_shown.clear();
+  _parents_told = false;
+  _note_letters_when_shown(state);
 }
 
 void StoryCheck::shown(const GameState& state) {
@@ -172,6 +174,7 @@ void StoryCheck::shown(const GameState& state) {
   _gone_when_shown.clear();
   for (const StoryGone& g : STORY_GONE)
     if (state.has_tag(g.lost_tag) && !state.has_tag(g.back_tag)) _gone_when_shown.push_back(&g);
+  _note_letters_when_shown(state);
 }
 
 void StoryCheck::_add(Kind kind, const std::string& card_id, std::string sentence) {
@@ -353,6 +356,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
       _add(Kind::unintroduced, id, "未有：" + text::join(presupposed, "、"));
   }
 
+  _check_life_words(id, card, definition, age, outcome, state);
   _check_follow_up(id, age, _shown_realm);
   _note_promises(id, definition, choice, age, _shown_realm);
 }

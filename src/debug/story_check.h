@@ -131,6 +131,12 @@ class StoryCheck {
   std::int64_t _lives = 0;
 
   void _add(Kind kind, const std::string& card_id, std::string sentence);
+  // What the life's words say of kin, letters and ages (story_check_words.cpp).
+  bool _parents_told = false;
+  bool _lettered_when_shown = false;
+  void _note_letters_when_shown(const GameState& state);
+  void _check_life_words(const std::string& id, const Json& card, const Json* definition, std::int64_t age,
+                         const Json& outcome, const GameState& state);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
   void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
