@@ -54,7 +54,6 @@ bool has_digit(const std::string& s) {
   return std::any_of(t.begin(), t.end(), [](char32_t c) { return c >= U'０' && c <= U'９'; });
 }
 
-
 // The life reads and writes: by its upbringing, or since a card taught it.
 bool lettered(const GameState& state) {
   return listed(STORY_LETTERED_ORIGINS, state.get_origin_id()) || state.has_tag(STORY_LETTERED_TAG);
@@ -80,10 +79,8 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
   std::string shown = json::get_string(card, "description_template");
   if (shown.empty()) shown = json::get_string(card, "text");
   // Childhood is told by the openings: what they say of parents holds for the life.
-  if (opening) {
-    if (text::contains(shown, "娘") || text::contains(shown, "爹") || text::contains(shown, "母亲"))
-      _parents_told = true;
-  }
+  if (opening && (text::contains(shown, "娘") || text::contains(shown, "爹") || text::contains(shown, "母亲")))
+    _parents_told = true;
   // The story as read: the card and what came of the answer. An option is a
   // button, whose label may carry its numbers ("度过 3 年", "心魔+1").
   std::vector<std::string> said = sentences_of(shown);

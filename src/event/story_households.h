@@ -24,9 +24,9 @@ inline constexpr std::array<std::string_view, 2> STORY_MARRIED_TAGS = {"成家�
 inline constexpr std::array<std::string_view, 8> STORY_PARENT_WORDS = {"你娘", "你爹", "娘把你", "爹把你",
                                                                        "娘说你", "挨了爹", "爹娘说", "你爹娘"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
-inline constexpr std::array<std::string_view, 14> STORY_KIN_WORDS = {
-    "族里的老人", "族里有人上门", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
-    "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇", "你男人"};
+inline constexpr std::array<std::string_view, 15> STORY_KIN_WORDS = {
+    "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
+    "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人"};
 // Words of children and grandchildren of one's own.
 inline constexpr std::array<std::string_view, 10> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",
