@@ -180,22 +180,12 @@ TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
                                       StoryCheck::Kind::realm_word, StoryCheck::Kind::stated_age,
                                       StoryCheck::Kind::repeated, StoryCheck::Kind::unintroduced,
                                       StoryCheck::Kind::early_follow_up, StoryCheck::Kind::uncaused_follow_up,
-                                      StoryCheck::Kind::gone_acting})
+                                      StoryCheck::Kind::gone_acting, StoryCheck::Kind::orphan_kin,
+                                      StoryCheck::Kind::literacy, StoryCheck::Kind::child_scene,
+                                      StoryCheck::Kind::arabic_digit})
     EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
   ASSERT_GT(check.follow_ups(), 0);
   EXPECT_GE(static_cast<double>(check.follow_ups_kept()), 0.95 * static_cast<double>(check.follow_ups())) << report;
-}
-
-// The same lives hold no orphan given kin, no letters contradicted, no scene
-// or stated age outside its years and no digit in the prose.
-TEST(StoryCheck, SeededLivesKeepTheirHouseholdsLettersAndAges) {
-  LogCapture quiet;
-  const StoryCheck check = StoryCheck::run(320, 1);
-  std::string report;
-  for (const std::string& line : check.report_lines()) report += line + "\n";
-  for (const StoryCheck::Kind kind : {StoryCheck::Kind::orphan_kin, StoryCheck::Kind::literacy,
-                                      StoryCheck::Kind::child_scene, StoryCheck::Kind::arabic_digit})
-    EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
 }
 
 }  // namespace
