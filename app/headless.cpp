@@ -34,6 +34,7 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "services/services.h"
+#include "ui_rules/run_log_rules.h"
 #include "systems/character_generator.h"
 #include "meta/setup_dice.h"
 
@@ -104,10 +105,12 @@ void print_reveals(GameState& state) {
   for (const Json& r : state.take_reveal_degraded()) std::printf("  · %s\n", json::get_string(r, "title").c_str());
 }
 
-void print_card(const Json& card, std::int64_t years, std::int64_t age) {
+// `until` is the age the card leaves the life at, where it is known.
+void print_card(const Json& card, std::int64_t years, std::int64_t age, std::int64_t until = 0) {
   const std::string title = json::get_string(card, "title");
-  std::printf("\n—— %lld 岁%s%s ——\n", static_cast<long long>(age), title.empty() ? "" : " · ", title.c_str());
-  if (years > 0) std::printf("（%lld 年后）\n", static_cast<long long>(years));
+  const std::string span = RunLogRules::age_span(age, until);
+  std::printf("\n—— %s 岁%s%s ——\n", span.c_str(), title.empty() ? "" : " · ", title.c_str());
+  if (years > 0 && span == std::to_string(age)) std::printf("（%lld 年后）\n", static_cast<long long>(years));
   std::printf("%s\n", text::trim(json::get_string(card, "description_template")).c_str());
 }
 
@@ -236,7 +239,7 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
       years = flow.roll_silent_year();
     // An opening card tells of childhood and carries its own age.
     const std::int64_t age = kind == "opening" && json::has(card, "age") ? json::get_int(card, "age") : state.get_age();
-    print_card(card, years, age);
+    print_card(card, years, age, age + years);
     std::int64_t choice = 0;
     if (!settles_by_itself(card)) {
       const Json& choices = card.at("choices");
@@ -355,13 +358,14 @@ int run_one_told_life(bool print_json, const BatchLives& who, const std::uint64_
   auto on_card = [](const Json& card, std::int64_t age_shown, std::int64_t choice, const Json& outcome) {
     // An opening card tells of childhood and carries its own age.
     const bool opening = json::get_string(card, "_v19_kind") == "opening" && json::has(card, "age");
-    print_card(card, 0, opening ? json::get_int(card, "age") : age_shown);
+    // The batch's own life, after the answer: the years the card passed.
+    const GameState* state = GameState::current();
+    print_card(card, 0, opening ? json::get_int(card, "age") : age_shown, opening || !state ? 0 : state->get_age());
     const Json& choices = json::array_ref(card, "choices");
     for (std::size_t i = 0; i < choices.size(); ++i)
       std::printf("  %zu. %s\n", i + 1, text::trim(json::get_string(choices[i], "text")).c_str());
     if (!choices.empty()) std::printf("（择 %lld）\n", static_cast<long long>(choice + 1));
-    // The batch's own life: its ending, once the card has ended it, is told by the ending.
-    const GameState* state = GameState::current();
+    // Its ending, once the card has ended it, is told by the ending.
     print_outcome(outcome, state && !state->is_game_active() ? state->get_last_ending() : Json::object());
   };
   auto on_life = [print_json](GameState& state, const Json& record) {

@@ -35,6 +35,7 @@ class BenchRun final : public EventRunView {
   std::string get_gender() const override { return "female"; }
   std::string get_origin_id() const override { return "rural"; }
   int get_realm_index() const override { return 2; }
+  std::int64_t get_age() const override { return 120; }
   bool is_dao_initiated() const override { return true; }
   std::int64_t get_stat(std::string_view stat) const override { return stat == "cultivation" ? 420 : 30; }
   bool is_demon_path_active() const override { return false; }

@@ -188,6 +188,8 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _last_age = -1;
   _realm_age = state.get_age();
   _note_tags(state, state.get_age());
+  _parents_told = false;
+  _note_letters_when_shown(state);
 }
 
 void StoryCheck::shown(const GameState& state) {
@@ -198,6 +200,7 @@ void StoryCheck::shown(const GameState& state) {
     if (f.gone.empty() || (!f.back.empty() && state.has_tag(f.back))) continue;
     if (state.has_tag(f.gone) || _told_gone.count(f.what)) _gone_when_shown.push_back(&f);
   }
+  _note_letters_when_shown(state);
 }
 
 std::string StoryCheck::_sentence_at(const std::u32string& text, std::size_t at) {
@@ -393,6 +396,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
       _add(Kind::after_epilogue, id, notice);
   }
 
+  _check_life_words(id, card, definition, age, outcome, state);
   _check_follow_up(id, age, _shown_realm);
   _note_promises(id, definition, choice, age, _shown_realm);
   _note_tags(state, age);

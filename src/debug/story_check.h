@@ -149,6 +149,12 @@ class StoryCheck {
   static std::string _sentence_at(const std::u32string& text, std::size_t at);
   // The sentence of `text` that holds `word`.
   static std::string _sentence_with(const std::string& text, std::string_view word);
+  // What the life's words say of kin, letters and ages (story_check_words.cpp).
+  bool _parents_told = false;
+  bool _lettered_when_shown = false;
+  void _note_letters_when_shown(const GameState& state);
+  void _check_life_words(const std::string& id, const Json& card, const Json* definition, std::int64_t age,
+                         const Json& outcome, const GameState& state);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
   // The life's fact record against what the card says (story_check_facts.cpp).

@@ -27,6 +27,7 @@ class NewCharacterView final : public EventRunView {
   std::string get_gender() const override { return "male"; }
   std::string get_origin_id() const override { return "clan_branch"; }
   int get_realm_index() const override { return 0; }
+  std::int64_t get_age() const override { return 0; }
   bool is_dao_initiated() const override { return false; }
   std::int64_t get_stat(std::string_view) const override { return 0; }
   bool is_demon_path_active() const override { return false; }
@@ -296,7 +297,7 @@ std::string_view id_view(const Json& event) {
 
 const Json& empty_pool() { return json::empty_array(); }
 
-constexpr std::array<std::pair<std::string_view, std::uint16_t>, 14> GATE_KEYS = {{
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 16> GATE_KEYS = {{
     {"origin", G_ORIGIN},
     {"requires_talent_id", G_TALENT},
     {"requires_tags", G_TAGS | G_SECT_ONLY},
@@ -311,6 +312,8 @@ constexpr std::array<std::pair<std::string_view, std::uint16_t>, 14> GATE_KEYS =
     {"min_realm", G_PROGRESS},
     {"min_cultivation_ratio", G_PROGRESS},
     {"max_cultivation_ratio", G_PROGRESS},
+    {"min_age", G_PROGRESS},
+    {"max_age", G_PROGRESS},
 }};
 
 std::uint16_t gate_bits(const Json& event) {

@@ -411,6 +411,7 @@ class EventPool {
       std::vector<std::string_view> exclude_origins;
       std::int64_t min_realm = 0;
       double min_ratio = 0.0, max_ratio = 0.0;
+      std::int64_t min_age = 0, max_age = 0;  // the scene's ages, both inclusive; 0 for none
     };
     struct RecordKeys {
       std::string_view id;

@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "core/lookup.h"
 #include "event/event_pool_readers.h"
+#include "event/story_households.h"
 #include "systems/numeric_model.h"
 
 namespace xianlu {
@@ -126,6 +127,9 @@ bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, d
   if (!gender.empty() && gender != f.gender()) return false;
   if (const Json* excluded = json::non_empty_array(event, "exclude_origins"); excluded && pool_list_holds(*excluded, f.origin_id()))
     return false;
+  if (const std::int64_t low = json::get_int(event, "min_age", 0), high = json::get_int(event, "max_age", 0);
+      (low > 0 || high > 0) && !story_age_fits(low, high, f.age()))
+    return false;
   const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
   const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
   const double max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
@@ -186,6 +190,8 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
   g.min_realm = json::get_int(event, "min_realm", 0);
   g.min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
   g.max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
+  g.min_age = json::get_int(event, "min_age", 0);
+  g.max_age = json::get_int(event, "max_age", 0);
 }
 
 // The gates a life keeps from birth to death.
@@ -210,7 +216,7 @@ bool EventPool::has_fixed_gates(const Content::RecordGates& g) {
 bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
   const Content::RecordGates& g = k.read;
   return (k.gates & G_TAGS) || g.min_tier >= 0 || g.max_tier >= 0 || g.outsiders_barred || g.min_realm > 0 ||
-         g.min_ratio > 0.0 || g.max_ratio > 0.0;
+         g.min_ratio > 0.0 || g.max_ratio > 0.0 || g.min_age > 0 || g.max_age > 0;
 }
 
 bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
@@ -224,6 +230,7 @@ bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t
   if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
   if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
   if (!sect_joined && g.outsiders_barred) return false;
+  if ((g.min_age > 0 || g.max_age > 0) && !story_age_fits(g.min_age, g.max_age, f.age())) return false;
   if (g.min_realm <= 0 && g.min_ratio <= 0.0 && g.max_ratio <= 0.0) return true;
   if (g.min_realm > 0 && f.realm() < g.min_realm) return false;
   if (g.min_ratio > 0.0 || g.max_ratio > 0.0) {

@@ -190,6 +190,12 @@ const Json* EventPool::find_mortal_growth_by_step(std::int64_t step, const Playe
     if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
     if (played.has(json::get_text(event, "id")) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
       continue;
+    // A rite told of a family home: the origins raised without one have their own,
+    // and one told with a person gates on them.
+    if (const Json* excluded = json::non_empty_array(event, "exclude_origins");
+        excluded && pool_list_holds(*excluded, _run->get_origin_id()))
+      continue;
+    if (!passes_tag_gates(event, facts())) continue;
     // A rite of one sex: the other finds its own card of the step.
     if (const std::string_view gender = json::get_text(event, "gender"); !gender.empty() && gender != _run->get_gender())
       continue;

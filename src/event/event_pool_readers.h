@@ -31,6 +31,10 @@ struct EventPool::CharacterFacts {
     if (!_demon) _demon = run->is_demon_path_active();
     return *_demon;
   }
+  std::int64_t age() const {
+    if (!_age) _age = run->get_age();
+    return *_age;
+  }
 
  private:
   template <typename Read>
@@ -41,6 +45,7 @@ struct EventPool::CharacterFacts {
   mutable std::optional<std::string> _talent, _gender, _origin;
   mutable std::optional<int> _realm;
   mutable std::optional<bool> _demon;
+  mutable std::optional<std::int64_t> _age;
 };
 
 // The run state's demon-path tag; kept here so the pools need not include it.
@@ -54,7 +59,7 @@ enum PoolGateBit : std::uint16_t {
   G_TAGS = 1 << 2,        // requires_tags, any_tags, exclude_tags
   G_SECT_TIER = 1 << 3,   // min_sect_tier, max_sect_tier
   G_SECT_ONLY = 1 << 4,   // sect_only and the tag lists it reads
-  G_PROGRESS = 1 << 5,    // gender, exclude_origins, min_realm, the cultivation ratios
+  G_PROGRESS = 1 << 5,    // gender, exclude_origins, min_realm, the cultivation ratios, the ages
 };
 
 inline std::string pool_id_of(const Json& event) { return json::get_string(event, "id"); }

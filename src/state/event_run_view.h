@@ -32,6 +32,8 @@ class EventRunView {
   virtual std::string get_gender() const = 0;
   virtual std::string get_origin_id() const = 0;
   virtual int get_realm_index() const = 0;
+  // The character's age in years.
+  virtual std::int64_t get_age() const = 0;
   virtual bool is_dao_initiated() const = 0;
   virtual std::int64_t get_stat(std::string_view stat) const = 0;
   virtual bool is_demon_path_active() const = 0;

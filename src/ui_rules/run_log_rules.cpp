@@ -88,8 +88,12 @@ bool silent_years_relabel(const Json& event, std::int64_t years) {
   return years > 0 && kind != "ending_epilogue" && kind != "tribulation_roll";
 }
 
-std::string year_line(std::int64_t display_age) {
-  return display_age > 0 ? tfmt("[u]第 %d 年[/u]", display_age) : std::string();
+std::string age_span(std::int64_t from_age, std::int64_t to_age) {
+  return to_age - from_age >= 2 ? tfmt("%d→%d", from_age, to_age) : std::to_string(from_age);
+}
+
+std::string year_line(std::int64_t display_age, std::int64_t until_age) {
+  return display_age > 0 ? tfmt("[u]第 %s 年[/u]", age_span(display_age, until_age)) : std::string();
 }
 
 std::string whisper_note_markup(std::string_view note, int font_size) {

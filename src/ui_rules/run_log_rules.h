@@ -52,7 +52,10 @@ bool is_silent_card(const Json& event);
 bool is_persistent_silent(const Json& event);
 // A silent card's drawn years relabel its button unless it is one of these kinds.
 bool silent_years_relabel(const Json& event, std::int64_t years);
-std::string year_line(std::int64_t display_age);
+// The age a card stands at; "86→90" where the card passes more than a year
+// (until `to_age`), so the header says so once instead of repeating an age.
+std::string age_span(std::int64_t from_age, std::int64_t to_age);
+std::string year_line(std::int64_t display_age, std::int64_t until_age = 0);
 // The whisper note under a card's story; "[" of the note is escaped.
 std::string whisper_note_markup(std::string_view note, int font_size);
 // The ending's text with its epilogue's comment and key tags.

@@ -56,12 +56,12 @@ TEST(BreakthroughCard, DescriptionFollowsTheFailuresWithFootnoteAndPityHint) {
     std::int64_t failures;
     std::string expected;
   };
-  const std::string foot3 = "这是你第 3 次冲击筑基。";
+  const std::string foot3 = "这是你第三次冲击筑基。";
   for (const Case& c : {Case{0, variants[0].get<std::string>()},
-                        Case{1, variants[1].get<std::string>() + "\n这是你第 2 次冲击筑基。"},
+                        Case{1, variants[1].get<std::string>() + "\n这是你第二次冲击筑基。"},
                         Case{2, variants[2].get<std::string>() + "\n" + foot3 + "\n" +
                                     target["pity_hint"].get<std::string>()},
-                        Case{9, variants[3].get<std::string>() + "\n这是你第 10 次冲击筑基。\n" +
+                        Case{9, variants[3].get<std::string>() + "\n这是你第十次冲击筑基。\n" +
                                     target["pity_hint"].get<std::string>()}}) {
     const Json card = BreakthroughEvent::build_choice_event(life.state, "foundation", Json::array(), false, false,
                                                             Json::object(), c.failures);

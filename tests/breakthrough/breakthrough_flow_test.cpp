@@ -174,7 +174,7 @@ TEST(BreakthroughSettlement, AFailureCountsTheYearsLeftAgainstTheLoss) {
       failed_once = true;
       EXPECT_EQ(life.state.get_stat("lifespan"), c.lifespan_before - 8);
       const std::string text = json::get_string(outcome, "result_text");
-      EXPECT_EQ(text.rfind("败。\n此败折寿8年——", 0), 0u) << text;
+      EXPECT_EQ(text.rfind("败。\n此败折寿八年——", 0), 0u) << text;
       const std::string end(c.tail);
       ASSERT_GE(text.size(), end.size());
       EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;

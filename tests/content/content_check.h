@@ -222,9 +222,9 @@ inline const KeyKinds& event_keys() {
     for (const char* s : {"sect_only", "name_echo", "suppress_passive_cultivation", "requires_low_lifespan",
                           "tribulation_review", "repeatable"})
       m[s] = Kind::boolean;
-    for (const char* s : {"min_realm", "growth_step", "order", "arc_order", "echo_min_realm", "advance_override",
-                          "min_advance", "choice_count", "resolve_gain", "wave_order", "fellow_care",
-                          "fellow_interest", "fellow_talk"})
+    for (const char* s : {"min_realm", "min_age", "max_age", "growth_step", "order", "arc_order", "echo_min_realm",
+                          "advance_override", "min_advance", "choice_count", "resolve_gain", "wave_order",
+                          "fellow_care", "fellow_interest", "fellow_talk"})
       m[s] = Kind::integer;
     for (const char* s : {"min_cultivation_ratio", "max_cultivation_ratio"}) m[s] = Kind::number;
     for (const char* s : {"fortune_weight", "text_by_tag", "text_by_realm"}) m[s] = Kind::object;

@@ -19,6 +19,7 @@ class RecentLives final : public EventRunView {
   std::string get_gender() const override { return "male"; }
   std::string get_origin_id() const override { return "clan_branch"; }
   int get_realm_index() const override { return 0; }
+  std::int64_t get_age() const override { return 20; }
   bool is_dao_initiated() const override { return false; }
   std::int64_t get_stat(std::string_view) const override { return 0; }
   bool is_demon_path_active() const override { return false; }

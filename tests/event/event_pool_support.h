@@ -34,6 +34,7 @@ class FakeRun final : public EventRunView {
   std::string gender = "male";
   std::string origin = "clan_branch";
   int realm = 1;
+  std::int64_t age = 20;
   bool dao = false;
   std::int64_t cultivation = 0;
   IdSet all, latest, earlier;
@@ -43,6 +44,7 @@ class FakeRun final : public EventRunView {
   std::string get_gender() const override { return gender; }
   std::string get_origin_id() const override { return origin; }
   int get_realm_index() const override { return realm; }
+  std::int64_t get_age() const override { return age; }
   bool is_dao_initiated() const override { return dao; }
   std::int64_t get_stat(std::string_view stat) const override { return stat == "cultivation" ? cultivation : 0; }
   bool is_demon_path_active() const override {

@@ -64,7 +64,7 @@ TEST(LifespanStages, AQiCultivatorIsWarnedOnceThenAskedThenBidFarewell) {
   EXPECT_EQ(choice["event_mode"], "choice");
   EXPECT_EQ(choice["_v19_kind"], "lifespan_stage3");
   EXPECT_EQ(life.sched.current_kind, "lifespan_stage");
-  EXPECT_TRUE(text::ends_with(choice["description_template"].get<std::string>(), "（寿元尚余5载）"));
+  EXPECT_TRUE(text::ends_with(choice["description_template"].get<std::string>(), "（寿元尚余五载）"));
   std::set<std::string> ids;
   for (const Json& o : choice["choices"]) {
     ids.insert(o["id"].get<std::string>());
@@ -72,7 +72,7 @@ TEST(LifespanStages, AQiCultivatorIsWarnedOnceThenAskedThenBidFarewell) {
   }
   EXPECT_TRUE(ids.count("death_seclusion") && ids.count("rest"));
   for (const Json& v : life.sched.current_event["text_variants"])
-    EXPECT_TRUE(text::ends_with(v.get<std::string>(), "（寿元尚余5载）"));
+    EXPECT_TRUE(text::ends_with(v.get<std::string>(), "（寿元尚余五载）"));
   EXPECT_TRUE(life.stage().empty());
 
   const Json farewell = life.epilogue();

@@ -21,6 +21,7 @@ struct LifeSeen {
   std::vector<std::string> fd_chain;
   std::map<std::string, int> fd_lanes;  // chain cards shown per lane
   bool joined = false;
+  bool died_mortal = false;  // a card of the mortal years ended the life before any sect came
   bool companion_tag = false;  // "道侣同修" or "永失道侣" at the end of the spouse line
   int realm = 0;
 };
@@ -85,6 +86,7 @@ LifeSeen drive_life(const char* origin_tag, std::uint64_t seed, int max_cards = 
     }
   }
   seen.joined = json::get_bool(flow.runtime().get_qi_state(), "sect_joined");
+  seen.died_mortal = !state.is_game_active() && state.get_realm_index() == 0;
   seen.companion_tag = state.has_tag("道侣同修") || state.has_tag("永失道侣");
   seen.realm = state.get_realm_index();
   return seen;
@@ -96,6 +98,7 @@ bool holds_prefix(const std::vector<std::string>& ids, std::string_view prefix) 
 
 TEST(SectLife, SeededLivesJoinASectAndMeetItsCardsThenTheFoundationChains) {
   int reached_foundation = 0;
+  int died_mortal = 0;
   bool spouse_line = false;
   bool story_line = false;
   // Lives are played until some meet the companion and the story line: a
@@ -103,6 +106,10 @@ TEST(SectLife, SeededLivesJoinASectAndMeetItsCardsThenTheFoundationChains) {
   for (std::uint64_t seed = 1; seed <= 40 && !(seed > 4 && spouse_line && story_line); ++seed) {
     SCOPED_TRACE(seed);
     const LifeSeen seen = drive_life("寒门", seed);
+    if (seen.died_mortal && !seen.joined) {
+      ++died_mortal;
+      continue;
+    }
     EXPECT_TRUE(seen.joined);
     EXPECT_TRUE(holds_prefix(seen.qi_chain, "event:v19.qi.sect.open.") ||
                 holds_prefix(seen.qi_chain, "event:v19.qi.sect.trio."));
@@ -133,6 +140,8 @@ TEST(SectLife, SeededLivesJoinASectAndMeetItsCardsThenTheFoundationChains) {
     }
   }
   EXPECT_GT(reached_foundation, 0);
+  // A risky card of the mortal years may end a life before the sect comes, never most of them.
+  EXPECT_LE(died_mortal, 2);
   EXPECT_TRUE(spouse_line) << "some life meets its companion";
   EXPECT_TRUE(story_line) << "some life meets its origin's story line";
 }

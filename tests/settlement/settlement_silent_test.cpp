@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "data/rarity_table.h"
 #include "settlement/settlement_support.h"
 
 namespace xianlu {
@@ -17,14 +18,14 @@ Json quiet_card(std::int64_t years) {
   return Json{{"id", "event:v19.test.quiet"}, {"mode", "silent"}, {"advance_override", years}};
 }
 
-TEST(SettlementSilent, FillerTextsAreSixteenLinesWithOneWholeNumberEach) {
+TEST(SettlementSilent, FillerTextsAreSixteenLinesWithOneNumberEach) {
   ASSERT_EQ(EventSettlement::FILLER_YEARS_TEXTS.size(), 16u);
   std::set<std::string_view> distinct;
   for (std::string_view line : EventSettlement::FILLER_YEARS_TEXTS) {
     std::size_t count = 0;
     for (std::size_t at = line.find('%'); at != std::string_view::npos; at = line.find('%', at + 1)) {
       ++count;
-      EXPECT_EQ(line.substr(at, 2), "%d") << line;
+      EXPECT_EQ(line.substr(at, 2), "%s") << line;
     }
     EXPECT_EQ(count, 1u) << line;
     EXPECT_TRUE(text::ends_with(line, "。")) << line;
@@ -67,10 +68,12 @@ TEST(SettlementSilent, QuietBeatsGetAFillerWithTheYearsAndNeverTheSameTwice) {
     ASSERT_EQ(scene.state.get_age(), age + years);
     const std::string text = json::get_string(outcome, "result_text");
     if (text.empty()) continue;
-    EXPECT_TRUE(text::contains(text, std::to_string(years))) << text;
+    // Story text counts in Chinese numerals, never in digits.
+    EXPECT_TRUE(text::contains(text, RarityTable::age_to_chinese(years))) << text;
+    EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
     bool from_table = false;
     for (std::string_view line : EventSettlement::FILLER_YEARS_TEXTS)
-      from_table = from_table || tfmt(line, years) == text;
+      from_table = from_table || tfmt(line, RarityTable::age_to_chinese(years)) == text;
     EXPECT_TRUE(from_table) << text;
     if (!fillers.empty()) {
       EXPECT_NE(fillers.back(), text) << "two fillers in a row differ";

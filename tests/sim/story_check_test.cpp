@@ -208,6 +208,53 @@ TEST(StoryCheck, AnExileWhoseLastStandFiresMeetsTheFarewellOnlyAtTheTrueEnd) {
   EXPECT_GT(stands_before_farewell, 0);
 }
 
+TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> tags;  // held before the card
+    std::int64_t age;
+    const char* text;
+    const char* result;
+    K kind;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"clan elders for an abbey child", "daoist_disciple", {}, 18, "族里的老人拍着你的肩。", "", K::orphan_kin, 1},
+      {"clan elders for a clan child", "clan_branch", {}, 18, "族里的老人拍着你的肩。", "", K::orphan_kin, 0},
+      {"a household for a married orphan", "medicine_child", {"成家立业"}, 30, "你护住一家老小。", "", K::orphan_kin, 0},
+      {"grandchildren without a marriage", "hanmen", {}, 62, "年过六旬，你有了宅子、儿孙。", "", K::orphan_kin, 1},
+      {"barely reads after writing petitions", "hanmen", {"识文断字"}, 50, "你这辈子认得的字，也就够写个名字。", "",
+       K::literacy, 1},
+      {"barely reads, never taught", "rural", {}, 50, "你这辈子认得的字，也就够写个名字。", "", K::literacy, 0},
+      {"a clan child barely reads", "clan_branch", {}, 50, "你认得的字不多。", "", K::literacy, 1},
+      {"sixty in words at forty-four", "hanmen", {"成家立业"}, 44, "年过六旬，你有了宅子、儿孙。", "", K::stated_age, 1},
+      {"sixty in words at sixty-two", "hanmen", {"成家立业"}, 62, "年过六旬，你有了宅子、儿孙。", "", K::stated_age, 0},
+      {"a child's scene at twenty-four", "rural", {}, 24, "你和几个半大孩子溜进瓜地。", "", K::child_scene, 1},
+      {"the elders' banquet at forty-five", "rural", {}, 45, "知府要办千叟宴。", "", K::child_scene, 1},
+      {"years in digits", "rural", {}, 30, "门前的老松。", "山风一吹便是2年。", K::arabic_digit, 1},
+      {"years in numerals", "rural", {}, 30, "门前的老松。", "山风一吹便是两年。", K::arabic_digit, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = c.origin;
+    state.set_age(c.age);
+    for (const char* t : c.tags) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    check.shown(state);
+    check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", "卡"}, {"text", c.text}}, c.age, 0,
+                  Json{{"result_text", c.result}}, state);
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+}
+
 // Seeded lives of the eight origins: what must never happen does not, and
 // chained follow-ups keep their cause's time. Every finding is printed.
 TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
@@ -220,7 +267,9 @@ TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
                                       StoryCheck::Kind::repeated, StoryCheck::Kind::unintroduced,
                                       StoryCheck::Kind::early_follow_up, StoryCheck::Kind::uncaused_follow_up,
                                       StoryCheck::Kind::gone_acting, StoryCheck::Kind::never_had,
-                                      StoryCheck::Kind::repeated_sentence})
+                                      StoryCheck::Kind::repeated_sentence, StoryCheck::Kind::orphan_kin,
+                                      StoryCheck::Kind::literacy, StoryCheck::Kind::child_scene,
+                                      StoryCheck::Kind::arabic_digit})
     EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
   ASSERT_GT(check.follow_ups(), 0);
   EXPECT_GE(static_cast<double>(check.follow_ups_kept()), 0.95 * static_cast<double>(check.follow_ups())) << report;

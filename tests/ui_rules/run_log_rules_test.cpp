@@ -96,6 +96,16 @@ TEST(RunCardRules, WhoAnswersAndWhoIsSilent) {
 TEST(RunCardRules, YearLineAndWhisperNote) {
   EXPECT_EQ(year_line(17), "[u]第 17 年[/u]");
   EXPECT_EQ(year_line(0), "");
+  // A card that passes years names them once; a single year reads as the age.
+  struct Span {
+    std::int64_t from, to;
+    const char* said;
+  };
+  for (const Span& c : {Span{86, 90, "86→90"}, Span{86, 88, "86→88"}, Span{86, 87, "86"}, Span{86, 86, "86"},
+                        Span{86, 0, "86"}})
+    EXPECT_EQ(age_span(c.from, c.to), c.said) << c.from << "→" << c.to;
+  EXPECT_EQ(year_line(86, 90), "[u]第 86→90 年[/u]");
+  EXPECT_EQ(year_line(0, 4), "");
   EXPECT_EQ(whisper_note_markup("", 20), "");
   EXPECT_EQ(whisper_note_markup("松下[b]有人", 20),
             "\n\n[font_size=20][color=#9a8a5f]低语注·松下[lb]b]有人[/color][/font_size]");

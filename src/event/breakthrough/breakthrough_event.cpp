@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/text_variant.h"
+#include "data/rarity_table.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -245,7 +246,7 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   }
   if (from_variant) {
     const std::string footnote = json::get_string(target, "variant_footnote");
-    if (failures > 0 && !footnote.empty()) description += "\n" + replace_all_n(footnote, std::to_string(failures + 1));
+    if (failures > 0 && !footnote.empty()) description += "\n" + replace_all_n(footnote, RarityTable::age_to_chinese(failures + 1));
     const std::string pity_hint = json::get_string(target, "pity_hint");
     if (failures >= 2 && !pity_hint.empty()) description += "\n" + pity_hint;
   } else {

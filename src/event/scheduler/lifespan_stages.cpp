@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/text_variant.h"
+#include "data/rarity_table.h"
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
@@ -113,7 +114,7 @@ Json EventScheduler::_present_lifespan_stage3(EventState& state, int realm) {
   if (choices.empty()) return Json::object();
   state.lifespan_stage[std::to_string(realm)] = 3;
 
-  const std::string note = tfmt(LIFESPAN_STAGE3_NOTE, std::max<std::int64_t>(0, _game.get_stat("lifespan")));
+  const std::string note = tfmt(LIFESPAN_STAGE3_NOTE, RarityTable::age_to_chinese(std::max<std::int64_t>(0, _game.get_stat("lifespan"))));
   Json event = {{"id", LIFESPAN_STAGE3_EVENT_ID},
                 {"mode", "choice"},
                 {"title", title_or(*group, LIFESPAN_STAGE3_DEFAULT_TITLE)},

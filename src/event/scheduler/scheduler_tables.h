@@ -397,7 +397,7 @@ struct EventSchedulerTables {
   static constexpr const char* LIFESPAN_STAGE1_DEFAULT_TITLE = "寿元渐少";
   static constexpr const char* LIFESPAN_STAGE3_DEFAULT_TITLE = "寿元将尽";
   static constexpr const char* EPILOGUE_DEFAULT_TITLE = "灯尽回望";
-  static constexpr const char* LIFESPAN_STAGE3_NOTE = "（寿元尚余%d载）";
+  static constexpr const char* LIFESPAN_STAGE3_NOTE = "（寿元尚余%s载）";
   static constexpr const char* EPILOGUE_CONTINUE_TEXT = "查看结局";
   static constexpr const char* LIFESPAN_STAGE1_RESULT_TEXT = "你把那点不安按回心底，照旧吐纳，照旧赶路。";
   static constexpr const char* EPILOGUE_DEFAULT_FINAL_LINE = "灯油燃尽，火光一跳而灭——此生至此，尽了。";

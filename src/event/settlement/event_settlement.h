@@ -102,24 +102,24 @@ class EventSettlement {
   static constexpr std::int64_t GC_POACH_TRIGGER_PERMILLE = 300;
   static constexpr double XU_ZHUANGDING_MID_PROGRESS = 0.4;
   static constexpr std::int64_t FILLER_MIN_BEAT_GAP = 2;
-  // Quiet lines for a silent card that says nothing; "%d" is the years.
+  // Quiet lines for a silent card that says nothing; "%s" is the years, in Chinese numerals.
   static constexpr std::array<std::string_view, 16> FILLER_YEARS_TEXTS = {
-      "山中无甲子，门外的日影斜了又正，不觉已是%d年。",
-      "檐下听了%d年的雨，听到檐角的铜铃都生了绿锈。",
-      "炉中的火旺了又熄，熄了又旺，炉壁熏得乌黑时，已过了%d年。",
-      "山风吹过崖前那株老松，一吹便是%d年，松针落了满地。",
-      "揽镜自照，鬓边添了几点霜色，原来又是%d年过去。",
-      "门前石阶被来往的脚步磨得发亮，算来已有%d年。",
-      "屋后的溪水不舍昼夜，流走了%d年光阴，却流不走水底那块青石。",
-      "灯芯剪了一茬又一茬，灯下的身影，一坐就是%d年。",
-      "铜漏一滴一滴数着时辰，不觉数过了%d年，你才抬头望了一眼窗外。",
-      "蒲团上的积尘拂了又落，落了又拂，不知不觉%d年。",
-      "看了%d年的云，山头的云聚了又散，与你初来时并无两样。",
-      "井绳在辘轳上磨出深深的槽，打水的日子，过去了%d年。",
-      "一场雪落了，又化了，再落时，已过了%d年。",
-      "日子一天叠着一天，像案头越摞越高的旧经卷，转眼便是%d年。",
-      "药圃里的灵草种了又收，收了又种，算来足有%d年。",
-      "案上那盏茶凉了，你才发觉，这一坐已是%d年。"};
+      "山中无甲子，门外的日影斜了又正，不觉已是%s年。",
+      "檐下听了%s年的雨，听到檐角的铜铃都生了绿锈。",
+      "炉中的火旺了又熄，熄了又旺，炉壁熏得乌黑时，已过了%s年。",
+      "山风吹过崖前那株老松，一吹便是%s年，松针落了满地。",
+      "揽镜自照，鬓边添了几点霜色，原来又是%s年过去。",
+      "门前石阶被来往的脚步磨得发亮，算来已有%s年。",
+      "屋后的溪水不舍昼夜，流走了%s年光阴，却流不走水底那块青石。",
+      "灯芯剪了一茬又一茬，灯下的身影，一坐就是%s年。",
+      "铜漏一滴一滴数着时辰，不觉数过了%s年，你才抬头望了一眼窗外。",
+      "蒲团上的积尘拂了又落，落了又拂，不知不觉%s年。",
+      "看了%s年的云，山头的云聚了又散，与你初来时并无两样。",
+      "井绳在辘轳上磨出深深的槽，打水的日子，过去了%s年。",
+      "一场雪落了，又化了，再落时，已过了%s年。",
+      "日子一天叠着一天，像案头越摞越高的旧经卷，转眼便是%s年。",
+      "药圃里的灵草种了又收，收了又种，算来足有%s年。",
+      "案上那盏茶凉了，你才发觉，这一坐已是%s年。"};
   // Option labels that count as a retreat for the wind-walker tag.
   static constexpr std::array<std::string_view, 8> MUTANT_RETREAT_KEYWORDS = {
       "脱身", "撤退", "撤离", "退走", "遁走", "逃离", "避其锋芒", "走为上"};
@@ -295,11 +295,11 @@ class EventSettlement {
   static constexpr std::string_view RESONANCE_ASSIST_CHIP = "助力 +%s";
   static constexpr std::string_view RESONANCE_TEXT =
       "功败垂成的一刹，耳边隐约一声轻响，仿佛有人在账簿上勾去一笔，把这场劫数揽了过去。修为未损，心魔未生，反倒多得了一桩机缘。";
-  static constexpr std::string_view LIFESPAN_LOSS_TEXT = "此败折寿%d年——%s";
+  static constexpr std::string_view LIFESPAN_LOSS_TEXT = "此败折寿%s年——%s";
   static constexpr std::string_view LIFESPAN_LOSS_TAIL_DEEP = "折损虽痛，家底还厚——这样的败仗，尚经得起几场。";
   static constexpr std::string_view LIFESPAN_LOSS_TAIL_SOME = "折损不小。照这般家底，至多再有一两场可输了。";
   static constexpr std::string_view LIFESPAN_LOSS_TAIL_LAST = "寿数见底在即——再败一场，怕就真的没有了。";
-  static constexpr std::string_view YIZE_GAIN_TEXT = "此关之憾化作遗泽——来世再冲此关，把握+%d%%。";
+  static constexpr std::string_view YIZE_GAIN_TEXT = "此关之憾化作遗泽——来世再冲此关，把握添百分之%s。";
   static constexpr std::string_view XUAN_REFUND_TEXT =
       "鬼门关前，那缕古老的气息又响了一声，替你把寿元补上了些许。这笔账记下了，待破境之日，须连本带利还清。";
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> BREAKTHROUGH_DEATH_TEXTS = {{

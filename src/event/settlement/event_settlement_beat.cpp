@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "core/text_variant.h"
 #include "data/fortune_table.h"
+#include "data/rarity_table.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/road/first_whispers.h"
@@ -489,7 +490,7 @@ std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t 
     index = (index + 1) % count;
   }
   state.filler_years_last_idx = index;
-  return tfmt(FILLER_YEARS_TEXTS[static_cast<std::size_t>(index)], delta);
+  return tfmt(FILLER_YEARS_TEXTS[static_cast<std::size_t>(index)], RarityTable::age_to_chinese(delta));
 }
 
 // --- end of the beat

@@ -7,6 +7,7 @@
 
 #include "core/format.h"
 #include "core/random.h"
+#include "data/rarity_table.h"
 #include "data/talent_definitions.h"
 #include "event/breakthrough/breakthrough_event.h"
 #include "event/event_pool.h"
@@ -297,9 +298,9 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
       const std::string_view tail = remaining >= 6 * loss   ? LIFESPAN_LOSS_TAIL_DEEP
                                     : remaining >= 3 * loss ? LIFESPAN_LOSS_TAIL_SOME
                                                             : LIFESPAN_LOSS_TAIL_LAST;
-      text += "\n" + tfmt(LIFESPAN_LOSS_TEXT, loss, tail);
+      text += "\n" + tfmt(LIFESPAN_LOSS_TEXT, RarityTable::age_to_chinese(loss), tail);
     }
-    if (pity_gain > 0.0) text += "\n" + tfmt(YIZE_GAIN_TEXT, round_half_away(pity_gain * 100.0));
+    if (pity_gain > 0.0) text += "\n" + tfmt(YIZE_GAIN_TEXT, RarityTable::age_to_chinese(round_half_away(pity_gain * 100.0)));
     if (refund > 0) text += "\n" + std::string(XUAN_REFUND_TEXT);
   }
   _finish_step(0, outcome, std::move(text), state, pools, scheduler);

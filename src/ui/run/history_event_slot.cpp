@@ -73,6 +73,7 @@ void HistoryEventSlot::setup_event_record(const Json& event, int display_age) {
   _story_text = QString::fromStdString(json::get_string(event, "description_template"));
   _whisper_note = QString::fromStdString(json::get_string(event, "_v19_note"));
   _display_age = display_age;
+  _span_years = 0;
   build_year_and_body();
   _silent = RunLogRules::is_silent_card(event);
   const Json* chips = json::find(event, "preview_chips");
@@ -97,6 +98,7 @@ void HistoryEventSlot::setup_ending_record(const Json& ending, int display_age, 
   _story_text = QString::fromStdString(RunLogRules::ending_story_text(ending));
   _whisper_note.clear();
   _display_age = display_age;
+  _span_years = 0;
   _silent = false;
   _preview_chips = Json::array();
   build_year_and_body();
@@ -107,13 +109,18 @@ void HistoryEventSlot::setup_ending_record(const Json& ending, int display_age, 
   if (on_screen()) measure_height();
 }
 
-void HistoryEventSlot::build_year_and_body() {
+void HistoryEventSlot::build_year_label() {
   if (QQuickItem* year = named("YearLabel")) {
-    const QString line = QString::fromStdString(RunLogRules::year_line(_display_age));
+    const QString line = QString::fromStdString(
+        RunLogRules::year_line(_display_age, _span_years > 0 ? _display_age + _span_years : 0));
     year->setProperty("font_pixel_size", UiTypography::scaled(21));
     year->setProperty("bbcode_text", line);
     year->setVisible(!line.isEmpty());
   }
+}
+
+void HistoryEventSlot::build_year_and_body() {
+  build_year_label();
   _display_text = QString::fromStdString(
       HistorySlotRules::decorate_for_ground(_story_text.toStdString(), live_state(), HistorySlot::on_paper()) +
                                          RunLogRules::whisper_note_markup(_whisper_note.toStdString(),
@@ -420,6 +427,11 @@ void HistoryEventSlot::play_tint(QQuickItem* item, double r, double g, double b,
 
 void HistoryEventSlot::flash_body() {
   if (QQuickItem* body = get_text_label()) play_tint(body, 1.35, 1.22, 0.9, 0.26);
+}
+
+void HistoryEventSlot::set_year_span(int years) {
+  _span_years = years;
+  build_year_label();
 }
 
 void HistoryEventSlot::set_first_choice_text(const QString& text) {

@@ -68,6 +68,8 @@ class HistoryEventSlot : public QQuickItem {
   Q_INVOKABLE void refresh_font_scale();
   // Relabels the first button (a silent card's years).
   void set_first_choice_text(const QString& text);
+  // The years a silent card passes: its header then spans them ("第 86→90 年").
+  void set_year_span(int years);
   // The card is on screen in a window.
   bool on_screen() const { return window() && isVisible(); }
 
@@ -82,6 +84,7 @@ class HistoryEventSlot : public QQuickItem {
 
  private:
   QQuickItem* named(const char* name) const;
+  void build_year_label();
   void build_year_and_body();
   void build_buttons(const Json& options, const Json& event);
   void clear_area(QQuickItem* area);
@@ -104,6 +107,7 @@ class HistoryEventSlot : public QQuickItem {
   bool _silent = false;
   Json _preview_chips = Json::array();
   int _display_age = -1;
+  int _span_years = 0;
   bool _height_locked = false;
   bool _measure_pending = false;
   QList<QPointer<TagPill>> _prestaged;

@@ -461,6 +461,7 @@ void HistoryPanel::hide_resolved_event_content() {
 void HistoryPanel::set_silent_year_label(int years) {
   if (_live_card && _live_card->get_choice_count() > 0)
     _live_card->set_first_choice_text(QString::fromStdString(tfmt("度过 %d 年", years)));
+  if (_live_card) _live_card->set_year_span(years);
 }
 
 QPointF HistoryPanel::get_choice_anchor_global_position(int choice_index) const {

@@ -1,0 +1,71 @@
+#pragma once
+// The words a card says that lean on who the life is: kin and a family home,
+// children of its own, letters, and an age. The story check reads lives
+// against them, and the content check holds every card's gates to them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace xianlu {
+
+// The origins raised without a family home: an abbey, a herb hut, a flight.
+inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist_disciple", "royal_orphan",
+                                                                         "medicine_child"};
+// The origins that learn their letters as children (scripture, prescriptions, the clan school).
+inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
+    "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
+// The hidden tag of a life that learned to read and write since.
+inline constexpr std::string_view STORY_LETTERED_TAG = "识文断字";
+// Tags under which a life has a spouse and children of its own.
+inline constexpr std::array<std::string_view, 2> STORY_MARRIED_TAGS = {"成家立业", "儿孙满堂"};
+
+// Words that put the character's parents in the scene.
+inline constexpr std::array<std::string_view, 8> STORY_PARENT_WORDS = {"你娘", "你爹", "娘把你", "爹把你",
+                                                                       "娘说你", "挨了爹", "爹娘说", "你爹娘"};
+// Words of kin at home: the clan the character was raised in, a family to shield.
+inline constexpr std::array<std::string_view, 15> STORY_KIN_WORDS = {
+    "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
+    "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人"};
+// Words of children and grandchildren of one's own.
+inline constexpr std::array<std::string_view, 10> STORY_CHILDREN_WORDS = {
+    "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",
+    "你的小女儿", "你儿子",     "你女儿",     "儿女们",   "老伴"};
+
+// Words that say the character can barely read, and ones that say it reads and writes.
+inline constexpr std::array<std::string_view, 5> STORY_UNLETTERED_WORDS = {
+    "认得的字，也就够写个名字", "认得的字不多", "还能请先生教你识字", "大字不识", "目不识丁"};
+inline constexpr std::array<std::string_view, 4> STORY_LETTERED_WORDS = {
+    "你识字，", "替人写状纸", "给城里的书坊抄书", "替大家写一封陈情书"};
+
+// Words with the ages they fit, both inclusive (0: open).
+struct StoryAgeWord {
+  std::string_view word;
+  std::int64_t min_age;
+  std::int64_t max_age;
+};
+// Scenes only a child or only the old can be in.
+inline constexpr std::array<StoryAgeWord, 6> STORY_SCENE_AGES = {{
+    {"满了十二岁的孩子", 0, 15},
+    {"你和几个半大孩子", 0, 17},
+    {"孩子们打赌", 0, 17},
+    {"攒了半年的十几文钱", 0, 18},
+    {"千叟宴", 60, 0},
+    {"没满二十岁的少年挨个", 0, 19},
+}};
+// The character's age said in words, where they open a sentence or follow "你".
+inline constexpr std::array<StoryAgeWord, 7> STORY_AGE_WORDS = {{
+    {"年过六旬", 60, 0},
+    {"年过六十", 60, 0},
+    {"年过花甲", 60, 0},
+    {"年过半百", 50, 0},
+    {"年过七旬", 70, 0},
+    {"年逾古稀", 70, 0},
+    {"人到中年", 30, 60},
+}};
+
+inline bool story_age_fits(std::int64_t min_age, std::int64_t max_age, std::int64_t age) {
+  return (min_age <= 0 || age >= min_age) && (max_age <= 0 || age <= max_age);
+}
+
+}  // namespace xianlu

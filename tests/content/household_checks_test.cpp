@@ -1,0 +1,99 @@
+// Cards that lean on a family home, on letters or on an age gate on them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/content_check.h"
+#include "content/household_checks.h"
+#include "systems/numeric_model.h"
+
+namespace xianlu::content_check {
+namespace {
+
+Json mortal_card(const char* text) {
+  return Json{{"id", "event:v19.mortal.regular.fixture"},
+              {"stage", "old"},
+              {"text", text},
+              {"choices", Json::array({Json{{"text", "应下"}, {"result_text", "你应下了。"}}})}};
+}
+
+TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
+  struct Case {
+    const char* what;
+    Json card;
+    bool faulty;
+  };
+  Json clan_rite = mortal_card("族里的老人拍着你的肩说，往后的路，得自己走了。");
+  Json clan_rite_closed = clan_rite;
+  clan_rite_closed["exclude_origins"] = Json::array({"daoist_disciple", "royal_orphan", "medicine_child"});
+  Json kin_of_the_married = mortal_card("火舌往房檐上扑，你先护住一家老小。");
+  kin_of_the_married["requires_tags"] = Json::array({"成家立业"});
+  Json grandchildren = mortal_card("年过六旬，你有了宅子、儿孙和一份家业。");
+  grandchildren["origin"] = "hanmen";
+  Json grandchildren_gated = grandchildren;
+  grandchildren_gated["requires_tags"] = Json::array({"成家立业"});
+  grandchildren_gated["min_age"] = 60;
+  Json unlettered = mortal_card("你这辈子认得的字，也就够写个名字、算个账。");
+  unlettered["origin"] = "rural";
+  Json unlettered_gated = unlettered;
+  unlettered_gated["exclude_tags"] = Json::array({"识文断字"});
+  Json child_scene = mortal_card("你和几个半大孩子溜进瓜地。");
+  child_scene["stage"] = "youth";
+  child_scene["origin"] = "rural";
+  Json child_scene_gated = child_scene;
+  child_scene_gated["max_age"] = 17;
+  Json window_outside = child_scene_gated;
+  window_outside["stage"] = "old";
+  const Case cases[] = {
+      {"clan elders open to the orphans", clan_rite, true},
+      {"clan elders closed to them", clan_rite_closed, false},
+      {"a household behind a marriage", kin_of_the_married, false},
+      {"grandchildren and sixty without gates", grandchildren, true},
+      {"grandchildren behind a marriage, past sixty", grandchildren_gated, false},
+      {"barely reads, with no letters gate", unlettered, true},
+      {"barely reads, closed to the lettered", unlettered_gated, false},
+      {"a child's scene open to every youth", child_scene, true},
+      {"a child's scene in its window", child_scene_gated, false},
+      {"a window outside its stage", window_outside, true},
+  };
+  for (const Case& c : cases) {
+    const bool youth = json::get_string(c.card, "stage") == "youth";
+    EXPECT_EQ(!household_faults(c.card, youth ? 16 : 41, youth ? 25 : 100).empty(), c.faulty) << c.what;
+  }
+}
+
+// The ages a mortal card's road can show it at: its fate stage, or the
+// milestone of a growth step and the spacing of the late-life steps.
+std::pair<std::int64_t, std::int64_t> shown_ages(const Json& event) {
+  std::pair<std::int64_t, std::int64_t> ages{0, 999};
+  for (const Json& s : NumericModel::get_fate_stages())
+    if (json::get_string(s, "id") == json::get_string(event, "stage"))
+      ages = {json::get_int(s, "min_age", 0), json::get_int(s, "max_age", 999)};
+  if (const std::int64_t step = json::get_int(event, "growth_step", -1); step >= 0) {
+    const Json milestones = NumericModel::get_mortal_growth_milestones();
+    if (static_cast<std::size_t>(step) < milestones.size())
+      ages.first = json::to_int(milestones[static_cast<std::size_t>(step)]);
+  }
+  if (json::get_string(event, "lane") == "late_life_transition")
+    ages.first = NumericModel::get_late_life_stage_age() +
+                 json::get_int(event, "order") * NumericModel::get_late_life_transition_spacing();
+  return ages;
+}
+
+TEST(HouseholdChecks, EveryShippedMortalCardGatesOnTheHomeLettersAndAgeItSpeaksOf) {
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    if (f.name != "events_mortal.json" && f.name != "events_talent.json") continue;
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const auto [low, high] = shown_ages(events[i]);
+      for (const std::string& what : household_faults(events[i], low, high))
+        faults.add(f.name, label_of(events[i], i), what);
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+}  // namespace
+}  // namespace xianlu::content_check
