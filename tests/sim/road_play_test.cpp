@@ -3,11 +3,16 @@
 // missing (an ending no life has had, a tag a rule reads that no life has
 // held, the demon road, a tree carried on, a hunt fled rather than ended)
 // must between them end in every gallery ending type and light every Dao
-// mark. What play does not reach stands in the table below, with why.
+// mark. What play does not reach stands in the table below, with why; a
+// change that moves the batch on purpose writes it afresh with
+// XIANLU_UPDATE_FIXTURES=1.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <span>
 #include <algorithm>
@@ -166,8 +171,39 @@ std::vector<std::string> mark_ids() {
   return ids;
 }
 
+// Why play misses a road, by its kind and name.
+std::string why_unreached(std::string_view name) {
+  if (name == "run_cap") return "the simulator stops a life at 200 cards, before the game's card cap ends it";
+  if (name.starts_with("random_all_"))
+    return "lit by starts left wholly to chance; the batch names its origins, and a named origin is no such start";
+  if (name.ends_with("_zalinggen_demon_ascend"))
+    return "a mixed-root life of this origin ascending on the demon road: rarer than the batch holds";
+  if (name.ends_with("_zalinggen_ascend")) return "a mixed-root life of this origin ascending: rarer than the batch holds";
+  return "rare: the seeking chooser did not reach it in this batch";
+}
+
+// A change that moves the batch on purpose writes the table afresh with
+// XIANLU_UPDATE_FIXTURES=1, as the seeded lives are.
+void write_unreached_table(const PlayedBatch& batch) {
+  const std::filesystem::path path = std::filesystem::path(XIANLU_FIXTURES_DIR).parent_path() / "sim" / "road_play_unreached.inc";
+  std::ofstream out(path);
+  out << "// Ending types and Dao marks the seeded batch of road_play_test.cpp does not\n"
+         "// reach, with why; read into its table NOT_IN_PLAY, and written with\n"
+         "// XIANLU_UPDATE_FIXTURES=1.\n";
+  const auto write = [&](const std::vector<std::string>& names, const std::set<std::string>& played, const char* kind) {
+    for (const std::string& name : names)
+      if (!played.count(name)) out << "    {\"" << kind << "\", \"" << name << "\", \"" << why_unreached(name) << "\"},\n";
+  };
+  write(gallery_types(), batch.endings, "ending");
+  write(mark_ids(), batch.marks, "mark");
+}
+
 TEST(RoadsInPlay, EveryEndingTypeAndDaoMarkHappensInPlay) {
   const PlayedBatch& batch = played_batch();
+  if (std::getenv("XIANLU_UPDATE_FIXTURES")) {
+    write_unreached_table(batch);
+    GTEST_SKIP() << "wrote the table of roads play does not reach";
+  }
   std::vector<std::string> faults = play_faults(gallery_types(), batch.endings, NOT_IN_PLAY, "ending");
   for (std::string& f : play_faults(mark_ids(), batch.marks, NOT_IN_PLAY, "mark")) faults.push_back(std::move(f));
   std::printf("%zu of %zu ending types and %zu of %zu marks in %lld lives; the last type to come first came in life %lld\n",
