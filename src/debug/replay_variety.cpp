@@ -1,6 +1,8 @@
 #include "debug/replay_variety.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -88,27 +90,39 @@ std::int64_t common_count(const std::vector<std::uint32_t>& x, const std::vector
 
 std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
   std::array<RealmFigure, REALMS> out{};
-  const std::size_t lives = numbered.cards.size();
-  if (lives < 3) return out;
-  // The last life before this one that met each card anywhere; -1 for none.
-  std::vector<std::int64_t> last_met(numbered.ids, -1);
-  const auto note_life = [&](std::size_t i) {
+  // Whether some earlier life met each card anywhere: a player who replays
+  // remembers every life, not only the last two.
+  std::vector<char> met_before(numbered.ids, 0);
+  for (std::size_t i = 0; i < numbered.cards.size(); ++i) {
+    if (i > 0)
+      for (int realm = 0; realm < REALMS; ++realm) {
+        const std::vector<std::uint32_t>& met = numbered.cards[i][static_cast<std::size_t>(realm)];
+        if (met.empty()) continue;
+        const auto fresh = std::count_if(met.begin(), met.end(), [&](std::uint32_t id) { return met_before[id] == 0; });
+        replay_add_figure(out[static_cast<std::size_t>(realm)],
+                          static_cast<double>(fresh) / static_cast<double>(met.size()), true);
+      }
     for (const auto& met : numbered.cards[i])
-      for (const std::uint32_t id : met) last_met[id] = static_cast<std::int64_t>(i);
-  };
-  note_life(0);
-  note_life(1);
-  for (std::size_t i = 2; i < lives; ++i) {
-    // Unseen: neither of the two lives before met it.
-    const auto window = static_cast<std::int64_t>(i) - 2;
-    for (int realm = 0; realm < REALMS; ++realm) {
-      const std::vector<std::uint32_t>& met = numbered.cards[i][static_cast<std::size_t>(realm)];
-      if (met.empty()) continue;
-      const auto fresh = std::count_if(met.begin(), met.end(), [&](std::uint32_t id) { return last_met[id] < window; });
-      replay_add_figure(out[static_cast<std::size_t>(realm)], static_cast<double>(fresh) / static_cast<double>(met.size()),
-                 true);
+      for (const std::uint32_t id : met) met_before[id] = 1;
+  }
+  return out;
+}
+
+SeenAgain seen_again_of(const NumberedLives& numbered, std::size_t first, std::size_t last) {
+  SeenAgain out;
+  std::vector<char> met_before(numbered.ids, 0);
+  std::vector<char> in_life(numbered.ids, 0);
+  for (std::size_t i = 0; i < numbered.cards.size() && i <= last; ++i) {
+    std::vector<std::uint32_t> distinct;
+    for (const auto& met : numbered.cards[i])
+      for (const std::uint32_t id : met)
+        if (!in_life[id]) in_life[id] = 1, distinct.push_back(id);
+    if (i >= first) {
+      ++out.lives;
+      out.cards += static_cast<std::int64_t>(distinct.size());
+      out.met_before += std::count_if(distinct.begin(), distinct.end(), [&](std::uint32_t id) { return met_before[id] != 0; });
     }
-    note_life(i);
+    for (const std::uint32_t id : distinct) met_before[id] = 1, in_life[id] = 0;
   }
   return out;
 }
@@ -139,6 +153,58 @@ std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& li
   return shares_of(NumberedLives(lives));
 }
 
+SeenAgain seen_again(const std::vector<LifeCards>& lives, std::size_t first, std::size_t last) {
+  return seen_again_of(NumberedLives(lives), first, last);
+}
+
+std::string arc_of(std::string_view card_id) {
+  constexpr std::string_view content = "event:v19.";
+  if (card_id.substr(0, content.size()) != content) return {};
+  const std::string_view rest = card_id.substr(content.size());
+  const std::string_view family = rest.substr(0, rest.find('.'));
+  if (family == "tree") {
+    const std::string_view tree = rest.substr(family.size() + 1);
+    return "tree." + std::string(tree.substr(0, tree.find('.')));
+  }
+  // The realms' regular and sect pools; openings, milestones, assists,
+  // ripples and the origins' own lanes come to their lives by design.
+  const std::string_view after = rest.substr(std::min(rest.size(), family.size() + 1));
+  const std::string_view lane = after.substr(0, after.find('.'));
+  const bool realm = family == "mortal" || family == "qi" || family == "fd" || family == "gc" || family == "ys" ||
+                     family == "st";
+  if (realm && (lane == "regular" || lane == "sect" || lane == "sect_role")) return std::string(card_id);
+  return {};
+}
+
+std::vector<ArcShare> top_arcs(const std::vector<LifeCards>& lives, std::size_t count) {
+  std::array<std::int64_t, REALMS> reached{};
+  std::map<std::pair<std::string, int>, std::int64_t> met;
+  std::map<std::pair<std::string, int>, std::set<std::string_view>> origins;
+  for (const LifeCards& life : lives) {
+    std::set<std::pair<std::string, int>> in_life;
+    for (int r = 0; r < REALMS; ++r) {
+      const auto& cards = life.by_realm[static_cast<std::size_t>(r)];
+      if (!cards.empty()) ++reached[static_cast<std::size_t>(r)];
+      for (const std::string& id : cards)
+        if (std::string arc = arc_of(id); !arc.empty()) in_life.emplace(std::move(arc), r);
+    }
+    for (const auto& key : in_life) {
+      ++met[key];
+      origins[key].insert(life.origin);
+    }
+  }
+  std::vector<ArcShare> out;
+  out.reserve(met.size());
+  // Shared: lives of more than one origin met it.
+  for (const auto& [key, n] : met)
+    if (origins[key].size() > 1) out.push_back(ArcShare{key.first, key.second, n, reached[static_cast<std::size_t>(key.second)]});
+  std::stable_sort(out.begin(), out.end(), [](const ArcShare& a, const ArcShare& b) {
+    return a.share() != b.share() ? a.share() > b.share() : a.met > b.met;
+  });
+  if (out.size() > count) out.resize(count);
+  return out;
+}
+
 std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
   return overlap_of(NumberedLives(lives));
 }
@@ -161,10 +227,30 @@ std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
   // Each set of lives is numbered once for both measures.
   const NumberedLives all_cards(lives);
   const NumberedLives regular_cards(regular);
-  section("── 前两世未见之卡（自第三世起，按境界） ──", shares_of(all_cards), shares_of(regular_cards), "世", "最低",
-          "  （不足三世，无从比较）");
+  section("── 前世未见之卡（自第二世起，与此前每一世相比，按境界） ──", shares_of(all_cards), shares_of(regular_cards),
+          "世", "最低", "  （不足两世，无从比较）");
   section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", overlap_of(all_cards), overlap_of(regular_cards),
           "对", "最高", "  （没有两世出身不同而同历一境）");
+  lines.emplace_back("── 重逢之卡（此前某一世已见 / 所见） ──");
+  if (lives.size() < 2) {
+    lines.emplace_back("  （不足两世，无从比较）");
+  } else {
+    const auto seen_line = [&](std::size_t first, std::size_t last) {
+      const SeenAgain seen = seen_again_of(all_cards, first, last);
+      lines.push_back(tfmt("  第 %d–%d 世: %s（%d / %d 张）", static_cast<std::int64_t>(first + 1),
+                           static_cast<std::int64_t>(last + 1), replay_percent(seen.share()), seen.met_before,
+                           seen.cards));
+    };
+    seen_line(1, lives.size() - 1);
+    // The last five lives: how a player who keeps replaying finds the game.
+    if (lives.size() > 6) seen_line(lives.size() - 5, lives.size() - 1);
+  }
+  lines.emplace_back("── 遇者最多的五条线（遇到者 / 到达该境者） ──");
+  const std::vector<ArcShare> arcs = top_arcs(lives, 5);
+  for (const ArcShare& arc : arcs)
+    lines.push_back(tfmt("  %s · %s: %s（%d / %d 世）", RealmTable::get_display_name(arc.realm), arc.arc,
+                         replay_percent(arc.share()), arc.met, arc.reached));
+  if (arcs.empty()) lines.emplace_back("  （没有可比的线）");
   return lines;
 }
 

@@ -215,8 +215,11 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     }
     if (_on_shown) _on_shown(state);
     std::int64_t choice = 0;
-    if (choices && choices->is_array() && !choices->empty())
-      choice = global_rng().below(static_cast<std::uint32_t>(choices->size()));
+    if (choices && choices->is_array() && !choices->empty()) {
+      const auto options = static_cast<std::int64_t>(choices->size());
+      const std::int64_t picked = _chooser ? _chooser(*event, state) : -1;
+      choice = picked >= 0 && picked < options ? picked : global_rng().below(static_cast<std::uint32_t>(options));
+    }
     const Json outcome = _driver->resolve_choice(choice);
     if (on_card) on_card(*event, age_shown, choice, outcome);
   }

@@ -67,6 +67,9 @@ class SimulationRunner {
   using StartObserver = std::function<void(GameState& state)>;
   // A life just started, or a card just shown and not yet answered.
   using StateObserver = std::function<void(const GameState& state)>;
+  // Picks the option of a card shown (by index), or answers a negative
+  // number to leave the pick to the dice.
+  using Chooser = std::function<std::int64_t(const Json& card, const GameState& state)>;
 
   SimulationRunner();
   ~SimulationRunner();
@@ -133,6 +136,8 @@ class SimulationRunner {
     _on_started = std::move(on_started);
     _on_shown = std::move(on_shown);
   }
+  // Who answers the cards instead of the dice (tests that seek a road).
+  void set_chooser(Chooser chooser) { _chooser = std::move(chooser); }
   // The seed the life being played started from (0 when lives are not seeded).
   std::uint64_t life_seed() const { return _life_seed; }
 
@@ -157,6 +162,7 @@ class SimulationRunner {
   std::uint64_t _life_seed = 0;
   StateObserver _on_started;
   StateObserver _on_shown;
+  Chooser _chooser;
 
   void _start_life(Services& services, GameState& state, std::int64_t index) const;
   void _archive_life(Services& services, GameState& state) const;

@@ -126,6 +126,16 @@ TEST_F(ContentEvents, NoOptionIsDominatedByASibling) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+// An option that can fail tells its own failure.
+TEST_F(ContentEvents, OptionsThatCanFailHaveTheirOwnFailureText) {
+  Faults faults;
+  each_event([&](const EventFile& f, const Json& event, const std::string& label) {
+    for (const std::size_t i : options_failing_without_text(event))
+      faults.add(f.name, label, option_label(event, i - 1) + " can fail but has no fail_result_text");
+  });
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 // A result line that hands over an object must come with the possession.
 TEST_F(ContentEvents, ObjectsHandedOverAreGranted) {
   Faults faults;

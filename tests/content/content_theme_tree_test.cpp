@@ -202,6 +202,8 @@ TEST(ContentThemeTrees, CardsKeepTheStandardOfTheRealmPools) {
         faults.add(f.name, id, option_label(e, d.option) + " is beaten on every stat by " + option_label(e, d.by));
       for (const BrokenPromise& p : broken_object_promises(e))
         faults.add(f.name, id, p.where + " hands over " + q(p.phrase) + " but no possession_gain grants it");
+      for (const std::size_t i : options_failing_without_text(e))
+        faults.add(f.name, id, option_label(e, i - 1) + " can fail but has no fail_result_text");
     }
   }
   EXPECT_TRUE(faults.empty()) << faults.report();

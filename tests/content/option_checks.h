@@ -150,6 +150,20 @@ inline std::vector<Dominated> dominated_options(const Json& event) {
   return out;
 }
 
+// Options that can fail (a check, a rate, or a gate the character may not
+// meet) without a failure line of their own: the settlement would tell the
+// player only its generic "这一步没能走通。". 1-based.
+inline std::vector<std::size_t> options_failing_without_text(const Json& event) {
+  std::vector<std::size_t> out;
+  const Json& choices = json::array_ref(event, "choices");
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const Json& o = choices[i];
+    if (!o.is_object() || (roll_of(o).empty() && gates_of(o).empty())) continue;
+    if (!json::has(o, "fail_result_text") && json::array_ref(o, "fail_result_texts").empty()) out.push_back(i + 1);
+  }
+  return out;
+}
+
 // The option's button text, for messages.
 inline std::string option_label(const Json& event, std::size_t i) {
   const Json& choices = json::array_ref(event, "choices");

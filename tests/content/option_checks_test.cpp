@@ -170,5 +170,18 @@ TEST(ObjectPromises, AnOptionKeepsItsPromiseOnlyByGrantingAPossession) {
   EXPECT_EQ(broken_object_promises(silent)[0].where, "result_text");
 }
 
+TEST(OptionFailureText, AnOptionThatCanFailNeedsItsOwnLine) {
+  const Json event = {
+      {"choices",
+       Json::parse(R"([
+         {"text": "稳稳地走"},
+         {"text": "赌一把", "check": {"type": "random_chance", "base_probability": 0.5}},
+         {"text": "赌一把，也说了输的样子", "rate": 0.5, "fail_result_text": "没赌赢。"},
+         {"text": "凭旧缘", "any_tags": ["旧缘"]},
+         {"text": "凭旧缘，输了也有话说", "require_tags": ["旧缘"], "fail_result_texts": ["旧缘已尽。"]}
+       ])")}};
+  EXPECT_EQ(options_failing_without_text(event), (std::vector<std::size_t>{2, 4}));
+}
+
 }  // namespace
 }  // namespace xianlu

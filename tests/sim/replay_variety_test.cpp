@@ -18,8 +18,7 @@ LifeCards life(std::string origin, std::vector<std::string> mortal, std::vector<
   return l;
 }
 
-// Four lives: the third and fourth have two lives before them; the third is
-// of another origin and meets a quiet year twice. The x and y cards are drawn
+// Four lives; the third is of another origin and meets a quiet year twice. The x and y cards are drawn
 // from regular pools, the o and q cards come to lives by design.
 const std::vector<LifeCards>& four_lives() {
   static const std::vector<LifeCards> lives = {
@@ -31,17 +30,76 @@ const std::vector<LifeCards>& four_lives() {
   return lives;
 }
 
-TEST(ReplayVariety, NewCardsAreThoseNeitherOfTheTwoLivesBeforeMetAnywhere) {
+TEST(ReplayVariety, NewCardsAreThoseNoEarlierLifeMetAnywhere) {
   const auto shares = ReplayVariety::new_card_shares(four_lives());
-  // Third life: o2 and x5 of five distinct mortal cards, both qi cards.
-  // Fourth: x6 x7 x8 of four mortal cards (o1 was met), y3 of two qi cards.
-  EXPECT_EQ(shares[0].count, 2);
-  EXPECT_DOUBLE_EQ(shares[0].mean, (2.0 / 5 + 3.0 / 4) / 2);
+  // Second life: x3 x4 of four mortal cards. Third: o2 and x5 of five
+  // distinct mortal cards, both qi cards. Fourth: x6 x7 x8 of four mortal
+  // cards (o1 was met), y3 of two qi cards.
+  EXPECT_EQ(shares[0].count, 3);
+  EXPECT_DOUBLE_EQ(shares[0].mean, (2.0 / 4 + 2.0 / 5 + 3.0 / 4) / 3);
   EXPECT_DOUBLE_EQ(shares[0].extreme, 2.0 / 5);
   EXPECT_EQ(shares[1].count, 2);
   EXPECT_DOUBLE_EQ(shares[1].mean, (1.0 + 1.0 / 2) / 2);
   EXPECT_DOUBLE_EQ(shares[1].extreme, 1.0 / 2);
   for (int realm = 2; realm < ReplayVariety::REALMS; ++realm) EXPECT_EQ(shares[realm].count, 0) << realm;
+  // A card met three lives ago is no longer new: the player remembers it.
+  const auto far = ReplayVariety::new_card_shares({life("hanmen", {"a"}), life("hanmen", {"b"}),
+                                                   life("hanmen", {"c"}), life("hanmen", {"a", "d"})});
+  EXPECT_DOUBLE_EQ(far[0].mean, (1.0 + 1.0 + 1.0 / 2) / 3);
+  EXPECT_DOUBLE_EQ(far[0].extreme, 1.0 / 2);
+}
+
+TEST(ReplayVariety, SeenAgainCountsEachLifesDistinctCardsAnyEarlierLifeMet) {
+  // Second life: o1 q of four; third: x1 x3 q of seven (q twice counts once);
+  // fourth: o1 y1 of six.
+  const auto all = ReplayVariety::seen_again(four_lives(), 1, 3);
+  EXPECT_EQ(all.lives, 3);
+  EXPECT_EQ(all.cards, 17);
+  EXPECT_EQ(all.met_before, 7);
+  // The fourth life alone, still measured against all three before it.
+  const auto last = ReplayVariety::seen_again(four_lives(), 3, 99);
+  EXPECT_EQ(last.lives, 1);
+  EXPECT_EQ(last.cards, 6);
+  EXPECT_EQ(last.met_before, 2);
+  EXPECT_DOUBLE_EQ(ReplayVariety::SeenAgain{}.share(), 0.0);
+}
+
+TEST(ReplayVariety, ArcsGroupATreesCardsAndLeaveOutCardsEveryLifeMeets) {
+  struct Case {
+    const char* id;
+    const char* arc;
+  };
+  for (const Case& c : {Case{"event:v19.tree.bonds.offer", "tree.bonds"},
+                        Case{"event:v19.tree.bonds.finale.calm", "tree.bonds"},
+                        Case{"event:v19.gc.regular.river", "event:v19.gc.regular.river"},
+                        Case{"event:v19.fd.sect_role.mine_watch", "event:v19.fd.sect_role.mine_watch"},
+                        Case{"event:v19.gc.daohao", ""}, Case{"event:v19.qi.found_open.hidden_spring", ""},
+                        Case{"event:v19.qi.royal.hunt.spy", ""},
+                        Case{"event:v19.fate_chain.hanmen.01", ""}, Case{"event:v19.ripple.qi.01", ""},
+                        Case{"opening.hanmen.1", ""}, Case{"", ""}})
+    EXPECT_EQ(ReplayVariety::arc_of(c.id), c.arc) << c.id;
+
+  // Four lives reach the golden core, one stays in qi; the tree is met by
+  // all four (a tree card met twice in a life counts once), the river by two.
+  LifeCards a = life("hanmen", {"m"}, {"q"});
+  a.by_realm[3] = {"event:v19.tree.bonds.offer", "event:v19.tree.bonds.support.a", "event:v19.gc.regular.river"};
+  LifeCards b = life("rural", {"m"}, {"q"});
+  b.by_realm[3] = {"event:v19.tree.bonds.offer", "event:v19.gc.regular.river"};
+  LifeCards c = life("royal_orphan", {"m"}, {"q"});
+  c.by_realm[3] = {"event:v19.tree.bonds.offer"};
+  const LifeCards d = life("clan_branch", {"m"}, {"event:v19.qi.regular.well"});
+  // Met by every hanmen life that reached the golden core, but by no other origin: not shared.
+  LifeCards e = life("hanmen", {"m"}, {"q"});
+  e.by_realm[3] = {"event:v19.tree.bonds.offer", "event:v19.gc.regular.hanmen_only"};
+  a.by_realm[3].push_back("event:v19.gc.regular.hanmen_only");
+  const auto arcs = ReplayVariety::top_arcs({a, b, c, d, e}, 2);
+  ASSERT_EQ(arcs.size(), 2U);
+  EXPECT_EQ(arcs[0].arc, "tree.bonds");
+  EXPECT_EQ(arcs[0].realm, 3);
+  EXPECT_EQ(arcs[0].met, 4);
+  EXPECT_EQ(arcs[0].reached, 4);
+  EXPECT_EQ(arcs[1].arc, "event:v19.gc.regular.river");
+  EXPECT_DOUBLE_EQ(arcs[1].share(), 2.0 / 4);
 }
 
 TEST(ReplayVariety, OverlapIsMeasuredOnlyBetweenLivesOfDifferentOrigins) {
@@ -64,18 +122,28 @@ TEST(ReplayVariety, ReportNamesEveryRealmMeasuredAndSaysWhenNothingCould) {
   const Case cases[] = {
       {"four lives",
        four_lives(),
-       // Of the regular cards alone: x5 of {x1,x3,x5} and x6 x7 x8 new; pairs
-       // share {x1} of 4, {x3} of 4 and nothing of 6.
-       {"── 前两世未见之卡（自第三世起，按境界） ──",
-        "  凡人: 2 世 · 平均 57.5% · 最低 40.0%（常规池 2：平均 66.7% · 最低 33.3%）",
+       // Of the regular cards alone: x3 x4, then x5 of {x1,x3,x5}, then x6 x7
+       // x8 new; pairs share {x1} of 4, {x3} of 4 and nothing of 6.
+       {"── 前世未见之卡（自第二世起，与此前每一世相比，按境界） ──",
+        "  凡人: 3 世 · 平均 55.0% · 最低 40.0%（常规池 3：平均 77.8% · 最低 33.3%）",
         "  炼气: 2 世 · 平均 75.0% · 最低 50.0%（常规池 2：平均 75.0% · 最低 50.0%）",
         "── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──",
         "  凡人: 3 对 · 平均 19.0% · 最高 28.6%（常规池 3：平均 16.7% · 最高 25.0%）",
-        "  炼气: 1 对 · 平均 33.3% · 最高 33.3%（常规池 1：平均 33.3% · 最高 33.3%）"}},
-      {"two lives of one origin",
-       {four_lives()[0], four_lives()[1]},
-       {"── 前两世未见之卡（自第三世起，按境界） ──", "  （不足三世，无从比较）",
-        "── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", "  （没有两世出身不同而同历一境）"}},
+        "  炼气: 1 对 · 平均 33.3% · 最高 33.3%（常规池 1：平均 33.3% · 最高 33.3%）",
+        "── 重逢之卡（此前某一世已见 / 所见） ──", "  第 2–4 世: 41.2%（7 / 17 张）",
+        "── 遇者最多的五条线（遇到者 / 到达该境者） ──", "  （没有可比的线）"}},
+      {"seven lives, the last five also apart",
+       std::vector<LifeCards>(7, life("hanmen", {"a"})),
+       {"── 前世未见之卡（自第二世起，与此前每一世相比，按境界） ──", "  凡人: 6 世 · 平均 0.0% · 最低 0.0%",
+        "── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", "  （没有两世出身不同而同历一境）",
+        "── 重逢之卡（此前某一世已见 / 所见） ──", "  第 2–7 世: 100.0%（6 / 6 张）", "  第 3–7 世: 100.0%（5 / 5 张）",
+        "── 遇者最多的五条线（遇到者 / 到达该境者） ──", "  （没有可比的线）"}},
+      {"one life",
+       {four_lives()[0]},
+       {"── 前世未见之卡（自第二世起，与此前每一世相比，按境界） ──", "  （不足两世，无从比较）",
+        "── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", "  （没有两世出身不同而同历一境）",
+        "── 重逢之卡（此前某一世已见 / 所见） ──", "  （不足两世，无从比较）",
+        "── 遇者最多的五条线（遇到者 / 到达该境者） ──", "  （没有可比的线）"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReplayVariety::report_lines(c.lives), c.lines) << c.what;
 }

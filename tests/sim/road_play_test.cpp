@@ -1,0 +1,234 @@
+// The roads the content check proves exist, taken in play: seeded carried
+// lives of the eight origins answered by a chooser that seeks what is still
+// missing (an ending no life has had, a tag a rule reads that no life has
+// held, the demon road, a tree carried on, a hunt fled rather than ended)
+// must between them end in every gallery ending type and light every Dao
+// mark. What play does not reach stands in the table below, with why; a
+// change that moves the batch on purpose writes it afresh with
+// XIANLU_UPDATE_FIXTURES=1.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <span>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "core/random.h"
+#include "core/text_variant.h"
+#include "data/origin_definitions.h"
+#include "debug/simulation_runner.h"
+#include "meta/dao_mark_conditions.h"
+#include "meta/dao_mark_definitions.h"
+#include "meta/ending_taxonomy.h"
+#include "state/game_state.h"
+#include "systems/ending_judge_legacy.h"
+#include "systems/late_game_ascension.h"
+
+namespace xianlu {
+namespace {
+
+struct Unreached {
+  std::string_view kind;  // "ending" or "mark"
+  std::string_view name;
+  std::string_view why;
+};
+
+// Lives played; on one core the batch takes well under a minute.
+constexpr std::int64_t LIVES = 6000;
+
+// Ending types and marks play does not reach in LIVES seeded lives, with why.
+// A rule bars none of them: each is a road too rare for this many lives.
+const std::vector<Unreached> NOT_IN_PLAY = {
+#include "sim/road_play_unreached.inc"
+};
+
+bool listed(std::span<const Unreached> table, std::string_view kind, std::string_view name) {
+  return std::any_of(table.begin(), table.end(), [&](const Unreached& u) { return u.kind == kind && u.name == name; });
+}
+
+// What the catalogue holds that play did not reach and the table does not
+// excuse, one line each; also what the table excuses that play now reached,
+// so the table only ever shrinks.
+std::vector<std::string> play_faults(const std::vector<std::string>& catalogue, const std::set<std::string>& played,
+                                     std::span<const Unreached> excused, std::string_view kind) {
+  std::vector<std::string> faults;
+  for (const std::string& name : catalogue) {
+    const bool reached = played.count(name) > 0;
+    if (!reached && !listed(excused, kind, name)) faults.push_back(std::string(kind) + " " + name + ": never happened in play");
+    if (reached && listed(excused, kind, name)) faults.push_back(std::string(kind) + " " + name + ": happens now, drop it from the table");
+  }
+  return faults;
+}
+
+// Picks, on each card, the option that most likely brings something the
+// batch has not seen yet; ties go to the dice.
+class SeekingChooser {
+ public:
+  SeekingChooser() {
+    for (const std::string& t : DaoMarkEvaluator::tags_read_by_conditions()) _rule_tags.insert(t);
+    for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS) _rule_tags.emplace(t);
+    for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) _rule_tags.emplace(t);
+    _rule_tags.emplace("魔道中人");
+  }
+
+  std::int64_t choose(const Json& card, const GameState& state) {
+    const Json& choices = json::array_ref(card, "choices");
+    std::int64_t best = -1;
+    double best_score = -1e9;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      const double score = score_of(choices[i], state) + global_rng().real();
+      if (score > best_score) best_score = score, best = static_cast<std::int64_t>(i);
+    }
+    return best;
+  }
+
+  // After each life: the ending it had and the tags it held count as seen.
+  // One life in four then seeks the demon road: it feeds its inner demon
+  // until the road opens, and takes it.
+  void note_life(const GameState& state, const Json& record) {
+    if (_endings.insert(json::get_string(record, "ending_type")).second) _last_new_ending_life = _lives + 1;
+    for (const std::string& t : state.get_tags()) _held.insert(t);
+    _demon_seeker = ++_lives % 4 == 3;
+  }
+
+  const std::set<std::string>& endings() const { return _endings; }
+  // The life (from 1) in which the last ending type to come first came.
+  std::int64_t last_new_ending_life() const { return _last_new_ending_life; }
+
+ private:
+  std::set<std::string> _rule_tags;
+  std::set<std::string> _held;     // held at the end of some life
+  std::set<std::string> _endings;  // ending types some life had
+  std::int64_t _lives = 0;
+  std::int64_t _last_new_ending_life = 0;
+  bool _demon_seeker = false;
+
+  double score_of(const Json& option, const GameState& state) const {
+    double score = 0;
+    for (const Json& e : json::array_ref(option, "effects")) {
+      const std::string type = json::get_string(e, "type");
+      if (type == "forced_ending") score += _endings.count(json::get_string(e, "ending")) ? -20 : 30;
+      if (_demon_seeker && type == "stat_delta" && json::get_string(e, "stat") == "inner_demon")
+        score += static_cast<double>(json::get_int(e, "delta"));
+      if (type == "tag_add") {
+        const std::string tag = json::get_string(e, "tag");
+        if (state.has_tag(tag)) continue;
+        if (_demon_seeker && tag == "魔道中人") score += 50;
+        const bool fresh = !_held.count(tag);
+        score += _rule_tags.count(tag) ? (fresh ? 12 : 2) : (fresh ? 4 : 0);
+      }
+    }
+    // Trees carried to their finales; the hunt fled and the seal shown, not buried.
+    if (json::get_string(option, "tree_outcome") == "accept") score += 3;
+    if (json::get_bool(option, "royal_hide")) score -= 6;
+    if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;
+    return score;
+  }
+};
+
+struct PlayedBatch {
+  std::set<std::string> endings;
+  std::set<std::string> marks;
+  std::int64_t last_new_ending_life = 0;
+};
+
+const PlayedBatch& played_batch() {
+  static const PlayedBatch batch = [] {
+    LogCapture quiet;
+    seed_global_rng(1);
+    TextVariantRng::reseed(1);
+    SimulationRunner runner;
+    runner.set_setup_dice(true);
+    runner.set_carry_memory(true);
+    runner.set_origins({OriginDefinitions::PLAYABLE_ORIGIN_IDS.begin(), OriginDefinitions::PLAYABLE_ORIGIN_IDS.end()});
+    SeekingChooser chooser;
+    runner.set_chooser([&](const Json& card, const GameState& state) { return chooser.choose(card, state); });
+    runner.run(LIVES, {}, [&](GameState& state, const Json& record) { chooser.note_life(state, record); });
+    PlayedBatch out;
+    out.endings = chooser.endings();
+    out.last_new_ending_life = chooser.last_new_ending_life();
+    out.marks.insert(runner.lit_dao_marks().begin(), runner.lit_dao_marks().end());
+    return out;
+  }();
+  return batch;
+}
+
+std::vector<std::string> gallery_types() {
+  const auto& all = EndingTaxonomyDefinitions::all_types();
+  return {all.begin(), all.end()};
+}
+
+std::vector<std::string> mark_ids() {
+  std::vector<std::string> ids;
+  for (const Json& node : DaoMarkDefinitions::NODES()) ids.push_back(json::get_string(node, "id"));
+  return ids;
+}
+
+// Why play misses a road, by its kind and name.
+std::string why_unreached(std::string_view name) {
+  if (name == "run_cap") return "the simulator stops a life at 200 cards, before the game's card cap ends it";
+  if (name.starts_with("random_all_"))
+    return "lit by starts left wholly to chance; the batch names its origins, and a named origin is no such start";
+  if (name.ends_with("_zalinggen_demon_ascend"))
+    return "a mixed-root life of this origin ascending on the demon road: rarer than the batch holds";
+  if (name.ends_with("_zalinggen_ascend")) return "a mixed-root life of this origin ascending: rarer than the batch holds";
+  return "rare: the seeking chooser did not reach it in this batch";
+}
+
+// A change that moves the batch on purpose writes the table afresh with
+// XIANLU_UPDATE_FIXTURES=1, as the seeded lives are.
+void write_unreached_table(const PlayedBatch& batch) {
+  const std::filesystem::path path = std::filesystem::path(XIANLU_FIXTURES_DIR).parent_path() / "sim" / "road_play_unreached.inc";
+  std::ofstream out(path);
+  out << "// Ending types and Dao marks the seeded batch of road_play_test.cpp does not\n"
+         "// reach, with why; read into its table NOT_IN_PLAY, and written with\n"
+         "// XIANLU_UPDATE_FIXTURES=1.\n";
+  const auto write = [&](const std::vector<std::string>& names, const std::set<std::string>& played, const char* kind) {
+    for (const std::string& name : names)
+      if (!played.count(name)) out << "    {\"" << kind << "\", \"" << name << "\", \"" << why_unreached(name) << "\"},\n";
+  };
+  write(gallery_types(), batch.endings, "ending");
+  write(mark_ids(), batch.marks, "mark");
+}
+
+TEST(RoadsInPlay, EveryEndingTypeAndDaoMarkHappensInPlay) {
+  const PlayedBatch& batch = played_batch();
+  if (std::getenv("XIANLU_UPDATE_FIXTURES")) {
+    write_unreached_table(batch);
+    GTEST_SKIP() << "wrote the table of roads play does not reach";
+  }
+  std::vector<std::string> faults = play_faults(gallery_types(), batch.endings, NOT_IN_PLAY, "ending");
+  for (std::string& f : play_faults(mark_ids(), batch.marks, NOT_IN_PLAY, "mark")) faults.push_back(std::move(f));
+  std::printf("%zu of %zu ending types and %zu of %zu marks in %lld lives; the last type to come first came in life %lld\n",
+              batch.endings.size(), gallery_types().size(), batch.marks.size(), mark_ids().size(),
+              static_cast<long long>(LIVES), static_cast<long long>(batch.last_new_ending_life));
+  std::string report;
+  for (const std::string& f : faults) report += f + "\n";
+  EXPECT_TRUE(faults.empty()) << report;
+}
+
+TEST(RoadsInPlay, ARoadTheStaticPassAcceptsButPlayNeverTakesFails) {
+  // The static pass finds a forced ending on a planted card and calls the
+  // type reachable; no life drew the card, so play never had it.
+  const std::vector<std::string> catalogue = {"mortal_old_age", "planted_ending"};
+  const std::set<std::string> static_roads = {"mortal_old_age", "planted_ending"};
+  const std::set<std::string> played = {"mortal_old_age"};
+  ASSERT_TRUE(static_roads.count("planted_ending"));
+  EXPECT_EQ(play_faults(catalogue, played, {}, "ending"),
+            std::vector<std::string>{"ending planted_ending: never happened in play"});
+  // Excused, it passes; once play reaches it, the excuse must go.
+  const Unreached excuse[] = {{"ending", "planted_ending", "too rare"}, {"mark", "mortal_old_age", "another kind"}};
+  EXPECT_TRUE(play_faults(catalogue, played, excuse, "ending").empty());
+  EXPECT_EQ(play_faults(catalogue, static_roads, excuse, "ending"),
+            std::vector<std::string>{"ending planted_ending: happens now, drop it from the table"});
+}
+
+}  // namespace
+}  // namespace xianlu
