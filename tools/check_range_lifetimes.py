@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Finds range-for loops that walk a view into a temporary.
+"""Finds views into a temporary that outlive it.
 
 `for (const Json& t : json::array_ref(state.get_character_summary(), "tags"))`
 keeps only the outer call's result alive: the summary is destroyed before the
-first pass, so the loop reads freed nodes. gcc gives no warning for it.
+first pass, so the loop reads freed nodes. A local reference or view bound
+the same way (`std::string_view phase = json::get_text(state.get_x(), "k");`)
+dangles from the next statement on. gcc gives no warning for either.
 
 The check reads the tree's own declarations to tell which functions hand back
-a value (the temporary) and which hand back a reference or a view (into an
-argument or the object called), then follows each loop's range expression.
-A name declared both ways somewhere counts as unknown, so it stays quiet
-rather than guess.
+a value (the temporary) and which hand back a reference or a view (into the
+object called, or a free accessor's first argument), then follows each loop's
+range and each such local's initialiser. A name declared both ways somewhere
+counts as unknown, so it stays quiet rather than guess.
 
-Usage: check_range_lifetimes.py ROOT...            lists loops, exit 1 if any
+Usage: check_range_lifetimes.py ROOT...            lists them, exit 1 if any
        check_range_lifetimes.py --self-check FILE  lines marked `// dangles`
                                                    must be found, no others
 """
@@ -204,7 +206,9 @@ class Reader:
         if kind == "value":
             return "temp"
         if kind == "view" or (kind == "ref" and obj is not None):
-            held = [self.sub(a) for a in args] if obj is None else [obj]
+            # A free accessor reads into its first argument, the record
+            # (`array_ref(record, key)`); a key built in place is not read into.
+            held = [self.sub(args[0])] if obj is None and args else [obj]
             return "dangling" if any(h in ("temp", "dangling") for h in held) else None
         if kind is None and obj is None and name[:1].isupper():
             return "temp"  # a class built in place
@@ -262,8 +266,7 @@ class Reader:
         return state
 
 
-def range_loops(path):
-    text = strip(open(path, encoding="utf-8").read())
+def range_loops(text):
     for m in re.finditer(r"\bfor\s*\(", text):
         i, depth, colon = m.end(), 1, -1
         while i < len(text) and depth:
@@ -281,9 +284,33 @@ def range_loops(path):
             yield text.count("\n", 0, m.start()) + 1, " ".join(text[colon + 1:i - 1].split())
 
 
+# A local reference or view bound to an expression: the same rule as a loop's range.
+BOUND = re.compile(r"(?:[\w:>]\s*&{1,2}|\b(?:std::)?(?:string_view|u32string_view|span\s*<[^;{}()]*?>))"
+                   r"\s*[A-Za-z_]\w*\s*=(?!=)")
+
+
+def bound_views(path, text):
+    for m in BOUND.finditer(text):
+        i, depth = m.end(), 0
+        while i < len(text):
+            ch = text[i]
+            if ch in "([{":
+                depth += 1
+            elif ch in ")]}":
+                if depth == 0:
+                    break
+                depth -= 1
+            elif ch == ";" and depth == 0:
+                break
+            i += 1
+        if i < len(text) and text[i] == ";":
+            yield text.count("\n", 0, m.start()) + 1, " ".join(text[m.end():i].split())
+
+
 def find(paths, kinds):
     for p in paths:
-        for line, expr in range_loops(p):
+        text = strip(open(p, encoding="utf-8").read())
+        for line, expr in list(range_loops(text)) + list(bound_views(p, text)):
             if Reader(tokens(expr), kinds).expr() == "dangling":
                 yield p, line, expr
 
@@ -306,8 +333,8 @@ def main(argv):
     paths = list(sources(argv[1:]))
     found = list(find(paths, declarations(paths)))
     for p, line, expr in found:
-        print(f"{p}:{line}: the loop walks a view into a temporary: {expr}")
-    print(f"{len(paths)} files read, {len(found)} loops over a view into a temporary")
+        print(f"{p}:{line}: a view into a temporary outlives it: {expr}")
+    print(f"{len(paths)} files read, {len(found)} views into a temporary")
     return 1 if found else 0
 
 

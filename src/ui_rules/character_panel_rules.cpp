@@ -101,7 +101,8 @@ std::string name_text(const GameState& state) {
 }
 
 std::string phase_label(const GameState& state) {
-  const std::string_view phase = json::get_text(state.get_realm_stage_state(), "phase");
+  const Json stage = state.get_realm_stage_state();  // a copy: the view below reads into it
+  const std::string_view phase = json::get_text(stage, "phase");
   if (phase == "middle") return "中境";
   if (phase == "late") return "后境";
   if (phase == "breakthrough_ready") return "待破境";
