@@ -13,6 +13,7 @@
 
 #include "past_lives_probe.h"
 #include "run_probe.h"
+#include "support/lsan_options.h"
 #include "support/ui_test_env.h"
 
 Q_IMPORT_QML_PLUGIN(XianluPlugin)

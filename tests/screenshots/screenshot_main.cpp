@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "shot_registry.h"
+#include "support/lsan_options.h"
 #include "support/ui_test_env.h"
 
 Q_IMPORT_QML_PLUGIN(XianluPlugin)
