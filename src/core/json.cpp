@@ -46,7 +46,7 @@ struct NodeCacheCloser {
     for (std::size_t cls = 0; cls < NodeCache::CLASSES; ++cls) {
       while (void* p = c.head[cls]) {
         c.head[cls] = *static_cast<void**>(p);
-        ::operator delete(p, (cls + 1) * 16);
+        free_block(p, (cls + 1) * 16);
       }
       c.count[cls] = 0;
     }

@@ -33,6 +33,15 @@ void open_node_cache();
 
 constexpr std::size_t node_class(std::size_t bytes) { return (bytes + 15) / 16 - 1; }
 
+// The sized form where the compiler declares it (clang only with -fsized-deallocation).
+inline void free_block(void* p, [[maybe_unused]] std::size_t bytes) noexcept {
+#ifdef __cpp_sized_deallocation
+  ::operator delete(p, bytes);
+#else
+  ::operator delete(p);
+#endif
+}
+
 inline void* take_node(std::size_t cls) {
   NodeCache& c = node_cache;
   if (void* p = c.head[cls]) {
@@ -54,7 +63,7 @@ inline void give_node(void* p, std::size_t cls) {
     ++c.count[cls];
     return;
   }
-  ::operator delete(p, (cls + 1) * 16);
+  free_block(p, (cls + 1) * 16);
 }
 
 template <class T>
@@ -72,7 +81,7 @@ struct NodeAllocator {
   }
   void deallocate(T* p, std::size_t n) noexcept {
     if (CACHED && n == 1) return give_node(p, node_class(sizeof(T)));
-    ::operator delete(p, n * sizeof(T));
+    free_block(p, n * sizeof(T));
   }
 
   template <class U>

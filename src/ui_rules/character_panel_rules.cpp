@@ -68,12 +68,9 @@ std::string cultivation_tooltip(const GameState& state) {
   if (threshold > 0)
     return tfmt("距下次突破的进度（%d / %d）。突破成功后清零，寿元按新境界回填。", value, threshold);
 
-  const std::vector<std::string> tags = [&] {
-    std::vector<std::string> out;
-    for (const Json& t : json::array_ref(state.get_character_summary(), "tags"))
-      if (t.is_string()) out.push_back(t.get<std::string>());
-    return out;
-  }();
+  // The summary is a copy: held here, or the loop would read its freed tags.
+  const Json summary = state.get_character_summary();
+  const std::vector<std::string> tags = json::string_list(json::array_ref(summary, "tags"));
   const std::string name = RealmTable::get_display_name(realm, tags);
   const std::int64_t cap = NumericModel::get_st_terminal_cap();
   std::string tip = state.is_demon_path_active()
@@ -104,7 +101,8 @@ std::string name_text(const GameState& state) {
 }
 
 std::string phase_label(const GameState& state) {
-  const std::string_view phase = json::get_text(state.get_realm_stage_state(), "phase");
+  const Json stage = state.get_realm_stage_state();  // a copy: the view below reads into it
+  const std::string_view phase = json::get_text(stage, "phase");
   if (phase == "middle") return "中境";
   if (phase == "late") return "后境";
   if (phase == "breakthrough_ready") return "待破境";

@@ -234,8 +234,9 @@ TEST(RunScore, CommentTablesHaveTheirShape) {
     EXPECT_TRUE(distinct.insert(t).second) << t;
   }
   // Families of the mapping all have their table.
-  for (const auto& [type, family] : RSD::COMMENT_FAMILIES())
-    EXPECT_TRUE(std::any_of(families.begin(), families.end(), [&](const auto& f) { return f.family == family; }));
+  for (const auto& entry : RSD::COMMENT_FAMILIES())
+    EXPECT_TRUE(std::any_of(families.begin(), families.end(), [&](const auto& f) { return f.family == entry.second; }))
+        << entry.first;
 }
 
 }  // namespace

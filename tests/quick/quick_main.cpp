@@ -18,6 +18,7 @@
 
 #include "past_lives_probe.h"
 #include "run_probe.h"
+#include "support/lsan_options.h"
 #include "support/qt_warning_guard.h"
 #include "support/ui_test_env.h"
 

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "shot_registry.h"
+#include "support/lsan_options.h"
 #include "support/qt_warning_guard.h"
 #include "support/ui_test_env.h"
 

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "data/fortune_table.h"
+#include "data/realm_table.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
@@ -123,8 +124,8 @@ TEST_F(CharacterPanelRulesLife, TheTopRealmBarPulsesOnlyOnTheOrdinaryRoad) {
 
   // At the cap the cultivation tooltip ends in the review, guarantee and gap lines.
   const std::string cultivation = stat_tooltip(state, "cultivation");
-  EXPECT_NE(cultivation.find("无下一境：修为蓄至 " + std::to_string(NumericModel::get_st_terminal_cap()) + " 引动天劫"),
-            std::string::npos)
+  EXPECT_TRUE(text::starts_with(cultivation, std::string(RealmTable::REALMS.back()) + "无下一境：修为蓄至 " +
+                                                 std::to_string(NumericModel::get_st_terminal_cap()) + " 引动天劫"))
       << cultivation;
   EXPECT_EQ(std::count(cultivation.begin(), cultivation.end(), '\n'), 3) << cultivation;
 
@@ -137,6 +138,9 @@ TEST_F(CharacterPanelRulesLife, TheTopRealmBarPulsesOnlyOnTheOrdinaryRoad) {
   EXPECT_TRUE(text::starts_with(bar.tooltip, "魔功渐盛")) << bar.tooltip;
   EXPECT_FALSE(bar.pulse);
   EXPECT_EQ(phase_label(state), "问天之期");
+  // The realm's name is read from the life's own tags.
+  const std::string demon = stat_tooltip(state, "cultivation");
+  EXPECT_TRUE(text::starts_with(demon, "天魔无下一境：修为蓄至 ")) << demon;
 }
 
 TEST_F(CharacterPanelRulesLife, AXuCharacterHearsTheTideAndNothingPulses) {

@@ -334,7 +334,8 @@ void HistoryEventSlot::wait_for_height_lock(std::function<void()> then) {
   auto frames = std::make_shared<int>(0);
   auto step = std::make_shared<std::function<void()>>();
   QPointer<HistoryEventSlot> self = this;
-  *step = [self, frames, step, then] {
+  *step = [self, frames, weak_step = std::weak_ptr(step), then] {
+    const auto step = weak_step.lock();  // held by whoever calls it
     if (!self) return;
     if (self->_height_locked || !self->on_screen() || ++*frames >= HEIGHT_LOCK_MAX_FRAMES) {
       then();

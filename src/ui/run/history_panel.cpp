@@ -268,7 +268,8 @@ void HistoryPanel::animate_scroll_to(double target) {
   const QEasingCurve curve(QEasingCurve::InOutCubic);
   QPointer<HistoryPanel> self = this;
   auto step = std::make_shared<std::function<void()>>();
-  *step = [self, token, from, target, start, curve, ctx, step] {
+  *step = [self, token, from, target, start, curve, ctx, weak_step = std::weak_ptr(step)] {
+    const auto step = weak_step.lock();  // held by whoever calls it
     if (!self || self->_scroll_token != token || !self->scroll()) {
       drop_later(step);
       return;
@@ -596,7 +597,8 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
       QList<QPointer<TagPill>> guarded;
       for (TagPill* p : pills) guarded.push_back(p);
       _log_chips_revealing = !guarded.isEmpty();
-      *chips = [this, r, guarded, token, finish_row, chips](int i) {
+      *chips = [this, r, guarded, token, finish_row, weak_chips = std::weak_ptr(chips)](int i) {
+        const auto chips = weak_chips.lock();  // held by whoever calls it
         if (i >= guarded.size() || !log_alive(token)) {
           _log_chips_revealing = false;
           finish_row();
@@ -617,7 +619,8 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
   };
   auto frames = std::make_shared<int>(0);
   auto lock_wait = std::make_shared<std::function<void()>>();
-  *lock_wait = [this, r, start_row, frames, lock_wait]() {
+  *lock_wait = [this, r, start_row, frames, weak_lock_wait = std::weak_ptr(lock_wait)]() {
+    const auto lock_wait = weak_lock_wait.lock();  // held by whoever calls it
     if (!r || r->wait_for_height_lock() || ++*frames >= 120) {
       start_row();
       drop_later(lock_wait);
@@ -660,7 +663,8 @@ void HistoryPanel::wait_for_playback_idle(std::function<void(bool)> done, double
   const double span = std::max(timeout_seconds, 0.1);
   auto poll = std::make_shared<std::function<void()>>();
   QPointer<HistoryPanel> self = this;
-  *poll = [self, done, start, span, timeout_seconds, poll, ctx]() {
+  *poll = [self, done, start, span, timeout_seconds, weak_poll = std::weak_ptr(poll), ctx]() {
+    const auto poll = weak_poll.lock();  // held by whoever calls it
     if (!self) {
       drop_later(poll);
       return;

@@ -126,7 +126,8 @@ void HistoryPanel::reveal_preview_chips(std::uint64_t token, std::function<void(
     wait(EVENT_CHOICE_INITIAL_DELAY_SECONDS, [this, token, pills, finish_now, then] {
       if (!card_alive(token)) return;
       auto each = std::make_shared<std::function<void(int)>>();
-      *each = [this, token, pills, finish_now, then, each](int i) {
+      *each = [this, token, pills, finish_now, then, weak_each = std::weak_ptr(each)](int i) {
+        const auto each = weak_each.lock();  // held by whoever calls it
         if (!card_alive(token)) {
           drop_later(each);
           return;
@@ -170,7 +171,8 @@ void HistoryPanel::reveal_choices(std::uint64_t token, std::function<void()> the
     if (QQuickItem* d = card->get_divider(); d && d->opacity() < 1.0)
       clock_tween(d, "opacity", 0.0, 1.0, EVENT_CHOICE_REVEAL_SECONDS);
     auto each = std::make_shared<std::function<void(int)>>();
-    *each = [this, token, then, finish_now, each](int i) {
+    *each = [this, token, then, finish_now, weak_each = std::weak_ptr(each)](int i) {
+      const auto each = weak_each.lock();  // held by whoever calls it
       if (!card_alive(token)) {
         drop_later(each);
         return;
@@ -294,7 +296,8 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
             for (const QVariant& v : row->prestage_chips())
               if (auto* p = qobject_cast<TagPill*>(v.value<QObject*>())) pills.push_back(p);
             auto each = std::make_shared<std::function<void(int)>>();
-            *each = [this, token, row, done, pills, each](int i) {
+            *each = [this, token, row, done, pills, weak_each = std::weak_ptr(each)](int i) {
+              const auto each = weak_each.lock();  // held by whoever calls it
               if (!card_alive(token) || !row) {
                 drop_later(each);
                 done(nullptr);
@@ -335,7 +338,8 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
         };
         auto frames = std::make_shared<int>(0);
         auto lock_wait = std::make_shared<std::function<void()>>();
-        *lock_wait = [this, row, type, frames, lock_wait] {
+        *lock_wait = [this, row, type, frames, weak_lock_wait = std::weak_ptr(lock_wait)] {
+          const auto lock_wait = weak_lock_wait.lock();  // held by whoever calls it
           if (!row || row->wait_for_height_lock() || ++*frames >= 120) {
             drop_later(lock_wait);
             type();
@@ -380,7 +384,8 @@ void HistoryPanel::force_complete_choice_result(const Json& entry, std::function
   if (QQuickItem* area = row->parentItem()) area->setOpacity(1.0);
   auto frames = std::make_shared<int>(0);
   auto lock_wait = std::make_shared<std::function<void()>>();
-  *lock_wait = [this, row, done, frames, lock_wait] {
+  *lock_wait = [this, row, done, frames, weak_lock_wait = std::weak_ptr(lock_wait)] {
+    const auto lock_wait = weak_lock_wait.lock();  // held by whoever calls it
     if (!row || !row->window()) {
       drop_later(lock_wait);
       done(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
-// A step of a timed sequence that calls itself again holds itself through a
-// shared pointer; it is let go on the next turn of the event loop, never
-// while it is still running.
+// A step of a timed sequence that calls itself again is held by whoever calls
+// it next (the clock's callback, a wait) and holds itself only weakly, so a
+// sequence cut short, its clock or owner gone, frees its step. A finished step
+// is let go on the next turn of the event loop, never while it is still running.
 
 #include <QTimer>
 
@@ -43,7 +44,8 @@ inline void clock_tween(QObject* target, const char* property, double from, doub
   auto step = std::make_shared<std::function<void()>>();
   QPointer<QObject> guard = target;
   const QByteArray name(property);
-  *step = [guard, name, tag, generation, from, to, seconds, curve, start, ctx, step] {
+  *step = [guard, name, tag, generation, from, to, seconds, curve, start, ctx, weak_step = std::weak_ptr(step)] {
+    const auto step = weak_step.lock();  // held by whoever calls it
     if (!guard || guard->property(tag.constData()).toInt() != generation) {
       drop_later(step);
       return;

@@ -88,7 +88,9 @@ QString InputDispatcher::action_for_key(const QKeyEvent& event, bool text_input_
 }
 
 bool InputDispatcher::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _window && event->type() == QEvent::KeyPress) {
+  // The type first: a window being destroyed still sends events, and reading
+  // the guarded pointer then casts an object that is no longer a QQuickWindow.
+  if (event->type() == QEvent::KeyPress && watched == _window) {
     auto* key = static_cast<QKeyEvent*>(event);
     QQuickItem* focus = _window->activeFocusItem();
     const bool text_input = focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -366,11 +367,13 @@ TEST_F(Compensation, ATapOnTheVeilDuringTheLightUpClosesIt) {
   app.context.clock()->advance(1.5);
   auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(DaomarkCompensationPopup::show_payload(host(), payload(4)));
   ASSERT_NE(overlay, nullptr);
+  const QPointer<DaomarkCompensationOverlay> alive(overlay);
   test::process_events();
   overlay->accept();
   app.context.clock()->advance(0.3);
   QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(4, 4));
-  EXPECT_TRUE(overlay->closed());
+  // The click's own events may already have deleted the closed overlay.
+  EXPECT_TRUE(alive.isNull() || alive->closed());
   // Put away closes at once too.
   auto* second = qobject_cast<DaomarkCompensationOverlay*>(DaomarkCompensationPopup::show_payload(host(), payload(1)));
   second->put_away();

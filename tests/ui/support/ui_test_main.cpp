@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "support/lsan_options.h"
 #include "support/ui_test_env.h"
 
 Q_IMPORT_QML_PLUGIN(XianluPlugin)
