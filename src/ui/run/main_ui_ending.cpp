@@ -48,12 +48,14 @@ void MainUI::_finalize_completed_run() {
   SaveManager& saves = services().save_manager();
   GameState& game = services().game_state();
   const std::string before = first_archive_id(saves);
-  const bool archived = saves.archive_completed_run(game.get_character(), game.get_last_ending(),
+  // As in the terminal: the run save goes once the archive holds the life; a
+  // life the archive could not take stays saved as ended, and the next start
+  // archives it instead of losing it.
+  const bool archived = saves.archive_finished_life(game.get_character(), game.get_last_ending(),
                                                     game.get_run_event_count(), _flow->get_played_event_ids());
   const std::string after = first_archive_id(saves);
   _archived_new_entry = archived && !after.empty() && after != before;
   if (!_archived_new_entry) log_line("MainUI: 归档失败：" + saves.get_last_error());
-  saves.delete_save();
 }
 
 void MainUI::_attach_ending_epilogue(Json& ending) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -102,6 +104,24 @@ TEST_F(MainUiTest, BackToTheTitleAfterTheEndSavesNothing) {
   EXPECT_EQ(static_cast<int>(saves.get_archived_endings().size()), archived + 1);
   EXPECT_FALSE(saves.has_save());
   screen->_on_settings_title_pressed();
+  EXPECT_FALSE(saves.has_save());
+}
+
+TEST_F(MainUiTest, AnEndedLifeTheArchiveCouldNotTakeWaitsForTheNextStart) {
+  ASSERT_TRUE(until_choice_card());
+  SaveManager& saves = app.context.services().save_manager();
+  const int archived = static_cast<int>(saves.get_archived_endings().size());
+  // A folder where the archive's temporary file goes: the archive cannot be written.
+  const std::filesystem::path blocked = saves._ending_archive_path().string() + ".tmp";
+  std::filesystem::create_directories(blocked / "x");
+  app.context.services().game_state().end_game(Json{{"type", "lifespan"}, {"text", "寿尽而终。"}});
+  EXPECT_TRUE(screen->ending_started());
+  EXPECT_EQ(static_cast<int>(saves.get_archived_endings().size()), archived);
+  // The ended life is kept, as ended, and the next start archives it.
+  ASSERT_TRUE(saves.has_save());
+  std::filesystem::remove_all(blocked);
+  saves.migrate_stale_run_save();
+  EXPECT_EQ(static_cast<int>(saves.get_archived_endings().size()), archived + 1);
   EXPECT_FALSE(saves.has_save());
 }
 
