@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(g++ cmake ninja-build pkg-config
+PACKAGES=(g++ cmake ninja-build pkg-config python3
   nlohmann-json3-dev libutfcpp-dev libpcg-cpp-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtcmalloc-minimal4
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-qpa-plugins qt6-shadertools-dev
