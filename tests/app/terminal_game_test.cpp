@@ -162,7 +162,7 @@ TEST(TerminalGame, ASaveThatFailsIsToldAsItIs) {
     test::TempDir data, scratch;
     ASSERT_EQ(chmod(data.path().c_str(), 0555), 0);
     // Root writes anywhere: the game runs as an ordinary user, as a player does.
-    const test::RunOptions as_player{.as_nobody = true};
+    const test::RunOptions as_player{.input = {}, .as_nobody = true};
     const Played stopped = test::run(GAME, game_args(data.path(), {"--seed", "7"}), scratch, as_player);
     EXPECT_EQ(stopped.exit_code, 0) << stopped.err;
     EXPECT_FALSE(stopped.has("此生暂且存档")) << stopped.out;

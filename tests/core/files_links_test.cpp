@@ -79,7 +79,9 @@ TEST(FileLinks, AnythingButAFileAtTheLockIsSetAsideAndTheFolderIsLockedAllTheSam
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock_path)));
     EXPECT_TRUE(has_damaged_copy(data.path(), files::FolderLock::LOCK_FILE_NAME));
     EXPECT_EQ(fs::exists(outside / "made"), outside_had_file) << "nothing made outside the folder";
-    if (outside_had_file) EXPECT_EQ(text_of(outside / "made"), "theirs");
+    if (outside_had_file) {
+      EXPECT_EQ(text_of(outside / "made"), "theirs");
+    }
     // And it holds: a second lock on the folder is refused as busy.
     files::FolderLock second(data.path());
     EXPECT_TRUE(second.busy());

@@ -107,7 +107,9 @@ TEST(RunSaveInMemory, HeldRecordsAreJudgedAsTheirText) {
     EXPECT_EQ(sm.has_save(), c.kept);
     EXPECT_EQ(cap.count("SaveManager: 已清理不兼容的开发期存档 run_save.json"), c.kept ? 0 : 1);
     EXPECT_EQ(sm._store_file_present(sm._run_save_path()), c.kept);
-    if (c.kept) EXPECT_EQ(json::get_int(sm.load_save_data(), "version"), 44);
+    if (c.kept) {
+      EXPECT_EQ(json::get_int(sm.load_save_data(), "version"), 44);
+    }
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }

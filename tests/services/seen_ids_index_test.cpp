@@ -36,7 +36,9 @@ TEST(TextListIndex, FindsWhatAWalkFindsAsTheListGrows) {
   std::vector<std::string> asked = {"", "q", "qi_a", "仙路", "qi_event_000_tail", "qi_event_000_tai"};
   for (int i = 0; i < 300; ++i) {
     items.emplace_back(i % 3 == 0 ? "qi_event_" + std::to_string(i) + "_tail" : "路" + std::to_string(i));
-    if (i % 7 == 0) ASSERT_TRUE(index.extend(items));
+    if (i % 7 == 0) {
+      ASSERT_TRUE(index.extend(items));
+    }
     asked.push_back("qi_event_" + std::to_string(i) + "_tai");  // a near miss
   }
   ASSERT_TRUE(index.extend(items));

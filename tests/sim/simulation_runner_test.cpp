@@ -476,7 +476,9 @@ TEST_F(SimulationRunnerTest, ABatchWithoutACardObserverPlaysTheLivesOfOneWithIt)
       runner.run(5);
     }
     EXPECT_EQ(whole, options) << "an observed card's options are whole";
-    if (observed) EXPECT_GT(options, 20);
+    if (observed) {
+      EXPECT_GT(options, 20);
+    }
     return std::make_tuple(runner.records(), runner.life_cards(), SimulationRunner::summary_lines(runner.records()),
                            picked.size());
   };

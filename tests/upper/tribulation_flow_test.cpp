@@ -168,9 +168,13 @@ TEST(TribulationFlow, TheLastStepReadsTheLiveStatsAndLeavesTheRecordsOwnMembersA
     ASSERT_FALSE(life.state.is_game_active());
     const Json& after = life.state.character();
     EXPECT_EQ(json::find(after["stats"], "combat_power") != nullptr, c.combat.has_value());
-    if (c.combat) EXPECT_EQ(after["stats"]["combat_power"], before["stats"]["combat_power"]);
+    if (c.combat) {
+      EXPECT_EQ(after["stats"]["combat_power"], before["stats"]["combat_power"]);
+    }
     EXPECT_EQ(json::find(after, "stats_are_live") != nullptr, c.live_mark.has_value());
-    if (c.live_mark) EXPECT_EQ(after["stats_are_live"], *c.live_mark);
+    if (c.live_mark) {
+      EXPECT_EQ(after["stats_are_live"], *c.live_mark);
+    }
     // The members keep their order: the mark comes back to its own place or goes.
     std::vector<std::string> kept_keys, before_keys;
     for (const auto& [key, value] : before.items()) before_keys.push_back(key);

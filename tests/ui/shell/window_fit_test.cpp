@@ -83,7 +83,7 @@ void expect_texts_fit(QQuickItem* root, const QRectF& window, const std::string&
     const QString text = item->property("text").toString().left(24);
     EXPECT_FALSE(item->property("truncated").toBool()) << where << ": \"" << text.toStdString() << "\" is elided";
     // The lines as drawn, from the start of the box as the alignment puts them.
-    const double align = item->property("horizontalAlignment").toInt();
+    const int align = item->property("horizontalAlignment").toInt();
     double left = 0;
     if (align == Qt::AlignHCenter) left = (item->width() - content) / 2;
     else if (align == Qt::AlignRight) left = item->width() - content;
