@@ -148,8 +148,13 @@ TEST(FileLinks, AFatalSignalLeavesOneLineInTheLog) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+#if defined(__SANITIZE_ADDRESS__)
+  // The handler put back is the sanitizer's own: it reports the crash and exits.
+  ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+#else
   ASSERT_TRUE(WIFSIGNALED(status)) << "the process still dies of the signal";
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+#endif
   EXPECT_EQ(text_of(log), "before the crash\nxianlu: 进程因致命信号 SIGSEGV 终止\n");
 }
 
