@@ -8,6 +8,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
+#include <QGuiApplication>
 #include <QString>
 #include <QVariantMap>
 
@@ -26,9 +28,16 @@ inline void use_offscreen_platform() {
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
 }
 
-// Runs the queued work of the event loop (a screen switch lands there).
+// Runs the queued work of the event loop (a screen switch lands there), then
+// waits for every shown window's pending layout: positioners and anchors
+// settle at polish time, which a loaded machine may not reach in three turns,
+// and a test that taps by position must tap where the player would see it.
 inline void process_events() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    if (quick && quick->isExposed() && QQuickTest::qIsPolishScheduled(quick)) QQuickTest::qWaitForPolish(quick);
+  }
 }
 
 // Services of its own, in a throwaway folder, reading the repository's content.
