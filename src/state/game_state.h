@@ -497,6 +497,7 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
 
   // --- run snapshot, counters and notices (game_state_snapshot.cpp)
   Json to_save_data() const override;
+  void visit_save_data(const SnapshotMember& member) const override;
   // True when a life was restored; a snapshot without a character record is refused.
   bool restore_from_save_data(const Json& data) override;
   // Forgets the life; not the cross-run memory.

@@ -31,6 +31,21 @@ Json GameState::to_save_data() const {
               {"reveal_once_fired", _reveal_once_fired.is_object() ? _reveal_once_fired : Json::object()}};
 }
 
+void GameState::visit_save_data(const SnapshotMember& member) const {
+  // The keys of to_save_data(), ascending; the small values are made here, the
+  // record and the lists read where they are.
+  const Json empty_log = Json::array();
+  const Json empty_fired = Json::object();
+  member("character", _character);
+  member("choice_log", _run_choice_log.is_array() ? _run_choice_log : empty_log);
+  member("demon_death_deferred", Json(_demon_death_deferred));
+  member("event_count", Json(_event_count));
+  member("fresh_history_animation_pending", Json(_fresh_history_animation_pending));
+  member("natural_death_deferred", Json(_natural_death_deferred));
+  member("reveal_once_fired", _reveal_once_fired.is_object() ? _reveal_once_fired : empty_fired);
+  member("voluntary_death_requested", Json(_voluntary_death_requested));
+}
+
 bool GameState::restore_from_save_data(const Json& data) {
   const Json* character = json::find(data, "character");
   // Only a character record makes a life; anything else leaves the service as it was.

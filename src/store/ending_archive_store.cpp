@@ -1,8 +1,6 @@
 #include "store/ending_archive_store.h"
 
 #include <algorithm>
-#include <cstring>
-#include <deque>
 #include <filesystem>
 #include <utility>
 
@@ -18,6 +16,7 @@
 #include "meta/run_score_definitions.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
+#include "store/sorted_json_writer.h"
 #include "views/archive_hooks.h"
 
 namespace xianlu {
@@ -43,178 +42,6 @@ Json take_array(Json& record, const char* key) {
 constexpr std::array<const char*, 4> SETTLEMENT_LISTS = {"dao_marks_earned", "dao_marks_end_earned",
                                                          "dao_marks_end_epic_achieved", "meta_unlocks_earned"};
 
-
-// The compact text of a record with every object's keys in ascending
-// order, as `_file_order(record).dump(-1, ' ', false, replace)` writes it,
-// without building the sorted copy: values are written by the library's own
-// serializer, only the braces, commas and plain keys are written here.
-// Whether the serializer writes the text byte for byte: well-formed UTF-8
-// (the sequences the serializer's decoder accepts) with nothing to escape.
-// Anything else goes through the serializer itself.
-bool written_verbatim(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  const auto tail = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
-  // Eight bytes at a time: whether any is below 0x20 (of bytes below 0x80),
-  // or is a quote or a backslash.
-  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
-  const auto any_below = [](std::uint64_t x, std::uint64_t n) { return ((x - ONES * n) & ~x & HIGHS) != 0; };
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t x;
-      std::memcpy(&x, p, sizeof x);
-      if ((x & HIGHS) == 0) {
-        if (any_below(x, 0x20) || any_below(x ^ (ONES * '"'), 1) || any_below(x ^ (ONES * '\\'), 1)) return false;
-        p += 8;
-        continue;
-      }
-    }
-    const unsigned char c = *p;
-    // A run of the common three-byte sequence (no boundary lead byte), as
-    // Chinese text is: both tails in one test, no word tried between them.
-    const auto common_lead = [](unsigned char b) { return static_cast<unsigned char>(b - 0xE1) <= 0xEC - 0xE1; };
-    if (common_lead(c) && end - p >= 3) {
-      do {
-        std::uint16_t tails;
-        std::memcpy(&tails, p + 1, sizeof tails);
-        if ((tails & 0xC0C0) != 0x8080) return false;
-        p += 3;
-      } while (end - p >= 3 && common_lead(*p));
-      continue;
-    }
-    if (c < 0x80) {
-      if (c < 0x20 || c == '"' || c == '\\') return false;
-      ++p;
-      continue;
-    }
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (static_cast<std::size_t>(end - p) < n || p[1] < lo || p[1] > hi) return false;
-    for (std::size_t i = 2; i < n; ++i)
-      if (!tail(p[i])) return false;
-    p += n;
-  }
-  return true;
-}
-
-// Text written into a buffer of its own, never cleared before it is written:
-// the writer adds a byte at a time, with no call per byte.
-class TextSink {
- public:
-  explicit TextSink(std::size_t room) : _buf(new char[room]), _room(room) {}
-  [[gnu::always_inline]] void put(char c) {
-    if (_n == _room) grow(1);
-    _buf[_n++] = c;
-  }
-  [[gnu::always_inline]] void put(std::string_view s) {
-    if (_room - _n < s.size()) grow(s.size());
-    std::memcpy(_buf.get() + _n, s.data(), s.size());
-    _n += s.size();
-  }
-  std::string_view view() const { return {_buf.get(), _n}; }
-
- private:
-  [[gnu::noinline]] void grow(std::size_t need) {
-    const std::size_t room = std::max(_room * 2, _n + need);
-    std::unique_ptr<char[]> bigger(new char[room]);
-    std::memcpy(bigger.get(), _buf.get(), _n);
-    _buf = std::move(bigger);
-    _room = room;
-  }
-  std::unique_ptr<char[]> _buf;
-  std::size_t _room;
-  std::size_t _n = 0;
-};
-
-class SortedCompactWriter {
- public:
-  explicit SortedCompactWriter(TextSink& out)
-      : _out(out), _values(nlohmann::detail::output_adapter<char, std::string>(_scratch), ' ', Json::error_handler_t::replace) {}
-
-  void write(const Json& v) {
-    if (v.is_object()) {
-      const Json::object_t& in = v.get_ref<const Json::object_t&>();
-      if (in.empty()) {
-        _out.put("{}");
-        return;
-      }
-      // One list of members per depth, kept for the next object at that depth.
-      if (_depth == _members.size()) _members.emplace_back();
-      std::vector<const Json::object_t::value_type*>& entries = _members[_depth];
-      entries.clear();
-      for (const auto& entry : in) entries.push_back(&entry);
-      const auto by_key = [](const auto* a, const auto* b) { return SaveManager::_key_before(a->first, b->first); };
-      if (!std::is_sorted(entries.begin(), entries.end(), by_key)) std::sort(entries.begin(), entries.end(), by_key);
-      _out.put('{');
-      ++_depth;
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i) _out.put(',');
-        write_key(entries[i]->first);
-        write(entries[i]->second);
-      }
-      --_depth;
-      _out.put('}');
-    } else if (v.is_array()) {
-      if (v.empty()) {
-        _out.put("[]");
-        return;
-      }
-      _out.put('[');
-      bool first = true;
-      for (const Json& e : v.get_ref<const Json::array_t&>()) {
-        if (!first) _out.put(',');
-        first = false;
-        write(e);
-      }
-      _out.put(']');
-    } else if (v.is_string() && written_verbatim(v.get_ref<const std::string&>())) {
-      _out.put('"');
-      _out.put(v.get_ref<const std::string&>());
-      _out.put('"');
-    } else {
-      dump(v);
-    }
-  }
-
-  // `"key":`; a key that needs escaping is written as the serializer writes a string.
-  void write_key(const std::string& key) {
-    if (written_verbatim(key)) {
-      _out.put('"');
-      _out.put(key);
-      _out.put("\":");
-      return;
-    }
-    dump(Json(key));
-    _out.put(':');
-  }
-
- private:
-  // A value as the library's serializer writes it.
-  void dump(const Json& v) {
-    _scratch.clear();
-    _values.dump(v, false, false, 0);
-    _out.put(_scratch);
-  }
-
-  TextSink& _out;
-  std::string _scratch;
-  nlohmann::detail::serializer<Json> _values;
-  // A deque: a deeper list added never moves the lists being walked.
-  std::deque<std::vector<const Json::object_t::value_type*>> _members;
-  std::size_t _depth = 0;
-};
 
 }  // namespace
 
@@ -489,7 +316,7 @@ std::string EndingArchiveStore::life_key(const Json& character, const Json& endi
   // The text of {character, ending, event_count} in file order, written
   // without copying the life.
   TextSink text(64 * 1024);
-  SortedCompactWriter writer(text);
+  SortedJsonWriter writer(text, SortedJsonWriter::Layout::compact);
   text.put("{\"character\":");
   writer.write(character);
   text.put(",\"ending\":");

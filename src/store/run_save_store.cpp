@@ -106,27 +106,47 @@ bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow)
     _owner._set_last_error("本局已结束，无法写入进行中存档");
     return false;
   }
-  Json snapshot = state->to_save_data();
-  if (!snapshot.is_object() || snapshot.empty()) {
+  // The file as `_to_file_text` writes the record {version, saved_at_unix,
+  // profile_ref, run: {phase, game_state, flow}}, its members written in key
+  // order where they live: a card's save copies nothing of the life.
+  ProfileStore::View view = _owner.profile_store().get_user_profile_view();
+  const Json& profile = *view;
+  TextSink& text = _text;
+  text.clear();
+  SortedJsonWriter writer(text, SortedJsonWriter::Layout::tabbed);
+  std::size_t snapshot_members = 0;
+  writer.begin_object();
+  writer.member("profile_ref");
+  writer.write(Json{{"profile_id", json::get_string(profile, "profile_id", "local")},
+                    {"version", json::get_int(profile, "version", SaveManager::USER_PROFILE_VERSION)}});
+  writer.member("run");
+  writer.begin_object();
+  writer.member("flow");
+  writer.write(flow.is_object() ? flow : Json::object());
+  writer.member("game_state");
+  writer.begin_object();
+  state->visit_save_data([&](std::string_view key, const Json& value) {
+    ++snapshot_members;
+    writer.member(key);
+    writer.write(value);
+  });
+  writer.end_object();
+  writer.member("phase");
+  writer.write(Json(phase));
+  writer.end_object();
+  writer.member("saved_at_unix");
+  writer.write(Json(_owner._now()));
+  writer.member("version");
+  writer.write(Json(SaveManager::SAVE_VERSION));
+  writer.end_object();
+  text.put('\n');
+  if (snapshot_members == 0) {
     _owner._set_last_error("当前没有可保存的角色状态");
     SaveManager::_warn("当前没有可保存的角色状态");
     return false;
   }
-  ProfileStore::View view = _owner.profile_store().get_user_profile_view();
-  const Json& profile = *view;
-  Json file{
-      {"version", SaveManager::SAVE_VERSION},
-      {"saved_at_unix", _owner._now()},
-      {"profile_ref",
-       {{"version", json::get_int(profile, "version", SaveManager::USER_PROFILE_VERSION)},
-        {"profile_id", json::get_string(profile, "profile_id", "local")}}},
-      {"run",
-       {{"phase", phase},
-        {"game_state", std::move(snapshot)},
-        {"flow", flow.is_object() ? flow : Json::object()}}},
-  };
   _forget_parsed();
-  if (!_owner.atomic_write_text(_owner._run_save_path(), SaveManager::_to_file_text(file)))
+  if (!_owner.atomic_write_text(_owner._run_save_path(), text.view()))
     return false;
   _owner._clear_last_error();
   _owner.save_changed.emit(true);

@@ -11,6 +11,7 @@
 #include "core/content.h"
 #include "core/json.h"
 #include "state/run_state_access.h"
+#include "store/sorted_json_writer.h"
 
 namespace xianlu {
 
@@ -60,6 +61,8 @@ class RunSaveStore {
   SaveManager& _owner;
   std::string _parsed_text;
   std::unique_ptr<JsonRead> _parsed;
+  // The room a card's save is written in, kept for the next card's.
+  TextSink _text{256 * 1024};
 };
 
 }  // namespace xianlu

@@ -17,6 +17,7 @@
 #include "meta/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 #include "store/player_notices.h"
+#include "store/sorted_json_writer.h"
 
 namespace xianlu {
 
@@ -234,7 +235,7 @@ Json SaveManager::_into_file_order(Json&& record) {
   return std::move(record);
 }
 
-std::string SaveManager::_to_file_text(const Json& record) { return _ordered_file_text(sorted_copy(record)); }
+std::string SaveManager::_to_file_text(const Json& record) { return sorted_file_text(record); }
 
 std::string SaveManager::_ordered_file_text(const Json& ordered) {
   return ordered.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";

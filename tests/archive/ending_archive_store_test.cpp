@@ -219,7 +219,7 @@ TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWa
   }
 }
 
-TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
+TEST_F(EndingArchiveTest, LifeKeyAndFileTextAreTheSortedCopysText) {
   struct Case {
     const char* what;
     Json character, ending;
@@ -255,6 +255,13 @@ TEST_F(EndingArchiveTest, LifeKeyIsTheStoredFormsKey) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(EndingArchiveStore::life_key(c.character, c.ending, c.event_count),
               stored_form_of_life_key(c.character, c.ending, c.event_count));
+    // The files' own layout, written the same way: the text of the sorted copy.
+    const Json record{{"character", c.character}, {"ending", c.ending}, {"event_count", c.event_count},
+                      {"empty", Json::object()}, {"none", Json::array()}};
+    EXPECT_EQ(SaveManager::_to_file_text(record),
+              SaveManager::_file_order(record).dump(1, '\t', false, Json::error_handler_t::replace) + "\n");
+    EXPECT_EQ(SaveManager::_to_file_text(c.character),
+              SaveManager::_file_order(c.character).dump(1, '\t', false, Json::error_handler_t::replace) + "\n");
   }
 }
 

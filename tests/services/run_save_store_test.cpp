@@ -184,6 +184,37 @@ TEST_F(RunSaveTest, SavedLifeComesBackAfterARestart) {
   EXPECT_TRUE(sm->consume_restored_flow_data().empty());
 }
 
+// A card's save writes the file member by member where each part lives: the
+// text is the one the whole record, sorted, gives.
+TEST_F(RunSaveTest, TheFileIsTheSortedTextOfItsWholeRecord) {
+  struct Case {
+    const char* what;
+    Json snapshot, flow;
+  };
+  const std::vector<Case> cases = {
+      {"the plain snapshot", state.snapshot, Json{{"state", 2}, {"runtime", {{"played_ids", {{"b", 1}, {"a", 0}}}}}}},
+      {"keys out of order at every depth, texts to escape",
+       Json{{"zeta", {{"y", Json::array({Json{{"q", 0.25}, {"b", "引\"号\n"}}, Json::object()})}, {"a", nullptr}}},
+            {"character", {{"名", std::string("坏\xff字")}, {"age", -3}, {"real", 1e-7}}},
+            {"alpha", true}},
+       Json{{"z", Json::array()}, {"a", {{"k", "v"}}}}},
+      {"a flow that is not a record is saved as an empty one", state.snapshot, Json::array({1, 2})},
+  };
+  sm->set_clock_for_tests([] { return 1700000000.5; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.snapshot = c.snapshot;
+    ASSERT_TRUE(sm->save_current_game("main", c.flow));
+    const Json whole{{"version", 44},
+                     {"saved_at_unix", 1700000000.5},
+                     {"profile_ref", {{"version", 3}, {"profile_id", "local"}}},
+                     {"run", {{"phase", "main"}, {"game_state", c.snapshot},
+                              {"flow", c.flow.is_object() ? c.flow : Json::object()}}}};
+    EXPECT_EQ(slurp(sm->_run_save_path()),
+              SaveManager::_file_order(whole).dump(1, '\t', false, Json::error_handler_t::replace) + "\n");
+  }
+}
+
 TEST_F(RunSaveTest, LifeSavedRightAfterSetupRestoresWithEmptyFlow) {
   ASSERT_TRUE(sm->save_current_game());
   RestoreResult r = sm->restore_saved_game();

@@ -2,6 +2,8 @@
 // of a life, relic uses and their reveal cards, the reveal budget, the run
 // snapshot and the one-shot notices.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "data/possession_definitions.h"
@@ -371,6 +373,16 @@ TEST(RunSnapshot, ASnapshotRoundTripsAndABadOneChangesNothing) {
   for (const char* key : {"character", "event_count", "fresh_history_animation_pending", "natural_death_deferred",
                           "voluntary_death_requested", "demon_death_deferred", "choice_log", "reveal_once_fired"})
     EXPECT_TRUE(saved.contains(key)) << key;
+
+  // The run save writes the same snapshot member by member, keys ascending.
+  Json visited = Json::object();
+  std::vector<std::string> keys;
+  fx.state.visit_save_data([&](std::string_view key, const Json& value) {
+    keys.emplace_back(key);
+    visited[std::string(key)] = value;
+  });
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  EXPECT_EQ(SaveManager::_file_order(visited), SaveManager::_file_order(saved));
 
   for (const Json& bad : {Json::object(), Json{{"character", "不是记录"}}, Json{{"event_count", 4}}}) {
     EXPECT_FALSE(fx.state.restore_from_save_data(bad)) << bad.dump();
