@@ -48,8 +48,8 @@ TEST_F(RunScreenFit, LiveCardStandsWholeInTheLogOnALyingWindow) {
       process_events();
       // Once its first characters are typed (a card is mounted unseen before the log follows it).
       HistoryEventSlot* next = panel()->live_card();
-      if (panel()->event_phase() == HistoryPanel::STORY_REVEAL && next && next->get_text_label() &&
-          next->get_text_label()->property("visible_characters").toInt() > 0)
+      if (panel()->event_phase() == HistoryPanel::STORY_REVEAL && next &&
+          next->property("body_revealed").toInt() > 0)
         ASSERT_GE(card_in_view().top(), -1.0) << "typing the card after " << card;
       if (panel()->event_phase() == HistoryPanel::CHOICE_READY) break;
     }
