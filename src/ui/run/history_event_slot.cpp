@@ -250,10 +250,11 @@ QQuickItem* HistoryEventSlot::reveal_choice(int index) const {
 void HistoryEventSlot::add_preview_chip_record(const Json& chip) {
   const QVariantMap pill = HistoryLogModel::pill_of(chip);
   if (pill.isEmpty()) return;
+  // A chip added once the card's pills are out stands at once; one added
+  // while they pop in shows with the rest when the options are ready.
+  if (_chips_state != HistoryLogModel::Shown && _chip_pops.size() >= _chip_pills.size())
+    _chip_pops.push_back(HistoryLogModel::pop_of(-1.0, 0.0));
   _chip_pills.push_back(pill);
-  // A chip added to a card already shown stands at once.
-  if (_chips_state != HistoryLogModel::Shown)
-    _chip_pops.push_back(QVariantMap{{QStringLiteral("at"), -1.0}, {QStringLiteral("seconds"), 0.0}});
   Q_EMIT face_changed();
   Q_EMIT reveal_changed();
 }
@@ -265,7 +266,7 @@ void HistoryEventSlot::set_body_revealed(int count) {
 }
 
 void HistoryEventSlot::pop_preview_chip(double at, double seconds) {
-  _chip_pops.push_back(QVariantMap{{QStringLiteral("at"), at}, {QStringLiteral("seconds"), seconds}});
+  _chip_pops.push_back(HistoryLogModel::pop_of(at, seconds));
   Q_EMIT reveal_changed();
 }
 
@@ -282,7 +283,7 @@ void HistoryEventSlot::set_result_revealed(int count) {
 }
 
 void HistoryEventSlot::pop_result_chip(double at, double seconds) {
-  _result_pops.push_back(QVariantMap{{QStringLiteral("at"), at}, {QStringLiteral("seconds"), seconds}});
+  _result_pops.push_back(HistoryLogModel::pop_of(at, seconds));
   Q_EMIT reveal_changed();
 }
 
@@ -443,22 +444,12 @@ void HistoryEventSlot::hide_choice_buttons() {
 
 void HistoryEventSlot::begin_choice_collapse() {
   // The buttons' room stays as a spacer that the result then eats into.
-  double area = 0.0;
-  const QList<ChoiceButton*> buttons = get_choice_buttons();
-  int shown = 0;
-  for (ChoiceButton* b : buttons)
-    if (b->isVisible()) {
-      area += b->height();
-      ++shown;
-    }
-  if (_choices_shown && shown > 1) area += 12.0 * (shown - 1);
-  if (!_choices_shown) area = 0.0;
+  _collapse_height = _choices_shown ? _choices_height : 0.0;
   _top_spacer_shown = false;
-  _collapse_height = area;
   _collapse_shown = true;
   _divider_shown = false;
   _choices_shown = false;
-  for (ChoiceButton* b : buttons) b->setVisible(false);
+  for (ChoiceButton* b : get_choice_buttons()) b->setVisible(false);
   Q_EMIT face_changed();
   Q_EMIT collapse_height_changed();
 }

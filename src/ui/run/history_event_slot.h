@@ -64,7 +64,8 @@ class HistoryEventSlot : public QQuickItem {
   Q_PROPERTY(QVector3D body_glow_factor MEMBER _body_glow_factor NOTIFY glow_changed)
   // Where the story ends below the card's top, as laid out.
   Q_PROPERTY(double body_bottom MEMBER _body_bottom NOTIFY body_bottom_changed)
-  // The result row's height, as laid out.
+  // The option buttons' column and the result row, as laid out.
+  Q_PROPERTY(double choices_height MEMBER _choices_height NOTIFY choices_height_changed)
   Q_PROPERTY(double result_height MEMBER _result_height NOTIFY result_height_changed)
 
  public:
@@ -152,6 +153,7 @@ class HistoryEventSlot : public QQuickItem {
   void glow_changed();
   void body_bottom_changed();
   void result_height_changed();
+  void choices_height_changed();
 
  protected:
   void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -212,6 +214,7 @@ class HistoryEventSlot : public QQuickItem {
   QVector3D _body_glow_factor{1, 1, 1};
   double _body_bottom = 0.0;
   double _result_height = 0.0;
+  double _choices_height = 0.0;
   int _year_size = 21;
 };
 

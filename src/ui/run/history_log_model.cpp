@@ -62,13 +62,17 @@ QVariantMap HistoryLogModel::pill_of(const Json& chip) {
                      {QStringLiteral("options"), to_variant(options).toMap()}};
 }
 
+QVariantMap HistoryLogModel::pop_of(double at, double seconds) {
+  return QVariantMap{{QStringLiteral("at"), at}, {QStringLiteral("seconds"), seconds}};
+}
+
 HistoryLogModel::Row HistoryLogModel::entry_row(const Json& entry, bool expanded, bool show_year) {
   using namespace HistorySlotRules;
   const HistorySlotRules::Entry e = normalize_entry(entry);
   const bool paper = HistorySlot::on_paper();
   const std::string colour = tone_colour(e.content);
   Row row;
-  row.kind = Kind::Entry;
+  row.kind = HistoryLogModel::Entry;
   row.age = QString::fromStdString(year_line(e, show_year));
   row.expanded = expanded;
   row.text = QString::fromStdString(expanded ? decorate_for_ground(e.content, live_state(), paper) : e.content);
@@ -141,7 +145,7 @@ void HistoryLogModel::set_fade_start(int row, double at) {
 
 void HistoryLogModel::pop_chip(int row, double at, double seconds) {
   if (row < 0 || row >= size()) return;
-  _rows[static_cast<std::size_t>(row)].chip_pops.push_back(QVariantMap{{QStringLiteral("at"), at}, {QStringLiteral("seconds"), seconds}});
+  _rows[static_cast<std::size_t>(row)].chip_pops.push_back(pop_of(at, seconds));
   changed(row, {ChipPopsRole});
 }
 

@@ -43,7 +43,7 @@ class HistoryLogModel : public QAbstractListModel {
   };
 
   struct Row {
-    Kind kind = Kind::Entry;
+    Kind kind = Entry;
     QString key;
     // The year line's markup; "" shows none.
     QString age;
@@ -74,6 +74,8 @@ class HistoryLogModel : public QAbstractListModel {
   static Row entry_row(const Json& entry, bool expanded = false, bool show_year = true);
   // A chip's pill as the delegates make it: {text, options}; empty when it gets none.
   static QVariantMap pill_of(const Json& chip);
+  // A pill's pop-in as the delegates read it: {at, seconds} on the UI clock.
+  static QVariantMap pop_of(double at, double seconds);
 
   int size() const { return static_cast<int>(_rows.size()); }
   const Row& at(int row) const { return _rows.at(static_cast<std::size_t>(row)); }

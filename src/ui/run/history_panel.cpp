@@ -289,8 +289,8 @@ void HistoryPanel::apply_follow(Focus focus) {
     top = _live_card->y();
     bottom = top + _live_card->body_bottom();
   } else {
-    // The newest row ends where the footer begins.
-    bottom = _live_card && _live_card->isVisible() ? _live_card->y() - LOG_SPACING : _content_end - FOOT_PADDING;
+    // The newest row ends where the foot begins.
+    bottom = _rows_end;
     top = bottom;
   }
   const double y = _view_y;
@@ -516,7 +516,7 @@ void HistoryPanel::play_entries(std::vector<std::int64_t> pending, std::size_t a
     wait(pause, [this, pending, at, history, keys, token] { play_entries(pending, at + 1, history, keys, token); });
   };
   follow(Focus::LastRow, true);
-  const int total = static_cast<int>(_log.at(row).text.toStdU32String().size());
+  const int total = visible_length(_log.at(row).text);
   _log_hurry = false;
   _log_text_revealing = total > 0;
   auto alive = [this, token] { return log_alive(token); };
@@ -559,7 +559,7 @@ void HistoryPanel::play_flavour_line(std::uint64_t token) {
   line.text = QString::fromStdString(WorldviewFlavor::pick());
   line.state = HistoryLogModel::Typing;
   line.revealed = 0;
-  const int total = static_cast<int>(line.text.toStdU32String().size());
+  const int total = visible_length(line.text);
   const int row = _log.append(std::move(line));
   _log_hurry = false;
   _log_text_revealing = true;

@@ -41,6 +41,8 @@ class HistoryPanel : public QQuickItem {
   Q_PROPERTY(double view_height MEMBER _view_height WRITE set_view_height NOTIFY view_changed)
   Q_PROPERTY(double content_end MEMBER _content_end WRITE set_content_end NOTIFY view_changed)
   Q_PROPERTY(bool dragging MEMBER _dragging WRITE set_dragging NOTIFY view_changed)
+  // Where the rows end and the foot (the live card, the spacer) begins.
+  Q_PROPERTY(double rows_end MEMBER _rows_end NOTIFY view_changed)
   // Where the live card stands in the view's content.
 
  public:
@@ -221,6 +223,7 @@ class HistoryPanel : public QQuickItem {
   double _view_height = 0.0;
   double _content_end = 0.0;
   bool _dragging = false;
+  double _rows_end = 0.0;
   int _entry_display_limit = 0;
   Rng _pause_rng{0x5eed1u};
 };

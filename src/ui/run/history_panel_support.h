@@ -45,9 +45,8 @@ inline Json history_snapshot() {
   return h.is_array() ? h : Json::array();
 }
 
-// The log's gap between rows and the room below its foot, as the layout draws them.
+// The log's gap between rows, as the layout draws it.
 inline constexpr double LOG_SPACING = 18.0;
-inline constexpr double FOOT_PADDING = 40.0;
 
 // Lays out an item's subtree now, innermost first, so heights read next are
 // the settled ones and not last frame's.

@@ -10,6 +10,7 @@ HistoryEventSlotBase {
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     body_bottom: stack.y + body.y + body.height
     result_height: resultRow.height
+    choices_height: area.height
 
     Rectangle {
         anchors.fill: parent

@@ -12,6 +12,7 @@ HistoryPanel {
     view_height: scroll.height
     content_end: scroll.originY + scroll.contentHeight
     dragging: scroll.dragging
+    rows_end: scroll.footerItem ? scroll.footerItem.y : 0
     onScroll_requested: (y) => {
         // The log takes the view: a fling of the player's stops first.
         scroll.cancelFlick()

@@ -55,6 +55,7 @@ Item {
                     height: implicitHeight
                 }
                 HistoryLog {
+                    id: historyLog
                     // A test may take the panel away; the log then has the room.
                     x: content.side && characterPanel ? characterPanel.width + 24 : 0
                     y: !content.side && characterPanel ? characterPanel.height + 12 : 0
@@ -64,6 +65,9 @@ Item {
             }
         }
     }
+
+    // The screen plays its turns through this log.
+    Binding { target: content.screen; property: "history_panel"; value: historyLog }
 
     component PanelButton: Button {
         id: pb
