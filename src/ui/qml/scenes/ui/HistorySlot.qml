@@ -7,6 +7,12 @@ HistorySlotBase {
     id: slot
     implicitHeight: column.implicitHeight
 
+    // A new font size mode reaches every row, a recycled one too.
+    Connections {
+        target: UiTypography
+        function onUi_scale_changed() { slot.refresh_font_scale() }
+    }
+
     function get_plain_label() { return plain }
     function get_rich_label() { return rich }
     function get_chips_flow() { return flow }
