@@ -137,10 +137,9 @@ void HistoryEventSlot::setup_event_record(const Json& event, int display_age) {
   _display_age = display_age;
   build_year_and_body();
   _silent = RunLogRules::is_silent_card(event);
-  const Json* chips = json::find(event, "preview_chips");
-  _preview_chips = chips && chips->is_array() ? *chips : Json::array();
-  for (const Json& chip : _preview_chips)
-    if (QVariantMap pill = HistoryLogModel::pill_of(chip); !pill.isEmpty()) _chip_pills.push_back(pill);
+  if (const Json* chips = json::find(event, "preview_chips"); chips && chips->is_array())
+    for (const Json& chip : *chips)
+      if (QVariantMap pill = HistoryLogModel::pill_of(chip); !pill.isEmpty()) _chip_pills.push_back(pill);
   Json options = json::array_ref(event, "choices");
   if (_silent) {
     const std::string label = json::get_string(event, "continue_button_text", "继续");
@@ -162,7 +161,6 @@ void HistoryEventSlot::setup_ending_record(const Json& ending, int display_age, 
   _whisper_note.clear();
   _display_age = display_age;
   _silent = false;
-  _preview_chips = Json::array();
   build_year_and_body();
   _height_locked = false;
   _measure_pending = true;
@@ -232,8 +230,6 @@ void HistoryEventSlot::adopt_button(int index, QQuickItem* item) {
 }
 
 int HistoryEventSlot::get_reveal_char_count() const { return visible_count(_display_text); }
-
-QVariantList HistoryEventSlot::get_preview_chips() const { return to_variant(_preview_chips).toList(); }
 
 QList<ChoiceButton*> HistoryEventSlot::get_choice_buttons() const {
   QList<ChoiceButton*> out;

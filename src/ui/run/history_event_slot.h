@@ -92,12 +92,10 @@ class HistoryEventSlot : public QQuickItem {
   Q_INVOKABLE int get_reveal_char_count() const;
   Q_INVOKABLE int get_choice_count() const { return static_cast<int>(_options.size()); }
   Q_INVOKABLE bool is_silent_event() const { return _silent; }
-  Q_INVOKABLE QVariantList get_preview_chips() const;
   QList<ChoiceButton*> get_choice_buttons() const;
   Q_INVOKABLE QQuickItem* reveal_choice(int index) const;
   Q_INVOKABLE bool is_committed_history_slot() const { return !_committed_key.isEmpty(); }
   Q_INVOKABLE QPointF get_choice_anchor_global_position(int choice_index) const;
-  QString committed_history_key() const { return _committed_key; }
   void mark_committed_history(const QString& history_key) { _committed_key = history_key; }
   // The layout's button for option `index`, made by its repeater.
   Q_INVOKABLE void adopt_button(int index, QQuickItem* button);
@@ -179,7 +177,6 @@ class HistoryEventSlot : public QQuickItem {
   bool _rewrap_queued = false;
   QString _committed_key;
   bool _silent = false;
-  Json _preview_chips = Json::array();
   int _display_age = -1;
   int _span_years = 0;
   bool _height_locked = false;

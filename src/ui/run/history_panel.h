@@ -119,9 +119,6 @@ class HistoryPanel : public QQuickItem {
   bool user_scroll_hold() const { return _user_scroll_hold; }
   double spacer_height() const { return _spacer_height; }
   bool spacer_shown() const { return _spacer_shown; }
-  double continuity_target() const { return _continuity_target; }
-  // The running scroll animation's target; -1 when none runs.
-  double scroll_target() const { return _scroll_target; }
   QQuickItem* view() const { return _view; }
   void set_view(QQuickItem* view);
   void set_view_height(double height);
