@@ -24,14 +24,7 @@ Q_IMPORT_QML_PLUGIN(XianluPlugin)
 namespace xianlu {
 namespace {
 
-const char* PANEL = R"(
-HistoryPanel {
-  objectName: "HistoryPanel"; width: 640; height: 1100
-  Flickable {
-    objectName: "HistoryScroll"; anchors.fill: parent; contentHeight: list.height
-    Column { id: list; objectName: "HistoryList"; width: 640; spacing: 12 }
-  }
-})";
+const char* PANEL = R"(HistoryLog { width: 640; height: 1100 })";
 
 Json entry(int i, bool owned = false) {
   return Json{{"content", "第" + std::to_string(i) + "件事：山下的集市散了，你背着药篓回到屋里。"},
@@ -83,7 +76,7 @@ void BM_CardTransitionFrame(benchmark::State& state) {
   log.panel->display_event(CARD);
   for (auto _ : state) {
     if (log.panel->event_phase() == HistoryPanel::CHOICE_READY) {
-      log.panel->transition_to_choice_result(Json{{"content", "你开了门，雨气涌进屋来。"}}, [](HistorySlot*) {});
+      log.panel->transition_to_choice_result(Json{{"content", "你开了门，雨气涌进屋来。"}}, [](bool) {});
     } else if (log.panel->event_phase() == HistoryPanel::RESULT_READY || log.panel->event_phase() == HistoryPanel::IDLE) {
       log.app.context.services().game_state().add_history_entry(entry(log.next++, true));
       log.panel->commit_choice_result_to_history();
@@ -114,6 +107,8 @@ void BM_MemoryWith300Cards(benchmark::State& state) {
     log.panel->display_event(CARD);
     log.app.context.services().game_state().add_history_entry(entry(log.next++, true));
     log.panel->commit_choice_result_to_history();
+    // A frame between cards, as a life has: the committed card's item goes.
+    log.step(1.0 / 60.0);
   }
   log.step(0.2);
   for (auto _ : state) benchmark::DoNotOptimize(rss_kib());

@@ -1,27 +1,24 @@
 #include "history_event_slot.h"
 
-#include <QPropertyAnimation>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "choice_button.h"
+#include "history_log_model.h"
+#include "history_panel.h"
 #include "history_slot.h"
-#include "run_sequence.h"
 #include "kit/json_variant.h"
-#include "kit/tag_pill.h"
 #include "kit/text_measure.h"
-#include "kit/ui_node_utils.h"
+#include "kit/ui_fonts.h"
 #include "kit/ui_typography.h"
+#include "run_sequence.h"
 #include "services/services.h"
-#include "state/game_state.h"
 #include "shell/app_context.h"
+#include "state/game_state.h"
 #include "systems/choice_hint_formatter.h"
-#include "ui_rules/event_text_highlighter.h"
+#include "ui_rules/bbcode_text.h"
 #include "ui_rules/history_slot_rules.h"
 #include "ui_rules/run_log_rules.h"
 
@@ -34,33 +31,80 @@ const GameState* live_state() {
   return ctx ? &ctx->services().game_state() : nullptr;
 }
 
-QQuickItem* make_from_layout(QQuickItem* parent, const char* layout) {
-  QQmlEngine* engine = qmlEngine(parent);
-  if (!engine) return nullptr;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/") + QLatin1String(layout) +
-                                       QStringLiteral(".qml")));
-  QObject* made = component.beginCreate(qmlContext(parent));
-  auto* item = qobject_cast<QQuickItem*>(made);
-  if (!item) {
-    delete made;
-    return nullptr;
-  }
-  item->setParentItem(parent);
-  item->setParent(parent);
-  component.completeCreate();
-  return item;
+int visible_count(const QString& markup) {
+  return static_cast<int>(BBCodeText::visible_length(markup.toStdString()));
 }
+
+const QString K_YEAR = QStringLiteral("year");
+const QString K_BODY = QStringLiteral("body");
+const QString K_BODY_SIZE = QStringLiteral("body_size");
+const QString K_PLAIN = QStringLiteral("plain");
+const QString K_YEAR_SIZE = QStringLiteral("year_size");
+const QString K_CHIPS = QStringLiteral("chips");
+const QString K_TOP = QStringLiteral("top_spacer");
+const QString K_RESULT = QStringLiteral("result");
+const QString K_RESULT_TEXT = QStringLiteral("result_text");
+const QString K_RESULT_TONE = QStringLiteral("result_tone");
+const QString K_RESULT_CHIPS = QStringLiteral("result_chips");
 
 }  // namespace
 
 HistoryEventSlot::HistoryEventSlot(QQuickItem* parent) : QQuickItem(parent) {}
 
-QQuickItem* HistoryEventSlot::named(const char* name) const {
-  return findChild<QQuickItem*>(QLatin1String(name));
+void HistoryEventSlot::set_panel(HistoryPanel* panel) {
+  if (_panel == panel) return;
+  _panel = panel;
+  Q_EMIT panel_changed();
+  if (panel) panel->adopt_card(this);
 }
-QQuickItem* HistoryEventSlot::get_text_label() const { return named("EventBody"); }
-QQuickItem* HistoryEventSlot::get_divider() const { return named("Divider"); }
-QQuickItem* HistoryEventSlot::get_choice_collapse_spacer() const { return named("ChoiceCollapseSpacer"); }
+
+void HistoryEventSlot::set_committed(const QVariantMap& record) {
+  _committed = record;
+  _shown = !record.isEmpty();
+  _year_text = record.value(K_YEAR).toString();
+  _display_text = record.value(K_BODY).toString();
+  _unwrapped_text = record.value(K_PLAIN).toString();
+  _body_size = record.value(K_BODY_SIZE, 26).toInt();
+  _year_size = record.value(K_YEAR_SIZE, 21).toInt();
+  _body_revealed = -1;
+  _chip_pills = record.value(K_CHIPS).toList();
+  _chips_state = HistoryLogModel::Shown;
+  _chip_pops.clear();
+  _divider_shown = false;
+  _options.clear();
+  _choices_shown = false;
+  _top_spacer_shown = record.value(K_TOP, true).toBool();
+  _collapse_shown = false;
+  _collapse_height = 0.0;
+  _result_shown = record.value(K_RESULT).toBool();
+  _result_opacity = 1.0;
+  _result_text = record.value(K_RESULT_TEXT).toString();
+  _result_tone = record.value(K_RESULT_TONE).value<QColor>();
+  _result_chips = record.value(K_RESULT_CHIPS).toList();
+  _result_revealed = -1;
+  _result_state = HistoryLogModel::Shown;
+  _result_pops.clear();
+  _height_locked = true;
+  Q_EMIT options_changed();
+  Q_EMIT face_changed();
+  Q_EMIT reveal_changed();
+  Q_EMIT collapse_height_changed();
+  Q_EMIT result_opacity_changed();
+}
+
+QVariantMap HistoryEventSlot::face_record() const {
+  return QVariantMap{{K_YEAR, _year_text},
+                     {K_BODY, _display_text},
+                     {K_BODY_SIZE, _body_size},
+                     {K_PLAIN, _unwrapped_text},
+                     {K_YEAR_SIZE, _year_size},
+                     {K_CHIPS, _chip_pills},
+                     {K_TOP, _top_spacer_shown},
+                     {K_RESULT, _result_shown},
+                     {K_RESULT_TEXT, _result_text},
+                     {K_RESULT_TONE, _result_tone},
+                     {K_RESULT_CHIPS, _result_chips}};
+}
 
 void HistoryEventSlot::setup_event(const QVariant& event, int display_age) {
   setup_event_record(to_json(event), display_age);
@@ -69,118 +113,123 @@ void HistoryEventSlot::setup_ending(const QVariant& ending, int display_age) {
   setup_ending_record(to_json(ending), display_age);
 }
 
+void HistoryEventSlot::begin_setup() {
+  _shown = true;
+  _span_years = 0;
+  _chip_pills.clear();
+  _chips_state = HistoryLogModel::Popping;
+  _chip_pops.clear();
+  _divider_shown = false;
+  _divider_opacity = 0.0;
+  _choices_shown = true;
+  _top_spacer_shown = true;
+  _collapse_shown = false;
+  _collapse_height = 0.0;
+  _result_shown = false;
+  _result_text.clear();
+  _result_chips.clear();
+}
+
 void HistoryEventSlot::setup_event_record(const Json& event, int display_age) {
+  begin_setup();
   _story_text = QString::fromStdString(json::get_string(event, "description_template"));
   _whisper_note = QString::fromStdString(json::get_string(event, "_v19_note"));
   _display_age = display_age;
-  _span_years = 0;
   build_year_and_body();
   _silent = RunLogRules::is_silent_card(event);
-  const Json* chips = json::find(event, "preview_chips");
-  _preview_chips = chips && chips->is_array() ? *chips : Json::array();
+  if (const Json* chips = json::find(event, "preview_chips"); chips && chips->is_array())
+    for (const Json& chip : *chips)
+      if (QVariantMap pill = HistoryLogModel::pill_of(chip); !pill.isEmpty()) _chip_pills.push_back(pill);
   Json options = json::array_ref(event, "choices");
   if (_silent) {
     const std::string label = json::get_string(event, "continue_button_text", "继续");
     options = Json::array({Json{{"text", label.empty() ? std::string("继续") : label}}});
   }
-  build_buttons(options, event);
-  if (_silent && !_buttons.isEmpty() && _buttons.front()) {
-    _buttons.front()->setOpacity(1.0);
-  }
-  if (_silent || !_preview_chips.empty()) prestage_preview_chips();
   _height_locked = false;
   _measure_pending = true;
+  Q_EMIT face_changed();
+  Q_EMIT reveal_changed();
+  build_buttons(options, event);
+  if (_silent && !_buttons.isEmpty() && _buttons.front()) _buttons.front()->setOpacity(1.0);
   Q_EMIT setup_done();
-  if (on_screen()) measure_height();
+  if (on_screen()) after_frames(1, [this] { wrap_body(); });
 }
 
 void HistoryEventSlot::setup_ending_record(const Json& ending, int display_age, bool with_choice) {
+  begin_setup();
   _story_text = QString::fromStdString(RunLogRules::ending_story_text(ending));
   _whisper_note.clear();
   _display_age = display_age;
-  _span_years = 0;
   _silent = false;
-  _preview_chips = Json::array();
   build_year_and_body();
-  build_buttons(with_choice ? Json::array({Json{{"text", "查看结局"}}}) : Json::array(), Json::object());
   _height_locked = false;
   _measure_pending = true;
+  Q_EMIT face_changed();
+  Q_EMIT reveal_changed();
+  build_buttons(with_choice ? Json::array({Json{{"text", "查看结局"}}}) : Json::array(), Json::object());
   Q_EMIT setup_done();
-  if (on_screen()) measure_height();
+  if (on_screen()) after_frames(1, [this] { wrap_body(); });
 }
 
 void HistoryEventSlot::build_year_label() {
-  if (QQuickItem* year = named("YearLabel")) {
-    const QString line = QString::fromStdString(
-        RunLogRules::year_line(_display_age, _span_years > 0 ? _display_age + _span_years : 0));
-    year->setProperty("font_pixel_size", UiTypography::scaled(21));
-    year->setProperty("bbcode_text", line);
-    year->setVisible(!line.isEmpty());
-  }
+  _year_text = QString::fromStdString(
+      RunLogRules::year_line(_display_age, _span_years > 0 ? _display_age + _span_years : 0));
+  Q_EMIT face_changed();
 }
 
 void HistoryEventSlot::build_year_and_body() {
-  build_year_label();
+  _year_text = QString::fromStdString(
+      RunLogRules::year_line(_display_age, _span_years > 0 ? _display_age + _span_years : 0));
   _display_text = QString::fromStdString(
       HistorySlotRules::decorate_for_ground(_story_text.toStdString(), live_state(), HistorySlot::on_paper()) +
-                                         RunLogRules::whisper_note_markup(_whisper_note.toStdString(),
-                                                                          UiTypography::scaled(UiTypography::SECONDARY)));
+      RunLogRules::whisper_note_markup(_whisper_note.toStdString(), UiTypography::scaled(UiTypography::SECONDARY)));
   _unwrapped_text = _display_text;
-  if (QQuickItem* body = get_text_label()) {
-    body->setProperty("bbcode_text", _display_text);
-    body->setProperty("visible_characters", 0);
-    body->setProperty("font_pixel_size", UiTypography::scaled(UiTypography::READING_BODY));
-  }
-}
-
-void HistoryEventSlot::clear_area(QQuickItem* area) {
-  if (area) UiNodeUtils::clear_children(area);
+  _body_size = UiTypography::scaled(UiTypography::READING_BODY);
+  _year_size = UiTypography::scaled(21);
+  _body_revealed = 0;
 }
 
 void HistoryEventSlot::build_buttons(const Json& options, const Json& event) {
-  QQuickItem* area = named("ChoicesArea");
-  clear_area(area);
   _buttons.clear();
-  if (!options.is_array() || options.empty() || !area) return;
-  if (QQuickItem* divider = get_divider()) {
-    divider->setVisible(true);
-    divider->setOpacity(0.0);
+  QVariantList made;
+  if (options.is_array() && !options.empty()) {
+    _divider_shown = true;
+    _divider_opacity = 0.0;
+    const GameState* game = live_state();
+    const Json character = game ? Json(game->get_character_with_live_stats()) : Json::object();
+    for (const Json& raw : options) {
+      const Json option = raw.is_object() ? raw : Json{{"text", json::loose_text(raw)}};
+      const ChoiceHintFormatter::ChoiceParts parts =
+          ChoiceHintFormatter::format_choice_parts(option, character, event);
+      made.push_back(QVariantMap{{QStringLiteral("text"), QString::fromStdString(parts.text)},
+                                 {QStringLiteral("hint"), QString::fromStdString(parts.hint)},
+                                 {QStringLiteral("danger"), static_cast<int>(parts.danger_level)}});
+    }
   }
-  const GameState* game = live_state();
-  const Json character = game ? Json(game->get_character_with_live_stats()) : Json::object();
-  int index = 0;
-  for (const Json& raw : options) {
-    const Json option = raw.is_object() ? raw : Json{{"text", json::loose_text(raw)}};
-    const ChoiceHintFormatter::ChoiceParts parts = ChoiceHintFormatter::format_choice_parts(option, character, event);
-    auto* button = qobject_cast<ChoiceButton*>(make_from_layout(area, "ChoiceButton"));
-    if (!button) break;
-    button->setWidth(area->width());
-    button->setup(QString::fromStdString(parts.text), QString::fromStdString(parts.hint), true);
-    button->set_danger_level(static_cast<int>(parts.danger_level));
-    button->setOpacity(0.0);
-    button->setAcceptedMouseButtons(Qt::NoButton);
-    const int bound = index++;
-    connect(button, &ChoiceButton::pressed, this, [this, bound] {
-      if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("choice_confirm"));
-      Q_EMIT choice_selected(bound);
-    });
-    _buttons.push_back(button);
-  }
+  // The layout's repeater makes the buttons at once and hands each to adopt_button.
+  _options = made;
+  Q_EMIT face_changed();
+  Q_EMIT divider_opacity_changed();
+  Q_EMIT options_changed();
 }
 
-QString HistoryEventSlot::get_display_text() {
-  if (_display_text.isEmpty() && !_story_text.isEmpty()) {
-    _display_text = QString::fromStdString(
-        HistorySlotRules::decorate_for_ground(_story_text.toStdString(), live_state(), HistorySlot::on_paper()));
-  }
-  return _display_text;
+void HistoryEventSlot::adopt_button(int index, QQuickItem* item) {
+  auto* button = qobject_cast<ChoiceButton*>(item);
+  if (!button || index < 0 || index >= _options.size()) return;
+  while (_buttons.size() <= index) _buttons.push_back(nullptr);
+  _buttons[index] = button;
+  const QVariantMap option = _options[index].toMap();
+  button->setup(option.value(QStringLiteral("text")).toString(), option.value(QStringLiteral("hint")).toString(), true);
+  button->set_danger_level(option.value(QStringLiteral("danger")).toInt());
+  button->setOpacity(_committed.isEmpty() ? 0.0 : 1.0);
+  button->setAcceptedMouseButtons(Qt::NoButton);
+  connect(button, &ChoiceButton::pressed, this, [this, index] {
+    if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("choice_confirm"));
+    Q_EMIT choice_selected(index);
+  });
 }
 
-int HistoryEventSlot::get_reveal_char_count() const {
-  return _reveal_total > 0 ? _reveal_total : static_cast<int>(_story_text.toStdU32String().size());
-}
-
-QVariantList HistoryEventSlot::get_preview_chips() const { return to_variant(_preview_chips).toList(); }
+int HistoryEventSlot::get_reveal_char_count() const { return visible_count(_display_text); }
 
 QList<ChoiceButton*> HistoryEventSlot::get_choice_buttons() const {
   QList<ChoiceButton*> out;
@@ -194,32 +243,71 @@ QQuickItem* HistoryEventSlot::reveal_choice(int index) const {
   return _buttons[index].data();
 }
 
-TagPill* HistoryEventSlot::add_preview_chip(const QVariantMap& chip) {
-  return add_preview_chip_record(to_json(QVariant(chip)));
+void HistoryEventSlot::add_preview_chip_record(const Json& chip) {
+  const QVariantMap pill = HistoryLogModel::pill_of(chip);
+  if (pill.isEmpty()) return;
+  // A chip added once the card's pills are out stands at once; one added
+  // while they pop in shows with the rest when the options are ready.
+  if (_chips_state != HistoryLogModel::Shown && _chip_pops.size() >= _chip_pills.size())
+    _chip_pops.push_back(HistoryLogModel::pop_of(-1.0, 0.0));
+  _chip_pills.push_back(pill);
+  Q_EMIT face_changed();
+  Q_EMIT reveal_changed();
 }
 
-TagPill* HistoryEventSlot::add_preview_chip_record(const Json& chip) {
-  QQuickItem* flow = named("ChipsFlow");
-  if (!flow) return nullptr;
-  flow->setVisible(true);
-  return HistorySlot::add_chip_to_flow(flow, chip);
+void HistoryEventSlot::set_body_revealed(int count) {
+  if (_body_revealed == count) return;
+  _body_revealed = count;
+  Q_EMIT reveal_changed();
 }
 
-QList<TagPill*> HistoryEventSlot::prestage_preview_chips() {
-  QList<TagPill*> out;
-  if (_prestaged.isEmpty()) {
-    for (const Json& chip : _preview_chips) {
-      if (!chip.is_object()) continue;
-      if (TagPill* pill = add_preview_chip_record(chip)) {
-        pill->setOpacity(0.0);
-        _prestaged.push_back(pill);
-      }
-    }
+void HistoryEventSlot::pop_preview_chip(double at, double seconds) {
+  _chip_pops.push_back(HistoryLogModel::pop_of(at, seconds));
+  Q_EMIT reveal_changed();
+}
+
+void HistoryEventSlot::set_chips_state(int state) {
+  _chips_state = state;
+  if (state == HistoryLogModel::Shown) _chip_pops.clear();
+  Q_EMIT reveal_changed();
+}
+
+void HistoryEventSlot::set_result_revealed(int count) {
+  if (_result_revealed == count) return;
+  _result_revealed = count;
+  Q_EMIT reveal_changed();
+}
+
+void HistoryEventSlot::pop_result_chip(double at, double seconds) {
+  _result_pops.push_back(HistoryLogModel::pop_of(at, seconds));
+  Q_EMIT reveal_changed();
+}
+
+void HistoryEventSlot::set_result_state(int state) {
+  _result_state = state;
+  if (state == HistoryLogModel::Shown) {
+    _result_pops.clear();
+    _result_revealed = -1;
   }
-  for (const auto& p : _prestaged)
-    if (p) out.push_back(p.data());
-  return out;
+  Q_EMIT reveal_changed();
 }
+
+void HistoryEventSlot::set_divider_opacity(double opacity) {
+  _divider_opacity = opacity;
+  Q_EMIT divider_opacity_changed();
+}
+
+void HistoryEventSlot::set_result_opacity(double opacity) {
+  _result_opacity = opacity;
+  Q_EMIT result_opacity_changed();
+}
+
+void HistoryEventSlot::set_collapse_height(double height) {
+  _collapse_height = height;
+  Q_EMIT collapse_height_changed();
+}
+
+int HistoryEventSlot::result_char_count() const { return visible_count(_result_text); }
 
 void HistoryEventSlot::after_frames(int frames, std::function<void()> then) {
   if (frames <= 0) {
@@ -234,96 +322,62 @@ void HistoryEventSlot::after_frames(int frames, std::function<void()> then) {
 
 void HistoryEventSlot::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
-  if ((change == ItemSceneChange || change == ItemVisibleHasChanged) && _measure_pending && on_screen()) {
-    measure_height();
-  }
+  if ((change == ItemSceneChange || change == ItemVisibleHasChanged) && _measure_pending && on_screen())
+    after_frames(1, [this] { wrap_body(); });
 }
 
 void HistoryEventSlot::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
   QQuickItem::geometryChange(new_geometry, old_geometry);
-  if (new_geometry.width() == old_geometry.width() || old_geometry.width() <= 0 || !_height_locked || _rewrap_queued)
+  if (new_geometry.width() == old_geometry.width() || _rewrap_queued) return;
+  if (_measure_pending && on_screen()) {
+    after_frames(1, [this] { wrap_body(); });
     return;
+  }
+  if (!_committed.isEmpty()) {
+    // A committed card is whole: its story wraps again for the new width at once.
+    if (old_geometry.width() > 0 && !_unwrapped_text.isEmpty()) wrap_body();
+    return;
+  }
+  if (old_geometry.width() <= 0 || !_height_locked) return;
   _rewrap_queued = true;
-  // After this turn, when the body has taken the card's new width.
-  QTimer::singleShot(0, this, [this] {
-    _rewrap_queued = false;
-    rewrap_body();
-  });
-}
-
-void HistoryEventSlot::rewrap_body() {
-  QQuickItem* body = get_text_label();
-  if (!body || !on_screen() || _unwrapped_text.isEmpty()) return;
-  const int shown = body->property("visible_characters").toInt();
-  if (shown >= 0 && shown < _reveal_total) {
+  QPointer<HistoryEventSlot> self = this;
+  QTimer::singleShot(0, this, [self] {
+    if (!self) return;
+    self->_rewrap_queued = false;
     // Still typing: its count runs over the present breaks, so wrap once it is done.
-    QPointer<HistoryEventSlot> self = this;
-    QTimer::singleShot(100, this, [self] {
-      if (self) self->rewrap_body();
-    });
-    return;
-  }
-  const double width = body->width();
-  const int size = body->property("font_pixel_size").toInt();
-  const QString wrapped = size > 0 && width >= REWRAP_MIN_WIDTH
-                              ? CJKTextWrapItem::wrap_bbcode(_unwrapped_text, width,
-                                                             body->property("font_family").toString(), size)
-                              : _unwrapped_text;
-  if (wrapped == _display_text) return;
-  _display_text = wrapped;
-  body->setProperty("min_height", BODY_MIN_HEIGHT);
-  body->setProperty("bbcode_text", wrapped);
-  body->setProperty("visible_characters", -1);
-  after_frames(1, [this] {
-    QQuickItem* body = get_text_label();
-    if (!body) return;
-    _reveal_total = body->property("visible_length").toInt();
-    body->setProperty("min_height", std::max(body->property("content_height").toDouble(), BODY_MIN_HEIGHT));
-  });
-}
-
-void HistoryEventSlot::measure_height() {
-  if (_height_locked || !_measure_pending) return;
-  _measure_pending = false;
-  QQuickItem* body = get_text_label();
-  if (!body) {
-    _height_locked = true;
-    Q_EMIT height_locked_changed();
-    return;
-  }
-  body->setProperty("visible_characters", -1);
-  after_frames(2, [this] {
-    QQuickItem* body = get_text_label();
-    if (!body || !on_screen()) {
-      _height_locked = true;
-      Q_EMIT height_locked_changed();
+    if (self->_body_revealed >= 0 && self->_body_revealed < self->get_reveal_char_count()) {
+      QTimer::singleShot(100, self.data(), [self] {
+        if (self) self->geometryChange(QRectF(0, 0, -1, 0), QRectF(0, 0, 1, 0));
+      });
       return;
     }
-    const double width = body->width();
-    const int size = body->property("font_pixel_size").toInt();
-    bool rewrapped = false;
-    if (size > 0 && width >= REWRAP_MIN_WIDTH) {
-      const QString current = body->property("bbcode_text").toString();
-      const QString wrapped =
-          CJKTextWrapItem::wrap_bbcode(current, width, body->property("font_family").toString(), size);
-      if (wrapped != current) {
-        body->setProperty("bbcode_text", wrapped);
-        _display_text = wrapped;
-        rewrapped = true;
-      }
-    }
-    after_frames(rewrapped ? 1 : 0, [this] {
-      QQuickItem* body = get_text_label();
-      if (body) {
-        _reveal_total = body->property("visible_length").toInt();
-        body->setProperty("min_height",
-                          std::max(body->property("content_height").toDouble(), BODY_MIN_HEIGHT));
-        body->setProperty("visible_characters", 0);
-      }
-      _height_locked = true;
-      Q_EMIT height_locked_changed();
-    });
+    self->wrap_body();
   });
+}
+
+bool HistoryEventSlot::wrap_body() {
+  if (!on_screen()) return false;
+  const double width = this->width() - BODY_SIDE_MARGINS;
+  const QString wrapped = width >= REWRAP_MIN_WIDTH && _body_size > 0
+                              ? CJKTextWrapItem::wrap_bbcode(_unwrapped_text, width, UiFonts::INSTALLED_SERIF, _body_size)
+                              : _unwrapped_text;
+  const bool changed = wrapped != _display_text;
+  _display_text = wrapped;
+  if (_measure_pending) {
+    _measure_pending = false;
+    _body_revealed = 0;
+    _height_locked = true;
+    Q_EMIT face_changed();
+    Q_EMIT reveal_changed();
+    Q_EMIT height_locked_changed();
+    return changed;
+  }
+  if (changed) {
+    _body_revealed = -1;
+    Q_EMIT face_changed();
+    Q_EMIT reveal_changed();
+  }
+  return changed;
 }
 
 void HistoryEventSlot::wait_for_height_lock(std::function<void()> then) {
@@ -362,7 +416,7 @@ void HistoryEventSlot::set_choices_enabled(bool enabled) {
     b->set_disabled(!enabled);
     b->setAcceptedMouseButtons(enabled ? Qt::LeftButton : Qt::NoButton);
   }
-  if (enabled && any_was_disabled) play_tint(this, 1.28, 1.22, 1.04, 0.3);
+  if (enabled && any_was_disabled) play_tint("glow", "glow_factor", QVector3D(1.28f, 1.22f, 1.04f), 0.3);
 }
 
 void HistoryEventSlot::lock_choices_for_resolution() {
@@ -375,7 +429,8 @@ void HistoryEventSlot::lock_choices_for_resolution() {
 }
 
 void HistoryEventSlot::hide_choice_buttons() {
-  if (QQuickItem* d = get_divider()) d->setVisible(false);
+  _divider_shown = false;
+  Q_EMIT face_changed();
   for (ChoiceButton* b : get_choice_buttons()) {
     b->set_disabled(true);
     b->setAcceptedMouseButtons(Qt::NoButton);
@@ -383,35 +438,32 @@ void HistoryEventSlot::hide_choice_buttons() {
   }
 }
 
-QQuickItem* HistoryEventSlot::begin_choice_collapse() {
-  if (QQuickItem* top = named("ResultTopSpacer")) {
-    top->setHeight(0);
-    top->setVisible(false);
-  }
-  QQuickItem* area = named("ChoicesArea");
-  QQuickItem* spacer = get_choice_collapse_spacer();
-  if (spacer) {
-    spacer->setHeight(area ? area->height() : 0.0);
-    spacer->setVisible(true);
-  }
-  if (QQuickItem* d = get_divider()) d->setVisible(false);
-  if (area) area->setVisible(false);
+void HistoryEventSlot::begin_choice_collapse() {
+  // The buttons' room stays as a spacer that the result then eats into.
+  _collapse_height = _choices_shown ? _choices_height : 0.0;
+  _top_spacer_shown = false;
+  _collapse_shown = true;
+  _divider_shown = false;
+  _choices_shown = false;
   for (ChoiceButton* b : get_choice_buttons()) b->setVisible(false);
-  return spacer;
+  Q_EMIT face_changed();
+  Q_EMIT collapse_height_changed();
 }
 
-HistorySlot* HistoryEventSlot::prepare_result_feedback(const QVariant& entry) {
-  if (QQuickItem* d = get_divider()) d->setVisible(false);
-  QQuickItem* area = named("ResultArea");
-  if (!area) return nullptr;
-  clear_area(area);
-  auto* row = qobject_cast<HistorySlot*>(make_from_layout(area, "HistorySlot"));
-  if (!row) return nullptr;
-  row->setWidth(area->width());
-  row->setup(entry, true, true, false);
-  area->setVisible(true);
-  area->setOpacity(0.0);
-  return row;
+void HistoryEventSlot::prepare_result_feedback(const Json& entry) {
+  const HistoryLogModel::Row row = HistoryLogModel::entry_row(entry, true, false);
+  _divider_shown = false;
+  _result_text = row.text;
+  _result_tone = row.tone;
+  _result_chips = row.chips;
+  _result_revealed = 0;
+  _result_state = HistoryLogModel::Typing;
+  _result_pops.clear();
+  _result_shown = true;
+  _result_opacity = 0.0;
+  Q_EMIT face_changed();
+  Q_EMIT reveal_changed();
+  Q_EMIT result_opacity_changed();
 }
 
 QPointF HistoryEventSlot::get_choice_anchor_global_position(int choice_index) const {
@@ -420,15 +472,14 @@ QPointF HistoryEventSlot::get_choice_anchor_global_position(int choice_index) co
   return mapToScene(QPointF(width() / 2, height() / 2));
 }
 
-void HistoryEventSlot::play_tint(QQuickItem* item, double r, double g, double b, double seconds) {
-  // The layout draws a brightening wash of strength `glow` in the colour factors.
-  item->setProperty("glow_factor", QVariant::fromValue(QVector3D(float(r), float(g), float(b))));
-  clock_tween(item, "glow", 1.0, 0.0, seconds);
+void HistoryEventSlot::play_tint(const char* glow, const char* factor, QVector3D colour, double seconds) {
+  if (qstrcmp(factor, "glow_factor") == 0) _glow_factor = colour;
+  else _body_glow_factor = colour;
+  Q_EMIT glow_changed();
+  clock_tween(this, glow, 1.0, 0.0, seconds);
 }
 
-void HistoryEventSlot::flash_body() {
-  if (QQuickItem* body = get_text_label()) play_tint(body, 1.35, 1.22, 0.9, 0.26);
-}
+void HistoryEventSlot::flash_body() { play_tint("body_glow", "body_glow_factor", QVector3D(1.35f, 1.22f, 0.9f), 0.26); }
 
 void HistoryEventSlot::set_year_span(int years) {
   _span_years = years;
@@ -440,23 +491,13 @@ void HistoryEventSlot::set_first_choice_text(const QString& text) {
 }
 
 void HistoryEventSlot::refresh_font_scale() {
-  QQuickItem* body = get_text_label();
-  if (!body) return;
-  const QVariant shown = body->property("visible_characters");
+  const int shown = _body_revealed;
   build_year_and_body();
-  body->setProperty("visible_characters", shown);
   for (ChoiceButton* b : get_choice_buttons()) b->refresh_font_scale();
-  if (QQuickItem* area = named("ResultArea")) {
-    for (QQuickItem* child : area->childItems())
-      if (auto* row = qobject_cast<HistorySlot*>(child)) row->refresh_font_scale();
-  }
-  body->setProperty("visible_characters", -1);
-  after_frames(2, [this, shown] {
-    QQuickItem* body = get_text_label();
-    if (!body || !on_screen()) return;
-    body->setProperty("min_height", std::max(body->property("content_height").toDouble(), BODY_MIN_HEIGHT));
-    body->setProperty("visible_characters", shown);
-  });
+  wrap_body();
+  _body_revealed = shown;
+  Q_EMIT face_changed();
+  Q_EMIT reveal_changed();
 }
 
 }  // namespace xianlu

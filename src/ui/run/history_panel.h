@@ -15,18 +15,35 @@
 
 #include "core/json.h"
 #include "core/random.h"
+#include "history_log_model.h"
 
 namespace xianlu {
 
 class HistoryEventSlot;
-class HistorySlot;
-class TagPill;
+
+Q_MOC_INCLUDE("history_event_slot.h")
 
 class HistoryPanel : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int event_phase READ event_phase NOTIFY phase_changed)
   Q_PROPERTY(bool playback_active READ playback_active NOTIFY animation_idle)
+  Q_PROPERTY(xianlu::HistoryLogModel* log READ log CONSTANT)
+  // The live card, made by the layout when the panel asks for one.
+  Q_PROPERTY(xianlu::HistoryEventSlot* card READ live_card NOTIFY card_changed)
+  // The room the last card's options left at the foot of the log.
+  Q_PROPERTY(double spacer_height READ spacer_height NOTIFY spacer_changed)
+  Q_PROPERTY(bool spacer_shown READ spacer_shown NOTIFY spacer_changed)
+  // The log's view as the layout binds it: the item (for the player's hand),
+  // its scroll place, height, the end of its content and a drag in progress.
+  Q_PROPERTY(QQuickItem* view READ view WRITE set_view NOTIFY view_changed)
+  Q_PROPERTY(double view_y MEMBER _view_y NOTIFY view_changed)
+  Q_PROPERTY(double view_height MEMBER _view_height WRITE set_view_height NOTIFY view_changed)
+  Q_PROPERTY(double content_end MEMBER _content_end WRITE set_content_end NOTIFY view_changed)
+  Q_PROPERTY(bool dragging MEMBER _dragging WRITE set_dragging NOTIFY view_changed)
+  // Where the rows end and the foot (the live card, the spacer) begins.
+  Q_PROPERTY(double rows_end MEMBER _rows_end NOTIFY view_changed)
+  // Where the live card stands in the view's content.
 
  public:
   enum EventPhase { IDLE, STORY_REVEAL, CHOICE_REVEAL, CHOICE_READY, CHOICE_DISMISS, RESULT_REVEAL, RESULT_READY,
@@ -77,9 +94,9 @@ class HistoryPanel : public QQuickItem {
   Q_INVOKABLE void lock_choices_for_resolution();
   Q_INVOKABLE void hide_choice_buttons();
   Q_INVOKABLE void collapse_event_choices();
-  // Calls `done(row)` at RESULT_READY, or `done(nullptr)` when cancelled.
-  void transition_to_choice_result(const Json& entry, std::function<void(HistorySlot*)> done);
-  void force_complete_choice_result(const Json& entry, std::function<void(HistorySlot*)> done);
+  // Calls `done(true)` at RESULT_READY, or `done(false)` when cancelled.
+  void transition_to_choice_result(const Json& entry, std::function<void(bool)> done);
+  void force_complete_choice_result(const Json& entry, std::function<void(bool)> done);
   Q_INVOKABLE void commit_choice_result_to_history();
   Q_INVOKABLE void hide_resolved_event_content();
   Q_INVOKABLE void set_silent_year_label(int years);
@@ -88,18 +105,27 @@ class HistoryPanel : public QQuickItem {
   Q_INVOKABLE void refresh_font_scale();
   Q_INVOKABLE void set_entry_display_limit(int limit = 0) { _entry_display_limit = std::max(limit, 0); }
   Q_INVOKABLE void finalize_continuity_spacer();
+  // The layout's card for this panel (its `panel` set to this one).
+  void adopt_card(HistoryEventSlot* card);
 
   int event_phase() const { return _event_phase; }
   static bool playback_active();
   HistoryEventSlot* live_card() const;
-  // Rows and committed cards of the list, in order (for tests and the screen's checks).
-  Q_INVOKABLE int list_child_count() const;
+  HistoryLogModel* log() { return &_log; }
+  const HistoryLogModel& log_model() const { return _log; }
+  // Rows of the log that stand for a history entry.
+  Q_INVOKABLE int list_child_count() const { return _log.keyed_count(); }
   Q_INVOKABLE int rendered_key_count() const { return static_cast<int>(_rendered_keys.size()); }
   bool user_scroll_hold() const { return _user_scroll_hold; }
-  QQuickItem* continuity_spacer() const { return _continuity_spacer; }
-  double continuity_target() const { return _continuity_target; }
-  // The running scroll animation's target; -1 when none runs.
-  double scroll_target() const { return _scroll_target; }
+  double spacer_height() const { return _spacer_height; }
+  bool spacer_shown() const { return _spacer_shown; }
+  QQuickItem* view() const { return _view; }
+  void set_view(QQuickItem* view);
+  void set_view_height(double height);
+  void set_content_end(double end);
+  void set_dragging(bool dragging);
+  // The foot of the view's scroll range.
+  double scroll_foot() const;
 
  Q_SIGNALS:
   void choice_selected(int index);
@@ -108,23 +134,26 @@ class HistoryPanel : public QQuickItem {
   void animation_idle();
   void history_entry_revealed(int index);
   void phase_changed();
-
- private Q_SLOTS:
-  void _on_scroll_dragging();
-  void _on_scroll_range_changed();
-  // A resized window: the log follows again to what it showed at its foot.
-  void _on_scroll_resized();
+  void card_changed();
+  void spacer_changed();
+  void view_changed();
+  // Asks the layout for a new live card, whose `panel` it sets to this one.
+  void card_wanted();
+  // Asks the layout to put the view at `y`, a fling of the player's stopped first.
+  void scroll_requested(double y);
 
  private:
   struct Shared;
   static Shared& shared();
+  enum class Focus { Foot, LastRow, CardBody };
 
-  QQuickItem* list() const;
-  QQuickItem* scroll() const;
   bool on_screen() const { return window() && isVisible(); }
   Json displayed_history() const;
-  HistorySlot* add_row(const Json& entry, bool animate);
-  void place_before_spacer(QQuickItem* item);
+  int add_row(const Json& entry, bool animate);
+  // Notes where the log ends before new content comes in while the spacer lasts.
+  void before_content();
+  // Lays the view out now, so heights read next are the settled ones.
+  void lay_out() const;
   void set_playback_active();
   void set_playback_idle(bool emit_signal = true);
   bool log_alive(std::uint64_t token) const;
@@ -137,31 +166,36 @@ class HistoryPanel : public QQuickItem {
   void card_reveal(std::uint64_t token);
   void reveal_preview_chips(std::uint64_t token, std::function<void()> then);
   void reveal_choices(std::uint64_t token, std::function<void()> then);
-  void type_label(QQuickItem* label, int total, std::function<double()> step_seconds,
-                  std::function<bool()> alive, std::function<bool()> hurried, std::function<void(bool)> done,
-                  std::function<void()> on_step = nullptr, int shown = 0);
+  void reveal_result(std::uint64_t token, std::function<void(bool)> done);
+  // Types `total` characters two at a time through `show` (-1 when whole).
+  void type_text(std::function<void(int)> show, int total, std::function<double()> step_seconds,
+                 std::function<bool()> alive, std::function<bool()> hurried, std::function<void(bool)> done,
+                 std::function<void()> on_step = nullptr, int shown = 0);
   void wait(double seconds, std::function<void()> then);
   void next_frame(std::function<void()> then);
-  // Brings `focus` (or the foot) into view; a follow that is not forced is
-  // silenced by the player's scroll hold while no log playback runs.
-  void follow(QQuickItem* focus = nullptr, bool forced = false);
-  void follow_to_foot() { follow(nullptr, false); }
-  void apply_follow(QQuickItem* focus);
+  // Brings the focus into view; a follow that is not forced is silenced by
+  // the player's scroll hold while no log playback runs.
+  void follow(Focus focus = Focus::Foot, bool forced = false);
+  void follow_to_foot() { follow(Focus::Foot, false); }
+  void apply_follow(Focus focus);
   // Scrolls to the foot and waits `seconds`; ignores the scroll hold.
   void smooth_scroll(double seconds, std::uint64_t card_token, std::function<void()> then = nullptr);
   void animate_scroll_to(double target);
-  double scroll_foot() const;
+  void scroll_to(double y);
   // Where following the log stops: its foot, but while the live card types
   // and offers its options never past that card's top.
   double follow_target() const;
-  void adopt_continuity_spacer(QQuickItem* card_spacer);
+  void adopt_continuity_spacer(double card_room);
   bool consume_continuity_spacer();
+  void set_spacer(double height, bool shown);
   void settle_layout(std::function<void()> then, int frame = 0, int calm = 0);
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void watch_scroll();
+  void on_scroll_range_changed();
   void play_chip_sound();
-  void pop_pill(TagPill* pill, double seconds);
+  double pop_seconds(bool hurried) const { return hurried ? 0.1 : 0.3; }
+  double now() const;
 
+  HistoryLogModel _log;
   std::vector<std::string> _rendered_keys;
   QPointer<HistoryEventSlot> _live_card;
   EventPhase _event_phase = IDLE;
@@ -174,13 +208,19 @@ class HistoryPanel : public QQuickItem {
   bool _log_chips_revealing = false;
   bool _log_hurry = false;
   bool _chip_sounds_suppressed = false;
-  QPointer<QQuickItem> _event_typing_label;
-  QPointer<QQuickItem> _continuity_spacer;
+  std::function<void(int)> _event_typing_show;
+  double _spacer_height = 0.0;
+  bool _spacer_shown = false;
   double _continuity_target = -1.0;
   bool _user_scroll_hold = false;
   double _scroll_target = -1.0;
   std::uint64_t _scroll_token = 0;
-  QPointer<QObject> _watched_scroll;
+  QPointer<QQuickItem> _view;
+  double _view_y = 0.0;
+  double _view_height = 0.0;
+  double _content_end = 0.0;
+  bool _dragging = false;
+  double _rows_end = 0.0;
   int _entry_display_limit = 0;
   Rng _pause_rng{0x5eed1u};
 };

@@ -2,17 +2,13 @@
 // result in place and the commit into the history.
 #include "history_panel.h"
 
-#include <QTimer>
-
 #include <algorithm>
 
 #include "choice_button.h"
 #include "core/format.h"
+#include "core/log.h"
 #include "history_event_slot.h"
 #include "history_panel_support.h"
-#include "history_slot.h"
-#include "kit/json_variant.h"
-#include "kit/tag_pill.h"
 #include "run_sequence.h"
 #include "shell/ui_clock.h"
 #include "ui_rules/run_log_rules.h"
@@ -24,20 +20,20 @@ using namespace history_panel_detail;
 
 void HistoryPanel::mount_card(const Json& record, bool ending, bool with_choice) {
   hide_resolved_event_content();
-  QQuickItem* l = list();
-  if (!l) return;
-  auto* card = qobject_cast<HistoryEventSlot*>(make_layout(l, QStringLiteral("HistoryEventSlot")));
-  if (!card) return;
-  card->setWidth(l->width());
+  before_content();
+  // The layout makes the card and hands it back through adopt_card.
+  Q_EMIT card_wanted();
+  HistoryEventSlot* card = _live_card;
+  if (!card) {
+    log_line("HistoryPanel: 布局没有给出事件卡");
+    return;
+  }
   GameState* game = live_game();
   const int age = static_cast<int>(json::has(record, "age") ? json::get_int(record, "age")
                                                              : (game ? game->get_age() : -1));
   if (ending) card->setup_ending_record(record, age, with_choice);
   else card->setup_event_record(record, age);
-  connect(card, &HistoryEventSlot::choice_selected, this, &HistoryPanel::choice_selected);
-  place_before_spacer(card);
   card->setOpacity(0.0);
-  _live_card = card;
   const std::uint64_t token = ++_event_reveal_token;
   _event_reveal_active = true;
   _event_text_revealing = _event_hurry = _event_skip = false;
@@ -56,12 +52,11 @@ void HistoryPanel::card_reveal(std::uint64_t token) {
     card->wait_for_height_lock([this, card, token] {
       if (!card_alive(token)) return;
       clock_tween(card, "opacity", 0.0, 1.0, FADE_IN_SECONDS);
-      QQuickItem* body = card->get_text_label();
-      follow(body ? body : card.data(), true);
-      const QString text = card->get_display_text();
+      follow(Focus::CardBody, true);
       auto after_story = [this, card, token](bool) {
         _event_text_revealing = false;
         _event_hurry = false;
+        _event_typing_show = nullptr;
         if (!card_alive(token)) return;
         settle_layout([this, card, token] {
           if (!card_alive(token)) return;
@@ -71,6 +66,7 @@ void HistoryPanel::card_reveal(std::uint64_t token) {
             settle_layout([this, card, token] {
               if (!card_alive(token)) return;
               finalize_continuity_spacer();
+              card->set_chips_state(HistoryLogModel::Shown);
               card->finish_choice_visuals();
               card->set_choices_enabled(true);
               _event_reveal_active = false;
@@ -84,66 +80,61 @@ void HistoryPanel::card_reveal(std::uint64_t token) {
             if (!card->is_silent_event() && card->get_choice_count() > 0) reveal_choices(token, ready);
             else ready();
           };
-          if (card->is_silent_event() || !card->get_preview_chips().isEmpty()) reveal_preview_chips(token, choices);
+          if (card->is_silent_event() || card->preview_pill_count() > 0) reveal_preview_chips(token, choices);
           else choices();
         });
       };
-      if (!body || text.isEmpty()) {
+      const int total = card->get_reveal_char_count();
+      if (total <= 0) {
+        card->set_body_revealed(-1);
         after_story(true);
         return;
       }
-      body->setProperty("bbcode_text", text);
-      _event_typing_label = body;
+      QPointer<HistoryEventSlot> typed = card;
+      _event_typing_show = [typed](int n) {
+        if (typed) typed->set_body_revealed(n);
+      };
       _event_text_revealing = true;
       _event_hurry = false;
-      type_label(body, card->get_reveal_char_count(),
-                 [] { return TYPEWRITER_CHARS_PER_STEP / EVENT_TEXT_REVEAL_CPS; },
-                 [this, token] { return card_alive(token); }, [this] { return _event_hurry; }, after_story,
-                 [this] { follow(nullptr, false); });
+      type_text(_event_typing_show, total, [] { return TYPEWRITER_CHARS_PER_STEP / EVENT_TEXT_REVEAL_CPS; },
+                [this, token] { return card_alive(token); }, [this] { return _event_hurry; }, after_story,
+                [this] { follow(Focus::Foot, false); });
     });
   });
 }
 
 void HistoryPanel::reveal_preview_chips(std::uint64_t token, std::function<void()> then) {
   HistoryEventSlot* card = _live_card;
-  QList<QPointer<TagPill>> pills;
-  for (TagPill* p : card->prestage_preview_chips()) pills.push_back(p);
-  if (pills.isEmpty() && card->get_choice_count() == 0) {
+  const int pills = card->preview_pill_count();
+  if (pills == 0 && card->get_choice_count() == 0) {
     wait(EVENT_CHOICE_INITIAL_DELAY_SECONDS, then);
     return;
   }
-  QPointer<QQuickItem> divider = card->get_divider();
-  if (divider) clock_tween(divider, "opacity", 0.0, 1.0, EVENT_CHOICE_REVEAL_SECONDS);
-  auto finish_now = [pills, divider] {
-    if (divider) divider->setOpacity(1.0);
-    for (const auto& p : pills)
-      if (p) {
-        p->setOpacity(1.0);
-        p->setScale(1.0);
-      }
+  QPointer<HistoryEventSlot> held = card;
+  clock_tween(card, "divider_opacity", 0.0, 1.0, EVENT_CHOICE_REVEAL_SECONDS);
+  auto finish_now = [held] {
+    if (!held) return;
+    held->set_divider_opacity(1.0);
+    held->set_chips_state(HistoryLogModel::Shown);
   };
-  smooth_scroll(EVENT_CHOICE_STAGGER_SECONDS, token, [this, token, pills, finish_now, then] {
-    wait(EVENT_CHOICE_INITIAL_DELAY_SECONDS, [this, token, pills, finish_now, then] {
+  smooth_scroll(EVENT_CHOICE_STAGGER_SECONDS, token, [this, token, pills, held, finish_now, then] {
+    wait(EVENT_CHOICE_INITIAL_DELAY_SECONDS, [this, token, pills, held, finish_now, then] {
       if (!card_alive(token)) return;
       auto each = std::make_shared<std::function<void(int)>>();
-      *each = [this, token, pills, finish_now, then, weak_each = std::weak_ptr(each)](int i) {
+      *each = [this, token, pills, held, finish_now, then, weak_each = std::weak_ptr(each)](int i) {
         const auto each = weak_each.lock();  // held by whoever calls it
-        if (!card_alive(token)) {
+        if (!card_alive(token) || !held) {
           drop_later(each);
           return;
         }
-        if (_event_skip || i >= pills.size()) {
+        if (_event_skip || i >= pills) {
           if (_event_skip) finish_now();
           drop_later(each);
           then();
           return;
         }
-        if (!pills[i]) {
-          (*each)(i + 1);
-          return;
-        }
         play_chip_sound();
-        pop_pill(pills[i], 0.3);
+        held->pop_preview_chip(now(), pop_seconds(false));
         smooth_scroll(_event_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : EVENT_RESULT_CHIP_DELAY_SECONDS, token, [each, i] {
           if (*each) (*each)(i + 1);
         });
@@ -160,7 +151,7 @@ void HistoryPanel::reveal_choices(std::uint64_t token, std::function<void()> the
     QPointer<HistoryEventSlot> held = card;
     auto finish_now = [held, then] {
       if (!held) return;
-      if (QQuickItem* d = held->get_divider()) d->setOpacity(1.0);
+      held->set_divider_opacity(1.0);
       held->finish_choice_visuals();
       then();
     };
@@ -168,8 +159,8 @@ void HistoryPanel::reveal_choices(std::uint64_t token, std::function<void()> the
       finish_now();
       return;
     }
-    if (QQuickItem* d = card->get_divider(); d && d->opacity() < 1.0)
-      clock_tween(d, "opacity", 0.0, 1.0, EVENT_CHOICE_REVEAL_SECONDS);
+    if (card->divider_opacity() < 1.0)
+      clock_tween(card, "divider_opacity", 0.0, 1.0, EVENT_CHOICE_REVEAL_SECONDS);
     auto each = std::make_shared<std::function<void(int)>>();
     *each = [this, token, then, finish_now, weak_each = std::weak_ptr(each)](int i) {
       const auto each = weak_each.lock();  // held by whoever calls it
@@ -206,7 +197,7 @@ bool HistoryPanel::request_fast_text_reveal() {
   if (_event_text_revealing) {
     _event_hurry = true;
     // The rest of the text shows at once; the typing ends at its next step.
-    if (_event_typing_label) _event_typing_label->setProperty("visible_characters", -1);
+    if (_event_typing_show) _event_typing_show(-1);
     if (_live_card) _live_card->flash_body();
     return true;
   }
@@ -239,9 +230,59 @@ void HistoryPanel::collapse_event_choices() {
   _live_card->hide_choice_buttons();
 }
 
-void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<void(HistorySlot*)> done) {
+void HistoryPanel::reveal_result(std::uint64_t token, std::function<void(bool)> done) {
+  QPointer<HistoryEventSlot> card = _live_card;
+  auto chips = [this, token, card, done](bool) {
+    _event_text_revealing = false;
+    _event_typing_show = nullptr;
+    if (!card_alive(token) || !card) {
+      done(false);
+      return;
+    }
+    card->set_result_state(HistoryLogModel::Popping);
+    const int pills = card->result_pill_count();
+    auto each = std::make_shared<std::function<void(int)>>();
+    *each = [this, token, card, done, pills, weak_each = std::weak_ptr(each)](int i) {
+      const auto each = weak_each.lock();  // held by whoever calls it
+      if (!card_alive(token) || !card) {
+        drop_later(each);
+        done(false);
+        return;
+      }
+      if (i >= pills) {
+        drop_later(each);
+        _event_text_revealing = _event_hurry = false;
+        _event_reveal_active = false;
+        set_phase(RESULT_READY);
+        done(true);
+        return;
+      }
+      play_chip_sound();
+      card->pop_result_chip(now(), pop_seconds(false));
+      smooth_scroll(_event_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : EVENT_RESULT_CHIP_DELAY_SECONDS, token, [each, i] {
+        if (*each) (*each)(i + 1);
+      });
+    };
+    (*each)(0);
+  };
+  const int total = card->result_char_count();
+  if (total == 0) {
+    chips(true);
+    return;
+  }
+  _event_typing_show = [card](int n) {
+    if (card) card->set_result_revealed(n);
+  };
+  _event_text_revealing = true;
+  _event_hurry = false;
+  // Ending on a tap leaves the hurry set, so the chips follow faster.
+  type_text(_event_typing_show, total, [] { return TYPEWRITER_CHARS_PER_STEP / EVENT_RESULT_REVEAL_CPS; },
+            [this, token] { return card_alive(token); }, [this] { return _event_hurry; }, chips);
+}
+
+void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<void(bool)> done) {
   if (!_live_card) {
-    done(nullptr);
+    done(false);
     return;
   }
   const std::uint64_t token = ++_event_reveal_token;
@@ -252,104 +293,31 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
   QPointer<HistoryEventSlot> card = _live_card;
   auto after_dismiss = [this, card, token, entry, done] {
     if (!card_alive(token)) {
-      done(nullptr);
+      done(false);
       return;
     }
-    QPointer<QQuickItem> spacer = card->begin_choice_collapse();
+    card->begin_choice_collapse();
     set_phase(RESULT_REVEAL);
-    QPointer<HistorySlot> row = card->prepare_result_feedback(to_variant(entry));
-    next_frame([this, card, token, spacer, row, done] {
-      if (!card_alive(token) || !row) {
-        done(nullptr);
+    card->prepare_result_feedback(entry);
+    next_frame([this, card, token, done] {
+      if (!card_alive(token)) {
+        done(false);
         return;
       }
       // The result fades in where the choices were while the spacer gives up the room it needs.
-      QPointer<QQuickItem> area = row->parentItem();
-      const double gap = card->property("stack_spacing").isValid() ? card->property("stack_spacing").toDouble() : 10.0;
-      const double target =
-          spacer ? std::max(0.0, spacer->height() - (area ? area->height() : row->height()) - gap) : 0.0;
-      if (area) clock_tween(area, "opacity", 0.0, 1.0, EVENT_RESULT_MOUNT_SECONDS);
-      if (spacer) clock_tween(spacer, "height", spacer->height(), target, EVENT_RESULT_MOUNT_SECONDS, QEasingCurve::OutCubic);
-      wait(EVENT_RESULT_MOUNT_SECONDS, [this, token, row, area, spacer, target, done] {
-        if (card_alive(token)) {
-          if (area) area->setOpacity(1.0);
-          if (spacer) spacer->setHeight(target);
-        }
-        if (!card_alive(token) || !row) {
-          done(nullptr);
+      polish_tree(card);
+      const double room = card->collapse_height();
+      const double target = std::max(0.0, room - card->result_height() - 10.0);
+      clock_tween(card, "result_opacity", 0.0, 1.0, EVENT_RESULT_MOUNT_SECONDS);
+      clock_tween(card, "collapse_height", room, target, EVENT_RESULT_MOUNT_SECONDS, QEasingCurve::OutCubic);
+      wait(EVENT_RESULT_MOUNT_SECONDS, [this, card, token, target, done] {
+        if (!card_alive(token)) {
+          done(false);
           return;
         }
-        auto type = [this, token, row, done] {
-          if (!card_alive(token) || !row) {
-            done(nullptr);
-            return;
-          }
-          QQuickItem* rich = row->get_rich_label();
-          const int total = visible_length(row->content());
-          auto chips = [this, token, row, done](bool) {
-            _event_text_revealing = false;
-            if (!card_alive(token) || !row) {
-              done(nullptr);
-              return;
-            }
-            QList<QPointer<TagPill>> pills;
-            for (const QVariant& v : row->prestage_chips())
-              if (auto* p = qobject_cast<TagPill*>(v.value<QObject*>())) pills.push_back(p);
-            auto each = std::make_shared<std::function<void(int)>>();
-            *each = [this, token, row, done, pills, weak_each = std::weak_ptr(each)](int i) {
-              const auto each = weak_each.lock();  // held by whoever calls it
-              if (!card_alive(token) || !row) {
-                drop_later(each);
-                done(nullptr);
-                return;
-              }
-              if (i >= pills.size()) {
-                drop_later(each);
-                _event_text_revealing = _event_hurry = false;
-                _event_reveal_active = false;
-                set_phase(RESULT_READY);
-                done(row);
-                return;
-              }
-              if (!pills[i]) {
-                (*each)(i + 1);
-                return;
-              }
-              play_chip_sound();
-              pop_pill(pills[i], 0.3);
-              smooth_scroll(_event_hurry ? CHIP_REVEAL_DELAY_FAST_SECONDS : EVENT_RESULT_CHIP_DELAY_SECONDS, token,
-                            [each, i] {
-                              if (*each) (*each)(i + 1);
-                            });
-            };
-            (*each)(0);
-          };
-          if (!rich || total == 0) {
-            chips(true);
-            return;
-          }
-          _event_typing_label = rich;
-          _event_text_revealing = true;
-          _event_hurry = false;
-          // Ending on a tap leaves the hurry set, so the chips follow faster.
-          auto hurried = [this] { return _event_hurry; };
-          type_label(rich, total, [] { return TYPEWRITER_CHARS_PER_STEP / EVENT_RESULT_REVEAL_CPS; },
-                     [this, token] { return card_alive(token); }, hurried, chips);
-        };
-        auto frames = std::make_shared<int>(0);
-        auto lock_wait = std::make_shared<std::function<void()>>();
-        *lock_wait = [this, row, type, frames, weak_lock_wait = std::weak_ptr(lock_wait)] {
-          const auto lock_wait = weak_lock_wait.lock();  // held by whoever calls it
-          if (!row || row->wait_for_height_lock() || ++*frames >= 120) {
-            drop_later(lock_wait);
-            type();
-            return;
-          }
-          next_frame([lock_wait] {
-            if (*lock_wait) (*lock_wait)();
-          });
-        };
-        (*lock_wait)();
+        card->set_result_opacity(1.0);
+        card->set_collapse_height(target);
+        reveal_result(token, done);
       });
     });
   };
@@ -357,59 +325,32 @@ void HistoryPanel::transition_to_choice_result(const Json& entry, std::function<
     after_dismiss();
     return;
   }
-  if (QQuickItem* d = card->get_divider(); d && d->isVisible())
-    clock_tween(d, "opacity", d->opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
+  clock_tween(card, "divider_opacity", card->divider_opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
   for (ChoiceButton* b : card->get_choice_buttons())
     if (b->isVisible()) clock_tween(b, "opacity", b->opacity(), 0.0, EVENT_CHOICE_DISMISS_SECONDS);
   smooth_scroll(EVENT_CHOICE_DISMISS_SECONDS, 0);
   wait(EVENT_CHOICE_DISMISS_SECONDS, after_dismiss);
 }
 
-void HistoryPanel::force_complete_choice_result(const Json& entry, std::function<void(HistorySlot*)> done) {
+void HistoryPanel::force_complete_choice_result(const Json& entry, std::function<void(bool)> done) {
   if (!_live_card) {
-    done(nullptr);
+    done(false);
     return;
   }
   ++_event_reveal_token;
   _event_reveal_active = false;
   _event_text_revealing = _event_hurry = _event_skip = false;
+  _event_typing_show = nullptr;
   set_phase(IDLE);
-  _live_card->lock_choices_for_resolution();
-  if (QQuickItem* spacer = _live_card->begin_choice_collapse()) spacer->setHeight(0);
-  QPointer<HistorySlot> row = _live_card->prepare_result_feedback(to_variant(entry));
-  if (!row) {
-    done(nullptr);
-    return;
-  }
-  if (QQuickItem* area = row->parentItem()) area->setOpacity(1.0);
-  auto frames = std::make_shared<int>(0);
-  auto lock_wait = std::make_shared<std::function<void()>>();
-  *lock_wait = [this, row, done, frames, weak_lock_wait = std::weak_ptr(lock_wait)] {
-    const auto lock_wait = weak_lock_wait.lock();  // held by whoever calls it
-    if (!row || !row->window()) {
-      drop_later(lock_wait);
-      done(nullptr);
-      return;
-    }
-    if (row->wait_for_height_lock() || ++*frames >= 120) {
-      drop_later(lock_wait);
-      if (QQuickItem* rich = row->get_rich_label()) rich->setProperty("visible_characters", -1);
-      for (const QVariant& v : row->prestage_chips())
-        if (auto* p = qobject_cast<TagPill*>(v.value<QObject*>())) {
-          p->setOpacity(1.0);
-          p->setScale(1.0);
-        }
-      _event_text_revealing = _event_hurry = false;
-      _event_reveal_active = false;
-      set_phase(RESULT_READY);
-      done(row);
-      return;
-    }
-    next_frame([lock_wait] {
-      if (*lock_wait) (*lock_wait)();
-    });
-  };
-  (*lock_wait)();
+  HistoryEventSlot* card = _live_card;
+  card->lock_choices_for_resolution();
+  card->begin_choice_collapse();
+  card->set_collapse_height(0.0);
+  card->prepare_result_feedback(entry);
+  card->set_result_opacity(1.0);
+  card->set_result_state(HistoryLogModel::Shown);
+  set_phase(RESULT_READY);
+  done(true);
 }
 
 void HistoryPanel::commit_choice_result_to_history() {
@@ -423,41 +364,44 @@ void HistoryPanel::commit_choice_result_to_history() {
   const Json history = displayed_history();
   const std::vector<std::string> keys = history_keys(history);
   const CommitPlan plan = plan_commit_rendering(static_cast<std::int64_t>(_rendered_keys.size()), history, keys);
+  HistoryEventSlot* card = _live_card;
+  HistoryLogModel::Row committed;
+  committed.kind = HistoryLogModel::Card;
+  committed.card = card->face_record();
+  const double room = card->collapse_height();
+  // Rows of a claimed card stand above it, in history order; a card that claims none stays above the new rows.
+  if (plan.claim_index < 0) _log.append(committed);
   for (std::int64_t i : plan.inject_indices) {
-    HistorySlot* row = add_row(history[static_cast<std::size_t>(i)], false);
+    HistoryLogModel::Row row = HistoryLogModel::entry_row(history[static_cast<std::size_t>(i)]);
+    row.key = QString::fromStdString(keys[static_cast<std::size_t>(i)]);
+    _log.append(std::move(row));
     _rendered_keys.push_back(keys[static_cast<std::size_t>(i)]);
     s.revealed.insert(keys[static_cast<std::size_t>(i)]);
-    // Rows of a claimed card stand above it, in history order.
-    if (row && plan.claim_index >= 0) row->stackBefore(_live_card);
   }
   if (plan.claim_index >= 0) {
     const std::string& key = keys[static_cast<std::size_t>(plan.claim_index)];
-    _live_card->mark_committed_history(QString::fromStdString(key));
+    card->mark_committed_history(QString::fromStdString(key));
+    committed.key = QString::fromStdString(key);
+    _log.append(std::move(committed));
     s.revealed.insert(key);
     _rendered_keys.push_back(key);
   }
-  adopt_continuity_spacer(_live_card->get_choice_collapse_spacer());
-  _live_card = nullptr;
+  // The card's row in the log takes its place.
+  hide_resolved_event_content();
+  adopt_continuity_spacer(room);
   set_phase(IDLE);
   s.last_keys = keys;
-}
-
-void HistoryPanel::finalize_continuity_spacer() {
-  QQuickItem* spacer = _continuity_spacer;
-  if (!spacer || !spacer->isVisible() || spacer->height() <= 0.5) return;
-  spacer->setHeight(0);
-  spacer->setVisible(false);
-  _continuity_spacer = nullptr;
-  _continuity_target = -1.0;
 }
 
 void HistoryPanel::hide_resolved_event_content() {
   ++_event_reveal_token;
   set_phase(IDLE);
   _event_reveal_active = false;
+  _event_typing_show = nullptr;
   if (!_live_card) return;
   HistoryEventSlot* card = _live_card;
   _live_card = nullptr;
+  Q_EMIT card_changed();
   card->setVisible(false);
   card->setParentItem(nullptr);
   card->deleteLater();

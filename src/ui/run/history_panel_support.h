@@ -4,9 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 #include <set>
@@ -15,7 +12,6 @@
 
 #include "core/json.h"
 #include "core/random.h"
-#include "core/log.h"
 #include "history_panel.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -49,21 +45,15 @@ inline Json history_snapshot() {
   return h.is_array() ? h : Json::array();
 }
 
-inline QQuickItem* make_layout(QQuickItem* parent, const QString& layout) {
-  QQmlEngine* engine = qmlEngine(parent);
-  if (!engine) return nullptr;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/") + layout + QStringLiteral(".qml")));
-  QObject* made = component.beginCreate(qmlContext(parent));
-  auto* item = qobject_cast<QQuickItem*>(made);
-  if (!item) {
-    if (component.isError()) log_line("HistoryPanel: " + component.errorString().toStdString());
-    delete made;
-    return nullptr;
-  }
-  item->setParent(parent);
-  item->setParentItem(parent);
-  component.completeCreate();
-  return item;
+// The log's gap between rows, as the layout draws it.
+inline constexpr double LOG_SPACING = 18.0;
+
+// Lays out an item's subtree now, innermost first, so heights read next are
+// the settled ones and not last frame's.
+inline void polish_tree(QQuickItem* item) {
+  if (!item) return;
+  for (QQuickItem* child : item->childItems()) polish_tree(child);
+  item->ensurePolished();
 }
 
 inline int visible_length(const QString& s) { return static_cast<int>(s.toStdU32String().size()); }

@@ -1,11 +1,11 @@
 #pragma once
-// HistorySlot: one row of the life log: an optional year line, the text of a
-// history entry and the entry's chips as pills. Compact rows show plain text
-// cut to a few lines; the expanded row of a settled choice shows the text
-// with its names in gold.
+// HistorySlotBase: one row of the life log as its layout binds it: an
+// optional year line, the text of a history entry and the entry's chips as
+// pills. Compact rows show plain text cut to a few lines; the expanded row of
+// a settled choice shows the text with its names in gold. The log's delegates
+// bind these from the log's model; `setup` fills them from an entry record.
 
 #include <QColor>
-#include <QPointer>
 #include <QQuickItem>
 #include <QString>
 #include <QVariant>
@@ -20,10 +20,17 @@ class TagPill;
 
 class HistorySlot : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
-  Q_PROPERTY(QString content READ content NOTIFY setup_done)
-  Q_PROPERTY(bool expanded READ expanded NOTIFY setup_done)
-  Q_PROPERTY(bool height_locked READ height_locked NOTIFY height_locked_changed)
+  QML_NAMED_ELEMENT(HistorySlotBase)
+  Q_PROPERTY(QString year_text MEMBER _year_text NOTIFY look_changed)
+  Q_PROPERTY(QString content MEMBER _content NOTIFY look_changed)
+  Q_PROPERTY(QColor tone MEMBER _tone NOTIFY look_changed)
+  Q_PROPERTY(bool expanded MEMBER _expanded NOTIFY look_changed)
+  Q_PROPERTY(QVariantList chips MEMBER _chips NOTIFY look_changed)
+  // Characters shown while the row types; -1 all.
+  Q_PROPERTY(int revealed MEMBER _revealed NOTIFY reveal_changed)
+  // A `HistoryLogModel::State` and the chips popped in so far.
+  Q_PROPERTY(int reveal_state MEMBER _reveal_state NOTIFY reveal_changed)
+  Q_PROPERTY(QVariantList chip_pops MEMBER _chip_pops NOTIFY reveal_changed)
   Q_PROPERTY(int text_size READ text_size NOTIFY font_changed)
   Q_PROPERTY(int compact_max_lines READ compact_max_lines NOTIFY font_changed)
 
@@ -32,55 +39,37 @@ class HistorySlot : public QQuickItem {
   static bool on_paper();
   explicit HistorySlot(QQuickItem* parent = nullptr);
 
-  // Builds the row from a `HistoryEntry` record (or any value as its text).
+  // Fills the row from a `HistoryEntry` record (or any value as its text);
+  // `animate` leaves it untyped with its chips hidden.
   Q_INVOKABLE void setup(const QVariant& entry, bool animate = false, bool expanded = false, bool show_year = true);
   QString content() const { return _content; }
   bool expanded() const { return _expanded; }
-  bool height_locked() const { return _height_locked; }
+  int revealed() const { return _revealed; }
   int text_size() const;
   int compact_max_lines() const;
-
-  Q_INVOKABLE QQuickItem* get_plain_label() const;
-  Q_INVOKABLE QQuickItem* get_rich_label() const;
-  Q_INVOKABLE QQuickItem* get_chips_flow() const;
-  // Shows the pill row and adds a pill for the chip; null when none is made.
-  Q_INVOKABLE xianlu::TagPill* add_chip(const QVariantMap& chip);
-  // The transparent pills of the chips, made once.
-  Q_INVOKABLE QVariantList prestage_chips();
-  // Whether the height is locked; the row signals `height_locked_changed` when it locks.
-  Q_INVOKABLE bool wait_for_height_lock() const { return _height_locked; }
-  // Re-applies the text size after a change of the font size mode.
-  Q_INVOKABLE void refresh_font_scale();
-  // Fits a compact row's text height to its line count (queued by the layout).
-  Q_INVOKABLE void compact_fit();
+  // The text height of a compact row of `lines` lines.
+  Q_INVOKABLE double compact_height(int lines) const;
+  // Re-reads the text size after a change of the font size mode.
+  Q_INVOKABLE void refresh_font_scale() { Q_EMIT font_changed(); }
 
   // A pill for a `HistoryChip` in a flow container; null for an empty text or no container.
   static TagPill* add_chip_to_flow(QQuickItem* flow, const Json& chip);
   Q_INVOKABLE static xianlu::TagPill* add_chip_to_flow(QQuickItem* flow, const QVariantMap& chip);
 
  Q_SIGNALS:
-  void setup_done();
-  void height_locked_changed();
+  void look_changed();
+  void reveal_changed();
   void font_changed();
 
- protected:
-  void itemChange(ItemChange change, const ItemChangeData& value) override;
-
  private:
-  QQuickItem* named(const char* name) const;
-  QQuickItem* shown_label() const;
-  void apply_text_size();
-  void measure_height();
-  void after_frames(int frames, std::function<void()> then);
-
+  QString _year_text;
   QString _content;
-  Json _chips = Json::array();
+  QColor _tone = QColor(0xD8, 0xD1, 0xBF);
   bool _expanded = false;
-  bool _animate = false;
-  bool _height_locked = false;
-  bool _measure_pending = false;
-  bool _fit_pending = false;
-  QList<QPointer<TagPill>> _prestaged;
+  QVariantList _chips;
+  int _revealed = -1;
+  int _reveal_state = 0;
+  QVariantList _chip_pops;
 };
 
 }  // namespace xianlu

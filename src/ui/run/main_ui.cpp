@@ -46,6 +46,13 @@ MainUI::~MainUI() {
 
 QQuickItem* MainUI::node(const char* name) const { return findChild<QQuickItem*>(QLatin1String(name)); }
 
+void MainUI::set_history_panel(HistoryPanel* panel) {
+  if (_history == panel) return;
+  // Wired once, when the screen opens with the panel the layout handed over.
+  if (!_opened) _history = panel;
+  Q_EMIT history_panel_changed();
+}
+
 void MainUI::componentComplete() {
   QQuickItem::componentComplete();
   // The layout's items settle first; the life starts on the next turn.
@@ -58,7 +65,6 @@ void MainUI::componentComplete() {
 void MainUI::_open_screen() {
   if (_opened || !AppContext::instance()) return;
   _opened = true;
-  _history = findChild<HistoryPanel*>(QStringLiteral("HistoryPanel"));
   _apply_visual_theme_layout();
   _apply_origin_background();
   _connect_settings_signals();

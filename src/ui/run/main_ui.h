@@ -19,6 +19,8 @@ namespace xianlu {
 
 class GameFlowController;
 class HistoryPanel;
+
+Q_MOC_INCLUDE("history_panel.h")
 class HistorySlot;
 
 class MainUI : public QQuickItem {
@@ -28,6 +30,8 @@ class MainUI : public QQuickItem {
   Q_PROPERTY(bool ending_started READ ending_started NOTIFY ending_changed)
   // The settings panel's cloud row follows the cloud state.
   Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
+  // The life log of the layout, handed over by it.
+  Q_PROPERTY(xianlu::HistoryPanel* history_panel READ history_panel WRITE set_history_panel NOTIFY history_panel_changed)
 
  public:
   static constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
@@ -46,6 +50,7 @@ class MainUI : public QQuickItem {
   QString cloud_row_text() const;
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
+  void set_history_panel(HistoryPanel* panel);
   // The layers made at first use; null until then or when their layout is missing.
   RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
   RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
@@ -70,6 +75,7 @@ class MainUI : public QQuickItem {
   Q_INVOKABLE void _on_feedback_finished();
 
  Q_SIGNALS:
+  void history_panel_changed();
   void overlays_changed();
   void ending_changed();
   void cloud_row_changed();

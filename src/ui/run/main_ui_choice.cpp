@@ -205,7 +205,7 @@ void MainUI::_run_choice_sequence(const Json& selection, QPointF start_point, st
       after_result();
       return;
     }
-    self->_history->transition_to_choice_result(entry, [self, token, after_result](HistorySlot*) {
+    self->_history->transition_to_choice_result(entry, [self, token, after_result](bool) {
       if (!self || self->_choice_transition_token != token || !self->_choice_resolution_in_progress) return;
       after_result();
     });
@@ -248,7 +248,7 @@ void MainUI::_choice_transition_watchdog(std::uint64_t token, const Json& entry)
     return;
   }
   QPointer<MainUI> self = this;
-  _history->force_complete_choice_result(entry, [self](HistorySlot*) {
+  _history->force_complete_choice_result(entry, [self](bool) {
     if (!self) return;
     self->_refresh_character_panel();
     self->_commit_result_history_and_advance();

@@ -1,15 +1,17 @@
 // The life log in a window: what a continued life shows at once and plays
-// in, where a commit puts the new rows, and how a row types.
+// in, where a commit puts the new rows, how a row and the live card type,
+// and the log's model under Qt's model checker.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
 #include "kit/kit_support.h"
 #include "run/history_event_slot.h"
 #include "run/history_panel.h"
-#include "run/history_slot.h"
+#include "run/history_log_model.h"
 #include "kit/tag_pill.h"
 #include "services/services.h"
 #include "shell/ui_clock.h"
@@ -19,14 +21,7 @@
 namespace xianlu {
 namespace {
 
-const char* PANEL = R"(
-HistoryPanel {
-  objectName: "HistoryPanel"; width: 640; height: 1100
-  Flickable {
-    objectName: "HistoryScroll"; anchors.fill: parent; contentHeight: list.height
-    Column { id: list; objectName: "HistoryList"; width: 640; spacing: 12 }
-  }
-})";
+const char* PANEL = R"(HistoryLog { width: 640; height: 1100 })";
 
 struct HistoryPanelTest : ::testing::Test {
   test::UiTestContext app;
@@ -52,7 +47,12 @@ struct HistoryPanelTest : ::testing::Test {
       test::process_events();
     }
   }
-  QList<QQuickItem*> children() const { return layout->find("HistoryList")->childItems(); }
+  const HistoryLogModel& log() const { return panel->log_model(); }
+  // The view's foot with its rows, card and spacer laid out now.
+  double content_end() const {
+    panel->scroll_foot();
+    return panel->property("content_end").toDouble();
+  }
 };
 
 TEST_F(HistoryPanelTest, AContinuedLifeShowsAllButItsTailAndPlaysTheTailIn) {
@@ -86,12 +86,16 @@ TEST_F(HistoryPanelTest, ACommitPlacesNewRowsByWhetherTheCardOwnsTheNewestEntry)
                               {"choices", Json::array({Json{{"text", "去见"}}})}});
     run(3.0);
     ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY);
-    HistoryEventSlot* card = panel->live_card();
     for (int i = 0; i < c.added; ++i) add("新事" + std::to_string(i), c.owned && i == c.added - 1);
     panel->commit_choice_result_to_history();
-    const auto items = children();
-    EXPECT_EQ(items.indexOf(card), c.card_position) << c.added;
-    EXPECT_EQ(card->is_committed_history_slot(), c.keyed) << c.added;
+    int card_at = -1;
+    for (int i = 0; i < log().size(); ++i)
+      if (log().at(i).kind == HistoryLogModel::Card) card_at = i;
+    EXPECT_EQ(card_at, c.card_position) << c.added;
+    ASSERT_GE(card_at, 0);
+    EXPECT_EQ(!log().at(card_at).key.isEmpty(), c.keyed) << c.added;
+    EXPECT_EQ(log().at(card_at).card.value("body").toString().contains(QStringLiteral("山门外有人候你")), true);
+    EXPECT_EQ(log().size(), 2 + c.added + (c.keyed ? 0 : 1));
     EXPECT_EQ(panel->rendered_key_count(), 2 + c.added);
     EXPECT_EQ(panel->live_card(), nullptr);
   }
@@ -103,14 +107,13 @@ TEST_F(HistoryPanelTest, ALogRowTypesTwoAtATimeAndATapBetweenRowsIsNotUsed) {
   HistoryPanel::reset_playback_state();
   panel->present_primary();
   test::process_events();
-  auto* row = qobject_cast<HistorySlot*>(children().value(0));
-  ASSERT_NE(row, nullptr);
-  QQuickItem* label = row->get_plain_label();
+  ASSERT_EQ(log().size(), 1);
+  EXPECT_EQ(log().at(0).state, HistoryLogModel::Typing);
   std::vector<int> shown;
   for (int i = 0; i < 200 && shown.size() < 4; ++i) {
     app.context.clock()->advance(0.01);
     test::process_events();
-    const int n = label->property("visible_characters").toInt();
+    const int n = log().at(0).revealed;
     if (n != 0 && (shown.empty() || shown.back() != n)) shown.push_back(n);
   }
   EXPECT_EQ(shown, (std::vector<int>{2, 4, 6, -1}));  // -1: the whole row, all seven
@@ -140,39 +143,28 @@ TEST_F(HistoryPanelTest, AHurriedResultShowsWholeAndItsChipsFollowFasterApart) {
     run(4.0);
     ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY);
     HistoryEventSlot* card = panel->live_card();
-    HistorySlot* shown = nullptr;
-    panel->transition_to_choice_result(result_entry(), [&](HistorySlot* row) { shown = row; });
-    HistorySlot* row = nullptr;
-    QQuickItem* rich = nullptr;
+    bool shown = false;
+    panel->transition_to_choice_result(result_entry(), [&](bool ok) { shown = ok; });
     std::vector<double> popped;
-    QList<TagPill*> pills;
     bool tapped = false;
     for (int i = 0; i < 1000 && !shown; ++i) {
       app.context.clock()->advance(0.01);
       test::process_events();
-      if (!row && !card->findChildren<HistorySlot*>().isEmpty()) row = card->findChildren<HistorySlot*>().first();
-      if (row && !rich) rich = row->get_rich_label();
-      if (rich && !tapped && c.hurried && rich->property("visible_characters").toInt() > 2) {
+      const int typed = card->property("result_revealed").toInt();
+      if (!tapped && c.hurried && typed > 2) {
         EXPECT_TRUE(panel->request_fast_text_reveal());
-        EXPECT_EQ(rich->property("visible_characters").toInt(), -1) << "the whole result at once";
+        EXPECT_EQ(card->property("result_revealed").toInt(), -1) << "the whole result at once";
         tapped = true;
       }
-      if (row && pills.isEmpty()) pills = row->findChildren<TagPill*>();
-      for (int p = static_cast<int>(popped.size()); p < pills.size() && pills[p]->opacity() > 0.0; ++p)
-        popped.push_back(app.context.clock()->now());
+      const QVariantList pops = card->property("result_pops").toList();
+      for (int p = static_cast<int>(popped.size()); p < pops.size(); ++p)
+        popped.push_back(pops[p].toMap().value("at").toDouble());
     }
-    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(tapped, c.hurried);
     ASSERT_EQ(popped.size(), 3u);
     for (std::size_t i = 1; i < popped.size(); ++i) EXPECT_NEAR(popped[i] - popped[i - 1], c.gap, 0.021) << i;
   }
-}
-
-// The list's height once every item under it is laid out, whatever frames a loaded machine has drawn.
-double settled_height(QQuickItem* item) {
-  for (QQuickItem* child : item->childItems()) settled_height(child);
-  item->ensurePolished();
-  return item->height();
 }
 
 TEST_F(HistoryPanelTest, TheLogKeepsItsHeightFromOneCardToTheNextThroughTheSpacer) {
@@ -183,27 +175,26 @@ TEST_F(HistoryPanelTest, TheLogKeepsItsHeightFromOneCardToTheNextThroughTheSpace
   run(4.0);
   ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY);
   bool done = false;
-  panel->transition_to_choice_result(Json{{"content", "你去了。"}}, [&](HistorySlot*) { done = true; });
+  panel->transition_to_choice_result(Json{{"content", "你去了。"}}, [&](bool) { done = true; });
   for (int i = 0; i < 600 && !done; ++i) run(0.01);
   ASSERT_TRUE(done);
-  QQuickItem* l = layout->find("HistoryList");
   run(0.1);
-  const double before = settled_height(l);
+  const double before = content_end();
   panel->commit_choice_result_to_history();
-  ASSERT_NE(panel->continuity_spacer(), nullptr) << "the vanished choices' room moves to the foot";
-  EXPECT_EQ(children().last(), panel->continuity_spacer());
+  EXPECT_TRUE(panel->spacer_shown()) << "the vanished choices' room moves to the foot";
+  EXPECT_GT(panel->spacer_height(), 100.0);
   run(0.1);
-  EXPECT_NEAR(settled_height(l), before, 10.0);
+  EXPECT_NEAR(content_end(), before, 10.0);
 
   panel->display_event(Json{{"description_template", "又一日。"}, {"choices", Json::array({Json{{"text", "好"}}})}});
   double lowest = 1e9;
   for (int i = 0; i < 400 && panel->event_phase() != HistoryPanel::CHOICE_READY; ++i) {
     run(0.01);
     // Once the options are live, what is left of the spacer goes.
-    if (panel->event_phase() != HistoryPanel::CHOICE_READY) lowest = std::min(lowest, settled_height(l));
+    if (panel->event_phase() != HistoryPanel::CHOICE_READY) lowest = std::min(lowest, content_end());
   }
   EXPECT_GE(lowest, before - 10.0) << "the log does not shrink while the next card comes in";
-  EXPECT_EQ(panel->continuity_spacer(), nullptr) << "what is left goes once the choices are ready";
+  EXPECT_FALSE(panel->spacer_shown()) << "what is left goes once the choices are ready";
 }
 
 TEST_F(HistoryPanelTest, AScrollByThePlayerHoldsTheViewUntilTheNextCard) {
@@ -212,7 +203,10 @@ TEST_F(HistoryPanelTest, AScrollByThePlayerHoldsTheViewUntilTheNextCard) {
   panel->present_primary();
   run(0.5);
   auto* sc = layout->find<QQuickItem>("HistoryScroll");
-  const double foot = sc->property("contentHeight").toDouble() - sc->height();
+  auto foot_of = [sc] {
+    return sc->property("originY").toDouble() + sc->property("contentHeight").toDouble() - sc->height();
+  };
+  const double foot = foot_of();
   ASSERT_GT(foot, 100.0);
   EXPECT_NEAR(sc->property("contentY").toDouble(), foot, 1.0);
 
@@ -230,7 +224,72 @@ TEST_F(HistoryPanelTest, AScrollByThePlayerHoldsTheViewUntilTheNextCard) {
   panel->display_event(CARD);
   EXPECT_FALSE(panel->user_scroll_hold());
   run(4.0);
-  EXPECT_NEAR(sc->property("contentY").toDouble(), sc->property("contentHeight").toDouble() - sc->height(), 1.0);
+  EXPECT_NEAR(sc->property("contentY").toDouble(), foot_of(), 1.0);
+}
+
+// The log's model under Qt's checker through a life's changes: rows shown
+// at once, one typed in with its chips, a committed card, a new life.
+TEST_F(HistoryPanelTest, TheLogModelStaysSoundThroughALife) {
+  QAbstractItemModelTester tester(panel->log(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QSignalSpy resets(panel->log(), &QAbstractItemModel::modelReset);
+  add("旧事一");
+  add("旧事二");
+  HistoryPanel::mark_all_revealed();
+  panel->present_primary();
+  ASSERT_EQ(log().size(), 2);
+  const QModelIndex first = panel->log()->index(0);
+  EXPECT_EQ(first.data(HistoryLogModel::KindRole).toInt(), HistoryLogModel::Entry);
+  EXPECT_EQ(first.data(HistoryLogModel::RevealedRole).toInt(), -1);
+  EXPECT_EQ(first.data(HistoryLogModel::RevealStateRole).toInt(), HistoryLogModel::Shown);
+  EXPECT_TRUE(first.data(HistoryLogModel::TextRole).toString().startsWith(QStringLiteral("旧事一")));
+  EXPECT_TRUE(first.data(HistoryLogModel::AgeRole).toString().contains(QStringLiteral("10")));
+
+  // A new row with chips plays in: typed, then its pills pop in one by one.
+  game().add_history_entry(Json{{"content", "得一枚旧铜钱"},
+                                {"age", 11},
+                                {"chips", Json::array({Json{{"kind", "stat"}, {"stat", "fortune"}, {"delta", 1}, {"text", "机缘 +1"}},
+                                                       Json{{"kind", "item"}, {"rarity", "blue"}, {"text", "旧铜钱"}}})}});
+  panel->present_primary();
+  ASSERT_EQ(log().size(), 3);
+  EXPECT_EQ(log().at(2).state, HistoryLogModel::Typing);
+  EXPECT_EQ(log().at(2).chips.size(), 2);
+  bool popped_one = false;
+  for (int i = 0; i < 400 && HistoryPanel::playback_active(); ++i) {
+    run(0.01);
+    if (log().at(2).chip_pops.size() == 1) popped_one = true;
+  }
+  EXPECT_TRUE(popped_one) << "the pills pop one at a time";
+  EXPECT_EQ(log().keyed_count(), 3);
+
+  // A card's result shows in place and goes into the log as a card row.
+  panel->display_event(CARD);
+  run(4.0);
+  ASSERT_EQ(panel->event_phase(), HistoryPanel::CHOICE_READY);
+  bool done = false;
+  panel->transition_to_choice_result(result_entry(), [&](bool ok) { done = ok; });
+  for (int i = 0; i < 800 && !done; ++i) run(0.01);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(panel->live_card()->property("result_shown").toBool());
+  EXPECT_EQ(panel->live_card()->property("result_revealed").toInt(), -1);
+  game().add_history_entry(Json{{"content", result_entry()["content"]}, {"age", 12}, {"card_owned", true}});
+  panel->commit_choice_result_to_history();
+  ASSERT_EQ(log().size(), 4);
+  const QVariantMap card = log().at(3).card;
+  EXPECT_EQ(log().at(3).kind, HistoryLogModel::Card);
+  EXPECT_TRUE(card.value("result").toBool());
+  EXPECT_TRUE(card.value("result_text").toString().contains(QStringLiteral("渡口")));
+  EXPECT_EQ(card.value("result_chips").toList().size(), 3);
+  run(0.2);
+
+  // A new life begins the log afresh.
+  const qsizetype reset_before = resets.size();
+  game().clear_current_run();
+  add("新的一生");
+  HistoryPanel::mark_all_revealed();
+  panel->present_primary();
+  EXPECT_GT(resets.size(), reset_before);
+  ASSERT_EQ(log().size(), 1);
+  EXPECT_TRUE(log().at(0).text.startsWith(QStringLiteral("新的一生")));
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(MainUiTest, SelfAnsweringAndSilentCardsOnScreen) {
 
 TEST_F(MainUiTest, AResultThatIsTheEndingsTextGivesNoResultRowAndTheEndingCardFollows) {
   ASSERT_TRUE(until_choice_card());
-  HistoryEventSlot* card = panel()->live_card();
+  QPointer<HistoryEventSlot> card = panel()->live_card();
   const Json ending{{"type", "lifespan"}, {"text", "寿尽而终，葬于后山。"}};
   GameState& game = app.context.services().game_state();
   // The life ends while its choice is settled, as select_choice ends it.
@@ -186,13 +186,14 @@ TEST_F(MainUiTest, AResultThatIsTheEndingsTextGivesNoResultRowAndTheEndingCardFo
   const Json selection{{"result", Json{{"result_text", "寿尽而终，葬于后山。"}}}, {"ending", ending}};
   MainUiProbe::run_choice_sequence(*screen, selection);
   test::process_events();
-  EXPECT_TRUE(card->findChildren<HistorySlot*>().isEmpty()) << "no result row";
+  ASSERT_FALSE(card.isNull());
+  EXPECT_FALSE(card->property("result_shown").toBool()) << "no result row";
   for (ChoiceButton* b : card->get_choice_buttons()) EXPECT_FALSE(b->isVisible());
   run(12.0);
   EXPECT_TRUE(screen->ending_started());
   HistoryEventSlot* last = panel()->live_card();
   ASSERT_NE(last, nullptr);
-  ASSERT_NE(last, card);
+  ASSERT_NE(last, card.data());
   const Json archived = app.context.services().save_manager().get_archived_endings()[0];
   Json shown = game.get_last_ending();
   shown["epilogue"] = EndingEpilogueFormatter::build(archived, shown);

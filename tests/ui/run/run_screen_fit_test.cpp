@@ -48,9 +48,10 @@ TEST_F(RunScreenFit, LiveCardStandsWholeInTheLogOnALyingWindow) {
       process_events();
       // Once its first characters are typed (a card is mounted unseen before the log follows it).
       HistoryEventSlot* next = panel()->live_card();
-      if (panel()->event_phase() == HistoryPanel::STORY_REVEAL && next && next->get_text_label() &&
-          next->get_text_label()->property("visible_characters").toInt() > 0)
+      if (panel()->event_phase() == HistoryPanel::STORY_REVEAL && next &&
+          next->property("body_revealed").toInt() > 0) {
         ASSERT_GE(card_in_view().top(), -1.0) << "typing the card after " << card;
+      }
       if (panel()->event_phase() == HistoryPanel::CHOICE_READY) break;
     }
   }
@@ -71,11 +72,16 @@ TEST_F(RunScreenFit, ResizedWindowLaysOutTheShownLogAgain) {
     // The log follows the live card again.
     const QRectF r = card_in_view();
     EXPECT_GE(r.top(), -1.0) << at;
-    if (size.whole_card) EXPECT_LE(r.bottom(), node("HistoryScroll")->height() + 1.0) << at;
+    if (size.whole_card) {
+      EXPECT_LE(r.bottom(), node("HistoryScroll")->height() + 1.0) << at;
+    }
     QQuickItem* list = node("HistoryList");
     ASSERT_NE(list, nullptr);
-    for (QQuickItem* row : list->childItems())
-      if (row->isVisible()) EXPECT_DOUBLE_EQ(row->width(), list->width()) << at << " " << row->metaObject()->className();
+    for (QQuickItem* row : list->childItems()) {
+      if (row->isVisible()) {
+        EXPECT_DOUBLE_EQ(row->width(), list->width()) << at << " " << row->metaObject()->className();
+      }
+    }
     HistoryEventSlot* card = panel()->live_card();
     ASSERT_NE(card, nullptr) << at;
     QQuickItem* area = card->findChild<QQuickItem*>(QStringLiteral("ChoicesArea"));

@@ -18,6 +18,13 @@
 namespace xianlu {
 namespace {
 
+// A part of a row's layout, as the layout's own function names it.
+QQuickItem* part_of(QObject* row, const char* function) {
+  QVariant out;
+  QMetaObject::invokeMethod(row, function, Q_RETURN_ARG(QVariant, out));
+  return qvariant_cast<QQuickItem*>(out);
+}
+
 struct RunWidgets : ::testing::Test {
   test::UiTestContext app;
   QQmlEngine engine;
@@ -110,8 +117,8 @@ TEST_F(RunWidgets, ACompactRowCutsALongTextToItsMostLines) {
     ASSERT_NE(row, nullptr) << placed.window.errors().toStdString();
     row->setup(QVariantMap{{"content", text}, {"age", 3}});
     test::process_events();
-    QQuickItem* label = row->get_plain_label();
-    EXPECT_EQ(label->property("line_count").toInt(), c.lines) << c.scale;
+    QQuickItem* label = part_of(row, "get_plain_label");
+    EXPECT_EQ(label->property("lineCount").toInt(), c.lines) << c.scale;
     EXPECT_TRUE(label->property("truncated").toBool()) << c.scale;
     EXPECT_DOUBLE_EQ(label->parentItem()->height(), c.height) << c.scale;
   }
@@ -121,7 +128,6 @@ TEST_F(RunWidgets, ChipPillsTakeTheirColourAndSize) {
   Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 600, 10));
   auto* row = qobject_cast<HistorySlot*>(placed.window.root());
   ASSERT_NE(row, nullptr);
-  row->setup(QStringLiteral("静坐"));
   struct Case {
     QVariantMap chip;
     const char* colour;
@@ -131,22 +137,27 @@ TEST_F(RunWidgets, ChipPillsTakeTheirColourAndSize) {
       {{{"kind", "stat"}, {"stat", "fortune"}, {"delta", 0}, {"text", "机缘 0"}}, "#53c6b8"},
       {{{"kind", "stat"}, {"stat", "combat_power"}, {"delta", 0}, {"text", "战力 0"}}, "#7bbf7a"},
   };
-  for (const Case& c : cases) {
-    TagPill* pill = row->add_chip(c.chip);
-    ASSERT_NE(pill, nullptr);
-    EXPECT_EQ(pill->pill_color().name().toStdString(), c.colour);
-    EXPECT_NEAR(pill->background_color().alphaF(), 0.22, 0.01);
-    EXPECT_GE(pill->min_width(), 58);
+  QVariantList chips;
+  for (const Case& c : cases) chips.push_back(c.chip);
+  chips.push_back(QVariantMap{{"kind", "stat"}, {"text", ""}});  // no text: no pill
+  row->setup(QVariantMap{{"content", "静坐"}, {"chips", chips}});
+  QList<TagPill*> pills;
+  for (QQuickItem* child : part_of(row, "get_chips_flow")->childItems())
+    if (auto* pill = qobject_cast<TagPill*>(child)) pills.push_back(pill);
+  ASSERT_EQ(pills.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(pills[i]->pill_color().name().toStdString(), cases[i].colour) << i;
+    EXPECT_NEAR(pills[i]->background_color().alphaF(), 0.22, 0.01);
+    EXPECT_GE(pills[i]->min_width(), 58);
   }
-  EXPECT_EQ(row->add_chip({{"kind", "stat"}, {"text", ""}}), nullptr);
 }
 
 TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(0, 0, 720, 10), QSize(720, 600));
   auto* row = qobject_cast<HistorySlot*>(placed.window.root());
   ASSERT_NE(row, nullptr);
-  row->get_chips_flow()->setVisible(true);
-  TagPill* pill = UiNodeUtils::add_tag_pill(row->get_chips_flow(), QStringLiteral("剑心"),
+  part_of(row, "get_chips_flow")->setVisible(true);
+  TagPill* pill = UiNodeUtils::add_tag_pill(part_of(row, "get_chips_flow"), QStringLiteral("剑心"),
                                             {{"kind", "positive"}, {"rarity", "blue"}, {"tooltip", "一念通明。"}});
   ASSERT_NE(pill, nullptr);
   EXPECT_NEAR(pill->background_color().alphaF(), 0.18, 0.003);
@@ -165,7 +176,7 @@ TEST_F(RunWidgets, APillTooltipOpensAwayFromTheEdgeAndAnActionOpensNone) {
   test::process_events();
   EXPECT_FALSE(pill->tooltip_open());
 
-  TagPill* action = UiNodeUtils::add_tag_pill(row->get_chips_flow(), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
+  TagPill* action = UiNodeUtils::add_tag_pill(part_of(row, "get_chips_flow"), QStringLiteral("查看"), {{"tooltip", "不该出现"}});
   ASSERT_NE(action, nullptr);
   int ran = 0;
   action->set_on_tap([&ran] { ++ran; });
@@ -185,7 +196,7 @@ TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
                                                 QVariantMap{{"kind", "item"}, {"text", "乙"}, {"tooltip", "乙之说"}}}}});
   QTest::qWait(50);  // a frame lays the pills out in their row
   QList<TagPill*> pills;
-  for (QQuickItem* child : row->get_chips_flow()->childItems())
+  for (QQuickItem* child : part_of(row, "get_chips_flow")->childItems())
     if (auto* pill = qobject_cast<TagPill*>(child)) pills.push_back(pill);
   ASSERT_EQ(pills.size(), 2);
   ASSERT_EQ(pills[0]->text(), QStringLiteral("甲"));
@@ -214,7 +225,7 @@ TEST_F(RunWidgets, OnePillTooltipIsOpenAtATime) {
   EXPECT_TRUE(popup.isNull() || !popup->isVisible());
 }
 
-TEST_F(RunWidgets, AnAnimatedRowLocksItsHeightAndPrestagesItsPillsOnce) {
+TEST_F(RunWidgets, AnAnimatedRowStandsAtItsWholeHeightWithItsPillsHidden) {
   Placed placed(engine, "scenes/ui/HistorySlot.qml", QRectF(20, 20, 300, 10));
   auto* row = qobject_cast<HistorySlot*>(placed.window.root());
   ASSERT_NE(row, nullptr);
@@ -222,24 +233,23 @@ TEST_F(RunWidgets, AnAnimatedRowLocksItsHeightAndPrestagesItsPillsOnce) {
                          {"age", 5},
                          {"chips", QVariantList{QVariantMap{{"kind", "item"}, {"text", "水"}}, 7}}},
              true);
-  EXPECT_FALSE(row->height_locked());
-  const QVariantList first = row->prestage_chips();
-  EXPECT_EQ(first.size(), 1);
-  EXPECT_EQ(row->prestage_chips().size(), 1);
-  EXPECT_EQ(row->get_chips_flow()->childItems().size(), 1);
-  EXPECT_DOUBLE_EQ(qobject_cast<QQuickItem*>(first[0].value<QObject*>())->opacity(), 0.0);
-  QSignalSpy locked(row, &HistorySlot::height_locked_changed);
-  for (int i = 0; i < 6 && !row->height_locked(); ++i) test::process_events();
-  EXPECT_TRUE(row->height_locked());
-  QQuickItem* label = row->get_plain_label();
+  test::process_events();
+  QQuickItem* label = part_of(row, "get_plain_label");
   EXPECT_EQ(label->property("visible_characters").toInt(), 0);
-  EXPECT_DOUBLE_EQ(label->property("fit_height").toDouble(), 100);  // three lines at 26 px
+  EXPECT_DOUBLE_EQ(label->parentItem()->height(), 100) << "three lines at 26 px, before a character shows";
+  const QList<QQuickItem*> pills = part_of(row, "get_chips_flow")->childItems();
+  ASSERT_EQ(pills.size(), 1);
+  EXPECT_DOUBLE_EQ(pills[0]->opacity(), 0.0);
+  row->setProperty("revealed", 4);
+  test::process_events();
+  EXPECT_EQ(label->property("text").toString(), QString(4, QChar(0x6C34)));
+  EXPECT_DOUBLE_EQ(label->parentItem()->height(), 100);
 
   // A plain string: no year line, no pills, closed with "。".
   row->setup(QStringLiteral("你离开了村子"));
   EXPECT_EQ(row->content(), QStringLiteral("你离开了村子。"));
   EXPECT_FALSE(row->findChild<QQuickItem*>(QStringLiteral("YearLabel"))->isVisible());
-  EXPECT_FALSE(row->get_chips_flow()->isVisible());
+  EXPECT_FALSE(part_of(row, "get_chips_flow")->isVisible());
 }
 
 TEST_F(RunWidgets, TheWrapperMeasuresInTheFontTheTextIsDrawnIn) {

@@ -2,10 +2,20 @@ import QtQuick
 import Xianlu
 
 // One life-log row: year line, text (plain when compact, gold-named rich
-// text when expanded) and the chips as pills. The C++ HistorySlot fills it.
-HistorySlot {
+// text when expanded) and the chips as pills, bound to the row's C++ base.
+HistorySlotBase {
     id: slot
     implicitHeight: column.implicitHeight
+
+    // A new font size mode reaches every row, a recycled one too.
+    Connections {
+        target: UiTypography
+        function onUi_scale_changed() { slot.refresh_font_scale() }
+    }
+
+    function get_plain_label() { return plain }
+    function get_rich_label() { return rich }
+    function get_chips_flow() { return flow }
 
     Column {
         id: column
@@ -16,61 +26,75 @@ HistorySlot {
             objectName: "YearLabel"
             width: column.width
             height: visible ? content_height : 0
-            visible: false
+            visible: slot.year_text !== ""
+            bbcode_text: slot.year_text
             font_family: UiFonts.body_family
             font_pixel_size: 18
             default_color: "#A89F88"
         }
 
-        // The compact text sits in a box of the compact height; the label
-        // itself is never height-bound, so it cuts by line count alone (its
-        // last line may reach into the gap below by the line spacing).
+        // The compact text sits in a box of the compact height of its whole
+        // text, so typing never grows the row; the label itself is never
+        // height-bound, so it cuts by line count alone (its last line may
+        // reach into the gap below by the line spacing).
         Item {
             objectName: "ContentBox"
             width: column.width
-            height: plain.visible ? plain.fit_height : 0
-            clip: false
+            height: plain.visible ? slot.compact_height(whole.lines) : 0
 
             Text {
                 id: plain
                 objectName: "ContentLabel"
-                property string full_text: ""
-                property int visible_characters: -1
-                property int font_size: 26
-                property int max_lines: 4
-                property real fit_height: 36
-                readonly property int line_count: lineCount
+                readonly property int visible_characters: slot.revealed
+                visible: !slot.expanded && slot.content !== ""
                 width: parent.width
-                text: visible_characters < 0 ? full_text : Array.from(full_text).slice(0, visible_characters).join("")
+                text: slot.revealed < 0 ? slot.content : Array.from(slot.content).slice(0, slot.revealed).join("")
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                maximumLineCount: max_lines
+                maximumLineCount: slot.compact_max_lines
                 elide: Text.ElideRight
                 lineHeightMode: Text.FixedHeight
-                lineHeight: font_size + 8
+                lineHeight: slot.text_size + 8
                 font.family: UiFonts.body_family
-                font.pixelSize: font_size
-                color: "#D8D1BF"
-                onLineCountChanged: Qt.callLater(slot.compact_fit)
-                onWidthChanged: Qt.callLater(slot.compact_fit)
+                font.pixelSize: slot.text_size
+                color: slot.tone
+            }
+            // The whole text as the label lays it out, for the box's height while it types.
+            Text {
+                id: whole
+                visible: false
+                width: parent.width
+                text: slot.revealed < 0 || !plain.visible ? "" : slot.content
+                wrapMode: plain.wrapMode
+                maximumLineCount: plain.maximumLineCount
+                elide: plain.elide
+                lineHeightMode: plain.lineHeightMode
+                lineHeight: plain.lineHeight
+                font: plain.font
+                readonly property int lines: text === "" ? plain.lineCount : lineCount
             }
         }
 
         RichTextLabel {
+            id: rich
             objectName: "ContentRich"
-            property real fit_height: 38
             width: column.width
-            height: visible ? Math.max(fit_height, content_height, 38) : 0
-            visible: false
+            height: visible ? Math.max(content_height, 38) : 0
+            visible: slot.expanded && slot.content !== ""
+            bbcode_text: slot.expanded ? slot.content : ""
+            visible_characters: slot.revealed
+            default_color: slot.tone
             font_family: UiFonts.body_family
+            font_pixel_size: slot.text_size
         }
 
-        FlowBox {
+        HistoryChips {
+            id: flow
             objectName: "ChipsFlow"
             width: column.width
-            height: implicitHeight
-            h_spacing: 6
             v_spacing: slot.expanded ? 4 : 3
-            visible: false
+            chips: slot.chips
+            reveal_state: slot.reveal_state
+            pops: slot.chip_pops
         }
     }
 }

@@ -54,33 +54,20 @@ Item {
                     width: content.side ? Math.min(420, Math.round(parent.width * 0.36)) : parent.width
                     height: implicitHeight
                 }
-                HistoryPanel {
-                    objectName: "HistoryPanel"
+                HistoryLog {
+                    id: historyLog
                     // A test may take the panel away; the log then has the room.
                     x: content.side && characterPanel ? characterPanel.width + 24 : 0
                     y: !content.side && characterPanel ? characterPanel.height + 12 : 0
                     width: parent.width - x
                     height: parent.height - y
-                    Flickable {
-                        objectName: "HistoryScroll"
-                        anchors.fill: parent
-                        clip: true
-                        contentWidth: width
-                        contentHeight: list.height + 40
-                        boundsBehavior: Flickable.StopAtBounds
-                        Column {
-                            id: list
-                            objectName: "HistoryList"
-                            width: parent.width
-                            spacing: 18
-                            // Rows and cards already in the log follow a resized window.
-                            onWidthChanged: { for (let i = 0; i < children.length; ++i) children[i].width = width }
-                        }
-                    }
                 }
             }
         }
     }
+
+    // The screen plays its turns through this log.
+    Binding { target: content.screen; property: "history_panel"; value: historyLog }
 
     component PanelButton: Button {
         id: pb
