@@ -111,7 +111,7 @@ DaoMarkPanelOverlayBase {
                         text: overlay.hint
                         color: "#C9C2AE"
                         font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
-                        Component.onCompleted: UiTypography.apply_tag_font(hint)
+                        font.family: UiTypography.tag_family
                     }
                     Flickable {
                         id: scroll
@@ -135,7 +135,7 @@ DaoMarkPanelOverlayBase {
                             text: "这一签下暂时没有可看的道痕。"
                             color: "#C9C2AE"
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
-                            Component.onCompleted: UiTypography.apply_tag_font(empty_label)
+                            font.family: UiTypography.tag_family
                         }
                     }
                 }

@@ -23,7 +23,9 @@ FeedbackBubble {
         color: bubble.text_color
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.family: UiFonts.body_family
+        // A tag bubble speaks in the tag face.
+        font.family: bubble.bubble_type === "tag" && UiTypography.tag_family !== "" ? UiTypography.tag_family
+                                                                                    : UiFonts.body_family
         font.pixelSize: bubble.font_size
     }
 }
