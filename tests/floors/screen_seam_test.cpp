@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view RUN_LOG = "the run log, being rebuilt as a list model behind a ListView";
 constexpr std::string_view KIT =
     "a kit helper styles the item a layout hands it (fonts, button sizes, drag scroll); to become QML components";
-constexpr std::string_view ROW_FACTORY =
-    "Dao-mark cards are made and filled in C++ by DaoMarkNodeRowFactory; to become a list model";
 
 struct Allowed {
   std::string_view file;  // path under src/ui/
@@ -36,10 +34,6 @@ constexpr Allowed ALLOWED[] = {
     {"kit/tag_pill.cpp", KIT},
     {"kit/ui_button_metrics.cpp", KIT},
     {"kit/ui_node_utils.cpp", KIT},
-    {"meta/dao_mark_node_row_factory.cpp", ROW_FACTORY},
-    {"meta/dao_marks_screen.cpp", ROW_FACTORY},
-    {"meta/daomark_compensation_popup.cpp", ROW_FACTORY},
-    {"run/dao_mark_panel_overlay.cpp", ROW_FACTORY},
     {"run/character_panel.cpp", "the character panel writes its stat cards and badges by name; not yet bound"},
     {"run/fate_inventory_overlay.cpp", "the fate inventory sizes its panel and scroll by name; not yet bound"},
     {"run/main_ui.cpp", "the run screen reaches its nodes through MainUI::node; not yet bound"},

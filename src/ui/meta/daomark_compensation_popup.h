@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "meta/dao_mark_row_model.h"
 
 namespace xianlu {
 
@@ -48,6 +49,8 @@ class DaomarkCompensationOverlay : public QQuickItem {
   Q_PROPERTY(QString summary_text READ summary_text NOTIFY payload_changed)
   Q_PROPERTY(bool buttons_enabled READ buttons_enabled NOTIFY state_changed)
   Q_PROPERTY(bool lighting READ lighting NOTIFY state_changed)
+  // The granted marks' cards.
+  Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
 
  public:
   explicit DaomarkCompensationOverlay(QQuickItem* parent = nullptr);
@@ -68,7 +71,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
   bool buttons_enabled() const { return !_lighting; }
   bool lighting() const { return _lighting; }
   bool closed() const { return _closed; }
-  QList<QQuickItem*> cards() const;
+  DaoMarkRowModel* rows() { return &_rows; }
 
  Q_SIGNALS:
   void payload_changed();
@@ -77,6 +80,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
  private:
   void on_tick(double now);
 
+  DaoMarkRowModel _rows;
   QString _summary;
   bool _lighting = false;
   bool _closed = false;

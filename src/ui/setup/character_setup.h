@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "meta/dao_mark_row_model.h"
 #include "ui_rules/character_setup_session.h"
 
 namespace xianlu {
@@ -94,6 +95,8 @@ class CharacterSetup : public QQuickItem {
   Q_PROPERTY(QString marks_progress READ marks_progress NOTIFY marks_changed)
   Q_PROPERTY(double marks_scroll_width READ marks_scroll_width NOTIFY marks_changed)
   Q_PROPERTY(double marks_scroll_height READ marks_scroll_height NOTIFY marks_changed)
+  // The origin's mark cards.
+  Q_PROPERTY(xianlu::DaoMarkRowModel* origin_mark_rows READ origin_mark_rows CONSTANT)
   // The fade-in of SetupLayout.
   Q_PROPERTY(double layout_opacity READ layout_opacity NOTIFY layout_opacity_changed)
 
@@ -208,6 +211,8 @@ class CharacterSetup : public QQuickItem {
   // The back keys close the open overlay.
   Q_INVOKABLE void handle_back(const QString& action);
 
+  DaoMarkRowModel* origin_mark_rows() { return &_origin_mark_rows; }
+
  Q_SIGNALS:
   void values_changed();
   void enter_changed();
@@ -221,6 +226,8 @@ class CharacterSetup : public QQuickItem {
   void insufficient_changed();
   void selector_changed();
   void marks_changed();
+  // The origin's marks go back to their top (now and once more after the layout pass).
+  void marks_scroll_reset();
   void yize_changed();
   // The insufficient-sand dialog for this cost (its dialog is the sand screen's).
   void insufficient_sand_requested(int cost);
@@ -287,6 +294,7 @@ class CharacterSetup : public QQuickItem {
   bool _yize_unseen = false;
   CharacterSetupSession::YizePanel _yize;
   CharacterSetupSession::OriginMarks _marks;
+  DaoMarkRowModel _origin_mark_rows;
   CharacterSetupSession::MarksLayout _marks_layout{524, 580};
 };
 

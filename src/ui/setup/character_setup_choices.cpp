@@ -5,7 +5,6 @@
 #include "data/setup_dice_pool.h"
 #include "data/talent_definitions.h"
 #include "kit/ui_node_utils.h"
-#include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "setup/character_setup.h"
 #include "setup/character_setup_widgets.h"
@@ -243,32 +242,27 @@ void CharacterSetup::apply_origin_marks_layout() {
 }
 
 void CharacterSetup::show_origin_marks(const QString& origin_id) {
-  QQuickItem* list = findChild<QQuickItem*>(QStringLiteral("OriginMarksList"));
-  if (!list) return;
   _marks = _session->_fill_origin_marks_list(origin_id.toStdString());
-  UiNodeUtils::clear_children(list);
-  QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("OriginMarksScroll"));
+  std::vector<DaoMarkRowModel::Row> rows;
   for (const auto& card : _marks.cards) {
     DaoMarkNodeRowRules::RowOptions options;
     options.unlocked = card.lit;
     options.description = card.description;
     options.show_source = true;
     options.source = card.source;
-    QQuickItem* row = DaoMarkNodeRowFactory::make_row(list, card.node, card.axis, options, [this](const Json& entry) {
+    rows.push_back(DaoMarkRowModel::make(card.node, card.axis, options, [this](const Json& entry) {
       _hide_origin_marks();
       _session->_on_origin_marks_source_pressed(entry);
-    });
-    if (row && scroll) UiNodeUtils::install_button_drag_scroll(row, scroll);
+    }));
   }
-  if (scroll) scroll->setProperty("contentY", 0);
+  _origin_mark_rows.set_rows(std::move(rows));
+  Q_EMIT marks_scroll_reset();
   _marks_visible = true;
   apply_origin_marks_layout();
   AppContext::instance()->input()->open_modal(this);
   AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
   // Once more after the layout pass, when the new cards have their heights.
-  QMetaObject::invokeMethod(
-      this, [scroll = QPointer<QQuickItem>(scroll)] { if (scroll) scroll->setProperty("contentY", 0); },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { Q_EMIT marks_scroll_reset(); }, Qt::QueuedConnection);
 }
 
 void CharacterSetup::_hide_origin_marks() {

@@ -498,7 +498,9 @@ CharacterSetup {
                             objectName: "OriginMarksList"
                             width: marksScroll.width
                             spacing: 10
+                            DaoMarkRows { model: setup.origin_mark_rows; column: marksList; scroll_area: marksScroll }
                         }
+                        Connections { target: setup; function onMarks_scroll_reset() { marksScroll.contentY = 0 } }
                     }
                     Button {
                         objectName: "OriginMarksCloseButton"

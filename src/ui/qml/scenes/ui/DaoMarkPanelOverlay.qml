@@ -127,7 +127,9 @@ DaoMarkPanelOverlayBase {
                             objectName: "List"
                             width: scroll.width
                             spacing: 10
+                            DaoMarkRows { model: overlay.rows; column: list; scroll_area: scroll }
                         }
+                        Connections { target: overlay; function onScroll_reset() { scroll.contentY = 0 } }
                         Text {
                             id: empty_label
                             visible: overlay.list_empty

@@ -72,6 +72,7 @@ DaomarkCompensationOverlay {
                     objectName: "CompensationList"
                     width: scroll.width
                     spacing: 10
+                    DaoMarkRows { model: popup.rows; column: list; scroll_area: scroll }
                 }
             }
             Text {
