@@ -39,7 +39,8 @@ class DaomarkCompensationPopup : public QObject {
 // summary line, accept with its light-up on the UI clock, and put away.
 class DaomarkCompensationOverlay : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/DaomarkCompensationOverlay.qml, is the QML type DaomarkCompensationOverlay.
+  QML_NAMED_ELEMENT(DaomarkCompensationOverlayBase)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)

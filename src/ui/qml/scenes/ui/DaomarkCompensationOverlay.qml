@@ -4,7 +4,7 @@ import Xianlu
 
 // "天机补录": the marks the archived lives newly earned, over a veil that
 // closes it at a tap.
-DaomarkCompensationOverlay {
+DaomarkCompensationOverlayBase {
     id: popup
     anchors.fill: parent
 

@@ -3,7 +3,7 @@ import Xianlu
 
 // One feedback bubble: a dark frame in the item's colour around one centred
 // label. The C++ FeedbackBubble moves, scales and fades it.
-FeedbackBubble {
+FeedbackBubbleBase {
     id: bubble
     width: Math.ceil(label.implicitWidth) + 2 * 12
     height: Math.max(bubble.min_height, Math.ceil(label.implicitHeight) + 2 * 7)
