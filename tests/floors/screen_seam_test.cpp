@@ -34,7 +34,6 @@ constexpr Allowed ALLOWED[] = {
     {"kit/tag_pill.cpp", KIT},
     {"kit/ui_button_metrics.cpp", KIT},
     {"kit/ui_node_utils.cpp", KIT},
-    {"run/character_panel.cpp", "the character panel writes its stat cards and badges by name; not yet bound"},
     {"run/fate_inventory_overlay.cpp", "the fate inventory sizes its panel and scroll by name; not yet bound"},
     {"run/main_ui.cpp", "the run screen reaches its nodes through MainUI::node; not yet bound"},
     {"run/main_ui_settings.cpp", "the run screen's settings reach their nodes through MainUI::node; not yet bound"},
