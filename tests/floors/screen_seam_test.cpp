@@ -41,8 +41,6 @@ constexpr Allowed ALLOWED[] = {
     {"run/history_panel.cpp", RUN_LOG},
     {"run/history_panel_card.cpp", RUN_LOG},
     {"run/history_slot.cpp", RUN_LOG},
-    {"setup/character_setup_choices.cpp", "the setup selectors make their cells in C++; to become a list model"},
-    {"setup/character_setup_widgets.cpp", "the setup selectors fill their cells and info bars by name; as above"},
 };
 
 // Code without its comments, so a comment that names a call does not count.
