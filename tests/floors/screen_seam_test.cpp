@@ -21,8 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view RUN_LOG = "the run log, being rebuilt as a list model behind a ListView";
-constexpr std::string_view KIT =
-    "a kit helper styles the item a layout hands it (fonts, button sizes, drag scroll); to become QML components";
 
 struct Allowed {
   std::string_view file;  // path under src/ui/
@@ -30,13 +28,14 @@ struct Allowed {
 };
 
 constexpr Allowed ALLOWED[] = {
-    {"kit/design_viewport.cpp", KIT},
-    {"kit/tag_pill.cpp", KIT},
-    {"kit/ui_button_metrics.cpp", KIT},
-    {"kit/ui_node_utils.cpp", KIT},
-    {"run/fate_inventory_overlay.cpp", "the fate inventory sizes its panel and scroll by name; not yet bound"},
-    {"run/main_ui.cpp", "the run screen reaches its nodes through MainUI::node; not yet bound"},
-    {"run/main_ui_settings.cpp", "the run screen's settings reach their nodes through MainUI::node; not yet bound"},
+    {"kit/design_viewport.cpp", "an item outside the viewport (a window-level tip) finds the window's viewport"},
+    {"kit/tag_pill.cpp", "a pill's tip closes the other pills' tips standing on the window's viewport"},
+    {"kit/ui_button_metrics.cpp",
+     "a layout hands a button to take the theme's variation, font and least size; to become a QML component"},
+    {"kit/ui_node_utils.cpp",
+     "the drag-scroll filter keeps its state on the cell it is handed and scrolls the flickable it is handed"},
+    {"run/main_ui.cpp",
+     "the run screen finds its layers (panel, feedback, reveals, Dao-mark panel and button) and the run log by name"},
     {"run/history_event_slot.cpp", RUN_LOG},
     {"run/history_panel.cpp", RUN_LOG},
     {"run/history_panel_card.cpp", RUN_LOG},
