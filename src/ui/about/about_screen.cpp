@@ -5,7 +5,6 @@
 
 #include "about/changelog_popup.h"
 #include "data/test_channel.h"
-#include "kit/red_dot.h"
 #include "meta/meta_progression_definitions.h"
 #include "meta/redeem_code_table.h"
 #include "platform/taptap_service.h"
@@ -40,11 +39,10 @@ AboutScreen::~AboutScreen() {
 
 void AboutScreen::componentComplete() {
   QQuickItem::componentComplete();
-  if (QQuickItem* button = findChild<QQuickItem*>(QStringLiteral("ChangelogButton")))
-    if (ChangelogPopupItem::has_unseen_update()) {
-      _changelog_dot = RedDot::attach(button, 0.27, 0.13);
-      Q_EMIT changelog_dot_changed();
-    }
+  if (ChangelogPopupItem::has_unseen_update()) {
+    _changelog_dot = true;
+    Q_EMIT changelog_dot_changed();
+  }
   _refresh_claim_state();
   if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
 }
@@ -105,8 +103,7 @@ void AboutScreen::_on_diagnostics_copy_pressed() {
 void AboutScreen::_on_changelog_pressed() {
   ChangelogPopupItem::show_popup(this);
   if (_changelog_dot) {
-    _changelog_dot->deleteLater();
-    _changelog_dot.clear();
+    _changelog_dot = false;
     Q_EMIT changelog_dot_changed();
   }
 }

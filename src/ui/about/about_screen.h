@@ -63,7 +63,7 @@ class AboutScreen : public QQuickItem {
   QString redeem_result_text() const { return _result_text; }
   QColor redeem_result_color() const { return _result_color; }
   bool redeem_result_gold() const { return _result_gold; }
-  bool changelog_dot() const { return !_changelog_dot.isNull(); }
+  bool changelog_dot() const { return _changelog_dot; }
 
   Q_INVOKABLE void _on_return_pressed();
   Q_INVOKABLE void _on_qq_group_pressed();
@@ -106,7 +106,8 @@ class AboutScreen : public QQuickItem {
   QColor _result_color;
   bool _result_gold = false;
   AboutRules::VersionTapCounter _taps;
-  QPointer<QQuickItem> _changelog_dot;
+  // The changelog button carries a red dot until the news is read; the layout draws it.
+  bool _changelog_dot = false;
 };
 
 }  // namespace xianlu

@@ -59,4 +59,8 @@ QQuickItem* RedDot::attach(QQuickItem* target, double dot_ratio, double corner_i
   return dot;
 }
 
+void RedDot::detach(QQuickItem* dot) {
+  if (dot) dot->deleteLater();
+}
+
 }  // namespace xianlu

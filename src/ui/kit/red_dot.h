@@ -57,6 +57,8 @@ class RedDot : public QObject {
 
   // The new dot, a child of `target` named "RedDot"; null without a target.
   Q_INVOKABLE static QQuickItem* attach(QQuickItem* target, double dot_ratio = 0.22, double corner_inset_ratio = 0.0);
+  // Frees a dot `attach` made (the dot belongs to its target, so a layout cannot destroy() it).
+  Q_INVOKABLE static void detach(QQuickItem* dot);
 };
 
 }  // namespace xianlu

@@ -22,7 +22,8 @@ namespace xianlu {
 
 class TagPill : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/TagPill.qml, is the QML type TagPill.
+  QML_NAMED_ELEMENT(TagPillBase)
   Q_PROPERTY(QString text READ text NOTIFY look_changed)
   Q_PROPERTY(QString tooltip READ tooltip NOTIFY look_changed)
   Q_PROPERTY(QColor pill_color READ pill_color NOTIFY look_changed)

@@ -29,21 +29,6 @@ double UiTypography::ui_scale() { return UiScale::ui_scale(); }
 
 int UiTypography::scaled(int base) { return static_cast<int>(UiScale::scaled(base)); }
 
-void UiTypography::apply_tag_font(QQuickItem* label) {
-  if (!label) return;
-  const QString family = UiFonts::family_for(TAG_FONT_PATH);
-  if (family.isEmpty()) return;
-  QFont font = label->property("font").value<QFont>();
-  font.setFamily(family);
-  label->setProperty("font", font);
-}
-
-void UiTypography::apply_number_outline(QQuickItem* label, int outline_size) {
-  if (!label) return;
-  const QColor color = label->property("color").value<QColor>();
-  label->setProperty("styleColor", color);
-  label->setProperty("style", 1);  // Text.Outline
-  label->setProperty("outline_size", outline_size);
-}
+QString UiTypography::tag_family() { return UiFonts::family_for(TAG_FONT_PATH); }
 
 }  // namespace xianlu

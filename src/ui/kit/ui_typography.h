@@ -1,6 +1,6 @@
 #pragma once
-// The font-size ladder of every screen, the large-font scale and the two
-// label helpers. The scale itself lives in the core (UiScale), written only by
+// The font-size ladder of every screen, the large-font scale and the tag
+// face. The scale itself lives in the core (UiScale), written only by
 // ThemeManager; this is the screens' view of it.
 
 #include <QObject>
@@ -17,6 +17,8 @@ class UiTypography : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   Q_PROPERTY(double ui_scale READ ui_scale NOTIFY ui_scale_changed)
+  // The family of the tag face, "" when it does not load (a label then keeps its own).
+  Q_PROPERTY(QString tag_family READ tag_family CONSTANT)
 
  public:
   enum FontSize {
@@ -56,13 +58,7 @@ class UiTypography : public QObject {
   static double ui_scale();
   // The whole number nearest to base times ui_scale, halves away from zero.
   Q_INVOKABLE static int scaled(int base);
-  // The tag face on `label` (a Text), its size kept; nothing for no label or
-  // when the face does not load.
-  Q_INVOKABLE static void apply_tag_font(QQuickItem* label);
-  // Digits outlined in their own colour. Qt's text outline is one pixel
-  // whatever the width; the width asked for is kept on the label as
-  // `outline_size` for layouts that draw a heavier one.
-  Q_INVOKABLE static void apply_number_outline(QQuickItem* label, int outline_size = NUMBER_OUTLINE_MEDIUM);
+  static QString tag_family();
 
  Q_SIGNALS:
   void ui_scale_changed();

@@ -18,7 +18,8 @@ namespace xianlu {
 
 class DaoMarkOrb : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/DaoMarkOrb.qml, is the QML type DaoMarkOrb.
+  QML_NAMED_ELEMENT(DaoMarkOrbBase)
   Q_PROPERTY(QString axis READ axis NOTIFY labels_changed)
   Q_PROPERTY(QString count_text READ count_text NOTIFY labels_changed)
   Q_PROPERTY(QColor count_color READ count_color NOTIFY labels_changed)

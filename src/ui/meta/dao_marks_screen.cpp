@@ -4,7 +4,6 @@
 #include <QQmlEngine>
 
 #include "core/log.h"
-#include "kit/ui_node_utils.h"
 #include "meta/dao_mark_definitions.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_orb.h"
@@ -138,14 +137,14 @@ QString DaoMarksScreen::rank_label() const { return _rank ? q(_rank->label()) : 
 
 QList<QQuickItem*> DaoMarksScreen::orbs() const {
   QList<QQuickItem*> out;
-  if (auto* layer = findChild<QQuickItem*>(QStringLiteral("OrbsLayer")))
+  if (QQuickItem* layer = _orbs_layer)
     for (QQuickItem* child : layer->childItems())
       if (qobject_cast<DaoMarkOrb*>(child)) out.push_back(child);
   return out;
 }
 
 void DaoMarksScreen::build_orbs() {
-  auto* layer = findChild<QQuickItem*>(QStringLiteral("OrbsLayer"));
+  QQuickItem* layer = _orbs_layer;
   if (!layer) return;
   for (QQuickItem* old : orbs()) {
     old->setParentItem(nullptr);
@@ -294,13 +293,11 @@ void DaoMarksScreen::select_filter(int points) {
 QString DaoMarksScreen::empty_hint() const { return QString::fromUtf8(Rules::EMPTY_LIST_HINT); }
 
 void DaoMarksScreen::fill_rows() {
-  auto* list = findChild<QQuickItem*>(QStringLiteral("DetailList"));
-  auto* scroll = findChild<QQuickItem*>(QStringLiteral("DetailScroll"));
   AppContext* ctx = AppContext::instance();
-  if (!list || !ctx) return;
-  UiNodeUtils::clear_children(list);
+  if (!ctx) return;
   SaveManager& saves = ctx->services().save_manager();
   const Json shown = Rules::filtered_marks(_list_marks, _filter);
+  std::vector<DaoMarkRowModel::Row> rows;
   for (const Json& node : shown) {
     const std::string id = json::get_string(node, "id");
     const bool lit = _lit.contains(id);
@@ -312,15 +309,16 @@ void DaoMarksScreen::fill_rows() {
     options.show_art = lit && DaoMarkEpicRules::has_epic_art(id);
     std::function<void()> on_art;
     if (options.show_art) on_art = [this, id] { open_art(q(id)); };
-    QQuickItem* card = DaoMarkNodeRowFactory::make_row(
-        list, node, json::get_string(node, "axis"), options, [this](const Json& entry) { open_source(entry); },
+    DaoMarkRowModel::Row row = DaoMarkRowModel::make(
+        node, json::get_string(node, "axis"), options, [this](const Json& entry) { open_source(entry); },
         std::move(on_art));
-    if (card) card->setObjectName(QStringLiteral("MarkCard_") + q(id));
-    if (card && scroll) UiNodeUtils::install_button_drag_scroll(card, scroll);
+    row.name = QStringLiteral("MarkCard_") + q(id);
+    rows.push_back(std::move(row));
   }
+  _rows.set_rows(std::move(rows));
   _list_empty = shown.empty();
-  if (scroll) scroll->setProperty("contentY", 0);
-  ctx->bind_tree_ui_sfx(list);
+  Q_EMIT detail_scroll_reset();
+  ctx->bind_tree_ui_sfx(this);
 }
 
 void DaoMarksScreen::_hide_detail() {

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "core/json.h"
+#include "meta/dao_mark_row_model.h"
 #include "ui_rules/dao_marks_screen_rules.h"
 
 namespace xianlu {
@@ -31,6 +32,9 @@ class DaoMarksScreen : public QQuickItem {
   QML_ELEMENT
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
+  // The layer the orbs stand in (the layout's), and the cards of the detail list.
+  Q_PROPERTY(QQuickItem* orbs_layer MEMBER _orbs_layer NOTIFY orbs_layer_changed)
+  Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
   Q_PROPERTY(QString sand_text READ sand_text NOTIFY refreshed)
   Q_PROPERTY(QString counter_tooltip READ counter_tooltip NOTIFY refreshed)
   Q_PROPERTY(QString tier_icon READ tier_icon NOTIFY refreshed)
@@ -139,12 +143,20 @@ class DaoMarksScreen : public QQuickItem {
   void layout_changed();
   void detail_changed();
   void track_changed();
+  void orbs_layer_changed();
+  // The detail list goes back to its top.
+  void detail_scroll_reset();
 
  protected:
   void componentComplete() override;
   void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
 
+ public:
+  DaoMarkRowModel* rows() { return &_rows; }
+
  private:
+  QPointer<QQuickItem> _orbs_layer;
+  DaoMarkRowModel _rows;
   void apply_layout();
   void place_orbs();
   void build_orbs();

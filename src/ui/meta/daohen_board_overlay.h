@@ -17,7 +17,8 @@ class DaohenBoardSession;
 
 class DaohenBoardOverlay : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/DaohenBoardOverlay.qml, is the QML type DaohenBoardOverlay.
+  QML_NAMED_ELEMENT(DaohenBoardOverlayBase)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
   Q_PROPERTY(int tier_index MEMBER _tier_index NOTIFY options_changed)

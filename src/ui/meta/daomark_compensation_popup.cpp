@@ -4,7 +4,6 @@
 #include <QQmlEngine>
 
 #include "core/log.h"
-#include "kit/ui_node_utils.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -23,9 +22,7 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 const QUrl OVERLAY_LAYOUT(QStringLiteral("qrc:/Xianlu/scenes/ui/DaomarkCompensationOverlay.qml"));
-// A light laid over a card while it brightens: a card's tint cannot rise above white.
-const char* GLOW_LAYOUT = "import QtQuick\nRectangle { anchors.fill: parent; radius: 6; color: '#FFE9B8'; opacity: 0; "
-                          "objectName: 'CompensationGlow' }";
+// The light laid over a card at its brightest (a card's tint cannot rise above white).
 constexpr double GLOW_PEAK_OPACITY = 0.4;
 
 }  // namespace
@@ -76,23 +73,12 @@ QString DaomarkCompensationOverlay::subtitle() const { return QString::fromUtf8(
 QString DaomarkCompensationOverlay::accept_text() const { return QString::fromUtf8(Rules::ACCEPT_TEXT); }
 QString DaomarkCompensationOverlay::put_away_text() const { return QString::fromUtf8(Rules::PUT_AWAY_TEXT); }
 
-QList<QQuickItem*> DaomarkCompensationOverlay::cards() const {
-  QList<QQuickItem*> out;
-  if (auto* list = findChild<QQuickItem*>(QStringLiteral("CompensationList")))
-    for (QQuickItem* child : list->childItems())
-      if (child->objectName().startsWith(QStringLiteral("MarkCard_"))) out.push_back(child);
-  return out;
-}
-
 void DaomarkCompensationOverlay::set_payload(const Json& payload) {
   _summary = q(Rules::summary_line(payload));
-  auto* list = findChild<QQuickItem*>(QStringLiteral("CompensationList"));
-  auto* scroll = findChild<QQuickItem*>(QStringLiteral("CompensationScroll"));
   AppContext* ctx = AppContext::instance();
-  if (list && ctx) {
-    UiNodeUtils::clear_children(list);
+  if (ctx) {
     SaveManager& saves = ctx->services().save_manager();
-    QQmlEngine* engine = qmlEngine(this);
+    std::vector<DaoMarkRowModel::Row> rows;
     for (const Json& row : Rules::granted_rows(payload)) {
       const std::string id = json::get_string(row, "id");
       DaoMarkNodeRowRules::RowOptions options;
@@ -100,7 +86,7 @@ void DaomarkCompensationOverlay::set_payload(const Json& payload) {
       options.description = DaoMarkNodeRowRules::build_description(row, true);
       options.show_source = true;
       options.source = DaoMarkNodeRowRules::archived_run_source(saves, id);
-      QQuickItem* card = DaoMarkNodeRowFactory::make_row(list, row, json::get_string(row, "axis"), options,
+      DaoMarkRowModel::Row card = DaoMarkRowModel::make(row, json::get_string(row, "axis"), options,
                                                          [](const Json& entry) {
                                                            AppContext* c = AppContext::instance();
                                                            if (!c) return;
@@ -109,19 +95,10 @@ void DaomarkCompensationOverlay::set_payload(const Json& payload) {
                                                            s.stage_ending_entry_for_view(entry);
                                                            c->router()->change_scene(QStringLiteral("scenes/ending_screen"));
                                                          });
-      if (!card) continue;
-      card->setObjectName(QStringLiteral("MarkCard_") + q(id));
-      if (scroll) UiNodeUtils::install_button_drag_scroll(card, scroll);
-      if (engine) {
-        QQmlComponent glow(engine);
-        glow.setData(GLOW_LAYOUT, QUrl());
-        if (auto* item = qobject_cast<QQuickItem*>(glow.create(qmlContext(card)))) {
-          item->setParentItem(card);
-          item->setParent(card);
-          item->setZ(5);
-        }
-      }
+      card.name = QStringLiteral("MarkCard_") + q(id);
+      rows.push_back(std::move(card));
     }
+    _rows.set_rows(std::move(rows));
   }
   Q_EMIT payload_changed();
 }
@@ -134,17 +111,15 @@ void DaomarkCompensationOverlay::accept() {
   _lit_started = ctx->clock()->now();
   Q_EMIT state_changed();
   connect(ctx->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
-  _close_token = ctx->clock()->after(Rules::light_up_total_seconds(cards().size()), this, [this] { close(); });
+  _close_token = ctx->clock()->after(Rules::light_up_total_seconds(_rows.rowCount()), this, [this] { close(); });
 }
 
 void DaomarkCompensationOverlay::on_tick(double now) {
   if (!_lighting || _closed) return;
-  const QList<QQuickItem*> list = cards();
-  for (int i = 0; i < list.size(); ++i) {
+  for (int i = 0; i < _rows.rowCount(); ++i) {
     const Rules::Tint tint = Rules::card_tint(i, now - _lit_started);
-    list[i]->setProperty("light_tint", QVariantList{tint.r, tint.g, tint.b, tint.a});
-    if (auto* glow = list[i]->findChild<QQuickItem*>(QStringLiteral("CompensationGlow")))
-      glow->setOpacity((tint.r - 1.0) / (Rules::PEAK_TINT.r - 1.0) * GLOW_PEAK_OPACITY);
+    _rows.set_light(i, QVariantList{tint.r, tint.g, tint.b, tint.a},
+                    (tint.r - 1.0) / (Rules::PEAK_TINT.r - 1.0) * GLOW_PEAK_OPACITY);
   }
 }
 

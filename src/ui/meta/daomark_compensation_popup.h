@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "meta/dao_mark_row_model.h"
 
 namespace xianlu {
 
@@ -38,7 +39,8 @@ class DaomarkCompensationPopup : public QObject {
 // summary line, accept with its light-up on the UI clock, and put away.
 class DaomarkCompensationOverlay : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/DaomarkCompensationOverlay.qml, is the QML type DaomarkCompensationOverlay.
+  QML_NAMED_ELEMENT(DaomarkCompensationOverlayBase)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)
@@ -48,6 +50,8 @@ class DaomarkCompensationOverlay : public QQuickItem {
   Q_PROPERTY(QString summary_text READ summary_text NOTIFY payload_changed)
   Q_PROPERTY(bool buttons_enabled READ buttons_enabled NOTIFY state_changed)
   Q_PROPERTY(bool lighting READ lighting NOTIFY state_changed)
+  // The granted marks' cards.
+  Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
 
  public:
   explicit DaomarkCompensationOverlay(QQuickItem* parent = nullptr);
@@ -68,7 +72,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
   bool buttons_enabled() const { return !_lighting; }
   bool lighting() const { return _lighting; }
   bool closed() const { return _closed; }
-  QList<QQuickItem*> cards() const;
+  DaoMarkRowModel* rows() { return &_rows; }
 
  Q_SIGNALS:
   void payload_changed();
@@ -77,6 +81,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
  private:
   void on_tick(double now);
 
+  DaoMarkRowModel _rows;
   QString _summary;
   bool _lighting = false;
   bool _closed = false;

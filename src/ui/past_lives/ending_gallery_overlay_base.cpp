@@ -7,7 +7,6 @@
 #include "kit/json_variant.h"
 #include "meta/ending_art_resolver.h"
 #include "meta/faction_background_picker.h"
-#include "past_lives/faction_fx_layer.h"
 #include "past_lives/gallery_thumbnails.h"
 #include "past_lives/past_lives_layers.h"
 #include "services/services.h"
@@ -79,8 +78,7 @@ void EndingGalleryOverlayBase::refresh_faction() {
     _glow = QColor::fromRgbF(t->glow[0], t->glow[1], t->glow[2]);
     _beam = QColor::fromRgbF(t->beam[0], t->beam[1], t->beam[2]);
   }
-  if (auto* fx = findChild<FactionFxLayer*>(QStringLiteral("GalleryFxLayer")))
-    fx->apply_faction(texture.empty() ? QString() : QString::fromStdString(faction));
+  Q_EMIT fx_faction_applied(texture.empty() ? QString() : QString::fromStdString(faction));
   Q_EMIT faction_changed();
 }
 

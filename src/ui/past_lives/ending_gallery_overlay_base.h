@@ -79,6 +79,8 @@ class EndingGalleryOverlayBase : public QQuickItem {
   void jobs_changed();
   void scroll_area_changed();
   void scroll_to_top();
+  // The ambience layer takes this faction ("" hides it).
+  void fx_faction_applied(const QString& faction);
 
  protected:
   void componentComplete() override;

@@ -7,7 +7,6 @@
 #include "core/random.h"
 #include "kit/json_variant.h"
 #include "meta/faction_background_picker.h"
-#include "past_lives/faction_fx_layer.h"
 #include "past_lives/past_lives_layers.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -145,8 +144,8 @@ void PastLivesScreen::_position_stars(double band_top, double band_bottom) {
 void PastLivesScreen::measure_band(double& band_top, double& band_bottom) const {
   {
     // From the layout: 28 below the statistics, 28 above the review button.
-    QQuickItem* stats = findChild<QQuickItem*>(QStringLiteral("StatsText"));
-    QQuickItem* review = findChild<QQuickItem*>(QStringLiteral("ReviewButton"));
+    QQuickItem* stats = _band_top_item;
+    QQuickItem* review = _band_bottom_item;
     if (stats && review && window()) {
       const double content = stats->property("content_height").toDouble();
       band_top = mapFromItem(stats, QPointF(0, 0)).y() + std::max(content, stats->height()) + StarField::STAR_BAND_GAP;
@@ -200,8 +199,7 @@ void PastLivesScreen::apply_faction_background(const Json& star_lives) {
     _beam = rgb(tint->beam);
   }
   _faction = QString::fromStdString(faction);
-  if (auto* fx = findChild<FactionFxLayer*>(QStringLiteral("FactionFxLayer")))
-    fx->apply_faction(texture.empty() ? QString() : _faction);
+  Q_EMIT fx_faction_applied(texture.empty() ? QString() : _faction);
   const QString path = QString::fromUtf8(texture.data(), static_cast<qsizetype>(texture.size()));
   AppContext* ctx = AppContext::instance();
   if (path.isEmpty()) {

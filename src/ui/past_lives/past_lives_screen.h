@@ -48,6 +48,9 @@ class PastLivesScreen : public QQuickItem {
   Q_PROPERTY(QVariantList star_alphas READ star_alphas NOTIFY entry_changed)
   Q_PROPERTY(QString GOLD READ gold CONSTANT)
   Q_PROPERTY(QString WARM_WHITE READ warm_white CONSTANT)
+  // The star band lies between these two items of the layout (the statistics and the review button).
+  Q_PROPERTY(QQuickItem* band_top_item MEMBER _band_top_item NOTIFY band_items_changed)
+  Q_PROPERTY(QQuickItem* band_bottom_item MEMBER _band_bottom_item NOTIFY band_items_changed)
 
  public:
   explicit PastLivesScreen(QQuickItem* parent = nullptr);
@@ -113,6 +116,9 @@ class PastLivesScreen : public QQuickItem {
   void list_scroll_to_top();
   void delete_changed();
   void entry_changed();
+  void band_items_changed();
+  // The ambience layer takes this faction ("" hides it).
+  void fx_faction_applied(const QString& faction);
 
  protected:
   void componentComplete() override;
@@ -163,6 +169,7 @@ class PastLivesScreen : public QQuickItem {
   bool _laid_out_on_screen = false;
   std::size_t _entry_star_count = 0;  // stars made after the entry show at once
   QPointer<QQuickItem> _gallery;
+  QPointer<QQuickItem> _band_top_item, _band_bottom_item;
 };
 
 }  // namespace xianlu

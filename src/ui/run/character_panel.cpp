@@ -53,13 +53,6 @@ QVariantMap badge_style(const Rgba& colour, double opacity, int border_width) {
   return UiStyleFactory::pill_style(qcolor(bg), qcolor(colour.lightened(0.15)), border_width);
 }
 
-void set_font_size(QQuickItem* label, int px) {
-  if (!label) return;
-  QFont f = label->property("font").value<QFont>();
-  f.setPixelSize(px);
-  label->setProperty("font", f);
-}
-
 }  // namespace
 
 CharacterPanel::CharacterPanel(QQuickItem* parent) : RunCharacterPanel(parent) {}
@@ -77,8 +70,6 @@ CharacterPanel::~CharacterPanel() {
   game->possession_added.disconnect(_connections[6]);
   game->skill_practiced.disconnect(_connections[7]);
 }
-
-QQuickItem* CharacterPanel::named(const QString& name) const { return findChild<QQuickItem*>(name); }
 
 void CharacterPanel::componentComplete() {
   RunCharacterPanel::componentComplete();
@@ -110,14 +101,8 @@ void CharacterPanel::_build() {
         game->skill_practiced.connect([possessions](const std::string&, std::int64_t) { possessions(); }),
     };
   }
-  for (std::string_view stat : StatTable::STAT_NAMES) {
-    const QString id = QString::fromLatin1(stat.data(), static_cast<int>(stat.size()));
-    QQuickItem* grid = named(QStringLiteral("StatsGrid"));
-    QQuickItem* card = grid ? grid->findChild<QQuickItem*>(QStringLiteral("StatCard_") + id) : nullptr;
-    if (!card) continue;
-    _stat_cards.insert(id, card);
-    if (auto* value = card->findChild<QQuickItem*>(QStringLiteral("ValueLabel"))) _stat_labels.insert(id, value);
-  }
+  for (QQuickItem* card : _stat_card_list)
+    if (card) _stat_cards.insert(card->property("stat").toString(), card);
   refresh_font_scale();
 }
 
@@ -130,30 +115,26 @@ void CharacterPanel::refresh() {
   _refresh_possessions();
   _refresh_stats();
   _refresh_realm_bar();
+  Q_EMIT view_changed();
   Q_EMIT refreshed();
 }
 
 void CharacterPanel::_refresh_header(const Json& summary) {
   GameState& game = *live_state();
   const CharacterPanelRules::Theme theme = panel_theme();
-  if (QQuickItem* name = named(QStringLiteral("NameLabel")))
-    name->setProperty("text", qs(CharacterPanelRules::name_text(game)));
-  if (QQuickItem* age = named(QStringLiteral("AgeLabel"))) {
-    Rgba colour = Rgba::parse(CharacterPanelRules::AGE_BADGE_COLOR).value_or(Rgba{});
-    if (theme.ink) {
-      const ThemeColor a = AppContext::instance()->services().theme_manager().get_color("accent");
-      colour = Rgba{a.r, a.g, a.b, a.a};
-    }
-    age->setProperty("text", qs(CharacterPanelRules::age_badge_text(json::get_int(summary, "age"))));
-    age->setProperty("color", qcolor(colour));
-    age->setProperty("style", badge_style(colour, 0.12, 2));
+  _name = qs(CharacterPanelRules::name_text(game));
+  Rgba age = Rgba::parse(CharacterPanelRules::AGE_BADGE_COLOR).value_or(Rgba{});
+  if (theme.ink) {
+    const ThemeColor a = AppContext::instance()->services().theme_manager().get_color("accent");
+    age = Rgba{a.r, a.g, a.b, a.a};
   }
-  if (QQuickItem* realm = named(QStringLiteral("RealmBadge"))) {
-    const Rgba colour = CharacterPanelRules::realm_badge_colour(game, theme);
-    realm->setProperty("text", qs(CharacterPanelRules::realm_badge_text(game)));
-    realm->setProperty("color", qcolor(colour));
-    realm->setProperty("style", badge_style(colour, 0.24, 2));
-  }
+  _age = qs(CharacterPanelRules::age_badge_text(json::get_int(summary, "age")));
+  _age_color = qcolor(age);
+  _age_style = badge_style(age, 0.12, 2);
+  const Rgba realm = CharacterPanelRules::realm_badge_colour(game, theme);
+  _realm = qs(CharacterPanelRules::realm_badge_text(game));
+  _realm_color = qcolor(realm);
+  _realm_style = badge_style(realm, 0.24, 2);
 }
 
 std::vector<IdentityPillEntry> CharacterPanel::_identity_tag_entries(const Json& summary) const {
@@ -195,14 +176,14 @@ void CharacterPanel::fill_row(QQuickItem* flow, const std::vector<IdentityPillEn
 
 void CharacterPanel::_refresh_tags(const Json& summary) {
   GameState* game = live_state();
-  QQuickItem* flow = named(QStringLiteral("TagsFlow"));
+  QQuickItem* flow = _tags_flow;
   if (!game || !flow) return;
   fill_row(flow, CharacterPillRows::tag_row(*game, summary, row_layout(flow, _limits.tags)));
 }
 
 void CharacterPanel::_refresh_possessions() {
   GameState* game = live_state();
-  QQuickItem* flow = named(QStringLiteral("PossessionsFlow"));
+  QQuickItem* flow = _possessions_flow;
   if (!game || !flow) return;
   fill_row(flow, CharacterPillRows::possession_row(*game, row_layout(flow, _limits.possessions)));
 }
@@ -210,44 +191,30 @@ void CharacterPanel::_refresh_possessions() {
 void CharacterPanel::_refresh_stats() {
   GameState& game = *live_state();
   const CharacterPanelRules::Theme theme = panel_theme();
-  for (auto it = _stat_labels.cbegin(); it != _stat_labels.cend(); ++it) {
-    QQuickItem* label = it.value();
-    if (!label) continue;
-    const std::string stat = it.key().toStdString();
-    label->setProperty("text", QString::number(game.get_stat(stat)));
-    label->setProperty("color", qcolor(CharacterPanelRules::stat_colour(game, stat, theme)));
-    const QString tip = qs(CharacterPanelRules::stat_tooltip(game, stat));
-    label->setProperty("tooltip", tip);
-    if (QQuickItem* card = _stat_cards.value(it.key())) card->setProperty("tooltip", tip);
+  QVariantMap views;
+  for (std::string_view id : StatTable::STAT_NAMES) {
+    const std::string stat(id);
+    views.insert(qs(stat), QVariantMap{{QStringLiteral("text"), QString::number(game.get_stat(stat))},
+                                       {QStringLiteral("color"), qcolor(CharacterPanelRules::stat_colour(game, stat, theme))},
+                                       {QStringLiteral("tooltip"), qs(CharacterPanelRules::stat_tooltip(game, stat))}});
   }
-  QQuickItem* card = _stat_cards.value(QStringLiteral("inner_demon"));
-  QQuickItem* badge = card ? card->findChild<QQuickItem*>(QStringLiteral("CapBadge")) : nullptr;
-  if (!badge) return;
+  _stat_views = views;
   const CharacterPanelRules::CapBadge cap = CharacterPanelRules::cap_badge(game);
-  badge->setVisible(cap.visible);
-  badge->setProperty("tint", cap.tint);
-  if (auto* number = badge->findChild<QQuickItem*>(QStringLiteral("CapBadgeValue"))) {
-    number->setVisible(cap.number_visible);
-    if (cap.visible && cap.number_visible) number->setProperty("text", QString::number(cap.number));
-  }
+  _cap_visible = cap.visible;
+  _cap_tint = cap.tint;
+  _cap_number_visible = cap.number_visible;
+  if (cap.visible && cap.number_visible) _cap_number = QString::number(cap.number);
 }
 
 void CharacterPanel::_refresh_realm_bar() {
   GameState& game = *live_state();
-  QQuickItem* bar = named(QStringLiteral("RealmProgressBar"));
   const CharacterPanelRules::RealmBar state = CharacterPanelRules::realm_bar(game);
-  if (bar) {
-    bar->setVisible(state.visible);
-    bar->setProperty("value", state.value);
-    bar->setProperty("tooltip", qs(state.tooltip));
-    // Only a flat fill takes the top realm's colour; any other keeps its own.
-    if (state.terminal_fill && bar->property("fill_flat").toBool())
-      bar->setProperty("fill_color", qcolor(state.fill));
-    else
-      bar->setProperty("fill_color", bar->property("theme_fill_color"));
-  }
-  if (QQuickItem* badge = named(QStringLiteral("RealmBadge"))) badge->setProperty("tooltip", qs(state.tooltip));
-  set_terminal_pulse(state.pulse && bar);
+  _bar_visible = state.visible;
+  _bar_value = state.value;
+  _bar_tooltip = qs(state.tooltip);
+  _bar_terminal_fill = state.terminal_fill;
+  _bar_terminal_color = qcolor(state.fill);
+  set_terminal_pulse(state.pulse && _realm_bar);
 }
 
 void CharacterPanel::set_terminal_pulse(bool on) {
@@ -255,7 +222,7 @@ void CharacterPanel::set_terminal_pulse(bool on) {
   _terminal_pulse = on;
   const std::uint64_t token = ++_terminal_token;
   Q_EMIT terminal_pulse_changed();
-  QQuickItem* bar = named(QStringLiteral("RealmProgressBar"));
+  QQuickItem* bar = _realm_bar;
   if (on) {
     pulse_once(token);
   } else if (bar) {
@@ -264,14 +231,14 @@ void CharacterPanel::set_terminal_pulse(bool on) {
 }
 
 void CharacterPanel::pulse_once(std::uint64_t token) {
-  QQuickItem* bar = named(QStringLiteral("RealmProgressBar"));
+  QQuickItem* bar = _realm_bar;
   AppContext* app = AppContext::instance();
   if (!bar || !app || token != _terminal_token) return;
   using namespace CharacterPanelRules;
   clock_tween(bar, "opacity", 1.0, TERMINAL_PULSE_OPACITY, TERMINAL_PULSE_HALF_SECONDS);
   QPointer<CharacterPanel> self = this;
   app->clock()->after(TERMINAL_PULSE_HALF_SECONDS, this, [self, token] {
-    QQuickItem* b = self ? self->named(QStringLiteral("RealmProgressBar")) : nullptr;
+    QQuickItem* b = self ? self->_realm_bar.data() : nullptr;
     if (!b || token != self->_terminal_token) return;
     clock_tween(b, "opacity", TERMINAL_PULSE_OPACITY, 1.0, TERMINAL_PULSE_HALF_SECONDS);
     AppContext::instance()->clock()->after(TERMINAL_PULSE_HALF_SECONDS, self.data(), [self, token] {
@@ -282,19 +249,12 @@ void CharacterPanel::pulse_once(std::uint64_t token) {
 
 void CharacterPanel::refresh_font_scale() {
   if (!_built) return;
-  set_font_size(named(QStringLiteral("NameLabel")), UiTypography::scaled(26));
-  for (const char* name : {"AgeLabel", "RealmBadge", "TagsTitle", "PossessionsTitle", "CapBadgeValue"})
-    set_font_size(named(QLatin1String(name)), UiTypography::scaled(20));
-  for (const QPointer<QQuickItem>& label : _stat_labels) set_font_size(label, UiTypography::scaled(UiTypography::STAT_VALUE));
-  const bool large = UiScale::ui_scale() > 1.0;
-  for (const QPointer<QQuickItem>& card : _stat_cards) {
-    QQuickItem* icon = card ? card->findChild<QQuickItem*>(QStringLiteral("Icon")) : nullptr;
-    if (!icon) continue;
-    icon->setProperty("minimum_width", 50);
-    icon->setProperty("minimum_height", large ? 40 : 45);
-  }
-  if (QQuickItem* badge = named(QStringLiteral("CapBadge")))
-    badge->setProperty("box_scale", UiTypography::scaled(40) / 40.0);
+  _name_font = UiTypography::scaled(26);
+  _badge_font = UiTypography::scaled(20);
+  _stat_font = UiTypography::scaled(UiTypography::STAT_VALUE);
+  _icon_min_height = UiScale::ui_scale() > 1.0 ? 40 : 45;
+  _cap_box_scale = UiTypography::scaled(40) / 40.0;
+  Q_EMIT font_scale_changed();
 }
 
 void CharacterPanel::set_display_item_limits(int tag_limit, int possession_limit) {
@@ -309,7 +269,7 @@ QPointF CharacterPanel::centre_of(QQuickItem* node) const {
 }
 
 QPointF CharacterPanel::get_avatar_anchor_global_position() const {
-  return centre_of(named(QStringLiteral("BasicInfoRow")));
+  return centre_of(_avatar);
 }
 
 QPointF CharacterPanel::get_stat_anchor_global_position(const QString& stat_name) const {
@@ -318,30 +278,30 @@ QPointF CharacterPanel::get_stat_anchor_global_position(const QString& stat_name
 }
 
 QPointF CharacterPanel::get_tags_anchor_global_position() const {
-  return centre_of(named(QStringLiteral("TagsFlow")));
+  return centre_of(_tags_flow);
 }
 
 void CharacterPanel::pulse_node(QQuickItem* node, double peak) {
   AppContext* app = AppContext::instance();
   if (!node || !app) return;
   node->setTransformOrigin(QQuickItem::Center);
-  const int generation = node->property("_pulse_generation").toInt() + 1;
-  node->setProperty("_pulse_generation", generation);
+  const int generation = ++_pulse_generations[node];
   clock_tween(node, "scale", 1.0, peak, PULSE_UP_SECONDS, QEasingCurve::OutBack);
   QPointer<QQuickItem> guard = node;
-  app->clock()->after(PULSE_UP_SECONDS, node, [guard, peak, generation] {
-    if (!guard || guard->property("_pulse_generation").toInt() != generation) return;
+  QPointer<CharacterPanel> self = this;
+  app->clock()->after(PULSE_UP_SECONDS, node, [self, guard, peak, generation] {
+    if (!self || !guard || self->_pulse_generations.value(guard.data()) != generation) return;
     clock_tween(guard, "scale", peak, 1.0, PULSE_DOWN_SECONDS, QEasingCurve::OutSine);
   });
 }
 
-void CharacterPanel::pulse_avatar() { pulse_node(named(QStringLiteral("BasicInfoRow")), AVATAR_PULSE_PEAK); }
+void CharacterPanel::pulse_avatar() { pulse_node(_avatar, AVATAR_PULSE_PEAK); }
 
 void CharacterPanel::pulse_stat(const QString& stat_name) {
   if (QQuickItem* card = _stat_cards.value(stat_name)) pulse_node(card, STAT_PULSE_PEAK);
   else pulse_avatar();
 }
 
-void CharacterPanel::pulse_tags() { pulse_node(named(QStringLiteral("TagsFlow")), TAGS_PULSE_PEAK); }
+void CharacterPanel::pulse_tags() { pulse_node(_tags_flow, TAGS_PULSE_PEAK); }
 
 }  // namespace xianlu

@@ -1,14 +1,18 @@
 #pragma once
 // CharacterPanel: the living character above the life log: name, age and
 // realm badges, the tag and possession pill rows, one card per stat and the
-// realm bar. It follows the run state's signals, and gives the feedback
-// bubbles their anchor points and pulses.
+// realm bar. It follows the run state's signals and shows what the rules say
+// as properties its layout binds to; it makes the pills of the two rows, and
+// gives the feedback bubbles their anchor points and pulses.
 
 #include <QHash>
 #include <QPointF>
+#include <QColor>
 #include <QPointer>
+#include <QQmlListProperty>
 #include <QQuickItem>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -26,6 +30,41 @@ class CharacterPanel : public RunCharacterPanel {
   Q_PROPERTY(int tag_limit READ tag_limit NOTIFY limits_changed)
   Q_PROPERTY(int possession_limit READ possession_limit NOTIFY limits_changed)
   Q_PROPERTY(bool terminal_pulse_running READ terminal_pulse_running NOTIFY terminal_pulse_changed)
+  // The header.
+  Q_PROPERTY(QString name_text READ name_text NOTIFY view_changed)
+  Q_PROPERTY(QString age_text READ age_text NOTIFY view_changed)
+  Q_PROPERTY(QColor age_color READ age_color NOTIFY view_changed)
+  Q_PROPERTY(QVariantMap age_style READ age_style NOTIFY view_changed)
+  Q_PROPERTY(QString realm_text READ realm_text NOTIFY view_changed)
+  Q_PROPERTY(QColor realm_color READ realm_color NOTIFY view_changed)
+  Q_PROPERTY(QVariantMap realm_style READ realm_style NOTIFY view_changed)
+  // The realm bar; its tooltip is the realm badge's too. A flat fill takes
+  // the top realm's colour while `bar_terminal_fill` holds.
+  Q_PROPERTY(bool bar_visible READ bar_visible NOTIFY view_changed)
+  Q_PROPERTY(double bar_value READ bar_value NOTIFY view_changed)
+  Q_PROPERTY(QString bar_tooltip READ bar_tooltip NOTIFY view_changed)
+  Q_PROPERTY(bool bar_terminal_fill READ bar_terminal_fill NOTIFY view_changed)
+  Q_PROPERTY(QColor bar_terminal_color READ bar_terminal_color NOTIFY view_changed)
+  // Per stat id: {text, color, tooltip}; empty before the first refresh.
+  Q_PROPERTY(QVariantMap stat_views READ stat_views NOTIFY view_changed)
+  // The inner demon's cap badge.
+  Q_PROPERTY(bool cap_visible READ cap_visible NOTIFY view_changed)
+  Q_PROPERTY(double cap_tint READ cap_tint NOTIFY view_changed)
+  Q_PROPERTY(bool cap_number_visible READ cap_number_visible NOTIFY view_changed)
+  Q_PROPERTY(QString cap_number_text READ cap_number_text NOTIFY view_changed)
+  // The font-scaled sizes (see refresh_font_scale).
+  Q_PROPERTY(int name_font_size READ name_font_size NOTIFY font_scale_changed)
+  Q_PROPERTY(int badge_font_size READ badge_font_size NOTIFY font_scale_changed)
+  Q_PROPERTY(int stat_font_size READ stat_font_size NOTIFY font_scale_changed)
+  Q_PROPERTY(int icon_min_height READ icon_min_height NOTIFY font_scale_changed)
+  Q_PROPERTY(double cap_box_scale READ cap_box_scale NOTIFY font_scale_changed)
+  // The layout's parts this fills with pills, pulses, tweens and measures.
+  Q_PROPERTY(QQuickItem* avatar_item MEMBER _avatar NOTIFY items_changed)
+  Q_PROPERTY(QQuickItem* realm_bar_item MEMBER _realm_bar NOTIFY items_changed)
+  Q_PROPERTY(QQuickItem* tags_flow MEMBER _tags_flow NOTIFY items_changed)
+  Q_PROPERTY(QQuickItem* possessions_flow MEMBER _possessions_flow NOTIFY items_changed)
+  // The stat cards, each with its `stat` id.
+  Q_PROPERTY(QQmlListProperty<QQuickItem> stat_cards READ stat_cards)
 
  public:
   static constexpr double AVATAR_PULSE_PEAK = 1.04;
@@ -61,16 +100,42 @@ class CharacterPanel : public RunCharacterPanel {
   bool terminal_pulse_running() const { return _terminal_pulse; }
   bool is_built() const { return _built; }
 
+  QString name_text() const { return _name; }
+  QString age_text() const { return _age; }
+  QColor age_color() const { return _age_color; }
+  QVariantMap age_style() const { return _age_style; }
+  QString realm_text() const { return _realm; }
+  QColor realm_color() const { return _realm_color; }
+  QVariantMap realm_style() const { return _realm_style; }
+  bool bar_visible() const { return _bar_visible; }
+  double bar_value() const { return _bar_value; }
+  QString bar_tooltip() const { return _bar_tooltip; }
+  bool bar_terminal_fill() const { return _bar_terminal_fill; }
+  QColor bar_terminal_color() const { return _bar_terminal_color; }
+  QVariantMap stat_views() const { return _stat_views; }
+  bool cap_visible() const { return _cap_visible; }
+  double cap_tint() const { return _cap_tint; }
+  bool cap_number_visible() const { return _cap_number_visible; }
+  QString cap_number_text() const { return _cap_number; }
+  int name_font_size() const { return _name_font; }
+  int badge_font_size() const { return _badge_font; }
+  int stat_font_size() const { return _stat_font; }
+  int icon_min_height() const { return _icon_min_height; }
+  double cap_box_scale() const { return _cap_box_scale; }
+  QQmlListProperty<QQuickItem> stat_cards() { return QQmlListProperty<QQuickItem>(this, &_stat_card_list); }
+
  Q_SIGNALS:
   void limits_changed();
   void terminal_pulse_changed();
   void refreshed();
+  void view_changed();
+  void font_scale_changed();
+  void items_changed();
 
  protected:
   void componentComplete() override;
 
  private:
-  QQuickItem* named(const QString& name) const;
   void _build();
   void _refresh_header(const Json& summary);
   void _refresh_tags(const Json& summary);
@@ -86,8 +151,18 @@ class CharacterPanel : public RunCharacterPanel {
   QPointF centre_of(QQuickItem* node) const;
 
   CharacterPillRows::DisplayLimits _limits;
+  QList<QQuickItem*> _stat_card_list;
   QHash<QString, QPointer<QQuickItem>> _stat_cards;
-  QHash<QString, QPointer<QQuickItem>> _stat_labels;
+  QPointer<QQuickItem> _avatar, _realm_bar, _tags_flow, _possessions_flow;
+  // A pulse's generation per item: a newer pulse cancels the way back of an older one.
+  QHash<QQuickItem*, int> _pulse_generations;
+  QString _name = QStringLiteral("---"), _age, _realm, _bar_tooltip, _cap_number;
+  QColor _age_color = QColor(QStringLiteral("#F1E8D0")), _realm_color = QColor(QStringLiteral("#F1E8D0"));
+  QColor _bar_terminal_color;
+  QVariantMap _age_style, _realm_style, _stat_views;
+  bool _bar_visible = true, _bar_terminal_fill = false, _cap_visible = false, _cap_number_visible = true;
+  double _bar_value = 0, _cap_tint = 1.0, _cap_box_scale = 1.0;
+  int _name_font = 26, _badge_font = 20, _stat_font = 30, _icon_min_height = 45;
   bool _built = false;
   bool _terminal_pulse = false;
   std::uint64_t _terminal_token = 0;

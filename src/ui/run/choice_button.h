@@ -14,7 +14,8 @@ namespace xianlu {
 
 class ChoiceButton : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/ChoiceButton.qml, is the QML type ChoiceButton.
+  QML_NAMED_ELEMENT(ChoiceButtonBase)
   Q_PROPERTY(QString choice_text READ choice_text WRITE set_choice_text NOTIFY text_changed)
   Q_PROPERTY(QString hint_text READ hint_text WRITE set_hint_text NOTIFY text_changed)
   Q_PROPERTY(bool disabled READ disabled WRITE set_disabled NOTIFY look_changed)

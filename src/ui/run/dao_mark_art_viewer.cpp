@@ -107,7 +107,7 @@ void DaoMarkArtViewerBase::show_page() {
   _page = m;
   show_art(p.lit() ? p.art_path() : "");
   _canvas.set_active(p.lit());
-  if (auto* canvas = findChild<EffectCanvasItem*>(QStringLiteral("ViewerCanvas"))) canvas->show_canvas(_canvas);
+  if (_canvas_item) _canvas_item->show_canvas(_canvas);
   Q_EMIT page_changed();
 }
 
@@ -143,7 +143,7 @@ void DaoMarkArtViewerBase::on_tick(double delta) {
     Q_EMIT art_changed();
   }
   if (_canvas.active())
-    if (auto* canvas = findChild<EffectCanvasItem*>(QStringLiteral("ViewerCanvas"))) canvas->show_canvas(_canvas);
+    if (_canvas_item) _canvas_item->show_canvas(_canvas);
 }
 
 void DaoMarkArtViewerBase::close() {

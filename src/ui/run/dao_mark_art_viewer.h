@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "run/effect_canvas_item.h"
 #include "ui_rules/breakthrough_effect_canvas.h"
 #include "ui_rules/dao_mark_epic_rules.h"
 
@@ -24,6 +25,8 @@ class DaoMarkArtViewerBase : public QQuickItem {
   Q_PROPERTY(QVariantMap page READ page NOTIFY page_changed)
   Q_PROPERTY(double art_opacity READ art_opacity NOTIFY art_changed)
   Q_PROPERTY(QString art_url READ art_url NOTIFY art_changed)
+  // The layout's painter of the breathing canvas, which this feeds.
+  Q_PROPERTY(EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
   static constexpr double ART_FADE_SECONDS = 2.0;
@@ -56,6 +59,7 @@ class DaoMarkArtViewerBase : public QQuickItem {
   const BreakthroughEffectCanvas& canvas() const { return _canvas; }
 
  Q_SIGNALS:
+  void canvas_item_changed();
   void closed();
   void page_changed();
   void art_changed();
@@ -66,6 +70,7 @@ class DaoMarkArtViewerBase : public QQuickItem {
   void touchEvent(QTouchEvent* event) override;
 
  private:
+  QPointer<EffectCanvasItem> _canvas_item;
   void show_page();
   void show_art(const std::string& path);
   void step(int delta);

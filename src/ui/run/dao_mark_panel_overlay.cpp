@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "kit/ui_node_utils.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -74,28 +73,19 @@ void DaoMarkPanelOverlayBase::_on_tab_pressed(const QString& tab) {
 }
 
 void DaoMarkPanelOverlayBase::_render_list() {
-  QQuickItem* list = findChild<QQuickItem*>(QStringLiteral("List"));
   const Json rows = _state._filtered_nodes();
-  if (list) {
-    UiNodeUtils::clear_children(list);
-    QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("Scroll"));
-    for (const Json& node : rows) {
-      QQuickItem* row = DaoMarkNodeRowFactory::make_row(list, node, json::get_string(node, "axis"),
-                                                        _state._row_options(node));
-      if (row && scroll) UiNodeUtils::install_button_drag_scroll(row, scroll);
-    }
-  }
+  std::vector<DaoMarkRowModel::Row> cards;
+  for (const Json& node : rows)
+    cards.push_back(DaoMarkRowModel::make(node, json::get_string(node, "axis"), _state._row_options(node)));
+  _rows.set_rows(std::move(cards));
   _list_empty = rows.empty();
   _hint = QString::fromStdString(_state._tab_hint(_state.count_rows(rows)));
 }
 
 void DaoMarkPanelOverlayBase::scroll_to_top() {
-  QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("Scroll"));
-  if (!scroll) return;
-  scroll->setProperty("contentY", 0);
-  QMetaObject::invokeMethod(
-      this, [scroll = QPointer<QQuickItem>(scroll)] { if (scroll) scroll->setProperty("contentY", 0); },
-      Qt::QueuedConnection);
+  Q_EMIT scroll_reset();
+  // Once more after the layout pass, when the new cards have their heights.
+  QMetaObject::invokeMethod(this, [this] { Q_EMIT scroll_reset(); }, Qt::QueuedConnection);
 }
 
 namespace {

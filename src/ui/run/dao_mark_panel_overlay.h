@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "meta/dao_mark_row_model.h"
 #include "run/run_layers.h"
 #include "ui_rules/dao_mark_panel_rules.h"
 
@@ -26,6 +27,8 @@ class DaoMarkPanelOverlayBase : public RunOverlay {
   Q_PROPERTY(int panel_width READ panel_width NOTIFY changed)
   Q_PROPERTY(int list_height READ list_height NOTIFY changed)
   Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
+  // The cards of the tab shown.
+  Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
 
  public:
   explicit DaoMarkPanelOverlayBase(QQuickItem* parent = nullptr);
@@ -47,9 +50,12 @@ class DaoMarkPanelOverlayBase : public RunOverlay {
   int list_height() const { return _size.list_height; }
   static QVariantMap panel_style();
   const DaoMarkPanelState& state() const { return _state; }
+  DaoMarkRowModel* rows() { return &_rows; }
 
  Q_SIGNALS:
   void changed();
+  // The list goes back to its top (the layout does it now and once more after its layout pass).
+  void scroll_reset();
 
  private:
   DaoMarkPanelState::Sources sources() const;
@@ -57,6 +63,7 @@ class DaoMarkPanelOverlayBase : public RunOverlay {
   void scroll_to_top();
 
   DaoMarkPanelState _state;
+  DaoMarkRowModel _rows;
   DaoMarkPanelState::PanelSize _size{DaoMarkPanelState::PANEL_MAX_WIDTH, DaoMarkPanelState::SCROLL_MAX_HEIGHT, false};
   bool _shown = false;
   bool _list_empty = false;

@@ -105,7 +105,7 @@ void DaoMarkEpicRevealBase::sync() {
   m["hint"] = q(v.hint);
   m["hint_opacity"] = v.hint_opacity;
   _view = m;
-  if (auto* canvas = findChild<EffectCanvasItem*>(QStringLiteral("EpicCanvas"))) canvas->show_canvas(_reveal.canvas());
+  if (_canvas_item) _canvas_item->show_canvas(_reveal.canvas());
   Q_EMIT view_changed();
 }
 

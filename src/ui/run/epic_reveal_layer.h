@@ -4,6 +4,7 @@
 // takes every press while a queue plays. The run screen and the ending
 // screen each hold one, from the layout scenes/ui/DaoMarkEpicReveal.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "run/effect_canvas_item.h"
 #include "run/queued_reveal_layer.h"
 #include "ui_rules/dao_mark_epic_reveal.h"
 
@@ -25,6 +27,8 @@ class DaoMarkEpicRevealBase : public QueuedRevealLayer {
   Q_PROPERTY(QString effect_quality MEMBER _effect_quality NOTIFY settings_changed)
   Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
   Q_PROPERTY(bool playing READ is_playing NOTIFY view_changed)
+  // The layout's painter of the breathing canvas, which this feeds.
+  Q_PROPERTY(EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
   explicit DaoMarkEpicRevealBase(QQuickItem* parent = nullptr);
@@ -41,6 +45,7 @@ class DaoMarkEpicRevealBase : public QueuedRevealLayer {
   const DaoMarkEpicReveal& reveal() const { return _reveal; }
 
  Q_SIGNALS:
+  void canvas_item_changed();
   void settings_changed();
   void view_changed();
 
@@ -49,6 +54,7 @@ class DaoMarkEpicRevealBase : public QueuedRevealLayer {
   void sync() override;
 
  private:
+  QPointer<EffectCanvasItem> _canvas_item;
   void on_tick(double delta);
 
   DaoMarkEpicReveal _reveal;

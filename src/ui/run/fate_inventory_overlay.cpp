@@ -3,7 +3,6 @@
 #include <QQuickWindow>
 
 #include "kit/tag_pill.h"
-#include "kit/ui_button_metrics.h"
 #include "kit/ui_node_utils.h"
 #include "kit/ui_typography.h"
 #include "services/services.h"
@@ -42,17 +41,9 @@ FateInventoryOverlay::~FateInventoryOverlay() {
   if (AppContext* app = AppContext::instance()) app->input()->close_modal(this);
 }
 
-QQuickItem* FateInventoryOverlay::named(const char* name) const {
-  return findChild<QQuickItem*>(QLatin1String(name));
-}
-
 void FateInventoryOverlay::componentComplete() {
   RunOverlay::componentComplete();
   setVisible(false);
-  if (QQuickItem* button = named("InventoryCloseButton")) {
-    UiButtonMetrics::apply_choice_compact_button(button, QSizeF(CLOSE_BUTTON_WIDTH, CLOSE_BUTTON_HEIGHT),
-                                                 UiTypography::scaled(UiTypography::SECONDARY));
-  }
 }
 
 void FateInventoryOverlay::open() {
@@ -61,15 +52,13 @@ void FateInventoryOverlay::open() {
   if (size.width() > 0) {
     if (parentItem()) setPosition(parentItem()->mapFromScene(QPointF(0, 0)));
     setSize(size);
-    if (QQuickItem* centre = named("InventoryCenter")) centre->setSize(size);
-    if (QQuickItem* panel = named("InventoryPanel"))
-      panel->setWidth(FateInventoryRules::panel_width(size.width()));
-    if (QQuickItem* scroll = named("InventoryScroll"))
-      scroll->setProperty("minimum_height", FateInventoryRules::scroll_min_height(size.height()));
+    _panel_width = FateInventoryRules::panel_width(size.width());
+    _scroll_min_height = FateInventoryRules::scroll_min_height(size.height());
+    Q_EMIT layout_changed();
   }
   _rebuild_tags();
   _rebuild_possessions();
-  if (QQuickItem* scroll = named("InventoryScroll")) scroll->setProperty("contentY", 0.0);
+  Q_EMIT scroll_reset();
   const bool was_shown = isVisible();
   setVisible(true);
   if (AppContext* app = AppContext::instance()) app->input()->open_modal(this);
@@ -94,7 +83,7 @@ void FateInventoryOverlay::handle_back(const QString&) { close_if_open(); }
 void FateInventoryOverlay::_on_backdrop_pressed() { close_if_open(); }
 
 void FateInventoryOverlay::_rebuild_tags() {
-  QQuickItem* flow = named("TagsFlow");
+  QQuickItem* flow = _tags_flow;
   AppContext* app = AppContext::instance();
   if (!flow || !app) return;
   UiNodeUtils::clear_children(flow);
@@ -102,13 +91,13 @@ void FateInventoryOverlay::_rebuild_tags() {
 }
 
 void FateInventoryOverlay::_rebuild_possessions() {
-  QQuickItem* flow = named("PossessionsFlow");
-  QQuickItem* section = named("PossessionsSection");
+  QQuickItem* flow = _possessions_flow;
   AppContext* app = AppContext::instance();
   if (!flow || !app) return;
   UiNodeUtils::clear_children(flow);
   const std::vector<Pill> pills = FateInventoryRules::possession_pills(app->services().game_state());
-  if (section) section->setVisible(!pills.empty());
+  _possessions_visible = !pills.empty();
+  Q_EMIT layout_changed();
   add_pills(flow, pills);
 }
 

@@ -3,7 +3,9 @@
 // every possession as a rarity-tinted pill with its tooltip, in a scrolling
 // panel over a dimmed screen. It shows the character as it was when opened.
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QSizeF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,6 +17,14 @@ class FateInventoryOverlay : public RunOverlay {
   Q_OBJECT
   QML_NAMED_ELEMENT(FateInventoryOverlayBase)
   Q_PROPERTY(bool shown READ is_shown NOTIFY shown_changed)
+  // The panel's width and the scroll's least height for the room it opened in.
+  Q_PROPERTY(double panel_width READ panel_width NOTIFY layout_changed)
+  Q_PROPERTY(double scroll_min_height READ scroll_min_height NOTIFY layout_changed)
+  Q_PROPERTY(bool possessions_visible READ possessions_visible NOTIFY layout_changed)
+  Q_PROPERTY(QSizeF close_button_size READ close_button_size CONSTANT)
+  // The rows this fills with pills.
+  Q_PROPERTY(QQuickItem* tags_flow MEMBER _tags_flow NOTIFY flows_changed)
+  Q_PROPERTY(QQuickItem* possessions_flow MEMBER _possessions_flow NOTIFY flows_changed)
 
  public:
   static constexpr double CLOSE_BUTTON_WIDTH = 180.0;
@@ -35,17 +45,28 @@ class FateInventoryOverlay : public RunOverlay {
   Q_INVOKABLE void _on_backdrop_pressed();
 
   bool is_shown() const { return isVisible(); }
+  double panel_width() const { return _panel_width; }
+  double scroll_min_height() const { return _scroll_min_height; }
+  bool possessions_visible() const { return _possessions_visible; }
+  static QSizeF close_button_size() { return {CLOSE_BUTTON_WIDTH, CLOSE_BUTTON_HEIGHT}; }
 
  Q_SIGNALS:
   void shown_changed();
+  void layout_changed();
+  void flows_changed();
+  // The pills' scroll goes back to its top.
+  void scroll_reset();
 
  protected:
   void componentComplete() override;
 
  private:
-  QQuickItem* named(const char* name) const;
   void _rebuild_tags();
   void _rebuild_possessions();
+
+  QPointer<QQuickItem> _tags_flow, _possessions_flow;
+  double _panel_width = 640, _scroll_min_height = 280;
+  bool _possessions_visible = true;
 };
 
 }  // namespace xianlu

@@ -40,9 +40,6 @@ void FeedbackBubble::setup(const QString& text, const QString& type, const QColo
   setScale(START_SCALE);
   setOpacity(0.0);
   Q_EMIT setup_done();
-  if (type == QLatin1String("tag")) {
-    if (auto* label = findChild<QQuickItem*>(QStringLiteral("BubbleLabel"))) UiTypography::apply_tag_font(label);
-  }
 }
 
 int FeedbackBubble::font_size() const { return UiTypography::scaled(_large ? UiTypography::BODY : UiTypography::CHIP); }

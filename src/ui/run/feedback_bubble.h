@@ -21,7 +21,8 @@ namespace xianlu {
 
 class FeedbackBubble : public QQuickItem {
   Q_OBJECT
-  QML_ELEMENT
+  // Its layout, scenes/ui/FeedbackBubble.qml, is the QML type FeedbackBubble.
+  QML_NAMED_ELEMENT(FeedbackBubbleBase)
   Q_PROPERTY(QString bubble_type READ bubble_type NOTIFY setup_done)
   Q_PROPERTY(QString target_kind READ target_kind NOTIFY setup_done)
   Q_PROPERTY(QString stat_name READ stat_name NOTIFY setup_done)

@@ -108,9 +108,10 @@ void MainUI::_open_screen() {
 
 void MainUI::_apply_visual_theme_layout() {
   const bool jiaomo = services().theme_manager().is_jiaomo_xuanjing();
-  if (QQuickItem* bg = node("Background")) bg->setVisible(!jiaomo);
-  if (QQuickItem* dim = node("BackgroundDim")) dim->setVisible(!jiaomo);
-  if (QQuickItem* paper = node("JiaomoPaperLayer")) paper->setVisible(jiaomo);
+  if (_ink_layout != jiaomo) {
+    _ink_layout = jiaomo;
+    Q_EMIT layout_changed();
+  }
   if (RunCharacterPanel* panel = character_panel()) panel->set_display_item_limits(jiaomo ? 5 : 0, jiaomo ? 3 : 0);
   if (_history) _history->set_entry_display_limit(0);
 }
@@ -123,30 +124,21 @@ void MainUI::_apply_origin_background(const std::string& origin_id) {
   if (path == _applied_background_path) return;
   _applied_background_path = path;
   if (path == OriginBackgrounds::DEFAULT_BACKGROUND) return;
-  if (QQuickItem* bg = node("Background")) {
-    bg->setProperty("source", AppContext::instance()->asset_url(QString::fromStdString(path)));
-  }
+  _background_source = AppContext::instance()->asset_url(QString::fromStdString(path));
+  Q_EMIT layout_changed();
 }
 
 void MainUI::_refresh_character_panel() {
   if (RunCharacterPanel* panel = character_panel()) panel->refresh();
 }
 
-bool MainUI::settings_visible() const {
-  QQuickItem* overlay = node("SettingsOverlay");
-  return overlay && overlay->isVisible();
-}
-
 bool MainUI::any_layer_visible() const {
-  for (const char* name : {"SettingsOverlay", "SettingsDeleteSaveDialog", "DaoMarkPanelOverlay",
-                           "FateInventoryOverlay", "RealmBreakthroughReveal", "PossessionTriggerReveal",
-                           "CloudSaveOverlayLoader"}) {
+  if (_settings_visible || _delete_dialog_visible || _cloud_overlay_active || _final_dialog) return true;
+  for (const char* name : {"DaoMarkPanelOverlay", "FateInventoryOverlay", "RealmBreakthroughReveal",
+                           "PossessionTriggerReveal"}) {
     if (QQuickItem* item = node(name); item && item->isVisible()) return true;
   }
-  if (_epic_dao_mark_layer && _epic_dao_mark_layer->isVisible()) return true;
-  if (window() && window()->contentItem()->findChild<QQuickItem*>(QStringLiteral("DeleteFinalConfirmDialog")))
-    return true;
-  return false;
+  return _epic_dao_mark_layer && _epic_dao_mark_layer->isVisible();
 }
 
 void MainUI::_present_next_event() {

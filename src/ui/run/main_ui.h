@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -32,6 +33,14 @@ class MainUI : public QQuickItem {
   Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
   // The life log of the layout, handed over by it.
   Q_PROPERTY(xianlu::HistoryPanel* history_panel READ history_panel WRITE set_history_panel NOTIFY history_panel_changed)
+  // The settings panel, its delete dialog (and whether its cloud box is ticked) and the cloud-save panel.
+  Q_PROPERTY(bool delete_dialog_visible READ delete_dialog_visible NOTIFY overlays_changed)
+  Q_PROPERTY(bool cloud_delete_checked MEMBER _cloud_delete_checked NOTIFY cloud_delete_checked_changed)
+  Q_PROPERTY(bool cloud_overlay_active READ cloud_overlay_active NOTIFY overlays_changed)
+  Q_PROPERTY(QString version_text READ version_text CONSTANT)
+  // The theme's backdrop (the ink theme lays paper instead) and the origin's picture.
+  Q_PROPERTY(bool ink_layout READ ink_layout NOTIFY layout_changed)
+  Q_PROPERTY(QUrl background_source READ background_source NOTIFY layout_changed)
 
  public:
   static constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
@@ -45,7 +54,12 @@ class MainUI : public QQuickItem {
   explicit MainUI(QQuickItem* parent = nullptr);
   ~MainUI() override;
 
-  bool settings_visible() const;
+  bool settings_visible() const { return _settings_visible; }
+  bool delete_dialog_visible() const { return _delete_dialog_visible; }
+  bool cloud_overlay_active() const { return _cloud_overlay_active; }
+  static QString version_text();
+  bool ink_layout() const { return _ink_layout; }
+  QUrl background_source() const { return _background_source; }
   bool ending_started() const { return _ending_presentation_started; }
   QString cloud_row_text() const;
   GameFlowController* flow() const { return _flow.get(); }
@@ -69,6 +83,8 @@ class MainUI : public QQuickItem {
   Q_INVOKABLE void _hide_delete_dialog();
   // The cloud row: opens the cloud-save panel over the settings.
   Q_INVOKABLE void _on_cloud_row_pressed();
+  // The cloud-save panel closed itself.
+  Q_INVOKABLE void _on_cloud_overlay_closed();
 
   // Steps of the turn loop.
   Q_INVOKABLE void _on_choice(int index);
@@ -79,6 +95,8 @@ class MainUI : public QQuickItem {
   void overlays_changed();
   void ending_changed();
   void cloud_row_changed();
+  void cloud_delete_checked_changed();
+  void layout_changed();
 
  protected:
   void componentComplete() override;
@@ -172,6 +190,11 @@ class MainUI : public QQuickItem {
   std::uint64_t _cloud_summary_connection = 0;
   bool _leaving = false;
   bool _opened = false;
+  bool _settings_visible = false, _delete_dialog_visible = false, _cloud_overlay_active = false;
+  bool _cloud_delete_checked = false;
+  bool _ink_layout = false;
+  QUrl _background_source;
+  QPointer<QQuickItem> _final_dialog;
 };
 
 }  // namespace xianlu

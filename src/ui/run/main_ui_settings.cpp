@@ -52,11 +52,9 @@ void MainUI::_connect_settings_signals() {
   AppContext::instance()->bind_tree_ui_sfx(this);
 }
 
-void MainUI::_build_settings_version_row() {
-  if (QQuickItem* label = node("SettingsVersionLabel")) {
-    label->setProperty("text", QString::fromStdString("版本 " + DiagnosticsBuilder::display_version()));
-  }
-}
+void MainUI::_build_settings_version_row() {}
+
+QString MainUI::version_text() { return QString::fromStdString("版本 " + DiagnosticsBuilder::display_version()); }
 
 QString MainUI::cloud_row_text() const {
   AppContext* ctx = AppContext::instance();
@@ -64,21 +62,23 @@ QString MainUI::cloud_row_text() const {
 }
 
 void MainUI::_on_cloud_row_pressed() {
-  if (QQuickItem* loader = node("CloudSaveOverlayLoader")) loader->setProperty("active", true);
+  _cloud_overlay_active = true;
+  Q_EMIT overlays_changed();
+}
+
+void MainUI::_on_cloud_overlay_closed() {
+  _cloud_overlay_active = false;
   Q_EMIT overlays_changed();
 }
 
 void MainUI::_on_settings_pressed() {
-  QQuickItem* overlay = node("SettingsOverlay");
-  if (!overlay) return;
-  const bool show = !overlay->isVisible();
-  overlay->setVisible(show);
-  if (show) AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
+  _settings_visible = !_settings_visible;
+  if (_settings_visible) AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
   Q_EMIT overlays_changed();
 }
 
 void MainUI::_hide_settings_panel() {
-  if (QQuickItem* overlay = node("SettingsOverlay")) overlay->setVisible(false);
+  _settings_visible = false;
   Q_EMIT overlays_changed();
 }
 
@@ -88,12 +88,12 @@ void MainUI::_on_settings_dismiss_pressed() {
 }
 
 void MainUI::_on_settings_delete_pressed() {
-  if (QQuickItem* dialog = node("SettingsDeleteSaveDialog")) dialog->setVisible(true);
+  _delete_dialog_visible = true;
   Q_EMIT overlays_changed();
 }
 
 void MainUI::_hide_delete_dialog() {
-  if (QQuickItem* dialog = node("SettingsDeleteSaveDialog")) dialog->setVisible(false);
+  _delete_dialog_visible = false;
   Q_EMIT overlays_changed();
 }
 
@@ -108,32 +108,30 @@ void MainUI::_on_settings_title_pressed() {
 }
 
 void MainUI::_on_settings_delete_confirmed() {
-  QQuickItem* check = node("CloudDeleteCheck");
-  const bool cloud = check && check->property("checked").toBool() && services().cloud_save_service().is_enabled();
+  const bool cloud = _cloud_delete_checked && services().cloud_save_service().is_enabled();
   _spawn_delete_final_confirm(cloud);
 }
 
 void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
   QQuickWindow* win = window();
-  if (!win || win->contentItem()->findChild<QQuickItem*>(QStringLiteral("DeleteFinalConfirmDialog"))) return;
+  if (!win || _final_dialog) return;
   QQmlEngine* engine = qmlEngine(this);
   if (!engine) return;
   QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DeleteFinalConfirmDialog.qml")));
   QObject* made = component.beginCreate(qmlContext(this));
-  auto* dialog = qobject_cast<QQuickItem*>(made);
-  if (!dialog) {
+  auto* final_dialog = qobject_cast<DeleteFinalConfirmDialogBase*>(made);
+  if (!final_dialog) {
     delete made;
     return;
   }
-  dialog->setProperty("cloud_checked", cloud_checked);
+  final_dialog->set_cloud_checked(cloud_checked);
   QQuickItem* viewport = DesignViewport::viewport_of(this);
-  dialog->setParent(viewport);
-  dialog->setParentItem(viewport);
+  final_dialog->setParent(viewport);
+  final_dialog->setParentItem(viewport);
   component.completeCreate();
-  QMetaObject::invokeMethod(dialog, "arm_after_guard");
+  final_dialog->arm_after_guard();
+  _final_dialog = final_dialog;
   QPointer<MainUI> self = this;
-  auto* final_dialog = qobject_cast<DeleteFinalConfirmDialogBase*>(dialog);
-  if (!final_dialog) return;
   connect(final_dialog, &DeleteFinalConfirmDialogBase::backed_out, final_dialog, &QObject::deleteLater);
   connect(final_dialog, &QObject::destroyed, this, [self] {
     if (self) Q_EMIT self->overlays_changed();

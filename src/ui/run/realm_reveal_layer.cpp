@@ -63,10 +63,6 @@ RealmBreakthroughRevealBase::RealmBreakthroughRevealBase(QQuickItem* parent) : R
 
 RealmBreakthroughRevealBase::~RealmBreakthroughRevealBase() = default;
 
-EffectCanvasItem* RealmBreakthroughRevealBase::canvas_item() const {
-  return findChild<EffectCanvasItem*>(QStringLiteral("FormationCanvas"));
-}
-
 bool RealmBreakthroughRevealBase::play_realm_reveal(int realm_index, const QString& realm_name, const QString& line,
                                                     const QString& outcome, bool simple_effects,
                                                     const QString& profile_id, const QString& atmosphere_path) {

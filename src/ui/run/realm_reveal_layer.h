@@ -5,6 +5,7 @@
 // press while it plays. `reveal_finished` comes once per ceremony, after the
 // closing fade.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -13,13 +14,13 @@
 
 #include <functional>
 
+#include "run/effect_canvas_item.h"
 #include "run/run_layers.h"
 #include "ui_rules/ceremony_particles.h"
 #include "ui_rules/realm_breakthrough_reveal.h"
 
 namespace xianlu {
 
-class EffectCanvasItem;
 
 // The darkened edges: one 256 x 256 radial gradient made once, stretched over the layer.
 class CeremonyVignette : public QQuickPaintedItem {
@@ -40,6 +41,8 @@ class RealmBreakthroughRevealBase : public RealmCeremonyLayer {
   Q_PROPERTY(QString state_name READ state_name NOTIFY view_changed)
   Q_PROPERTY(bool playing READ playing NOTIFY view_changed)
   Q_PROPERTY(QString art_url READ art_url NOTIFY art_changed)
+  // The layout's painter of the formation, which this feeds.
+  Q_PROPERTY(EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
   explicit RealmBreakthroughRevealBase(QQuickItem* parent = nullptr);
@@ -67,6 +70,7 @@ class RealmBreakthroughRevealBase : public RealmCeremonyLayer {
   void settings_changed();
   void view_changed();
   void art_changed();
+  void canvas_item_changed();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -78,7 +82,8 @@ class RealmBreakthroughRevealBase : public RealmCeremonyLayer {
   void on_tick(double delta);
   void sync();
   void finished();
-  EffectCanvasItem* canvas_item() const;
+  EffectCanvasItem* canvas_item() const { return _canvas_item; }
+  QPointer<EffectCanvasItem> _canvas_item;
 
   RealmBreakthroughReveal _reveal;
   CeremonyParticles _particles;

@@ -28,6 +28,10 @@ class DeleteFinalConfirmDialogBase : public QQuickItem {
   Q_INVOKABLE void confirm();
 
   bool armed() const { return _armed; }
+  void set_cloud_checked(bool checked) {
+    _cloud_checked = checked;
+    Q_EMIT changed();
+  }
   QString warning() const;
 
  Q_SIGNALS:

@@ -3,12 +3,15 @@
 #include "services/services.h"
 #include "state/game_state.h"
 
+#include <QQmlEngine>
+
 #include <algorithm>
 
 #include "setup/character_setup.h"
 
 #include "title/refund_notice_popup.h"
 #include "setup/character_setup_widgets.h"
+#include "setup/setup_silhouette_provider.h"
 #include "shell/app_context.h"
 
 namespace xianlu {
@@ -16,7 +19,7 @@ namespace xianlu {
 CharacterSetup::CharacterSetup(QQuickItem* parent) : QQuickItem(parent) {
   AppContext* app = AppContext::instance();
   _session = std::make_unique<CharacterSetupSession>(app->services());
-  _widgets = std::make_unique<CharacterSetupWidgets>(this, *_session);
+  _widgets = std::make_unique<CharacterSetupWidgets>(*_session);
   auto& hooks = _session->hooks;
   hooks.feedback = [this](const std::string& text) { show_feedback(text); };
   hooks.insufficient_sand = [this](std::int64_t cost) { Q_EMIT insufficient_sand_requested(static_cast<int>(cost)); };
@@ -38,6 +41,8 @@ CharacterSetup::~CharacterSetup() {
 void CharacterSetup::componentComplete() {
   QQuickItem::componentComplete();
   AppContext* app = AppContext::instance();
+  // Locked cells draw their icons' silhouettes.
+  if (QQmlEngine* engine = qmlEngine(this)) SetupSilhouetteProvider::install(*engine);
   _session->build();
   _session->_on_feature_enable_pressed("possession_selection");
   app->services().game_state().ensure_yize_update_gift();

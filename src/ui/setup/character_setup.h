@@ -21,11 +21,12 @@
 
 #include <memory>
 
+#include "meta/dao_mark_row_model.h"
+#include "setup/character_setup_widgets.h"
 #include "ui_rules/character_setup_session.h"
 
 namespace xianlu {
 
-class CharacterSetupWidgets;
 
 class CharacterSetup : public QQuickItem {
   Q_OBJECT
@@ -83,6 +84,13 @@ class CharacterSetup : public QQuickItem {
   Q_PROPERTY(QString insufficient_watch_label READ insufficient_watch_label NOTIFY insufficient_changed)
   Q_PROPERTY(bool insufficient_watch_enabled READ insufficient_watch_enabled NOTIFY insufficient_changed)
   Q_PROPERTY(QString open_selector READ open_selector NOTIFY selector_changed)
+  // Each selector's cells and the info bar of its pressed cell.
+  Q_PROPERTY(xianlu::SetupCellModel* origin_cells READ origin_cells CONSTANT)
+  Q_PROPERTY(xianlu::SetupCellModel* talent_cells READ talent_cells CONSTANT)
+  Q_PROPERTY(xianlu::SetupCellModel* possession_cells READ possession_cells CONSTANT)
+  Q_PROPERTY(xianlu::SetupInfoView* origin_info READ origin_info CONSTANT)
+  Q_PROPERTY(xianlu::SetupInfoView* talent_info READ talent_info CONSTANT)
+  Q_PROPERTY(xianlu::SetupInfoView* possession_info READ possession_info CONSTANT)
   // The inheritance layers panel.
   Q_PROPERTY(bool yize_visible READ yize_visible NOTIFY yize_changed)
   Q_PROPERTY(bool yize_unseen READ yize_unseen NOTIFY yize_changed)
@@ -94,6 +102,8 @@ class CharacterSetup : public QQuickItem {
   Q_PROPERTY(QString marks_progress READ marks_progress NOTIFY marks_changed)
   Q_PROPERTY(double marks_scroll_width READ marks_scroll_width NOTIFY marks_changed)
   Q_PROPERTY(double marks_scroll_height READ marks_scroll_height NOTIFY marks_changed)
+  // The origin's mark cards.
+  Q_PROPERTY(xianlu::DaoMarkRowModel* origin_mark_rows READ origin_mark_rows CONSTANT)
   // The fade-in of SetupLayout.
   Q_PROPERTY(double layout_opacity READ layout_opacity NOTIFY layout_opacity_changed)
 
@@ -105,6 +115,14 @@ class CharacterSetup : public QQuickItem {
 
   CharacterSetupSession& session() { return *_session; }
   CharacterSetupWidgets& widgets() { return *_widgets; }
+  SetupCellModel* origin_cells() { return &_origin_cells; }
+  SetupCellModel* talent_cells() { return &_talent_cells; }
+  SetupCellModel* possession_cells() { return &_possession_cells; }
+  SetupInfoView* origin_info() { return &_origin_info; }
+  SetupInfoView* talent_info() { return &_talent_info; }
+  SetupInfoView* possession_info() { return &_possession_info; }
+  // A press on a selector's cell: it is checked and its info bar shows.
+  Q_INVOKABLE void press_cell(const QString& category, int row);
 
   QString name_value() const { return _name; }
   bool gender_female() const { return _values.female; }
@@ -208,6 +226,8 @@ class CharacterSetup : public QQuickItem {
   // The back keys close the open overlay.
   Q_INVOKABLE void handle_back(const QString& action);
 
+  DaoMarkRowModel* origin_mark_rows() { return &_origin_mark_rows; }
+
  Q_SIGNALS:
   void values_changed();
   void enter_changed();
@@ -220,7 +240,11 @@ class CharacterSetup : public QQuickItem {
   void toast_changed();
   void insufficient_changed();
   void selector_changed();
+  // A selector's cards go back to their top (now and once more after the layout pass).
+  void selector_scroll_reset(const QString& category);
   void marks_changed();
+  // The origin's marks go back to their top (now and once more after the layout pass).
+  void marks_scroll_reset();
   void yize_changed();
   // The insufficient-sand dialog for this cost (its dialog is the sand screen's).
   void insufficient_sand_requested(int cost);
@@ -245,9 +269,8 @@ class CharacterSetup : public QQuickItem {
   void refresh_ad_state();
   void _show_ad_cap_toast(const std::string& text);
   void build_selector(const QString& category);
-  void press_cell(const QString& category, QQuickItem* cell);
-  QQuickItem* selector_overlay(const QString& category) const;
-  QQuickItem* selector_info_bar(const QString& category);
+  SetupCellModel* cells_of(const QString& category);
+  SetupInfoView* info_of(const QString& category);
   void release_modal();
   void _rerender_info_bar_after_unlock();
   void apply_origin_marks_layout();
@@ -281,12 +304,14 @@ class CharacterSetup : public QQuickItem {
   QString _toast_text;
   int _toast_serial = 0;
   QString _open_selector;
-  QHash<QString, QPointer<QQuickItem>> _info_bars;
+  SetupCellModel _origin_cells, _talent_cells, _possession_cells;
+  SetupInfoView _origin_info, _talent_info, _possession_info;
   bool _marks_visible = false;
   bool _yize_visible = false;
   bool _yize_unseen = false;
   CharacterSetupSession::YizePanel _yize;
   CharacterSetupSession::OriginMarks _marks;
+  DaoMarkRowModel _origin_mark_rows;
   CharacterSetupSession::MarksLayout _marks_layout{524, 580};
 };
 

@@ -4,8 +4,6 @@
 #include "data/origin_definitions.h"
 #include "data/setup_dice_pool.h"
 #include "data/talent_definitions.h"
-#include "kit/ui_node_utils.h"
-#include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "setup/character_setup.h"
 #include "setup/character_setup_widgets.h"
@@ -105,88 +103,68 @@ void CharacterSetup::random_selected(const QString& category, int slot) {
   refresh_values();
 }
 
-QQuickItem* CharacterSetup::selector_overlay(const QString& category) const {
-  const char* name = overlay_name(category);
-  return name ? findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+SetupCellModel* CharacterSetup::cells_of(const QString& category) {
+  if (category == QLatin1String("origin")) return &_origin_cells;
+  if (category == QLatin1String("talent")) return &_talent_cells;
+  if (category == QLatin1String("possession")) return &_possession_cells;
+  return nullptr;
 }
 
-QQuickItem* CharacterSetup::selector_info_bar(const QString& category) {
-  if (QQuickItem* bar = _info_bars.value(category)) return bar;
-  QQuickItem* overlay = selector_overlay(category);
-  QQuickItem* host = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("InfoHost")) : nullptr;
-  if (!host) return nullptr;
-  QQuickItem* bar = _widgets->make_info_bar(host);
-  if (bar) {
-    auto fit = [bar, host] { bar->setWidth(host->width()); };
-    fit();
-    connect(host, &QQuickItem::widthChanged, bar, fit);
-  }
-  _info_bars.insert(category, bar);
-  return bar;
+SetupInfoView* CharacterSetup::info_of(const QString& category) {
+  if (category == QLatin1String("origin")) return &_origin_info;
+  if (category == QLatin1String("talent")) return &_talent_info;
+  if (category == QLatin1String("possession")) return &_possession_info;
+  return nullptr;
 }
 
 void CharacterSetup::build_selector(const QString& category) {
-  QQuickItem* overlay = selector_overlay(category);
-  QQuickItem* grid = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("CardList")) : nullptr;
-  QQuickItem* scroll = overlay ? overlay->findChild<QQuickItem*>(QStringLiteral("CardScroll")) : nullptr;
-  if (!grid) return;
-  UiNodeUtils::clear_children(grid);
+  SetupCellModel* model = cells_of(category);
+  if (!model) return;
   const std::string cat = category.toStdString();
   const int slot = _session->_selected_possession_slot;
-  std::vector<QQuickItem*> cells;
-  cells.push_back(_widgets->make_random_cell(grid, q(StartRandomPool::get_cell_label(cat, slot))));
+  std::vector<SetupCellModel::Cell> cells;
+  cells.push_back(CharacterSetupWidgets::random_cell(q(StartRandomPool::get_cell_label(cat, slot))));
   const std::string origin_id = _session->get_candidate_origin_id();
   for (const std::string& key : CharacterSetupSession::selector_entries(cat, origin_id)) {
     if (cat == "origin")
-      cells.push_back(_widgets->make_origin_cell(grid, q(key), OriginDefinitions::is_playable_origin(key)));
+      cells.push_back(_widgets->origin_cell(q(key), OriginDefinitions::is_playable_origin(key)));
     else if (cat == "talent")
-      cells.push_back(_widgets->make_talent_cell(grid, q(key)));
+      cells.push_back(_widgets->talent_cell(q(key)));
     else
-      cells.push_back(_widgets->make_possession_cell(grid, q(key)));
+      cells.push_back(_widgets->possession_cell(q(key)));
   }
-  for (QQuickItem* cell : cells) {
-    if (!cell) continue;
-    auto fit = [cell, grid] {
-      const int columns = std::max(1, grid->property("columns").toInt());
-      const double spacing = grid->property("spacing").toDouble();
-      cell->setWidth((grid->width() - spacing * (columns - 1)) / columns);
-    };
-    fit();
-    connect(grid, &QQuickItem::widthChanged, cell, fit);
-    auto* relay = new FunctionRelay(cell, [this, category, cell] { press_cell(category, cell); });
-    connect(cell, SIGNAL(clicked()), relay, SLOT(run()));
-    if (scroll) UiNodeUtils::install_button_drag_scroll(cell, scroll);
-  }
-  AppContext::instance()->bind_tree_ui_sfx(overlay);
+  model->set_cells(std::move(cells));
+  // The new cells' buttons click.
+  AppContext::instance()->bind_tree_ui_sfx(this);
 }
 
-void CharacterSetup::press_cell(const QString& category, QQuickItem* cell) {
-  QQuickItem* grid = cell->parentItem();
-  if (grid)
-    for (QQuickItem* other : grid->childItems()) other->setProperty("checked", other == cell);
-  QQuickItem* bar = selector_info_bar(category);
-  if (!bar) return;
-  const QString key = cell->property("content_key").toString();
+void CharacterSetup::press_cell(const QString& category, int row) {
+  SetupCellModel* model = cells_of(category);
+  SetupInfoView* bar = info_of(category);
+  if (!model || !bar || row < 0 || row >= model->rowCount()) return;
+  model->set_checked(row);
+  const SetupCellModel::Cell& cell = model->cells()[static_cast<std::size_t>(row)];
+  const QString key = cell.content_key;
   if (key == QLatin1String(StartRandomPool::RANDOM_CELL_KEY)) {
     const std::string cat = category.toStdString();
     const int slot = category == QLatin1String("possession") ? _session->_selected_possession_slot : 0;
-    _widgets->show_random_info(bar, q(StartRandomPool::get_cell_label(cat, slot)),
+    _widgets->show_random_info(*bar, q(StartRandomPool::get_cell_label(cat, slot)),
                                q(StartRandomPool::get_cell_blurb(cat)),
                                [this, category, slot] { random_selected(category, slot); });
   } else if (category == QLatin1String("origin")) {
-    _widgets->show_origin_info(bar, key, cell->property("selectable").toBool());
+    _widgets->show_origin_info(*bar, key, cell.selectable);
   } else if (category == QLatin1String("talent")) {
-    _widgets->show_talent_info(bar, key);
+    _widgets->show_talent_info(*bar, key);
   } else {
-    _widgets->show_possession_info(bar, key);
+    _widgets->show_possession_info(*bar, key);
   }
 }
 
 void CharacterSetup::show_selector(const QString& category, int slot) {
   const Json& candidate = _session->candidate();
   if (!candidate.is_object() || candidate.empty()) return;
-  QQuickItem* overlay = selector_overlay(category);
-  if (!overlay) return;
+  SetupCellModel* model = cells_of(category);
+  if (!model) return;
   const bool possession = category == QLatin1String("possession");
   if (possession) {
     _session->_ensure_selected_possession_slot_count();
@@ -194,15 +172,13 @@ void CharacterSetup::show_selector(const QString& category, int slot) {
     _session->_selected_possession_slot = std::clamp(slot, 0, std::max(count - 1, 0));
   }
   // Origins and talents keep the cells made with the screen; possessions follow the slot and origin.
-  QQuickItem* grid = overlay->findChild<QQuickItem*>(QStringLiteral("CardList"));
-  if (possession || (grid && grid->childItems().isEmpty())) build_selector(category);
+  if (possession || model->rowCount() == 0) build_selector(category);
   hide_selectors();
-  overlay->setVisible(true);
   _open_selector = category;
   AppContext::instance()->input()->open_modal(this);
   Q_EMIT selector_changed();
-  if (QQuickItem* scroll = overlay->findChild<QQuickItem*>(QStringLiteral("CardScroll")))
-    CharacterSetupWidgets::reset_scroll_container(scroll);
+  Q_EMIT selector_scroll_reset(category);
+  QMetaObject::invokeMethod(this, [this, category] { Q_EMIT selector_scroll_reset(category); }, Qt::QueuedConnection);
 
   // Press the cell of the current choice, else the random cell.
   const std::string cat = category.toStdString();
@@ -220,17 +196,16 @@ void CharacterSetup::show_selector(const QString& category, int slot) {
     const auto& ids = _session->selected_possession_ids();
     if (current_slot < static_cast<int>(ids.size())) current = q(ids[static_cast<std::size_t>(current_slot)]);
   }
-  if (!grid || grid->childItems().isEmpty()) return;
-  QQuickItem* target = grid->childItems().first();
-  for (QQuickItem* cell : grid->childItems())
-    if (cell->property("content_key").toString() == current) target = cell;
+  if (model->rowCount() == 0) return;
+  // The last cell of that key, as the cells are read in order.
+  int target = 0;
+  for (int i = 0; i < model->rowCount(); ++i)
+    if (model->cells()[static_cast<std::size_t>(i)].content_key == current) target = i;
   press_cell(category, target);
   AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
 }
 
 void CharacterSetup::hide_selectors() {
-  for (const char* category : {"origin", "talent", "possession"})
-    if (QQuickItem* overlay = selector_overlay(QLatin1String(category))) overlay->setVisible(false);
   if (_open_selector.isEmpty()) return;
   _open_selector.clear();
   release_modal();
@@ -243,32 +218,27 @@ void CharacterSetup::apply_origin_marks_layout() {
 }
 
 void CharacterSetup::show_origin_marks(const QString& origin_id) {
-  QQuickItem* list = findChild<QQuickItem*>(QStringLiteral("OriginMarksList"));
-  if (!list) return;
   _marks = _session->_fill_origin_marks_list(origin_id.toStdString());
-  UiNodeUtils::clear_children(list);
-  QQuickItem* scroll = findChild<QQuickItem*>(QStringLiteral("OriginMarksScroll"));
+  std::vector<DaoMarkRowModel::Row> rows;
   for (const auto& card : _marks.cards) {
     DaoMarkNodeRowRules::RowOptions options;
     options.unlocked = card.lit;
     options.description = card.description;
     options.show_source = true;
     options.source = card.source;
-    QQuickItem* row = DaoMarkNodeRowFactory::make_row(list, card.node, card.axis, options, [this](const Json& entry) {
+    rows.push_back(DaoMarkRowModel::make(card.node, card.axis, options, [this](const Json& entry) {
       _hide_origin_marks();
       _session->_on_origin_marks_source_pressed(entry);
-    });
-    if (row && scroll) UiNodeUtils::install_button_drag_scroll(row, scroll);
+    }));
   }
-  if (scroll) scroll->setProperty("contentY", 0);
+  _origin_mark_rows.set_rows(std::move(rows));
+  Q_EMIT marks_scroll_reset();
   _marks_visible = true;
   apply_origin_marks_layout();
   AppContext::instance()->input()->open_modal(this);
   AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
   // Once more after the layout pass, when the new cards have their heights.
-  QMetaObject::invokeMethod(
-      this, [scroll = QPointer<QQuickItem>(scroll)] { if (scroll) scroll->setProperty("contentY", 0); },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { Q_EMIT marks_scroll_reset(); }, Qt::QueuedConnection);
 }
 
 void CharacterSetup::_hide_origin_marks() {

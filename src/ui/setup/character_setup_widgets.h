@@ -1,89 +1,150 @@
 #pragma once
-// CharacterSetupWidgets: makes the selector cells and info bars of the setup
-// screen as items of the layouts `scenes/ui/SetupIconCell` and
-// `scenes/ui/SetupInfoBar`, fills them from SetupWidgetRules with the
-// answers of its owner, and wires their actions back to the owner by name.
-// It keeps no game state.
+// What the setup screen's selectors show: a SetupCellModel of cells per
+// selector (the layout `scenes/ui/SetupIconCell` draws each) and a
+// SetupInfoView for the info bar under it (`scenes/ui/SetupInfoBar`), both
+// filled by CharacterSetupWidgets from SetupWidgetRules with the answers of
+// its owner. The bar's presses run what the owner wired. It keeps no game state.
 
-#include <QHash>
+#include <QAbstractListModel>
+#include <QColor>
 #include <QObject>
-#include <QPointer>
-#include <QQuickItem>
+#include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <vector>
 
 #include "ui_rules/setup_widget_owner.h"
 #include "ui_rules/setup_widget_rules.h"
 
-class QQmlComponent;
-
 namespace xianlu {
 
-// Runs one function when the signal it is connected to fires; deleting it
-// drops the connection.
-class FunctionRelay : public QObject {
+class SetupCellModel : public QAbstractListModel {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the setup screen owns its selectors' cells")
+
  public:
-  FunctionRelay(QObject* parent, std::function<void()> run) : QObject(parent), _run(std::move(run)) {}
- public Q_SLOTS:
-  void run() {
-    if (_run) _run();
-  }
+  struct Cell {
+    QString name_text, state_text, content_key;
+    QColor name_color;
+    bool locked = false, selectable = true, sand_visible = false;
+    QUrl icon_source, silhouette_source;
+  };
+  enum Role {
+    NameTextRole = Qt::UserRole + 1,
+    NameColorRole,
+    StateTextRole,
+    SandVisibleRole,
+    LockedRole,
+    ContentKeyRole,
+    SelectableRole,
+    IconSourceRole,
+    SilhouetteSourceRole,
+    CheckedRole,
+  };
+
+  explicit SetupCellModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+  void set_cells(std::vector<Cell> cells);
+  const std::vector<Cell>& cells() const { return _cells; }
+  // The pressed cell (the only checked one); -1 checks none.
+  void set_checked(int row);
+  int checked() const { return _checked; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
 
  private:
-  std::function<void()> _run;
+  std::vector<Cell> _cells;
+  int _checked = -1;
 };
 
-class CharacterSetupWidgets : public QObject {
+// The info bar's texts and its action and marks buttons.
+class SetupInfoView : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the setup screen owns its selectors' info bars")
+  Q_PROPERTY(QString name_text MEMBER name_text NOTIFY changed)
+  Q_PROPERTY(QColor name_color MEMBER name_color NOTIFY changed)
+  Q_PROPERTY(int name_size MEMBER name_size NOTIFY changed)
+  Q_PROPERTY(QString meta_label MEMBER meta_label NOTIFY changed)
+  Q_PROPERTY(QString meta_text MEMBER meta_text NOTIFY changed)
+  Q_PROPERTY(QString body_text MEMBER body_text NOTIFY changed)
+  Q_PROPERTY(QString detail_text MEMBER detail_text NOTIFY changed)
+  Q_PROPERTY(QString limit_text MEMBER limit_text NOTIFY changed)
+  Q_PROPERTY(bool marks_visible MEMBER marks_visible NOTIFY changed)
+  Q_PROPERTY(QString marks_label MEMBER marks_label NOTIFY changed)
+  Q_PROPERTY(bool action_visible MEMBER action_visible NOTIFY changed)
+  Q_PROPERTY(QString action_caption MEMBER action_caption NOTIFY changed)
+  Q_PROPERTY(bool action_cost_row MEMBER action_cost_row NOTIFY changed)
+  Q_PROPERTY(QString action_enable_label MEMBER action_enable_label NOTIFY changed)
+  Q_PROPERTY(QString action_cost_text MEMBER action_cost_text NOTIFY changed)
+  Q_PROPERTY(bool action_enabled MEMBER action_enabled NOTIFY changed)
+  Q_PROPERTY(QString action_tooltip MEMBER action_tooltip NOTIFY changed)
 
+ public:
+  explicit SetupInfoView(QObject* parent = nullptr) : QObject(parent) {}
+
+  void fill(const SetupWidgetRules::InfoBarLook& look);
+  // The action's look, and what a press runs (only while it is enabled).
+  void set_action(const SetupWidgetRules::ActionLook& look, std::function<void()> press);
+  void set_marks(bool visible, const QString& label, std::function<void()> press);
+
+  Q_INVOKABLE void press_action();
+  Q_INVOKABLE void press_marks();
+
+  QString name_text;
+  QColor name_color = QColor(QString::fromLatin1(SetupWidgetRules::COLOR_BODY));
+  int name_size = SetupWidgetRules::INFO_BAR_NAME_FONT_SIZE;
+  QString meta_label, meta_text, body_text, detail_text, limit_text;
+  bool marks_visible = false;
+  QString marks_label;
+  bool action_visible = false;
+  QString action_caption;
+  bool action_cost_row = false;
+  QString action_enable_label = QStringLiteral("启用");
+  QString action_cost_text;
+  bool action_enabled = true;
+  QString action_tooltip;
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  std::function<void()> _action, _marks;
+};
+
+class CharacterSetupWidgets {
  public:
   static constexpr int CELL_ICON_SIZE = 96;
   static constexpr int INFO_BAR_HEIGHT = 320;
 
-  // `owner_item` parents what is made; `owner` answers the rules.
-  CharacterSetupWidgets(QQuickItem* owner_item, SetupWidgetOwner& owner);
-  ~CharacterSetupWidgets() override;
+  explicit CharacterSetupWidgets(SetupWidgetOwner& owner) : _owner(owner) {}
 
-  // Cells, parented to `parent` (the selector's grid).
-  QQuickItem* make_icon_cell(QQuickItem* parent, const SetupWidgetRules::CellLook& look);
-  QQuickItem* make_origin_cell(QQuickItem* parent, const QString& origin_name, bool selectable = true);
-  QQuickItem* make_talent_cell(QQuickItem* parent, const QString& talent_name);
-  QQuickItem* make_possession_cell(QQuickItem* parent, const QString& possession_id);
-  QQuickItem* make_random_cell(QQuickItem* parent, const QString& label);
-  static void set_cell_sand_cost(QQuickItem* cell, std::int64_t cost);
+  // Cells.
+  static SetupCellModel::Cell icon_cell(const SetupWidgetRules::CellLook& look);
+  SetupCellModel::Cell origin_cell(const QString& origin_name, bool selectable = true) const;
+  SetupCellModel::Cell talent_cell(const QString& talent_name) const;
+  SetupCellModel::Cell possession_cell(const QString& possession_id) const;
+  static SetupCellModel::Cell random_cell(const QString& label);
 
-  // Info bars.
-  QQuickItem* make_info_bar(QQuickItem* parent);
-  void show_origin_info(QQuickItem* bar, const QString& origin_name, bool selectable = true);
-  void show_talent_info(QQuickItem* bar, const QString& talent_name);
-  void show_possession_info(QQuickItem* bar, const QString& possession_id);
-  void show_random_info(QQuickItem* bar, const QString& title, const QString& blurb, std::function<void()> roll);
+  // The info bar of a pressed cell.
+  void show_origin_info(SetupInfoView& bar, const QString& origin_name, bool selectable = true);
+  void show_talent_info(SetupInfoView& bar, const QString& talent_name);
+  void show_possession_info(SetupInfoView& bar, const QString& possession_id);
+  void show_random_info(SetupInfoView& bar, const QString& title, const QString& blurb, std::function<void()> roll);
   // Sets an unlocked item's action (select, enabled already, pay, free pick).
-  void configure_meta_action(QQuickItem* bar, const QString& category, const QString& id,
+  void configure_meta_action(SetupInfoView& bar, const QString& category, const QString& id,
                              std::function<void()> select, std::function<void()> enable);
 
-  // The selector's scroll area scrolls vertically only, from the top.
-  static void prepare_selector_scroll_area(QQuickItem* scroll_area, QQuickItem* grid);
-  static void reset_scroll_container(QQuickItem* scroll_area);
   // A file URL of a definition's icon; empty when the path names no image.
   static QUrl load_icon_texture(const std::string& icon_path);
 
  private:
-  QQuickItem* create(const QUrl& layout, QQuickItem* parent);
-  void fill_info_bar(QQuickItem* bar, const SetupWidgetRules::InfoBarLook& look);
-  void set_action(QQuickItem* bar, const SetupWidgetRules::ActionLook& look, std::function<void()> press);
-  // Drops the bar's earlier action before a new one is wired.
-  void drop_action(QQuickItem* bar);
-
-  QPointer<QQuickItem> _owner_item;
   SetupWidgetOwner& _owner;
-  // The relay wired to each bar's action and marks button.
-  QHash<QQuickItem*, QPointer<QObject>> _actions;
-  QHash<QQuickItem*, QPointer<QObject>> _marks;
-  void wire(QHash<QQuickItem*, QPointer<QObject>>& table, QQuickItem* bar, const char* signal,
-            std::function<void()> run);
 };
 
 }  // namespace xianlu

@@ -30,7 +30,7 @@ QQuickItem* RefundNoticePopup::show(QQuickItem* screen, const QString& body) {
     log_line("RefundNoticePopup: 无法创建返还提示：" + component.errorString().toStdString());
     return nullptr;
   }
-  overlay->setProperty("body", body);
+  component.setInitialProperties(overlay, {{QStringLiteral("body"), body}});
   overlay->setParentItem(screen);
   overlay->setParent(screen);
   overlay->setZ(LAYER);

@@ -73,8 +73,8 @@ void StartScreen::componentComplete() {
     _prepare_entry_animation();
   // Every button present gets its click.
   ctx->bind_tree_ui_sfx(this);
-  if (QQuickItem* panel = findChild<QQuickItem*>(QStringLiteral("TapTapLoginPanel")))
-    logf("[GateBar] built child_count=%d", static_cast<std::int64_t>(panel->childItems().size()));
+  if (_login_panel)
+    logf("[GateBar] built child_count=%d", static_cast<std::int64_t>(_login_panel->childItems().size()));
   _log_taptap_ui_state("deferred");
   clock->after(3.0, this, [this] { _log_taptap_ui_state("after_3s"); });
   clock->after(10.0, this, [this] { _log_taptap_ui_state("after_10s"); });
@@ -85,24 +85,15 @@ void StartScreen::componentComplete() {
 }
 
 void StartScreen::_apply_random_title_background(const QUrl& url) {
-  _bg_loader = findChild<QQuickItem*>(QStringLiteral("BackgroundLoader"));
-  if (!findChild<QQuickItem*>(QStringLiteral("BackgroundLayer"))) return;
-  if (!_bg_loader) {
-    _bg_load = TitleBackgroundLoad();
-    _bg_foreground = true;
-    start_cross_fade(url);
-    return;
-  }
   _bg_pending = url;
-  _bg_loader->setProperty("source", url);
+  Q_EMIT background_changed();
 }
 
 // Once a frame: the loader's image is taken when it is ready; a failed or
 // slow load falls back to loading it at once.
 void StartScreen::poll_background_load() {
-  if (_bg_pending.isEmpty() || !_bg_loader) return;
-  // QQuickImageBase::Status: Null 0, Ready 1, Loading 2, Error 3.
-  const int status = _bg_loader->property("status").toInt();
+  if (_bg_pending.isEmpty()) return;
+  const int status = _bg_load_status;
   const TitleBackgroundLoad::Status s = status == 1   ? TitleBackgroundLoad::Status::ready
                                         : status == 3 ? TitleBackgroundLoad::Status::failed
                                                       : TitleBackgroundLoad::Status::loading;
@@ -112,7 +103,6 @@ void StartScreen::poll_background_load() {
   _bg_pending.clear();
   _bg_foreground = step == TitleBackgroundLoad::Step::load_foreground;
   start_cross_fade(url);
-  _bg_loader->setProperty("source", QUrl());
 }
 
 void StartScreen::start_cross_fade(const QUrl& url) {
@@ -120,10 +110,10 @@ void StartScreen::start_cross_fade(const QUrl& url) {
   _incoming = url;
   _incoming_alpha = 0.0;
   _fade_started = ctx ? ctx->clock()->now() : 0.0;
+  // The loader lets its copy go as the cross-fade copy takes the image.
   Q_EMIT background_changed();
   // The foreground load is the last try: an image that does not load leaves the background as it was.
-  if (QQuickItem* copy = findChild<QQuickItem*>(QStringLiteral("BackgroundCrossFade"));
-      copy && copy->property("status").toInt() == 3) {
+  if (_incoming_status == 3) {
     _incoming.clear();
     _fade_started = -1.0;
     Q_EMIT background_changed();
@@ -188,7 +178,7 @@ bool visible_in_tree(const QQuickItem* item) { return item && item->isVisible();
 void StartScreen::log_gate_bar() const {
   AppContext* ctx = AppContext::instance();
   if (!ctx || !_model) return;
-  const QQuickItem* bar = findChild<QQuickItem*>(QStringLiteral("LoginProgressBar"));
+  const QQuickItem* bar = _login_bar;
   logf("[GateBar] state=%s waiting=%s bar_visible=%s panel_visible=%s rect=%s",
        ctx->services().taptap_service().get_auth_state(), yes_no(_model->gate().waiting), yes_no(login_bar_visible()),
        yes_no(login_panel_visible()), rect_text(bar));
@@ -198,8 +188,8 @@ void StartScreen::_log_taptap_ui_state(const char* stage) const {
   AppContext* ctx = AppContext::instance();
   if (!ctx || !_model) return;
   TapTapService& tap = ctx->services().taptap_service();
-  const QQuickItem* panel = findChild<QQuickItem*>(QStringLiteral("TapTapLoginPanel"));
-  const QQuickItem* button = findChild<QQuickItem*>(QStringLiteral("TapTapLoginButton"));
+  const QQuickItem* panel = _login_panel;
+  const QQuickItem* button = _login_button;
   logf("TapTapUIDiag stage=%s auth=%s privacy=%s ready=%s panel_visible=%s panel_tree=%s panel_alpha=%.2f "
        "panel_rect=%s button_visible=%s button_tree=%s button_alpha=%.2f button_rect=%s offline=%s",
        stage, tap.get_auth_state(), yes_no(tap.has_privacy_consent()), yes_no(tap.is_ready()),

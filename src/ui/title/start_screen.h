@@ -65,6 +65,15 @@ class StartScreen : public QQuickItem {
   Q_PROPERTY(QUrl background_source READ background_source NOTIFY background_changed)
   Q_PROPERTY(QUrl incoming_background READ incoming_background NOTIFY background_changed)
   Q_PROPERTY(double incoming_alpha READ incoming_alpha NOTIFY background_changed)
+  // The drawn image the layout's hidden loader loads off the main thread, and
+  // the Image.status of that loader and of the cross-fade copy, bound back by the layout.
+  Q_PROPERTY(QUrl background_pending READ background_pending NOTIFY background_changed)
+  Q_PROPERTY(int background_load_status MEMBER _bg_load_status NOTIFY background_status_changed)
+  Q_PROPERTY(int incoming_status MEMBER _incoming_status NOTIFY background_status_changed)
+  // The login gate's items, which the support log describes (where they stand, whether shown).
+  Q_PROPERTY(QQuickItem* login_panel_item MEMBER _login_panel NOTIFY gate_items_changed)
+  Q_PROPERTY(QQuickItem* login_bar_item MEMBER _login_bar NOTIFY gate_items_changed)
+  Q_PROPERTY(QQuickItem* login_button_item MEMBER _login_button NOTIFY gate_items_changed)
   Q_PROPERTY(double cover_alpha READ cover_alpha NOTIFY entry_changed)
   Q_PROPERTY(bool cover_blocking READ cover_blocking NOTIFY entry_changed)
   Q_PROPERTY(double logo_alpha READ logo_alpha NOTIFY entry_changed)
@@ -138,6 +147,7 @@ class StartScreen : public QQuickItem {
   QString _sync_version_label() const;
   QUrl background_source() const { return _background; }
   QUrl incoming_background() const { return _incoming; }
+  QUrl background_pending() const { return _bg_pending; }
   double incoming_alpha() const { return _incoming_alpha; }
   double cover_alpha() const { return _cover_alpha; }
   bool cover_blocking() const { return _cover_blocking; }
@@ -152,6 +162,8 @@ class StartScreen : public QQuickItem {
   void view_changed();
   void login_bar_changed();
   void background_changed();
+  void background_status_changed();
+  void gate_items_changed();
   void entry_changed();
   void entry_animation_finished();
   // The login button should take the keyboard focus.
@@ -187,7 +199,9 @@ class StartScreen : public QQuickItem {
   bool _cover_blocking = false;
   std::uint64_t _entry_token = 0;
   QUrl _bg_pending;
-  QPointer<QQuickItem> _bg_loader;
+  // QQuickImageBase::Status: Null 0, Ready 1, Loading 2, Error 3.
+  int _bg_load_status = 0, _incoming_status = 0;
+  QPointer<QQuickItem> _login_panel, _login_bar, _login_button;
   TitleBackgroundLoad _bg_load;
   bool _bg_foreground = false;
 };

@@ -31,23 +31,15 @@ TEST_F(Typography, ScaledFollowsTheFontSizeMode) {
   for (const Case c : cases) EXPECT_EQ(UiTypography::scaled(c.base), c.large) << c.base;
 }
 
-TEST_F(Typography, TagFontKeepsTheSizeAndOutlineTakesTheLabelsColour) {
-  test::InlineLayout l(engine, "Item { Text { objectName: 'n'; text: '42'; color: '#D6B56D'; font.pixelSize: 30 } }");
+TEST_F(Typography, ALabelBoundToTheTagFaceKeepsItsSize) {
+  test::InlineLayout l(engine,
+                       "Item { Text { objectName: 'n'; text: '42'; font.family: UiTypography.tag_family; "
+                       "font.pixelSize: 30 } }");
   ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
-  QQuickItem* label = l.find("n");
-  UiTypography::apply_tag_font(label);
-  const QFont font = label->property("font").value<QFont>();
-  EXPECT_EQ(font.family(), QStringLiteral("Noto Serif CJK SC"));
+  const QFont font = l.find("n")->property("font").value<QFont>();
+  EXPECT_EQ(UiTypography::tag_family(), QStringLiteral("Noto Serif CJK SC"));
+  EXPECT_EQ(font.family(), UiTypography::tag_family());
   EXPECT_EQ(font.pixelSize(), 30);
-
-  UiTypography::apply_number_outline(label);
-  EXPECT_EQ(label->property("style").toInt(), 1);
-  EXPECT_EQ(label->property("styleColor").value<QColor>(), QColor("#D6B56D"));
-  EXPECT_EQ(label->property("outline_size").toInt(), UiTypography::NUMBER_OUTLINE_MEDIUM);
-
-  // Missing labels are ignored.
-  UiTypography::apply_tag_font(nullptr);
-  UiTypography::apply_number_outline(nullptr, 2);
 }
 
 }  // namespace

@@ -286,6 +286,12 @@ TEST_F(DaoMarks, SetupOnABuiltOrbShowsTheNewValuesAtOnce) {
 struct Compensation : DaoMarks {
   QQuickItem* host() { return window->root(); }
   QQuickItem* popup() { return host()->findChild<QQuickItem*>("DaomarkCompensationOverlay"); }
+  static QList<QQuickItem*> cards_of(QQuickItem* overlay) {
+    QList<QQuickItem*> out;
+    for (QQuickItem* c : overlay->findChild<QQuickItem*>("CompensationList")->childItems())
+      if (c->objectName().startsWith("MarkCard_")) out.push_back(c);
+    return out;
+  }
   void open_host() {
     window = std::make_unique<test::LayoutWindow>(
         engine, "scenes/dao_marks_screen.qml", 720, 1280);  // any screen can carry it
@@ -323,7 +329,7 @@ TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
   ASSERT_NE(overlay, nullptr);
   EXPECT_DOUBLE_EQ(overlay->z(), 92);
   QQuickItem* card = nullptr;
-  for (QQuickItem* c : overlay->cards())
+  for (QQuickItem* c : cards_of(overlay))
     if (c->objectName() == "MarkCard_hanmen_cold_lamp_jindan") card = c;
   ASSERT_NE(card, nullptr);
   // The mark is in the profile and in the life, which its card opens.
@@ -345,15 +351,21 @@ TEST_F(Compensation, ThePopupListsTheCardsAndLightsThemUp) {
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(text("CompensationSummary"), "今补录道痕 3 枚 · 计 30 点 · 道痕录 3/240");
   EXPECT_EQ(text("CompensationTitle"), "天机补录");
-  ASSERT_EQ(overlay->cards().size(), 3);
-  EXPECT_EQ(overlay->cards()[0]->property("status_text").toString(), "已点亮");
+  ASSERT_EQ(cards_of(overlay).size(), 3);
+  EXPECT_EQ(cards_of(overlay)[0]->property("status_text").toString(), "已点亮");
   QPointer<QQuickItem> alive(overlay);
   overlay->accept();
   EXPECT_FALSE(window->find<QQuickItem>("CompensationAcceptButton")->isEnabled());
   app.context.clock()->advance(0.56);
-  const QVariantList tint = overlay->cards()[1]->property("light_tint").toList();
+  const QVariantList tint = cards_of(overlay)[1]->property("light_tint").toList();
   ASSERT_EQ(tint.size(), 4);
   EXPECT_NEAR(tint[0].toDouble(), 1.6, 1e-6);
+  // At its brightest the card shows the glow laid over it at full strength.
+  QQuickItem* glow = cards_of(overlay)[1]->findChild<QQuickItem*>("CompensationGlow");
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->isVisible());
+  EXPECT_NEAR(glow->opacity(), 0.4, 1e-6);
+  EXPECT_FALSE(cards_of(overlay)[0]->findChild<QQuickItem*>("CompensationGlow")->isVisible()) << "the first is dim again";
   app.context.clock()->advance(0.36 * 3 + 0.3 - 0.56 - 0.01);
   EXPECT_FALSE(overlay->closed());
   app.context.clock()->advance(0.02);

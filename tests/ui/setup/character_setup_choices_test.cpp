@@ -30,7 +30,8 @@ struct SetupChoices : ::testing::Test {
   QStringList cell_names(const char* overlay_name) {
     QStringList out;
     QQuickItem* grid = overlay(overlay_name)->findChild<QQuickItem*>("CardList");
-    for (QQuickItem* cell : grid->childItems()) out << cell->property("name_text").toString();
+    for (QQuickItem* cell : grid->childItems())
+      if (cell->objectName() == "IconCell") out << cell->property("name_text").toString();
     return out;
   }
   QQuickItem* checked_cell(const char* overlay_name) {

@@ -109,25 +109,34 @@ TEST_F(SetupScreen, AnUnaffordablePickAsksForSandAndAnEarlyUnlockAsksFirst) {
 TEST_F(SetupScreen, InfoBarsReRenderWithOneActionAtATime) {
   open(21, 100);
   CharacterSetupWidgets& widgets = screen().widgets();
-  QQuickItem* bar = widgets.make_info_bar(window->root());
-  ASSERT_NE(bar, nullptr);
+  SetupInfoView bar;
   widgets.show_origin_info(bar, "流放之民");
-  EXPECT_EQ(bar->property("meta_label").toString(), "未解锁");
-  EXPECT_EQ(bar->property("meta_text").toString(), "道痕进度达到 22 解锁");
-  EXPECT_FALSE(bar->property("action_visible").toBool());
+  EXPECT_EQ(bar.meta_label, "未解锁");
+  EXPECT_EQ(bar.meta_text, "道痕进度达到 22 解锁");
+  EXPECT_FALSE(bar.action_visible);
 
   int rolls = 0;
   widgets.show_random_info(bar, "随机轮回", "不挑出身", [&] { ++rolls; });
   widgets.show_random_info(bar, "随机轮回", "不挑出身", [&] { ++rolls; });
-  EXPECT_TRUE(bar->property("action_visible").toBool());
-  EXPECT_EQ(bar->property("action_caption").toString(), "选择");
-  QMetaObject::invokeMethod(bar, "action_pressed");
+  EXPECT_TRUE(bar.action_visible);
+  EXPECT_EQ(bar.action_caption, "选择");
+  bar.press_action();
+  EXPECT_EQ(rolls, 1);
+  // A hidden action presses nothing.
+  widgets.show_origin_info(bar, "流放之民");
+  bar.press_action();
   EXPECT_EQ(rolls, 1);
 
-  QQuickItem* cell = widgets.make_possession_cell(window->root(), "fortune_longevity_gourd");
-  ASSERT_NE(cell, nullptr);
-  EXPECT_TRUE(cell->property("sand_visible").toBool());
-  EXPECT_EQ(cell->property("state_text").toString(), "10");
+  // The selector's bar shows what its view holds, and its press reaches the view.
+  screen().show_selector("origin");
+  QQuickItem* shown = window->find<QQuickItem>("OriginSelectorOverlay")->findChild<QQuickItem*>("InfoBar");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->property("name_text").toString(), screen().origin_info()->name_text);
+  EXPECT_EQ(shown->property("action_visible").toBool(), screen().origin_info()->action_visible);
+
+  const SetupCellModel::Cell cell = widgets.possession_cell("fortune_longevity_gourd");
+  EXPECT_TRUE(cell.sand_visible);
+  EXPECT_EQ(cell.state_text, "10");
   EXPECT_TRUE(CharacterSetupWidgets::load_icon_texture("assets/ui/icons/no_such_icon.png").isEmpty());
   EXPECT_TRUE(CharacterSetupWidgets::load_icon_texture("../../etc/passwd").isEmpty());
 }

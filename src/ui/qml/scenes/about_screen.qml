@@ -179,6 +179,7 @@ AboutScreen {
                     onClicked: about._on_diagnostics_copy_pressed()
                 }
                 KitButton {
+                    id: changelogButton
                     objectName: "ChangelogButton"
                     theme_variation: "FlatButton"
                     minimum_size: Qt.size(0, 56)
@@ -187,6 +188,18 @@ AboutScreen {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "更新日志"
                     onClicked: about._on_changelog_pressed()
+                    // Unread news: a red dot until the changelog is opened.
+                    property var dot: null
+                    function sync_dot() {
+                        if (about.changelog_dot && !dot) {
+                            dot = RedDot.attach(this, 0.27, 0.13)
+                        } else if (!about.changelog_dot && dot) {
+                            RedDot.detach(dot)
+                            dot = null
+                        }
+                    }
+                    Connections { target: about; function onChangelog_dot_changed() { changelogButton.sync_dot() } }
+                    Component.onCompleted: sync_dot()
                 }
                 KitButton {
                     objectName: "RedeemCodeButton"

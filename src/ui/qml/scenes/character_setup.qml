@@ -415,9 +415,25 @@ CharacterSetup {
     }
 
     // The selectors' shells; their cells are made by the widget factory.
-    SetupSelectorOverlay { objectName: "OriginSelectorOverlay"; onClose_requested: setup.hide_selectors() }
-    SetupSelectorOverlay { objectName: "TalentSelectorOverlay"; onClose_requested: setup.hide_selectors() }
-    SetupSelectorOverlay { objectName: "PossessionSelectorOverlay"; onClose_requested: setup.hide_selectors() }
+    component Selector: SetupSelectorOverlay {
+        id: selector
+        required property string category
+        visible: setup.open_selector === category
+        onClose_requested: setup.hide_selectors()
+        onCell_pressed: (row) => setup.press_cell(category, row)
+        Connections {
+            target: setup
+            function onSelector_scroll_reset(which) { if (which === selector.category) selector.scroll_to_top() }
+        }
+    }
+    Selector { objectName: "OriginSelectorOverlay"; category: "origin"; cells: setup.origin_cells; info: setup.origin_info }
+    Selector { objectName: "TalentSelectorOverlay"; category: "talent"; cells: setup.talent_cells; info: setup.talent_info }
+    Selector {
+        objectName: "PossessionSelectorOverlay"
+        category: "possession"
+        cells: setup.possession_cells
+        info: setup.possession_info
+    }
 
     // The settings gear and its panel, as on the title.
     AudioSettingsOverlay { z: 65 }
@@ -498,7 +514,9 @@ CharacterSetup {
                             objectName: "OriginMarksList"
                             width: marksScroll.width
                             spacing: 10
+                            DaoMarkRows { model: setup.origin_mark_rows; column: marksList; scroll_area: marksScroll }
                         }
+                        Connections { target: setup; function onMarks_scroll_reset() { marksScroll.contentY = 0 } }
                     }
                     Button {
                         objectName: "OriginMarksCloseButton"

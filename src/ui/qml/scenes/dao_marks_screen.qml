@@ -10,6 +10,7 @@ DaoMarksScreen {
     id: screen
     objectName: "DaoMarksScreen"
     focus: true
+    orbs_layer: orbs_layer
 
     // Night blue and gold by default; paper, ink and cinnabar on the ink theme.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
@@ -33,6 +34,7 @@ DaoMarksScreen {
     }
 
     Item {
+        id: orbs_layer
         objectName: "OrbsLayer"
         anchors.fill: parent
     }
@@ -410,7 +412,9 @@ DaoMarksScreen {
                                 objectName: "DetailList"
                                 width: detailScroll.width
                                 spacing: 10
+                                DaoMarkRows { model: screen.rows; column: detailList; scroll_area: detailScroll }
                             }
+                            Connections { target: screen; function onDetail_scroll_reset() { detailScroll.contentY = 0 } }
                             Text {
                                 id: emptyHint
                                 objectName: "DetailEmptyHint"

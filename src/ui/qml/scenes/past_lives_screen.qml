@@ -9,6 +9,8 @@ PastLivesScreen {
     id: screen
     objectName: "PastLivesScreen"
     focus: true
+    band_top_item: stats
+    band_bottom_item: review_button
 
     readonly property color gold: GOLD
     // The star field stays dark in both themes; what stands on the theme's
@@ -60,8 +62,10 @@ PastLivesScreen {
         visible: opacity > 0 && screen.faction !== ""
     }
     FactionFxLayer {
+        id: faction_fx
         objectName: "FactionFxLayer"
         anchors.fill: parent
+        Connections { target: screen; function onFx_faction_applied(faction) { faction_fx.apply_faction(faction) } }
     }
 
     Column {

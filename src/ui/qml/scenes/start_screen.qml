@@ -8,6 +8,11 @@ import Xianlu
 StartScreen {
     id: title
     objectName: "StartScreen"
+    background_load_status: background_loader.status
+    incoming_status: background_cross_fade.status
+    login_panel_item: login_panel
+    login_bar_item: login_bar
+    login_button_item: loginButton
 
     readonly property bool ink: title.ink_theme
     readonly property real column: Math.min(width, 720)
@@ -104,12 +109,15 @@ StartScreen {
         }
         // Loads the drawn image off the main thread; never drawn itself.
         Image {
+            id: background_loader
             objectName: "BackgroundLoader"
+            source: title.background_pending
             visible: false
             asynchronous: true
             width: 1; height: 1
         }
         Image {
+            id: background_cross_fade
             objectName: "BackgroundCrossFade"
             anchors.fill: parent
             source: title.incoming_background
@@ -264,6 +272,7 @@ StartScreen {
 
     // --- login gate ---
     Column {
+        id: login_panel
         objectName: "TapTapLoginPanel"
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height * 0.5
@@ -283,6 +292,7 @@ StartScreen {
             color: title.ink ? "#2E2922" : "#F0E8D0"
         }
         ProgressBar {
+            id: login_bar
             objectName: "LoginProgressBar"
             width: parent.width
             height: 8

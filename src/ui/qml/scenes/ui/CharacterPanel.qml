@@ -3,10 +3,15 @@ import QtQuick.Controls
 import Xianlu
 
 // The character panel: header row with name, age and realm badges, the realm
-// bar, the tag and possession rows, and one card per stat. The C++
-// CharacterPanel fills the named nodes.
+// bar, the tag and possession rows, and one card per stat, bound to what
+// the C++ CharacterPanel shows; it makes the rows' pills.
 CharacterPanelBase {
     id: panel
+    avatar_item: basic_info_row
+    realm_bar_item: bar
+    tags_flow: tags_flow
+    possessions_flow: possessions_flow
+    stat_cards: [lifespan_card, cultivation_card, combat_power_card, fortune_card, demon_card]
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
     readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
@@ -51,7 +56,9 @@ CharacterPanelBase {
         id: card
         required property string stat
         required property string label
-        property string tooltip: ""
+        // What the panel shows of this stat; "0" before its first refresh.
+        readonly property var view: panel.stat_views[stat] || ({ text: "0", color: panel.text_main, tooltip: "" })
+        property string tooltip: view.tooltip
         property alias icon: icon_image
         width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
         height: vbox.implicitHeight + (panel.compact ? 8 : 16)
@@ -73,7 +80,7 @@ CharacterPanelBase {
                 id: icon_image
                 objectName: "Icon"
                 property int minimum_width: 50
-                property int minimum_height: 45
+                property int minimum_height: panel.icon_min_height
                 width: minimum_width
                 height: minimum_height
                 fillMode: Image.PreserveAspectFit
@@ -85,13 +92,13 @@ CharacterPanelBase {
                 Text {
                     id: value_text
                     objectName: "ValueLabel"
-                    property string tooltip: ""
+                    property string tooltip: card.view.tooltip
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "0"
-                    color: panel.text_main
+                    text: card.view.text
+                    color: card.view.color
                     font.family: UiFonts.display_family
                     font.bold: true
-                    font.pixelSize: 30
+                    font.pixelSize: panel.stat_font_size
                     style: panel.ink ? Text.Normal : Text.Outline
                     styleColor: "#A0000000"
                 }
@@ -133,6 +140,7 @@ CharacterPanelBase {
             spacing: panel.compact ? 6 : 8
 
             Item {
+                id: basic_info_row
                 objectName: "BasicInfoRow"
                 width: parent.width
                 height: Math.max(name_label.implicitHeight, age.implicitHeight, realm.implicitHeight)
@@ -143,15 +151,19 @@ CharacterPanelBase {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - age.width - realm.width - 24)
                     elide: Text.ElideRight
-                    text: "---"
+                    text: panel.name_text
                     color: panel.ink ? "#2E2922" : "#F0D58C"
                     font.family: UiFonts.display_family
                     font.bold: true
-                    font.pixelSize: 26
+                    font.pixelSize: panel.name_font_size
                 }
                 Badge {
                     id: age
                     objectName: "AgeLabel"
+                    text: panel.age_text
+                    color: panel.age_color
+                    style: panel.age_style
+                    font.pixelSize: panel.badge_font_size
                     anchors.left: name_label.right
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
@@ -159,6 +171,11 @@ CharacterPanelBase {
                 Badge {
                     id: realm
                     objectName: "RealmBadge"
+                    text: panel.realm_text
+                    color: panel.realm_color
+                    style: panel.realm_style
+                    tooltip: panel.bar_tooltip
+                    font.pixelSize: panel.badge_font_size
                     anchors.left: age.right
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -168,11 +185,13 @@ CharacterPanelBase {
             Item {
                 id: bar
                 objectName: "RealmProgressBar"
-                property real value: 0
-                property string tooltip: ""
+                visible: panel.bar_visible
+                property real value: panel.bar_value
+                property string tooltip: panel.bar_tooltip
                 property bool fill_flat: true
                 readonly property color theme_fill_color: panel.ink ? "#A8402E" : "#D6B56D"
-                property color fill_color: theme_fill_color
+                // Only a flat fill takes the top realm's colour; any other keeps its own.
+                property color fill_color: panel.bar_terminal_fill && fill_flat ? panel.bar_terminal_color : theme_fill_color
                 width: parent.width
                 height: 16
                 BorderImage {
@@ -199,8 +218,9 @@ CharacterPanelBase {
                 objectName: "TagsSection"
                 width: parent.width
                 spacing: 4
-                SectionTitle { objectName: "TagsTitle"; text: "命格"; visible: !panel.compact }
+                SectionTitle { objectName: "TagsTitle"; text: "命格"; visible: !panel.compact; font.pixelSize: panel.badge_font_size }
                 FlowBox {
+                    id: tags_flow
                     objectName: "TagsFlow"
                     width: parent.width
                     h_spacing: 8
@@ -212,8 +232,9 @@ CharacterPanelBase {
                 objectName: "PossessionsSection"
                 width: parent.width
                 spacing: 4
-                SectionTitle { objectName: "PossessionsTitle"; text: "随身"; visible: !panel.compact }
+                SectionTitle { objectName: "PossessionsTitle"; text: "随身"; visible: !panel.compact; font.pixelSize: panel.badge_font_size }
                 FlowBox {
+                    id: possessions_flow
                     objectName: "PossessionsFlow"
                     width: parent.width
                     h_spacing: 8
@@ -232,10 +253,10 @@ CharacterPanelBase {
         columns: panel.side ? 3 : 5
         columnSpacing: 8
         rowSpacing: 8
-        StatCard { objectName: "StatCard_lifespan"; stat: "lifespan"; label: "寿元" }
-        StatCard { objectName: "StatCard_cultivation"; stat: "cultivation"; label: "修为" }
-        StatCard { objectName: "StatCard_combat_power"; stat: "combat_power"; label: "战力" }
-        StatCard { objectName: "StatCard_fortune"; stat: "fortune"; label: "机缘" }
+        StatCard { id: lifespan_card; objectName: "StatCard_lifespan"; stat: "lifespan"; label: "寿元" }
+        StatCard { id: cultivation_card; objectName: "StatCard_cultivation"; stat: "cultivation"; label: "修为" }
+        StatCard { id: combat_power_card; objectName: "StatCard_combat_power"; stat: "combat_power"; label: "战力" }
+        StatCard { id: fortune_card; objectName: "StatCard_fortune"; stat: "fortune"; label: "机缘" }
         StatCard {
             id: demon_card
             objectName: "StatCard_inner_demon"
@@ -244,10 +265,10 @@ CharacterPanelBase {
             Item {
                 // The cap badge hangs off the icon's top-right corner.
                 objectName: "CapBadge"
-                property real tint: 1.0
-                property real box_scale: 1.0
+                property real tint: panel.cap_tint
+                property real box_scale: panel.cap_box_scale
                 parent: demon_card.icon
-                visible: false
+                visible: panel.cap_visible
                 x: parent.width - 34 * box_scale
                 y: -15 * box_scale
                 width: 40 * box_scale
@@ -268,10 +289,12 @@ CharacterPanelBase {
                 Text {
                     objectName: "CapBadgeValue"
                     anchors.centerIn: parent
+                    visible: panel.cap_number_visible
+                    text: panel.cap_number_text
                     color: "#FFF4E0"
                     font.family: UiFonts.display_family
                     font.bold: true
-                    font.pixelSize: 20
+                    font.pixelSize: panel.badge_font_size
                     style: Text.Outline
                     styleColor: "#80000000"
                 }

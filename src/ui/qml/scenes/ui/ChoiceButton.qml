@@ -5,7 +5,7 @@ import Xianlu
 // HintText and the danger outline with its seal. The C++ ChoiceButton holds
 // the state; its four looks are the states of the visual theme's
 // ChoiceCompactButton variation.
-ChoiceButton {
+ChoiceButtonBase {
     id: button
     implicitHeight: Math.max(76, stack.implicitHeight + 20)
     opacity: look_opacity

@@ -8,6 +8,7 @@ DaoMarkArtViewerBase {
     id: viewer
     objectName: "DaoMarkArtViewer"
     anchors.fill: parent
+    canvas_item: viewer_canvas
 
     Rectangle {
         anchors.fill: parent
@@ -26,6 +27,7 @@ DaoMarkArtViewerBase {
         }
     }
     EffectCanvasItem {
+        id: viewer_canvas
         objectName: "ViewerCanvas"
         anchors.fill: parent
     }

@@ -8,6 +8,7 @@ DaoMarkEpicRevealBase {
     objectName: "DaoMarkEpicReveal"
     anchors.fill: parent
     z: 110
+    canvas_item: epic_canvas
     // Paper and ink on the ink theme, the night's veil and gold otherwise.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color gold: ink ? UiTheme.color("accent") : "#F0D58C"
@@ -34,6 +35,7 @@ DaoMarkEpicRevealBase {
         }
     }
     EffectCanvasItem {
+        id: epic_canvas
         objectName: "EpicCanvas"
         anchors.fill: parent
         opacity: host.view.veil_opacity

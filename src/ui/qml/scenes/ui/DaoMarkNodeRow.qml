@@ -4,8 +4,8 @@ import QtQuick.Controls.Basic as Basic
 import Xianlu
 
 // One Dao-mark card: the axis strip, the title and status, the summary, the
-// fail note and the run row. DaoMarkNodeRowFactory fills it; every list of
-// marks shows the same card.
+// fail note and the run row, filled from a DaoMarkRowModel row
+// (DaoMarkRows); every list of marks shows the same card.
 Basic.Pane {
     id: card
     objectName: "DaoMarkNodeRow"
@@ -26,6 +26,9 @@ Basic.Pane {
     property string source_label
     property bool art_visible: false
     property bool run_row_visible: false
+    // While the card brightens (the compensation's light-up): its light, and the glow laid over it.
+    property var light_tint: [1, 1, 1, 1]
+    property real glow_opacity: 0
     signal source_pressed()
     signal art_pressed()
 
@@ -42,6 +45,17 @@ Basic.Pane {
         border.color: Qt.rgba(0.72 * card.tint.r, 0.6 * card.tint.g, 0.38 * card.tint.b, 0.5)
     }
 
+    // A card's tint cannot rise above white: the light shows as a glow over it.
+    Rectangle {
+        objectName: "CompensationGlow"
+        parent: card
+        anchors.fill: parent
+        z: 5
+        radius: 6
+        color: "#FFE9B8"
+        opacity: card.glow_opacity
+        visible: opacity > 0
+    }
     Item {
         id: body
         objectName: "Body"
@@ -128,7 +142,11 @@ Basic.Pane {
                         focusPolicy: Qt.NoFocus
                         onClicked: card.source_pressed()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        Component.onCompleted: UiButtonMetrics.apply_choice_mini_button(this)
+                        // At least as wide as its text plus 150.
+                        Component.onCompleted: {
+                            UiButtonMetrics.apply_choice_mini_button(this)
+                            minimum_size = Qt.size(UiButtonMetrics.text_safe_width(this, 0, 150), UiButtonMetrics.CHOICE_MINI_HEIGHT)
+                        }
                     }
                     KitButton {
                         objectName: "ArtButton"
@@ -137,7 +155,11 @@ Basic.Pane {
                         focusPolicy: Qt.NoFocus
                         onClicked: card.art_pressed()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        Component.onCompleted: UiButtonMetrics.apply_choice_mini_button(this)
+                        // At least as wide as its text plus 96.
+                        Component.onCompleted: {
+                            UiButtonMetrics.apply_choice_mini_button(this)
+                            minimum_size = Qt.size(UiButtonMetrics.text_safe_width(this, 0, 96), UiButtonMetrics.CHOICE_MINI_HEIGHT)
+                        }
                     }
                 }
             }

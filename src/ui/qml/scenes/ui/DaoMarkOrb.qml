@@ -4,7 +4,7 @@ import Xianlu
 
 // One Dao-mark axis: the painted orb, its logo, the lit count and the tier
 // name; the touch button over the whole orb takes the taps.
-DaoMarkOrb {
+DaoMarkOrbBase {
     id: orb
     objectName: "DaoMarkOrb"
     width: 170

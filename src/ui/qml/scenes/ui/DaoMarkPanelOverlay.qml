@@ -111,7 +111,7 @@ DaoMarkPanelOverlayBase {
                         text: overlay.hint
                         color: "#C9C2AE"
                         font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
-                        Component.onCompleted: UiTypography.apply_tag_font(hint)
+                        font.family: UiTypography.tag_family
                     }
                     Flickable {
                         id: scroll
@@ -127,7 +127,9 @@ DaoMarkPanelOverlayBase {
                             objectName: "List"
                             width: scroll.width
                             spacing: 10
+                            DaoMarkRows { model: overlay.rows; column: list; scroll_area: scroll }
                         }
+                        Connections { target: overlay; function onScroll_reset() { scroll.contentY = 0 } }
                         Text {
                             id: empty_label
                             visible: overlay.list_empty
@@ -135,7 +137,7 @@ DaoMarkPanelOverlayBase {
                             text: "这一签下暂时没有可看的道痕。"
                             color: "#C9C2AE"
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
-                            Component.onCompleted: UiTypography.apply_tag_font(empty_label)
+                            font.family: UiTypography.tag_family
                         }
                     }
                 }

@@ -80,7 +80,9 @@ DaoMarkToastBase {
                             color: card.modelData.accent
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(UiTypography.META)
-                            Component.onCompleted: UiTypography.apply_number_outline(badge_text, UiTypography.NUMBER_OUTLINE_TINY)
+                            // Digits outlined in their own colour.
+                            style: Text.Outline
+                            styleColor: color
                         }
                     }
                 }

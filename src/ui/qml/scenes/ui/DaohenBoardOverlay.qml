@@ -5,7 +5,7 @@ import Xianlu
 
 // The leaderboard panel: three tabs, the player's rank, the top rows, the
 // pinned line about the player and the platform's own page.
-DaohenBoardOverlay {
+DaohenBoardOverlayBase {
     id: board
     objectName: "DaohenBoardOverlay"
     anchors.fill: parent

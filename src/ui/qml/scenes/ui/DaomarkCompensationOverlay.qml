@@ -4,7 +4,7 @@ import Xianlu
 
 // "天机补录": the marks the archived lives newly earned, over a veil that
 // closes it at a tap.
-DaomarkCompensationOverlay {
+DaomarkCompensationOverlayBase {
     id: popup
     anchors.fill: parent
 
@@ -72,6 +72,7 @@ DaomarkCompensationOverlay {
                     objectName: "CompensationList"
                     width: scroll.width
                     spacing: 10
+                    DaoMarkRows { model: popup.rows; column: list; scroll_area: scroll }
                 }
             }
             Text {

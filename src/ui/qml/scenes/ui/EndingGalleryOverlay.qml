@@ -30,8 +30,10 @@ EndingGalleryOverlayBase {
         opacity: 0.85
     }
     FactionFxLayer {
+        id: gallery_fx
         objectName: "GalleryFxLayer"
         anchors.fill: parent
+        Connections { target: gallery; function onFx_faction_applied(faction) { gallery_fx.apply_faction(faction) } }
     }
 
     Column {

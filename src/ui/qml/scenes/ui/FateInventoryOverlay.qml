@@ -3,10 +3,12 @@ import QtQuick.Controls
 import Xianlu
 
 // The fate inventory: every visible tag and possession as pills in a
-// scrolling panel over a dimmed screen. The C++ FateInventoryOverlay sizes,
-// fills, opens and closes it.
+// scrolling panel over a dimmed screen, sized for the room the C++
+// FateInventoryOverlay opens it in; it fills the rows, opens and closes it.
 FateInventoryOverlayBase {
     id: overlay
+    tags_flow: tags_flow
+    possessions_flow: possessions_flow
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
     readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
@@ -33,7 +35,7 @@ FateInventoryOverlayBase {
             id: panel
             objectName: "InventoryPanel"
             anchors.centerIn: parent
-            width: 640
+            width: overlay.panel_width
             height: vbox.implicitHeight + 2 * 24
             radius: 16
             color: overlay.ink ? "#F3ECDD" : "#161C28"
@@ -74,13 +76,16 @@ FateInventoryOverlayBase {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "收起"
                             onClicked: overlay.close()
+                            Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(
+                                this, overlay.close_button_size, UiTypography.scaled(UiTypography.SECONDARY))
                         }
                     }
 
                     Flickable {
                         id: scroll
                         objectName: "InventoryScroll"
-                        property real minimum_height: 280
+                        property real minimum_height: overlay.scroll_min_height
+                        Connections { target: overlay; function onScroll_reset() { scroll.contentY = 0 } }
                         width: parent.width
                         height: minimum_height
                         clip: true
@@ -106,6 +111,7 @@ FateInventoryOverlayBase {
                                     font.pixelSize: 22
                                 }
                                 FlowBox {
+                                    id: tags_flow
                                     objectName: "TagsFlow"
                                     width: parent.width
                                     h_spacing: 8
@@ -115,6 +121,7 @@ FateInventoryOverlayBase {
 
                             Column {
                                 objectName: "PossessionsSection"
+                                visible: overlay.possessions_visible
                                 width: parent.width
                                 spacing: 8
                                 Text {
@@ -124,6 +131,7 @@ FateInventoryOverlayBase {
                                     font.pixelSize: 22
                                 }
                                 FlowBox {
+                                    id: possessions_flow
                                     objectName: "PossessionsFlow"
                                     width: parent.width
                                     h_spacing: 8

@@ -9,6 +9,7 @@ RealmBreakthroughRevealBase {
     anchors.fill: parent
     z: 100
     opacity: view.layer_opacity
+    canvas_item: formation_canvas
     // On the ink theme the ceremony is ink wash on paper: a paper veil, the
     // art faint beneath it, the words in ink and the seal's red.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
@@ -50,6 +51,7 @@ RealmBreakthroughRevealBase {
         x: host.view.shake_x
         y: host.view.shake_y
         EffectCanvasItem {
+            id: formation_canvas
             objectName: "FormationCanvas"
             anchors.fill: parent
         }

@@ -6,7 +6,7 @@ import Xianlu
 Rectangle {
     id: overlay
     objectName: "RefundNoticeOverlay"
-    property string body: ""
+    required property string body
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     anchors.fill: parent
     // Dark enough that the screen behind cannot be read; the panel itself is opaque.

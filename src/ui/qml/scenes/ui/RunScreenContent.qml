@@ -4,7 +4,7 @@ import Xianlu
 
 // The run screen's nodes, shared by both visual themes' layouts: background,
 // the life log with its card, the gear and its settings panel and the
-// delete-save dialog. The MainUI above finds them by name.
+// delete-save dialog, bound to the MainUI above, which finds its layers by name.
 Item {
     id: content
     anchors.fill: parent
@@ -24,9 +24,11 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         asynchronous: false
+        visible: !content.screen.ink_layout
+        source: content.screen.background_source
     }
-    Rectangle { objectName: "BackgroundDim"; anchors.fill: parent; color: "#8C000000" }
-    Rectangle { objectName: "JiaomoPaperLayer"; anchors.fill: parent; color: "#EAE0CC"; visible: false }
+    Rectangle { objectName: "BackgroundDim"; anchors.fill: parent; color: "#8C000000"; visible: !content.screen.ink_layout }
+    Rectangle { objectName: "JiaomoPaperLayer"; anchors.fill: parent; color: "#EAE0CC"; visible: content.screen.ink_layout }
 
     // Upright: the character panel over the log. Lying (a desktop window):
     // the panel stands beside the log, so the log keeps the window's whole
@@ -117,7 +119,7 @@ Item {
     Item {
         objectName: "SettingsOverlay"
         anchors.fill: parent
-        visible: false
+        visible: content.screen.settings_visible
         z: 20
         Rectangle {
             objectName: "SettingsDismissLayer"
@@ -174,7 +176,7 @@ Item {
                         }
                         PanelButton { objectName: "SettingsTitleButton"; width: parent.width; text: "保存并返回标题"; onClicked: content.screen._on_settings_title_pressed() }
                         PanelButton { objectName: "SettingsDeleteButton"; width: parent.width; text: "删除全部数据"; onClicked: content.screen._on_settings_delete_pressed() }
-                        Text { objectName: "SettingsVersionLabel"; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
+                        Text { objectName: "SettingsVersionLabel"; text: content.screen.version_text; width: parent.width; horizontalAlignment: Text.AlignHCenter; font.family: UiFonts.body_family; font.pixelSize: 18; color: "#9A8A5F" }
                     }
                 }
             }
@@ -184,7 +186,7 @@ Item {
     Item {
         objectName: "SettingsDeleteSaveDialog"
         anchors.fill: parent
-        visible: false
+        visible: content.screen.delete_dialog_visible
         z: 30
         Rectangle { anchors.fill: parent; color: "#E0000000"; MouseArea { anchors.fill: parent } }
         Item {
@@ -209,12 +211,14 @@ Item {
                         spacing: 16
                         Text { width: parent.width; wrapMode: Text.Wrap; text: "删除后，本局进度、前世档案与设置将一并清空。"; font.family: UiFonts.body_family; font.pixelSize: 22; color: content.ink ? "#2B2620" : "#F0E8D0" }
                         CheckBox {
+                            id: cloud_delete_check
                             objectName: "CloudDeleteCheck"
                             text: "同时删除云端存档（不可恢复）"
                             font.family: UiFonts.body_family
                             font.pixelSize: 20
                             onClicked: AppContext.play_sfx("touch_feedback")
                         }
+                        Binding { target: content.screen; property: "cloud_delete_checked"; value: cloud_delete_check.checked }
                         Row {
                             spacing: 16
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -232,9 +236,9 @@ Item {
         objectName: "CloudSaveOverlayLoader"
         anchors.fill: parent
         z: 35
-        active: false
+        active: content.screen.cloud_overlay_active
         visible: active
-        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
+        sourceComponent: CloudSaveOverlay { onClosed: content.screen._on_cloud_overlay_closed() }
     }
 
     // Full-screen layers above the settings panel and the delete dialog:

@@ -5,7 +5,7 @@ import Xianlu
 // One pill: a tinted frame with the label PillLabel. Colours, sizes and the
 // tooltip come from the C++ TagPill, on the frame of the visual theme's
 // variation (TagPill unless the options name another).
-TagPill {
+TagPillBase {
     id: pill
     implicitWidth: min_width
     implicitHeight: min_height
