@@ -57,7 +57,7 @@ std::string unlock_hint(std::int64_t threshold) {
 std::string rarity_color(const std::string& rarity) {
   const std::string norm = RarityTable::normalize_rarity(rarity);
   for (const auto& [id, rgb] : RarityTable::RARITY_COLORS)
-    if (id == norm) return tfmt("#%06xff", rgb);
+    if (id == norm) return tfmt("#ff%06x", rgb);
   return COLOR_BODY;
 }
 

@@ -10,11 +10,11 @@
 
 namespace xianlu::SetupWidgetRules {
 
-// Colours as "#RRGGBBAA" text, ready for QML.
-inline constexpr const char* COLOR_META_GOLD = "#d6b56dff";
-inline constexpr const char* COLOR_BODY = "#e8dbc2ff";
-inline constexpr const char* COLOR_DETAIL = "#c7bfadff";
-inline constexpr const char* COLOR_NAME_LOCKED = "#ffffffb8";
+// Colours as Qt reads them: "#AARRGGBB", alpha first.
+inline constexpr const char* COLOR_META_GOLD = "#ffd6b56d";
+inline constexpr const char* COLOR_BODY = "#ffe8dbc2";
+inline constexpr const char* COLOR_DETAIL = "#ffc7bfad";
+inline constexpr const char* COLOR_NAME_LOCKED = "#b8ffffff";
 inline constexpr int ORIGIN_NAME_FONT_SIZE = 28;
 inline constexpr int INFO_BAR_NAME_FONT_SIZE = 24;
 inline constexpr std::int64_t NO_THRESHOLD = 999999;
