@@ -31,8 +31,8 @@ using EventList = std::vector<const Json*>;
 
 // Lane caps: a pool keeps the first events that reach it in load order.
 inline constexpr int MAX_MORTAL_EVENTS = 128;
-inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 8;
-inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 2;
+inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 16;
+inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 4;
 inline constexpr int MAX_MORTAL_LATE_TRANSITION_EVENTS = 12;
 inline constexpr int MAX_MORTAL_ORIGIN_BEAT_EVENTS = 96;
 inline constexpr int MAX_MORTAL_EXILE_DOOM_EVENTS = 8;
