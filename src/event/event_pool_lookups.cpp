@@ -185,13 +185,23 @@ const Json* EventPool::mortal_event(std::string_view id) const {
 
 namespace {
 
-// One of the cards that fit a step: the origin's own before the others, and
-// among several that fit, one at random, so the milestones of one life are
+// The unplayed cards of a mortal step lane that `fits` lets through (of
+// step `value` when a `key` is named): the origin's own before the others,
+// and among several that fit one at random, so the milestones of one life are
 // not the last life's again. A lone fit draws nothing.
-const Json* pick_step_card(const EventList& own, const EventList& others) {
-  const EventList& fits = own.empty() ? others : own;
-  if (fits.size() < 2) return fits.empty() ? nullptr : fits.front();
-  return fits[global_rng().below(static_cast<std::uint32_t>(fits.size()))];
+template <class Fits>
+const Json* pick_step_card(const Json& lane, const PlayedIds& played, std::string_view key, std::int64_t value,
+                           const Fits& fits) {
+  EventList own;
+  EventList others;
+  for (const Json& event : lane) {
+    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
+    if (!key.empty() && json::get_int(event, key, -1) != value) continue;
+    if (fits(event)) (json::has(event, "origin") ? own : others).push_back(&event);
+  }
+  const EventList& from = own.empty() ? others : own;
+  if (from.size() < 2) return from.empty() ? nullptr : from.front();
+  return from[global_rng().below(static_cast<std::uint32_t>(from.size()))];
 }
 
 // A step told of one sex, or of a family home some origins were raised
@@ -204,58 +214,32 @@ bool step_fits_person(const Json& event, std::string_view gender, std::string_vi
 
 }  // namespace
 
-const Json* EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
-                                                  std::string_view origin_id) const {
+const Json* EventPool::_find_mortal_step(std::string_view lane, std::string_view key, std::int64_t value,
+                                         const PlayedIds& played, std::string_view origin_id) const {
   const std::string talent_id = _run->get_talent_id();
-  const auto person = facts();
   const std::string gender = _run->get_gender();
   const std::string own_origin = _run->get_origin_id();
-  EventList own;
-  EventList others;
-  for (const Json& event : pool("mortal_growth")) {
-    if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
-    if (played.has(json::get_text(event, "id")) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
-      continue;
-    // A rite told with a person gates on them.
-    if (!step_fits_person(event, gender, own_origin) || !passes_tag_gates(event, person)) continue;
-    (json::has(event, "origin") ? own : others).push_back(&event);
-  }
-  return pick_step_card(own, others);
+  const auto person = facts();
+  // A step told with a person gates on them.
+  return pick_step_card(pool(lane), played, key, value, [&](const Json& event) {
+    return matches_origin(event, origin_id) && matches_talent_id(event, talent_id) &&
+           step_fits_person(event, gender, own_origin) && passes_tag_gates(event, person);
+  });
+}
+
+const Json* EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
+                                                  std::string_view origin_id) const {
+  return _find_mortal_step("mortal_growth", "growth_step", step, played, origin_id);
 }
 
 const Json* EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  const auto person = facts();
-  const std::string gender = _run->get_gender();
-  const std::string own_origin = _run->get_origin_id();
-  EventList own;
-  EventList others;
-  for (const Json& event : pool("mortal_late_dao")) {
-    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (!matches_origin(event, origin_id) || !matches_talent_id(event, talent_id)) continue;
-    if (!step_fits_person(event, gender, own_origin) || !passes_tag_gates(event, person)) continue;
-    (json::has(event, "origin") ? own : others).push_back(&event);
-  }
-  return pick_step_card(own, others);
+  return _find_mortal_step("mortal_late_dao", "", 0, played, origin_id);
 }
 
+// Origin-specific steps first, so they win over the generic step of that order.
 const Json* EventPool::find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
                                                           std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  const auto person = facts();
-  const std::string gender = _run->get_gender();
-  const std::string own_origin = _run->get_origin_id();
-  // Origin-specific steps first, so they win over the generic step of that order.
-  EventList own;
-  EventList others;
-  for (const Json& event : pool("mortal_late_transition")) {
-    if (!event.is_object() || json::get_int(event, "order", -1) != order || played.has(json::get_text(event, "id")))
-      continue;
-    if (!matches_origin(event, origin_id) || !matches_talent_id(event, talent_id)) continue;
-    if (!step_fits_person(event, gender, own_origin) || !passes_tag_gates(event, person)) continue;
-    (json::has(event, "origin") ? own : others).push_back(&event);
-  }
-  return pick_step_card(own, others);
+  return _find_mortal_step("mortal_late_transition", "order", order, played, origin_id);
 }
 
 }  // namespace xianlu
