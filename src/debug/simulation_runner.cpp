@@ -33,6 +33,18 @@ namespace {
 // The index of 筑基 in RealmTable::REALMS.
 constexpr std::int64_t FOUNDATION_REALM = 2;
 
+// The card a player meets, for the variety measures. An opening slot's id is
+// shared by every origin and the epilogue's by every ending, though their
+// cards differ: an opening counts as its origin's own card, the epilogue as
+// its realm's and tone's.
+std::string met_card_key(const Json& event, std::string id, const GameState& state) {
+  if (json::get_text(event, "_v19_kind") == "opening" || json::get_text(event, "stage") == "opening")
+    return id + "@" + state.get_origin_id();
+  if (json::get_text(event, "_v19_kind") == "ending_epilogue")
+    return id + "@" + json::get_string(event, "_v19_epilogue_group") + "/" + json::get_string(event, "_v19_epilogue_tone");
+  return id;
+}
+
 // The life's own event runtime, as the run screen's flow would hold it.
 class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
  public:
@@ -211,7 +223,8 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     if (const Json* id = json::find(*event, "id")) {
       // A string id is kept as it stands; any other id as its text.
       std::string text = id->is_string() ? id->get_ref<const std::string&>() : json::to_string(*id);
-      if (!text.empty()) _cards_of_life.by_realm[static_cast<std::size_t>(realm)].push_back(std::move(text));
+      if (!text.empty())
+        _cards_of_life.by_realm[static_cast<std::size_t>(realm)].push_back(met_card_key(*event, std::move(text), state));
     }
     if (_on_shown) _on_shown(state);
     std::int64_t choice = 0;

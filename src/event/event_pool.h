@@ -31,8 +31,8 @@ using EventList = std::vector<const Json*>;
 
 // Lane caps: a pool keeps the first events that reach it in load order.
 inline constexpr int MAX_MORTAL_EVENTS = 128;
-inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 8;
-inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 2;
+inline constexpr int MAX_MORTAL_GROWTH_EVENTS = 16;
+inline constexpr int MAX_MORTAL_LATE_DAO_EVENTS = 4;
 inline constexpr int MAX_MORTAL_LATE_TRANSITION_EVENTS = 12;
 inline constexpr int MAX_MORTAL_ORIGIN_BEAT_EVENTS = 96;
 inline constexpr int MAX_MORTAL_EXILE_DOOM_EVENTS = 8;
@@ -475,6 +475,9 @@ class EventPool {
   CharacterFacts facts() const;
   bool passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const;
   bool passes_tag_gates(const Json& event, const CharacterFacts& f) const;
+  // The card of a mortal step lane that fits the life (of `key` = `value` when a key is named).
+  const Json* _find_mortal_step(std::string_view lane, std::string_view key, std::int64_t value,
+                                const PlayedIds& played, std::string_view origin_id) const;
   // Every gate of unplayed_events, read key by key from the record.
   // The gates of unplayed_events over the values read at routing; the same answers.
   static void read_gates(const Json& event, Content::RecordGates& g);

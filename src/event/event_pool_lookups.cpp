@@ -183,48 +183,63 @@ const Json* EventPool::mortal_event(std::string_view id) const {
   return hit == _content->mortal_stage_ids.end() ? nullptr : hit->second;
 }
 
+namespace {
+
+// The unplayed cards of a mortal step lane that `fits` lets through (of
+// step `value` when a `key` is named): the origin's own before the others,
+// and among several that fit one at random, so the milestones of one life are
+// not the last life's again. A lone fit draws nothing.
+template <class Fits>
+const Json* pick_step_card(const Json& lane, const PlayedIds& played, std::string_view key, std::int64_t value,
+                           const Fits& fits) {
+  EventList own;
+  EventList others;
+  for (const Json& event : lane) {
+    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
+    if (!key.empty() && json::get_int(event, key, -1) != value) continue;
+    if (fits(event)) (json::has(event, "origin") ? own : others).push_back(&event);
+  }
+  const EventList& from = own.empty() ? others : own;
+  if (from.size() < 2) return from.empty() ? nullptr : from.front();
+  return from[global_rng().below(static_cast<std::uint32_t>(from.size()))];
+}
+
+// A step told of one sex, or of a family home some origins were raised
+// without: the others find their own card of the step.
+bool step_fits_person(const Json& event, std::string_view gender, std::string_view origin_id) {
+  if (const std::string_view only = json::get_text(event, "gender"); !only.empty() && only != gender) return false;
+  const Json* excluded = json::non_empty_array(event, "exclude_origins");
+  return !excluded || !pool_list_holds(*excluded, origin_id);
+}
+
+}  // namespace
+
+const Json* EventPool::_find_mortal_step(std::string_view lane, std::string_view key, std::int64_t value,
+                                         const PlayedIds& played, std::string_view origin_id) const {
+  const std::string talent_id = _run->get_talent_id();
+  const std::string gender = _run->get_gender();
+  const std::string own_origin = _run->get_origin_id();
+  const auto person = facts();
+  // A step told with a person gates on them.
+  return pick_step_card(pool(lane), played, key, value, [&](const Json& event) {
+    return matches_origin(event, origin_id) && matches_talent_id(event, talent_id) &&
+           step_fits_person(event, gender, own_origin) && passes_tag_gates(event, person);
+  });
+}
+
 const Json* EventPool::find_mortal_growth_by_step(std::int64_t step, const PlayedIds& played,
                                                   std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  for (const Json& event : pool("mortal_growth")) {
-    if (!event.is_object() || json::get_int(event, "growth_step", -1) != step) continue;
-    if (played.has(json::get_text(event, "id")) || !matches_origin(event, origin_id) || !matches_talent_id(event, talent_id))
-      continue;
-    // A rite told of a family home: the origins raised without one have their own,
-    // and one told with a person gates on them.
-    if (const Json* excluded = json::non_empty_array(event, "exclude_origins");
-        excluded && pool_list_holds(*excluded, _run->get_origin_id()))
-      continue;
-    if (!passes_tag_gates(event, facts())) continue;
-    // A rite of one sex: the other finds its own card of the step.
-    if (const std::string_view gender = json::get_text(event, "gender"); !gender.empty() && gender != _run->get_gender())
-      continue;
-    return &event;
-  }
-  return nullptr;
+  return _find_mortal_step("mortal_growth", "growth_step", step, played, origin_id);
 }
 
 const Json* EventPool::find_mortal_late_dao(const PlayedIds& played, std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  for (const Json& event : pool("mortal_late_dao")) {
-    if (!event.is_object() || played.has(json::get_text(event, "id"))) continue;
-    if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return &event;
-  }
-  return nullptr;
+  return _find_mortal_step("mortal_late_dao", "", 0, played, origin_id);
 }
 
+// Origin-specific steps first, so they win over the generic step of that order.
 const Json* EventPool::find_late_life_transition_by_order(std::int64_t order, const PlayedIds& played,
                                                           std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  // Origin-specific steps first, so they win over the generic step of that order.
-  for (const bool with_origin : {true, false}) {
-    for (const Json& event : pool("mortal_late_transition")) {
-      if (!event.is_object() || json::has(event, "origin") != with_origin) continue;
-      if (json::get_int(event, "order", -1) != order || played.has(json::get_text(event, "id"))) continue;
-      if (matches_origin(event, origin_id) && matches_talent_id(event, talent_id)) return &event;
-    }
-  }
-  return nullptr;
+  return _find_mortal_step("mortal_late_transition", "order", order, played, origin_id);
 }
 
 }  // namespace xianlu

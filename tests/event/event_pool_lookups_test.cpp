@@ -1,5 +1,8 @@
 // The event pool's look-ups, pickers, talent events, assist gates and side files.
 
+#include <set>
+
+#include "core/random.h"
 #include "event/event_pool_support.h"
 #include "event/spirit_root/fellow_lookup.h"
 
@@ -61,15 +64,22 @@ TEST_F(EventPoolTest, MortalStepLookups) {
   };
   const std::vector<Case> cases = {
       {"the origin's own step wins though the generic comes first", 2, {}, "clan_branch", "event:v19.mortal.trans.clan"},
-      {"other origins get the generic step", 2, {}, "rural", "event:v19.mortal.trans.generic"},
-      {"a played step gives way", 2, played_of({"event:v19.mortal.trans.clan"}), "clan_branch",
-       "event:v19.mortal.trans.generic"},
+      {"a played step gives way", 2, played_of({"event:v19.mortal.trans.clan", "event:v19.mortal.trans.generic_b"}),
+       "clan_branch", "event:v19.mortal.trans.generic"},
       {"no step of that order", 3, {}, "clan_branch", "<none>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(id_or_none(pool.find_late_life_transition_by_order(c.order, c.played, c.origin)), c.expected);
   }
+  // Where several generic steps fit, each life draws one of them, so lives
+  // do not all pass the same milestone.
+  std::set<std::string> drawn;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    seed_global_rng(seed);
+    drawn.insert(id_or_none(pool.find_late_life_transition_by_order(2, {}, "rural")));
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"event:v19.mortal.trans.generic", "event:v19.mortal.trans.generic_b"}));
   EXPECT_EQ(id_or_none(pool.find_mortal_growth_by_step(1, {}, "clan_branch")), "event:v19.mortal.youth.y1");
   EXPECT_EQ(pool.find_mortal_growth_by_step(2, {}, "clan_branch"), nullptr);
   EXPECT_EQ(pool.find_mortal_growth_by_step(1, played_of({"event:v19.mortal.youth.y1"}), "clan_branch"), nullptr);

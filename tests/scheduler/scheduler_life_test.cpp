@@ -34,6 +34,9 @@ TEST(SchedulerLife, ASeededLifeOnShippedContentGetsOpeningsPoolCardsAndQuietYear
   EventScheduler sched(fx.state);
   sched.begin_run(test::three_openings());
   const Json loaded = snapshot(pools);
+  // The old-age pool spent before its years come, so the life outlasts it
+  // however many cards the content ships.
+  for (const Json& e : json::array_ref(pools.mortal_by_stage(), "old")) events.played_ids.add(json::get_string(e, "id"));
 
   std::vector<std::string> openings;
   int pool_cards = 0, quiet_years = 0, choice_cards = 0;

@@ -324,6 +324,8 @@ TEST(SpiritChecks, ThePoolDrawClearsTheCooldownAndGivesTheSectListOnlyToMembers)
   SpiritLife member;
   member.events.qi_state["sect_joined"] = true;
   member.events.qi_state["sect_tier"] = "orange";
+  // The alliance elects a name it knows.
+  member.state.add_tag("盛名");
   for (const Json& e : member.pools.pool("st_regular")) member.events.played_ids.add(json::get_string(e, "id"));
   ASSERT_FALSE(member.pools.pool("st_sect").empty());
   const Json shown = member.sched._present_st_pool_event(member.events, member.pools);
