@@ -53,7 +53,26 @@ struct Reader {
   std::size_t depth_left;
 
   void skip_space() {
-    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    constexpr std::uint64_t spaces = 0x2020202020202020ull;
+    while (p != end) {
+      if (*p == ' ') {
+        // The files' indentation: runs of spaces, passed a word at a time.
+        ++p;
+        while (end - p >= 8) {
+          std::uint64_t w;
+          std::memcpy(&w, p, 8);
+          if (const std::uint64_t other = w ^ spaces) {
+            p += __builtin_ctzll(other) / 8;
+            break;
+          }
+          p += 8;
+        }
+      } else if (*p == '\n' || *p == '\r' || *p == '\t') {
+        ++p;
+      } else {
+        return;
+      }
+    }
   }
 
   bool value(Json& out) {

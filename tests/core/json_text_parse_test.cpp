@@ -91,6 +91,9 @@ TEST(JsonText, EdgeTextsReadAlikeOrAreLeftToTheLibrary) {
       {" \t\r\n[1, \"2\", {\"3\": [4]}] \n", true}, {"[1,]", false}, {"{\"a\":1,}", false}, {"{\"a\" 1}", false},
       {"[1 2]", false}, {"{1:2}", false}, {"[1]x", false}, {"truex", false}, {"nul", false}, {"[tru]", false},
       {"\xef\xbb\xbf{}", false}, {"", false}, {"[", false}, {"{\"a\":", false},
+      // runs of indentation longer and shorter than a word, up to the very end
+      {"[1,                 \n\t       2 ,  {\"a\"           :\r\n          3}]", true},
+      {"{\"a\":[1,                    ]}", false}, {"[1]                  ", true}, {"[1]         x", false},
   };
   for (const Case& c : cases) {
     Json quick = Json("untouched");
