@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/text.h"
 
@@ -51,6 +53,9 @@ struct Reader {
   const char* p;
   const char* end;
   std::size_t depth_left;
+  // The members of the objects being read, innermost last: an object is made
+  // once at its end with room for all of them, instead of growing member by member.
+  std::vector<std::pair<std::string, Json>> pending;
 
   void skip_space() {
     constexpr std::uint64_t spaces = 0x2020202020202020ull;
@@ -118,13 +123,13 @@ struct Reader {
 
   bool object(Json& out) {
     ++p;
-    out = Json::object();
-    Json::object_t& members = out.get_ref<Json::object_t&>();
     skip_space();
     if (p != end && *p == '}') {
       ++p;
+      out = Json::object();
       return true;
     }
+    const std::size_t first = pending.size();
     while (true) {
       if (p == end || *p != '"') return false;
       std::string key;
@@ -135,19 +140,27 @@ struct Reader {
       skip_space();
       Json v;
       if (!value(v)) return false;
-      // As the library's reader: a repeated key keeps its first place and takes the last value.
-      auto [at, added] = members.emplace(std::move(key), std::move(v));
-      if (!added) at->second = std::move(v);
+      pending.emplace_back(std::move(key), std::move(v));
       skip_space();
       if (p == end) return false;
       if (*p == '}') {
         ++p;
-        return true;
+        break;
       }
       if (*p != ',') return false;
       ++p;
       skip_space();
     }
+    out = Json::object();
+    Json::object_t& members = out.get_ref<Json::object_t&>();
+    members.reserve(pending.size() - first);
+    for (std::size_t i = first; i < pending.size(); ++i) {
+      // As the library's reader: a repeated key keeps its first place and takes the last value.
+      auto [at, added] = members.emplace(std::move(pending[i].first), std::move(pending[i].second));
+      if (!added) at->second = std::move(pending[i].second);
+    }
+    pending.resize(first);
+    return true;
   }
 
   bool array(Json& out) {
@@ -303,7 +316,7 @@ struct Reader {
 bool parse_plain(std::string_view text, Json& out, std::size_t max_depth) {
   // A byte-order mark, or anything that may start one, is left to the library.
   if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
-  Reader r{text.data(), text.data() + text.size(), max_depth};
+  Reader r{text.data(), text.data() + text.size(), max_depth, {}};
   r.skip_space();
   Json v;
   if (!r.value(v)) return false;
