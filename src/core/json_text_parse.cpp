@@ -53,6 +53,9 @@ struct Reader {
   const char* p;
   const char* end;
   std::size_t depth_left;
+  // Whether the whole text is valid UTF-8: every run of a text then is too
+  // (runs end at ASCII bytes, which are whole characters), so none is checked again.
+  bool all_utf8;
   // The members of the objects being read, innermost last: an object is made
   // once at its end with room for all of them, instead of growing member by member.
   std::vector<std::pair<std::string, Json>> pending;
@@ -188,10 +191,10 @@ struct Reader {
   }
 
   // The plain bytes of a text up to `p`, checked as UTF-8 as the library checks them.
-  static bool take_run(std::string& out, const char* from, const char* to) {
+  bool take_run(std::string& out, const char* from, const char* to) const {
     if (from == to) return true;
     const std::string_view run(from, static_cast<std::size_t>(to - from));
-    if (!text::is_valid_utf8(run)) return false;
+    if (!all_utf8 && !text::is_valid_utf8(run)) return false;
     out.append(run);
     return true;
   }
@@ -316,7 +319,7 @@ struct Reader {
 bool parse_plain(std::string_view text, Json& out, std::size_t max_depth) {
   // A byte-order mark, or anything that may start one, is left to the library.
   if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
-  Reader r{text.data(), text.data() + text.size(), max_depth, {}};
+  Reader r{text.data(), text.data() + text.size(), max_depth, text::is_valid_utf8(text), {}};
   r.skip_space();
   Json v;
   if (!r.value(v)) return false;

@@ -94,6 +94,9 @@ TEST(JsonText, EdgeTextsReadAlikeOrAreLeftToTheLibrary) {
       // runs of indentation longer and shorter than a word, up to the very end
       {"[1,                 \n\t       2 ,  {\"a\"           :\r\n          3}]", true},
       {"{\"a\":[1,                    ]}", false}, {"[1]                  ", true}, {"[1]         x", false},
+      // a bad byte anywhere, in a later text, a key or between values, is left to the library
+      {"[\"仙路\", \"a\xff\"]", false}, {"{\"\xc0\xaf\": 1}", false}, {"[1, \xe4\xbb\x99]", false},
+      {"[\"仙\\n路\", \"\xe4\xbb\"]", false},
   };
   for (const Case& c : cases) {
     Json quick = Json("untouched");
