@@ -201,7 +201,7 @@ void print_settlement(const Json& entry) {
 // After a settled choice that leaves the life going, the marks it lit now,
 // as the run screen's toasts would show them.
 void settle_mid_run_marks(GameState& state, SaveManager& saves) {
-  const Json settled = saves.settle_mid_run_dao_marks(state.get_character());
+  const Json settled = saves.settle_mid_run_dao_marks(state.character());
   if (!json::get_bool(settled, "ok")) return;
   const Json& earned = json::array_ref(settled, "earned");
   if (!earned.empty()) {

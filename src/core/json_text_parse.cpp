@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/text.h"
 
@@ -51,9 +53,34 @@ struct Reader {
   const char* p;
   const char* end;
   std::size_t depth_left;
+  // Whether the whole text is valid UTF-8: every run of a text then is too
+  // (runs end at ASCII bytes, which are whole characters), so none is checked again.
+  bool all_utf8;
+  // The members of the objects being read, innermost last: an object is made
+  // once at its end with room for all of them, instead of growing member by member.
+  std::vector<std::pair<std::string, Json>> pending;
 
   void skip_space() {
-    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    constexpr std::uint64_t spaces = 0x2020202020202020ull;
+    while (p != end) {
+      if (*p == ' ') {
+        // The files' indentation: runs of spaces, passed a word at a time.
+        ++p;
+        while (end - p >= 8) {
+          std::uint64_t w;
+          std::memcpy(&w, p, 8);
+          if (const std::uint64_t other = w ^ spaces) {
+            p += __builtin_ctzll(other) / 8;
+            break;
+          }
+          p += 8;
+        }
+      } else if (*p == '\n' || *p == '\r' || *p == '\t') {
+        ++p;
+      } else {
+        return;
+      }
+    }
   }
 
   bool value(Json& out) {
@@ -99,13 +126,13 @@ struct Reader {
 
   bool object(Json& out) {
     ++p;
-    out = Json::object();
-    Json::object_t& members = out.get_ref<Json::object_t&>();
     skip_space();
     if (p != end && *p == '}') {
       ++p;
+      out = Json::object();
       return true;
     }
+    const std::size_t first = pending.size();
     while (true) {
       if (p == end || *p != '"') return false;
       std::string key;
@@ -116,19 +143,27 @@ struct Reader {
       skip_space();
       Json v;
       if (!value(v)) return false;
-      // As the library's reader: a repeated key keeps its first place and takes the last value.
-      auto [at, added] = members.emplace(std::move(key), std::move(v));
-      if (!added) at->second = std::move(v);
+      pending.emplace_back(std::move(key), std::move(v));
       skip_space();
       if (p == end) return false;
       if (*p == '}') {
         ++p;
-        return true;
+        break;
       }
       if (*p != ',') return false;
       ++p;
       skip_space();
     }
+    out = Json::object();
+    Json::object_t& members = out.get_ref<Json::object_t&>();
+    members.reserve(pending.size() - first);
+    for (std::size_t i = first; i < pending.size(); ++i) {
+      // As the library's reader: a repeated key keeps its first place and takes the last value.
+      auto [at, added] = members.emplace(std::move(pending[i].first), std::move(pending[i].second));
+      if (!added) at->second = std::move(pending[i].second);
+    }
+    pending.resize(first);
+    return true;
   }
 
   bool array(Json& out) {
@@ -156,10 +191,10 @@ struct Reader {
   }
 
   // The plain bytes of a text up to `p`, checked as UTF-8 as the library checks them.
-  static bool take_run(std::string& out, const char* from, const char* to) {
+  bool take_run(std::string& out, const char* from, const char* to) const {
     if (from == to) return true;
     const std::string_view run(from, static_cast<std::size_t>(to - from));
-    if (!text::is_valid_utf8(run)) return false;
+    if (!all_utf8 && !text::is_valid_utf8(run)) return false;
     out.append(run);
     return true;
   }
@@ -284,7 +319,7 @@ struct Reader {
 bool parse_plain(std::string_view text, Json& out, std::size_t max_depth) {
   // A byte-order mark, or anything that may start one, is left to the library.
   if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xEF) return false;
-  Reader r{text.data(), text.data() + text.size(), max_depth};
+  Reader r{text.data(), text.data() + text.size(), max_depth, text::is_valid_utf8(text), {}};
   r.skip_space();
   Json v;
   if (!r.value(v)) return false;

@@ -1,6 +1,7 @@
 #include "event/event_pool.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "core/content.h"
@@ -243,48 +244,42 @@ const StageRoute* route_for_stage(std::string_view stage) {
 
 // --- Process-wide caches ---
 
-// Realm files and the spouse variants: content path -> object entries.
-std::unordered_map<std::string, Json>& file_cache() {
-  static std::unordered_map<std::string, Json> cache;
-  return cache;
-}
-
 // The routed content of the process; constant-initialized, so reading it
 // needs no guard.
 std::shared_ptr<const void> routed_content;
 std::shared_ptr<const void>& routed_slot() { return routed_content; }
 
-// The object entries of `top_key`, read once per process. A file that is
-// missing or bad is reported and not cached.
-const Json* get_cached_or_parse(const std::string& path, std::string_view top_key) {
-  auto& cache = file_cache();
-  if (auto it = cache.find(path); it != cache.end()) return &it->second;
+// The object entries of `top_key`, handed over to the one routing that reads
+// them (the routed content is built once per process). A file that is
+// missing or bad is reported and gives nothing.
+std::optional<Json> read_entries(const std::string& path, std::string_view top_key) {
   JsonRead read = ContentDir::read_json(path);
   switch (read.status) {
     case ReadStatus::missing:
       logf("EventRuntime: 缺少 %s", path);
-      return nullptr;
+      return std::nullopt;
     case ReadStatus::unreadable:
       logf("EventRuntime: 无法读取 %s", path);
-      return nullptr;
+      return std::nullopt;
     case ReadStatus::empty:
     case ReadStatus::bad_json:
       logf("EventRuntime: %s 解析失败", path);
-      return nullptr;
+      return std::nullopt;
     case ReadStatus::ok:
       break;
   }
   if (!read.value.is_object()) {
     logf("EventRuntime: %s 解析失败", path);
-    return nullptr;
+    return std::nullopt;
   }
   Json* top = nullptr;
   if (auto it = read.value.find(top_key); it != read.value.end()) top = &*it;
-  if (!top || !top->is_array()) return nullptr;
+  if (!top || !top->is_array()) return std::nullopt;
   Json entries = Json::array();
+  entries.get_ref<Json::array_t&>().reserve(top->size());
   for (Json& entry : *top)
     if (entry.is_object()) entries.push_back(std::move(entry));
-  return &(cache[path] = std::move(entries));
+  return entries;
 }
 
 // --- Small readers ---
@@ -375,7 +370,6 @@ EventPool::EventPool(const EventRunView* run)
     : _run(run ? run : &new_character_view()), _content(empty_content()) {}
 
 void EventPool::reset_for_tests() {
-  file_cache().clear();
   routed_slot().reset();
   side_file_cache().clear();
   side_fellow_index().reset();
@@ -397,14 +391,14 @@ std::shared_ptr<EventPool::Content> EventPool::build_content() {
   auto content = std::make_shared<Content>();
   for (const std::string& name : pool_names()) content->pools.emplace(name, Json::array());
   for (const std::string& path : realm_files()) {
-    const Json* events = get_cached_or_parse(path, "events");
+    std::optional<Json> events = read_entries(path, "events");
     if (!events) continue;
-    for (const Json& event : *events) route(*content, event);
+    for (Json& event : *events) route(*content, std::move(event));
   }
   content->talent_events = pool_read_events_quietly(TALENT_EVENTS_PATH);
   build_assist_gating(*content);
-  if (const Json* variants = get_cached_or_parse(SPOUSE_VARIANTS_PATH, "variants"))
-    content->spouse_variants = *variants;
+  if (std::optional<Json> variants = read_entries(SPOUSE_VARIANTS_PATH, "variants"))
+    content->spouse_variants = std::move(*variants);
   // The filters run over a lane for every card drawn: what they look up in
   // each record is found once here instead of key by key each time.
   auto note = [&](const Json& list) {
@@ -477,7 +471,7 @@ void EventPool::initialize() {
   _content = std::static_pointer_cast<const Content>(slot);
 }
 
-void EventPool::route(Content& content, const Json& event) {
+void EventPool::route(Content& content, Json&& event) {
   const std::string stage = json::get_string(event, "stage");
   const StageRoute* route = route_for_stage(stage);
   if (!route) return;  // not a life stage: dropped
@@ -500,7 +494,7 @@ void EventPool::route(Content& content, const Json& event) {
       target = &slot;
     }
   }
-  if (target->size() < static_cast<std::size_t>(cap)) target->push_back(event);
+  if (target->size() < static_cast<std::size_t>(cap)) target->push_back(std::move(event));
 }
 
 const Json& EventPool::pool(std::string_view name) const {

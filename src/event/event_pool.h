@@ -467,7 +467,8 @@ class EventPool {
   };
   static std::shared_ptr<const Content> empty_content();
   static std::shared_ptr<Content> build_content();
-  static void route(Content& content, const Json& event);
+  // Files one event under its stage's lane, taking it over (dropped past the lane's cap).
+  static void route(Content& content, Json&& event);
   static void build_assist_gating(Content& content);
   static const Json& side_cache(const std::string& path);
 

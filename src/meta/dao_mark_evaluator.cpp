@@ -275,6 +275,12 @@ Json evaluate_mid_run(const Json& character) {
   return judge_catalogue_rows(context, true);
 }
 
+Json evaluate_mid_run(const Json& character, const Json& profile_counters) {
+  DaoMarkContext context = _build_context(character, Json::object());
+  context.profile_counters = profile_counters.is_object() ? &profile_counters : &json::empty_object();
+  return judge_catalogue_rows(context, true);
+}
+
 bool _counter_anchor_met(const Json& anchor, const DaoMarkContext& context) {
   if (!anchor.is_object() || anchor.empty()) return false;
   const std::string name = json::get_string(anchor, "name");

@@ -102,6 +102,9 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 5> CO
 Json evaluate(const Json& character, const Json& ending);
 // The marks earned so far, judged without an ending and without END_RUN_ONLY_NODES.
 Json evaluate_mid_run(const Json& character);
+// The same for a character read in place, the profile's counters beside it
+// (as under the snapshot's `profile_counters`).
+Json evaluate_mid_run(const Json& character, const Json& profile_counters);
 // Mark id -> {current, target, label, text} for every mark with a
 // progress record or a counter anchor whose source resolves.
 Json build_mark_progress(const Json& character);

@@ -12,4 +12,8 @@ Json DaoMarkEvaluatorJudge::evaluate_mid_run(const Json& snapshot) const {
   return DaoMarkEvaluator::evaluate_mid_run(snapshot);
 }
 
+Json DaoMarkEvaluatorJudge::evaluate_mid_run_in_place(const Json& character, const Json& profile_counters) const {
+  return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters);
+}
+
 }  // namespace xianlu

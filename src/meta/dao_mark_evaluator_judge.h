@@ -13,6 +13,7 @@ class DaoMarkEvaluatorJudge : public DaoMarkJudge, public DaoMarkEvaluatorView {
  public:
   Json evaluate(const Json& snapshot, const Json& ending) const override;
   Json evaluate_mid_run(const Json& snapshot) const override;
+  Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters) const override;
 };
 
 }  // namespace xianlu

@@ -211,10 +211,12 @@ class SaveManager {
   // The same for a profile object whose Dao marks are given apart, as the
   // normaliser leaves them (the profile's own entry is then not read).
   // `life`, when given, is a copy of the character the judge reads in place
-  // (the profile's counters lent to it), left as it was.
+  // (the profile's counters lent to it), left as it was; `judged`, when
+  // given, is the judge's answer already had for this very life and profile.
   Json _settle_normalized_dao_marks(Json profile, Json dao_marks, const Json& character, const Json& ending,
                                     std::int64_t completed_at, std::int64_t event_count, bool grant_sand,
-                                    bool mid_run_only, bool compensation, Json* life = nullptr);
+                                    bool mid_run_only, bool compensation, Json* life = nullptr,
+                                    Json* judged = nullptr);
   // Lights the star-field mark of the faction: {profile, earned, meta_unlocks}. Writes nothing.
   Json settle_past_lives_star_marks(const Json& profile, std::string_view star_faction, const Json& character,
                                     const Json& ending, std::int64_t completed_at);
@@ -224,6 +226,8 @@ class SaveManager {
   // Records only, ids trimmed, the first entry of an id wins; deep copies.
   static Json _merge_dao_mark_entries(const Json& existing, const Json& newly_earned);
   // One lit mark as the profile and the archive store it.
+  // Whether a mark the profile already holds is revealed again as an epic one.
+  bool _lit_mark_stays_epic(const std::string& id, const Json& mark) const;
   Json _dao_mark_entry(const Json& mark, std::int64_t completed_at, const Json& ending,
                        const Json& character = Json::object()) const;
   void _sync_dao_mark_reward_unlocks(Json& profile) const { _profile->_sync_dao_mark_reward_unlocks(profile); }

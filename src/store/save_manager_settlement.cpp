@@ -167,6 +167,19 @@ Json SaveManager::_meta_unlock_entries(std::int64_t old_progress, std::int64_t n
   return out;
 }
 
+bool SaveManager::_lit_mark_stays_epic(const std::string& id, const Json& mark) const {
+  // A lit mark stays as stored; an epic one met again is still revealed,
+  // unless a profile counter lights it (every life would meet it). The anchor
+  // and points are its row's (or the mark's own, out of the catalogue), as
+  // its entry would hold them.
+  const Json* lent = _dao_catalog ? _dao_catalog->find_node(id) : nullptr;
+  const Json fetched = lent || !_dao_catalog ? Json() : _dao_catalog->get_node(id);
+  const Json& row = lent ? *lent : fetched;
+  const Json& source = row.is_object() && !row.empty() ? row : mark;
+  if (json::get_text(json::object_ref(source, "counter_anchor"), "scope") == "profile") return false;
+  return json::get_int(source, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS;
+}
+
 void SaveManager::_report_settled_marks(const Json& profile) {
   if (!_platform) return;
   const Json& dao = json::object_ref(profile, "dao_marks");
@@ -187,14 +200,17 @@ Json SaveManager::_settle_dao_marks(Json profile, const Json& character, const J
 
 Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& character, const Json& ending,
                                                std::int64_t completed_at, std::int64_t event_count,
-                                               bool grant_sand, bool mid_run_only, bool compensation, Json* life) {
+                                               bool grant_sand, bool mid_run_only, bool compensation, Json* life,
+                                               Json* judged) {
   const std::int64_t before = lit_mark_count(dao);
 
   Json marks = Json::array();
   const auto judge = [&](const Json& snapshot) {
     return mid_run_only ? _judge->evaluate_mid_run(snapshot) : _judge->evaluate(snapshot, ending);
   };
-  if (_judge && life && life->is_object()) {
+  if (judged) {
+    marks = std::move(*judged);
+  } else if (_judge && life && life->is_object()) {
     const LentCounters snapshot(*life, p);
     marks = judge(snapshot);
   } else if (_judge) {
@@ -211,16 +227,7 @@ Json SaveManager::_settle_normalized_dao_marks(Json p, Json dao, const Json& cha
       const std::string id = text::trim(json::get_string(mark, "id"));
       if (id.empty()) continue;
       if (nodes.contains(id)) {
-        // A lit mark stays as stored; an epic one met again is still revealed,
-        // unless a profile counter lights it (every life would meet it). Its
-        // entry is built only then: the anchor and points are its row's (or
-        // the mark's own, out of the catalogue), as the entry would hold them.
-        const Json* lent = _dao_catalog ? _dao_catalog->find_node(id) : nullptr;
-        const Json fetched = lent || !_dao_catalog ? Json() : _dao_catalog->get_node(id);
-        const Json& row = lent ? *lent : fetched;
-        const Json& source = row.is_object() && !row.empty() ? row : mark;
-        if (json::get_text(json::object_ref(source, "counter_anchor"), "scope") == "profile") continue;
-        if (json::get_int(source, "points", 0) >= DaoMarkDefinitions::EPIC_POINTS)
+        if (_lit_mark_stays_epic(id, mark))
           achieved_epic.push_back(_dao_mark_entry(mark, completed_at, ending, character));
         continue;
       }
@@ -285,8 +292,42 @@ Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
                 {"achieved_epic", std::move(epic)}};
   };
   if (!character.is_object() || character.empty()) return result(true, Json::array(), Json::array(), Json::array());
-  Json settled = _settle_dao_marks(get_user_profile(), character, Json::object(), static_cast<std::int64_t>(_now()),
-                                   0, false, true);
+  // Most cards light nothing new: the judge reads the life and the profile in
+  // place, and only a newly lit mark makes a working copy of the profile.
+  const ProfileStore::View held = get_user_profile_view();
+  const Json& stored = held && held->is_object() ? *held : json::empty_object();
+  const bool normalized = _profile->marks_normalized_in(held);
+  Json dao = normalized ? Json() : _profile->normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
+  const Json& marks_in_place = normalized ? json::object_ref(stored, "dao_marks") : dao;
+  const std::int64_t completed_at = static_cast<std::int64_t>(_now());
+  Json marks = _judge ? _judge->evaluate_mid_run_in_place(character, json::object_ref(stored, "meta_counters"))
+                      : Json::array();
+  const Json& nodes = json::object_ref(marks_in_place, "nodes");
+  const Json& judged = marks.is_array() ? marks : json::empty_array();
+  bool lights_new = false;
+  for (const Json& mark : judged) {
+    if (!mark.is_object()) continue;
+    const std::string id = text::trim(json::get_string(mark, "id"));
+    if (!id.empty() && !json::has(nodes, id)) {
+      lights_new = true;
+      break;
+    }
+  }
+  if (!lights_new) {
+    Json epic = Json::array();
+    for (const Json& mark : judged) {
+      if (!mark.is_object()) continue;
+      const std::string id = text::trim(json::get_string(mark, "id"));
+      if (!id.empty() && _lit_mark_stays_epic(id, mark))
+        epic.push_back(_dao_mark_entry(mark, completed_at, json::empty_object(), character));
+    }
+    return result(true, Json::array(), Json::array(), std::move(epic));
+  }
+
+  Json p = stored;
+  if (normalized) dao = json::get_object(p, "dao_marks");
+  Json settled = _settle_normalized_dao_marks(std::move(p), std::move(dao), character, Json::object(), completed_at,
+                                              0, false, true, false, nullptr, &marks);
   Json earned = json::get_array(settled, "earned");
   Json unlocks = json::get_array(settled, "meta_unlocks");
   Json epic = json::get_array(settled, "achieved_epic");

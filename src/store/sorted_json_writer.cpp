@@ -72,8 +72,15 @@ SortedJsonWriter::SortedJsonWriter(TextSink& out, Layout layout)
       _values(nlohmann::detail::output_adapter<char, std::string>(_scratch), ' ', Json::error_handler_t::replace) {}
 
 void SortedJsonWriter::newline_indent() {
-  _out.put('\n');
-  for (std::size_t i = 0; i < _depth; ++i) _out.put('\t');
+  // The newline and the indent of any usual depth in one copy.
+  static constexpr std::string_view LINE_START =
+      "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+  if (_depth < LINE_START.size()) {
+    _out.put(LINE_START.substr(0, _depth + 1));
+    return;
+  }
+  _out.put(LINE_START);
+  for (std::size_t i = LINE_START.size() - 1; i < _depth; ++i) _out.put('\t');
 }
 
 void SortedJsonWriter::write(const Json& v) {

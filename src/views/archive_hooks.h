@@ -23,6 +23,13 @@ class DaoMarkJudge {
   virtual Json evaluate(const Json& snapshot, const Json& ending) const = 0;
   // Only the marks a life can light before its end.
   virtual Json evaluate_mid_run(const Json& snapshot) const = 0;
+  // The same for a character read in place, the profile's counters given
+  // apart; a judge that reads only snapshots is handed one.
+  virtual Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters) const {
+    Json snapshot = character.is_object() ? character : Json::object();
+    snapshot["profile_counters"] = profile_counters.is_object() ? profile_counters : Json::object();
+    return evaluate_mid_run(snapshot);
+  }
 };
 
 // Writes the three texts of a finished life's biography.

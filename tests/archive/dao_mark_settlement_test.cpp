@@ -78,7 +78,11 @@ TEST_F(DaoMarkSettlementTest, MidRunMarksCarryTheRealmAndSaveOnlyWhenSomethingLi
   EXPECT_TRUE(platform.daohen.empty());
 
   judge.mid_ids = {"mark_02"};
+  const std::size_t asked = judge.snapshots.size();
   Json lit = sm.settle_mid_run_dao_marks(character("少年", 1));
+  // One judging serves the settlement, its snapshot with the profile's counters.
+  ASSERT_EQ(judge.snapshots.size(), asked + 1);
+  EXPECT_TRUE(judge.snapshots.back()["profile_counters"].is_object());
   ASSERT_EQ(lit["earned"].size(), 1u);
   EXPECT_EQ(json::get_string(lit["earned"][0], "ending_type"), "");
   EXPECT_EQ(json::get_string(lit["earned"][0], "ending_title"), "炼气");

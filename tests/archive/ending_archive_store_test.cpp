@@ -226,6 +226,8 @@ TEST_F(EndingArchiveTest, LifeKeyAndFileTextAreTheSortedCopysText) {
     std::int64_t event_count;
   };
   const std::string bad_utf8 = std::string("坏") + "\xff\xfe" + "字";
+  Json deep = Json{{"leaf", 1}, {"list", Json::array({2, 3})}};
+  for (int level = 0; level < 40; ++level) deep = Json{{"in", std::move(deep)}, {"level", level}};
   const std::vector<Case> cases = {
       {"a plain life", character(), ending(), 45},
       {"keys out of order at every depth",
@@ -248,6 +250,7 @@ TEST_F(EndingArchiveTest, LifeKeyAndFileTextAreTheSortedCopysText) {
       {"a negative event count counts as none", character(), ending(), -5},
       {"keys sharing first bytes, and the empty key",
        Json{{"ab", 1}, {"a", 2}, {"", 3}, {"仙路", 4}, {"仙", 5}, {"\xe4", 6}, {"b", 7}}, ending(), 4},
+      {"nesting deeper than an indent written in one copy", deep, ending(), 8},
       {"a text far longer than the writer's first room",
        Json{{"history", Json::array({std::string(70000, 'x'), std::string(90000, 'y')})}}, ending(), 6},
   };

@@ -91,6 +91,12 @@ TEST(JsonText, EdgeTextsReadAlikeOrAreLeftToTheLibrary) {
       {" \t\r\n[1, \"2\", {\"3\": [4]}] \n", true}, {"[1,]", false}, {"{\"a\":1,}", false}, {"{\"a\" 1}", false},
       {"[1 2]", false}, {"{1:2}", false}, {"[1]x", false}, {"truex", false}, {"nul", false}, {"[tru]", false},
       {"\xef\xbb\xbf{}", false}, {"", false}, {"[", false}, {"{\"a\":", false},
+      // runs of indentation longer and shorter than a word, up to the very end
+      {"[1,                 \n\t       2 ,  {\"a\"           :\r\n          3}]", true},
+      {"{\"a\":[1,                    ]}", false}, {"[1]                  ", true}, {"[1]         x", false},
+      // a bad byte anywhere, in a later text, a key or between values, is left to the library
+      {"[\"仙路\", \"a\xff\"]", false}, {"{\"\xc0\xaf\": 1}", false}, {"[1, \xe4\xbb\x99]", false},
+      {"[\"仙\\n路\", \"\xe4\xbb\"]", false},
   };
   for (const Case& c : cases) {
     Json quick = Json("untouched");

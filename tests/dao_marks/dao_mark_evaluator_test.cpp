@@ -93,6 +93,21 @@ TEST(DaoMarkEvaluatorFrame, CounterAnchorsLightByTheirOwnScopeWithTheFullCount) 
   EXPECT_EQ(json::get_string(DME::build_mark_progress(borrowed)["fate_against_heaven"], "text"), "借寿欠账 40/40");
 }
 
+// The settlement's in-place door judges exactly as a snapshot carrying the
+// profile's counters: the character's own stale counters are never read.
+TEST(DaoMarkEvaluatorFrame, InPlaceCountersJudgeAsTheSnapshotDoes) {
+  const Json counters{{"random_all.starts", 23}, {"fellow.lore", 5}};
+  for (const Json& own : {Json(), Json::object(), Json{{"random_all.starts", 60}}, Json("坏")}) {
+    Json life = mark_life("hanmen", 1, {"道心坚定", "斩心魔"});
+    if (!own.is_null()) life["profile_counters"] = own;
+    Json snapshot = life;
+    snapshot["profile_counters"] = counters;
+    EXPECT_EQ(DME::evaluate_mid_run(life, counters), DME::evaluate_mid_run(snapshot)) << own.dump();
+    snapshot["profile_counters"] = Json::object();
+    EXPECT_EQ(DME::evaluate_mid_run(life, Json("坏")), DME::evaluate_mid_run(snapshot)) << own.dump();
+  }
+}
+
 TEST(DaoMarkEvaluatorFrame, ProgressOfTagCountsAndCounters) {
   const Json empty = DME::build_mark_progress(Json::object());
   int expected = 0;
