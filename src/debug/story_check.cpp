@@ -141,6 +141,11 @@ const char* StoryCheck::kind_name(Kind kind) {
     case Kind::literacy: return "literacy";
     case Kind::child_scene: return "child_scene";
     case Kind::arabic_digit: return "arabic_digit";
+    case Kind::breakthrough_far: return "breakthrough_far";
+    case Kind::sect_standing: return "sect_standing";
+    case Kind::elder_age: return "elder_age";
+    case Kind::death_near: return "death_near";
+    case Kind::repeated_result: return "repeated_result";
   }
   return "?";
 }
@@ -184,6 +189,7 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _tag_age.clear();
   _told_gone.clear();
   _story_sentences.clear();
+  _results.clear();
   _families_met.clear();
   _last_age = -1;
   _realm_age = state.get_age();
@@ -367,6 +373,9 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
       from = i + 1;
     }
   }
+  if (const std::string result = text::trim(json::get_string(outcome, "result_text"));
+      text::to_u32(result).size() >= 8 && !_results.insert(result).second)
+    _add(Kind::repeated_result, id, result);
   const bool follows_its_cause = _pending.count(id) > 0;
   std::string raw;
   if (definition) {
@@ -383,6 +392,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   _check_facts(id, definition, raw, said, follows_its_cause, state);
   _check_clocks(id, definition, said, age);
   _check_scene_family(id, definition, follows_its_cause);
+  _check_standing(id, said, age, state);
   if (definition) {
     const std::vector<std::string> presupposed = json::string_list(json::array_ref(*definition, "presupposes"));
     if (!presupposed.empty() && !holds_any(state, presupposed))

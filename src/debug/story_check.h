@@ -46,8 +46,13 @@ class StoryCheck {
     literacy,
     child_scene,
     arabic_digit,
+    breakthrough_far,
+    sect_standing,
+    elder_age,
+    death_near,
+    repeated_result,
   };
-  static constexpr std::size_t KINDS = 20;
+  static constexpr std::size_t KINDS = 25;
 
   struct Finding {
     Kind kind = Kind::stated_age;
@@ -135,6 +140,8 @@ class StoryCheck {
   std::int64_t _realm_age = 0;
   std::set<std::string, std::less<>> _families_met;
   std::set<std::string, std::less<>> _story_sentences;
+  // What came of the answers this life: a result told twice reads as a loop.
+  std::set<std::string, std::less<>> _results;
   // Facts a card has told lost, whether or not the life recorded it.
   std::set<std::string, std::less<>> _told_gone;
 
@@ -163,6 +170,9 @@ class StoryCheck {
   // Times the card's words claim or promise, against the ages its causes came at.
   void _check_clocks(const std::string& id, const Json* definition, const std::string& said, std::int64_t age);
   void _check_scene_family(const std::string& id, const Json* definition, bool follows_its_cause);
+  // Where the life stands: its realm's first years, its rank, its elders, a
+  // thing it holds, its last years (story_check_standing.cpp).
+  void _check_standing(const std::string& id, const std::string& said, std::int64_t age, const GameState& state);
   void _note_tags(const GameState& state, std::int64_t age);
   void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                       int realm);

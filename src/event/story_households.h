@@ -21,8 +21,8 @@ inline constexpr std::string_view STORY_LETTERED_TAG = "识文断字";
 inline constexpr std::array<std::string_view, 2> STORY_MARRIED_TAGS = {"成家立业", "儿孙满堂"};
 
 // Words that put the character's parents in the scene.
-inline constexpr std::array<std::string_view, 8> STORY_PARENT_WORDS = {"你娘", "你爹", "娘把你", "爹把你",
-                                                                       "娘说你", "挨了爹", "爹娘说", "你爹娘"};
+inline constexpr std::array<std::string_view, 10> STORY_PARENT_WORDS = {
+    "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
 inline constexpr std::array<std::string_view, 15> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
@@ -45,8 +45,12 @@ struct StoryAgeWord {
   std::int64_t max_age;
 };
 // Scenes only a child or only the old can be in.
-inline constexpr std::array<StoryAgeWord, 6> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 10> STORY_SCENE_AGES = {{
     {"满了十二岁的孩子", 0, 15},
+    {"先生把所有学生", 0, 17},
+    {"族学年底小考", 0, 17},
+    {"今年族学小考", 0, 17},
+    {"娘喊你进屋", 0, 14},
     {"你和几个半大孩子", 0, 17},
     {"孩子们打赌", 0, 17},
     {"攒了半年的十几文钱", 0, 18},
