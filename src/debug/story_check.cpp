@@ -146,6 +146,7 @@ const char* StoryCheck::kind_name(Kind kind) {
     case Kind::elder_age: return "elder_age";
     case Kind::death_near: return "death_near";
     case Kind::repeated_result: return "repeated_result";
+    case Kind::tree_decade: return "tree_decade";
   }
   return "?";
 }
@@ -191,6 +192,7 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _story_sentences.clear();
   _results.clear();
   _families_met.clear();
+  _tree_step_age.clear();
   _last_age = -1;
   _realm_age = state.get_age();
   _note_tags(state, state.get_age());
@@ -309,6 +311,17 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   _pending.erase(pending);
 }
 
+void StoryCheck::_check_tree_step(const std::string& id, std::int64_t age) {
+  // A theme tree's steps tell one matter: a decade between two of them is a matter left lying.
+  constexpr std::string_view TREE = "event:v19.tree.";
+  if (!text::starts_with(id, TREE)) return;
+  const std::string tree = id.substr(TREE.size(), id.find('.', TREE.size()) - TREE.size());
+  const auto [at, first] = _tree_step_age.try_emplace(tree, age);
+  if (!first && age - at->second >= 10)
+    _add(Kind::tree_decade, id, tfmt("%s 上一步于 %d 岁，%d 岁续", tree, at->second, age));
+  at->second = age;
+}
+
 void StoryCheck::_note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                                 int realm) {
   if (!definition) return;
@@ -408,6 +421,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
 
   _check_life_words(id, card, definition, age, outcome, state);
   _check_follow_up(id, age, _shown_realm);
+  _check_tree_step(id, age);
   _note_promises(id, definition, choice, age, _shown_realm);
   _note_tags(state, age);
   _last_age = age;

@@ -51,8 +51,9 @@ class StoryCheck {
     elder_age,
     death_near,
     repeated_result,
+    tree_decade,
   };
-  static constexpr std::size_t KINDS = 25;
+  static constexpr std::size_t KINDS = 26;
 
   struct Finding {
     Kind kind = Kind::stated_age;
@@ -139,6 +140,8 @@ class StoryCheck {
   std::int64_t _last_age = -1;
   std::int64_t _realm_age = 0;
   std::set<std::string, std::less<>> _families_met;
+  // The age each theme tree of the life last took a step at.
+  std::map<std::string, std::int64_t, std::less<>> _tree_step_age;
   std::set<std::string, std::less<>> _story_sentences;
   // What came of the answers this life: a result told twice reads as a loop.
   std::set<std::string, std::less<>> _results;
@@ -164,6 +167,7 @@ class StoryCheck {
                          const Json& outcome, const GameState& state);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
+  void _check_tree_step(const std::string& id, std::int64_t age);
   // The life's fact record against what the card says (story_check_facts.cpp).
   void _check_facts(const std::string& id, const Json* definition, const std::string& raw, const std::string& said,
                     bool follows_its_cause, const GameState& state);
