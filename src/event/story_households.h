@@ -15,8 +15,8 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 8> STORY_VILLAGE_WORDS = {
-    "族里的老人", "族老让你", "族老们", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田"};
+inline constexpr std::array<std::string_view, 7> STORY_VILLAGE_WORDS = {
+    "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -38,7 +38,8 @@ inline constexpr std::array<std::string_view, 10> STORY_CHILDREN_WORDS = {
     "你的小女儿", "你儿子",     "你女儿",     "儿女们",   "老伴"};
 
 // Grandchildren of one's own, who come a generation and more after the marriage.
-inline constexpr std::array<std::string_view, 4> STORY_GRANDCHILD_WORDS = {"孙子", "孙女", "孙儿", "儿孙"};
+inline constexpr std::array<std::string_view, 6> STORY_GRANDCHILD_WORDS = {
+    "儿孙们", "最小的孙女", "你的孙", "孙儿绕膝", "儿子们都成了家", "儿女们都成了家"};
 inline constexpr std::int64_t STORY_GRANDCHILD_YEARS = 20;
 
 // Words that say the character can barely read, and ones that say it reads and writes.
