@@ -349,9 +349,10 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   if (id == EventScheduler::ENDING_EPILOGUE_EVENT_ID) _epilogue_seen = true;
   const auto found = _definitions.find(id);
   const Json* definition = found == _definitions.end() ? nullptr : &found->second;
-  if (definition && _seen.count(id) && !json::get_bool(*definition, "repeatable"))
-    _add(Kind::repeated, id, json::get_string(card, "title"));
-  _seen.insert(id);
+  if (const auto met = _seen.find(id);
+      definition && met != _seen.end() && !json::get_bool(*definition, "repeatable"))
+    _add(Kind::repeated, id, tfmt("（%d 岁已见，%d 岁）%s", met->second, age, json::get_string(card, "title")));
+  _seen.try_emplace(id, age);
 
   if (definition) {
     const std::string gate = json::get_string(*definition, "gender");

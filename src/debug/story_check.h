@@ -4,9 +4,13 @@
 // word of the other sex or of another realm said of the character, a card
 // after the farewell card, a card met twice, a follow-up that breaks the time
 // its cause promised, comes before it or without it, a person named as known
-// whom the life never met, and one the life has lost who acts again. Every finding keeps the life's seed, the card and the
+// whom the life never met, one the life has lost who acts again, a realm's
+// first days told long after, a rank, living elders or near death the life
+// does not bear out, a theme tree's step a decade after the last, and a
+// result told twice. Every finding keeps the life's seed, the card and the
 // sentence, so it can be played again and read. What the life has had and
-// lost is read against the fact table (event/story_facts.h).
+// lost is read against the fact table (event/story_facts.h), where it stands
+// against event/story_standing.h.
 
 #include <array>
 #include <cstdint>
@@ -119,7 +123,8 @@ class StoryCheck {
 
   std::uint64_t _seed = 0;
   std::string _origin;
-  std::set<std::string, std::less<>> _seen;
+  // The cards the life has met, with the age each was first met at.
+  std::map<std::string, std::int64_t, std::less<>> _seen;
   std::set<std::string, std::less<>> _causes_met;
   std::set<std::string, std::less<>> _met_before_cause;
   std::map<std::string, Pending, std::less<>> _pending;

@@ -29,7 +29,7 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
   const auto holds = [&](const auto& tags) {
     return std::any_of(tags.begin(), tags.end(), [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
   };
-  const bool member = !state.get_sect_name_display().empty();
+  const bool member = !state.get_sect_name_display().empty() || holds(STORY_SECT_MEMBER_TAGS);
   for (const StoryRankWord& w : STORY_RANK_WORDS) {
     if (!text::contains(said, w.word) || holds(w.tags)) continue;
     if (w.member_realm > 0 && member && state.get_realm_index() >= w.member_realm) continue;

@@ -20,8 +20,11 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 12> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 15> STORY_BREAKTHROUGH_WORDS = {{
+    {"结丹那夜，山中的灵禽", 3, 5},
+    {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
+    {"入体的灵气顺着经脉游走", 1, 5},
     {"筑基的消息传开，几个", 2, 5},
     {"金丹初成", 3, 3},
     {"碎丹成婴的动静", 4, 10},
@@ -52,6 +55,9 @@ struct StoryRankWord {
   int member_realm;
   std::array<std::string_view, 6> tags;
 };
+// Tags a member of a sect holds, whichever rank.
+inline constexpr std::array<std::string_view, 6> STORY_SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
+                                                                          "宗门弟子", "宗门执事", "魔门弟子"};
 inline constexpr std::array<StoryRankWord, 5> STORY_RANK_WORDS = {{
     {"你这个内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
     {"你是内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},

@@ -1,9 +1,9 @@
 #pragma once
 // A card whose words take for granted where the life stands says so in its
 // gates: a realm's first days behind "max_realm" and
-// "within_years_of_breakthrough", elders speaking behind a "max_age" they
-// can live to, a craft or tie behind "presupposes", death near behind
-// "max_years_left". The words are the table the story check reads too.
+// "within_years_of_breakthrough", a rank behind the sect or the rank's tag,
+// elders speaking behind a "max_age" they can live to, a craft or tie behind
+// "presupposes", death near behind "max_years_left". The words are the table the story check reads too.
 
 #include <algorithm>
 #include <string>
@@ -39,12 +39,19 @@ inline std::vector<std::string> unclocked_standing(const Json& event) {
         break;
       }
   const std::vector<std::string> vouched = vouched_tags(event);
-  for (const StoryHeld& h : STORY_HELD) {
-    if (!text::contains(said, h.word)) continue;
-    const bool ok = std::any_of(h.tags.begin(), h.tags.end(), [&](std::string_view t) {
+  const auto vouches = [&](const auto& tags) {
+    return std::any_of(tags.begin(), tags.end(), [&](std::string_view t) {
       return !t.empty() && std::find(vouched.begin(), vouched.end(), t) != vouched.end();
     });
-    if (!ok) faults.push_back("takes '" + std::string(h.word) + "' as had without presupposing it");
+  };
+  // A rank any member holds from a realm on stands behind the sect gate; another, behind its tag.
+  for (const StoryRankWord& w : STORY_RANK_WORDS)
+    if (text::contains(said, w.word) && !vouches(w.tags) &&
+        !(w.member_realm > 0 && (json::get_bool(event, "sect_only") || vouches(STORY_SECT_MEMBER_TAGS))))
+      faults.push_back("gives the rank '" + std::string(w.word) + "' without a gate on the sect or the rank");
+  for (const StoryHeld& h : STORY_HELD) {
+    if (!text::contains(said, h.word)) continue;
+    if (!vouches(h.tags)) faults.push_back("takes '" + std::string(h.word) + "' as had without presupposing it");
   }
   for (std::string_view w : STORY_DEATH_NEAR)
     if (text::contains(said, w)) {

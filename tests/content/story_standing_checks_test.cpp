@@ -33,6 +33,7 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
   const Json mother = card_saying("你娘说，灶上还温着粥。");
   const Json craft = card_saying("你年轻时学过几年木匠手艺，老了闲不住。");
   const Json dying = card_saying("大夫说你过不了明年开春。");
+  const Json elder = card_saying("三宗论道，你作为本宗的金丹长老列席。");
   const Case cases[] = {
       {"a breakthrough feast with no clock", feast, true},
       {"a breakthrough feast at any realm", with(feast, {{"within_years_of_breakthrough", 2}}), true},
@@ -45,6 +46,9 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
       {"a craft presupposed", with(craft, {{"presupposes", Json::array({"木匠手艺"})}}), false},
       {"death near with years to go", dying, true},
       {"death near in the last years", with(dying, {{"max_years_left", 2}}), false},
+      {"an elder's seat out of any sect", elder, true},
+      {"an elder's seat behind the sect gate", with(elder, {{"sect_only", true}}), false},
+      {"an elder's seat behind the elder's tag", with(elder, {{"requires_tags", Json::array({"宗门护法"})}}), false},
       {"nothing leaned on", card_saying("山下的集市散了。"), false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unclocked_standing(c.card).empty(), c.faulty) << c.what;

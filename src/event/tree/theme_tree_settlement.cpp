@@ -107,7 +107,8 @@ Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t 
   }
   if (finale && tree_id == SECT_INNER_TREE_ID) {
     const std::string chain = json::get_string(card, "reward_chain");
-    if (!chain.empty()) {
+    // A reward card the life has already met is not dealt a second time.
+    if (!chain.empty() && !state.played_ids.has(chain)) {
       state.qi_state["chain_event_id"] = chain;
       state.played_ids.add(chain);
     }
