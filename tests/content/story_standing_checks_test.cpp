@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "content/chain_targets.h"
 #include "content/content_check.h"
 #include "content/story_standing_checks.h"
 
@@ -55,16 +56,7 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
 }
 
 TEST(StoryStanding, EveryShippedCardCarriesTheGatesItsWordsNeed) {
-  // A follow-up is its cause's to time.
-  std::set<std::string> followed;
-  for (const EventFile& f : load_event_files({}, ""))
-    for (const Json& e : events_of(f))
-      for (const Json& c : json::array_ref(e, "choices")) {
-        const Json* next = json::find(c, "chain_next");
-        if (next && next->is_string()) followed.insert(next->get<std::string>());
-        if (next && next->is_array())
-          for (const Json& b : *next) followed.insert(json::get_string(b, "id"));
-      }
+  const std::set<std::string> followed = shipped_chain_targets();
   Faults faults;
   for (const EventFile& f : load_event_files({}, "")) {
     const Json& events = events_of(f);
