@@ -7,19 +7,13 @@
 #include <set>
 #include <string>
 
-#include "content/chain_targets.h"
+#include "content/story_test_cards.h"
 #include "content/content_check.h"
 #include "content/story_reference_checks.h"
 #include "support/test_env.h"
 
 namespace xianlu::content_check {
 namespace {
-
-Json card_saying(const char* text) {
-  return Json{{"id", "event:v19.gc.regular.fixture"},
-              {"text", text},
-              {"choices", Json::array({Json{{"text", "去看看"}, {"result_text", "你去了。"}}})}};
-}
 
 TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   struct Case {

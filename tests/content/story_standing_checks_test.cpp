@@ -6,18 +6,12 @@
 #include <set>
 #include <string>
 
-#include "content/chain_targets.h"
+#include "content/story_test_cards.h"
 #include "content/content_check.h"
 #include "content/story_standing_checks.h"
 
 namespace xianlu::content_check {
 namespace {
-
-Json card_saying(const char* text) {
-  return Json{{"id", "event:v19.fd.regular.fixture"},
-              {"text", text},
-              {"choices", Json::array({Json{{"text", "去看看"}, {"result_text", "你去了。"}}})}};
-}
 
 Json with(Json card, std::initializer_list<std::pair<const char*, Json>> gates) {
   for (const auto& [key, value] : gates) card[key] = value;

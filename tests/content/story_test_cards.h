@@ -1,5 +1,6 @@
 #pragma once
-// The chain targets of every shipped card: a follow-up is its cause's to gate and to time.
+// What the story checks' tests share: a card that says a text with one plain
+// option, and the chain targets of every shipped card.
 
 #include <set>
 #include <string>
@@ -8,6 +9,13 @@
 
 namespace xianlu::content_check {
 
+inline Json card_saying(const char* text) {
+  return Json{{"id", "event:v19.gc.regular.fixture"},
+              {"text", text},
+              {"choices", Json::array({Json{{"text", "去看看"}, {"result_text", "你去了。"}}})}};
+}
+
+// A follow-up is its cause's to gate and to time.
 inline std::set<std::string> shipped_chain_targets() {
   std::set<std::string> out;
   for (const EventFile& f : load_event_files({}, ""))
