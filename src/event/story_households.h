@@ -55,8 +55,11 @@ struct StoryAgeWord {
   std::int64_t max_age;
 };
 // Scenes only a child or only the old can be in.
-inline constexpr std::array<StoryAgeWord, 10> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 13> STORY_SCENE_AGES = {{
     {"满了十二岁的孩子", 0, 15},
+    {"他教过最静的孩子", 0, 18},
+    {"笑着摸了摸你的头", 0, 18},
+    {"想找个识字的孩子", 0, 18},
     {"先生把所有学生", 0, 17},
     {"族学年底小考", 0, 17},
     {"今年族学小考", 0, 17},
