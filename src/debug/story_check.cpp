@@ -141,6 +141,12 @@ const char* StoryCheck::kind_name(Kind kind) {
     case Kind::literacy: return "literacy";
     case Kind::child_scene: return "child_scene";
     case Kind::arabic_digit: return "arabic_digit";
+    case Kind::breakthrough_far: return "breakthrough_far";
+    case Kind::sect_standing: return "sect_standing";
+    case Kind::elder_age: return "elder_age";
+    case Kind::death_near: return "death_near";
+    case Kind::repeated_result: return "repeated_result";
+    case Kind::tree_decade: return "tree_decade";
   }
   return "?";
 }
@@ -184,7 +190,9 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _tag_age.clear();
   _told_gone.clear();
   _story_sentences.clear();
+  _results.clear();
   _families_met.clear();
+  _tree_step_age.clear();
   _last_age = -1;
   _realm_age = state.get_age();
   _note_tags(state, state.get_age());
@@ -303,6 +311,17 @@ void StoryCheck::_check_follow_up(const std::string& id, std::int64_t age, int r
   _pending.erase(pending);
 }
 
+void StoryCheck::_check_tree_step(const std::string& id, std::int64_t age) {
+  // A theme tree's steps tell one matter: a decade between two of them is a matter left lying.
+  constexpr std::string_view TREE = "event:v19.tree.";
+  if (!text::starts_with(id, TREE)) return;
+  const std::string tree = id.substr(TREE.size(), id.find('.', TREE.size()) - TREE.size());
+  const auto [at, first] = _tree_step_age.try_emplace(tree, age);
+  if (!first && age - at->second >= 10)
+    _add(Kind::tree_decade, id, tfmt("%s 上一步于 %d 岁，%d 岁续", tree, at->second, age));
+  at->second = age;
+}
+
 void StoryCheck::_note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                                 int realm) {
   if (!definition) return;
@@ -330,9 +349,10 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   if (id == EventScheduler::ENDING_EPILOGUE_EVENT_ID) _epilogue_seen = true;
   const auto found = _definitions.find(id);
   const Json* definition = found == _definitions.end() ? nullptr : &found->second;
-  if (definition && _seen.count(id) && !json::get_bool(*definition, "repeatable"))
-    _add(Kind::repeated, id, json::get_string(card, "title"));
-  _seen.insert(id);
+  if (const auto met = _seen.find(id);
+      definition && met != _seen.end() && !json::get_bool(*definition, "repeatable"))
+    _add(Kind::repeated, id, tfmt("（%d 岁已见，%d 岁）%s", met->second, age, json::get_string(card, "title")));
+  _seen.try_emplace(id, age);
 
   if (definition) {
     const std::string gate = json::get_string(*definition, "gender");
@@ -367,6 +387,9 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
       from = i + 1;
     }
   }
+  if (const std::string result = text::trim(json::get_string(outcome, "result_text"));
+      text::to_u32(result).size() >= 8 && !_results.insert(result).second)
+    _add(Kind::repeated_result, id, result);
   const bool follows_its_cause = _pending.count(id) > 0;
   std::string raw;
   if (definition) {
@@ -383,6 +406,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   _check_facts(id, definition, raw, said, follows_its_cause, state);
   _check_clocks(id, definition, said, age);
   _check_scene_family(id, definition, follows_its_cause);
+  _check_standing(id, said, age, state);
   if (definition) {
     const std::vector<std::string> presupposed = json::string_list(json::array_ref(*definition, "presupposes"));
     if (!presupposed.empty() && !holds_any(state, presupposed))
@@ -398,6 +422,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
 
   _check_life_words(id, card, definition, age, outcome, state);
   _check_follow_up(id, age, _shown_realm);
+  _check_tree_step(id, age);
   _note_promises(id, definition, choice, age, _shown_realm);
   _note_tags(state, age);
   _last_age = age;

@@ -4,9 +4,13 @@
 // word of the other sex or of another realm said of the character, a card
 // after the farewell card, a card met twice, a follow-up that breaks the time
 // its cause promised, comes before it or without it, a person named as known
-// whom the life never met, and one the life has lost who acts again. Every finding keeps the life's seed, the card and the
+// whom the life never met, one the life has lost who acts again, a realm's
+// first days told long after, a rank, living elders or near death the life
+// does not bear out, a theme tree's step a decade after the last, and a
+// result told twice. Every finding keeps the life's seed, the card and the
 // sentence, so it can be played again and read. What the life has had and
-// lost is read against the fact table (event/story_facts.h).
+// lost is read against the fact table (event/story_facts.h), where it stands
+// against event/story_standing.h.
 
 #include <array>
 #include <cstdint>
@@ -46,8 +50,14 @@ class StoryCheck {
     literacy,
     child_scene,
     arabic_digit,
+    breakthrough_far,
+    sect_standing,
+    elder_age,
+    death_near,
+    repeated_result,
+    tree_decade,
   };
-  static constexpr std::size_t KINDS = 20;
+  static constexpr std::size_t KINDS = 26;
 
   struct Finding {
     Kind kind = Kind::stated_age;
@@ -113,7 +123,8 @@ class StoryCheck {
 
   std::uint64_t _seed = 0;
   std::string _origin;
-  std::set<std::string, std::less<>> _seen;
+  // The cards the life has met, with the age each was first met at.
+  std::map<std::string, std::int64_t, std::less<>> _seen;
   std::set<std::string, std::less<>> _causes_met;
   std::set<std::string, std::less<>> _met_before_cause;
   std::map<std::string, Pending, std::less<>> _pending;
@@ -134,7 +145,11 @@ class StoryCheck {
   std::int64_t _last_age = -1;
   std::int64_t _realm_age = 0;
   std::set<std::string, std::less<>> _families_met;
+  // The age each theme tree of the life last took a step at.
+  std::map<std::string, std::int64_t, std::less<>> _tree_step_age;
   std::set<std::string, std::less<>> _story_sentences;
+  // What came of the answers this life: a result told twice reads as a loop.
+  std::set<std::string, std::less<>> _results;
   // Facts a card has told lost, whether or not the life recorded it.
   std::set<std::string, std::less<>> _told_gone;
 
@@ -157,12 +172,16 @@ class StoryCheck {
                          const Json& outcome, const GameState& state);
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
+  void _check_tree_step(const std::string& id, std::int64_t age);
   // The life's fact record against what the card says (story_check_facts.cpp).
   void _check_facts(const std::string& id, const Json* definition, const std::string& raw, const std::string& said,
                     bool follows_its_cause, const GameState& state);
   // Times the card's words claim or promise, against the ages its causes came at.
   void _check_clocks(const std::string& id, const Json* definition, const std::string& said, std::int64_t age);
   void _check_scene_family(const std::string& id, const Json* definition, bool follows_its_cause);
+  // Where the life stands: its realm's first years, its rank, its elders, a
+  // thing it holds, its last years (story_check_standing.cpp).
+  void _check_standing(const std::string& id, const std::string& said, std::int64_t age, const GameState& state);
   void _note_tags(const GameState& state, std::int64_t age);
   void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                       int realm);

@@ -124,8 +124,10 @@ void StoryCheck::_check_clocks(const std::string& id, const Json* definition, co
 void StoryCheck::_check_scene_family(const std::string& id, const Json* definition, bool follows_its_cause) {
   if (!definition || follows_its_cause) return;
   const std::string title = json::get_string(*definition, "title");
+  const std::vector<std::string> excluded = json::string_list(json::array_ref(*definition, "exclude_tags"));
   for (const StoryScene& scene : STORY_SCENES) {
-    if (first_word(title, scene.titles).empty()) continue;
+    // A scene of the family by its title, or by the family's tag it stands behind.
+    if (first_word(title, scene.titles).empty() && !listed(excluded, scene.tag)) continue;
     if (!_families_met.insert(std::string(scene.family)).second) _add(Kind::repeated_scene, id, title);
     return;
   }

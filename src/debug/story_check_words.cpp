@@ -90,14 +90,21 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
     for (std::string& s : sentences_of(json::get_string(option, "text"))) said.push_back(std::move(s));
 
   const bool orphan = listed(STORY_ORPHAN_ORIGINS, state.get_origin_id());
+  const bool camp = listed(STORY_CAMP_ORIGINS, state.get_origin_id());
   const bool married = holds_any_of(state, STORY_MARRIED_TAGS);
   const bool lettered_now = lettered(state);
+  // The age the life married at, where it did.
+  std::int64_t wed = -1;
+  for (std::string_view t : STORY_MARRIED_TAGS)
+    if (const auto at = _tag_age.find(t); at != _tag_age.end() && (wed < 0 || at->second < wed)) wed = at->second;
   for (std::size_t i = 0; i < said.size(); ++i) {
     const std::string& s = said[i];
     // An orphan who married has the spouse's kin; parents only if the childhood told of them.
     if (orphan && !opening &&
         ((!_parents_told && names_any(s, STORY_PARENT_WORDS)) || (!married && names_any(s, STORY_KIN_WORDS))))
       _add(Kind::orphan_kin, id, s);
+    else if (camp && !opening && names_any(s, STORY_VILLAGE_WORDS))
+      _add(Kind::orphan_kin, id, "流放营：" + s);
     else if (!married && !opening && names_any(s, STORY_CHILDREN_WORDS))
       _add(Kind::orphan_kin, id, "未成家：" + s);
     if (!opening && _lettered_when_shown && names_any(s, STORY_UNLETTERED_WORDS))
@@ -110,6 +117,10 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
       if (said_of_the_character(s, w.word) && !story_age_fits(w.min_age, w.max_age, age))
         _add(Kind::stated_age, id, tfmt("（%d岁）%s", age, s));
     if (i < prose && has_digit(s)) _add(Kind::arabic_digit, id, s);
+    if (!opening && wed >= 0 && age - wed < STORY_GRANDCHILD_YEARS && names_any(s, STORY_GRANDCHILD_WORDS)) {
+      _add(Kind::stated_age, id, tfmt("（%d岁，%d岁成家）%s", age, wed, s));
+      wed = -1;  // once a card
+    }
   }
   // The card's own window, where a road other than the pool's draw brought it.
   if (definition) {

@@ -292,7 +292,7 @@ std::string_view id_view(const Json& event) {
 
 const Json& empty_pool() { return json::empty_array(); }
 
-constexpr std::array<std::pair<std::string_view, std::uint16_t>, 16> GATE_KEYS = {{
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 20> GATE_KEYS = {{
     {"origin", G_ORIGIN},
     {"requires_talent_id", G_TALENT},
     {"requires_tags", G_TAGS | G_SECT_ONLY},
@@ -309,6 +309,10 @@ constexpr std::array<std::pair<std::string_view, std::uint16_t>, 16> GATE_KEYS =
     {"max_cultivation_ratio", G_PROGRESS},
     {"min_age", G_PROGRESS},
     {"max_age", G_PROGRESS},
+    {"max_realm", G_PROGRESS},
+    {"within_years_of_breakthrough", G_PROGRESS},
+    {"max_years_left", G_PROGRESS},
+    {"presupposes", G_TAGS},
 }};
 
 std::uint16_t gate_bits(const Json& event) {

@@ -412,6 +412,10 @@ class EventPool {
       std::int64_t min_realm = 0;
       double min_ratio = 0.0, max_ratio = 0.0;
       std::int64_t min_age = 0, max_age = 0;  // the scene's ages, both inclusive; 0 for none
+      std::int64_t max_realm = -1;             // the highest realm it is told in; -1 for none
+      std::int64_t breakthrough_years = -1;    // at most this long after the realm was reached; -1 for none
+      std::int64_t max_years_left = -1;        // at most this many years of life left; -1 for none
+      std::vector<std::string_view> presupposes;  // one of them must be held: what its words take as had
     };
     struct RecordKeys {
       std::string_view id;
@@ -479,6 +483,9 @@ class EventPool {
   // The card of a mortal step lane that fits the life (of `key` = `value` when a key is named).
   const Json* _find_mortal_step(std::string_view lane, std::string_view key, std::int64_t value,
                                 const PlayedIds& played, std::string_view origin_id) const;
+  // "max_realm", "within_years_of_breakthrough" and "max_years_left" (-1: no gate).
+  static bool passes_life_clock(std::int64_t max_realm, std::int64_t years, std::int64_t years_left,
+                                const CharacterFacts& f);
   // Every gate of unplayed_events, read key by key from the record.
   // The gates of unplayed_events over the values read at routing; the same answers.
   static void read_gates(const Json& event, Content::RecordGates& g);

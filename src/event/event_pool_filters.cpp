@@ -118,8 +118,21 @@ bool EventPool::passes_tag_gates(const Json& event, const CharacterFacts& f) con
     return false;
   if (const Json* list = json::non_empty_array(event, "any_tags"); list && !std::any_of(list->begin(), list->end(), held))
     return false;
+  if (const Json* list = json::non_empty_array(event, "presupposes"); list && !std::any_of(list->begin(), list->end(), held))
+    return false;
   const Json* list = json::non_empty_array(event, "exclude_tags");
   return !list || std::none_of(list->begin(), list->end(), held);
+}
+
+// A scene told of a realm's first years (a realm not passed, reached not
+// long ago), or of the last ones of a life.
+bool EventPool::passes_life_clock(std::int64_t max_realm, std::int64_t years, std::int64_t years_left,
+                                  const CharacterFacts& f) {
+  if (max_realm >= 0 && f.realm() > max_realm) return false;
+  if (years_left >= 0 && (!f.run || f.run->get_stat("lifespan") > years_left)) return false;
+  if (years < 0) return true;
+  const std::int64_t reached = f.run ? f.run->get_realm_age() : -1;
+  return reached >= 0 && f.age() - reached <= years;
 }
 
 bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, double& ratio_cache) const {
@@ -129,6 +142,9 @@ bool EventPool::passes_progression(const Json& event, const CharacterFacts& f, d
     return false;
   if (const std::int64_t low = json::get_int(event, "min_age", 0), high = json::get_int(event, "max_age", 0);
       (low > 0 || high > 0) && !story_age_fits(low, high, f.age()))
+    return false;
+  if (!passes_life_clock(json::get_int(event, "max_realm", -1), json::get_int(event, "within_years_of_breakthrough", -1),
+                         json::get_int(event, "max_years_left", -1), f))
     return false;
   const std::int64_t min_realm = json::get_int(event, "min_realm", 0);
   const double min_ratio = json::get_real(event, "min_cultivation_ratio", 0.0);
@@ -192,6 +208,10 @@ void EventPool::read_gates(const Json& event, Content::RecordGates& g) {
   g.max_ratio = json::get_real(event, "max_cultivation_ratio", 0.0);
   g.min_age = json::get_int(event, "min_age", 0);
   g.max_age = json::get_int(event, "max_age", 0);
+  g.max_realm = json::get_int(event, "max_realm", -1);
+  g.breakthrough_years = json::get_int(event, "within_years_of_breakthrough", -1);
+  g.max_years_left = json::get_int(event, "max_years_left", -1);
+  if (const Json* list = json::non_empty_array(event, "presupposes")) g.presupposes = texts_of(*list);
 }
 
 // The gates a life keeps from birth to death.
@@ -216,7 +236,8 @@ bool EventPool::has_fixed_gates(const Content::RecordGates& g) {
 bool EventPool::has_moving_gates(const Content::RecordKeys& k) {
   const Content::RecordGates& g = k.read;
   return (k.gates & G_TAGS) || g.min_tier >= 0 || g.max_tier >= 0 || g.outsiders_barred || g.min_realm > 0 ||
-         g.min_ratio > 0.0 || g.max_ratio > 0.0 || g.min_age > 0 || g.max_age > 0;
+         g.min_ratio > 0.0 || g.max_ratio > 0.0 || g.min_age > 0 || g.max_age > 0 || g.max_realm >= 0 ||
+         g.breakthrough_years >= 0 || g.max_years_left >= 0;
 }
 
 bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t gates, const CharacterFacts& f,
@@ -226,11 +247,15 @@ bool EventPool::passes_moving_gates(const Content::RecordGates& g, std::uint16_t
     if (g.requires_untexted || !std::all_of(g.requires_tags.begin(), g.requires_tags.end(), held)) return false;
     if (g.any_listed && !std::any_of(g.any_tags.begin(), g.any_tags.end(), held)) return false;
     if (std::any_of(g.exclude_tags.begin(), g.exclude_tags.end(), held)) return false;
+    if (!g.presupposes.empty() && std::none_of(g.presupposes.begin(), g.presupposes.end(), held)) return false;
   }
   if (g.min_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) < g.min_tier)) return false;
   if (g.max_tier >= 0 && (sect_tier.empty() || sect_tier_rank(sect_tier) > g.max_tier)) return false;
   if (!sect_joined && g.outsiders_barred) return false;
   if ((g.min_age > 0 || g.max_age > 0) && !story_age_fits(g.min_age, g.max_age, f.age())) return false;
+  if ((g.max_realm >= 0 || g.breakthrough_years >= 0 || g.max_years_left >= 0) &&
+      !passes_life_clock(g.max_realm, g.breakthrough_years, g.max_years_left, f))
+    return false;
   if (g.min_realm <= 0 && g.min_ratio <= 0.0 && g.max_ratio <= 0.0) return true;
   if (g.min_realm > 0 && f.realm() < g.min_realm) return false;
   if (g.min_ratio > 0.0 || g.max_ratio > 0.0) {

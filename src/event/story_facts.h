@@ -20,7 +20,7 @@ struct StoryFact {
   // Tags any one of which brings it in; all empty: every life has it at birth.
   std::array<std::string_view, 3> had{};
   // Words that take it as had or known.
-  std::array<std::string_view, 6> named{};
+  std::array<std::string_view, 7> named{};
   // The tag that records it lost for good; empty when a life cannot lose it.
   std::string_view gone;
   // The tag of a new one of the same kind; empty when nothing brings it back.
@@ -33,11 +33,11 @@ struct StoryFact {
 
 inline constexpr std::array<StoryFact, 8> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
-     {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山"}, "", "", {}, {}},
-    {"companion", false, {"道侣同修", "成家立业", ""}, {"你的道侣", "", "", "", "", ""}, "永失道侣", "道侣同修",
+     {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子"}, "", "", {}, {}},
+    {"companion", false, {"道侣同修", "成家立业", ""}, {"你的道侣", "", "", "", "", "", ""}, "永失道侣", "道侣同修",
      {"{spouse_name}", "{spouse_she}", "你的道侣"}, {}},
     {"child", false, {"成家立业", "儿孙满堂", ""},
-     {"你的孩子", "你的儿子", "你的女儿", "你的儿女", "你的孙儿", ""}, "", "", {}, {}},
+     {"你的孩子", "你的儿子", "你的女儿", "你的儿女", "你的孙儿", "", ""}, "", "", {}, {}},
     {"abbot", false, {}, {}, "老观主仙去", "",
      {"老观主病倒", "老观主临终", "老观主坐化前", "老观主把你", "老观主什么也没说", "观主出门云游", "观主醒来",
       "观主已经很老了", "观主病得起不来", "观主下葬", "老观主来信", "老观主说", "老观主问你", "老观主沉默",
@@ -50,7 +50,7 @@ inline constexpr std::array<StoryFact, 8> STORY_FACTS = {{
     {"ox", true, {}, {}, "家牛已去", "",
      {"你家那头老黄牛", "卖了家里的牛", "你家的老黄牛", "牵着你家的牛", "家里的老牛"},
      {"把它埋下去", "老黄牛卖了", "你家的牛，最后还是卖了", "打手们拿了钱走了", "", ""}},
-    {"half_book", true, {"残诀夜读", "崖边吐纳", ""}, {"那半本书", "那半本残书", "半本旧书", "", "", ""}, "半本书已失", "",
+    {"half_book", true, {"残诀夜读", "崖边吐纳", ""}, {"那半本书", "那半本残书", "半本旧书", "", "", "", ""}, "半本书已失", "",
      {"那半本书", "那半本残书", "半本旧书"}, {"给了你二十个铜板", "火苗舔过那页", "", "", "", ""}},
     // The examinations, once the character has said it will sit no more.
     {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到"}, {}},

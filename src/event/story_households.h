@@ -12,6 +12,11 @@ namespace xianlu {
 // The origins raised without a family home: an abbey, a herb hut, a flight.
 inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist_disciple", "royal_orphan",
                                                                          "medicine_child"};
+// The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
+inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
+// Words of the clan village a camp child never had.
+inline constexpr std::array<std::string_view, 7> STORY_VILLAGE_WORDS = {
+    "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -21,8 +26,8 @@ inline constexpr std::string_view STORY_LETTERED_TAG = "识文断字";
 inline constexpr std::array<std::string_view, 2> STORY_MARRIED_TAGS = {"成家立业", "儿孙满堂"};
 
 // Words that put the character's parents in the scene.
-inline constexpr std::array<std::string_view, 8> STORY_PARENT_WORDS = {"你娘", "你爹", "娘把你", "爹把你",
-                                                                       "娘说你", "挨了爹", "爹娘说", "你爹娘"};
+inline constexpr std::array<std::string_view, 10> STORY_PARENT_WORDS = {
+    "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
 inline constexpr std::array<std::string_view, 15> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
@@ -31,6 +36,11 @@ inline constexpr std::array<std::string_view, 15> STORY_KIN_WORDS = {
 inline constexpr std::array<std::string_view, 10> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",
     "你的小女儿", "你儿子",     "你女儿",     "儿女们",   "老伴"};
+
+// Grandchildren of one's own, who come a generation and more after the marriage.
+inline constexpr std::array<std::string_view, 6> STORY_GRANDCHILD_WORDS = {
+    "儿孙们", "最小的孙女", "你的孙", "孙儿绕膝", "儿子们都成了家", "儿女们都成了家"};
+inline constexpr std::int64_t STORY_GRANDCHILD_YEARS = 20;
 
 // Words that say the character can barely read, and ones that say it reads and writes.
 inline constexpr std::array<std::string_view, 5> STORY_UNLETTERED_WORDS = {
@@ -45,8 +55,15 @@ struct StoryAgeWord {
   std::int64_t max_age;
 };
 // Scenes only a child or only the old can be in.
-inline constexpr std::array<StoryAgeWord, 6> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 13> STORY_SCENE_AGES = {{
     {"满了十二岁的孩子", 0, 15},
+    {"他教过最静的孩子", 0, 18},
+    {"笑着摸了摸你的头", 0, 18},
+    {"想找个识字的孩子", 0, 18},
+    {"先生把所有学生", 0, 17},
+    {"族学年底小考", 0, 17},
+    {"今年族学小考", 0, 17},
+    {"娘喊你进屋", 0, 14},
     {"你和几个半大孩子", 0, 17},
     {"孩子们打赌", 0, 17},
     {"攒了半年的十几文钱", 0, 18},

@@ -34,6 +34,8 @@ class EventRunView {
   virtual int get_realm_index() const = 0;
   // The character's age in years.
   virtual std::int64_t get_age() const = 0;
+  // The age the character reached its realm at; -1 where the life has not said.
+  virtual std::int64_t get_realm_age() const { return -1; }
   virtual bool is_dao_initiated() const = 0;
   virtual std::int64_t get_stat(std::string_view stat) const = 0;
   virtual bool is_demon_path_active() const = 0;

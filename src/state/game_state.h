@@ -62,8 +62,7 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
   Signal<const Json&> dao_mark_earned;
   Signal<const Json&> game_ended;
 
-  // --- the record
-  // A deep copy of the live record.
+  // --- the record: a deep copy of the live record.
   CharacterRecord get_character() const;
   // A deep copy with the possessions' combat added and `stats_are_live` set.
   CharacterRecord get_character_with_live_stats() const;
@@ -170,7 +169,8 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
   double get_realm_progress_ratio() const;
   // {phase, realm_index}; phase early / middle / late / breakthrough_ready / terminal_ready.
   Json get_realm_stage_state() const;
-  void set_realm(std::int64_t realm_index);
+  void set_realm(std::int64_t realm_index);  // a new realm records the age it came at
+  std::int64_t get_realm_age() const override;
   // Stored value; combat_power includes what possessions add.
   std::int64_t get_stat(std::string_view stat_name) const;
   std::int64_t get_derived_combat_from_possessions() const;

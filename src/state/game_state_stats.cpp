@@ -90,6 +90,10 @@ int GameState::get_realm_index() const {
   return static_cast<int>(clamp_low_first<std::int64_t>(r, 0, top_realm()));
 }
 
+std::int64_t GameState::get_realm_age() const {
+  return json::get_int(_character, "realm_age", -1);
+}
+
 std::string GameState::get_realm_name() const {
   int realm = get_realm_index();
   if (realm == 5 && is_demon_path_active()) return "天魔";
@@ -136,6 +140,7 @@ void GameState::set_realm(std::int64_t realm_index) {
   int old_index = get_realm_index();
   _character["realm"] = realm_index;
   if (old_index != realm_index) {
+    _character["realm_age"] = get_age();
     if (realm_index >= 4 && has_tag(HERB_POISON_TAG)) {
       // The poison the medicine child carried becomes its own path.
       if (get_origin_id() == "medicine_child") {

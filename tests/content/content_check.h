@@ -222,7 +222,8 @@ inline const KeyKinds& event_keys() {
     for (const char* s : {"sect_only", "name_echo", "suppress_passive_cultivation", "requires_low_lifespan",
                           "tribulation_review", "repeatable"})
       m[s] = Kind::boolean;
-    for (const char* s : {"min_realm", "min_age", "max_age", "growth_step", "order", "arc_order", "echo_min_realm",
+    for (const char* s : {"min_realm", "max_realm", "min_age", "max_age", "within_years_of_breakthrough",
+                          "max_years_left", "growth_step", "order", "arc_order", "echo_min_realm",
                           "advance_override", "min_advance", "choice_count", "resolve_gain", "wave_order",
                           "fellow_care", "fellow_interest", "fellow_talk"})
       m[s] = Kind::integer;

@@ -61,6 +61,9 @@ inline std::vector<std::string> household_faults(const Json& event, std::int64_t
     if (w.empty() && !married) w = first_said(said, STORY_KIN_WORDS);
     if (!w.empty()) faults.push_back(tfmt("%s 无此亲：%s", std::string(origin), std::string(w)));
   }
+  for (std::string_view origin : STORY_CAMP_ORIGINS)
+    if (const std::string_view w = first_said(said, STORY_VILLAGE_WORDS); !w.empty() && open_to_origin(event, origin))
+      faults.push_back(tfmt("%s 无此乡：%s", std::string(origin), std::string(w)));
   if (const std::string_view w = first_said(said, STORY_CHILDREN_WORDS); !w.empty() && !married)
     faults.push_back(tfmt("未成家：%s", std::string(w)));
   if (const std::string_view w = first_said(said, STORY_UNLETTERED_WORDS); !w.empty()) {

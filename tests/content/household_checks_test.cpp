@@ -25,8 +25,11 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
     bool faulty;
   };
   Json clan_rite = mortal_card("族里的老人拍着你的肩说，往后的路，得自己走了。");
+  Json clan_rite_open_to_the_camp = clan_rite;
+  clan_rite_open_to_the_camp["exclude_origins"] = Json::array({"daoist_disciple", "royal_orphan", "medicine_child"});
   Json clan_rite_closed = clan_rite;
-  clan_rite_closed["exclude_origins"] = Json::array({"daoist_disciple", "royal_orphan", "medicine_child"});
+  clan_rite_closed["exclude_origins"] =
+      Json::array({"daoist_disciple", "royal_orphan", "medicine_child", "exile_people"});
   Json kin_of_the_married = mortal_card("火舌往房檐上扑，你先护住一家老小。");
   kin_of_the_married["requires_tags"] = Json::array({"成家立业"});
   Json grandchildren = mortal_card("年过六旬，你有了宅子、儿孙和一份家业。");
@@ -47,7 +50,8 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   window_outside["stage"] = "old";
   const Case cases[] = {
       {"clan elders open to the orphans", clan_rite, true},
-      {"clan elders closed to them", clan_rite_closed, false},
+      {"clan elders closed to the orphans, open to the camp", clan_rite_open_to_the_camp, true},
+      {"clan elders closed to them all", clan_rite_closed, false},
       {"a household behind a marriage", kin_of_the_married, false},
       {"grandchildren and sixty without gates", grandchildren, true},
       {"grandchildren behind a marriage, past sixty", grandchildren_gated, false},

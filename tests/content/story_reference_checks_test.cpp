@@ -7,18 +7,13 @@
 #include <set>
 #include <string>
 
+#include "content/story_test_cards.h"
 #include "content/content_check.h"
 #include "content/story_reference_checks.h"
 #include "support/test_env.h"
 
 namespace xianlu::content_check {
 namespace {
-
-Json card_saying(const char* text) {
-  return Json{{"id", "event:v19.gc.regular.fixture"},
-              {"text", text},
-              {"choices", Json::array({Json{{"text", "去看看"}, {"result_text", "你去了。"}}})}};
-}
 
 TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   struct Case {
@@ -60,20 +55,6 @@ TEST(StoryReferences, EveryShippedCardNamesOnlyPeopleItsGateBringsIn) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
-// The chain targets of every shipped card: a follow-up is its cause's to gate.
-std::set<std::string> chain_targets() {
-  std::set<std::string> out;
-  for (const EventFile& f : load_event_files({}, ""))
-    for (const Json& e : events_of(f))
-      for (const Json& c : json::array_ref(e, "choices")) {
-        const Json* next = json::find(c, "chain_next");
-        if (next && next->is_string()) out.insert(next->get<std::string>());
-        if (next && next->is_array())
-          for (const Json& b : *next) out.insert(json::get_string(b, "id"));
-      }
-  return out;
-}
-
 TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) {
   struct Case {
     const char* what;
@@ -105,7 +86,7 @@ TEST(StoryReferences, SomeoneTheLifeCanLoseActsOnlyOnCardsKeptFromAfterTheLoss) 
   };
   for (const Case& c : cases) EXPECT_EQ(!unguarded_lost_people(c.card, c.follow_up).empty(), c.faulty) << c.what;
 
-  const std::set<std::string> followed = chain_targets();
+  const std::set<std::string> followed = shipped_chain_targets();
   Faults faults;
   for (const EventFile& f : load_event_files({}, "")) {
     const Json& events = events_of(f);

@@ -37,6 +37,8 @@ class FakeRun final : public EventRunView {
   std::int64_t age = 20;
   bool dao = false;
   std::int64_t cultivation = 0;
+  std::int64_t lifespan = 0;
+  std::int64_t realm_age = -1;
   IdSet all, latest, earlier;
 
   std::vector<std::string> get_tags() const override { return tags; }
@@ -45,8 +47,11 @@ class FakeRun final : public EventRunView {
   std::string get_origin_id() const override { return origin; }
   int get_realm_index() const override { return realm; }
   std::int64_t get_age() const override { return age; }
+  std::int64_t get_realm_age() const override { return realm_age; }
   bool is_dao_initiated() const override { return dao; }
-  std::int64_t get_stat(std::string_view stat) const override { return stat == "cultivation" ? cultivation : 0; }
+  std::int64_t get_stat(std::string_view stat) const override {
+    return stat == "cultivation" ? cultivation : stat == "lifespan" ? lifespan : 0;
+  }
   bool is_demon_path_active() const override {
     return std::find(tags.begin(), tags.end(), "魔道中人") != tags.end();
   }

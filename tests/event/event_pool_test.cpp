@@ -491,6 +491,67 @@ TEST_F(EventPoolTest, CultivationRatioGates) {
   EXPECT_DOUBLE_EQ(pool.current_cultivation_ratio(), 0.0);
 }
 
+// A scene of a realm's first years, of the last years of a life, or one that
+// takes a craft or a tie as had: the same answer from the record read key by
+// key and from the gates read once at routing.
+TEST_F(EventPoolTest, LifeClockAndPresupposedGates) {
+  EventPool pool(&run);
+  pool.initialize();
+  const Json events = Json::array({
+      Json{{"id", "feast"}, {"max_realm", 2}, {"within_years_of_breakthrough", 2}},
+      Json{{"id", "farewell"}, {"max_years_left", 2}},
+      Json{{"id", "promise"}, {"presupposes", Json::array({"青梅之约", "守村之约"})}},
+  });
+  struct Case {
+    const char* what;
+    int realm;
+    std::int64_t reached, age, lifespan;
+    std::vector<std::string> tags;
+    Ids offered;
+  };
+  const Case cases[] = {
+      {"a year after the foundation", 2, 40, 41, 90, {}, {"feast"}},
+      {"the last day of the window", 2, 40, 42, 90, {}, {"feast"}},
+      {"three years after", 2, 40, 43, 90, {}, {}},
+      {"past the realm", 3, 40, 41, 90, {}, {}},
+      {"the realm's age unknown", 2, -1, 41, 90, {}, {}},
+      {"two years left", 1, 10, 70, 2, {}, {"farewell"}},
+      {"the promise made", 1, 10, 30, 50, {"守村之约"}, {"promise"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run = FakeRun{};
+    run.realm = c.realm;
+    run.realm_age = c.reached;
+    run.age = c.age;
+    run.lifespan = c.lifespan;
+    run.tags = c.tags;
+    EXPECT_EQ(ids_of(pool.unplayed_events(events, PlayedIds{}, "clan_branch")), c.offered);
+    EventList listed;
+    for (const Json& e : events) listed.push_back(&e);
+    EXPECT_EQ(ids_of(pool.unplayed_events(listed, PlayedIds{}, "clan_branch")), c.offered);
+  }
+  run = FakeRun{};
+}
+
+TEST_F(EventPoolTest, ShippedBreakthroughCeremoniesKeepToTheirFirstYears) {
+  // Read through the gates noted at routing.
+  test::ScopedContentRoot shipped{test::repo_root()};
+  reset_caches();
+  EventPool pool(&run);
+  pool.initialize();
+  const auto ceremonies = [&](std::int64_t age) {
+    run = FakeRun{};
+    run.realm = 2;
+    run.realm_age = 40;
+    run.age = age;
+    return pool.unplayed_events(pool.pool("fd_sect_ceremony"), PlayedIds{}, "clan_branch", "blue", true).size();
+  };
+  EXPECT_GT(ceremonies(41), 0u);
+  EXPECT_EQ(ceremonies(60), 0u);
+  run = FakeRun{};
+}
+
 // --- Pickers ---
 
 TEST_F(EventPoolTest, PickUnplayedPassesNoSectTierAndThinsRecentLives) {

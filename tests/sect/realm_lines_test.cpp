@@ -424,6 +424,8 @@ TEST(PendingSectCards, TheRowsShowWhatIsOwedAndCountOnlyWhatTheyShow) {
   {
     RealmLife life(2, "hanmen", "danlinggen");
     life.join("purple");
+    // The foundation reached this year: its ceremonies keep to its first years.
+    life.state.get_character_ref()["realm_age"] = life.state.get_age();
     life.events.fd_state["sect_ceremony_pending"] = 1;
     const Json card = life.sched._inj_fd_sect_ceremony_pending(life.events, life.pools);
     ASSERT_EQ(card["status"], "event_ready");

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/text.h"
-#include "data/rarity_table.h"
 #include "settlement/settlement_support.h"
 
 namespace xianlu {
@@ -69,11 +68,12 @@ TEST(SettlementSilent, QuietBeatsGetAFillerWithTheYearsAndNeverTheSameTwice) {
     const std::string text = json::get_string(outcome, "result_text");
     if (text.empty()) continue;
     // Story text counts in Chinese numerals, never in digits.
-    EXPECT_TRUE(text::contains(text, RarityTable::age_to_chinese(years))) << text;
+    EXPECT_TRUE(text::contains(text, EventSettlement::filler_years_words(years) + "年")) << text;
+    EXPECT_FALSE(text::contains(text, "二年")) << text;
     EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
     bool from_table = false;
     for (std::string_view line : EventSettlement::FILLER_YEARS_TEXTS)
-      from_table = from_table || tfmt(line, RarityTable::age_to_chinese(years)) == text;
+      from_table = from_table || tfmt(line, EventSettlement::filler_years_words(years)) == text;
     EXPECT_TRUE(from_table) << text;
     if (!fillers.empty()) {
       EXPECT_NE(fillers.back(), text) << "two fillers in a row differ";

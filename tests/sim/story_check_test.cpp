@@ -145,6 +145,14 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
        {},
        {{saying("你受了箓。"), 20}, {saying("受箓才过了几日，师尊便唤你去。"), 20}},
        StoryCheck::Kind::elapsed_claim, 0},
+      {"a theme tree's next step a decade on",
+       {},
+       {{shipped("event:v19.tree.daoist.offer"), 227}, {shipped("event:v19.tree.daoist.support.official"), 270}},
+       StoryCheck::Kind::tree_decade, 1},
+      {"a theme tree's next step the card after",
+       {},
+       {{shipped("event:v19.tree.daoist.offer"), 227}, {shipped("event:v19.tree.daoist.support.official"), 231}},
+       StoryCheck::Kind::tree_decade, 0},
       {"the life goes on under its farewell", {}, {{shipped("event:v19.ending_epilogue"), 60}},
        StoryCheck::Kind::after_epilogue, 1},
       {"the farewell ends the life", {}, {{shipped("event:v19.ending_epilogue"), 60, ended}},
@@ -255,6 +263,65 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
   }
 }
 
+TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Case {
+    const char* what;
+    int realm;
+    std::int64_t reached;  // the age the realm came at
+    std::int64_t age;      // the age the card is read at
+    std::vector<const char*> tags;
+    std::int64_t lifespan;  // years left
+    const char* text;
+    K kind;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"the foundation feast a year on", 2, 40, 41, {}, 100, "宗门为你摆了筑基宴。", K::breakthrough_far, 0},
+      {"the foundation feast thirty years on", 2, 40, 70, {}, 100, "宗门为你摆了筑基宴。", K::breakthrough_far, 1},
+      {"the foundation feast in the golden core", 3, 60, 60, {}, 100, "宗门为你摆了筑基宴。", K::breakthrough_far, 1},
+      {"an inner disciple without the rank", 1, 15, 20, {}, 60, "你这个内门弟子，也敢顶嘴？", K::sect_standing, 1},
+      {"an inner disciple with it", 1, 15, 20, {"内门弟子"}, 60, "你这个内门弟子，也敢顶嘴？", K::sect_standing, 0},
+      {"a mother speaking at forty", 1, 15, 40, {}, 60, "你娘说，灶上还温着粥。", K::elder_age, 0},
+      {"a mother speaking at a hundred and fifty", 2, 60, 150, {}, 100, "你娘说，灶上还温着粥。", K::elder_age, 1},
+      {"the abbot's letter at two hundred", 3, 150, 211, {}, 200, "老观主来信，问你几时回山。", K::elder_age, 1},
+      {"a carpenter who never learned", 0, 0, 70, {}, 5, "你年轻时学过几年木匠手艺。", K::never_had, 1},
+      {"a promise made in the world", 1, 15, 30, {"青梅之约"}, 60, "你想起了你在凡间许过的一个约。", K::never_had, 0},
+      {"death near with years to go", 0, 0, 60, {}, 20, "大夫说你过不了明年开春。", K::death_near, 1},
+      {"death near in the last year", 0, 0, 70, {}, 1, "大夫说你过不了明年开春。", K::death_near, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.set_realm(c.realm);
+    state.set_age(c.reached);
+    for (const char* t : c.tags) state.add_tag(t);
+    StoryCheck check;
+    check.begin_life(1, state);
+    state.set_age(c.age);
+    state.set_stat("lifespan", c.lifespan);
+    check.shown(state);
+    check.observe(Json{{"id", "event:v19.fd.regular.fixture"}, {"title", "卡"}, {"text", c.text}}, c.age, 0,
+                  Json::object(), state);
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+  // The same result twice in a life reads as a loop; once is a story.
+  state.start_new_game();
+  StoryCheck check;
+  check.begin_life(1, state);
+  const Json result = Json{{"result_text", "丹色发黄，火候差了些，服下去倒也暖了丹田。"}};
+  for (std::int64_t age : {30, 33}) {
+    check.shown(state);
+    check.observe(Json{{"id", "event:v19.mortal.herb.fixture"}, {"title", "药炉"}, {"text", "灶上生火。"}}, age, 0,
+                  result, state);
+    EXPECT_EQ(check.count(K::repeated_result), age == 30 ? 0 : 1);
+  }
+}
+
 // Seeded lives of the eight origins: what must never happen does not, and
 // chained follow-ups keep their cause's time. Every finding is printed.
 TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
@@ -269,7 +336,9 @@ TEST(StoryCheck, SeededLivesOfEveryOriginReadAsOneStory) {
                                       StoryCheck::Kind::gone_acting, StoryCheck::Kind::never_had,
                                       StoryCheck::Kind::repeated_sentence, StoryCheck::Kind::orphan_kin,
                                       StoryCheck::Kind::literacy, StoryCheck::Kind::child_scene,
-                                      StoryCheck::Kind::arabic_digit})
+                                      StoryCheck::Kind::arabic_digit, StoryCheck::Kind::breakthrough_far,
+                                      StoryCheck::Kind::sect_standing, StoryCheck::Kind::elder_age,
+                                      StoryCheck::Kind::death_near})
     EXPECT_EQ(check.count(kind), 0) << StoryCheck::kind_name(kind) << "\n" << report;
   ASSERT_GT(check.follow_ups(), 0);
   EXPECT_GE(static_cast<double>(check.follow_ups_kept()), 0.95 * static_cast<double>(check.follow_ups())) << report;

@@ -91,6 +91,36 @@ TEST(ThemeTreeCard, AnAscendingSilentFinaleLivesToAscendAndShowsTheAscentsChange
   EXPECT_EQ(life.events.tree_states["t"]["phase"], "completed");
 }
 
+TEST(ThemeTreeCard, TheInnerSectFinaleDealsItsRewardCardOnlyOnce) {
+  TreeCardLife life(1, 40);
+  const auto finale = [](const char* id) {
+    return Json{{"id", id},
+                {"tree_stage", "finale"},
+                {"stage", "qi"},
+                {"mode", "silent"},
+                {"text", "内门名册上添了你的名字。"},
+                {"reward_chain", "event:v19.qi.found_open.sect_bestowal"},
+                {"effects", Json::array()}};
+  };
+  for (const char* id : {"event:v19.tree.sect_inner.finale.a", "event:v19.tree.sect_inner.finale.b"}) {
+    SCOPED_TRACE(id);
+    const bool first = std::string_view(id).ends_with(".a");
+    life.add_tree("sect_inner", "qi", finale(id));
+    life.events.tree_states["sect_inner"] = {{"phase", "finale_due"}, {"used", Json::array()}};
+    life.events.qi_state["chain_event_id"] = "";
+    Json shown = finale(id);
+    shown["_tree_id"] = "sect_inner";
+    EXPECT_EQ(life.events.played_ids.has("event:v19.qi.found_open.sect_bestowal"), !first);
+    life.settle.resolve_choice("theme_tree", shown, 0, life.events, life.pools, life.sched);
+    // Dealt once, and marked met; the second finale leaves the slot to the road.
+    EXPECT_TRUE(life.events.played_ids.has("event:v19.qi.found_open.sect_bestowal"));
+    if (!first) {
+      EXPECT_NE(json::get_string(life.events.qi_state, "chain_event_id"), "event:v19.qi.found_open.sect_bestowal")
+          << "a reward card already met is not dealt again";
+    }
+  }
+}
+
 TEST(ThemeTreeCard, ADemonicTribulationFinaleTellsTheTreeAndEndsTheLifeInTheTribulation) {
   TreeCardLife life(5, 400);
   life.state.add_tag("魔道中人");

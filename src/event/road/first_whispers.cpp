@@ -162,13 +162,16 @@ void FirstWhispers::drain_into(Json& queue) {
 Json FirstWhispers::build_event(std::string_view id) {
   for (const Json& e : whisper_loaded().entries) {
     if (json::get_string(e, "id") != id) continue;
-    return Json{{"id", json::get_string(e, "id")},
-                {"title", json::get_string(e, "title", "低语")},
-                {"mode", "silent"},
-                {"text", json::get_string(e, "tone")},
-                {"advance_override", 0},
-                {"effects", Json::array()},
-                {"_v19_note", json::get_string(e, "note")}};
+    Json event{{"id", json::get_string(e, "id")},
+               {"title", json::get_string(e, "title", "低语")},
+               {"mode", "silent"},
+               {"text", json::get_string(e, "tone")},
+               {"advance_override", 0},
+               {"effects", Json::array()},
+               {"_v19_note", json::get_string(e, "note")}};
+    // The highest realm its words are true in, where they tell of the first steps.
+    if (json::has(e, "max_realm")) event["max_realm"] = json::get_int(e, "max_realm", -1);
+    return event;
   }
   return Json::object();
 }

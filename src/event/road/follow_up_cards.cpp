@@ -135,6 +135,12 @@ Json EventScheduler::_pop_next_ripple_entry(EventState& state) {
     if (!e.is_object()) continue;
     const std::string_view id = json::get_text(e, "id");
     if (id.empty() || ripple_seen(state, id) || json::get_bool(e, "queue_only")) continue;
+    // A ripple that tells of the breakthrough's first days lapses once they are
+    // past; a life that has not said when it came (an older save) keeps its run.
+    if (const std::int64_t years = json::get_int(e, "within_years_of_breakthrough", -1),
+        reached = _game.get_realm_age();
+        years >= 0 && reached >= 0 && _game.get_age() - reached > years)
+      continue;
     if (BreakthroughRippleEvent::passes_gates(_game, e, state.breakthrough_tiers)) candidates.push_back(&e);
   }
   // Nothing left to show: the rest of the budget lapses.

@@ -114,6 +114,10 @@ Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
     return no_card();
   const std::string id = json::to_string(queue.front());
   queue.erase(queue.begin());
+  // A whisper of the first steps is false past them: it waits for a life that meets it in time.
+  if (const std::int64_t top = json::get_int(FirstWhispers::build_event(id), "max_realm", -1);
+      top >= 0 && _game.get_realm_index() > top)
+    return no_card();
   state.first_whisper_last_count = count;
   // Counted as shown before the card is built: an unknown id is spent all the same.
   _game.mark_first_whisper_shown(id);

@@ -79,7 +79,7 @@ Json EventScheduler::_present_lifespan_stage1(EventState& state, int realm) {
                 {"mode", "silent"},
                 {"title", title_or(group, LIFESPAN_STAGE1_DEFAULT_TITLE)},
                 {"text", json::get_string(group, "text")},
-                {"result_text", LIFESPAN_STAGE1_RESULT_TEXT},
+                {"result_text", json::get_string(group, "result_text", LIFESPAN_STAGE1_RESULT_TEXT)},
                 {"effects", Json::array()},
                 {"advance_override", 0}};
   const Json& variants = json::array_ref(group, "text_variants");

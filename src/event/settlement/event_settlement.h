@@ -102,11 +102,13 @@ class EventSettlement {
   static constexpr std::int64_t GC_POACH_TRIGGER_PERMILLE = 300;
   static constexpr double XU_ZHUANGDING_MID_PROGRESS = 0.4;
   static constexpr std::int64_t FILLER_MIN_BEAT_GAP = 2;
+  // The years a quiet line counts, in Chinese numerals: two years are "两年", not "二年".
+  static std::string filler_years_words(std::int64_t years);
   // Quiet lines for a silent card that says nothing; "%s" is the years, in Chinese numerals.
   static constexpr std::array<std::string_view, 16> FILLER_YEARS_TEXTS = {
       "山中无甲子，门外的日影斜了又正，不觉已是%s年。",
       "檐下听了%s年的雨，听到檐角的铜铃都生了绿锈。",
-      "炉中的火旺了又熄，熄了又旺，炉壁熏得乌黑时，已过了%s年。",
+      "灶膛里的火旺了又熄，熄了又旺，锅底熏得乌黑时，已过了%s年。",
       "山风吹过崖前那株老松，一吹便是%s年，松针落了满地。",
       "揽镜自照，鬓边添了几点霜色，原来又是%s年过去。",
       "门前石阶被来往的脚步磨得发亮，算来已有%s年。",

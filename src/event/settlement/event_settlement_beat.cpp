@@ -473,6 +473,10 @@ void EventSettlement::_maybe_roll_xu_zhuangding(EventState& state) {
 
 // --- filler line
 
+std::string EventSettlement::filler_years_words(std::int64_t years) {
+  return years == 2 ? std::string("两") : RarityTable::age_to_chinese(years);
+}
+
 std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t age_before) {
   if (!_life_running() || state.ending_epilogue_done || _game.is_natural_death_deferred() ||
       _game.get_stat("lifespan") <= 0)
@@ -490,7 +494,7 @@ std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t 
     index = (index + 1) % count;
   }
   state.filler_years_last_idx = index;
-  return tfmt(FILLER_YEARS_TEXTS[static_cast<std::size_t>(index)], RarityTable::age_to_chinese(delta));
+  return tfmt(FILLER_YEARS_TEXTS[static_cast<std::size_t>(index)], filler_years_words(delta));
 }
 
 // --- end of the beat

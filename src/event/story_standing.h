@@ -1,0 +1,110 @@
+#pragma once
+// What a card's words take for granted about where the life stands: a realm
+// reached not long ago, a rank in a sect, elders still alive, a craft or a
+// thing the life holds, death close at hand. Each row names the words and
+// what makes them true; the content check holds every card's gates to them
+// and the story check reads every life against them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace xianlu {
+
+// Words told of a realm's first days, with the realm (foundation 2, golden
+// core 3, nascent soul 4) and the most years after reaching it they fit. A
+// card that says one is gated "max_realm" at most that realm and
+// "within_years_of_breakthrough" at most that long.
+struct StoryBreakthroughWord {
+  std::string_view word;
+  int realm;
+  std::int64_t years;
+};
+inline constexpr std::array<StoryBreakthroughWord, 15> STORY_BREAKTHROUGH_WORDS = {{
+    {"结丹那夜，山中的灵禽", 3, 5},
+    {"结丹后的第三个春天", 3, 4},
+    {"你引气入体的消息传遍", 1, 3},
+    {"入体的灵气顺着经脉游走", 1, 5},
+    {"筑基的消息传开，几个", 2, 5},
+    {"金丹初成", 3, 3},
+    {"碎丹成婴的动静", 4, 10},
+    {"筑基大典", 2, 2},
+    {"筑基宴", 2, 2},
+    {"你筑基的第二个月", 2, 1},
+    {"你筑基的消息传开", 2, 5},
+    {"新晋金丹", 3, 3},
+    {"元婴初成", 4, 10},
+    {"你刚筑基", 2, 3},
+    {"你刚结丹", 3, 3},
+}};
+
+// Words of the first steps on the road, with the highest realm they are true in.
+struct StoryFirstStep {
+  std::string_view word;
+  int realm;
+};
+inline constexpr std::array<StoryFirstStep, 1> STORY_FIRST_STEPS = {{
+    {"你第一次觉得，身体里有了一样攒得住的东西", 1},
+}};
+
+// Words that give the character a rank in a sect, with the tags any one of
+// which grants that rank (or a higher one), and the realm from which any
+// member of a sect holds it (a golden core sits among the elders; 0: none).
+struct StoryRankWord {
+  std::string_view word;
+  int member_realm;
+  std::array<std::string_view, 6> tags;
+};
+// Tags a member of a sect holds, whichever rank.
+inline constexpr std::array<std::string_view, 6> STORY_SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
+                                                                          "宗门弟子", "宗门执事", "魔门弟子"};
+inline constexpr std::array<StoryRankWord, 5> STORY_RANK_WORDS = {{
+    {"你这个内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
+    {"你是内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
+    {"你这位金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
+    {"你这位元婴长老", 4, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
+    {"你作为本宗的金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
+}};
+
+// The elders who raise a life, born well before it and living a mortal span:
+// the oldest the character can be while they are still there to speak. The
+// words are the ones that have them there, speaking or acting.
+struct StoryElder {
+  std::string_view who;
+  std::int64_t oldest;  // the character's age by which they are surely gone
+  std::array<std::string_view, 16> words;
+};
+inline constexpr std::array<StoryElder, 3> STORY_ELDERS = {{
+    // Parents some twenty years older, who live at most to a hundred.
+    {"father", 80,
+     {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
+      "你爹站", "你爹病倒", "你爹喝了", "你爹正", "你爹说", "", ""}},
+    {"mother", 80,
+     {"你娘说", "你娘拉着", "娘把你", "娘喊你", "你娘站", "你娘笑", "你娘哭", "你娘正", "你娘端", "你娘把",
+      "你娘病倒", "你娘在灯下", "爹娘都还在", "你娘来信", "说娘今年", ""}},
+    // The old abbot, old already when the child came to the abbey.
+    {"abbot", 90,
+     {"老观主病倒", "老观主临终", "老观主把你", "观主醒来", "观主已经很老了", "观主病得起不来", "老观主来信",
+      "老观主说", "老观主问你", "老观主站在门口", "老观主笑", "观主笑着闭上眼睛", "请老观主", "", "", ""}},
+}};
+
+// Words that take as had a craft, a thing or a tie the life gains only on
+// some roads, with the tags any one of which records it. A card that says
+// one lists those tags under "presupposes" (or grants, or is gated on one).
+struct StoryHeld {
+  std::string_view word;
+  std::array<std::string_view, 3> tags;
+};
+inline constexpr std::array<StoryHeld, 2> STORY_HELD = {{
+    {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
+    // A promise made down in the world: to a childhood sweetheart, to the village.
+    {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
+}};
+
+// Words that tell the character's death within the year or two: a card that
+// says one is gated "max_years_left" at most two.
+inline constexpr std::array<std::string_view, 3> STORY_DEATH_NEAR = {"大夫说你过不了明年开春", "你自知大限将至",
+                                                                      "你只剩最后一口气"};
+inline constexpr std::int64_t STORY_DEATH_NEAR_YEARS = 2;
+
+}  // namespace xianlu

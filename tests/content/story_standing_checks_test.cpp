@@ -1,0 +1,66 @@
+// Cards that lean on where the life stands (a fresh realm, living elders, a
+// craft, its last years) carry the gates that make their words true.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "content/story_test_cards.h"
+#include "content/content_check.h"
+#include "content/story_standing_checks.h"
+
+namespace xianlu::content_check {
+namespace {
+
+Json with(Json card, std::initializer_list<std::pair<const char*, Json>> gates) {
+  for (const auto& [key, value] : gates) card[key] = value;
+  return card;
+}
+
+TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
+  struct Case {
+    const char* what;
+    Json card;
+    bool faulty;
+  };
+  const Json feast = card_saying("宗门为你摆了筑基宴，师兄们轮番敬酒。");
+  const Json mother = card_saying("你娘说，灶上还温着粥。");
+  const Json craft = card_saying("你年轻时学过几年木匠手艺，老了闲不住。");
+  const Json dying = card_saying("大夫说你过不了明年开春。");
+  const Json elder = card_saying("三宗论道，你作为本宗的金丹长老列席。");
+  const Case cases[] = {
+      {"a breakthrough feast with no clock", feast, true},
+      {"a breakthrough feast at any realm", with(feast, {{"within_years_of_breakthrough", 2}}), true},
+      {"a breakthrough feast held too long", with(feast, {{"max_realm", 2}, {"within_years_of_breakthrough", 9}}), true},
+      {"a breakthrough feast in its time", with(feast, {{"max_realm", 2}, {"within_years_of_breakthrough", 2}}), false},
+      {"a mother speaking at any age", mother, true},
+      {"a mother speaking past her span", with(mother, {{"max_age", 120}}), true},
+      {"a mother speaking in her span", with(mother, {{"max_age", 60}}), false},
+      {"a craft never learned", craft, true},
+      {"a craft presupposed", with(craft, {{"presupposes", Json::array({"木匠手艺"})}}), false},
+      {"death near with years to go", dying, true},
+      {"death near in the last years", with(dying, {{"max_years_left", 2}}), false},
+      {"an elder's seat out of any sect", elder, true},
+      {"an elder's seat behind the sect gate", with(elder, {{"sect_only", true}}), false},
+      {"an elder's seat behind the elder's tag", with(elder, {{"requires_tags", Json::array({"宗门护法"})}}), false},
+      {"nothing leaned on", card_saying("山下的集市散了。"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!unclocked_standing(c.card).empty(), c.faulty) << c.what;
+}
+
+TEST(StoryStanding, EveryShippedCardCarriesTheGatesItsWordsNeed) {
+  const std::set<std::string> followed = shipped_chain_targets();
+  Faults faults;
+  for (const EventFile& f : load_event_files({}, "")) {
+    const Json& events = events_of(f);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (followed.count(json::get_string(events[i], "id"))) continue;
+      for (const std::string& what : unclocked_standing(events[i])) faults.add(f.name, label_of(events[i], i), what);
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+}  // namespace
+}  // namespace xianlu::content_check
