@@ -121,12 +121,11 @@ Item {
         anchors.fill: parent
         visible: content.screen.settings_visible
         z: 20
-        Rectangle {
+        KitVeil {
             objectName: "SettingsDismissLayer"
-            anchors.fill: parent
             // Dark enough that the log cannot be read around the panel.
             color: "#E0000000"
-            MouseArea { anchors.fill: parent; onPressed: content.screen._on_settings_dismiss_pressed() }
+            onTapped: content.screen._on_settings_dismiss_pressed()
         }
         Item {
             objectName: "SettingsPanelCenter"
@@ -188,7 +187,7 @@ Item {
         anchors.fill: parent
         visible: content.screen.delete_dialog_visible
         z: 30
-        Rectangle { anchors.fill: parent; color: "#E0000000"; MouseArea { anchors.fill: parent } }
+        KitVeil { color: "#E0000000" }
         Item {
             objectName: "SettingsDeleteCenter"
             anchors.fill: parent
