@@ -70,6 +70,7 @@ Item {
 
     // The screen plays its turns through this log.
     Binding { target: content.screen; property: "history_panel"; value: historyLog }
+    Binding { target: content.screen; property: "settings_button"; value: gear }
 
     component PanelButton: Button {
         id: pb
@@ -88,6 +89,7 @@ Item {
     }
 
     Button {
+        id: gear
         objectName: "SettingsButton"
         x: content.width - width - 24
         y: 22
