@@ -69,7 +69,8 @@ Item {
             verify(findChild(screen, "SettingsVersionLabel").text.startsWith("版本 "))
         }
 
-        function test_typing_goes_on_at_its_pace_under_a_tap_on_the_open_panel() {
+        // A fresh run screen whose first card is typing; its log and the card's body.
+        function typing_card() {
             // From elsewhere, so the shell's own start is a change of screen to wait for.
             AppContext.router.change_scene("scenes/start_screen")
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
@@ -83,9 +84,6 @@ Item {
                 wait(0)
             }
             compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
-            // Opened as the gear does, without a press on the log.
-            screen._on_settings_pressed()
-            verify(screen.settings_visible)
             const list = findChild(screen, "HistoryList")
             let body = null
             for (let i = list.children.length - 1; i >= 0 && body === null; --i) {
@@ -99,13 +97,34 @@ Item {
                 AppContext.clock.advance(0.02)
                 wait(0)
             }
+            verify(body.visible_characters >= 0 && body.visible_characters < body.visible_length,
+                   "the card is still typing: " + body.visible_characters)
+            return { screen: screen, panel: panel, body: body }
+        }
+
+        function test_typing_goes_on_at_its_pace_under_a_tap_on_the_open_panel() {
+            const card = typing_card()
+            const screen = card.screen
+            const panel = card.panel
+            const body = card.body
+            // Opened as the gear does, without a press on the log.
+            screen._on_settings_pressed()
+            verify(screen.settings_visible)
             const typed = body.visible_characters
-            verify(typed >= 0 && typed < body.visible_length, "the card is still typing: " + typed)
             const settings = findChild(screen, "SettingsPanel")
             mouseClick(settings, settings.width / 2, 8)
             verify(screen.settings_visible, "a tap on the panel leaves it open")
             compare(body.visible_characters, typed)
             compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
+        }
+
+        function test_typing_yields_to_a_press_on_the_gear() {
+            const card = typing_card()
+            const typed = card.body.visible_characters
+            mouseClick(findChild(card.screen, "SettingsButton"))
+            verify(card.screen.settings_visible, "the gear opens the settings")
+            compare(card.body.visible_characters, typed, "and leaves the typing at its pace")
+            compare(card.panel.event_phase, HistoryPanel.STORY_REVEAL)
         }
     }
 }

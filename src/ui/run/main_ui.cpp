@@ -193,7 +193,8 @@ void MainUI::_on_event_choices_ready() {
 }
 
 bool MainUI::childMouseEventFilter(QQuickItem* item, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+  const bool on_gear = _settings_button && (item == _settings_button || _settings_button->isAncestorOf(item));
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) && !on_gear) {
     auto* mouse = event->type() == QEvent::MouseButtonPress ? static_cast<QMouseEvent*>(event) : nullptr;
     if ((!mouse || mouse->button() == Qt::LeftButton) && !any_layer_visible() && _history &&
         _history->request_fast_text_reveal()) {

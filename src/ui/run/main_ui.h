@@ -33,6 +33,9 @@ class MainUI : public QQuickItem {
   Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY cloud_row_changed)
   // The life log of the layout, handed over by it.
   Q_PROPERTY(xianlu::HistoryPanel* history_panel READ history_panel WRITE set_history_panel NOTIFY history_panel_changed)
+  // The gear, handed over by the layout: a press on it opens the settings
+  // even while a card types, instead of hurrying the typing.
+  Q_PROPERTY(QQuickItem* settings_button READ settings_button WRITE set_settings_button NOTIFY settings_button_changed)
   // The settings panel, its delete dialog (and whether its cloud box is ticked) and the cloud-save panel.
   Q_PROPERTY(bool delete_dialog_visible READ delete_dialog_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool cloud_delete_checked MEMBER _cloud_delete_checked NOTIFY cloud_delete_checked_changed)
@@ -65,6 +68,12 @@ class MainUI : public QQuickItem {
   GameFlowController* flow() const { return _flow.get(); }
   HistoryPanel* history_panel() const { return _history; }
   void set_history_panel(HistoryPanel* panel);
+  QQuickItem* settings_button() const { return _settings_button; }
+  void set_settings_button(QQuickItem* button) {
+    if (_settings_button == button) return;
+    _settings_button = button;
+    Q_EMIT settings_button_changed();
+  }
   // The layers made at first use; null until then or when their layout is missing.
   RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
   RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
@@ -92,6 +101,7 @@ class MainUI : public QQuickItem {
 
  Q_SIGNALS:
   void history_panel_changed();
+  void settings_button_changed();
   void overlays_changed();
   void ending_changed();
   void cloud_row_changed();
@@ -180,6 +190,7 @@ class MainUI : public QQuickItem {
   bool _epilogue_shown = false;
 
   QPointer<HistoryPanel> _history;
+  QPointer<QQuickItem> _settings_button;
   QPointer<RunToastLayer> _dao_mark_toast_layer;
   QPointer<RunRevealLayer> _epic_dao_mark_layer;
   std::uint64_t _dao_mark_pulse_token = 0;

@@ -241,12 +241,7 @@ AboutScreen {
             field.text = ""
             if (about.redeem_popup === "sand") field.forceActiveFocus()
         }
-        Rectangle {
-            anchors.fill: parent
-            readonly property color veil: UiTheme.colors.overlay_backdrop
-            color: Qt.rgba(veil.r, veil.g, veil.b, 0.7)
-            MouseArea { anchors.fill: parent }
-        }
+        KitVeil { alpha: 0.7 }
         KitPanel {
             id: redeem_panel
             anchors.centerIn: parent

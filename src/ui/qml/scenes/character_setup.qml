@@ -448,17 +448,13 @@ CharacterSetup {
         anchors.fill: parent
         z: 60
         visible: setup.marks_visible
-        Rectangle {
+        KitVeil {
             objectName: "Veil"
-            anchors.fill: parent
             color: "#05070B"
             opacity: 0.78
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-                onPressed: setup._hide_origin_marks()
-                onWheel: (wheel) => { wheel.accepted = true }
-            }
+            accepted_buttons: Qt.AllButtons
+            swallow_wheel: true
+            onTapped: setup._hide_origin_marks()
         }
         Item {
             objectName: "Center"
@@ -518,20 +514,10 @@ CharacterSetup {
                         }
                         Connections { target: setup; function onMarks_scroll_reset() { marksScroll.contentY = 0 } }
                     }
-                    Button {
+                    KitCloseButton {
                         objectName: "OriginMarksCloseButton"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 72; height: 72
-                        hoverEnabled: true
-                        KitToolTip { shown: host_hovered; text: "关闭" }
-                        background: Item {}
-                        contentItem: Image {
-                            source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
-                            sourceSize: Qt.size(144, 144)
-                            fillMode: Image.PreserveAspectFit
-                        }
                         onClicked: setup._hide_origin_marks()
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
                 }
             }

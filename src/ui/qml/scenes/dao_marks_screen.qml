@@ -236,23 +236,15 @@ DaoMarksScreen {
     }
 
     // --- back to the title ---
-    Button {
+    KitCloseButton {
         objectName: "ReturnButton"
         x: screen.return_rect.x
         y: screen.return_rect.y
         width: screen.return_rect.width
         height: screen.return_rect.height
         opacity: screen.counter_alpha
-        hoverEnabled: true
-        KitToolTip { shown: host_hovered; text: "返回" }
-        background: Item {}
-        contentItem: Image {
-            source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
-            sourceSize: Qt.size(144, 144)
-            fillMode: Image.PreserveAspectFit
-        }
+        tip: "返回"
         onClicked: screen.on_return_pressed()
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 
     // --- the track of unlocks ahead: a dark panel that takes no input ---
@@ -304,17 +296,13 @@ DaoMarksScreen {
         anchors.fill: parent
         z: 40
         visible: screen.detail_visible
-        Rectangle {
+        KitVeil {
             objectName: "DetailVeil"
-            anchors.fill: parent
             color: "#05070B"
             opacity: 0.86
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-                onPressed: screen._hide_detail()
-                onWheel: (wheel) => { wheel.accepted = true }
-            }
+            accepted_buttons: Qt.AllButtons
+            swallow_wheel: true
+            onTapped: screen._hide_detail()
         }
         Item {
             objectName: "DetailCenter"
@@ -428,20 +416,10 @@ DaoMarksScreen {
                                 font.pixelSize: UiTypography.scaled(22)
                             }
                         }
-                        Button {
+                        KitCloseButton {
                             objectName: "CloseDetailButton"
                             anchors.horizontalCenter: parent.horizontalCenter
-                            width: 72; height: 72
-                            hoverEnabled: true
-                            KitToolTip { shown: host_hovered; text: "关闭" }
-                            background: Item {}
-                            contentItem: Image {
-                                source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
-                                sourceSize: Qt.size(144, 144)
-                                fillMode: Image.PreserveAspectFit
-                            }
                             onClicked: screen._hide_detail()
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
                         }
                     }
                 }

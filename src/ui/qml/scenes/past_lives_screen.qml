@@ -195,16 +195,12 @@ PastLivesScreen {
         anchors.fill: parent
         z: 40
         visible: screen.list_visible
-        Rectangle {
+        KitVeil {
             objectName: "ListVeil"
-            anchors.fill: parent
             color: "#C0000000"
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-                onPressed: screen._on_close_list_pressed()
-                onWheel: function(wheel) { wheel.accepted = true }
-            }
+            accepted_buttons: Qt.AllButtons
+            swallow_wheel: true
+            onTapped: screen._on_close_list_pressed()
         }
         SolidKitPanel {
             id: list_panel

@@ -410,12 +410,10 @@ StartScreen {
     }
 
     // --- the new-life confirmation ---
-    Rectangle {
+    KitVeil {
         objectName: "DeleteSaveOverlay"
-        anchors.fill: parent
         visible: title.delete_save_overlay_visible
-        color: title.veil(0.7)
-        MouseArea { anchors.fill: parent }
+        alpha: 0.7
         KitPanel {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 520)
@@ -443,13 +441,11 @@ StartScreen {
     }
 
     // --- privacy consent ---
-    Rectangle {
+    KitVeil {
         objectName: "PrivacyConsentOverlay"
-        anchors.fill: parent
         visible: title.consent_overlay_visible
         opacity: title.info_alpha
-        color: title.veil(0.8)
-        MouseArea { anchors.fill: parent }
+        alpha: 0.8
         KitPanel {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 600)
@@ -496,12 +492,10 @@ StartScreen {
             }
         }
     }
-    Rectangle {
+    KitVeil {
         objectName: "PolicyDocumentPopup"
-        anchors.fill: parent
         visible: title.policy_visible
-        color: title.veil(0.8)
-        MouseArea { anchors.fill: parent }
+        alpha: 0.8
         Item {
             objectName: "Center"
             anchors.fill: parent

@@ -34,11 +34,9 @@ AudioSettingsOverlayBase {
         objectName: "AudioSettingsOverlayPanel"
         anchors.fill: parent
         visible: overlay.panel_visible
-        Rectangle {
+        KitVeil {
             objectName: "AudioSettingsDismissLayer"
-            anchors.fill: parent
-            color: UiTheme.colors.overlay_backdrop
-            MouseArea { anchors.fill: parent; onPressed: overlay.dismiss_panel() }
+            onTapped: overlay.dismiss_panel()
         }
         KitPanel {
             objectName: "AudioSettingsPanel"
@@ -71,13 +69,10 @@ AudioSettingsOverlayBase {
     }
 
     // The first deletion dialog.
-    Rectangle {
+    KitVeil {
         objectName: "DeleteSaveConfirmOverlay"
-        anchors.fill: parent
         z: 80
         visible: overlay.delete_dialog_visible
-        color: UiTheme.colors.overlay_backdrop
-        MouseArea { anchors.fill: parent }
         // The kit's centre panel in the theme's look, at least 460 wide.
         KitPanel {
             objectName: "DeleteSaveConfirmPanel"

@@ -17,12 +17,10 @@ Item {
     property bool claim_offered: ChangelogPopup.claim_offered()
     property bool claimed: false
 
-    Rectangle {
+    KitVeil {
         objectName: "ChangelogVeil"
-        anchors.fill: parent
-        readonly property color veil: UiTheme.colors.overlay_backdrop
-        color: Qt.rgba(veil.r, veil.g, veil.b, 0.7)
-        MouseArea { anchors.fill: parent; onPressed: ChangelogPopup.close_popup(popup) }
+        alpha: 0.7
+        onTapped: ChangelogPopup.close_popup(popup)
     }
     Rectangle {
         id: panel

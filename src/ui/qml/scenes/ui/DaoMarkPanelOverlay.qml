@@ -10,16 +10,12 @@ DaoMarkPanelOverlayBase {
     z: 90
     visible: panel_visible
 
-    Rectangle {
+    KitVeil {
         // The dimmed area: a tap outside the panel closes it.
-        anchors.fill: parent
         color: "#05070B"
         opacity: 0.86
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onPressed: (mouse) => { if (mouse.button === Qt.LeftButton) overlay.close() }
-        }
+        accepted_buttons: Qt.AllButtons
+        onTapped: (button) => { if (button === Qt.LeftButton) overlay.close() }
     }
     Item {
         objectName: "PanelCenter"

@@ -15,16 +15,12 @@ DaohenBoardOverlayBase {
     readonly property real panel_width: Math.max(320, Math.min(width - 48, 640))
     readonly property real list_height: Math.max(300, Math.min(height - 500, 640))
 
-    Rectangle {
+    KitVeil {
         objectName: "BoardVeil"
-        anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.72)
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onPressed: board.close()
-            onWheel: (wheel) => { wheel.accepted = true }
-        }
+        accepted_buttons: Qt.AllButtons
+        swallow_wheel: true
+        onTapped: board.close()
     }
 
     BorderImage {

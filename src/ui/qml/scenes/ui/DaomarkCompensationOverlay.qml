@@ -11,16 +11,11 @@ DaomarkCompensationOverlayBase {
     readonly property color gold: Qt.rgba(0.94, 0.84, 0.55, 1)
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
 
-    Rectangle {
+    KitVeil {
         objectName: "CompensationVeil"
-        anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.72)
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.LeftButton
-            onPressed: popup.close()
-            onWheel: (wheel) => { wheel.accepted = true }
-        }
+        swallow_wheel: true
+        onTapped: popup.close()
     }
 
     BorderImage {

@@ -9,7 +9,7 @@ DeleteFinalConfirmDialogBase {
     z: 100
     readonly property color danger: UiTheme.colors.danger_border
 
-    Rectangle { anchors.fill: parent; color: UiTheme.colors.overlay_backdrop; MouseArea { anchors.fill: parent } }
+    KitVeil {}
     KitPanel {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)

@@ -14,16 +14,11 @@ FateInventoryOverlayBase {
     readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
     z: 40
 
-    Rectangle {
+    KitVeil {
         objectName: "InventoryBackdrop"
-        anchors.fill: parent
         // Dark enough that the log behind cannot be read around the panel.
         color: overlay.ink ? "#E0241E18" : "#E8000000"
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.LeftButton
-            onPressed: overlay._on_backdrop_pressed()
-        }
+        onTapped: overlay._on_backdrop_pressed()
     }
 
     Item {

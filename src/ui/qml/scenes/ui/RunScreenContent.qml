@@ -70,6 +70,7 @@ Item {
 
     // The screen plays its turns through this log.
     Binding { target: content.screen; property: "history_panel"; value: historyLog }
+    Binding { target: content.screen; property: "settings_button"; value: gear }
 
     component PanelButton: Button {
         id: pb
@@ -88,6 +89,7 @@ Item {
     }
 
     Button {
+        id: gear
         objectName: "SettingsButton"
         x: content.width - width - 24
         y: 22
@@ -121,12 +123,11 @@ Item {
         anchors.fill: parent
         visible: content.screen.settings_visible
         z: 20
-        Rectangle {
+        KitVeil {
             objectName: "SettingsDismissLayer"
-            anchors.fill: parent
             // Dark enough that the log cannot be read around the panel.
             color: "#E0000000"
-            MouseArea { anchors.fill: parent; onPressed: content.screen._on_settings_dismiss_pressed() }
+            onTapped: content.screen._on_settings_dismiss_pressed()
         }
         Item {
             objectName: "SettingsPanelCenter"
@@ -188,7 +189,7 @@ Item {
         anchors.fill: parent
         visible: content.screen.delete_dialog_visible
         z: 30
-        Rectangle { anchors.fill: parent; color: "#E0000000"; MouseArea { anchors.fill: parent } }
+        KitVeil { color: "#E0000000" }
         Item {
             objectName: "SettingsDeleteCenter"
             anchors.fill: parent

@@ -13,16 +13,12 @@ Item {
     visible: open
     z: 50
 
-    Rectangle {
+    KitVeil {
         objectName: "Veil"
-        anchors.fill: parent
         color: "black"
         opacity: modal.look.ink ? 0.4 : 0.52
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onWheel: (wheel) => { wheel.accepted = true }
-        }
+        accepted_buttons: Qt.AllButtons
+        swallow_wheel: true
     }
     BorderImage {
         objectName: "Panel"

@@ -53,18 +53,12 @@ Item {
                     font.bold: true
                     font.pixelSize: 28
                 }
-                Button {
+                KitCloseButton {
                     objectName: "YizeCloseButton"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 52; height: 52
-                    KitToolTip { shown: host_hovered; text: "关闭" }
-                    background: Item {}
-                    contentItem: Image {
-                        source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
-                        sourceSize: Qt.size(104, 104)
-                        fillMode: Image.PreserveAspectFit
-                    }
+                    glyph_size: Qt.size(104, 104)
                     onClicked: owner._close_yize_panel()
                 }
             }
