@@ -118,11 +118,22 @@ Item {
             compare(panel.event_phase, HistoryPanel.STORY_REVEAL)
         }
 
-        function test_typing_yields_to_a_press_on_the_gear() {
+        function test_typing_yields_to_a_press_on_the_gear_data() {
+            return [
+                { tag: "the gear", button: "SettingsButton",
+                  opened: function(screen) { return screen.settings_visible } },
+                { tag: "the Dao-mark button", button: "DaoMarkButton",
+                  opened: function(screen) { return findChild(screen, "DaoMarkPanelOverlay").panel_visible } },
+            ]
+        }
+
+        function test_typing_yields_to_a_press_on_the_gear(data) {
             const card = typing_card()
             const typed = card.body.visible_characters
-            mouseClick(findChild(card.screen, "SettingsButton"))
-            verify(card.screen.settings_visible, "the gear opens the settings")
+            const button = findChild(card.screen, data.button)
+            verify(button.visible)
+            mouseClick(button)
+            verify(data.opened(card.screen), data.tag + " opens its panel")
             compare(card.body.visible_characters, typed, "and leaves the typing at its pace")
             compare(card.panel.event_phase, HistoryPanel.STORY_REVEAL)
         }

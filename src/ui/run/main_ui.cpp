@@ -193,8 +193,12 @@ void MainUI::_on_event_choices_ready() {
 }
 
 bool MainUI::childMouseEventFilter(QQuickItem* item, QEvent* event) {
-  const bool on_gear = _settings_button && (item == _settings_button || _settings_button->isAncestorOf(item));
-  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) && !on_gear) {
+  // The corner buttons take their own presses; anywhere else a press hurries the typing.
+  auto within = [item](const QPointer<QQuickItem>& button) {
+    return button && (item == button || button->isAncestorOf(item));
+  };
+  const bool on_corner_button = within(_settings_button) || within(_dao_mark_button);
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) && !on_corner_button) {
     auto* mouse = event->type() == QEvent::MouseButtonPress ? static_cast<QMouseEvent*>(event) : nullptr;
     if ((!mouse || mouse->button() == Qt::LeftButton) && !any_layer_visible() && _history &&
         _history->request_fast_text_reveal()) {

@@ -36,6 +36,7 @@ class MainUI : public QQuickItem {
   // The gear, handed over by the layout: a press on it opens the settings
   // even while a card types, instead of hurrying the typing.
   Q_PROPERTY(QQuickItem* settings_button READ settings_button WRITE set_settings_button NOTIFY settings_button_changed)
+  Q_PROPERTY(QQuickItem* dao_mark_button READ dao_mark_button WRITE set_dao_mark_button NOTIFY dao_mark_button_changed)
   // The settings panel, its delete dialog (and whether its cloud box is ticked) and the cloud-save panel.
   Q_PROPERTY(bool delete_dialog_visible READ delete_dialog_visible NOTIFY overlays_changed)
   Q_PROPERTY(bool cloud_delete_checked MEMBER _cloud_delete_checked NOTIFY cloud_delete_checked_changed)
@@ -74,6 +75,12 @@ class MainUI : public QQuickItem {
     _settings_button = button;
     Q_EMIT settings_button_changed();
   }
+  QQuickItem* dao_mark_button() const { return _dao_mark_button; }
+  void set_dao_mark_button(QQuickItem* button) {
+    if (_dao_mark_button == button) return;
+    _dao_mark_button = button;
+    Q_EMIT dao_mark_button_changed();
+  }
   // The layers made at first use; null until then or when their layout is missing.
   RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
   RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
@@ -102,6 +109,7 @@ class MainUI : public QQuickItem {
  Q_SIGNALS:
   void history_panel_changed();
   void settings_button_changed();
+  void dao_mark_button_changed();
   void overlays_changed();
   void ending_changed();
   void cloud_row_changed();
@@ -191,6 +199,7 @@ class MainUI : public QQuickItem {
 
   QPointer<HistoryPanel> _history;
   QPointer<QQuickItem> _settings_button;
+  QPointer<QQuickItem> _dao_mark_button;
   QPointer<RunToastLayer> _dao_mark_toast_layer;
   QPointer<RunRevealLayer> _epic_dao_mark_layer;
   std::uint64_t _dao_mark_pulse_token = 0;

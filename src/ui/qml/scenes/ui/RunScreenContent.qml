@@ -71,6 +71,7 @@ Item {
     // The screen plays its turns through this log.
     Binding { target: content.screen; property: "history_panel"; value: historyLog }
     Binding { target: content.screen; property: "settings_button"; value: gear }
+    Binding { target: content.screen; property: "dao_mark_button"; value: daoMarkButton }
 
     component PanelButton: Button {
         id: pb
@@ -102,6 +103,7 @@ Item {
 
     // Shown by the screen only when the Dao-mark panel is in the layout.
     Button {
+        id: daoMarkButton
         objectName: "DaoMarkButton"
         x: content.width - width - 24 - 56 - 16
         y: 22
