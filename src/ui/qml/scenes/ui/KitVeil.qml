@@ -5,6 +5,8 @@ import Xianlu
 // presses, so nothing beneath answers. `tapped` tells the caller a press
 // landed on it (most close their panel then). By default it is the theme's
 // backdrop; `alpha` sets its strength, or a caller sets its own `color`.
+// It takes the hover too, so a tip of a button beneath does not stay over
+// the panel.
 Rectangle {
     id: veil
     signal tapped(int button)
@@ -18,6 +20,7 @@ Rectangle {
     MouseArea {
         id: area
         anchors.fill: parent
+        hoverEnabled: true
         onPressed: (mouse) => veil.tapped(mouse.button)
         onWheel: (wheel) => { wheel.accepted = veil.swallow_wheel }
     }
