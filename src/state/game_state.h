@@ -231,8 +231,7 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
   void set_sect_tier_display(std::string_view text);
   std::string get_sect_name_display() const;
   std::string get_sect_tier_display() const;
-  // Keep the sword / demonic sect tags in line with a sect's name; answer the
-  // tags added or removed.
+  // Keep the sword / demonic sect tags in line with a sect's name; answer the tags added or removed.
   std::vector<std::string> sync_sword_sect_tag(std::string_view sect_name);
   std::vector<std::string> sync_demonic_sect_tag(std::string_view sect_name);
   // The character is poached: the old sect tag goes, the new one is a fate tag.
