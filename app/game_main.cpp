@@ -2,6 +2,10 @@
 // display, it plays a generated life in the terminal: each card with its
 // options, the choice read from standard input (or made by the seed with
 // --auto), the ending record at the end.
+//
+// Built twice: `xianlu-window` with the screens, and `xianlu` without Qt,
+// which hands a start that wants a window to `xianlu-window` (the same
+// process, the same arguments), so the terminal game loads no Qt library.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,11 +15,11 @@
 #include "headless.h"
 #include "headless_options.h"
 #include "systems/ending_text_variants.h"
+#include "ui_rules/window_shape_rules.h"
 #ifdef XIANLU_HAS_UI
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "shell/app_window.h"
-#include "shell/window_size.h"
 Q_IMPORT_QML_PLUGIN(XianluPlugin)
 #endif
 
@@ -37,18 +41,22 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   const int count = static_cast<int>(args.size()) - 1;
   bool has_window = false;
-#ifdef XIANLU_HAS_UI
+#if defined(XIANLU_HAS_UI) || defined(XIANLU_WINDOW_PROGRAM)
   has_window = true;
-  if (!xianlu::WindowShape::size_for(QString::fromUtf8(window_shape), {})) {
-    std::fprintf(stderr, "%s：%s\n", xianlu::WindowShape::USAGE, window_shape);
+  if (xianlu::WindowShapeRules::read(window_shape).kind == xianlu::WindowShapeRules::Kind::unknown) {
+    std::fprintf(stderr, "%s：%s\n", xianlu::WindowShapeRules::USAGE, window_shape);
     return 2;
   }
   // The help is the terminal's to print, display or not.
-  if (!tty && !help && xianlu::display_available()) {
+  if (!tty && !help && xianlu::app::display_available()) {
+#ifdef XIANLU_HAS_UI
     if (const std::optional<int> refused = xianlu::app::check_window_start(count, args.data())) return *refused;
     xianlu::WindowOptions options;
     options.window_shape = QString::fromUtf8(window_shape);
     xianlu::app::end_process(xianlu::run_window(count, args.data(), options));
+#else
+    return xianlu::app::open_window_program(XIANLU_WINDOW_PROGRAM, argv);
+#endif
   }
 #else
   (void)tty;

@@ -522,6 +522,9 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     }
   }
   config.headless = options.private_saves;
+  // The terminal plays no sound: probing every track's decoder at start would
+  // cost a tenth of the whole life's work for nothing.
+  config.find_music = false;
   // A simulator batch, told life or story check plays on services of its own,
   // so the front end's need no folder: nothing is written and nothing is left behind.
   const bool simulated_only = options.private_saves && (batch_lives >= 0 || told_life || story_check);

@@ -1,8 +1,14 @@
 #include "headless_options.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/text.h"
 #include "services/content_loader.h"
@@ -87,6 +93,26 @@ std::optional<int> check_window_start(int argc, char** argv) {
   }
   if (!required_content_present(config.content_root)) return 1;
   return std::nullopt;
+}
+
+bool display_available() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+int open_window_program(const char* name, char** argv) {
+  // The game's own file, wherever it was started from; the window lives beside it.
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) self = std::filesystem::absolute(argv[0], ec);
+  const std::filesystem::path window = self.parent_path() / name;
+  // argv as given, so the window reads the same options and names itself as the game.
+  ::execv(window.c_str(), argv);
+  std::fprintf(stderr, "无法打开游戏窗口（%s：%s）；加 --tty 可在终端里玩\n", window.c_str(), std::strerror(errno));
+  return 1;
 }
 
 }  // namespace xianlu::app

@@ -23,5 +23,11 @@ bool required_content_present(const std::filesystem::path& content_root);
 // The window's start: its folders from the options, refused as the terminal
 // refuses them. An exit code, or none when the window may open.
 std::optional<int> check_window_start(int argc, char** argv);
+// Whether a window can open: a display is present or a platform was named.
+bool display_available();
+// Runs the window program `name` from the game's own folder in this
+// process's place, with the same arguments. Returns only when it could not,
+// with one line on standard error and the exit code.
+int open_window_program(const char* name, char** argv);
 
 }  // namespace xianlu::app

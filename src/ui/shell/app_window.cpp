@@ -45,14 +45,6 @@ double seconds_since_process_start() {
 
 }  // namespace
 
-bool display_available() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
-  }
-  return false;
-}
-
 int run_window(int argc, char** argv, const WindowOptions& options) {
   ServicesConfig config = Services::default_config(std::filesystem::absolute(argv[0]).parent_path());
   for (int i = 1; i + 1 < argc; ++i) {

@@ -13,9 +13,6 @@ struct WindowOptions {
   QString window_shape;
 };
 
-// Whether a window can open: a display is present or a platform was named.
-bool display_available();
-
 int run_window(int argc, char** argv, const WindowOptions& options = {});
 
 }  // namespace xianlu

@@ -1,6 +1,6 @@
 #include "shell/window_size.h"
 
-#include <QRegularExpression>
+#include <QByteArray>
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +23,17 @@ QSize fitted(QSize design, QSize available) {
 std::optional<QSize> WindowShape::size_for(const QString& shape, QSize available) {
   const QSize phone(720, 1280);
   const QSize desktop(1280, 800);
-  if (shape == QLatin1String(PHONE)) return fitted(phone, available);
-  if (shape == QLatin1String(DESKTOP)) return fitted(desktop, available);
-  if (shape.isEmpty()) return fitted(available.height() > available.width() ? phone : desktop, available);
-  static const QRegularExpression exact(QStringLiteral("^([0-9]{3,4})x([0-9]{3,4})$"));
-  const QRegularExpressionMatch m = exact.match(shape);
-  if (!m.hasMatch()) return std::nullopt;
-  const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-  const auto within = [](int side) { return side >= SMALLEST_SIDE && side <= LARGEST_SIDE; };
-  if (!within(size.width()) || !within(size.height())) return std::nullopt;
-  return size;
+  const QByteArray name = shape.toUtf8();
+  const WindowShapeRules::Asked asked = WindowShapeRules::read(std::string_view(name.constData(), name.size()));
+  switch (asked.kind) {
+    case WindowShapeRules::Kind::phone: return fitted(phone, available);
+    case WindowShapeRules::Kind::desktop: return fitted(desktop, available);
+    case WindowShapeRules::Kind::suit_screen:
+      return fitted(available.height() > available.width() ? phone : desktop, available);
+    case WindowShapeRules::Kind::exact: return QSize(asked.width, asked.height);
+    case WindowShapeRules::Kind::unknown: break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace xianlu

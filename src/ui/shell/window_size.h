@@ -10,15 +10,16 @@
 
 #include <optional>
 
+#include "ui_rules/window_shape_rules.h"
+
 namespace xianlu {
 
 struct WindowShape {
-  static constexpr const char* PHONE = "phone";
-  static constexpr const char* DESKTOP = "desktop";
-  static constexpr int SMALLEST_SIDE = 320;
-  static constexpr int LARGEST_SIDE = 7680;
-  // What the player reads when --window names nothing it knows.
-  static constexpr const char* USAGE = "--window 只认 phone、desktop 或 宽x高（如 1024x640，每边 320 到 7680）";
+  static constexpr const char* PHONE = WindowShapeRules::PHONE;
+  static constexpr const char* DESKTOP = WindowShapeRules::DESKTOP;
+  static constexpr int SMALLEST_SIDE = WindowShapeRules::SMALLEST_SIDE;
+  static constexpr int LARGEST_SIDE = WindowShapeRules::LARGEST_SIDE;
+  static constexpr const char* USAGE = WindowShapeRules::USAGE;
   // The window's size on a screen whose free area is `available`; nothing
   // when `shape` is neither empty, a shape name nor WIDTHxHEIGHT within the sides.
   static std::optional<QSize> size_for(const QString& shape, QSize available);
