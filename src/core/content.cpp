@@ -3,8 +3,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/json_text_parse.h"
 
@@ -48,6 +54,28 @@ std::size_t too_deep_at(std::string_view text, std::size_t limit) {
     }
   }
   return std::string_view::npos;
+}
+
+// A regular file's text parsed from one read into room of its size, never
+// zeroed first (that alone cost a twentieth of the game's start); nothing
+// for anything else (missing, a folder, unreadable, grown while read), which
+// the stream reader reads or reports.
+std::optional<JsonRead> read_json_regular_file(const fs::path& path) {
+  if (path.empty()) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<JsonRead> out;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::unique_ptr<char[]> bytes(new char[size + 1]);
+    std::size_t got = 0;
+    ssize_t n = 0;
+    while (got <= size && (n = ::read(fd, bytes.get() + got, size + 1 - got)) > 0) got += static_cast<std::size_t>(n);
+    if (n >= 0 && got <= size) out = parse_json_text(std::string_view(bytes.get(), got));
+  }
+  ::close(fd);
+  return out;
 }
 
 }  // namespace
@@ -139,6 +167,7 @@ JsonRead parse_json_text(std::string_view text) {
 }
 
 JsonRead read_json_file(const fs::path& path) {
+  if (std::optional<JsonRead> quick = read_json_regular_file(path)) return std::move(*quick);
   TextRead t = read_text_file(path);
   if (!t.ok()) {
     JsonRead out;

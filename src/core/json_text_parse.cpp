@@ -10,6 +10,10 @@
 
 #include "core/text.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace xianlu::json_text {
 namespace {
 
@@ -20,6 +24,28 @@ std::uint64_t run_enders(std::uint64_t w) {
   constexpr std::uint64_t highs = 0x8080808080808080ull;
   const auto zero_byte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
   return zero_byte(w ^ (ones * '"')) | zero_byte(w ^ (ones * '\\')) | ((w - ones * 0x20) & ~w & highs);
+}
+
+// The first quote, backslash or control byte from `p` on, or `end`.
+const char* first_run_ender(const char* p, const char* end) {
+#ifdef __SSE2__
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i enders = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))),
+        _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F)));
+    if (const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(enders))) return p + __builtin_ctz(at);
+    p += 16;
+  }
+#endif
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (const std::uint64_t at = run_enders(w)) return p + __builtin_ctzll(at) / 8;
+    p += 8;
+  }
+  while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+  return p;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -61,6 +87,23 @@ struct Reader {
   std::vector<std::pair<std::string, Json>> pending;
 
   void skip_space() {
+    // Most calls stand on the next token already.
+    if (p != end && static_cast<unsigned char>(*p) > ' ') return;
+#ifdef __SSE2__
+    // A line's end and its indentation, sixteen bytes a step.
+    while (end - p >= 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i space = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))),
+          _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+      if (const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu) {
+        p += __builtin_ctz(other);
+        return;
+      }
+      p += 16;
+    }
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+#else
     constexpr std::uint64_t spaces = 0x2020202020202020ull;
     while (p != end) {
       if (*p == ' ') {
@@ -81,6 +124,7 @@ struct Reader {
         return;
       }
     }
+#endif
   }
 
   bool value(Json& out) {
@@ -215,16 +259,7 @@ struct Reader {
     ++p;
     const char* run = p;
     while (true) {
-      while (end - p >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        if (const std::uint64_t at = run_enders(w)) {
-          p += __builtin_ctzll(at) / 8;
-          break;
-        }
-        p += 8;
-      }
-      while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+      p = first_run_ender(p, end);
       if (p == end || static_cast<unsigned char>(*p) < 0x20) return false;
       if (!take_run(out, run, p)) return false;
       if (*p == '"') {

@@ -5,6 +5,9 @@
 #include <iterator>
 
 #include <utf8.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace xianlu::text {
 
@@ -43,6 +46,35 @@ bool is_valid_utf8(std::string_view s) {
   const auto cont = [&](std::size_t at) { return at < n && (p[at] & 0xC0) == 0x80; };
   std::size_t i = 0;
   while (i < n) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time: all ASCII; ASCII up to the first other byte;
+    // or five whole characters of the common three-byte leads in the first
+    // fifteen, the bulk of the game's Chinese text.
+    if (i + 16 <= n) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b));
+      if (high == 0) {
+        i += 16;
+        continue;
+      }
+      if ((high & 1u) == 0) {
+        i += static_cast<unsigned>(__builtin_ctz(high));
+        continue;
+      }
+      const auto bits_where = [](__m128i eq) { return static_cast<unsigned>(_mm_movemask_epi8(eq)); };
+      const unsigned tails =
+          bits_where(_mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(char(0xC0))), _mm_set1_epi8(char(0x80))));
+      const unsigned leads =
+          bits_where(_mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(char(0xF0))), _mm_set1_epi8(char(0xE0)))) &
+          ~bits_where(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xE0))), _mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xED)))));
+      // Leads at bytes 0, 3, 6, 9 and 12, each followed by two tails.
+      constexpr unsigned LEADS = 0x1249, TAILS = 0x6DB6, FIFTEEN = 0x7FFF;
+      if ((leads & FIFTEEN) == LEADS && (tails & FIFTEEN) == TAILS) {
+        i += 15;
+        continue;
+      }
+    }
+#endif
     if (i + 8 <= n) {
       std::uint64_t w;
       std::memcpy(&w, p + i, 8);
