@@ -183,6 +183,34 @@ TEST(TerminalStarts, TheHelpTellsHowTheWindowIsChosen) {
   EXPECT_FALSE(sim.has("--tty")) << "the simulator opens no window";
 }
 
+TEST(TerminalStarts, TheTerminalKnowsTheWindowShapesTheWindowKnows) {
+  test::TempDir data, scratch;
+  for (const char* bad : {"tablet", "99999x800", "1280x", "100x100"}) {
+    SCOPED_TRACE(bad);
+    const Played r = test::run(GAME, game_args(data.path(), {"--window", bad, "--seed", "1", "--auto"}), scratch);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err.find("--window 只认 phone、desktop 或 宽x高"), 0u) << r.err;
+  }
+  EXPECT_TRUE(fs::is_empty(data.path())) << "a refused start writes nothing";
+  const Played played = test::run(GAME, game_args(data.path(), {"--window", "1024x640", "--seed", "1", "--auto"}), scratch);
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_TRUE(played.has("享年 "));
+}
+
+TEST(TerminalStarts, AGameWithoutItsWindowProgramSaysSoWhenAWindowIsWanted) {
+  const fs::path window = fs::path(GAME).parent_path() / "xianlu-window";
+  if (!fs::exists(window)) GTEST_SKIP() << "this build has no screens";
+  test::TempDir alone, data, scratch;
+  fs::copy_file(GAME, alone / "xianlu");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const Played r = test::run((alone / "xianlu").string(),
+                             {"--content", test::repo_root().string(), "--data", data.path().string()}, scratch);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("无法打开游戏窗口"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--tty"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_empty(data.path())) << "nothing started, nothing written";
+}
+
 TEST(TerminalStarts, ThroughAPipeEachCardReachesTheReaderWhole) {
   test::TempDir data;
   int fds[2];
