@@ -430,6 +430,33 @@ TEST(Text, WellFormedUtf8FollowsTheByteRanges) {
     }
     ASSERT_EQ(text::is_valid_utf8(bytes), utf8::is_valid(bytes.begin(), bytes.end())) << testing::PrintToString(bytes);
   }
+  // Longer texts of whole characters, now and then a broken one, across the
+  // sixteen-byte steps: runs of Chinese, ASCII between, the narrow leads.
+  const char* whole[] = {"仙", "路", "修", "a", "\n", "\xEE\x80\x80", "\xE0\xA0\x80", "\xED\x9F\xBF", "😀", "\xC2\xA9"};
+  const char* broken[] = {"\xE4\xBB", "\x80", "\xED\xA0\x80", "\xE0\x9F\xBF", "\xE4\xC0\x80", "\xF4\x90\x80\x80"};
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int i = 0, len = round % 41; i < len; ++i) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      bytes += x % 60 == 0 ? broken[(x >> 8) % std::size(broken)] : whole[(x >> 8) % std::size(whole)];
+    }
+    ASSERT_EQ(text::is_valid_utf8(bytes), utf8::is_valid(bytes.begin(), bytes.end())) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(TextJsonEscape, TheFirstByteAJsonTextEscapesIsFoundAtAnyPlace) {
+  // Each byte the serializer escapes, at every place of texts longer than the steps.
+  const std::string plain = "修仙之路漫漫长 road ahead, 其修远兮";
+  for (const char special : {'"', '\\', '\n', '\t', '\x01', '\x1F'}) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      std::string s = plain;
+      s.insert(at, 1, special);
+      ASSERT_EQ(text::json_escape_at(s), at) << testing::PrintToString(s);
+    }
+  }
+  // Nothing else stops it: space, DEL, high bytes, valid or not.
+  for (const char* s : {"", "a", "仙路漫漫其修远兮吾将上下而求索", " \x7F\x80\xFF\x20 abcdefghijklmnopq"})
+    EXPECT_EQ(text::json_escape_at(s), std::string_view(s).size()) << s;
 }
 
 TEST(StableHash, FixedVectors) {
