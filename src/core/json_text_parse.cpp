@@ -17,6 +17,37 @@
 namespace xianlu::json_text {
 namespace {
 
+// Bits at the bytes of a word that end a plain run of text: a quote, a
+// backslash or a control byte; the lowest set bit marks the first of them.
+std::uint64_t run_enders(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t highs = 0x8080808080808080ull;
+  const auto zero_byte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  return zero_byte(w ^ (ones * '"')) | zero_byte(w ^ (ones * '\\')) | ((w - ones * 0x20) & ~w & highs);
+}
+
+// The first quote, backslash or control byte from `p` on, or `end`.
+const char* first_run_ender(const char* p, const char* end) {
+#ifdef __SSE2__
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i enders = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))),
+        _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F)));
+    if (const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(enders))) return p + __builtin_ctz(at);
+    p += 16;
+  }
+#endif
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (const std::uint64_t at = run_enders(w)) return p + __builtin_ctzll(at) / 8;
+    p += 8;
+  }
+  while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+  return p;
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_digit(char c) {
@@ -228,8 +259,7 @@ struct Reader {
     ++p;
     const char* run = p;
     while (true) {
-      // A run ends at a quote, a backslash or a control byte.
-      p += text::json_escape_at(std::string_view(p, static_cast<std::size_t>(end - p)));
+      p = first_run_ender(p, end);
       if (p == end || static_cast<unsigned char>(*p) < 0x20) return false;
       if (!take_run(out, run, p)) return false;
       if (*p == '"') {

@@ -119,35 +119,6 @@ bool is_valid_utf8(std::string_view s) {
   return true;
 }
 
-std::size_t json_escape_at(std::string_view s) {
-  const char* p = s.data();
-  const char* const end = p + s.size();
-#ifdef __SSE2__
-  while (end - p >= 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i escaped = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('"')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))),
-        _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F)));
-    if (const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(escaped)))
-      return static_cast<std::size_t>(p - s.data()) + static_cast<unsigned>(__builtin_ctz(at));
-    p += 16;
-  }
-#endif
-  // Eight bytes a step: bits at a quote, a backslash or a byte below 0x20.
-  constexpr std::uint64_t ONES = 0x0101010101010101ull;
-  constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
-  const auto zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
-  while (end - p >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (const std::uint64_t at = zero_byte(w ^ (ONES * '"')) | zero_byte(w ^ (ONES * '\\')) | ((w - ONES * 0x20) & ~w & HIGHS))
-      return static_cast<std::size_t>(p - s.data()) + static_cast<std::size_t>(__builtin_ctzll(at) / 8);
-    p += 8;
-  }
-  while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
-  return static_cast<std::size_t>(p - s.data());
-}
-
 std::u32string to_u32(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());

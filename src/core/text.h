@@ -27,9 +27,6 @@ std::string_view trim_into(std::string_view s, std::string& buffer);
 bool is_ascii(std::string_view s);
 // Well-formed UTF-8: no overlong form, surrogate, stray or missing continuation byte, nothing past U+10FFFF.
 bool is_valid_utf8(std::string_view s);
-// Where the first byte a JSON text escapes (a quote, a backslash, a control
-// byte) stands in `s`, or its size when there is none.
-std::size_t json_escape_at(std::string_view s);
 // The text with A-Z lowered; every other byte kept (names, extensions).
 std::string ascii_lower(std::string_view s);
 bool contains(std::string_view hay, std::string_view needle);

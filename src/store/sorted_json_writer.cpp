@@ -4,12 +4,67 @@
 #include <charconv>
 #include <cstdint>
 
-#include "core/text.h"
 #include "store/save_manager.h"
 
 namespace xianlu {
 
-bool written_verbatim(std::string_view s) { return text::json_escape_at(s) == s.size() && text::is_valid_utf8(s); }
+bool written_verbatim(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  const auto tail = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
+  // Eight bytes at a time: whether any is below 0x20 (of bytes below 0x80),
+  // or is a quote or a backslash.
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+  const auto any_below = [](std::uint64_t x, std::uint64_t n) { return ((x - ONES * n) & ~x & HIGHS) != 0; };
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, sizeof x);
+      if ((x & HIGHS) == 0) {
+        if (any_below(x, 0x20) || any_below(x ^ (ONES * '"'), 1) || any_below(x ^ (ONES * '\\'), 1)) return false;
+        p += 8;
+        continue;
+      }
+    }
+    const unsigned char c = *p;
+    // A run of the common three-byte sequence (no boundary lead byte), as
+    // Chinese text is: both tails in one test, no word tried between them.
+    const auto common_lead = [](unsigned char b) { return static_cast<unsigned char>(b - 0xE1) <= 0xEC - 0xE1; };
+    if (common_lead(c) && end - p >= 3) {
+      do {
+        std::uint16_t tails;
+        std::memcpy(&tails, p + 1, sizeof tails);
+        if ((tails & 0xC0C0) != 0x8080) return false;
+        p += 3;
+      } while (end - p >= 3 && common_lead(*p));
+      continue;
+    }
+    if (c < 0x80) {
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+      ++p;
+      continue;
+    }
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < n || p[1] < lo || p[1] > hi) return false;
+    for (std::size_t i = 2; i < n; ++i)
+      if (!tail(p[i])) return false;
+    p += n;
+  }
+  return true;
+}
 
 SortedJsonWriter::SortedJsonWriter(TextSink& out, Layout layout)
     : _out(out),

@@ -444,21 +444,6 @@ TEST(Text, WellFormedUtf8FollowsTheByteRanges) {
   }
 }
 
-TEST(TextJsonEscape, TheFirstByteAJsonTextEscapesIsFoundAtAnyPlace) {
-  // Each byte the serializer escapes, at every place of texts longer than the steps.
-  const std::string plain = "修仙之路漫漫长 road ahead, 其修远兮";
-  for (const char special : {'"', '\\', '\n', '\t', '\x01', '\x1F'}) {
-    for (std::size_t at = 0; at <= plain.size(); ++at) {
-      std::string s = plain;
-      s.insert(at, 1, special);
-      ASSERT_EQ(text::json_escape_at(s), at) << testing::PrintToString(s);
-    }
-  }
-  // Nothing else stops it: space, DEL, high bytes, valid or not.
-  for (const char* s : {"", "a", "仙路漫漫其修远兮吾将上下而求索", " \x7F\x80\xFF\x20 abcdefghijklmnopq"})
-    EXPECT_EQ(text::json_escape_at(s), std::string_view(s).size()) << s;
-}
-
 TEST(StableHash, FixedVectors) {
   // FNV-1a over code points; these values pin the algorithm.
   std::map<std::string, std::uint32_t> cases = {
