@@ -13,9 +13,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "core/content.h"
+#include "core/content_read_ahead.h"
 #include "core/files.h"
 #include "core/format.h"
 #include "core/json.h"
@@ -29,6 +32,8 @@
 #include "debug/simulation_runner.h"
 #include "meta/run_score_definitions.h"
 #include "debug/story_check.h"
+#include "event/event_pool.h"
+#include "event/tree/theme_tree_runtime.h"
 #include "flow/game_flow_controller.h"
 #include "flow/start_run_coordinator.h"
 #include "state/game_state.h"
@@ -446,6 +451,18 @@ Json start_terminal_life(Services& services, const BatchLives& who, bool free_on
   return start_terminal_life(services, who, true);
 }
 
+// The event pool's realm files and the theme trees are the bulk of what the
+// first card waits for: they are parsed on the cores the machine has spare
+// while the services start.
+void read_ahead_first_card_content(const std::filesystem::path& content_root) {
+  ContentDir::set_root(content_root);
+  std::vector<std::string> files = EventPool::realm_files();
+  files.push_back(EventPool::TALENT_EVENTS_PATH);
+  files.insert(files.end(), ThemeTreeRuntime::TREE_FILES.begin(), ThemeTreeRuntime::TREE_FILES.end());
+  const unsigned cores = std::thread::hardware_concurrency();
+  read_ahead(files, cores > 1 ? std::min(cores - 1, 3u) : 0u);
+}
+
 }  // namespace
 
 int run_headless(int argc, char** argv, HeadlessOptions options) {
@@ -545,6 +562,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       return 1;
     }
   }
+  if (play && !options.private_saves) read_ahead_first_card_content(config.content_root);
   Services services(config);
   // Only a folder nobody may write goes unlocked: no progress file can be written there either.
   if (lock && !lock->held()) logf("headless: 存档目录无法加锁（%s），存档也无法写入，照常启动", lock->error());

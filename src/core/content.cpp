@@ -1,17 +1,23 @@
 #include "core/content.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/content_read_ahead.h"
 #include "core/json_text_parse.h"
 
 namespace xianlu {
@@ -76,6 +82,67 @@ std::optional<JsonRead> read_json_regular_file(const fs::path& path) {
   }
   ::close(fd);
   return out;
+}
+
+// Content files being read ahead: each slot is taken once, by the first read
+// of its path. Never freed, since a thread may still be reading at exit.
+struct ReadAhead {
+  enum class State { queued, reading, ready, taken };
+  struct Slot {
+    std::string path;
+    State state = State::queued;
+    JsonRead read;
+  };
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<Slot> slots;  // a slot added never moves the others
+  std::size_t next = 0;    // where the threads look for the next queued slot
+  std::atomic<bool> any{false};
+};
+
+ReadAhead& read_ahead_state() {
+  static ReadAhead* const state = new ReadAhead;
+  return *state;
+}
+
+void read_ahead_worker(ReadAhead& s) {
+  while (true) {
+    ReadAhead::Slot* slot = nullptr;
+    {
+      std::lock_guard lock(s.mutex);
+      while (s.next < s.slots.size() && s.slots[s.next].state != ReadAhead::State::queued) ++s.next;
+      if (s.next == s.slots.size()) return;
+      slot = &s.slots[s.next++];
+      slot->state = ReadAhead::State::reading;
+    }
+    JsonRead read = read_json_file(slot->path);
+    {
+      std::lock_guard lock(s.mutex);
+      slot->read = std::move(read);
+      slot->state = ReadAhead::State::ready;
+    }
+    s.ready.notify_all();
+  }
+}
+
+// The record read ahead for `path`, or nothing when it was not (or was taken).
+std::optional<JsonRead> take_read_ahead(const fs::path& path) {
+  ReadAhead& s = read_ahead_state();
+  if (!s.any.load(std::memory_order_acquire) || path.empty()) return std::nullopt;
+  std::unique_lock lock(s.mutex);
+  for (ReadAhead::Slot& slot : s.slots) {
+    if (slot.path != path.native() || slot.state == ReadAhead::State::taken) continue;
+    if (slot.state == ReadAhead::State::queued) {
+      // No thread has begun it: read here rather than wait for one.
+      slot.state = ReadAhead::State::taken;
+      lock.unlock();
+      return read_json_file(path);
+    }
+    s.ready.wait(lock, [&] { return slot.state == ReadAhead::State::ready; });
+    slot.state = ReadAhead::State::taken;
+    return std::move(slot.read);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -222,6 +289,25 @@ bool ContentDir::exists(std::string_view rel) {
 
 TextRead ContentDir::read_text(std::string_view rel) { return read_text_file(resolve(rel)); }
 
-JsonRead ContentDir::read_json(std::string_view rel) { return read_json_file(resolve(rel)); }
+JsonRead ContentDir::read_json(std::string_view rel) {
+  fs::path path = resolve(rel);
+  if (std::optional<JsonRead> ahead = take_read_ahead(path)) return std::move(*ahead);
+  return read_json_file(path);
+}
+
+void read_ahead(const std::vector<std::string>& rels, unsigned threads) {
+  if (threads == 0 || rels.empty()) return;
+  ReadAhead& s = read_ahead_state();
+  {
+    std::lock_guard lock(s.mutex);
+    for (const std::string& rel : rels) {
+      fs::path path = ContentDir::resolve(rel);
+      if (path.empty()) continue;
+      s.slots.emplace_back().path = path.native();
+    }
+  }
+  s.any.store(true, std::memory_order_release);
+  for (unsigned i = 0; i < threads; ++i) std::thread(read_ahead_worker, std::ref(s)).detach();
+}
 
 }  // namespace xianlu

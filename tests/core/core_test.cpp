@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/content.h"
+#include "core/content_read_ahead.h"
 #include "core/files.h"
 #include "core/format.h"
 #include "core/hash.h"
@@ -554,6 +555,32 @@ TEST(Content, ReadStatusesTellFailuresApart) {
   EXPECT_EQ(ContentDir::read_json("res://assets/ok.json").value["a"], 1);
   EXPECT_TRUE(ContentDir::resolve("../etc/passwd").empty());
   EXPECT_TRUE(ContentDir::resolve("/etc/passwd").empty());
+}
+
+TEST(Content, AFileReadAheadReadsAsItWouldHaveOnceThenAnew) {
+  test::TempDir dir;
+  std::vector<std::string> rels;
+  for (int i = 0; i < 12; ++i) {
+    rels.push_back("assets/f" + std::to_string(i) + ".json");
+    dir.write(rels.back(), R"({"n": )" + std::to_string(i) + R"(, "text": "仙路\n漫漫"})");
+  }
+  dir.write("assets/bad.json", "{oops");
+  rels.push_back("assets/bad.json");
+  rels.push_back("assets/missing.json");
+  test::ScopedContentRoot root(dir.path());
+  read_ahead(rels, 3);
+  for (std::size_t i = 0; i < 12; ++i) {
+    const JsonRead read = ContentDir::read_json(rels[i]);
+    ASSERT_EQ(read.status, ReadStatus::ok) << rels[i];
+    EXPECT_EQ(read.value, Json::parse(R"({"n": )" + std::to_string(i) + R"(, "text": "仙路\n漫漫"})")) << rels[i];
+  }
+  const JsonRead bad = ContentDir::read_json("assets/bad.json");
+  EXPECT_EQ(bad.status, ReadStatus::bad_json);
+  EXPECT_FALSE(bad.error.empty());
+  EXPECT_EQ(ContentDir::read_json("assets/missing.json").status, ReadStatus::missing);
+  // Taken once: a later read reads the file as it is now.
+  dir.write(rels[0], R"({"n": 100})");
+  EXPECT_EQ(ContentDir::read_json(rels[0]).value["n"], 100);
 }
 
 TEST(Files, AtomicWriteReplacesWholeFile) {
