@@ -66,7 +66,8 @@ bool is_valid_utf8(std::string_view s) {
           bits_where(_mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(char(0xC0))), _mm_set1_epi8(char(0x80))));
       const unsigned leads =
           bits_where(_mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(char(0xF0))), _mm_set1_epi8(char(0xE0)))) &
-          ~bits_where(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xE0))), _mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xED)))));
+          ~bits_where(
+              _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xE0))), _mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xED)))));
       // Leads at bytes 0, 3, 6, 9 and 12, each followed by two tails.
       constexpr unsigned LEADS = 0x1249, TAILS = 0x6DB6, FIFTEEN = 0x7FFF;
       if ((leads & FIFTEEN) == LEADS && (tails & FIFTEEN) == TAILS) {

@@ -192,7 +192,8 @@ TEST(TerminalStarts, TheTerminalKnowsTheWindowShapesTheWindowKnows) {
     EXPECT_EQ(r.err.find("--window 只认 phone、desktop 或 宽x高"), 0u) << r.err;
   }
   EXPECT_TRUE(fs::is_empty(data.path())) << "a refused start writes nothing";
-  const Played played = test::run(GAME, game_args(data.path(), {"--window", "1024x640", "--seed", "1", "--auto"}), scratch);
+  const Played played =
+      test::run(GAME, game_args(data.path(), {"--window", "1024x640", "--seed", "1", "--auto"}), scratch);
   EXPECT_EQ(played.exit_code, 0) << played.err;
   EXPECT_TRUE(played.has("享年 "));
 }

@@ -14,10 +14,24 @@ namespace {
 TEST(SortedJsonWriter, EveryTextIsWrittenAsTheLibraryWritesIt) {
   const std::string long_text = "仙路漫漫其修远兮吾将上下而求索，修行 many years 终有所成";
   const std::string texts[] = {
-      "", "plain", "仙路", long_text, long_text + "\"", "\"" + long_text, long_text.substr(0, 30) + "\\" + long_text,
-      "line\nbreak", "tab\there", std::string("nul\0byte", 8), "\x1F\x7F", "😀 four bytes",
+      "",
+      "plain",
+      "仙路",
+      long_text,
+      long_text + "\"",
+      "\"" + long_text,
+      long_text.substr(0, 30) + "\\" + long_text,
+      "line\nbreak",
+      "tab\there",
+      std::string("nul\0byte", 8),
+      "\x1F\x7F",
+      "😀 four bytes",
       // Broken UTF-8 the serializer replaces: cut, stray, overlong, a surrogate, past U+10FFFF.
-      long_text + "\xE4\xBB", "\x80" + long_text, "\xC0\xAF", "仙\xED\xA0\x80路", "\xF4\x90\x80\x80",
+      long_text + "\xE4\xBB",
+      "\x80" + long_text,
+      "\xC0\xAF",
+      "仙\xED\xA0\x80路",
+      "\xF4\x90\x80\x80",
   };
   for (const std::string& t : texts) {
     SCOPED_TRACE(testing::PrintToString(t));
