@@ -5,26 +5,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
-#include "core/text_key_hash.h"
+#include "core/text_id_set.h"
 
 namespace xianlu {
 
-// Asked once per candidate of every draw of a carried life: an id is hashed
-// by a word or two of its text, not byte by byte. The hash may throw as far
-// as the library knows, so the set keeps each id's hash beside it: a look-up
-// walking a bucket compares hashes first and never hashes a stored id again.
-struct IdSetHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return TextKeyHash{}(s); }  // NOLINT: not noexcept on purpose
-};
-struct IdSetEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const noexcept { return indexed_map_detail::same_key(a, b); }
-};
-using IdSet = std::unordered_set<std::string, IdSetHash, IdSetEqual>;
+// Asked once per candidate of every draw of a carried life: flat, so a test
+// walks no chain of nodes across the heap.
+using IdSet = TextIdSet;
 
 class EventRunView {
  public:
