@@ -5,16 +5,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
-#include "core/text_key_hash.h"
+#include "core/text_id_set.h"
 
 namespace xianlu {
 
-// Asked once per candidate of every draw of a carried life: an id is hashed
-// by a word or two of its text, not byte by byte.
-using IdSet = std::unordered_set<std::string, TextKeyHash, std::equal_to<>>;
+// Asked once per candidate of every draw of a carried life: flat, so a test
+// walks no chain of nodes across the heap.
+using IdSet = TextIdSet;
 
 class EventRunView {
  public:

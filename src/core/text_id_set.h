@@ -1,0 +1,99 @@
+#pragma once
+// A set of short texts (event ids) asked many times a card: the texts in one
+// list, their hashes beside them and an open-addressed table of places, so a
+// test is a hash, mostly one slot and one compare, all in three flat arrays.
+// Equality ignores order, as a set's does; iteration is in insertion order.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/indexed_map.h"
+
+namespace xianlu {
+
+class TextIdSet {
+ public:
+  using value_type = std::string;
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+
+  TextIdSet() = default;
+  TextIdSet(std::initializer_list<std::string> ids) {
+    reserve(ids.size());
+    for (const std::string& id : ids) insert(id);
+  }
+
+  bool empty() const noexcept { return _ids.empty(); }
+  std::size_t size() const noexcept { return _ids.size(); }
+  const_iterator begin() const noexcept { return _ids.begin(); }
+  const_iterator end() const noexcept { return _ids.end(); }
+
+  void clear() noexcept {
+    _ids.clear();
+    _hashes.clear();
+    std::fill(_slots.begin(), _slots.end(), 0u);
+  }
+  void reserve(std::size_t n) {
+    _ids.reserve(n);
+    _hashes.reserve(n);
+    _grow_to(n);
+  }
+  // The id's place and whether it was added (false: an equal text was held).
+  std::pair<const_iterator, bool> insert(std::string id) {
+    _grow_to(_ids.size() + 1);
+    const std::uint64_t h = indexed_map_detail::key_index_hash(id);
+    const std::size_t slot = _slot_of(id, h);
+    if (_slots[slot] != 0) return {_ids.begin() + static_cast<std::ptrdiff_t>(_slots[slot] - 1), false};
+    _ids.push_back(std::move(id));
+    _hashes.push_back(h);
+    _slots[slot] = static_cast<std::uint32_t>(_ids.size());
+    return {_ids.end() - 1, true};
+  }
+  bool contains(std::string_view id) const noexcept {
+    return !_ids.empty() && _slots[_slot_of(id, indexed_map_detail::key_index_hash(id))] != 0;
+  }
+  std::size_t count(std::string_view id) const noexcept { return contains(id) ? 1 : 0; }
+
+  friend bool operator==(const TextIdSet& a, const TextIdSet& b) {
+    if (a.size() != b.size()) return false;
+    for (const std::string& id : a._ids)
+      if (!b.contains(id)) return false;
+    return true;
+  }
+
+ private:
+  // The slot holding `id`, or the empty slot where it would go.
+  std::size_t _slot_of(std::string_view id, std::uint64_t h) const noexcept {
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+      const std::uint32_t at = _slots[i];
+      if (at == 0) return i;
+      if (_hashes[at - 1] == h && indexed_map_detail::same_key(_ids[at - 1], id)) return i;
+    }
+  }
+  // At most half the slots taken, so a probe ends soon.
+  void _grow_to(std::size_t n) {
+    if (n * 2 <= _slots.size()) return;
+    std::size_t size = 16;
+    while (size < n * 2) size <<= 1;
+    _slots.assign(size, 0u);
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < _ids.size(); ++k) {
+      std::size_t i = static_cast<std::size_t>(_hashes[k]) & mask;
+      while (_slots[i] != 0) i = (i + 1) & mask;
+      _slots[i] = static_cast<std::uint32_t>(k + 1);
+    }
+  }
+
+  std::vector<std::string> _ids;
+  std::vector<std::uint64_t> _hashes;
+  std::vector<std::uint32_t> _slots;  // 1 + the id's place in `_ids`; 0 is empty
+};
+
+}  // namespace xianlu
