@@ -1,5 +1,5 @@
 #pragma once
-// EventPool: the event content of a life. The seven realm files are routed
+// EventPool: the event content of a life. The realm files are routed
 // into capped lane pools by stage and lane; filters, pickers and lookups
 // answer which events this character may see; side files load on first use;
 // each life keeps the talent events that fit it and the assist-chain gates.

@@ -224,7 +224,13 @@ TEST(TerminalSimulator, SimulatedLivesWriteNoFileAndMakeNoFolder) {
     test::TempDir root, scratch;
     const fs::path data = root.path() / "data";
     const Played r = test::run(SIM, test::folder_args(data, mode), scratch);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // The story check answers 1 when its life breaks a story rule: a finding, not a failure to run.
+    if (mode.front() == "--story-check") {
+      EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.err;
+      EXPECT_TRUE(r.has("叙事检查")) << r.out;
+    } else {
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
     EXPECT_TRUE(r.has("存档目录: 无（模拟只在内存中进行，不写文件）")) << r.out;
     EXPECT_FALSE(fs::exists(data)) << "no log, no profile, no folder";
   }

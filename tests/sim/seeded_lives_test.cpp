@@ -105,7 +105,7 @@ TEST(SeededLives, CarriedProfileHeldIsWhatItsFileReadsAs) {
   SimulationRunner runner;
   runner.set_carry_memory(true);
   int lives_with_marks = 0;
-  runner.run(4, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
+  runner.run(8, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
              [&](GameState&, const Json&) {
                SaveManager& saves = Services::current()->save_manager();
                ProfileStore& store = saves.profile_store();
