@@ -22,6 +22,23 @@ namespace xianlu {
 
 class Services;
 
+// The theme's colour tokens as one typed value, so a binding reads
+// `UiTheme.colors.accent` and follows a theme change.
+class UiThemeColors {
+  Q_GADGET
+  QML_VALUE_TYPE(theme_colors)
+  Q_PROPERTY(QColor primary_text MEMBER primary_text)
+  Q_PROPERTY(QColor secondary_text MEMBER secondary_text)
+  Q_PROPERTY(QColor accent MEMBER accent)
+  Q_PROPERTY(QColor background MEMBER background)
+  Q_PROPERTY(QColor overlay_backdrop MEMBER overlay_backdrop)
+  Q_PROPERTY(QColor danger_border MEMBER danger_border)
+
+ public:
+  QColor primary_text, secondary_text, accent, background, overlay_backdrop, danger_border;
+  bool operator==(const UiThemeColors&) const = default;
+};
+
 class UiTheme : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -32,7 +49,7 @@ class UiTheme : public QObject {
   Q_PROPERTY(QString resource READ resource NOTIFY theme_changed)
   Q_PROPERTY(QVariantMap variations READ variations NOTIFY theme_changed)
   // The theme's colour tokens, for bindings that follow a theme change.
-  Q_PROPERTY(QVariantMap colors READ colors NOTIFY theme_changed)
+  Q_PROPERTY(xianlu::UiThemeColors colors READ colors NOTIFY theme_changed)
   Q_PROPERTY(QString font_size_mode READ font_size_mode NOTIFY font_size_changed)
 
  public:
@@ -44,7 +61,7 @@ class UiTheme : public QObject {
   bool is_jiaomo_xuanjing() const;
   QString resource() const;
   QVariantMap variations() const { return _variations; }
-  QVariantMap colors() const;
+  UiThemeColors colors() const;
 
   // ThemeManager's two switches, for the settings screens; each answers
   // whether the profile took the change.

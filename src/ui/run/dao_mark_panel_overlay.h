@@ -17,7 +17,7 @@
 
 namespace xianlu {
 
-class DaoMarkPanelOverlayBase : public RunOverlay {
+class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool panel_visible READ panel_visible NOTIFY changed)
@@ -72,7 +72,7 @@ class DaoMarkPanelOverlayBase : public RunOverlay {
 
 // The gold flash and two rings around the Dao-mark button when the marks
 // within reach changed; `play` starts it over.
-class DaoMarkIconRipple : public RunRipple {
+class DaoMarkIconRipple : public xianlu::RunRipple {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool running READ running NOTIFY running_changed)

@@ -32,7 +32,7 @@ class CeremonyVignette : public QQuickPaintedItem {
   void paint(QPainter* painter) override;
 };
 
-class RealmBreakthroughRevealBase : public RealmCeremonyLayer {
+class RealmBreakthroughRevealBase : public xianlu::RealmCeremonyLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool reduced_motion MEMBER _reduced_motion NOTIFY settings_changed)
