@@ -130,7 +130,7 @@ AboutScreen {
                             visible: !about.claimed
                             anchors.verticalCenter: parent.verticalCenter
                             width: 34; height: 34
-                            sourceSize: Qt.size(34, 34)
+                            sourceSize.width: 34; sourceSize.height: 34
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
                         }
                         Text {

@@ -66,7 +66,7 @@ DaoMarksScreen {
                     width: 34; height: 34
                     anchors.verticalCenter: parent.verticalCenter
                     source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                    sourceSize: Qt.size(68, 68)
+                    sourceSize.width: 68; sourceSize.height: 68
                 }
                 Text {
                     objectName: "SandValue"
@@ -163,7 +163,7 @@ DaoMarksScreen {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 84; height: 84
             source: screen.tier_icon.length > 0 ? AppContext.asset_url(screen.tier_icon) : ""
-            sourceSize: Qt.size(168, 168)
+            sourceSize.width: 168; sourceSize.height: 168
         }
         Text {
             objectName: "TierLabel"

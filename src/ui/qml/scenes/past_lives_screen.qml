@@ -273,7 +273,7 @@ PastLivesScreen {
                                 readonly property real fit_width: list_panel.row_width - 64 - 10
                                 width: fit_width
                                 height: 72
-                                text: modelData.text
+                                text: <id>.modelData.text
                                 Component.onCompleted: {
                                     UiButtonMetrics.apply_choice_compact_button(this, Qt.size(fit_width, 72), UiTypography.BODY)
                                     width = Qt.binding(function() { return fit_width })
@@ -289,7 +289,7 @@ PastLivesScreen {
                                     font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                 }
                                 onClicked: screen._on_row_pressed(index)
-                                KitToolTip { shown: host_hovered; text: modelData.text; delay: 500 }
+                                KitToolTip { shown: host_hovered; text: <id>.modelData.text; delay: 500 }
                             }
                             AbstractButton {
                                 id: delete_button
@@ -301,7 +301,7 @@ PastLivesScreen {
                                 contentItem: Image {
                                     source: AppContext.asset_url("assets/ui/buttons/ui_button_delete_save.png")
                                     width: 52; height: 52
-                                    sourceSize: Qt.size(52, 52)
+                                    sourceSize.width: 52; sourceSize.height: 52
                                     fillMode: Image.PreserveAspectFit
                                     opacity: 0.92
                                 }

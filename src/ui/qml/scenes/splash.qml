@@ -25,7 +25,7 @@ SplashScreen {
             height: splash.logo_side
             x: splash.logo_center.x - width / 2
             y: splash.logo_center.y - height / 2
-            sourceSize: Qt.size(splash.logo_side, splash.logo_side)
+            sourceSize.width: splash.logo_side; sourceSize.height: splash.logo_side
             source: AppContext.asset_url("assets/ui/brand/xianlu_logo.svg")
             fillMode: Image.PreserveAspectFit
             smooth: true

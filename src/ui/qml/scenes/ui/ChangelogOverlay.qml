@@ -195,7 +195,7 @@ Item {
                             visible: !popup.claimed
                             anchors.verticalCenter: parent.verticalCenter
                             width: 30; height: 30
-                            sourceSize: Qt.size(30, 30)
+                            sourceSize.width: 30; sourceSize.height: 30
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
                         }
                         Text {

@@ -36,7 +36,7 @@ Basic.Pane {
     width: parent ? parent.width : 480
     implicitHeight: body.implicitHeight
     hoverEnabled: true
-    KitToolTip { shown: card.hovered && tooltip_text.length > 0; text: tooltip_text; delay: 500 }
+    KitToolTip { shown: card.hovered && card.tooltip_text.length > 0; text: card.tooltip_text; delay: 500 }
     opacity: tint.a
     background: Rectangle {
         color: Qt.rgba(0.08 * card.tint.r, 0.1 * card.tint.g, 0.14 * card.tint.b, 0.9)

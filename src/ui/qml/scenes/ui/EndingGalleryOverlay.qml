@@ -69,8 +69,8 @@ EndingGalleryOverlayBase {
                     background: null
                     contentItem: Text {
                         id: label
-                        text: modelData.text
-                        color: modelData.selected ? gallery.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
+                        text: <id>.modelData.text
+                        color: <id>.modelData.selected ? gallery.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
                         font.family: UiFonts.body_family
                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE)
                         verticalAlignment: Text.AlignVCenter
@@ -189,7 +189,7 @@ EndingGalleryOverlayBase {
                                     font.family: UiFonts.body_family
                                     font.pixelSize: UiTypography.scaled(22)
                                 }
-                                KitToolTip { shown: host_hovered; text: modelData.tip; delay: 400 }
+                                KitToolTip { shown: host_hovered; text: tile.modelData.tip; delay: 400 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
                                 onClicked: index === 0 ? gallery.open_life(tile.modelData.index)

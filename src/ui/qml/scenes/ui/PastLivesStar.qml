@@ -24,9 +24,9 @@ Item {
         height: star.glow + 120
         y: 6 + star.glow / 2 - height / 2
         glow_size: star.glow
-        glow_color: record.color || "#B0B0B0"
-        dust_color: record.dust_color || "#FFFFFF"
-        particles: record.particles || 0
+        glow_color: star.record.color || "#B0B0B0"
+        dust_color: star.record.dust_color || "#FFFFFF"
+        particles: star.record.particles || 0
         breath_scale: star.frame ? star.frame.scale : 1
         breath_opacity: star.frame ? star.frame.opacity : 1
     }
@@ -35,7 +35,7 @@ Item {
         y: 6 + star.glow + 6
         width: parent.width
         height: 34
-        text: record.name || ""
+        text: star.record.name || ""
         color: "#DDD0B8"
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
@@ -50,8 +50,8 @@ Item {
         y: 6 + star.glow + 6 + 34 + 2
         width: parent.width
         height: 30
-        text: record.realm_label || ""
-        color: record.label_color || "#FFFFFF"
+        text: star.record.realm_label || ""
+        color: star.record.label_color || "#FFFFFF"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: UiFonts.body_family
@@ -65,7 +65,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: star.activated(record.index)
+        onClicked: star.activated(star.record.index)
     }
     KitToolTip { shown: hit.containsMouse; text: "重温此世"; delay: 500 }
 }

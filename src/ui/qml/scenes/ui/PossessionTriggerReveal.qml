@@ -114,8 +114,8 @@ PossessionTriggerRevealBase {
                     Text {
                         id: chip_text
                         anchors.centerIn: parent
-                        text: modelData.text
-                        color: modelData.colour
+                        text: <id>.modelData.text
+                        color: <id>.modelData.colour
                         font.family: UiFonts.body_family
                         font.pixelSize: 20
                     }

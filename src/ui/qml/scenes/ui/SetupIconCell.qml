@@ -47,7 +47,7 @@ Button {
                     anchors.fill: parent
                     source: cell.locked && cell.silhouette_source.toString().length > 0 ? cell.silhouette_source
                                                                                         : cell.icon_source
-                    sourceSize: Qt.size(96, 96)
+                    sourceSize.width: 96; sourceSize.height: 96
                     fillMode: Image.PreserveAspectFit
                 }
             }
@@ -72,7 +72,7 @@ Button {
                     width: 24; height: 24
                     visible: cell.sand_visible
                     source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                    sourceSize: Qt.size(48, 48)
+                    sourceSize.width: 48; sourceSize.height: 48
                 }
                 Text {
                     objectName: "StateLabel"

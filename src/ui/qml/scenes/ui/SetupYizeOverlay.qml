@@ -17,7 +17,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onPressed: owner._close_yize_panel()
+            onPressed: <id>.owner._close_yize_panel()
             onWheel: (wheel) => { wheel.accepted = true }
         }
     }
@@ -35,7 +35,7 @@ Item {
         // beneath stands alone.
         theme_variation: UiTheme.is_jiaomo_xuanjing ? "" : "GoldenPanel"
         anchors.centerIn: parent
-        width: Math.max(540, Math.min(owner.width - 40, 620))
+        width: Math.max(540, Math.min(<id>.owner.width - 40, 620))
         height: yizeColumn.implicitHeight + 56
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
         Column {
@@ -59,7 +59,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 52; height: 52
                     glyph_size: Qt.size(104, 104)
-                    onClicked: owner._close_yize_panel()
+                    onClicked: <id>.owner._close_yize_panel()
                 }
             }
             Rectangle { width: parent.width; height: 1; color: "#6B5A36" }
@@ -75,7 +75,7 @@ Item {
             Text {
                 objectName: "YizeSwitch"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: owner.yize_switch_text
+                text: <id>.owner.yize_switch_text
                 color: "#D6B56D"
                 font.underline: true
                 font.family: UiFonts.display_family
@@ -83,7 +83,7 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onPressed: owner.toggle_yize_seal()
+                    onPressed: <id>.owner.toggle_yize_seal()
                 }
             }
             Text {
@@ -98,7 +98,7 @@ Item {
                 width: parent.width
                 spacing: 12
                 Repeater {
-                    model: owner.yize_rows
+                    model: <id>.owner.yize_rows
                     delegate: Column {
                         objectName: "YizeRow_" + modelData.target
                         width: parent.width
@@ -153,7 +153,7 @@ Item {
                                     height: 16; width: 16
                                     anchors.verticalCenter: parent.verticalCenter
                                     source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                                    sourceSize: Qt.size(32, 32)
+                                    sourceSize.width: 32; sourceSize.height: 32
                                 }
                                 Text {
                                     text: modelData.link_cost
@@ -179,7 +179,7 @@ Item {
                 height: 64
                 font.pixelSize: 22
                 text: "知道了"
-                onClicked: owner._close_yize_panel()
+                onClicked: <id>.owner._close_yize_panel()
             }
         }
     }
