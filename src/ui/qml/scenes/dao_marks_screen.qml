@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
@@ -279,6 +280,7 @@ DaoMarksScreen {
             Repeater {
                 model: screen.track_lines
                 Text {
+                    required property string modelData
                     objectName: "UnlockTrackLine"
                     text: modelData
                     color: screen.text_soft
@@ -359,7 +361,8 @@ DaoMarksScreen {
                                 model: screen.filter_pills
                                 Basic.Button {
                                     id: pill
-                                    objectName: "FilterPill_" + modelData.points
+                                    required property var modelData
+                                    objectName: "FilterPill_" + pill.modelData.points
                                     flat: true
                                     padding: 2
                                     leftPadding: 4
@@ -367,9 +370,9 @@ DaoMarksScreen {
                                     focusPolicy: Qt.NoFocus
                                     hoverEnabled: true
                                     height: Math.max(56, implicitHeight)
-                                    text: modelData.text
-                                    readonly property bool active: modelData.active
-                                    KitToolTip { shown: host_hovered && modelData.tooltip.length > 0; text: modelData.tooltip }
+                                    text: pill.modelData.text
+                                    readonly property bool active: pill.modelData.active
+                                    KitToolTip { shown: host_hovered && pill.modelData.tooltip.length > 0; text: pill.modelData.tooltip }
                                     background: Item {}
                                     contentItem: Text {
                                         text: pill.text
@@ -381,7 +384,7 @@ DaoMarksScreen {
                                         color: pill.active ? (pill.hovered ? Qt.lighter("#F0D58C", 1.15) : "#F0D58C")
                                                            : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
                                     }
-                                    onClicked: screen.select_filter(modelData.points)
+                                    onClicked: screen.select_filter(pill.modelData.points)
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 }
                             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
@@ -345,14 +346,15 @@ EndingScreen {
                         Repeater {
                             model: ["生平", "行略"]
                             Basic.Button {
+                                id: bioTab; required property int index; required property string modelData
                                 objectName: "BioTab" + index
                                 text: modelData
                                 height: 52; width: 96
                                 font.family: UiFonts.body_family; font.pixelSize: 22
                                 onClicked: screen.set_bio_tab(index)
                                 contentItem: Text { text: parent.text; font: parent.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                                    color: screen.bio_tab === index ? screen.gold : screen.muted }
-                                background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === index ? 1 : 0; border.color: screen.gold }
+                                                    color: screen.bio_tab === bioTab.index ? screen.gold : screen.muted }
+                                background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === bioTab.index ? 1 : 0; border.color: screen.gold }
                             }
                         }
                     }
@@ -377,37 +379,38 @@ EndingScreen {
                         Repeater {
                             model: screen.bio_lines
                             delegate: Column {
+                                id: bioLine; required property var modelData
                                 width: bioContent.width
                                 spacing: 4
-                                Rectangle { visible: modelData.kind === "rule" || modelData.kind === "closing"
+                                Rectangle { visible: bioLine.modelData.kind === "rule" || bioLine.modelData.kind === "closing"
                                             width: parent.width; height: 1; color: screen.ink_theme ? Qt.rgba(screen.muted.r, screen.muted.g, screen.muted.b, 0.4) : "#558C7440" }
                                 Row {
                                     width: parent.width
                                     spacing: 12
-                                    visible: modelData.kind !== "rule"
+                                    visible: bioLine.modelData.kind !== "rule"
                                     Text {
-                                        visible: modelData.kind === "line" || modelData.kind === "row"
+                                        visible: bioLine.modelData.kind === "line" || bioLine.modelData.kind === "row"
                                         width: 86; horizontalAlignment: Text.AlignRight
-                                        text: modelData.age || ""
+                                        text: bioLine.modelData.age || ""
                                         color: screen.muted; font.family: UiFonts.body_family; font.pixelSize: 20
                                     }
                                     Column {
-                                        width: parent.width - ((modelData.kind === "line" || modelData.kind === "row") ? 98 : 0)
+                                        width: parent.width - ((bioLine.modelData.kind === "line" || bioLine.modelData.kind === "row") ? 98 : 0)
                                         spacing: 4
                                         BodyText {
                                             width: parent.width
                                             visible: text.length > 0
-                                            text: modelData.text
-                                            color: modelData.color && modelData.color.length > 0 ? modelData.color : screen.ink
-                                            horizontalAlignment: modelData.kind === "closing" ? Text.AlignHCenter : Text.AlignLeft
-                                            font.pixelSize: modelData.kind === "section" || modelData.kind === "meta" ? 20
-                                                            : modelData.kind === "closing" || modelData.kind === "detail" ? 22 : 24
-                                            lineHeight: font.pixelSize + (modelData.kind === "verdict" ? 14 : 12)
+                                            text: bioLine.modelData.text
+                                            color: bioLine.modelData.color && bioLine.modelData.color.length > 0 ? bioLine.modelData.color : screen.ink
+                                            horizontalAlignment: bioLine.modelData.kind === "closing" ? Text.AlignHCenter : Text.AlignLeft
+                                            font.pixelSize: bioLine.modelData.kind === "section" || bioLine.modelData.kind === "meta" ? 20
+                                                            : bioLine.modelData.kind === "closing" || bioLine.modelData.kind === "detail" ? 22 : 24
+                                            lineHeight: font.pixelSize + (bioLine.modelData.kind === "verdict" ? 14 : 12)
                                         }
                                         BodyText {
                                             width: parent.width
-                                            visible: (modelData.detail || "").length > 0
-                                            text: modelData.detail || ""
+                                            visible: (bioLine.modelData.detail || "").length > 0
+                                            text: bioLine.modelData.detail || ""
                                             color: screen.tone("secondary_text", "#B9B0A0"); font.pixelSize: 22; lineHeight: 34
                                         }
                                         FlowBox {
@@ -415,9 +418,9 @@ EndingScreen {
                                             width: parent.width
                                             h_spacing: 6
                                             v_spacing: 4
-                                            visible: (modelData.chips || []).length > 0
+                                            visible: (bioLine.modelData.chips || []).length > 0
                                             Component.onCompleted: {
-                                                var chips = modelData.chips || []
+                                                var chips = bioLine.modelData.chips || []
                                                 for (var i = 0; i < chips.length; ++i) screen.add_chip(chipFlow, chips[i])
                                             }
                                         }
