@@ -27,7 +27,7 @@ ShellHost {
             z: 200
             active: DeveloperConsole.available
             sourceComponent: DeveloperConsoleLayer {
-                screen: loader.item
+                screen: loader.item as Item
                 screen_path: AppContext.router.current_path
             }
         }

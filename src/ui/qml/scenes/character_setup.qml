@@ -271,7 +271,7 @@ CharacterSetup {
                                 objectName: "Reward"
                                 text: "+" + setup.ad_reward
                                 // On the drawn red plaque in both themes.
-                                color: "#F0D58C"
+                                color: UiTheme.tones.gold
                                 font.family: UiFonts.display_family
                                 font.bold: true
                                 font.pixelSize: 22
@@ -451,7 +451,7 @@ CharacterSetup {
         visible: setup.marks_visible
         KitVeil {
             objectName: "Veil"
-            color: "#05070B"
+            color: UiTheme.tones.night_veil
             opacity: 0.78
             accepted_buttons: Qt.AllButtons
             swallow_wheel: true

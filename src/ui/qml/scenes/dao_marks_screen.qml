@@ -15,10 +15,10 @@ DaoMarksScreen {
 
     // Night blue and gold by default; paper, ink and cinnabar on the ink theme.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink_theme ? UiTheme.color("accent") : "#F0D58C"
+    readonly property color gold: ink_theme ? UiTheme.color("accent") : UiTheme.tones.gold
     readonly property color dim: ink_theme ? UiTheme.color("secondary_text") : Qt.rgba(1, 1, 1, 0.62)
-    readonly property color text_main: ink_theme ? UiTheme.color("primary_text") : "#F1E8D0"
-    readonly property color text_soft: ink_theme ? UiTheme.color("primary_text") : "#E8DBC2"
+    readonly property color text_main: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.silk_warm
+    readonly property color text_soft: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.setup_text
     readonly property color box_fill: ink_theme ? UiTheme.color("background") : Qt.rgba(0.04, 0.05, 0.07, 0.94)
     readonly property color box_border: ink_theme ? UiTheme.color("primary_text") : Qt.rgba(0.94, 0.84, 0.55, 0.45)
     // Words in a colour of their own (tier, axis) take an edge that parts them from the ground.
@@ -300,7 +300,7 @@ DaoMarksScreen {
         visible: screen.detail_visible
         KitVeil {
             objectName: "DetailVeil"
-            color: "#05070B"
+            color: UiTheme.tones.night_veil
             opacity: 0.86
             accepted_buttons: Qt.AllButtons
             swallow_wheel: true
@@ -317,7 +317,7 @@ DaoMarksScreen {
                 source: AppContext.asset_url(screen.panel_style.texture)
                 border { left: screen.panel_style.texture_margin_left; top: screen.panel_style.texture_margin_top; right: screen.panel_style.texture_margin_right; bottom: screen.panel_style.texture_margin_bottom }
                 // The frame's middle lets the screen through; the lines need a calm ground.
-                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C" }
+                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel }
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
                 Item {
                     objectName: "DetailMargin"
@@ -381,7 +381,7 @@ DaoMarksScreen {
                                         font.bold: true
                                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE - 6)
                                         verticalAlignment: Text.AlignVCenter
-                                        color: pill.active ? (pill.hovered ? Qt.lighter("#F0D58C", 1.15) : "#F0D58C")
+                                        color: pill.active ? (pill.hovered ? Qt.lighter(UiTheme.tones.gold, 1.15) : UiTheme.tones.gold)
                                                            : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
                                     }
                                     onClicked: screen.select_filter(pill.modelData.points)

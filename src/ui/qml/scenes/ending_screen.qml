@@ -18,12 +18,12 @@ EndingScreen {
     // straight on the ending picture keep their light colour and shadow.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
     function tone(token, fallback) { return ink_theme ? UiTheme.color(token) : fallback }
-    readonly property color gold: tone("accent", "#F0D58C")
-    readonly property color ink: tone("primary_text", "#F1E8D0")
+    readonly property color gold: tone("accent", UiTheme.tones.gold)
+    readonly property color ink: tone("primary_text", UiTheme.tones.silk_warm)
     readonly property color muted: tone("secondary_text", "#9E9484")
     readonly property color label: tone("secondary_text", "#C9B889")
-    readonly property var panel_look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
-    readonly property var button_look: UiTheme.variations.DialogButton || ({})
+    readonly property var panel_look: (UiTheme.variations["GoldenPanel"] || ({})).panel || ({})
+    readonly property var button_look: UiTheme.variations["DialogButton"] || ({})
     // Landscape windows read the biography beside the card.
     readonly property bool wide: width > height * 1.2
     readonly property int column_width: wide ? Math.min(width - 48, 1180) : Math.min(width - 48, 680)
@@ -150,7 +150,7 @@ EndingScreen {
                             font.pixelSize: 52
                             wrapMode: Text.WordWrap
                             style: Text.Outline
-                            styleColor: "#C0000000"
+                            styleColor: UiTheme.tones.shade
                         }
                         Text {
                             objectName: "CharacterSummary"
@@ -162,7 +162,7 @@ EndingScreen {
                             font.pixelSize: 24
                             wrapMode: Text.WordWrap
                             style: Text.Raised
-                            styleColor: "#A0000000"
+                            styleColor: UiTheme.tones.shade_soft
                         }
                     }
                     Text { objectName: "TierTitle"; visible: false; text: screen.tier }
@@ -243,7 +243,7 @@ EndingScreen {
                             visible: screen.claim_link_visible
                             text: "领取"
                             font.family: UiFonts.body_family; font.pixelSize: 24; font.underline: true
-                            color: linkArea.pressed ? screen.tone("danger_border", "#D6B56D") : screen.gold
+                            color: linkArea.pressed ? screen.tone("danger_border", UiTheme.tones.gold_soft) : screen.gold
                             MouseArea {
                                 id: linkArea
                                 objectName: "SandClaimLinkTouch"
@@ -256,7 +256,7 @@ EndingScreen {
                     Row {
                         objectName: "ScoreRow"
                         spacing: 18
-                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: screen.tone("secondary_text", "#C9C2AE")
+                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: screen.tone("secondary_text", UiTheme.tones.caption)
                                font.family: UiFonts.body_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
                         Text { objectName: "ScoreLabel"; text: screen.score_text; color: screen.ink
                                font.family: UiFonts.body_family; font.pixelSize: 24; anchors.verticalCenter: parent.verticalCenter }
@@ -313,7 +313,7 @@ EndingScreen {
 
     // The reading modals and the claim stand opaque over a scrim dark enough
     // that the screen behind cannot be read between their lines.
-    readonly property color modal_scrim: "#E8000000"
+    readonly property color modal_scrim: UiTheme.tones.scrim
     readonly property color modal_fill: ink_theme ? UiTheme.color("background") : "#131A28"
 
     // --- the biography modal ---
@@ -352,7 +352,7 @@ EndingScreen {
                                 height: 52; width: 96
                                 font.family: UiFonts.body_family; font.pixelSize: 22
                                 onClicked: screen.set_bio_tab(index)
-                                contentItem: Text { text: parent.text; font: parent.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                                contentItem: Text { text: bioTab.text; font: bioTab.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
                                                     color: screen.bio_tab === bioTab.index ? screen.gold : screen.muted }
                                 background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === bioTab.index ? 1 : 0; border.color: screen.gold }
                             }
@@ -411,7 +411,7 @@ EndingScreen {
                                             width: parent.width
                                             visible: (bioLine.modelData.detail || "").length > 0
                                             text: bioLine.modelData.detail || ""
-                                            color: screen.tone("secondary_text", "#B9B0A0"); font.pixelSize: 22; lineHeight: 34
+                                            color: screen.tone("secondary_text", UiTheme.tones.hint); font.pixelSize: 22; lineHeight: 34
                                         }
                                         FlowBox {
                                             id: chipFlow
@@ -560,7 +560,7 @@ EndingScreen {
                             fillMode: Image.PreserveAspectFit; smooth: true }
                     Text { objectName: "SandFloat"; anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom
                            text: screen.float_text; visible: text.length > 0; opacity: screen.float_alpha; color: screen.gold
-                           font.family: UiFonts.body_family; font.pixelSize: 26; style: Text.Raised; styleColor: "#C0000000" }
+                           font.family: UiFonts.body_family; font.pixelSize: 26; style: Text.Raised; styleColor: UiTheme.tones.shade }
                 }
                 ScreenButton {
                     objectName: "SandRollButton"
@@ -601,7 +601,7 @@ EndingScreen {
                     background: Image { source: screen.watch_ad_url; fillMode: Image.PreserveAspectFit }
                     contentItem: Text { text: "双倍领取"; color: screen.gold; font.family: UiFonts.body_family; font.pixelSize: 24
                                         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                        style: Text.Raised; styleColor: "#C0000000" }
+                                        style: Text.Raised; styleColor: UiTheme.tones.shade }
                 }
             }
         }
@@ -615,7 +615,7 @@ EndingScreen {
         text: screen.notice_text
         color: screen.gold
         font.family: UiFonts.body_family; font.pixelSize: 24
-        style: Text.Raised; styleColor: "#C0000000"
+        style: Text.Raised; styleColor: UiTheme.tones.shade
         // Centred over the sand line and 10 above it, 16 clear of either edge;
         // read again whenever the text (and so the width) changes.
         x: Math.max(16, Math.min(screen.width - width - 16,

@@ -41,7 +41,7 @@ SplashScreen {
                 width: parent.width
                 height: 68
                 text: "仙路"
-                color: "#F0D58C"
+                color: UiTheme.tones.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 56
@@ -55,7 +55,7 @@ SplashScreen {
                 width: parent.width
                 height: 46
                 text: "XIANLU · THE PATH OF IMMORTALS"
-                color: "#C9C2AE"
+                color: UiTheme.tones.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 22
                 font.letterSpacing: 4

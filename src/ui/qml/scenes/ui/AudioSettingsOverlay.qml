@@ -17,6 +17,7 @@ AudioSettingsOverlayBase {
     }
 
     Button {
+        id: settingsButton
         objectName: "AudioSettingsButton"
         width: 64; height: 64
         anchors.right: parent.right; anchors.top: parent.top
@@ -26,7 +27,7 @@ AudioSettingsOverlayBase {
         contentItem: Text { text: "⚙"; font.pixelSize: 38; color: UiTheme.colors.accent; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
         background: Rectangle {
             radius: 32
-            color: Qt.rgba(parent.ground.r, parent.ground.g, parent.ground.b, parent.down ? 0.95 : 0.75)
+            color: Qt.rgba(settingsButton.ground.r, settingsButton.ground.g, settingsButton.ground.b, settingsButton.down ? 0.95 : 0.75)
             border.color: UiTheme.colors.accent; border.width: 1
         }
     }

@@ -12,9 +12,9 @@ Basic.Pane {
     objectName: "DaoMarkNodeRow"
     property color tint: "white"
     property string title_text
-    property color title_color: "#B9B0A0"
+    property color title_color: UiTheme.tones.hint
     property string status_text
-    property color status_color: "#7F8492"
+    property color status_color: UiTheme.tones.status_grey
     property string summary_text
     property bool summary_body: false
     property real axis_width: 1
@@ -115,7 +115,7 @@ Basic.Pane {
                     text: card.summary_text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: card.summary_body ? "#E8DBC2" : "#9C968A"
+                    color: card.summary_body ? UiTheme.tones.setup_text : "#9C968A"
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(24)
                 }

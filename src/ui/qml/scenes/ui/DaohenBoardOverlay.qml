@@ -32,7 +32,7 @@ DaohenBoardOverlayBase {
         source: AppContext.asset_url(board.panel_style.texture)
         border { left: board.panel_style.texture_margin_left; top: board.panel_style.texture_margin_top; right: board.panel_style.texture_margin_right; bottom: board.panel_style.texture_margin_bottom }
         // The frame's middle lets the screen through; the lines need a calm ground.
-        Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C"; opacity: 0.94 }
+        Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel; opacity: 0.94 }
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
 
         Column {
@@ -78,7 +78,7 @@ DaohenBoardOverlayBase {
                         onClicked: board.press_tab(tab.modelData.id)
                         Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(this, Qt.size(132, 64))
                         contentItem: Text {
-                            text: parent.text
+                            text: tab.text
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             font.family: UiFonts.display_family

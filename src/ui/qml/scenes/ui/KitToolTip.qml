@@ -10,8 +10,9 @@ Basic.ToolTip {
     property Item host: parent
     property bool shown: false
     // Whether the host control has the pointer (false while it has no host yet).
-    readonly property bool host_hovered: host !== null && host.hovered === true
-    readonly property var look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
+    readonly property Basic.Control host_control: host as Basic.Control
+    readonly property bool host_hovered: host_control !== null && host_control.hovered
+    readonly property var look: (UiTheme.variations["GoldenPanel"] || ({})).panel || ({})
     delay: 500
     timeout: 6000
     visible: shown && text.length > 0 && UiNodeUtils.is_on_top(host)

@@ -37,14 +37,14 @@ Item {
         width: parent.width
         height: 34
         text: star.record.name || ""
-        color: "#DDD0B8"
+        color: UiTheme.tones.pale_sand
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: UiFonts.body_family
         font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
         style: Text.Raised
-        styleColor: "#C0000000"
+        styleColor: UiTheme.tones.shade
     }
     Text {
         objectName: "StarRealm"

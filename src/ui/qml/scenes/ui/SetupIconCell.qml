@@ -7,7 +7,7 @@ Button {
     id: cell
     objectName: "IconCell"
     property string name_text
-    property color name_color: "#E8DBC2"
+    property color name_color: UiTheme.tones.setup_text
     property string state_text
     property bool sand_visible: false
     property bool locked: false
@@ -32,7 +32,7 @@ Button {
             border.color: cell.look.ink ? cell.look.gold : Qt.rgba(0.960784, 0.835294, 0.54902, 0.95)
         }
     }
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         Column {
             anchors.centerIn: parent
             anchors.margins: 10
@@ -40,12 +40,12 @@ Button {
             Item {
                 objectName: "Icon"
                 width: 96; height: 96
-                visible: cell.icon_source.toString().length > 0
+                visible: String(cell.icon_source).length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 Image {
                     id: art
                     anchors.fill: parent
-                    source: cell.locked && cell.silhouette_source.toString().length > 0 ? cell.silhouette_source
+                    source: cell.locked && String(cell.silhouette_source).length > 0 ? cell.silhouette_source
                                                                                         : cell.icon_source
                     sourceSize.width: 96; sourceSize.height: 96
                     fillMode: Image.PreserveAspectFit

@@ -45,7 +45,7 @@ Item {
             }
             Image {
                 objectName: "Icon"
-                visible: row.has_icon && source.toString().length > 0
+                visible: row.has_icon && String(source).length > 0
                 width: visible ? 44 : 0
                 height: 44
                 anchors.verticalCenter: parent.verticalCenter
