@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -113,12 +112,13 @@ AudioSettingsOverlayBase {
         }
     }
 
+    // A Loader's component reads this file's ids; Qt 6.4's lint takes them for unqualified.
     Loader {
         id: cloudLoader
         anchors.fill: parent
         z: 90
         active: false
-        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
+        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false } // qmllint disable unqualified
     }
 
     Loader {
@@ -127,9 +127,9 @@ AudioSettingsOverlayBase {
         z: 100
         active: overlay.final_visible
         sourceComponent: DeleteFinalConfirmDialog {
-            cloud_checked: overlay.final_cloud
+            cloud_checked: overlay.final_cloud // qmllint disable unqualified
             Component.onCompleted: arm_after_guard()
-            onBacked_out: overlay.final_back()
+            onBacked_out: overlay.final_back() // qmllint disable unqualified
             onConfirmed: (cloud) => overlay.run_deletion(cloud)
         }
     }

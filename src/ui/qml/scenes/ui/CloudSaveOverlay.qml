@@ -19,7 +19,7 @@ CloudSaveOverlayBase {
         Item {
             width: parent.width; height: 56
             Text { anchors.centerIn: parent; text: "云存档"; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.colors.accent }
-            KitButton { objectName: "CloudCloseCross"; theme_variation: "FlatButton"; anchors.right: parent.right; width: 56; height: 56; text: "×"; font.pixelSize: 30; onClicked: panel.closed() }
+            KitCrossButton { objectName: "CloudCloseCross"; themed: true; anchors.right: parent.right; width: 56; height: 56; onClicked: panel.closed() }
         }
         CloudLine { visible: !panel.cloud_enabled; text: "开启后，本机进度自动备份到 TapTap 云端；换设备登录同一 TapTap 账号即可找回。"; color: panel.secondary }
         CloudFlat { objectName: "CloudSwitchOn"; width: parent.width; visible: !panel.cloud_enabled; text: "开启云存档"; onClicked: panel.switch_on() }

@@ -192,7 +192,7 @@ EndingGalleryOverlayBase {
                                     font.family: UiFonts.body_family
                                     font.pixelSize: UiTypography.scaled(22)
                                 }
-                                KitToolTip { shown: host_hovered; text: tile.modelData.tip; delay: 400 }
+                                KitToolTip { shown: host_hovered; text: link.modelData.tip; delay: 400 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
                                 onClicked: index === 0 ? gallery.open_life(tile.modelData.index)

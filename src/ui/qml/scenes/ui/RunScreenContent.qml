@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -74,19 +73,21 @@ Item {
     Binding { target: content.screen; property: "settings_button"; value: gear }
     Binding { target: content.screen; property: "dao_mark_button"; value: daoMarkButton }
 
+    // The panel's button and the cloud panel's Loader read this file's ids;
+    // Qt 6.4's lint takes an outer id inside a component for unqualified.
     component PanelButton: Button {
         id: pb
         height: 64
         font.family: UiFonts.body_family
         font.pixelSize: 24
         contentItem: Text {
-            text: pb.text; font: pb.font; color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.silk
+            text: pb.text; font: pb.font; color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.silk // qmllint disable unqualified
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
             radius: 12
-            color: pb.down ? (content.ink ? "#DCCFB6" : "#26363A") : (content.ink ? UiTheme.tones.paper : "#1E2A2E")
-            border.color: content.ink ? UiTheme.tones.cinnabar : "#6B7F72"
+            color: pb.down ? (content.ink ? "#DCCFB6" : "#26363A") : (content.ink ? UiTheme.tones.paper : "#1E2A2E") // qmllint disable unqualified
+            border.color: content.ink ? UiTheme.tones.cinnabar : "#6B7F72" // qmllint disable unqualified
         }
     }
 
@@ -158,13 +159,12 @@ Item {
                             width: parent.width
                             height: 48
                             Text { anchors.centerIn: parent; text: "设置"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 30; color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.gold }
-                            Button {
+                            KitCrossButton {
                                 objectName: "SettingsCloseButton"
                                 anchors.right: parent.right
                                 width: 48; height: 48
+                                caption_color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.silk
                                 onClicked: content.screen._hide_settings_panel()
-                                background: Item {}
-                                contentItem: Text { text: "✕"; font.pixelSize: 26; color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.silk; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                             }
                         }
                         // The shared controls take their colours from the theme.
@@ -242,7 +242,7 @@ Item {
         z: 35
         active: content.screen.cloud_overlay_active
         visible: active
-        sourceComponent: CloudSaveOverlay { onClosed: content.screen._on_cloud_overlay_closed() }
+        sourceComponent: CloudSaveOverlay { onClosed: content.screen._on_cloud_overlay_closed() } // qmllint disable unqualified
     }
 
     // Full-screen layers above the settings panel and the delete dialog:
