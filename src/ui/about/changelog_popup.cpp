@@ -88,19 +88,20 @@ bool ChangelogPopupItem::claim_offered() {
   return s && ChangelogPopup::update_claim_offered(*s, ChangelogPopup::CHANGELOG());
 }
 
-QVariantMap ChangelogPopupItem::claim_update_sand() {
+SandClaimReply ChangelogPopupItem::claim_update_sand() {
+  SandClaimReply out;
   SaveManager* s = saves();
-  if (!s) return QVariantMap{{"feedback", false}};
+  if (!s) return out;
   const Json result = s->claim_update_sand(ChangelogPopup::latest_version());
   const std::int64_t balance = json::get_int(s->get_meta_progression_profile(), "reincarnation_sand");
   const std::optional<AboutRules::Feedback> line = AboutRules::claim_feedback(result, balance);
-  const bool claimed = AboutRules::claim_used_up(result);
-  QVariantMap out{{"claimed", claimed}, {"feedback", line.has_value()}};
+  out.claimed = AboutRules::claim_used_up(result);
+  out.feedback = line.has_value();
   if (line) {
     const Rgba c = line->colour();
-    out["text"] = q(line->text);
-    out["color"] = QColor::fromRgbF(c.r, c.g, c.b, c.a);
-    out["gold"] = line->gold;
+    out.text = q(line->text);
+    out.color = QColor::fromRgbF(c.r, c.g, c.b, c.a);
+    out.gold = line->gold;
   }
   return out;
 }

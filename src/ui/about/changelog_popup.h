@@ -4,12 +4,33 @@
 // read first), the table as records, the update sand claim and the widths
 // its bullet texts wrap for. No instance state: the layer belongs to the host.
 
+#include <QColor>
 #include <QQuickItem>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace xianlu {
+
+// What a claim of the update sand answers: whether the claim is used up, and
+// the feedback line to show, if any.
+class SandClaimReply {
+  Q_GADGET
+  QML_VALUE_TYPE(sand_claim_reply)
+  Q_PROPERTY(bool claimed MEMBER claimed)
+  Q_PROPERTY(bool feedback MEMBER feedback)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(QColor color MEMBER color)
+  Q_PROPERTY(bool gold MEMBER gold)
+
+ public:
+  bool claimed = false;
+  bool feedback = false;
+  QString text;
+  QColor color;
+  bool gold = false;
+};
 
 class ChangelogPopupItem : public QObject {
   Q_OBJECT
@@ -37,8 +58,8 @@ class ChangelogPopupItem : public QObject {
   // The table: {version, title, date, notice, sections: [{header, items: [text]}]}.
   Q_INVOKABLE static QVariantList entries();
   Q_INVOKABLE static bool claim_offered();
-  // Claims the update sand: {changed, claimed, feedback, text, color}.
-  Q_INVOKABLE static QVariantMap claim_update_sand();
+  // Claims the update sand.
+  Q_INVOKABLE static xianlu::SandClaimReply claim_update_sand();
   Q_INVOKABLE static double wrap_width(double bullet_width);
   // The new wrap width of a resized label, or -1 when it keeps its lines.
   Q_INVOKABLE static double rewrap_width(double stored_width, double label_width);

@@ -69,11 +69,15 @@ QColor UiTheme::color(const QString& token) const {
                           static_cast<float>(c.a));
 }
 
-QVariantMap UiTheme::colors() const {
+UiThemeColors UiTheme::colors() const {
   // The tokens ThemeManager colours; any other answers white through color().
-  QVariantMap out;
-  for (const char* token : {"primary_text", "secondary_text", "accent", "background", "overlay_backdrop", "danger_border"})
-    out.insert(QString::fromLatin1(token), color(QString::fromLatin1(token)));
+  UiThemeColors out;
+  out.primary_text = color(QStringLiteral("primary_text"));
+  out.secondary_text = color(QStringLiteral("secondary_text"));
+  out.accent = color(QStringLiteral("accent"));
+  out.background = color(QStringLiteral("background"));
+  out.overlay_backdrop = color(QStringLiteral("overlay_backdrop"));
+  out.danger_border = color(QStringLiteral("danger_border"));
   return out;
 }
 

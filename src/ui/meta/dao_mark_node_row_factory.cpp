@@ -2,11 +2,12 @@
 
 namespace xianlu {
 
-QVariantMap DaoMarkNodeRowFactory::make_detail_panel_style() {
+DetailPanelStyle DaoMarkNodeRowFactory::make_detail_panel_style() {
   const int m = DaoMarkNodeRowRules::DETAIL_PANEL_MARGIN;
-  return QVariantMap{{"texture", QString::fromLatin1(DaoMarkNodeRowRules::DETAIL_PANEL_TEXTURE)},
-                     {"texture_margin_left", m}, {"texture_margin_top", m}, {"texture_margin_right", m},
-                     {"texture_margin_bottom", m}, {"content_margin", 0}};
+  DetailPanelStyle style;
+  style.texture = QString::fromLatin1(DaoMarkNodeRowRules::DETAIL_PANEL_TEXTURE);
+  style.texture_margin_left = style.texture_margin_top = style.texture_margin_right = style.texture_margin_bottom = m;
+  return style;
 }
 
 }  // namespace xianlu

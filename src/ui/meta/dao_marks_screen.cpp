@@ -369,6 +369,6 @@ void DaoMarksScreen::on_return_pressed() {
   if (AppContext* ctx = AppContext::instance()) ctx->router()->change_scene(q(Rules::RETURN_SCENE));
 }
 
-QVariantMap DaoMarksScreen::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
+DetailPanelStyle DaoMarksScreen::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
 
 }  // namespace xianlu

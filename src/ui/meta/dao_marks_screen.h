@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "meta/dao_mark_node_row_factory.h"
 #include "core/json.h"
 #include "meta/dao_mark_row_model.h"
 #include "ui_rules/dao_marks_screen_rules.h"
@@ -31,7 +32,7 @@ class DaoMarksScreen : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   // The framed panel every Dao-mark list shares.
-  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
+  Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   // The layer the orbs stand in (the layout's), and the cards of the detail list.
   Q_PROPERTY(QQuickItem* orbs_layer MEMBER _orbs_layer NOTIFY orbs_layer_changed)
   Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
@@ -77,7 +78,7 @@ class DaoMarksScreen : public QQuickItem {
 
  public:
   explicit DaoMarksScreen(QQuickItem* parent = nullptr);
-  static QVariantMap panel_style();
+  static DetailPanelStyle panel_style();
   ~DaoMarksScreen() override;
 
   // Called by name (the developer console too).

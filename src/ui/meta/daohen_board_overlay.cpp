@@ -104,6 +104,6 @@ QVariantList DaohenBoardOverlay::tabs() const {
 
 QString DaohenBoardOverlay::version_text() const { return q(DiagnosticsBuilder::build_app_version()); }
 
-QVariantMap DaohenBoardOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
+DetailPanelStyle DaohenBoardOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
 
 }  // namespace xianlu

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include "meta/dao_mark_node_row_factory.h"
 
 namespace xianlu {
 
@@ -20,7 +21,7 @@ class DaohenBoardOverlay : public QQuickItem {
   // Its layout, scenes/ui/DaohenBoardOverlay.qml, is the QML type DaohenBoardOverlay.
   QML_NAMED_ELEMENT(DaohenBoardOverlayBase)
   // The framed panel every Dao-mark list shares.
-  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
+  Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   Q_PROPERTY(int tier_index MEMBER _tier_index NOTIFY options_changed)
   Q_PROPERTY(qlonglong my_progress MEMBER _my_progress NOTIFY options_changed)
   Q_PROPERTY(qlonglong my_points MEMBER _my_points NOTIFY options_changed)
@@ -39,7 +40,7 @@ class DaohenBoardOverlay : public QQuickItem {
 
  public:
   explicit DaohenBoardOverlay(QQuickItem* parent = nullptr);
-  static QVariantMap panel_style();
+  static DetailPanelStyle panel_style();
   ~DaohenBoardOverlay() override;
 
   Q_INVOKABLE void press_tab(const QString& tab);

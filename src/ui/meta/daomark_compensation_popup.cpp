@@ -134,6 +134,6 @@ void DaomarkCompensationOverlay::close() {
   deleteLater();
 }
 
-QVariantMap DaomarkCompensationOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
+DetailPanelStyle DaomarkCompensationOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
 
 }  // namespace xianlu

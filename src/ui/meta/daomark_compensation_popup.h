@@ -14,6 +14,7 @@
 
 #include <string_view>
 
+#include "meta/dao_mark_node_row_factory.h"
 #include "core/json.h"
 #include "meta/dao_mark_row_model.h"
 
@@ -42,7 +43,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
   // Its layout, scenes/ui/DaomarkCompensationOverlay.qml, is the QML type DaomarkCompensationOverlay.
   QML_NAMED_ELEMENT(DaomarkCompensationOverlayBase)
   // The framed panel every Dao-mark list shares.
-  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
+  Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
   Q_PROPERTY(QString accept_text READ accept_text CONSTANT)
@@ -55,7 +56,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
 
  public:
   explicit DaomarkCompensationOverlay(QQuickItem* parent = nullptr);
-  static QVariantMap panel_style();
+  static DetailPanelStyle panel_style();
   ~DaomarkCompensationOverlay() override;
 
   void set_payload(const Json& payload);

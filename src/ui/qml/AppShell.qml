@@ -25,8 +25,9 @@ ShellHost {
             anchors.fill: parent
             z: 200
             active: DeveloperConsole.available
+            // A Loader's component reads this file's ids; Qt 6.4's lint takes them for unqualified.
             sourceComponent: DeveloperConsoleLayer {
-                screen: loader.item
+                screen: loader.item as Item // qmllint disable unqualified
                 screen_path: AppContext.router.current_path
             }
         }
@@ -76,8 +77,8 @@ ShellHost {
                 anchors.fill: parent
                 active: cloudDialogs.open_mode !== ""
                 sourceComponent: CloudConflictDialog {
-                    mode: cloudDialogs.open_mode
-                    onClosed: cloudDialogs.close()
+                    mode: cloudDialogs.open_mode // qmllint disable unqualified
+                    onClosed: cloudDialogs.close() // qmllint disable unqualified
                 }
             }
         }

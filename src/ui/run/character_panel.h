@@ -24,7 +24,7 @@
 
 namespace xianlu {
 
-class CharacterPanel : public RunCharacterPanel {
+class CharacterPanel : public xianlu::RunCharacterPanel {
   Q_OBJECT
   QML_NAMED_ELEMENT(CharacterPanelBase)
   Q_PROPERTY(int tag_limit READ tag_limit NOTIFY limits_changed)

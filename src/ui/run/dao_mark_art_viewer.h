@@ -22,11 +22,12 @@ namespace xianlu {
 class DaoMarkArtViewerBase : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVariantMap page READ page NOTIFY page_changed)
+  // The page as one record the layout reads field by field.
+  Q_PROPERTY(QVariant page READ page NOTIFY page_changed)
   Q_PROPERTY(double art_opacity READ art_opacity NOTIFY art_changed)
   Q_PROPERTY(QString art_url READ art_url NOTIFY art_changed)
   // The layout's painter of the breathing canvas, which this feeds.
-  Q_PROPERTY(EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
+  Q_PROPERTY(xianlu::EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
   static constexpr double ART_FADE_SECONDS = 2.0;

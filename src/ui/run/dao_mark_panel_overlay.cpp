@@ -53,7 +53,7 @@ void DaoMarkPanelOverlayBase::close() {
   Q_EMIT changed();
 }
 
-QVariantMap DaoMarkPanelOverlayBase::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
+DetailPanelStyle DaoMarkPanelOverlayBase::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }
 
 bool DaoMarkPanelOverlayBase::close_if_open() {
   if (!_shown) return false;

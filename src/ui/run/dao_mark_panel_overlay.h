@@ -11,13 +11,14 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
 #include "run/run_layers.h"
 #include "ui_rules/dao_mark_panel_rules.h"
 
 namespace xianlu {
 
-class DaoMarkPanelOverlayBase : public RunOverlay {
+class DaoMarkPanelOverlayBase : public xianlu::RunOverlay {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool panel_visible READ panel_visible NOTIFY changed)
@@ -26,7 +27,7 @@ class DaoMarkPanelOverlayBase : public RunOverlay {
   Q_PROPERTY(bool list_empty READ list_empty NOTIFY changed)
   Q_PROPERTY(int panel_width READ panel_width NOTIFY changed)
   Q_PROPERTY(int list_height READ list_height NOTIFY changed)
-  Q_PROPERTY(QVariantMap panel_style READ panel_style CONSTANT)
+  Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   // The cards of the tab shown.
   Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
 
@@ -48,7 +49,7 @@ class DaoMarkPanelOverlayBase : public RunOverlay {
   bool list_empty() const { return _list_empty; }
   int panel_width() const { return _size.panel_width; }
   int list_height() const { return _size.list_height; }
-  static QVariantMap panel_style();
+  static DetailPanelStyle panel_style();
   const DaoMarkPanelState& state() const { return _state; }
   DaoMarkRowModel* rows() { return &_rows; }
 
@@ -72,7 +73,7 @@ class DaoMarkPanelOverlayBase : public RunOverlay {
 
 // The gold flash and two rings around the Dao-mark button when the marks
 // within reach changed; `play` starts it over.
-class DaoMarkIconRipple : public RunRipple {
+class DaoMarkIconRipple : public xianlu::RunRipple {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool running READ running NOTIFY running_changed)

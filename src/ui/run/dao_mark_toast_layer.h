@@ -16,7 +16,7 @@
 
 namespace xianlu {
 
-class DaoMarkToastBase : public RunToastLayer {
+class DaoMarkToastBase : public xianlu::RunToastLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariantList toasts READ toasts NOTIFY toasts_changed)

@@ -20,15 +20,16 @@
 
 namespace xianlu {
 
-class DaoMarkEpicRevealBase : public QueuedRevealLayer {
+class DaoMarkEpicRevealBase : public xianlu::QueuedRevealLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool reduced_motion MEMBER _reduced_motion NOTIFY settings_changed)
   Q_PROPERTY(QString effect_quality MEMBER _effect_quality NOTIFY settings_changed)
-  Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
+  // The frame as one record the layout reads field by field.
+  Q_PROPERTY(QVariant view READ view NOTIFY view_changed)
   Q_PROPERTY(bool playing READ is_playing NOTIFY view_changed)
   // The layout's painter of the breathing canvas, which this feeds.
-  Q_PROPERTY(EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
+  Q_PROPERTY(xianlu::EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
   explicit DaoMarkEpicRevealBase(QQuickItem* parent = nullptr);

@@ -13,7 +13,7 @@
 
 namespace xianlu {
 
-class FateInventoryOverlay : public RunOverlay {
+class FateInventoryOverlay : public xianlu::RunOverlay {
   Q_OBJECT
   QML_NAMED_ELEMENT(FateInventoryOverlayBase)
   Q_PROPERTY(bool shown READ is_shown NOTIFY shown_changed)

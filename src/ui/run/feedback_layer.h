@@ -24,7 +24,7 @@ namespace xianlu {
 
 class FeedbackBubble;
 
-class FeedbackLayer : public RunFeedbackLayer {
+class FeedbackLayer : public xianlu::RunFeedbackLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool playing READ is_playing NOTIFY playing_changed)

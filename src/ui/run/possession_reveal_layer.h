@@ -34,10 +34,11 @@ class PossessionHaloRing : public QQuickPaintedItem {
   double _pulse = 0.0;
 };
 
-class PossessionTriggerRevealBase : public QueuedRevealLayer {
+class PossessionTriggerRevealBase : public xianlu::QueuedRevealLayer {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
+  // The frame as one record the layout reads field by field.
+  Q_PROPERTY(QVariant view READ view NOTIFY view_changed)
   Q_PROPERTY(bool playing READ is_playing NOTIFY view_changed)
 
  public:

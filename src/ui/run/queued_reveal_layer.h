@@ -16,7 +16,7 @@ class QTouchEvent;
 
 namespace xianlu {
 
-class QueuedRevealLayer : public RunRevealLayer {
+class QueuedRevealLayer : public xianlu::RunRevealLayer {
   Q_OBJECT
   QML_ANONYMOUS
 

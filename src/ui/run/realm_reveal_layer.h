@@ -32,17 +32,18 @@ class CeremonyVignette : public QQuickPaintedItem {
   void paint(QPainter* painter) override;
 };
 
-class RealmBreakthroughRevealBase : public RealmCeremonyLayer {
+class RealmBreakthroughRevealBase : public xianlu::RealmCeremonyLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool reduced_motion MEMBER _reduced_motion NOTIFY settings_changed)
   Q_PROPERTY(QString effect_quality MEMBER _effect_quality NOTIFY settings_changed)
-  Q_PROPERTY(QVariantMap view READ view NOTIFY view_changed)
+  // The frame as one record the layout reads field by field.
+  Q_PROPERTY(QVariant view READ view NOTIFY view_changed)
   Q_PROPERTY(QString state_name READ state_name NOTIFY view_changed)
   Q_PROPERTY(bool playing READ playing NOTIFY view_changed)
   Q_PROPERTY(QString art_url READ art_url NOTIFY art_changed)
   // The layout's painter of the formation, which this feeds.
-  Q_PROPERTY(EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
+  Q_PROPERTY(xianlu::EffectCanvasItem* canvas_item MEMBER _canvas_item NOTIFY canvas_item_changed)
 
  public:
   explicit RealmBreakthroughRevealBase(QQuickItem* parent = nullptr);

@@ -16,7 +16,7 @@ AboutScreen {
     // prose in the primary text colour; on the ink theme the result lines take
     // the accent and the danger colour in place of gold and salmon.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink_theme ? UiTheme.colors.accent : "#F0D58C"
+    readonly property color gold: ink_theme ? UiTheme.colors.accent : UiTheme.tones.gold
     readonly property color ink: UiTheme.colors.primary_text
     readonly property color muted: UiTheme.colors.secondary_text
     function result_color(gold_line, spec_color) {
@@ -26,8 +26,8 @@ AboutScreen {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: about.ink_theme ? UiTheme.colors.background : "#1B2230" }
-            GradientStop { position: 1.0; color: about.ink_theme ? Qt.darker(UiTheme.colors.background, 1.12) : "#0C0F15" }
+            GradientStop { position: 0.0; color: about.ink_theme ? UiTheme.colors.background : UiTheme.tones.night_ground_top }
+            GradientStop { position: 1.0; color: about.ink_theme ? Qt.darker(UiTheme.colors.background, 1.12) : UiTheme.tones.night_ground_bottom }
         }
     }
 
@@ -130,7 +130,7 @@ AboutScreen {
                             visible: !about.claimed
                             anchors.verticalCenter: parent.verticalCenter
                             width: 34; height: 34
-                            sourceSize: Qt.size(34, 34)
+                            sourceSize.width: 34; sourceSize.height: 34
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
                         }
                         Text {

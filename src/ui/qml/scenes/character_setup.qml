@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -24,8 +25,8 @@ CharacterSetup {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: look.ground_top }
-            GradientStop { position: 1.0; color: look.ground_bottom }
+            GradientStop { position: 0.0; color: setup.look.ground_top }
+            GradientStop { position: 1.0; color: setup.look.ground_bottom }
         }
     }
     Image {
@@ -33,7 +34,7 @@ CharacterSetup {
         anchors.fill: parent
         source: setup.background_url
         fillMode: Image.PreserveAspectCrop
-        opacity: look.picture_opacity
+        opacity: setup.look.picture_opacity
         asynchronous: false
     }
 
@@ -56,7 +57,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "轮回台"
-                color: look.gold
+                color: setup.look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: setup.wide ? 40 : 52
@@ -66,7 +67,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "此身未定，且看命数"
-                color: look.caption
+                color: setup.look.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 22
                 horizontalAlignment: Text.AlignHCenter
@@ -93,7 +94,7 @@ CharacterSetup {
                         anchors.verticalCenter: parent.verticalCenter
                         source: AppContext.asset_url(setup.gender_female ? "assets/ui/icons/ui_icon_gender_female.png"
                                                                          : "assets/ui/icons/ui_icon_gender_male.png")
-                        sourceSize: Qt.size(80, 80)
+                        sourceSize.width: 80; sourceSize.height: 80
                         MouseArea {
                             id: genderHover
                             anchors.fill: parent
@@ -223,11 +224,11 @@ CharacterSetup {
                         Image {
                             width: 36; height: 36
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                            sourceSize: Qt.size(72, 72)
+                            sourceSize.width: 72; sourceSize.height: 72
                         }
                         Text {
                             text: "轮回沙"
-                            color: look.caption
+                            color: setup.look.caption
                             font.family: UiFonts.body_family
                             font.pixelSize: 22
                             anchors.verticalCenter: parent.verticalCenter
@@ -235,7 +236,7 @@ CharacterSetup {
                         Text {
                             objectName: "Value"
                             text: setup.sand_text
-                            color: look.gold
+                            color: setup.look.gold
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: 28
@@ -255,7 +256,7 @@ CharacterSetup {
                         onClicked: setup.watch_ad()
                         background: Image {
                             source: AppContext.asset_url("assets/ui/buttons/ui_button_watch_ad_base.png")
-                            sourceSize: Qt.size(392, 98)
+                            sourceSize.width: 392; sourceSize.height: 98
                         }
                         contentItem: Row {
                             spacing: 4
@@ -264,13 +265,13 @@ CharacterSetup {
                                 width: 26; height: 26
                                 anchors.verticalCenter: parent.verticalCenter
                                 source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                                sourceSize: Qt.size(52, 52)
+                                sourceSize.width: 52; sourceSize.height: 52
                             }
                             Text {
                                 objectName: "Reward"
                                 text: "+" + setup.ad_reward
                                 // On the drawn red plaque in both themes.
-                                color: "#F0D58C"
+                                color: UiTheme.tones.gold
                                 font.family: UiFonts.display_family
                                 font.bold: true
                                 font.pixelSize: 22
@@ -311,7 +312,7 @@ CharacterSetup {
                         display: AbstractButton.IconOnly
                         contentItem: Image {
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_action_random_flat.png")
-                            sourceSize: Qt.size(80, 80)
+                            sourceSize.width: 80; sourceSize.height: 80
                             fillMode: Image.PreserveAspectFit
                         }
                     }
@@ -334,7 +335,7 @@ CharacterSetup {
                     visible: setup.cost_row_visible
                     Text {
                         text: "踏入仙途"
-                        color: look.gold_bright
+                        color: setup.look.gold_bright
                         font.family: UiFonts.body_family
                         font.pixelSize: 34
                         anchors.verticalCenter: parent.verticalCenter
@@ -343,12 +344,12 @@ CharacterSetup {
                         width: 34; height: 34
                         anchors.verticalCenter: parent.verticalCenter
                         source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                        sourceSize: Qt.size(68, 68)
+                        sourceSize.width: 68; sourceSize.height: 68
                     }
                     Text {
                         objectName: "CostLabel"
                         text: setup.cost_text
-                        color: look.gold_bright
+                        color: setup.look.gold_bright
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: 34
@@ -450,7 +451,7 @@ CharacterSetup {
         visible: setup.marks_visible
         KitVeil {
             objectName: "Veil"
-            color: "#05070B"
+            color: UiTheme.tones.night_veil
             opacity: 0.78
             accepted_buttons: Qt.AllButtons
             swallow_wheel: true
@@ -480,7 +481,7 @@ CharacterSetup {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: setup.marks_title
-                        color: look.gold
+                        color: setup.look.gold
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: UiTypography.scaled(28)
@@ -569,7 +570,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "轮回沙不足"
-                color: look.gold
+                color: setup.look.gold
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.display_family
                 font.bold: true
@@ -580,7 +581,7 @@ CharacterSetup {
                 width: parent.width
                 text: setup.insufficient_hint
                 wrapMode: Text.Wrap
-                color: look.text
+                color: setup.look.text
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.body_family
                 font.pixelSize: 24
@@ -615,7 +616,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "定名"
-                color: look.gold
+                color: setup.look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 34
@@ -630,9 +631,9 @@ CharacterSetup {
                 maximumLength: setup.name_max_chars
                 font.family: UiFonts.body_family
                 font.pixelSize: 28
-                color: look.text
+                color: setup.look.text
                 horizontalAlignment: TextInput.AlignHCenter
-                background: Rectangle { color: look.field; border.color: look.field_border; radius: 6 }
+                background: Rectangle { color: setup.look.field; border.color: setup.look.field_border; radius: 6 }
                 onAccepted: setup.confirm_name_editor(text)
                 Connections {
                     target: setup
@@ -644,7 +645,7 @@ CharacterSetup {
                 objectName: "NameLengthHint"
                 width: parent.width
                 text: "名号至多 " + setup.name_max_chars + " 字（" + nameEdit.length + "/" + setup.name_max_chars + "）"
-                color: nameEdit.length >= setup.name_max_chars ? look.gold : look.caption
+                color: nameEdit.length >= setup.name_max_chars ? setup.look.gold : setup.look.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter
@@ -721,7 +722,7 @@ CharacterSetup {
             Text {
                 width: parent.width
                 text: "提前解锁"
-                color: look.gold
+                color: setup.look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 34
@@ -732,7 +733,7 @@ CharacterSetup {
                 text: setup.unlock_question
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: look.text
+                color: setup.look.text
                 font.family: UiFonts.display_family
                 font.pixelSize: 24
                 horizontalAlignment: Text.AlignHCenter
@@ -742,7 +743,7 @@ CharacterSetup {
                 text: setup.unlock_note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: look.caption
+                color: setup.look.caption
                 font.family: UiFonts.display_family
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter

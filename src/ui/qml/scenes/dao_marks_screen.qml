@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
@@ -14,10 +15,10 @@ DaoMarksScreen {
 
     // Night blue and gold by default; paper, ink and cinnabar on the ink theme.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink_theme ? UiTheme.color("accent") : "#F0D58C"
+    readonly property color gold: ink_theme ? UiTheme.color("accent") : UiTheme.tones.gold
     readonly property color dim: ink_theme ? UiTheme.color("secondary_text") : Qt.rgba(1, 1, 1, 0.62)
-    readonly property color text_main: ink_theme ? UiTheme.color("primary_text") : "#F1E8D0"
-    readonly property color text_soft: ink_theme ? UiTheme.color("primary_text") : "#E8DBC2"
+    readonly property color text_main: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.silk_warm
+    readonly property color text_soft: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.setup_text
     readonly property color box_fill: ink_theme ? UiTheme.color("background") : Qt.rgba(0.04, 0.05, 0.07, 0.94)
     readonly property color box_border: ink_theme ? UiTheme.color("primary_text") : Qt.rgba(0.94, 0.84, 0.55, 0.45)
     // Words in a colour of their own (tier, axis) take an edge that parts them from the ground.
@@ -66,7 +67,7 @@ DaoMarksScreen {
                     width: 34; height: 34
                     anchors.verticalCenter: parent.verticalCenter
                     source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                    sourceSize: Qt.size(68, 68)
+                    sourceSize.width: 68; sourceSize.height: 68
                 }
                 Text {
                     objectName: "SandValue"
@@ -163,7 +164,7 @@ DaoMarksScreen {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 84; height: 84
             source: screen.tier_icon.length > 0 ? AppContext.asset_url(screen.tier_icon) : ""
-            sourceSize: Qt.size(168, 168)
+            sourceSize.width: 168; sourceSize.height: 168
         }
         Text {
             objectName: "TierLabel"
@@ -279,6 +280,7 @@ DaoMarksScreen {
             Repeater {
                 model: screen.track_lines
                 Text {
+                    required property string modelData
                     objectName: "UnlockTrackLine"
                     text: modelData
                     color: screen.text_soft
@@ -298,7 +300,7 @@ DaoMarksScreen {
         visible: screen.detail_visible
         KitVeil {
             objectName: "DetailVeil"
-            color: "#05070B"
+            color: UiTheme.tones.night_veil
             opacity: 0.86
             accepted_buttons: Qt.AllButtons
             swallow_wheel: true
@@ -315,7 +317,7 @@ DaoMarksScreen {
                 source: AppContext.asset_url(screen.panel_style.texture)
                 border { left: screen.panel_style.texture_margin_left; top: screen.panel_style.texture_margin_top; right: screen.panel_style.texture_margin_right; bottom: screen.panel_style.texture_margin_bottom }
                 // The frame's middle lets the screen through; the lines need a calm ground.
-                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C" }
+                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel }
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
                 Item {
                     objectName: "DetailMargin"
@@ -359,7 +361,8 @@ DaoMarksScreen {
                                 model: screen.filter_pills
                                 Basic.Button {
                                     id: pill
-                                    objectName: "FilterPill_" + modelData.points
+                                    required property var modelData
+                                    objectName: "FilterPill_" + pill.modelData.points
                                     flat: true
                                     padding: 2
                                     leftPadding: 4
@@ -367,9 +370,9 @@ DaoMarksScreen {
                                     focusPolicy: Qt.NoFocus
                                     hoverEnabled: true
                                     height: Math.max(56, implicitHeight)
-                                    text: modelData.text
-                                    readonly property bool active: modelData.active
-                                    KitToolTip { shown: host_hovered && modelData.tooltip.length > 0; text: modelData.tooltip }
+                                    text: pill.modelData.text
+                                    readonly property bool active: pill.modelData.active
+                                    KitToolTip { shown: host_hovered && pill.modelData.tooltip.length > 0; text: pill.modelData.tooltip }
                                     background: Item {}
                                     contentItem: Text {
                                         text: pill.text
@@ -378,10 +381,10 @@ DaoMarksScreen {
                                         font.bold: true
                                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE - 6)
                                         verticalAlignment: Text.AlignVCenter
-                                        color: pill.active ? (pill.hovered ? Qt.lighter("#F0D58C", 1.15) : "#F0D58C")
+                                        color: pill.active ? (pill.hovered ? Qt.lighter(UiTheme.tones.gold, 1.15) : UiTheme.tones.gold)
                                                            : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
                                     }
-                                    onClicked: screen.select_filter(modelData.points)
+                                    onClicked: screen.select_filter(pill.modelData.points)
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 }
                             }

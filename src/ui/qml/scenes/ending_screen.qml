@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
@@ -17,12 +18,12 @@ EndingScreen {
     // straight on the ending picture keep their light colour and shadow.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
     function tone(token, fallback) { return ink_theme ? UiTheme.color(token) : fallback }
-    readonly property color gold: tone("accent", "#F0D58C")
-    readonly property color ink: tone("primary_text", "#F1E8D0")
+    readonly property color gold: tone("accent", UiTheme.tones.gold)
+    readonly property color ink: tone("primary_text", UiTheme.tones.silk_warm)
     readonly property color muted: tone("secondary_text", "#9E9484")
     readonly property color label: tone("secondary_text", "#C9B889")
-    readonly property var panel_look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
-    readonly property var button_look: UiTheme.variations.DialogButton || ({})
+    readonly property var panel_look: (UiTheme.variations["GoldenPanel"] || ({})).panel || ({})
+    readonly property var button_look: UiTheme.variations["DialogButton"] || ({})
     // Landscape windows read the biography beside the card.
     readonly property bool wide: width > height * 1.2
     readonly property int column_width: wide ? Math.min(width - 48, 1180) : Math.min(width - 48, 680)
@@ -149,7 +150,7 @@ EndingScreen {
                             font.pixelSize: 52
                             wrapMode: Text.WordWrap
                             style: Text.Outline
-                            styleColor: "#C0000000"
+                            styleColor: UiTheme.tones.shade
                         }
                         Text {
                             objectName: "CharacterSummary"
@@ -161,7 +162,7 @@ EndingScreen {
                             font.pixelSize: 24
                             wrapMode: Text.WordWrap
                             style: Text.Raised
-                            styleColor: "#A0000000"
+                            styleColor: UiTheme.tones.shade_soft
                         }
                     }
                     Text { objectName: "TierTitle"; visible: false; text: screen.tier }
@@ -242,7 +243,7 @@ EndingScreen {
                             visible: screen.claim_link_visible
                             text: "领取"
                             font.family: UiFonts.body_family; font.pixelSize: 24; font.underline: true
-                            color: linkArea.pressed ? screen.tone("danger_border", "#D6B56D") : screen.gold
+                            color: linkArea.pressed ? screen.tone("danger_border", UiTheme.tones.gold_soft) : screen.gold
                             MouseArea {
                                 id: linkArea
                                 objectName: "SandClaimLinkTouch"
@@ -255,7 +256,7 @@ EndingScreen {
                     Row {
                         objectName: "ScoreRow"
                         spacing: 18
-                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: screen.tone("secondary_text", "#C9C2AE")
+                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: screen.tone("secondary_text", UiTheme.tones.caption)
                                font.family: UiFonts.body_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
                         Text { objectName: "ScoreLabel"; text: screen.score_text; color: screen.ink
                                font.family: UiFonts.body_family; font.pixelSize: 24; anchors.verticalCenter: parent.verticalCenter }
@@ -312,7 +313,7 @@ EndingScreen {
 
     // The reading modals and the claim stand opaque over a scrim dark enough
     // that the screen behind cannot be read between their lines.
-    readonly property color modal_scrim: "#E8000000"
+    readonly property color modal_scrim: UiTheme.tones.scrim
     readonly property color modal_fill: ink_theme ? UiTheme.color("background") : "#131A28"
 
     // --- the biography modal ---
@@ -345,14 +346,15 @@ EndingScreen {
                         Repeater {
                             model: ["生平", "行略"]
                             Basic.Button {
+                                id: bioTab; required property int index; required property string modelData
                                 objectName: "BioTab" + index
                                 text: modelData
                                 height: 52; width: 96
                                 font.family: UiFonts.body_family; font.pixelSize: 22
                                 onClicked: screen.set_bio_tab(index)
-                                contentItem: Text { text: parent.text; font: parent.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                                    color: screen.bio_tab === index ? screen.gold : screen.muted }
-                                background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === index ? 1 : 0; border.color: screen.gold }
+                                contentItem: Text { text: bioTab.text; font: bioTab.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                                                    color: screen.bio_tab === bioTab.index ? screen.gold : screen.muted }
+                                background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === bioTab.index ? 1 : 0; border.color: screen.gold }
                             }
                         }
                     }
@@ -377,47 +379,48 @@ EndingScreen {
                         Repeater {
                             model: screen.bio_lines
                             delegate: Column {
+                                id: bioLine; required property var modelData
                                 width: bioContent.width
                                 spacing: 4
-                                Rectangle { visible: modelData.kind === "rule" || modelData.kind === "closing"
+                                Rectangle { visible: bioLine.modelData.kind === "rule" || bioLine.modelData.kind === "closing"
                                             width: parent.width; height: 1; color: screen.ink_theme ? Qt.rgba(screen.muted.r, screen.muted.g, screen.muted.b, 0.4) : "#558C7440" }
                                 Row {
                                     width: parent.width
                                     spacing: 12
-                                    visible: modelData.kind !== "rule"
+                                    visible: bioLine.modelData.kind !== "rule"
                                     Text {
-                                        visible: modelData.kind === "line" || modelData.kind === "row"
+                                        visible: bioLine.modelData.kind === "line" || bioLine.modelData.kind === "row"
                                         width: 86; horizontalAlignment: Text.AlignRight
-                                        text: modelData.age || ""
+                                        text: bioLine.modelData.age || ""
                                         color: screen.muted; font.family: UiFonts.body_family; font.pixelSize: 20
                                     }
                                     Column {
-                                        width: parent.width - ((modelData.kind === "line" || modelData.kind === "row") ? 98 : 0)
+                                        width: parent.width - ((bioLine.modelData.kind === "line" || bioLine.modelData.kind === "row") ? 98 : 0)
                                         spacing: 4
                                         BodyText {
                                             width: parent.width
                                             visible: text.length > 0
-                                            text: modelData.text
-                                            color: modelData.color && modelData.color.length > 0 ? modelData.color : screen.ink
-                                            horizontalAlignment: modelData.kind === "closing" ? Text.AlignHCenter : Text.AlignLeft
-                                            font.pixelSize: modelData.kind === "section" || modelData.kind === "meta" ? 20
-                                                            : modelData.kind === "closing" || modelData.kind === "detail" ? 22 : 24
-                                            lineHeight: font.pixelSize + (modelData.kind === "verdict" ? 14 : 12)
+                                            text: bioLine.modelData.text
+                                            color: bioLine.modelData.color && bioLine.modelData.color.length > 0 ? bioLine.modelData.color : screen.ink
+                                            horizontalAlignment: bioLine.modelData.kind === "closing" ? Text.AlignHCenter : Text.AlignLeft
+                                            font.pixelSize: bioLine.modelData.kind === "section" || bioLine.modelData.kind === "meta" ? 20
+                                                            : bioLine.modelData.kind === "closing" || bioLine.modelData.kind === "detail" ? 22 : 24
+                                            lineHeight: font.pixelSize + (bioLine.modelData.kind === "verdict" ? 14 : 12)
                                         }
                                         BodyText {
                                             width: parent.width
-                                            visible: (modelData.detail || "").length > 0
-                                            text: modelData.detail || ""
-                                            color: screen.tone("secondary_text", "#B9B0A0"); font.pixelSize: 22; lineHeight: 34
+                                            visible: (bioLine.modelData.detail || "").length > 0
+                                            text: bioLine.modelData.detail || ""
+                                            color: screen.tone("secondary_text", UiTheme.tones.hint); font.pixelSize: 22; lineHeight: 34
                                         }
                                         FlowBox {
                                             id: chipFlow
                                             width: parent.width
                                             h_spacing: 6
                                             v_spacing: 4
-                                            visible: (modelData.chips || []).length > 0
+                                            visible: (bioLine.modelData.chips || []).length > 0
                                             Component.onCompleted: {
-                                                var chips = modelData.chips || []
+                                                var chips = bioLine.modelData.chips || []
                                                 for (var i = 0; i < chips.length; ++i) screen.add_chip(chipFlow, chips[i])
                                             }
                                         }
@@ -557,7 +560,7 @@ EndingScreen {
                             fillMode: Image.PreserveAspectFit; smooth: true }
                     Text { objectName: "SandFloat"; anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom
                            text: screen.float_text; visible: text.length > 0; opacity: screen.float_alpha; color: screen.gold
-                           font.family: UiFonts.body_family; font.pixelSize: 26; style: Text.Raised; styleColor: "#C0000000" }
+                           font.family: UiFonts.body_family; font.pixelSize: 26; style: Text.Raised; styleColor: UiTheme.tones.shade }
                 }
                 ScreenButton {
                     objectName: "SandRollButton"
@@ -598,7 +601,7 @@ EndingScreen {
                     background: Image { source: screen.watch_ad_url; fillMode: Image.PreserveAspectFit }
                     contentItem: Text { text: "双倍领取"; color: screen.gold; font.family: UiFonts.body_family; font.pixelSize: 24
                                         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                        style: Text.Raised; styleColor: "#C0000000" }
+                                        style: Text.Raised; styleColor: UiTheme.tones.shade }
                 }
             }
         }
@@ -612,7 +615,7 @@ EndingScreen {
         text: screen.notice_text
         color: screen.gold
         font.family: UiFonts.body_family; font.pixelSize: 24
-        style: Text.Raised; styleColor: "#C0000000"
+        style: Text.Raised; styleColor: UiTheme.tones.shade
         // Centred over the sand line and 10 above it, 16 clear of either edge;
         // read again whenever the text (and so the width) changes.
         x: Math.max(16, Math.min(screen.width - width - 16,

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -17,23 +18,24 @@ PastLivesScreen {
     // panels (the list, the delete question) takes the theme's colours.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
     readonly property color panel_accent: ink_theme ? UiTheme.color("accent") : gold
-    readonly property color panel_text: ink_theme ? UiTheme.color("primary_text") : "#DDD0B8"
+    readonly property color panel_text: ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.pale_sand
     readonly property real bar_bottom_margin: Math.max(28, height * 0.045)
 
     // A sort button: gold when its order is the list's, else dim white.
     component SortButton: KitButton {
+        id: sortButton
         property string mode
         readonly property bool selected: screen.sort_mode === mode
         theme_variation: "FlatButton"
         contentItem: Text {
-            text: parent.text
+            text: sortButton.text
             font.family: UiFonts.body_family
             font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             readonly property color dim: screen.ink_theme ? UiTheme.color("secondary_text") : "white"
-            color: parent.selected ? (parent.hovered ? Qt.lighter(screen.panel_accent, 1.15) : screen.panel_accent)
-                                   : Qt.rgba(dim.r, dim.g, dim.b, parent.hovered ? 0.8 : 0.55)
+            color: sortButton.selected ? (sortButton.hovered ? Qt.lighter(screen.panel_accent, 1.15) : screen.panel_accent)
+                                   : Qt.rgba(dim.r, dim.g, dim.b, sortButton.hovered ? 0.8 : 0.55)
         }
         onClicked: screen._on_sort_pressed(mode)
     }
@@ -83,7 +85,7 @@ PastLivesScreen {
             font.bold: true
             font.pixelSize: UiTypography.scaled(46)
             style: Text.Raised
-            styleColor: "#A0000000"
+            styleColor: UiTheme.tones.shade_soft
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -107,11 +109,11 @@ PastLivesScreen {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         lineHeight: 1.35
-        color: "#DDD0B8"
+        color: UiTheme.tones.pale_sand
         font.family: UiFonts.body_family
         font.pixelSize: UiTypography.scaled(UiTypography.BODY + 2)
         text: screen.stats_markup
-        onContentHeightChanged: Qt.callLater(screen._position_stars, -1, -1)
+        onContentHeightChanged: Qt.callLater(screen._position_stars, -1, -1) // qmllint disable type
     }
 
     Item {
@@ -176,7 +178,7 @@ PastLivesScreen {
     }
     Connections {
         target: review_button
-        function onYChanged() { Qt.callLater(screen._position_stars, -1, -1) }
+        function onYChanged() { Qt.callLater(screen._position_stars, -1, -1) } // qmllint disable type
     }
 
     KitButton {
@@ -197,7 +199,7 @@ PastLivesScreen {
         visible: screen.list_visible
         KitVeil {
             objectName: "ListVeil"
-            color: "#C0000000"
+            color: UiTheme.tones.shade
             accepted_buttons: Qt.AllButtons
             swallow_wheel: true
             onTapped: screen._on_close_list_pressed()
@@ -264,6 +266,7 @@ PastLivesScreen {
                         delegate: Row {
                             required property var modelData
                             required property int index
+                            id: listRow
                             objectName: "ListRow_" + index
                             spacing: 10
                             height: 72
@@ -273,7 +276,7 @@ PastLivesScreen {
                                 readonly property real fit_width: list_panel.row_width - 64 - 10
                                 width: fit_width
                                 height: 72
-                                text: modelData.text
+                                text: listRow.modelData.text
                                 Component.onCompleted: {
                                     UiButtonMetrics.apply_choice_compact_button(this, Qt.size(fit_width, 72), UiTypography.BODY)
                                     width = Qt.binding(function() { return fit_width })
@@ -282,14 +285,14 @@ PastLivesScreen {
                                 contentItem: Text {
                                     text: view_button.text
                                     elide: Text.ElideRight
-                                    color: screen.ink_theme ? UiTheme.color("primary_text") : "#EDE3CC"
+                                    color: screen.ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.silk_pale
                                     verticalAlignment: Text.AlignVCenter
                                     horizontalAlignment: Text.AlignHCenter
                                     font.family: UiFonts.body_family
                                     font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                 }
-                                onClicked: screen._on_row_pressed(index)
-                                KitToolTip { shown: host_hovered; text: modelData.text; delay: 500 }
+                                onClicked: screen._on_row_pressed(listRow.index)
+                                KitToolTip { shown: host_hovered; text: listRow.modelData.text; delay: 500 }
                             }
                             AbstractButton {
                                 id: delete_button
@@ -301,11 +304,11 @@ PastLivesScreen {
                                 contentItem: Image {
                                     source: AppContext.asset_url("assets/ui/buttons/ui_button_delete_save.png")
                                     width: 52; height: 52
-                                    sourceSize: Qt.size(52, 52)
+                                    sourceSize.width: 52; sourceSize.height: 52
                                     fillMode: Image.PreserveAspectFit
                                     opacity: 0.92
                                 }
-                                onClicked: screen._on_delete_pressed(modelData.id)
+                                onClicked: screen._on_delete_pressed(listRow.modelData.id)
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
                                 KitToolTip { shown: host_hovered; text: "删除前世记录"; delay: 500 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -329,7 +332,7 @@ PastLivesScreen {
             target: screen
             function onList_scroll_to_top() {
                 list_scroll.contentY = 0
-                Qt.callLater(function() { list_scroll.contentY = 0 })
+                Qt.callLater(function() { list_scroll.contentY = 0 }) // qmllint disable type
             }
         }
     }

@@ -25,7 +25,7 @@ SplashScreen {
             height: splash.logo_side
             x: splash.logo_center.x - width / 2
             y: splash.logo_center.y - height / 2
-            sourceSize: Qt.size(splash.logo_side, splash.logo_side)
+            sourceSize.width: splash.logo_side; sourceSize.height: splash.logo_side
             source: AppContext.asset_url("assets/ui/brand/xianlu_logo.svg")
             fillMode: Image.PreserveAspectFit
             smooth: true
@@ -41,7 +41,7 @@ SplashScreen {
                 width: parent.width
                 height: 68
                 text: "仙路"
-                color: "#F0D58C"
+                color: UiTheme.tones.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 56
@@ -55,7 +55,7 @@ SplashScreen {
                 width: parent.width
                 height: 46
                 text: "XIANLU · THE PATH OF IMMORTALS"
-                color: "#C9C2AE"
+                color: UiTheme.tones.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 22
                 font.letterSpacing: 4

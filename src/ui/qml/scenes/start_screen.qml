@@ -52,7 +52,7 @@ StartScreen {
             text: ink_entry.text
             font.family: UiFonts.body_family
             font.pixelSize: ink_entry.size
-            color: ink_entry.look === "pressed" ? "#9B4B34" : ink_entry.look === "disabled" ? "#A39A8A" : "#2E2922"
+            color: ink_entry.look === "pressed" ? UiTheme.tones.cinnabar_dark : ink_entry.look === "disabled" ? "#A39A8A" : UiTheme.tones.ink
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
@@ -61,6 +61,7 @@ StartScreen {
     component IconEntry: Column {
         id: entry
         property alias button: iconButton
+        property alias button_name: iconButton.objectName
         property alias caption: label.text
         property string icon: ""
         property string tooltip: ""
@@ -131,7 +132,7 @@ StartScreen {
         objectName: "JiaomoPaperLayer"
         anchors.fill: parent
         visible: title.ink
-        color: "#F2EBDD"
+        color: UiTheme.tones.paper_warm
     }
     Rectangle {
         objectName: "JiaomoInkWash"
@@ -161,7 +162,7 @@ StartScreen {
             font.bold: true
             font.pixelSize: 120 * title.phone
             font.letterSpacing: 24
-            color: title.ink ? "#3E3026" : "#F0D58C"
+            color: title.ink ? "#3E3026" : UiTheme.tones.gold
         }
         Text {
             objectName: "Subtitle"
@@ -208,21 +209,21 @@ StartScreen {
                 objectName: "PastLivesEntry"
                 visible: title.past_lives_visible
                 icon: "assets/ui/icons/ui_icon_past_lives_round.png"; caption: "前世回顾"; tooltip: "前世回顾"
-                button.objectName: "PastLivesButton"
+                button_name: "PastLivesButton"
                 onActivated: title.on_past_lives()
             }
             IconEntry {
                 objectName: "DaoMarksEntry"
                 visible: title.dao_marks_visible
                 icon: "assets/ui/icons/ui_icon_dao_mark_points.png"; caption: "道痕轮回"; tooltip: title.dao_marks_tooltip
-                button.objectName: "DaoMarksButton"
+                button_name: "DaoMarksButton"
                 onActivated: title.on_dao_marks()
             }
             IconEntry {
                 objectName: "AboutEntry"
                 visible: title.about_visible
                 icon: "assets/ui/icons/ui_icon_about.png"; caption: title.about_caption; tooltip: title.about_caption
-                button.objectName: "AboutButton"
+                button_name: "AboutButton"
                 onActivated: title.on_about()
                 Component.onCompleted: if (title.about_red_dot) RedDot.attach(button, 0.21, 0.12)
             }
@@ -289,7 +290,7 @@ StartScreen {
             horizontalAlignment: Text.AlignHCenter
             font.family: UiFonts.body_family
             font.pixelSize: 26
-            color: title.ink ? "#2E2922" : "#F0E8D0"
+            color: title.ink ? UiTheme.tones.ink : UiTheme.tones.silk
         }
         ProgressBar {
             id: login_bar
@@ -504,7 +505,7 @@ StartScreen {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 40, 640)
                 height: Math.min(parent.height - 80, 1000)
-                radius: 14; color: "#F6F0E2"
+                radius: 14; color: UiTheme.tones.paper_light
                 Item {
                     objectName: "OuterMargin"
                     anchors.fill: parent
@@ -518,7 +519,7 @@ StartScreen {
                             width: parent.width
                             text: title.policy_title
                             horizontalAlignment: Text.AlignHCenter
-                            font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: "#2E2922"
+                            font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.tones.ink
                         }
                         ScrollView {
                             id: policyScroll
@@ -533,7 +534,7 @@ StartScreen {
                                 width: policyScroll.availableWidth
                                 text: title.policy_body
                                 wrapMode: Text.WordWrap
-                                font.family: UiFonts.body_family; font.pixelSize: 19; color: "#2E2922"
+                                font.family: UiFonts.body_family; font.pixelSize: 19; color: UiTheme.tones.ink
                                 lineHeight: 1.2
                             }
                         }

@@ -16,6 +16,7 @@ AudioSettingsOverlayBase {
     }
 
     Button {
+        id: settingsButton
         objectName: "AudioSettingsButton"
         width: 64; height: 64
         anchors.right: parent.right; anchors.top: parent.top
@@ -25,7 +26,7 @@ AudioSettingsOverlayBase {
         contentItem: Text { text: "⚙"; font.pixelSize: 38; color: UiTheme.colors.accent; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
         background: Rectangle {
             radius: 32
-            color: Qt.rgba(parent.ground.r, parent.ground.g, parent.ground.b, parent.down ? 0.95 : 0.75)
+            color: Qt.rgba(settingsButton.ground.r, settingsButton.ground.g, settingsButton.ground.b, settingsButton.down ? 0.95 : 0.75)
             border.color: UiTheme.colors.accent; border.width: 1
         }
     }
@@ -111,12 +112,13 @@ AudioSettingsOverlayBase {
         }
     }
 
+    // A Loader's component reads this file's ids; Qt 6.4's lint takes them for unqualified.
     Loader {
         id: cloudLoader
         anchors.fill: parent
         z: 90
         active: false
-        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false }
+        sourceComponent: CloudSaveOverlay { onClosed: cloudLoader.active = false } // qmllint disable unqualified
     }
 
     Loader {
@@ -125,9 +127,9 @@ AudioSettingsOverlayBase {
         z: 100
         active: overlay.final_visible
         sourceComponent: DeleteFinalConfirmDialog {
-            cloud_checked: overlay.final_cloud
+            cloud_checked: overlay.final_cloud // qmllint disable unqualified
             Component.onCompleted: arm_after_guard()
-            onBacked_out: overlay.final_back()
+            onBacked_out: overlay.final_back() // qmllint disable unqualified
             onConfirmed: (cloud) => overlay.run_deletion(cloud)
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -9,7 +10,7 @@ Item {
     anchors.fill: parent
     // The theme's looks; on the ink theme the accent stands in for gold.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink_theme ? UiTheme.colors.accent : "#F0D58C"
+    readonly property color gold: ink_theme ? UiTheme.colors.accent : UiTheme.tones.gold
     readonly property color ink: UiTheme.colors.primary_text
     readonly property color muted: UiTheme.colors.secondary_text
     function faint(alpha) { return Qt.rgba(gold.r, gold.g, gold.b, alpha) }
@@ -28,9 +29,9 @@ Item {
         anchors.centerIn: parent
         width: Math.min(Math.max(ChangelogPopup.PANEL_WIDTH, 0), popup.width - 16)
         height: column.implicitHeight + 52
-        readonly property var look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
-        color: popup.ink_theme ? (look.bg_color || "#F2EBDD") : "#141A26"
-        border.color: popup.ink_theme ? (look.border_color || "#2E2922") : "#99F0D58C"
+        readonly property var look: (UiTheme.variations["GoldenPanel"] || ({})).panel || ({})
+        color: popup.ink_theme ? (look.bg_color || UiTheme.tones.paper_warm) : UiTheme.tones.night_lacquer
+        border.color: popup.ink_theme ? (look.border_color || UiTheme.tones.ink) : UiTheme.tones.gold_haze
         border.width: popup.ink_theme ? (look.border_width || 1) : 1
         radius: popup.ink_theme ? (look.corner_radius || 4) : 14
         MouseArea { anchors.fill: parent }  // presses on the panel stay on it
@@ -195,7 +196,7 @@ Item {
                             visible: !popup.claimed
                             anchors.verticalCenter: parent.verticalCenter
                             width: 30; height: 30
-                            sourceSize: Qt.size(30, 30)
+                            sourceSize.width: 30; sourceSize.height: 30
                             source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
                         }
                         Text {

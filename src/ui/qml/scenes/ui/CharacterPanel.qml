@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -13,23 +14,24 @@ CharacterPanelBase {
     possessions_flow: possessions_flow
     stat_cards: [lifespan_card, cultivation_card, combat_power_card, fortune_card, demon_card]
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
-    readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
-    readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
+    readonly property color text_main: ink ? UiTheme.tones.ink : UiTheme.tones.silk
+    readonly property color text_soft: ink ? UiTheme.tones.ink_umber : UiTheme.tones.ink_faint
     // A short upright screen keeps the log room to breathe; beside the log
     // (a lying window) the stats take three columns of the narrow panel.
     property bool compact: false
     property bool side: false
     implicitHeight: frame.height
     // The pill rows fit their width: lay them out again for a resized window.
-    onWidthChanged: Qt.callLater(panel.refresh)
+    onWidthChanged: Qt.callLater(panel.refresh) // qmllint disable type
 
     component Badge: Item {
         id: badge
         property string text: ""
-        property color color: "#F1E8D0"
+        property color color: UiTheme.tones.silk_warm
         property var style: ({})
         property string tooltip: ""
         property alias font: badge_text.font
+        property alias pixel_size: badge_text.font.pixelSize
         implicitWidth: badge_text.implicitWidth + 24
         implicitHeight: badge_text.implicitHeight + 8
         // A pill: the style's frame with round ends.
@@ -63,7 +65,7 @@ CharacterPanelBase {
         width: (grid.width - grid.columnSpacing * (grid.columns - 1)) / grid.columns
         height: vbox.implicitHeight + (panel.compact ? 8 : 16)
         radius: 10
-        color: panel.ink ? "#F6F0E2" : "#1A2430"
+        color: panel.ink ? UiTheme.tones.paper_light : "#1A2430"
         border.color: panel.ink ? "#C9B79A" : "#3E4A52"
         border.width: 1
         // Icon over value and name; side by side on a short screen.
@@ -100,7 +102,7 @@ CharacterPanelBase {
                     font.bold: true
                     font.pixelSize: panel.stat_font_size
                     style: panel.ink ? Text.Normal : Text.Outline
-                    styleColor: "#A0000000"
+                    styleColor: UiTheme.tones.shade_soft
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -121,7 +123,7 @@ CharacterPanelBase {
         height: grid.y + grid.height + 14
         radius: 16
         color: panel.ink ? "#EEE5D2" : "#D90F1620"
-        border.color: panel.ink ? "#A8402E" : "#6A5A3A"
+        border.color: panel.ink ? UiTheme.tones.cinnabar : UiTheme.tones.ink_brown
         border.width: 2
     }
 
@@ -152,7 +154,7 @@ CharacterPanelBase {
                     width: Math.min(implicitWidth, parent.width - age.width - realm.width - 24)
                     elide: Text.ElideRight
                     text: panel.name_text
-                    color: panel.ink ? "#2E2922" : "#F0D58C"
+                    color: panel.ink ? UiTheme.tones.ink : UiTheme.tones.gold
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: panel.name_font_size
@@ -163,7 +165,7 @@ CharacterPanelBase {
                     text: panel.age_text
                     color: panel.age_color
                     style: panel.age_style
-                    font.pixelSize: panel.badge_font_size
+                    pixel_size: panel.badge_font_size
                     anchors.left: name_label.right
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
@@ -175,7 +177,7 @@ CharacterPanelBase {
                     color: panel.realm_color
                     style: panel.realm_style
                     tooltip: panel.bar_tooltip
-                    font.pixelSize: panel.badge_font_size
+                    pixel_size: panel.badge_font_size
                     anchors.left: age.right
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -189,7 +191,7 @@ CharacterPanelBase {
                 property real value: panel.bar_value
                 property string tooltip: panel.bar_tooltip
                 property bool fill_flat: true
-                readonly property color theme_fill_color: panel.ink ? "#A8402E" : "#D6B56D"
+                readonly property color theme_fill_color: panel.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft
                 // Only a flat fill takes the top realm's colour; any other keeps its own.
                 property color fill_color: panel.bar_terminal_fill && fill_flat ? panel.bar_terminal_color : theme_fill_color
                 width: parent.width
@@ -296,7 +298,7 @@ CharacterPanelBase {
                     font.bold: true
                     font.pixelSize: panel.badge_font_size
                     style: Text.Outline
-                    styleColor: "#80000000"
+                    styleColor: UiTheme.tones.shade_half
                 }
             }
         }

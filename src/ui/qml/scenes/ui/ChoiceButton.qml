@@ -10,7 +10,7 @@ ChoiceButtonBase {
     implicitHeight: Math.max(76, stack.implicitHeight + 20)
     opacity: look_opacity
 
-    readonly property var variation: UiTheme.variations.ChoiceCompactButton || ({})
+    readonly property var variation: UiTheme.variations["ChoiceCompactButton"] || ({})
     readonly property var state_of_look: ({
         "ChoiceButton": "normal",
         "ChoiceButtonHover": "hover",
@@ -41,7 +41,7 @@ ChoiceButtonBase {
             width: stack.width
             text: button.choice_text
             color: button.disabled && button.variation.font_color_disabled ? button.variation.font_color_disabled
-                   : (button.variation.font_color || "#F1E8D0")
+                   : (button.variation.font_color || UiTheme.tones.silk_warm)
             font.family: UiFonts.body_family
             font.pixelSize: button.text_font_size
             horizontalAlignment: Text.AlignHCenter
@@ -53,7 +53,7 @@ ChoiceButtonBase {
             width: stack.width
             visible: button.hint_text.length > 0
             text: button.hint_text
-            color: (UiTheme.variations.HintLabel || {}).font_color || "#B9AE93"
+            color: (UiTheme.variations["HintLabel"] || {}).font_color || "#B9AE93"
             font.family: UiFonts.body_family
             font.pixelSize: button.hint_font_size
             horizontalAlignment: Text.AlignHCenter

@@ -11,19 +11,6 @@ Item {
     default property alias content: col.data
     anchors.fill: parent
 
-    component Line: Text {
-        width: parent ? parent.width : 0
-        wrapMode: Text.WordWrap
-        font.family: UiFonts.body_family
-        font.pixelSize: 20
-        color: UiTheme.colors.primary_text
-    }
-    component Flat: KitButton {
-        theme_variation: "ChoiceCompactButton"
-        minimum_size: Qt.size(0, 56)
-        font.pixelSize: 20
-    }
-
     KitVeil { alpha: 0.72; onTapped: modal.veil_tapped() }
     KitPanel {
         anchors.centerIn: parent

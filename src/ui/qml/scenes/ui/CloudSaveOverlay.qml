@@ -11,8 +11,6 @@ CloudSaveOverlayBase {
     signal closed()
     readonly property color secondary: UiTheme.colors.secondary_text
 
-    component Line: CloudModal.Line {}
-    component Flat: CloudModal.Flat {}
 
     CloudModal {
         panel_width: 520
@@ -21,37 +19,37 @@ CloudSaveOverlayBase {
         Item {
             width: parent.width; height: 56
             Text { anchors.centerIn: parent; text: "云存档"; font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28; color: UiTheme.colors.accent }
-            KitButton { objectName: "CloudCloseCross"; theme_variation: "FlatButton"; anchors.right: parent.right; width: 56; height: 56; text: "×"; font.pixelSize: 30; onClicked: panel.closed() }
+            KitCrossButton { objectName: "CloudCloseCross"; themed: true; anchors.right: parent.right; width: 56; height: 56; onClicked: panel.closed() }
         }
-        Line { visible: !panel.cloud_enabled; text: "开启后，本机进度自动备份到 TapTap 云端；换设备登录同一 TapTap 账号即可找回。"; color: panel.secondary }
-        Flat { objectName: "CloudSwitchOn"; width: parent.width; visible: !panel.cloud_enabled; text: "开启云存档"; onClicked: panel.switch_on() }
-        Flat { objectName: "CloudSwitchOff"; width: parent.width; visible: panel.cloud_enabled; text: "关闭云存档（云端存档保留）"; onClicked: panel.switch_off() }
-        Line { text: panel.state_line }
-        Line { text: "本机进度"; font.pixelSize: 22 }
-        Line { text: panel.local_line }
-        Line { visible: text !== ""; text: panel.local_secondary; color: panel.secondary }
-        Line { text: "云端进度"; font.pixelSize: 22 }
-        Line { text: panel.cloud_line }
-        Line { visible: text !== ""; text: panel.cloud_secondary; color: panel.secondary }
+        CloudLine { visible: !panel.cloud_enabled; text: "开启后，本机进度自动备份到 TapTap 云端；换设备登录同一 TapTap 账号即可找回。"; color: panel.secondary }
+        CloudFlat { objectName: "CloudSwitchOn"; width: parent.width; visible: !panel.cloud_enabled; text: "开启云存档"; onClicked: panel.switch_on() }
+        CloudFlat { objectName: "CloudSwitchOff"; width: parent.width; visible: panel.cloud_enabled; text: "关闭云存档（云端存档保留）"; onClicked: panel.switch_off() }
+        CloudLine { text: panel.state_line }
+        CloudLine { text: "本机进度"; font.pixelSize: 22 }
+        CloudLine { text: panel.local_line }
+        CloudLine { visible: text !== ""; text: panel.local_secondary; color: panel.secondary }
+        CloudLine { text: "云端进度"; font.pixelSize: 22 }
+        CloudLine { text: panel.cloud_line }
+        CloudLine { visible: text !== ""; text: panel.cloud_secondary; color: panel.secondary }
         Row {
             spacing: 12
             visible: panel.cloud_enabled && !panel.conflict
-            Flat { objectName: "CloudUploadButton"; width: 180; text: "立即上传"; onClicked: panel.upload() }
-            Flat { objectName: "CloudRestoreButton"; width: 260; text: panel.restore_text; enabled: panel.restore_usable; onClicked: panel.restore() }
+            CloudFlat { objectName: "CloudUploadButton"; width: 180; text: "立即上传"; onClicked: panel.upload() }
+            CloudFlat { objectName: "CloudRestoreButton"; width: 260; text: panel.restore_text; enabled: panel.restore_usable; onClicked: panel.restore() }
         }
-        Line { objectName: "CloudNotice"; visible: panel.cloud_enabled && text !== ""; text: panel.notice; color: UiTheme.colors.accent }
+        CloudLine { objectName: "CloudNotice"; visible: panel.cloud_enabled && text !== ""; text: panel.notice; color: UiTheme.colors.accent }
         Column {
             width: parent.width
             spacing: 10
             visible: panel.cloud_enabled && panel.conflict
-            Line { text: "检测到本机与云端进度不一致，请选择保留哪份（使用云端会先备份本机）：" }
+            CloudLine { text: "检测到本机与云端进度不一致，请选择保留哪份（使用云端会先备份本机）：" }
             Row {
                 spacing: 12
-                Flat { width: 160; text: "保留本机"; onClicked: panel.keep_local() }
-                Flat { width: 160; text: "使用云端"; onClicked: panel.use_cloud() }
+                CloudFlat { width: 160; text: "保留本机"; onClicked: panel.keep_local() }
+                CloudFlat { width: 160; text: "使用云端"; onClicked: panel.use_cloud() }
             }
         }
-        Line { text: "关闭云存档后云端存档保留；删除云端存档请在「删除存档数据」中勾选。"; color: panel.secondary; font.pixelSize: 17 }
-        Flat { objectName: "CloudCloseButton"; anchors.horizontalCenter: parent.horizontalCenter; width: 200; text: "关 闭"; onClicked: panel.closed() }
+        CloudLine { text: "关闭云存档后云端存档保留；删除云端存档请在「删除存档数据」中勾选。"; color: panel.secondary; font.pixelSize: 17 }
+        CloudFlat { objectName: "CloudCloseButton"; anchors.horizontalCenter: parent.horizontalCenter; width: 200; text: "关 闭"; onClicked: panel.closed() }
     }
 }

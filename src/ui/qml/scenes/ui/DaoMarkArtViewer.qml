@@ -36,7 +36,7 @@ DaoMarkArtViewerBase {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         style: Text.Raised
-        styleColor: "#C0000000"
+        styleColor: UiTheme.tones.shade
     }
     Column {
         objectName: "ViewerText"
@@ -50,7 +50,7 @@ DaoMarkArtViewerBase {
         ShadowText {
             objectName: "ViewerTitle"
             text: viewer.page.title || ""
-            color: viewer.page.lit ? "#F0D58C" : "#D1D1D1"
+            color: viewer.page.lit ? UiTheme.tones.gold : "#D1D1D1"
             opacity: viewer.page.lit ? 1 : 0.82
             font.family: UiFonts.display_family
             font.bold: true
@@ -60,7 +60,7 @@ DaoMarkArtViewerBase {
             objectName: "ViewerLine"
             visible: text.length > 0
             text: viewer.page.line || ""
-            color: "#C9C2AE"
+            color: UiTheme.tones.caption
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: 26
@@ -68,7 +68,7 @@ DaoMarkArtViewerBase {
         ShadowText {
             objectName: "ViewerSubline"
             text: viewer.page.subline || ""
-            color: "#C9C2AE"
+            color: UiTheme.tones.caption
             font.family: UiFonts.body_family
             font.pixelSize: 26
         }
@@ -76,7 +76,7 @@ DaoMarkArtViewerBase {
             objectName: "ViewerSource"
             visible: text.length > 0
             text: viewer.page.source || ""
-            color: "#C9C2AE"
+            color: UiTheme.tones.caption
             opacity: 0.78
             font.family: UiFonts.display_family
             font.bold: true
@@ -125,7 +125,7 @@ DaoMarkArtViewerBase {
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
             text: viewer.page.pager || ""
-            color: "#F0D58C"
+            color: UiTheme.tones.gold
             opacity: 0.86
             font.family: UiFonts.display_family
             font.bold: true
@@ -144,7 +144,7 @@ DaoMarkArtViewerBase {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 28
         text: "点空白处关闭"
-        color: "#F0D58C"
+        color: UiTheme.tones.gold
         opacity: 0.7
         font.family: UiFonts.display_family
         font.bold: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
@@ -11,8 +12,8 @@ DaoMarkEpicRevealBase {
     canvas_item: epic_canvas
     // Paper and ink on the ink theme, the night's veil and gold otherwise.
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink ? UiTheme.color("accent") : "#F0D58C"
-    readonly property color soft: ink ? UiTheme.color("primary_text") : "#C9C2AE"
+    readonly property color gold: ink ? UiTheme.color("accent") : UiTheme.tones.gold
+    readonly property color soft: ink ? UiTheme.color("primary_text") : UiTheme.tones.caption
 
     Rectangle {
         anchors.fill: parent
@@ -55,7 +56,7 @@ DaoMarkEpicRevealBase {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             style: Text.Raised
-            styleColor: host.ink ? "#60FFFFFF" : "#C0000000"
+            styleColor: host.ink ? UiTheme.tones.glint : UiTheme.tones.shade
         }
         ShadowText {
             objectName: "EpicTitle"

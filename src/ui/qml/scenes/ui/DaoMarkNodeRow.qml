@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
@@ -11,9 +12,9 @@ Basic.Pane {
     objectName: "DaoMarkNodeRow"
     property color tint: "white"
     property string title_text
-    property color title_color: "#B9B0A0"
+    property color title_color: UiTheme.tones.hint
     property string status_text
-    property color status_color: "#7F8492"
+    property color status_color: UiTheme.tones.status_grey
     property string summary_text
     property bool summary_body: false
     property real axis_width: 1
@@ -36,7 +37,7 @@ Basic.Pane {
     width: parent ? parent.width : 480
     implicitHeight: body.implicitHeight
     hoverEnabled: true
-    KitToolTip { shown: card.hovered && tooltip_text.length > 0; text: tooltip_text; delay: 500 }
+    KitToolTip { shown: card.hovered && card.tooltip_text.length > 0; text: card.tooltip_text; delay: 500 }
     opacity: tint.a
     background: Rectangle {
         color: Qt.rgba(0.08 * card.tint.r, 0.1 * card.tint.g, 0.14 * card.tint.b, 0.9)
@@ -114,7 +115,7 @@ Basic.Pane {
                     text: card.summary_text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: card.summary_body ? "#E8DBC2" : "#9C968A"
+                    color: card.summary_body ? UiTheme.tones.setup_text : "#9C968A"
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(24)
                 }

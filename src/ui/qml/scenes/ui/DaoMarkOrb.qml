@@ -45,7 +45,7 @@ DaoMarkOrbBase {
         font.bold: true
         font.pixelSize: UiTypography.scaled(28)
         style: Text.Raised
-        styleColor: orb.ink ? "#80FFFFFF" : "#C0000000"
+        styleColor: orb.ink ? "#80FFFFFF" : UiTheme.tones.shade
     }
     Text {
         objectName: "TierLabel"

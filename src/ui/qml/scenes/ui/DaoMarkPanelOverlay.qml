@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Xianlu
@@ -12,7 +13,7 @@ DaoMarkPanelOverlayBase {
 
     KitVeil {
         // The dimmed area: a tap outside the panel closes it.
-        color: "#05070B"
+        color: UiTheme.tones.night_veil
         opacity: 0.86
         accepted_buttons: Qt.AllButtons
         onTapped: (button) => { if (button === Qt.LeftButton) overlay.close() }
@@ -32,7 +33,7 @@ DaoMarkPanelOverlayBase {
             border.right: panel_style.texture_margin_right
             border.bottom: panel_style.texture_margin_bottom
             // The frame's middle lets the screen through; the lines need a calm ground.
-            Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C" }
+            Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel }
             MouseArea {
                 // The panel stops presses from reaching the dimmed area.
                 anchors.fill: parent
@@ -54,7 +55,7 @@ DaoMarkPanelOverlayBase {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "道痕"
-                            color: "#F0D58C"
+                            color: UiTheme.tones.gold
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(30)
@@ -89,7 +90,7 @@ DaoMarkPanelOverlayBase {
                                     font: tab.font
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
-                                    color: (overlay.active_tab === tab.modelData[0] || tab.pressed) ? "#F0D58C" : "#7F8492"
+                                    color: (overlay.active_tab === tab.modelData[0] || tab.pressed) ? UiTheme.tones.gold : UiTheme.tones.status_grey
                                 }
                                 Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(
                                     tab, Qt.size(width, UiButtonMetrics.CHOICE_COMPACT_HEIGHT),
@@ -105,7 +106,7 @@ DaoMarkPanelOverlayBase {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         text: overlay.hint
-                        color: "#C9C2AE"
+                        color: UiTheme.tones.caption
                         font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                         font.family: UiTypography.tag_family
                     }
@@ -131,7 +132,7 @@ DaoMarkPanelOverlayBase {
                             visible: overlay.list_empty
                             anchors.centerIn: parent
                             text: "这一签下暂时没有可看的道痕。"
-                            color: "#C9C2AE"
+                            color: UiTheme.tones.caption
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                             font.family: UiTypography.tag_family
                         }

@@ -10,6 +10,8 @@ Instantiator {
     required property Item column
     property Item scroll_area: null
 
+    // A card hands its presses to the Instantiator by its id; Qt 6.4's lint takes an
+    // outer id inside a delegate for unqualified.
     delegate: DaoMarkNodeRow {
         id: card
         required property var model
@@ -34,8 +36,8 @@ Instantiator {
         run_row_visible: model.run_row_visible
         light_tint: model.light_tint
         glow_opacity: model.glow_opacity
-        onSource_pressed: rows.model.press_source(index)
-        onArt_pressed: rows.model.press_art(index)
+        onSource_pressed: rows.model.press_source(index) // qmllint disable unqualified
+        onArt_pressed: rows.model.press_art(index) // qmllint disable unqualified
     }
     onObjectAdded: (index, card) => {
         card.parent = rows.column

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
@@ -91,7 +92,7 @@ DaoMarkToastBase {
                     width: parent.width
                     text: card.modelData.title
                     elide: Text.ElideRight
-                    color: "#F1E8D0"
+                    color: UiTheme.tones.silk_warm
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: UiTypography.scaled(UiTypography.BUTTON + 4)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
@@ -31,7 +32,7 @@ DaohenBoardOverlayBase {
         source: AppContext.asset_url(board.panel_style.texture)
         border { left: board.panel_style.texture_margin_left; top: board.panel_style.texture_margin_top; right: board.panel_style.texture_margin_right; bottom: board.panel_style.texture_margin_bottom }
         // The frame's middle lets the screen through; the lines need a calm ground.
-        Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: "#0E131C"; opacity: 0.94 }
+        Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel; opacity: 0.94 }
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
 
         Column {
@@ -70,19 +71,20 @@ DaohenBoardOverlayBase {
                 Repeater {
                     model: board.tabs
                     KitButton {
-                        objectName: "Tab_" + modelData.id
-                        text: modelData.button
+                        id: tab; required property var modelData
+                        objectName: "Tab_" + tab.modelData.id
+                        text: tab.modelData.button
                         focusPolicy: Qt.NoFocus
-                        onClicked: board.press_tab(modelData.id)
+                        onClicked: board.press_tab(tab.modelData.id)
                         Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(this, Qt.size(132, 64))
                         contentItem: Text {
-                            text: parent.text
+                            text: tab.text
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
-                            color: board.tab === modelData.id ? board.gold : Qt.rgba(0.50, 0.52, 0.57, 1)
+                            color: board.tab === tab.modelData.id ? board.gold : Qt.rgba(0.50, 0.52, 0.57, 1)
                         }
                     }
                 }
@@ -154,12 +156,13 @@ DaohenBoardOverlayBase {
                     Repeater {
                         model: board.rows
                         Rectangle {
+                            id: boardRow; required property var modelData
                             objectName: "BoardRow"
                             width: rowsColumn.width
                             height: rowLine.implicitHeight + 14
                             radius: 8
-                            color: modelData.own ? Qt.rgba(0.94, 0.84, 0.55, 0.10) : Qt.rgba(1, 1, 1, 0.045)
-                            border.width: modelData.own ? 1 : 0
+                            color: boardRow.modelData.own ? Qt.rgba(0.94, 0.84, 0.55, 0.10) : Qt.rgba(1, 1, 1, 0.045)
+                            border.width: boardRow.modelData.own ? 1 : 0
                             border.color: Qt.rgba(0.94, 0.84, 0.55, 0.72)
                             Row {
                                 id: rowLine
@@ -172,10 +175,10 @@ DaohenBoardOverlayBase {
                                     width: Math.max(40, implicitWidth)
                                     anchors.verticalCenter: parent.verticalCenter
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: modelData.rank_text
-                                    color: modelData.rank_color
-                                    style: modelData.rank_outline ? Text.Outline : Text.Normal
-                                    styleColor: modelData.rank_color
+                                    text: boardRow.modelData.rank_text
+                                    color: boardRow.modelData.rank_color
+                                    style: boardRow.modelData.rank_outline ? Text.Outline : Text.Normal
+                                    styleColor: boardRow.modelData.rank_color
                                     font.family: UiFonts.display_family
                                     font.bold: true
                                     font.pixelSize: UiTypography.scaled(UiTypography.BODY)
@@ -187,15 +190,15 @@ DaohenBoardOverlayBase {
                                         objectName: "RowName"
                                         width: parent.width
                                         elide: Text.ElideRight
-                                        text: modelData.name
-                                        color: modelData.own ? board.gold : "white"
+                                        text: boardRow.modelData.name
+                                        color: boardRow.modelData.own ? board.gold : "white"
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                     }
                                     Text {
                                         objectName: "RowPoints"
-                                        visible: modelData.points_visible
-                                        text: modelData.points_text
+                                        visible: boardRow.modelData.points_visible
+                                        text: boardRow.modelData.points_text
                                         color: board.dim
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.BADGE)
@@ -209,19 +212,19 @@ DaohenBoardOverlayBase {
                                         objectName: "RowScore"
                                         width: parent.width
                                         horizontalAlignment: Text.AlignRight
-                                        text: modelData.score_text
+                                        text: boardRow.modelData.score_text
                                         color: "white"
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.META)
                                     }
                                     Rectangle {
-                                        visible: modelData.bar_visible
+                                        visible: boardRow.modelData.bar_visible
                                         width: parent.width
                                         height: 4
                                         color: Qt.rgba(1, 1, 1, 0.10)
                                         Rectangle {
                                             objectName: "RowBar"
-                                            width: parent.width * modelData.bar
+                                            width: parent.width * boardRow.modelData.bar
                                             height: parent.height
                                             color: Qt.rgba(0.94, 0.84, 0.55, 0.85)
                                         }

@@ -85,6 +85,7 @@ DaomarkCompensationOverlayBase {
                 spacing: 22
                 readonly property real button_width: Math.min(200, (column.width - 22) / 2)
                 KitButton {
+                    id: acceptButton
                     objectName: "CompensationAcceptButton"
                     theme_variation: "FlatButton"
                     width: parent.button_width
@@ -94,8 +95,8 @@ DaomarkCompensationOverlayBase {
                     font.family: UiFonts.display_family
                     font.pixelSize: UiTypography.scaled(20)
                     contentItem: Text {
-                        text: parent.text
-                        font: parent.font
+                        text: acceptButton.text
+                        font: acceptButton.font
                         color: popup.gold
                         opacity: parent.enabled ? 1 : 0.5
                         horizontalAlignment: Text.AlignHCenter
@@ -104,6 +105,7 @@ DaomarkCompensationOverlayBase {
                     onClicked: popup.accept()
                 }
                 KitButton {
+                    id: putAwayButton
                     objectName: "CompensationPutAwayButton"
                     theme_variation: "FlatButton"
                     width: parent.button_width
@@ -113,8 +115,8 @@ DaomarkCompensationOverlayBase {
                     font.family: UiFonts.display_family
                     font.pixelSize: UiTypography.scaled(20)
                     contentItem: Text {
-                        text: parent.text
-                        font: parent.font
+                        text: putAwayButton.text
+                        font: putAwayButton.font
                         color: popup.secondary
                         opacity: parent.enabled ? 1 : 0.5
                         horizontalAlignment: Text.AlignHCenter

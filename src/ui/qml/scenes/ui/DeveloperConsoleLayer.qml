@@ -37,7 +37,7 @@ Item {
             width: Math.min(parent.width - 48, 560)
             height: console_column.implicitHeight + 48
             color: "#F0141A26"
-            border.color: "#99F0D58C"
+            border.color: UiTheme.tones.gold_haze
             radius: 12
             MouseArea { anchors.fill: parent }
             Column {
@@ -48,7 +48,7 @@ Item {
                 Text {
                     width: parent.width
                     text: "开发者控制台"
-                    color: "#F0D58C"
+                    color: UiTheme.tones.gold
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: 28

@@ -9,7 +9,7 @@ EndingArtViewerBase {
     objectName: "EndingArtViewer"
     anchors.fill: parent
 
-    readonly property color gold: "#F0D58C"
+    readonly property color gold: UiTheme.tones.gold
 
     Rectangle { anchors.fill: parent; color: Qt.rgba(0.02, 0.03, 0.06, 1) }
     Image {
@@ -48,20 +48,20 @@ EndingArtViewerBase {
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(64)
                 style: Text.Raised
-                styleColor: "#C0000000"
+                styleColor: UiTheme.tones.shade
             }
             Text {
                 objectName: "LockHint"
                 width: parent.width
                 visible: viewer.hint_visible
                 text: viewer.hint
-                color: "#C9C2AE"
+                color: UiTheme.tones.caption
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.display_family
                 font.pixelSize: UiTypography.scaled(24)
                 style: Text.Raised
-                styleColor: "#C0000000"
+                styleColor: UiTheme.tones.shade
             }
         }
         KitButton {

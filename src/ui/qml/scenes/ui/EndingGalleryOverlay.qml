@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -26,7 +27,7 @@ EndingGalleryOverlayBase {
         source: gallery.faction_background_url
         glow_tint: gallery.glow_tint
         beam_tint: gallery.beam_tint
-        visible: gallery.faction_background_url.toString() !== ""
+        visible: String(gallery.faction_background_url) !== ""
         opacity: 0.85
     }
     FactionFxLayer {
@@ -61,16 +62,17 @@ EndingGalleryOverlayBase {
                 model: gallery.pills
                 delegate: AbstractButton {
                     required property var modelData
+                    id: pill
                     objectName: "Pill_" + modelData.id
                     height: Math.max(56, label.implicitHeight)
                     width: label.implicitWidth + 8
                     focusPolicy: Qt.NoFocus
                     hoverEnabled: true
                     background: null
-                    contentItem: Text {
+                    contentItem: Text { // qmllint disable deferred-property-id
                         id: label
-                        text: modelData.text
-                        color: modelData.selected ? gallery.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
+                        text: pill.modelData.text
+                        color: pill.modelData.selected ? gallery.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
                         font.family: UiFonts.body_family
                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE)
                         verticalAlignment: Text.AlignVCenter
@@ -119,7 +121,7 @@ EndingGalleryOverlayBase {
                     width: gallery.tile_width
                     height: gallery.tile_height
                     radius: 4
-                    color: "#141A26"
+                    color: UiTheme.tones.night_lacquer
                     border.width: 1
                     border.color: modelData.unlocked ? "#7A6A44" : "#3A4050"
                     clip: true
@@ -152,7 +154,7 @@ EndingGalleryOverlayBase {
                         font.family: UiFonts.body_family
                         font.pixelSize: UiTypography.scaled(24)
                         style: Text.Raised
-                        styleColor: "#C0000000"
+                        styleColor: UiTheme.tones.shade
                     }
                     Rectangle {
                         visible: tile.modelData.unlocked
@@ -174,6 +176,7 @@ EndingGalleryOverlayBase {
                                       tip: tile.modelData.life_tooltip },
                                     { name: "ArtLink", text: "图鉴", on: tile.modelData.art_enabled, tip: "全屏看图" }]
                             delegate: AbstractButton {
+                                id: link
                                 required property var modelData
                                 required property int index
                                 objectName: modelData.name
@@ -183,13 +186,13 @@ EndingGalleryOverlayBase {
                                 focusPolicy: Qt.NoFocus
                                 background: null
                                 contentItem: Text {
-                                    text: parent.text
+                                    text: link.text
                                     color: gallery.gold
                                     opacity: parent.enabled ? 1 : 0.4
                                     font.family: UiFonts.body_family
                                     font.pixelSize: UiTypography.scaled(22)
                                 }
-                                KitToolTip { shown: host_hovered; text: modelData.tip; delay: 400 }
+                                KitToolTip { shown: host_hovered; text: link.modelData.tip; delay: 400 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
                                 onClicked: index === 0 ? gallery.open_life(tile.modelData.index)

@@ -10,14 +10,14 @@ FateInventoryOverlayBase {
     tags_flow: tags_flow
     possessions_flow: possessions_flow
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
-    readonly property color text_main: ink ? "#2E2922" : "#F0E8D0"
-    readonly property color text_soft: ink ? "#6B5E4C" : "#A89F88"
+    readonly property color text_main: ink ? UiTheme.tones.ink : UiTheme.tones.silk
+    readonly property color text_soft: ink ? UiTheme.tones.ink_umber : UiTheme.tones.ink_faint
     z: 40
 
     KitVeil {
         objectName: "InventoryBackdrop"
         // Dark enough that the log behind cannot be read around the panel.
-        color: overlay.ink ? "#E0241E18" : "#E8000000"
+        color: overlay.ink ? "#E0241E18" : UiTheme.tones.scrim
         onTapped: overlay._on_backdrop_pressed()
     }
 
@@ -33,8 +33,8 @@ FateInventoryOverlayBase {
             width: overlay.panel_width
             height: vbox.implicitHeight + 2 * 24
             radius: 16
-            color: overlay.ink ? "#F3ECDD" : "#161C28"
-            border.color: overlay.ink ? "#A8402E" : "#6A5A3A"
+            color: overlay.ink ? UiTheme.tones.paper : UiTheme.tones.night_card
+            border.color: overlay.ink ? UiTheme.tones.cinnabar : UiTheme.tones.ink_brown
             border.width: 2
             // Taps inside the panel stay in the panel.
             MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
@@ -59,7 +59,7 @@ FateInventoryOverlayBase {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: "命格与随身"
-                            color: overlay.ink ? "#2E2922" : "#F0D58C"
+                            color: overlay.ink ? UiTheme.tones.ink : UiTheme.tones.gold
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: 30

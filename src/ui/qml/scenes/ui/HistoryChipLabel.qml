@@ -7,7 +7,7 @@ Text {
     property int visible_characters: -1
     text: visible_characters < 0 ? full_text : Array.from(full_text).slice(0, visible_characters).join("")
     wrapMode: Text.Wrap
-    color: "#D6B56D"
+    color: UiTheme.tones.gold_soft
     font.family: UiFonts.body_family
     font.pixelSize: UiTypography.scaled(22)
     horizontalAlignment: Text.AlignHCenter

@@ -16,7 +16,7 @@ HistoryEventSlotBase {
         anchors.fill: parent
         visible: card.shown
         radius: 18
-        color: card.ink ? "#F3ECDD" : "#CC111A22"
+        color: card.ink ? UiTheme.tones.paper : "#CC111A22"
         border.color: card.ink ? "#B9A78A" : "#5E6E5A"
         border.width: 1
     }
@@ -55,7 +55,7 @@ HistoryEventSlotBase {
             visible_characters: card.body_revealed
             font_family: UiFonts.body_family
             font_pixel_size: card.body_size
-            default_color: card.ink ? "#2B2620" : "#EDE6D2"
+            default_color: card.ink ? UiTheme.tones.ink_deep : "#EDE6D2"
             Rectangle {
                 anchors.fill: parent
                 color: "#FFF4D0"
@@ -80,7 +80,7 @@ HistoryEventSlotBase {
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: 0.5; color: card.ink ? "#A8402E" : "#D6B56D" }
+                GradientStop { position: 0.5; color: card.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft }
                 GradientStop { position: 1.0; color: "transparent" }
             }
         }

@@ -20,11 +20,14 @@ HistoryPanel {
     }
     onCard_wanted: liveCard.createObject(scroll.contentItem, { panel: panel })
 
+    // The live card, the list's rows and its footer read this file's ids; Qt 6.4's
+    // lint takes an outer id inside a component for unqualified (and its
+    // bound-component pragma breaks ListView there).
     Component {
         id: liveCard
         HistoryEventSlot {
-            width: scroll.width
-            y: scroll.footerItem ? scroll.footerItem.y + (scroll.count > 0 ? 18 : 0) : 0
+            width: scroll.width // qmllint disable unqualified
+            y: scroll.footerItem ? scroll.footerItem.y + (scroll.count > 0 ? 18 : 0) : 0 // qmllint disable unqualified
         }
     }
 
@@ -43,12 +46,12 @@ HistoryPanel {
         model: panel.log
         // The tests and tools know the rows' parent by this name.
         Component.onCompleted: contentItem.objectName = "HistoryList"
-        delegate: HistoryLogRow { width: scroll.width }
+        delegate: HistoryLogRow { width: scroll.width } // qmllint disable unqualified
         footer: Item {
-            width: scroll.width
-            readonly property bool has_card: panel.card !== null && panel.card.shown
-            readonly property real lead: scroll.count > 0 ? 18 : 0
-            height: (has_card ? lead + panel.card.height : 0)
+            width: scroll.width // qmllint disable unqualified
+            readonly property bool has_card: panel.card !== null && panel.card.shown // qmllint disable unqualified
+            readonly property real lead: scroll.count > 0 ? 18 : 0 // qmllint disable unqualified
+            height: (has_card ? lead + panel.card.height : 0) // qmllint disable unqualified
                     + (panel.spacer_shown ? (has_card || scroll.count > 0 ? 18 : 0) + panel.spacer_height : 0) + 40
         }
     }

@@ -27,6 +27,10 @@ Item {
         sourceComponent: row.kind === HistoryLogModel.Card ? cardRow
                        : row.kind === HistoryLogModel.Flavour ? flavourRow : entryRow
     }
+    // The rows' faces read the row's roles by its id; Qt 6.4's lint takes an
+    // outer id inside a Component for unqualified (the bound-component pragma
+    // that would tell it otherwise stops the Loader making the face).
+    // qmllint disable unqualified
     Component {
         id: entryRow
         HistorySlot {
@@ -48,4 +52,5 @@ Item {
         id: flavourRow
         HistoryChipLabel { full_text: row.text; visible_characters: row.revealed }
     }
+    // qmllint enable unqualified
 }

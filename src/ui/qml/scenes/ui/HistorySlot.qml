@@ -30,7 +30,7 @@ HistorySlotBase {
             bbcode_text: slot.year_text
             font_family: UiFonts.body_family
             font_pixel_size: 18
-            default_color: "#A89F88"
+            default_color: UiTheme.tones.ink_faint
         }
 
         // The compact text sits in a box of the compact height of its whole

@@ -23,7 +23,7 @@ Basic.Button {
     // The caption's colour; a caller may name a theme token instead (a danger line).
     property color caption_color: !enabled && variation_style.font_color_disabled
                                   ? variation_style.font_color_disabled
-                                  : (variation_style.font_color || "#F0E8D0")
+                                  : (variation_style.font_color || UiTheme.tones.silk)
 
     font.family: UiFonts.body_family
     font.pixelSize: variation_style.font_size || UiTypography.BUTTON
@@ -40,7 +40,7 @@ Basic.Button {
     implicitWidth: Math.max(minimum_size.width, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(minimum_size.height, implicitContentHeight + topPadding + bottomPadding)
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: caption.implicitWidth
         implicitHeight: caption.implicitHeight
         Text {
@@ -56,7 +56,7 @@ Basic.Button {
             elide: Text.ElideNone
         }
     }
-    background: Item {
+    background: Item { // qmllint disable deferred-property-id
         implicitWidth: control.minimum_size.width
         implicitHeight: control.minimum_size.height
         KitBox {

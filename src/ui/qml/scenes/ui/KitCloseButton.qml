@@ -14,7 +14,7 @@ Button {
     background: Item {}
     contentItem: Image {
         source: AppContext.asset_url("assets/ui/icons/ui_icon_dao_mark_return.png")
-        sourceSize: control.glyph_size
+        sourceSize.width: control.glyph_size.width; sourceSize.height: control.glyph_size.height
         fillMode: Image.PreserveAspectFit
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -8,6 +8,6 @@ Text {
     font.family: variation_style.display ? UiFonts.display_family : UiFonts.body_family
     font.bold: !!variation_style.display
     font.pixelSize: UiTypography.scaled(variation_style.font_size || UiTypography.BODY)
-    color: variation_style.font_color || "#F0E8D0"
+    color: variation_style.font_color || UiTheme.tones.silk
     wrapMode: Text.WordWrap
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Xianlu
 
 // The game's own hover tip, in the theme's panel and the body face: it opens
@@ -10,8 +11,9 @@ Basic.ToolTip {
     property Item host: parent
     property bool shown: false
     // Whether the host control has the pointer (false while it has no host yet).
-    readonly property bool host_hovered: host !== null && host.hovered === true
-    readonly property var look: (UiTheme.variations.GoldenPanel || ({})).panel || ({})
+    readonly property T.Control host_control: host as T.Control
+    readonly property bool host_hovered: host_control !== null && host_control.hovered
+    readonly property var look: (UiTheme.variations["GoldenPanel"] || ({})).panel || ({})
     delay: 500
     timeout: 6000
     visible: shown && text.length > 0 && UiNodeUtils.is_on_top(host)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -24,9 +25,9 @@ Item {
         height: star.glow + 120
         y: 6 + star.glow / 2 - height / 2
         glow_size: star.glow
-        glow_color: record.color || "#B0B0B0"
-        dust_color: record.dust_color || "#FFFFFF"
-        particles: record.particles || 0
+        glow_color: star.record.color || "#B0B0B0"
+        dust_color: star.record.dust_color || "#FFFFFF"
+        particles: star.record.particles || 0
         breath_scale: star.frame ? star.frame.scale : 1
         breath_opacity: star.frame ? star.frame.opacity : 1
     }
@@ -35,23 +36,23 @@ Item {
         y: 6 + star.glow + 6
         width: parent.width
         height: 34
-        text: record.name || ""
-        color: "#DDD0B8"
+        text: star.record.name || ""
+        color: UiTheme.tones.pale_sand
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: UiFonts.body_family
         font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
         style: Text.Raised
-        styleColor: "#C0000000"
+        styleColor: UiTheme.tones.shade
     }
     Text {
         objectName: "StarRealm"
         y: 6 + star.glow + 6 + 34 + 2
         width: parent.width
         height: 30
-        text: record.realm_label || ""
-        color: record.label_color || "#FFFFFF"
+        text: star.record.realm_label || ""
+        color: star.record.label_color || "#FFFFFF"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: UiFonts.body_family
@@ -65,7 +66,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: star.activated(record.index)
+        onClicked: star.activated(star.record.index)
     }
     KitToolTip { shown: hit.containsMouse; text: "重温此世"; delay: 500 }
 }

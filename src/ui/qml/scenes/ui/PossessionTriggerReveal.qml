@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
@@ -36,7 +37,7 @@ PossessionTriggerRevealBase {
                 visible: host.ink
                 anchors.centerIn: parent
                 width: 150; height: 150; radius: 75
-                color: "#2E2922"
+                color: UiTheme.tones.ink
                 opacity: host.view.icon_opacity
             }
             PossessionHaloRing {
@@ -89,7 +90,7 @@ PossessionTriggerRevealBase {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: host.view.line
-                color: host.ink ? UiTheme.color("primary_text") : "#F1E8D0"
+                color: host.ink ? UiTheme.color("primary_text") : UiTheme.tones.silk_warm
                 font.family: UiFonts.body_family
                 font.pixelSize: 26
             }
@@ -103,6 +104,7 @@ PossessionTriggerRevealBase {
             Repeater {
                 model: host.view.chips
                 Rectangle {
+                    id: chip
                     required property var modelData
                     radius: 9
                     color: Qt.rgba(0.075, 0.07, 0.055, 0.96)
@@ -114,8 +116,8 @@ PossessionTriggerRevealBase {
                     Text {
                         id: chip_text
                         anchors.centerIn: parent
-                        text: modelData.text
-                        color: modelData.colour
+                        text: chip.modelData.text
+                        color: chip.modelData.colour
                         font.family: UiFonts.body_family
                         font.pixelSize: 20
                     }
@@ -127,7 +129,7 @@ PossessionTriggerRevealBase {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "轻触继续"
-            color: host.ink ? UiTheme.color("accent") : "#F0D58C"
+            color: host.ink ? UiTheme.color("accent") : UiTheme.tones.gold
             opacity: (host.ink ? 1 : 0.7) * host.view.hint_opacity
             font.family: UiFonts.display_family
             font.bold: true

@@ -8,7 +8,7 @@ RealmBreakthroughRevealBase {
     objectName: "RealmBreakthroughReveal"
     anchors.fill: parent
     z: 100
-    opacity: view.layer_opacity
+    opacity: host.view.layer_opacity
     canvas_item: formation_canvas
     // On the ink theme the ceremony is ink wash on paper: a paper veil, the
     // art faint beneath it, the words in ink and the seal's red.
@@ -158,13 +158,13 @@ RealmBreakthroughRevealBase {
                         // With large text a line can be wider than the screen.
                         wrapMode: Text.Wrap
                         opacity: host.view.line_opacity
-                        color: host.ink ? host.ink_text : "#F1E8D0"
+                        color: host.ink ? host.ink_text : UiTheme.tones.silk_warm
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: UiTypography.scaled(host.view.line_font_size)
                         lineHeight: 1.3
                         style: Text.Raised
-                        styleColor: host.ink ? "#60FFFFFF" : "#80000000"
+                        styleColor: host.ink ? UiTheme.tones.glint : UiTheme.tones.shade_half
                     }
                 }
             }
@@ -177,7 +177,7 @@ RealmBreakthroughRevealBase {
                 visible: host.view.hint_visible
                 opacity: host.view.hint_opacity
                 scale: host.view.hint_scale
-                color: host.ink ? host.seal : "#F0D58C"
+                color: host.ink ? host.seal : UiTheme.tones.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(22)

@@ -18,7 +18,7 @@ Rectangle {
         height: column.implicitHeight + 56
         radius: 14
         color: overlay.ink ? UiTheme.color("background") : "#2A1E16"
-        border.color: overlay.ink ? UiTheme.color("primary_text") : "#C9A85A"
+        border.color: overlay.ink ? UiTheme.color("primary_text") : UiTheme.tones.gold_thread
         border.width: 1
         Column {
             id: column
@@ -39,7 +39,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 text: overlay.body
                 font.family: UiFonts.body_family; font.pixelSize: 24
-                color: overlay.ink ? UiTheme.color("primary_text") : "#EDE3CC"
+                color: overlay.ink ? UiTheme.color("primary_text") : UiTheme.tones.silk_pale
             }
             KitButton {
                 objectName: "RefundNoticeOkButton"

@@ -8,7 +8,7 @@ import Xianlu
 Item {
     id: content
     anchors.fill: parent
-    required property Item screen
+    required property MainUI screen
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
     readonly property real pad: width > height ? Math.max(48, (width - 760) / 2) : 32
 
@@ -73,19 +73,21 @@ Item {
     Binding { target: content.screen; property: "settings_button"; value: gear }
     Binding { target: content.screen; property: "dao_mark_button"; value: daoMarkButton }
 
+    // The panel's button and the cloud panel's Loader read this file's ids;
+    // Qt 6.4's lint takes an outer id inside a component for unqualified.
     component PanelButton: Button {
         id: pb
         height: 64
         font.family: UiFonts.body_family
         font.pixelSize: 24
         contentItem: Text {
-            text: pb.text; font: pb.font; color: content.ink ? "#2B2620" : "#F0E8D0"
+            text: pb.text; font: pb.font; color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.silk // qmllint disable unqualified
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
             radius: 12
-            color: pb.down ? (content.ink ? "#DCCFB6" : "#26363A") : (content.ink ? "#F3ECDD" : "#1E2A2E")
-            border.color: content.ink ? "#A8402E" : "#6B7F72"
+            color: pb.down ? (content.ink ? "#DCCFB6" : "#26363A") : (content.ink ? UiTheme.tones.paper : "#1E2A2E") // qmllint disable unqualified
+            border.color: content.ink ? UiTheme.tones.cinnabar : "#6B7F72" // qmllint disable unqualified
         }
     }
 
@@ -97,8 +99,8 @@ Item {
         width: 56
         height: 56
         onClicked: content.screen._on_settings_pressed()
-        background: Rectangle { radius: 28; color: content.ink ? "#F3ECDD" : "#AA1E2A2E"; border.color: content.ink ? "#A8402E" : "#D6B56D" }
-        contentItem: Text { text: "⚙"; font.pixelSize: 30; color: content.ink ? "#A8402E" : "#D6B56D"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        background: Rectangle { radius: 28; color: content.ink ? UiTheme.tones.paper : UiTheme.tones.teal_veil; border.color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft }
+        contentItem: Text { text: "⚙"; font.pixelSize: 30; color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
     }
 
     // Shown by the screen only when the Dao-mark panel is in the layout.
@@ -111,8 +113,8 @@ Item {
         height: 56
         visible: false
         onClicked: content.screen._on_dao_mark_pressed()
-        background: Rectangle { radius: 28; color: content.ink ? "#F3ECDD" : "#AA1E2A2E"; border.color: content.ink ? "#A8402E" : "#D6B56D" }
-        contentItem: Text { text: "痕"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 26; color: content.ink ? "#A8402E" : "#D6B56D"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        background: Rectangle { radius: 28; color: content.ink ? UiTheme.tones.paper : UiTheme.tones.teal_veil; border.color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft }
+        contentItem: Text { text: "痕"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 26; color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.gold_soft; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
     }
     // Above the log and the buttons, below the settings panel: the result
     // bubbles and the ripple over the Dao-mark button.
@@ -128,7 +130,7 @@ Item {
         KitVeil {
             objectName: "SettingsDismissLayer"
             // Dark enough that the log cannot be read around the panel.
-            color: "#E0000000"
+            color: UiTheme.tones.scrim_soft
             onTapped: content.screen._on_settings_dismiss_pressed()
         }
         Item {
@@ -140,8 +142,8 @@ Item {
                 width: Math.min(parent.width - 48, 460)
                 height: settingsVBox.implicitHeight + 48
                 radius: 16
-                color: content.ink ? "#F3ECDD" : "#161C28"
-                border.color: content.ink ? "#A8402E" : "#6A5A3A"
+                color: content.ink ? UiTheme.tones.paper : UiTheme.tones.night_card
+                border.color: content.ink ? UiTheme.tones.cinnabar : UiTheme.tones.ink_brown
                 MouseArea { anchors.fill: parent }
                 Item {
                     objectName: "SettingsMargin"
@@ -156,14 +158,13 @@ Item {
                             objectName: "SettingsHeader"
                             width: parent.width
                             height: 48
-                            Text { anchors.centerIn: parent; text: "设置"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 30; color: content.ink ? "#2B2620" : "#F0D58C" }
-                            Button {
+                            Text { anchors.centerIn: parent; text: "设置"; font.family: UiFonts.body_family; font.bold: true; font.pixelSize: 30; color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.gold }
+                            KitCrossButton {
                                 objectName: "SettingsCloseButton"
                                 anchors.right: parent.right
                                 width: 48; height: 48
+                                caption_color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.silk
                                 onClicked: content.screen._hide_settings_panel()
-                                background: Item {}
-                                contentItem: Text { text: "✕"; font.pixelSize: 26; color: content.ink ? "#2B2620" : "#F0E8D0"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                             }
                         }
                         // The shared controls take their colours from the theme.
@@ -191,7 +192,7 @@ Item {
         anchors.fill: parent
         visible: content.screen.delete_dialog_visible
         z: 30
-        KitVeil { color: "#E0000000" }
+        KitVeil { color: UiTheme.tones.scrim_soft }
         Item {
             objectName: "SettingsDeleteCenter"
             anchors.fill: parent
@@ -201,8 +202,8 @@ Item {
                 width: Math.min(parent.width - 48, 460)
                 height: dialogVBox.implicitHeight + 48
                 radius: 16
-                color: content.ink ? "#F3ECDD" : "#161C28"
-                border.color: "#A8402E"
+                color: content.ink ? UiTheme.tones.paper : UiTheme.tones.night_card
+                border.color: UiTheme.tones.cinnabar
                 Item {
                     objectName: "DialogMargin"
                     anchors.fill: parent
@@ -212,7 +213,7 @@ Item {
                         objectName: "DialogVBox"
                         width: parent.width
                         spacing: 16
-                        Text { width: parent.width; wrapMode: Text.Wrap; text: "删除后，本局进度、前世档案与设置将一并清空。"; font.family: UiFonts.body_family; font.pixelSize: 22; color: content.ink ? "#2B2620" : "#F0E8D0" }
+                        Text { width: parent.width; wrapMode: Text.Wrap; text: "删除后，本局进度、前世档案与设置将一并清空。"; font.family: UiFonts.body_family; font.pixelSize: 22; color: content.ink ? UiTheme.tones.ink_deep : UiTheme.tones.silk }
                         CheckBox {
                             id: cloud_delete_check
                             objectName: "CloudDeleteCheck"
@@ -241,7 +242,7 @@ Item {
         z: 35
         active: content.screen.cloud_overlay_active
         visible: active
-        sourceComponent: CloudSaveOverlay { onClosed: content.screen._on_cloud_overlay_closed() }
+        sourceComponent: CloudSaveOverlay { onClosed: content.screen._on_cloud_overlay_closed() } // qmllint disable unqualified
     }
 
     // Full-screen layers above the settings panel and the delete dialog:

@@ -20,24 +20,24 @@ Button {
         text: button.text
         textFormat: Text.PlainText
         font: button.font
-        color: button.enabled ? (button.gold ? look.gold_bright : look.text) : look.disabled
+        color: button.enabled ? (button.gold ? button.look.gold_bright : button.look.text) : button.look.disabled
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: BorderImage {
-        source: look.ink ? "" : AppContext.asset_url("assets/ui/panels/ui_panel_setup_card_9patch.png")
+        source: button.look.ink ? "" : AppContext.asset_url("assets/ui/panels/ui_panel_setup_card_9patch.png")
         // Small buttons keep their corners whole.
         border {
             left: Math.min(48, Math.floor(width / 2) - 1); right: Math.min(48, Math.floor(width / 2) - 1)
             top: Math.min(48, Math.floor(height / 2) - 1); bottom: Math.min(48, Math.floor(height / 2) - 1)
         }
-        opacity: look.ink || button.down || button.checked ? 1.0 : 0.8
+        opacity: button.look.ink || button.down || button.checked ? 1.0 : 0.8
         KitBox { anchors.fill: parent; visible: button.look.ink; style: button.down || button.checked ? button.look.frame_down : button.look.frame }
         Rectangle {
             anchors.fill: parent
             anchors.margins: 3
             radius: 8
-            color: look.highlight
+            color: button.look.highlight
             opacity: button.checked ? 0.22 : (button.down ? 0.14 : 0)
         }
     }

@@ -7,7 +7,7 @@ Button {
     id: cell
     objectName: "IconCell"
     property string name_text
-    property color name_color: "#E8DBC2"
+    property color name_color: UiTheme.tones.setup_text
     property string state_text
     property bool sand_visible: false
     property bool locked: false
@@ -32,7 +32,7 @@ Button {
             border.color: cell.look.ink ? cell.look.gold : Qt.rgba(0.960784, 0.835294, 0.54902, 0.95)
         }
     }
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         Column {
             anchors.centerIn: parent
             anchors.margins: 10
@@ -40,14 +40,14 @@ Button {
             Item {
                 objectName: "Icon"
                 width: 96; height: 96
-                visible: cell.icon_source.toString().length > 0
+                visible: String(cell.icon_source).length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 Image {
                     id: art
                     anchors.fill: parent
-                    source: cell.locked && cell.silhouette_source.toString().length > 0 ? cell.silhouette_source
+                    source: cell.locked && String(cell.silhouette_source).length > 0 ? cell.silhouette_source
                                                                                         : cell.icon_source
-                    sourceSize: Qt.size(96, 96)
+                    sourceSize.width: 96; sourceSize.height: 96
                     fillMode: Image.PreserveAspectFit
                 }
             }
@@ -72,7 +72,7 @@ Button {
                     width: 24; height: 24
                     visible: cell.sand_visible
                     source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                    sourceSize: Qt.size(48, 48)
+                    sourceSize.width: 48; sourceSize.height: 48
                 }
                 Text {
                     objectName: "StateLabel"

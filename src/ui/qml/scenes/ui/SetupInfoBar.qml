@@ -64,7 +64,7 @@ BorderImage {
                     objectName: "MetaLabel"
                     text: bar.meta_label
                     visible: text.length > 0
-                    color: look.caption
+                    color: bar.look.caption
                     font.family: UiFonts.body_family
                     font.pixelSize: 20
                     horizontalAlignment: Text.AlignRight
@@ -85,17 +85,17 @@ BorderImage {
                     Text {
                         objectName: "MarksLabel"
                         text: bar.marks_label
-                        color: look.gold_soft
+                        color: bar.look.gold_soft
                         font.family: UiFonts.display_family
                         font.pixelSize: 20
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
             }
-            Text { objectName: "MetaTextLabel"; width: parent.width; text: bar.meta_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.gold_soft; font.family: UiFonts.body_family; font.pixelSize: 20 }
-            Text { objectName: "BodyLabel"; width: parent.width; text: bar.body_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.text; font.family: UiFonts.body_family; font.pixelSize: 24 }
-            Text { objectName: "DetailLabel"; width: parent.width; text: bar.detail_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.detail; font.family: UiFonts.body_family; font.pixelSize: 22 }
-            Text { objectName: "LimitLabel"; width: parent.width; text: bar.limit_text; visible: text.length > 0; wrapMode: Text.Wrap; color: look.gold_soft; font.family: UiFonts.body_family; font.pixelSize: 20 }
+            Text { objectName: "MetaTextLabel"; width: parent.width; text: bar.meta_text; visible: text.length > 0; wrapMode: Text.Wrap; color: bar.look.gold_soft; font.family: UiFonts.body_family; font.pixelSize: 20 }
+            Text { objectName: "BodyLabel"; width: parent.width; text: bar.body_text; visible: text.length > 0; wrapMode: Text.Wrap; color: bar.look.text; font.family: UiFonts.body_family; font.pixelSize: 24 }
+            Text { objectName: "DetailLabel"; width: parent.width; text: bar.detail_text; visible: text.length > 0; wrapMode: Text.Wrap; color: bar.look.detail; font.family: UiFonts.body_family; font.pixelSize: 22 }
+            Text { objectName: "LimitLabel"; width: parent.width; text: bar.limit_text; visible: text.length > 0; wrapMode: Text.Wrap; color: bar.look.gold_soft; font.family: UiFonts.body_family; font.pixelSize: 20 }
         }
         SetupButton {
             objectName: "ActionButton"
@@ -113,9 +113,9 @@ BorderImage {
                 anchors.centerIn: parent
                 spacing: 6
                 visible: bar.action_cost_row
-                Text { objectName: "EnableLabel"; text: bar.action_enable_label; color: look.text; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
-                Image { objectName: "CostIcon"; width: 26; height: 26; source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png"); sourceSize: Qt.size(52, 52); anchors.verticalCenter: parent.verticalCenter }
-                Text { objectName: "CostLabel"; text: bar.action_cost_text; color: look.text; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
+                Text { objectName: "EnableLabel"; text: bar.action_enable_label; color: bar.look.text; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
+                Image { objectName: "CostIcon"; width: 26; height: 26; source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png"); sourceSize.width: 52; sourceSize.height: 52; anchors.verticalCenter: parent.verticalCenter }
+                Text { objectName: "CostLabel"; text: bar.action_cost_text; color: bar.look.text; font.family: UiFonts.display_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
             }
         }
     }

@@ -6,22 +6,22 @@ import Xianlu
 // where the night theme draws its carved frames.
 QtObject {
     readonly property bool ink: UiTheme.is_jiaomo_xuanjing
-    readonly property color gold: ink ? UiTheme.colors.accent : "#F0D58C"
-    readonly property color gold_soft: ink ? UiTheme.colors.accent : "#D6B56D"
+    readonly property color gold: ink ? UiTheme.colors.accent : UiTheme.tones.gold
+    readonly property color gold_soft: ink ? UiTheme.colors.accent : UiTheme.tones.gold_soft
     readonly property color gold_bright: ink ? UiTheme.colors.accent : "#F5D77A"
-    readonly property color text: ink ? UiTheme.colors.primary_text : "#E8DBC2"
-    readonly property color caption: ink ? UiTheme.colors.secondary_text : "#C9C2AE"
+    readonly property color text: ink ? UiTheme.colors.primary_text : UiTheme.tones.setup_text
+    readonly property color caption: ink ? UiTheme.colors.secondary_text : UiTheme.tones.caption
     readonly property color detail: ink ? UiTheme.colors.secondary_text : "#C7BFAD"
     readonly property color disabled: ink ? "#8F8676" : "#8A8476"
     readonly property color highlight: ink ? UiTheme.colors.accent : "#F5D58C"
-    readonly property color veil: ink ? "#2E2922" : "#05070B"
+    readonly property color veil: ink ? UiTheme.tones.ink : UiTheme.tones.night_veil
     readonly property color field: ink ? "#FBF7EE" : "#10141C"
     readonly property color field_border: ink ? "#4A4238" : "#8C7A4E"
-    readonly property color ground_top: ink ? "#F2EBDD" : "#1B2230"
-    readonly property color ground_bottom: ink ? "#E2D6BF" : "#0C0F15"
+    readonly property color ground_top: ink ? UiTheme.tones.paper_warm : UiTheme.tones.night_ground_top
+    readonly property color ground_bottom: ink ? "#E2D6BF" : UiTheme.tones.night_ground_bottom
     readonly property real picture_opacity: ink ? 0.12 : 0.55
-    readonly property var variation: (UiTheme.variations.ChoiceCompactButton || ({}))
+    readonly property var variation: (UiTheme.variations["ChoiceCompactButton"] || ({}))
     readonly property var frame: variation.normal || ({})
     readonly property var frame_down: variation.pressed || frame
-    readonly property var panel: ((UiTheme.variations.GoldenPanel || ({})).panel) || ({})
+    readonly property var panel: ((UiTheme.variations["GoldenPanel"] || ({})).panel) || ({})
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Xianlu
 
@@ -19,7 +20,7 @@ Item {
     }
     readonly property SetupLook look: SetupLook {}
     Rectangle {
-        anchors.fill: parent; color: overlay.look.ink ? overlay.look.ground_top : "#05070B"; opacity: 0.96
+        anchors.fill: parent; color: overlay.look.ink ? overlay.look.ground_top : UiTheme.tones.night_veil; opacity: 0.96
         MouseArea { anchors.fill: parent; onWheel: (wheel) => { wheel.accepted = true } }
     }
     Flickable {

@@ -17,10 +17,10 @@ Item {
     implicitHeight: 72
     width: parent ? parent.width : 0
 
-    KitBox { anchors.fill: parent; visible: look.ink; style: look.frame }
+    KitBox { anchors.fill: parent; visible: row.look.ink; style: row.look.frame }
     BorderImage {
         anchors.fill: parent
-        visible: !look.ink
+        visible: !row.look.ink
         source: AppContext.asset_url("assets/ui/panels/ui_panel_setup_card_9patch.png")
         border { left: 48; right: 48; top: Math.min(48, Math.floor(height / 2) - 1); bottom: Math.min(48, Math.floor(height / 2) - 1) }
         opacity: 0.55
@@ -38,19 +38,19 @@ Item {
                 width: 92
                 height: parent.height
                 text: row.caption
-                color: look.caption
+                color: row.look.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 24
                 verticalAlignment: Text.AlignVCenter
             }
             Image {
                 objectName: "Icon"
-                visible: row.has_icon && source.toString().length > 0
+                visible: row.has_icon && String(source).length > 0
                 width: visible ? 44 : 0
                 height: 44
                 anchors.verticalCenter: parent.verticalCenter
                 source: row.icon_source
-                sourceSize: Qt.size(88, 88)
+                sourceSize.width: 88; sourceSize.height: 88
                 fillMode: Image.PreserveAspectFit
             }
             Text {
@@ -61,7 +61,7 @@ Item {
                 text: row.value
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: look.text
+                color: row.look.text
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 28

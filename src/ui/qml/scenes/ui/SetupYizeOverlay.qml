@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Xianlu
@@ -5,6 +6,7 @@ import Xianlu
 // The setup screen's inheritance layers of every realm: seal them or add a layer.
 Item {
     // The setup screen whose layers these are.
+    id: yize
     required property var owner
     objectName: "YizePanelOverlay"
     anchors.fill: parent
@@ -17,7 +19,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onPressed: owner._close_yize_panel()
+            onPressed: yize.owner._close_yize_panel()
             onWheel: (wheel) => { wheel.accepted = true }
         }
     }
@@ -35,7 +37,7 @@ Item {
         // beneath stands alone.
         theme_variation: UiTheme.is_jiaomo_xuanjing ? "" : "GoldenPanel"
         anchors.centerIn: parent
-        width: Math.max(540, Math.min(owner.width - 40, 620))
+        width: Math.max(540, Math.min(yize.owner.width - 40, 620))
         height: yizeColumn.implicitHeight + 56
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
         Column {
@@ -48,7 +50,7 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: "遗泽"
-                    color: "#F0D58C"
+                    color: UiTheme.tones.gold
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: 28
@@ -59,7 +61,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 52; height: 52
                     glyph_size: Qt.size(104, 104)
-                    onClicked: owner._close_yize_panel()
+                    onClicked: yize.owner._close_yize_panel()
                 }
             }
             Rectangle { width: parent.width; height: 1; color: "#6B5A36" }
@@ -75,21 +77,21 @@ Item {
             Text {
                 objectName: "YizeSwitch"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: owner.yize_switch_text
-                color: "#D6B56D"
+                text: yize.owner.yize_switch_text
+                color: UiTheme.tones.gold_soft
                 font.underline: true
                 font.family: UiFonts.display_family
                 font.pixelSize: 19
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onPressed: owner.toggle_yize_seal()
+                    onPressed: yize.owner.toggle_yize_seal()
                 }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "封存后余荫不再护关，只随败绩沉淀。"
-                color: "#8A857A"
+                color: UiTheme.tones.muted_grey
                 font.family: UiFonts.display_family
                 font.pixelSize: 15
             }
@@ -98,16 +100,17 @@ Item {
                 width: parent.width
                 spacing: 12
                 Repeater {
-                    model: owner.yize_rows
+                    model: yize.owner.yize_rows
                     delegate: Column {
-                        objectName: "YizeRow_" + modelData.target
+                        id: yizeRow; required property var modelData
+                        objectName: "YizeRow_" + yizeRow.modelData.target
                         width: parent.width
                         spacing: 2
                         Item {
                             width: parent.width; height: 40
                             Text {
-                                text: modelData.name
-                                color: "#F0D58C"
+                                text: yizeRow.modelData.name
+                                color: UiTheme.tones.gold
                                 font.family: UiFonts.display_family
                                 font.bold: true
                                 font.pixelSize: 30
@@ -117,8 +120,8 @@ Item {
                                 objectName: "Value"
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: modelData.value_text
-                                color: modelData.color
+                                text: yizeRow.modelData.value_text
+                                color: yizeRow.modelData.color
                                 font.family: UiFonts.display_family
                                 font.pixelSize: 22
                             }
@@ -128,8 +131,8 @@ Item {
                             Text {
                                 width: parent.width - 130
                                 elide: Text.ElideRight
-                                text: modelData.tier_text
-                                color: modelData.color
+                                text: yizeRow.modelData.tier_text
+                                color: yizeRow.modelData.color
                                 font.family: UiFonts.display_family
                                 font.pixelSize: 17
                                 anchors.verticalCenter: parent.verticalCenter
@@ -139,34 +142,34 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 2
-                                readonly property color tone: modelData.link_active ? "#D6B56D" : "#8A857A"
+                                readonly property color tone: yizeRow.modelData.link_active ? UiTheme.tones.gold_soft : UiTheme.tones.muted_grey
                                 Text {
                                     objectName: "LinkText"
-                                    text: modelData.link_text
+                                    text: yizeRow.modelData.link_text
                                     color: parent.tone
-                                    font.underline: modelData.link_active
+                                    font.underline: yizeRow.modelData.link_active
                                     font.family: UiFonts.display_family
                                     font.pixelSize: 17
                                 }
                                 Image {
-                                    visible: modelData.link_cost.length > 0
+                                    visible: yizeRow.modelData.link_cost.length > 0
                                     height: 16; width: 16
                                     anchors.verticalCenter: parent.verticalCenter
                                     source: AppContext.asset_url("assets/ui/icons/ui_icon_reincarnation_sand.png")
-                                    sourceSize: Qt.size(32, 32)
+                                    sourceSize.width: 32; sourceSize.height: 32
                                 }
                                 Text {
-                                    text: modelData.link_cost
+                                    text: yizeRow.modelData.link_cost
                                     color: parent.tone
-                                    font.underline: modelData.link_active
+                                    font.underline: yizeRow.modelData.link_active
                                     font.family: UiFonts.display_family
                                     font.pixelSize: 17
                                 }
                                 MouseArea {
                                     width: 118; height: 26
                                     x: parent.width - 118
-                                    cursorShape: modelData.link_active ? Qt.PointingHandCursor : Qt.ArrowCursor
-                                    onPressed: if (modelData.link_active) owner.add_yize_layer(modelData.target)
+                                    cursorShape: yizeRow.modelData.link_active ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                    onPressed: if (yizeRow.modelData.link_active) yize.owner.add_yize_layer(yizeRow.modelData.target)
                                 }
                             }
                         }
@@ -179,7 +182,7 @@ Item {
                 height: 64
                 font.pixelSize: 22
                 text: "知道了"
-                onClicked: owner._close_yize_panel()
+                onClicked: yize.owner._close_yize_panel()
             }
         }
     }

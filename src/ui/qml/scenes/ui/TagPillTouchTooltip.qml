@@ -25,7 +25,7 @@ Item {
         y: 8
         width: tip.text_width
         text: tip.text
-        color: "#F1E8D0"
+        color: UiTheme.tones.silk_warm
         font.family: UiFonts.body_family
         font.pixelSize: 20
         wrapMode: Text.WordWrap
