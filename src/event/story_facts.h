@@ -31,7 +31,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 8> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 9> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子"}, "", "", {}, {}},
     {"companion", false, {"道侣同修", "成家立业", ""}, {"你的道侣", "", "", "", "", "", ""}, "永失道侣", "道侣同修",
@@ -52,6 +52,9 @@ inline constexpr std::array<StoryFact, 8> STORY_FACTS = {{
      {"把它埋下去", "老黄牛卖了", "你家的牛，最后还是卖了", "打手们拿了钱走了", "", ""}},
     {"half_book", true, {"残诀夜读", "崖边吐纳", ""}, {"那半本书", "那半本残书", "半本旧书", "", "", "", ""}, "半本书已失", "",
      {"那半本书", "那半本残书", "半本旧书"}, {"给了你二十个铜板", "火苗舔过那页", "", "", "", ""}},
+    // A demon cultivator the character slew, whose kin or next life may come for it.
+    {"slain_demon", false, {"斩妖伏魔", "", ""},
+     {"死在你剑下的一个魔修", "被你亲手斩杀的那个魔修", "", "", "", "", ""}, "", "", {}, {}},
     // The examinations, once the character has said it will sit no more.
     {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到"}, {}},
 }};
@@ -65,11 +68,13 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 4> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 5> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     {"drought", "旱年之事", {"旱年", "", "", ""}},
     {"sect_contest", "宗门比试", {"宗门大比", "内门考核", "", ""}},
+    // The old IOUs found in the chest (the silent growth card "旧账" stands behind the tag too).
+    {"old_debts", "旧账之事", {"旧账本", "", "", ""}},
 }};
 
 }  // namespace xianlu

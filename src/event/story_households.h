@@ -15,8 +15,9 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 7> STORY_VILLAGE_WORDS = {
-    "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田"};
+inline constexpr std::array<std::string_view, 9> STORY_VILLAGE_WORDS = {
+    "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
+    "教你认字的那位私塾先生"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -26,12 +27,14 @@ inline constexpr std::string_view STORY_LETTERED_TAG = "识文断字";
 inline constexpr std::array<std::string_view, 2> STORY_MARRIED_TAGS = {"成家立业", "儿孙满堂"};
 
 // Words that put the character's parents in the scene.
-inline constexpr std::array<std::string_view, 10> STORY_PARENT_WORDS = {
-    "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你"};
+inline constexpr std::array<std::string_view, 11> STORY_PARENT_WORDS = {
+    "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
-inline constexpr std::array<std::string_view, 15> STORY_KIN_WORDS = {
+inline constexpr std::array<std::string_view, 17> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
-    "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人"};
+    "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人",
+    // A home and a village school the abbey, the herb hut and the flight never gave.
+    "你出生的那间老屋", "教你认字的那位私塾先生"};
 // Words of children and grandchildren of one's own.
 inline constexpr std::array<std::string_view, 10> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",

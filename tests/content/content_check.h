@@ -229,7 +229,7 @@ inline const KeyKinds& event_keys() {
       m[s] = Kind::integer;
     for (const char* s : {"min_cultivation_ratio", "max_cultivation_ratio"}) m[s] = Kind::number;
     for (const char* s : {"fortune_weight", "text_by_tag", "text_by_realm"}) m[s] = Kind::object;
-    for (const char* s : {"choices", "effects", "variant_sets"}) m[s] = Kind::object_array;
+    for (const char* s : {"choices", "effects", "variant_sets", "repeat_tellings"}) m[s] = Kind::object_array;
     for (const char* s : {"tree_stage", "finale_mode", "reward_chain", "tree_realm_ascend",
                           "tree_demonic_tribulation"})
       m[s] = Kind::any;

@@ -48,7 +48,13 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   child_scene_gated["max_age"] = 17;
   Json window_outside = child_scene_gated;
   window_outside["stage"] = "old";
+  Json birth_house = mortal_card("山下传来消息，你出生的那间老屋要卖了。");
+  Json birth_house_closed = birth_house;
+  birth_house_closed["exclude_origins"] =
+      Json::array({"daoist_disciple", "royal_orphan", "medicine_child", "exile_people"});
   const Case cases[] = {
+      {"a birth house open to the abbey child", birth_house, true},
+      {"a birth house closed to the orphans and the camp", birth_house_closed, false},
       {"clan elders open to the orphans", clan_rite, true},
       {"clan elders closed to the orphans, open to the camp", clan_rite_open_to_the_camp, true},
       {"clan elders closed to them all", clan_rite_closed, false},

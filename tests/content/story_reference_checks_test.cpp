@@ -33,8 +33,12 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   Json son_in_result = card_saying("你守了一辈子的陵。");
   son_in_result["choices"][0]["result_text"] = "你的儿子接过了油壶。";
   son_in_result["requires_tags"] = Json::array({"守陵人家"});
+  Json slain_gated = card_saying("她的父亲是多年前死在你剑下的一个魔修。");
+  slain_gated["requires_tags"] = Json::array({"斩妖伏魔"});
   const Case cases[] = {
       {"named without a gate", card_saying("你的徒弟从山下回来，带回一封信。"), true},
+      {"a slain demon's kin, no killing shown", card_saying("她的父亲是多年前死在你剑下的一个魔修。"), true},
+      {"a slain demon's kin behind the killing", slain_gated, false},
       {"gated on the introducing tag", gated, false},
       {"presupposed", presupposed, false},
       {"introduced by the card itself", introduces, false},

@@ -225,6 +225,27 @@ TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree
   }
 }
 
+TEST(DemonFiller, AFillerMetAgainIsToldInItsOtherWordsInTurn) {
+  const Json tellings = Json::array({Json{{"text", "魔火又一次照着殿宇。"}, {"result_text", "你又坐了一夜。"}},
+                                     Json{{"text", "殿宇第三回亮起魔火。"}, {"result_text", "你起身走了。"}}});
+  const ShippedContentWith content(
+      EventScheduler::DEMON_FILLER_PATH,
+      filler_file({filler("A", "nascent_soul", Json{{"result_text", "你坐了一夜。"}, {"repeat_tellings", tellings}})})
+          .dump(),
+      EventScheduler::reset_for_tests);
+  DemonLife life;
+  life.state.add_tag("魔道中人");
+  std::vector<std::string> told;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty()) << i;
+    told.push_back(json::get_string(life.sched.current_event, "text") + "|" +
+                   json::get_string(life.sched.current_event, "result_text"));
+    EXPECT_FALSE(json::has(life.sched.current_event, "repeat_tellings"));
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{"魔火照着空洞的殿宇。|你坐了一夜。", "魔火又一次照着殿宇。|你又坐了一夜。",
+                                            "殿宇第三回亮起魔火。|你起身走了。", "魔火照着空洞的殿宇。|你坐了一夜。"}));
+}
+
 TEST(DemonFiller, AnUnseenGatedFillerWinsAndAnEmptyStageDrawsFromAll) {
   const ShippedContentWith content(
       EventScheduler::DEMON_FILLER_PATH,

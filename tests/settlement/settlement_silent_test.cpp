@@ -117,6 +117,21 @@ TEST(SettlementSilent, OwnTextWinsAndTheEpilogueEndsTheFillers) {
     EXPECT_EQ(scene.settle("silent", quiet_card(2), 0)["result_text"], "") << "no filler after the epilogue";
 }
 
+TEST(SettlementSilent, TheFarewellEndsTheLifeWithoutAMadnessOfItsYearsSpendingASave) {
+  SettlementScene scene(1, 30);
+  ASSERT_TRUE(scene.state.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
+  const std::int64_t line = scene.state.get_effective_demon_death_threshold();
+  const Json farewell{{"id", "event:v19.ending_epilogue"}, {"mode", "silent"}, {"advance_override", 3},
+                      {"result_text", "灯灭之前，屋里一直是暖的。"},
+                      {"effects", Json::array({stat_effect("inner_demon", line)})}};
+  const Json outcome = scene.settle("silent", farewell, 0);
+  EXPECT_TRUE(test::life_over(scene.state));
+  EXPECT_EQ(outcome["ending"]["type"], "qi_lifespan_end") << "the realm's end of years, not a madness";
+  EXPECT_TRUE(scene.state.has_relic("twin_fish_jade")) << "no save is spent on a life the farewell ends";
+  EXPECT_EQ(json::get_string(outcome, "relic_save_notice_line"), "");
+  EXPECT_EQ(outcome["result_text"], "灯灭之前，屋里一直是暖的。");
+}
+
 TEST(SettlementSilent, DemonWarningSetsItsFlag) {
   SettlementScene scene(1, 30);
   scene.settle("silent", Json{{"id", "event:v19.demon_warning"}, {"mode", "silent"}, {"advance_override", 0}}, 0);

@@ -268,6 +268,34 @@ TEST(ThemeTreeDraws, TheDuePassNeverStartsATreeAndHoldsAFinaleBackUnlessLetThrou
   }
 }
 
+TEST(ThemeTreeDraws, ATreeLeftLyingGoesOnBeforeADecadePassesUnlessAChainedCardWaits) {
+  // Qi cards span two to five years: a step seven years back is due now.
+  struct Case {
+    const char* name;
+    std::string phase;
+    std::int64_t last_step_age;  // -1: never noted
+    bool overdue_in_due_pass;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"support, seven years on", "support", 23, true, true},
+      {"support, two years on", "support", 28, true, false},
+      {"support, a chained card waits", "support", 23, false, false},
+      {"support, step never noted", "support", -1, true, false},
+      {"finale due, seven years on", "finale_due", 23, true, true},
+  };
+  for (const Case& c : cases) {
+    TreeLife life;
+    life.add_tree("t");
+    life.trees["t"] = {{"phase", c.phase}, {"counter", 0}, {"threshold", 9}, {"used", Json::array()}};
+    if (c.last_step_age >= 0) life.trees["t"]["step_age"] = c.last_step_age;
+    const Json card = ThemeTreeRuntime::next_event(life.trees, "", false, true, true, false, c.overdue_in_due_pass);
+    EXPECT_EQ(!card.empty(), c.shown) << c.name;
+    // The step shown is noted at the age it is shown.
+    if (c.shown) EXPECT_EQ(json::get_int(life.rec("t"), "step_age"), 30) << c.name;
+  }
+}
+
 TEST(ThemeTreeDraws, StagesWithoutUsableCardsEndTheTreeWithALogLine) {
   struct Case {
     std::string phase;

@@ -68,6 +68,13 @@ bool quality_modified_target(std::string_view target) {
   return target == "golden_core" || target == "nascent_soul" || target == "spirit_transformation";
 }
 
+// The line for the wanderer's next delay: the first six in turn, then the last three again.
+std::size_t xu_delay_line(std::int64_t delays) {
+  const std::size_t n = BreakthroughEvent::XU_DELAY_RESULTS.size();
+  const auto d = static_cast<std::size_t>(std::max<std::int64_t>(0, delays));
+  return d < n ? d : n - 3 + (d - n) % 3;
+}
+
 Json stat_chip(std::string text) { return Json{{"kind", "stat"}, {"text", std::move(text)}}; }
 
 }  // namespace
@@ -82,10 +89,13 @@ const std::array<std::string_view, 3> BreakthroughEvent::XU_LEADS = {
     "一路游山玩水，兴之所至，竟走到了这道关口前。关后是此方修士拼了半生也未必摸得着的门槛，于你不过一道门帘。",
     "你又一次站在关口前。是回去，还是再走走？这个问题问得多了，连你自己也有些倦了。",
     "关口还在那里，归路也还在那里。你在两者之间来回踱步，踱得脚下的石头都磨亮了，心里却越发说不清想要什么。"};
-const std::array<std::string_view, 3> BreakthroughEvent::XU_DELAY_RESULTS = {
+const std::array<std::string_view, 6> BreakthroughEvent::XU_DELAY_RESULTS = {
     "你转身又游了三年。山水还是好看的，只是归乡的念头淡了一层，心底却多了一根刺。",
     "又是三年。你走过的地方越来越多，想回去的心越来越淡，那根刺却越扎越深。",
-    "三年复三年。归意已淡得几乎看不见，执念却生了根，夜里常常把你从梦中拽醒。"};
+    "你又在关前折回，往南走了三年。路边的客栈换了招牌，你竟想不起上回住的是哪一家，只记得那根刺还在。",
+    "三年复三年。归意已淡得几乎看不见，执念却生了根，夜里常常把你从梦中拽醒。",
+    "三年又过去了。有人问你从哪里来，你张了张嘴，先想起的竟是此方的一座山名。那根刺却不肯走。",
+    "你又一次背过身去。这三年你记得的事不多，只记得每回走近关口，心里那点执念便要烫一下。"};
 const std::array<std::pair<std::string_view, std::string_view>, 4> BreakthroughEvent::XU_GATE_TEXT = {{
     {"qi", "此方凡人要熬干心血才引得一缕灵气入体，你只是吸了口山间的晨风。"},
     {"foundation", "旁人筑基要攒丹药、求洞府、拜长老护法，你只需把脚往前挪一寸。"},
@@ -117,6 +127,13 @@ const std::array<std::pair<std::string_view, std::string_view>, 6> BreakthroughE
     {"圆满婴成", "圆满的元婴照着你的模样，先替你走过了这道关。"},
     {"虚影婴成", "那道虚影般的元婴，总是慢你半拍走在路上。"},
 }};
+
+std::string BreakthroughEvent::delay_result(std::string_view target_id, std::int64_t delays) {
+  const Json& lines = json::array_ref(json::object_ref(json::object_ref(targets(), target_id), "delay_choice"),
+                                      "result_text_variants");
+  if (lines.empty()) return "";
+  return json::to_string(lines[static_cast<std::size_t>(std::max<std::int64_t>(0, delays)) % lines.size()]);
+}
 
 bool BreakthroughEvent::is_assist_target(std::string_view target_id) {
   return target_id == "foundation" || target_id == "golden_core" || target_id == "nascent_soul" ||
@@ -389,7 +406,7 @@ Json BreakthroughEvent::build_wanderer_card(const GameState& game, std::string_v
     choices.push_back(Json{{"id", "delay"},
                            {"breakthrough_action", "delay"},
                            {"text", std::string(XU_DELAY_LABEL)},
-                           {"result_text", std::string(XU_DELAY_RESULTS[pair])}});
+                           {"result_text", std::string(XU_DELAY_RESULTS[xu_delay_line(delays)])}});
 
   Json chips = Json::array();
   if (is_assist_target(target_id)) {

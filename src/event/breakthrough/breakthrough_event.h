@@ -60,7 +60,7 @@ class BreakthroughEvent {
   static constexpr std::string_view XU_RETURN_RESULT =
       "你只朝归路退了一步，身后的关口便悄然合拢。这一境走过一遭，便算走过了。";
   static const std::array<std::string_view, 3> XU_LEADS;
-  static const std::array<std::string_view, 3> XU_DELAY_RESULTS;
+  static const std::array<std::string_view, 6> XU_DELAY_RESULTS;
   static const std::array<std::pair<std::string_view, std::string_view>, 4> XU_GATE_TEXT;
   static const std::array<std::string_view, 5> XU_ADVICE;
   static const std::array<std::pair<std::string_view, std::string_view>, 9> XU_TIER_EVAL;
@@ -79,6 +79,8 @@ class BreakthroughEvent {
   static std::string assist_chip_text(const Json& assists, const Json& assist_variants, std::string_view target_id,
                                       double assist_display);
   // Whether the target can hold assists (the four gates from foundation on).
+  // The words of the gate's next delay, the gate's lines in turn; empty when it has none.
+  static std::string delay_result(std::string_view target_id, std::int64_t delays);
   static bool is_assist_target(std::string_view target_id);
   // Forgets the content file. For tests.
   static void reset_for_tests();

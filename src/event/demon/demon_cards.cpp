@@ -291,7 +291,16 @@ Json EventScheduler::_maybe_present_demon_filler(EventState& state) {
   std::string mode = json::get_string(event, "mode");
   if (mode != "choice") mode = "silent";
   current_kind = mode;
-  return demon_card_ready(_build_presentation(event, mode, true, state), mode);
+  // A scene met again is told again in its other words, in turn, before its first ones come back.
+  const Json& tellings = json::array_ref(event, "repeat_tellings");
+  const std::int64_t shown = json::get_int(state.demon_filler_counts, id);
+  Json retold = event;
+  retold.erase("repeat_tellings");
+  const auto turn = static_cast<std::size_t>(std::max<std::int64_t>(0, shown - 2)) % (tellings.size() + 1);
+  if (shown >= 2 && turn < tellings.size())
+    for (const char* key : {"text", "result_text"})
+      if (const std::string said = json::get_string(tellings[turn], key); !said.empty()) retold[key] = said;
+  return demon_card_ready(_build_presentation(std::move(retold), mode, true, state), mode);
 }
 
 }  // namespace xianlu

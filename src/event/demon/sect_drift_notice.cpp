@@ -28,12 +28,19 @@ Json EventScheduler::_maybe_present_sect_drift_notice(EventState& state) {
   const Json& group = json::object_ref(_load_sect_drift_notices(), dir);
   const Json& texts = json::array_ref(group, "texts");
   if (texts.empty()) return no_card();
-  const Json& picked = texts[static_cast<std::size_t>(_game.get_event_count()) % texts.size()];
+  // Told in turn, so a life that sees its sect move often does not hear the same words.
+  const std::int64_t told = json::get_int(state.qi_state, "drift_told");
+  state.qi_state["drift_told"] = told + 1;
+  const auto turn = static_cast<std::size_t>(_game.get_event_count() + told);
+  const Json& picked = texts[turn % texts.size()];
+  const Json& results = json::array_ref(group, "result_texts");
+  const std::string told_result = results.empty() ? json::get_string(group, "result_text")
+                                              : json::to_string(results[static_cast<std::size_t>(told) % results.size()]);
   Json event = {{"id", SECT_DRIFT_NOTICE_EVENT_ID},
                 {"mode", "silent"},
                 {"title", "山门气象"},
                 {"text", picked.is_string() ? picked.get<std::string>() : std::string()},
-                {"result_text", json::get_string(group, "result_text") + _sect_tier_flavor(to)},
+                {"result_text", told_result + _sect_tier_flavor(to)},
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   current_kind = "silent";

@@ -154,6 +154,11 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   Json card = BreakthroughEvent::build_choice_event(_game, target, assists, last_stand, can_delay, names,
                                                     _game.get_breakthrough_failures_by_target(target), variants,
                                                     state.breakthrough_chance_delta);
+  // 5b. Each delay at this gate is told in its own words, in turn.
+  if (const std::string line = BreakthroughEvent::delay_result(target, json::get_int(rec, "delay_count"));
+      !line.empty() && _game.get_talent_id() != BreakthroughEvent::XU_TALENT_ID && card.contains("choices"))
+    for (Json& choice : card["choices"])
+      if (json::get_text(choice, "id") == "delay") choice["result_text"] = line;
   // 6. No content for the gate.
   if (card.empty()) {
     state.breakthrough_pending = false;

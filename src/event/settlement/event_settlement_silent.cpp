@@ -16,7 +16,11 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
   const std::string_view id = json::get_text(card, "id");
   const bool opening = json::get_text(card, "stage") == "opening";
 
-  if (id == ENDING_EPILOGUE_EVENT_ID) state.ending_epilogue_done = true;
+  if (id == ENDING_EPILOGUE_EVENT_ID) {
+    state.ending_epilogue_done = true;
+    // The farewell closes the life: no madness of its last years comes first and spends a save.
+    _game.mark_demon_check_grace();
+  }
   if (id == DEMON_WARNING_EVENT_ID) state.demon_warning_done = true;
 
   // The years shown on the button are the years that pass.

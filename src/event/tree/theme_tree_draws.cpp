@@ -162,6 +162,16 @@ bool ThemeTreeRuntime::stage_continuous(const Json& config, std::string_view sta
   return lo && json::is_number(*lo) && json::to_real(*lo) == 0.0;
 }
 
+bool ThemeTreeRuntime::step_overdue(const Json& state) {
+  const Json* at = json::find(state, "step_age");
+  if (!at || !json::is_number(*at)) return false;
+  const GameState& gs = tree_game();
+  const auto [lo, hi] = NumericModel::get_year_interval(gs.get_realm_index());
+  return gs.get_age() - json::to_int(*at, 0) + (lo + hi + 1) / 2 >= STEP_GAP_YEARS;
+}
+
+void ThemeTreeRuntime::note_step(Json& state) { state["step_age"] = tree_game().get_age(); }
+
 bool ThemeTreeRuntime::tail_rush_active(const Json& config, const Json& state, std::string_view phase) {
   const std::int64_t window = json::get_int_rounded(config, "tail_rush_beats");
   if (window <= 0) return false;
@@ -253,6 +263,7 @@ bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
     const std::string_view phase = json::get_text(rec, "phase", "idle");
     if (phase == "trial" || phase == "finale_due") return true;
     if (phase != "support") continue;
+    if (json::has(rec, "step_age")) return true;
     for (const ThemeTreeDef& def : definitions())
       if (def.id == id && stage_continuous(def.config, "support")) return true;
   }
@@ -260,7 +271,7 @@ bool ThemeTreeRuntime::may_be_due(const Json& tree_states) {
 }
 
 Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier, bool demon_only, bool sect_joined,
-                                  bool due_only, bool tribulation_window) {
+                                  bool due_only, bool tribulation_window, bool overdue_in_due_pass) {
   // The due pass answers only for a tree in support, trial or finale_due:
   // asked before anything else is read.
   if (due_only && !may_be_due(tree_states)) return Json();
@@ -292,7 +303,9 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
     if (id.empty() || def.demon_path != demon_only) continue;
     const std::string_view stored_phase = written ? peek_phase_view(tree_states, id) : phases[i];
     if (due_only && stored_phase != "trial" && stored_phase != "finale_due" &&
-        !(stored_phase == "support" && stage_continuous(config, "support")))
+        !(stored_phase == "support" &&
+          (stage_continuous(config, "support") ||
+           (overdue_in_due_pass && step_overdue(json::object_ref(tree_states, id))))))
       continue;
     // An idle tree of another realm neither starts nor cools: nothing to do.
     if (stored_phase == "idle" && def.realm != realm_id) continue;
@@ -323,12 +336,14 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
         state["phase"] = "completed";
         continue;
       }
+      note_step(state);
       return card;
     }
     if (phase == "support" || phase == "trial") {
       const Json& held_state = held(id);
       const bool due = json::get_int_rounded(held_state, "counter") >= json::get_int_rounded(held_state, "threshold") ||
                        (due_only && phase == "trial" && tail_rush_active(config, held_state, phase)) ||
+                       ((!due_only || overdue_in_due_pass) && step_overdue(held_state)) ||
                        (demon_only && remaining_years() < remaining_beats(config, held_state, phase) *
                                                               DEMON_BUDGET_YEARS_PER_BEAT);
       if (!due) continue;
@@ -339,12 +354,14 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
         state["phase"] = phase == "support" ? "cooled" : "finale_due";
         continue;
       }
+      note_step(state);
       return card;
     }
     if (phase == "finale_due") {
       const Json& state = held(id);
       if (due_only && !tail_rush_active(config, state, phase) && !stage_continuous(config, "trial") &&
-          !stage_continuous(config, "support") && !tribulation_window && !json::get_bool(config, "strict_realm"))
+          !stage_continuous(config, "support") && !tribulation_window && !json::get_bool(config, "strict_realm") &&
+          !(overdue_in_due_pass && step_overdue(state)))
         continue;
       if (json::get_bool(config, "finale_requires_cultivation_cap")) {
         const std::int64_t cap = realm_cultivation_cap();
@@ -352,7 +369,10 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
       }
       if (!json::get_bool(state, "choice_done")) {
         Json choice = pick_choice_finale(def, state);
-        if (!choice.empty()) return choice;
+        if (!choice.empty()) {
+          note_step(record_of(id));
+          return choice;
+        }
       }
       Json card = pick_outcome_finale(def, state);
       if (card.empty()) {
@@ -360,6 +380,7 @@ Json ThemeTreeRuntime::next_event(Json& tree_states, std::string_view sect_tier,
         record_of(id)["phase"] = "completed";
         continue;
       }
+      note_step(record_of(id));
       return card;
     }
   }

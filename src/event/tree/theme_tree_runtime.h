@@ -74,6 +74,8 @@ class ThemeTreeRuntime {
   static constexpr std::array<std::string_view, 3> ACTIVE_PHASES = {"support", "trial", "finale_due"};
   static constexpr std::int64_t DEMON_BUDGET_YEARS_PER_BEAT = 12;
   static constexpr std::int64_t DEMON_BUDGET_FLOOR_YEARS_PER_BEAT = 7;
+  // The longest a tree's steps may lie apart and still read as one matter.
+  static constexpr std::int64_t STEP_GAP_YEARS = 10;
 
   // --- definitions
   static const std::vector<ThemeTreeDef>& definitions();
@@ -111,7 +113,8 @@ class ThemeTreeRuntime {
   static bool may_be_due(const Json& tree_states);
   // The next card, or a null record when none is due.
   static Json next_event(Json& tree_states, std::string_view sect_tier = "", bool demon_only = false,
-                         bool sect_joined = true, bool due_only = false, bool tribulation_window = false);
+                         bool sect_joined = true, bool due_only = false, bool tribulation_window = false,
+                         bool overdue_in_due_pass = true);
   static Json take_closure_event(Json& tree_states);
   static bool peek_closure(const Json& tree_states);
   static bool& closure_enabled();
@@ -143,6 +146,10 @@ class ThemeTreeRuntime {
                          double default_start_ratio);
   static bool tail_rush_active(const Json& config, const Json& state, std::string_view phase);
   static bool stage_continuous(const Json& config, std::string_view stage);
+  // A running tree whose last step was shown so long ago that one more card
+  // of the realm could leave its matter lying a decade: it goes on now.
+  static bool step_overdue(const Json& state);
+  static void note_step(Json& state);
   static std::int64_t remaining_years();
   static std::int64_t remaining_beats(const Json& config, const Json& state, std::string_view phase);
   static Json pick_stage_card(const ThemeTreeDef& def, std::string_view stage, const Json& state,

@@ -42,8 +42,14 @@ Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
   const bool window = _game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
                       json::get_text(state.st_state, "chain_event_id").empty() &&
                       json::get_text(state.st_state, "tribulation_method").empty();
+  // A tree left lying goes on here, unless a chained card waits for its promised time.
+  bool chain_waiting = _is_chain_active(state);
+  for (int realm = 1; realm <= 5 && !chain_waiting; ++realm)
+    if (const Json* rec = state.realm_state(realm); rec && !json::get_text(*rec, "chain_event_id").empty())
+      chain_waiting = true;
   Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
-                                           json::get_bool(state.qi_state, "sect_joined"), true, window);
+                                           json::get_bool(state.qi_state, "sect_joined"), true, window,
+                                           !chain_waiting);
   if (card.empty()) return no_card();
   const bool silent = json::get_text(card, "mode") == "silent";
   return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
