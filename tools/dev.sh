@@ -11,7 +11,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config python3
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-qpa-plugins qt6-shadertools-dev
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-  qml6-module-qttest fonts-noto-cjk
+  qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models fonts-noto-cjk
   libopenal-dev libsndfile1-dev
   xvfb libgl1-mesa-dri libegl-mesa0 libxcb-cursor0 libxkbcommon-x11-0)
 
