@@ -1,7 +1,7 @@
 // The roads the content check proves exist, taken in play: seeded carried
-// lives of the eight origins answered by a chooser that seeks what is still
-// missing (an ending no life has had, a tag a rule reads that no life has
-// held, the demon road, a tree carried on, a hunt fled rather than ended)
+// lives of the eight origins answered by a chooser that seeks what the batch
+// has had least (an ending, a tag a rule reads, the demon road, a tree
+// carried to its trials, a hunt fled rather than ended)
 // must between them end in every gallery ending type and light every Dao
 // mark. What play does not reach stands in the table below, with why; a
 // change that moves the batch on purpose writes it afresh with
@@ -45,7 +45,8 @@ struct Unreached {
 constexpr std::int64_t LIVES = 6000;
 
 // Ending types and marks play does not reach in LIVES seeded lives, with why.
-// A rule bars none of them: each is a road too rare for this many lives.
+// The batch's own setup bars a few (named origins, the simulator's card
+// cap); the rest are roads too rare for this many lives.
 const std::vector<Unreached> NOT_IN_PLAY = {
 #include "sim/road_play_unreached.inc"
 };
