@@ -41,8 +41,8 @@ struct Unreached {
   std::string_view why;
 };
 
-// Lives played; on one core the batch takes well under a minute.
-constexpr std::int64_t LIVES = 6000;
+// Lives played; on one core the batch takes about two minutes.
+constexpr std::int64_t LIVES = 10000;
 
 // Ending types and marks play does not reach in LIVES seeded lives, with why.
 // The batch's own setup bars a few (named origins, the simulator's card
