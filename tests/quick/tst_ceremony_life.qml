@@ -48,7 +48,7 @@ Item {
 
         function test_the_entry_into_the_dao_waits_for_its_tap() {
             let seen = false
-            const seeds = [20261231, 7, 11, 42, 2027, 99, 123, 5150, 3]
+            const seeds = [2, 20261231, 7, 11, 42, 2027, 99, 123, 5150, 3]
             for (let i = 0; i < seeds.length && !seen; ++i) {
                 AppContext.clock.reset()
                 seen = play_life(seeds[i])

@@ -1,7 +1,7 @@
 // The roads the content check proves exist, taken in play: seeded carried
-// lives of the eight origins answered by a chooser that seeks what is still
-// missing (an ending no life has had, a tag a rule reads that no life has
-// held, the demon road, a tree carried on, a hunt fled rather than ended)
+// lives of the eight origins answered by a chooser that seeks what the batch
+// has had least (an ending, a tag a rule reads, the demon road, a tree
+// carried to its trials, a hunt fled rather than ended)
 // must between them end in every gallery ending type and light every Dao
 // mark. What play does not reach stands in the table below, with why; a
 // change that moves the batch on purpose writes it afresh with
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <span>
 #include <algorithm>
@@ -40,11 +41,12 @@ struct Unreached {
   std::string_view why;
 };
 
-// Lives played; on one core the batch takes well under a minute.
-constexpr std::int64_t LIVES = 6000;
+// Lives played; on one core the batch takes about two minutes.
+constexpr std::int64_t LIVES = 10000;
 
 // Ending types and marks play does not reach in LIVES seeded lives, with why.
-// A rule bars none of them: each is a road too rare for this many lives.
+// The batch's own setup bars a few (named origins, the simulator's card
+// cap); the rest are roads too rare for this many lives.
 const std::vector<Unreached> NOT_IN_PLAY = {
 #include "sim/road_play_unreached.inc"
 };
@@ -67,8 +69,10 @@ std::vector<std::string> play_faults(const std::vector<std::string>& catalogue, 
   return faults;
 }
 
-// Picks, on each card, the option that most likely brings something the
-// batch has not seen yet; ties go to the dice.
+// Picks, on each card, the option that most likely brings what the batch
+// has seen least: a tag or an ending counts for less the more lives had it,
+// so the chooser keeps seeking the rare ones after their first time; ties
+// go to the dice.
 class SeekingChooser {
  public:
   SeekingChooser() {
@@ -83,7 +87,7 @@ class SeekingChooser {
     std::int64_t best = -1;
     double best_score = -1e9;
     for (std::size_t i = 0; i < choices.size(); ++i) {
-      const double score = score_of(choices[i], state) + global_rng().real();
+      const double score = score_of(card, choices[i], state) + global_rng().real();
       if (score > best_score) best_score = score, best = static_cast<std::int64_t>(i);
     }
     return best;
@@ -93,40 +97,50 @@ class SeekingChooser {
   // One life in four then seeks the demon road: it feeds its inner demon
   // until the road opens, and takes it.
   void note_life(const GameState& state, const Json& record) {
-    if (_endings.insert(json::get_string(record, "ending_type")).second) _last_new_ending_life = _lives + 1;
-    for (const std::string& t : state.get_tags()) _held.insert(t);
-    _demon_seeker = ++_lives % 4 == 3;
+    if (++_endings[json::get_string(record, "ending_type")] == 1) _last_new_ending_life = _lives + 1;
+    for (const std::string& t : state.get_tags()) ++_held[t];
+    _demon_seeker = ++_lives % 3 == 2;
   }
 
-  const std::set<std::string>& endings() const { return _endings; }
+  std::set<std::string> endings() const {
+    std::set<std::string> out;
+    for (const auto& [type, lives] : _endings) out.insert(type);
+    return out;
+  }
   // The life (from 1) in which the last ending type to come first came.
   std::int64_t last_new_ending_life() const { return _last_new_ending_life; }
 
  private:
   std::set<std::string> _rule_tags;
-  std::set<std::string> _held;     // held at the end of some life
-  std::set<std::string> _endings;  // ending types some life had
+  std::map<std::string, int> _held;     // tag -> lives that held it at the end
+  std::map<std::string, int> _endings;  // ending type -> lives that had it
   std::int64_t _lives = 0;
   std::int64_t _last_new_ending_life = 0;
   bool _demon_seeker = false;
 
-  double score_of(const Json& option, const GameState& state) const {
+  static int seen(const std::map<std::string, int>& counts, const std::string& key) {
+    const auto it = counts.find(key);
+    return it == counts.end() ? 0 : it->second;
+  }
+
+  double score_of(const Json& card, const Json& option, const GameState& state) const {
     double score = 0;
     for (const Json& e : json::array_ref(option, "effects")) {
       const std::string type = json::get_string(e, "type");
-      if (type == "forced_ending") score += _endings.count(json::get_string(e, "ending")) ? -20 : 30;
+      if (type == "forced_ending") score += 30.0 / (1 + seen(_endings, json::get_string(e, "ending")));
       if (_demon_seeker && type == "stat_delta" && json::get_string(e, "stat") == "inner_demon")
         score += static_cast<double>(json::get_int(e, "delta"));
       if (type == "tag_add") {
         const std::string tag = json::get_string(e, "tag");
         if (state.has_tag(tag)) continue;
         if (_demon_seeker && tag == "魔道中人") score += 50;
-        const bool fresh = !_held.count(tag);
-        score += _rule_tags.count(tag) ? (fresh ? 12 : 2) : (fresh ? 4 : 0);
+        score += (_rule_tags.count(tag) ? 12.0 : 4.0) / (1 + seen(_held, tag));
       }
     }
-    // Trees carried to their finales; the hunt fled and the seal shown, not buried.
-    if (json::get_string(option, "tree_outcome") == "accept") score += 3;
+    // Trees carried to their trials; a trial itself is left to the dice, as
+    // its wins, losses and avoids choose among the finales.
+    if (json::get_string(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
+    // The hunt fled and the seal shown, not buried.
     if (json::get_bool(option, "royal_hide")) score -= 6;
     if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;
     return score;
