@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/demon/demon_path_event.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "systems/late_game_ascension.h"
@@ -233,12 +234,11 @@ Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
   Json tree = _inj_demon_tree(state);
   if (!tree.empty()) return tree;
   // Then the small sources: tag follow-ups, echoes, the homeland and first whispers.
-  for (Json (EventScheduler::*source)(EventState&, EventPool&) :
-       {&EventScheduler::_inj_tag_followup, &EventScheduler::_inj_echo, &EventScheduler::_inj_homeland,
-        &EventScheduler::_inj_first_whisper}) {
-    Json answer = (this->*source)(state, pools);
-    if (!answer.empty()) return answer;
-  }
+  OriginBeats& origin = origin_beats();
+  if (Json answer = origin._inj_tag_followup(state, pools); !answer.empty()) return answer;
+  if (Json answer = origin._inj_echo(state, pools); !answer.empty()) return answer;
+  if (Json answer = origin._inj_homeland(state, pools); !answer.empty()) return answer;
+  if (Json answer = _inj_first_whisper(state, pools); !answer.empty()) return answer;
   return _maybe_present_demon_filler(state);
 }
 
