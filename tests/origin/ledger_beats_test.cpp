@@ -18,14 +18,14 @@ namespace {
 
 using test::card_of;
 using test::OriginLife;
-using Injector = Json (EventScheduler::*)(EventState&, EventPool&);
+using Injector = Json (OriginBeats::*)(EventState&, EventPool&);
 
 // Asks one injector at successive turns of the current realm; the ids it shows.
 std::vector<std::string> ask_over_turns(OriginLife& life, Injector inj, int turns, int first_turn = 0) {
   std::vector<std::string> shown;
   for (int t = first_turn; t < first_turn + turns; ++t) {
     life.events.realm_turn_count = t;
-    const Json answer = (life.sched.*inj)(life.events, life.pools);
+    const Json answer = (life.sched.origin_beats().*inj)(life.events, life.pools);
     if (!answer.empty()) shown.push_back(json::get_string(card_of(answer), "id"));
   }
   return shown;

@@ -42,7 +42,7 @@ TEST(FellowArc, TheOmensCarryTheirFlagsAndAMissedFellowNeverComes) {
   FellowLife l(1);
   l.sched.spirit_roots()._fill_fellow_lists();
   std::map<std::string, std::string> flags;
-  for (const Json& card : SchedulerTestAccess::fellow_mortal_pool(l.sched.spirit_roots()))
+  for (const Json& card : test::SchedulerTestAccess::fellow_mortal_pool(l.sched.spirit_roots()))
     for (const Json& c : json::array_ref(card, "choices"))
       flags[json::get_string(c, "id")] = json::get_string(c, "fellow_flag");
   EXPECT_EQ(flags["leave"], "missed");

@@ -16,7 +16,7 @@ namespace {
 
 using test::OriginLife;
 
-using Injector = Json (EventScheduler::*)(EventState&, EventPool&);
+using Injector = Json (SpiritRootLines::*)(EventState&, EventPool&);
 
 Json& qi(OriginLife& l) { return l.events.qi_state; }
 
@@ -38,7 +38,7 @@ Json consult_until(OriginLife& l, Injector row, Done done) {
   for (std::uint64_t seed = 1; seed < 400; ++seed) {
     qi(l) = start;
     seed_global_rng(seed);
-    Json card = (l.sched.*row)(l.events, l.pools);
+    Json card = (l.sched.spirit_roots().*row)(l.events, l.pools);
     if (done(card)) return card;
   }
   ADD_FAILURE() << "no seed met the condition";
@@ -182,7 +182,7 @@ TEST(RootAwakenings, ARelayShowsItsCardAtOnceAndEachChoiceStandsForItsSkill) {
     SCOPED_TRACE(c.talent);
     RootLife l(c.talent, 1, 9);
     relay_into_dao(l);
-    const Json answer = (l.sched.*c.row)(l.events, l.pools);
+    const Json answer = (l.sched.spirit_roots().*c.row)(l.events, l.pools);
     ASSERT_FALSE(answer.empty());
     const Json& card = answer.at("event");
     EXPECT_EQ(json::get_string(card, "_v19_kind"), c.kind);
@@ -198,7 +198,7 @@ TEST(RootAwakenings, ARelayShowsItsCardAtOnceAndEachChoiceStandsForItsSkill) {
       EXPECT_EQ(json::get_string(choices[i], "text"),
                 std::string(c.label_head) + json::get_string(skills[i], "name") + "》");
     // While the offer waits the same card comes again.
-    EXPECT_EQ((l.sched.*c.row)(l.events, l.pools).at("event").at("choices"), choices);
+    EXPECT_EQ((l.sched.spirit_roots().*c.row)(l.events, l.pools).at("event").at("choices"), choices);
 
     // The second choice grants the second skill; the next consultation ends the line.
     const std::string second = json::get_string(skills[1], "name");
@@ -206,7 +206,7 @@ TEST(RootAwakenings, ARelayShowsItsCardAtOnceAndEachChoiceStandsForItsSkill) {
                          : kind == "tian_awakening" ? l.state.resolve_tian_awakening(1)
                                                     : l.state.resolve_sword_awakening(1);
     EXPECT_EQ(json::to_string(json::array_ref(granted, "gained_names").at(0)), second);
-    EXPECT_TRUE((l.sched.*c.row)(l.events, l.pools).empty());
+    EXPECT_TRUE((l.sched.spirit_roots().*c.row)(l.events, l.pools).empty());
     EXPECT_EQ(json::get_int(qi(l), kind.substr(0, kind.find('_')) + "_awaken_step"), 2);
   }
 }
@@ -493,7 +493,7 @@ TEST(RootTrials, EachWindowDrawsFromItsPoolOnlyPastItsGate) {
     if (c.gate_realm > 0) past_gate(l, c.gate_realm);
     else l.state.set_stat("cultivation", 0);
     for (const auto& [k, v] : c.qi_flags.items()) qi(l)[k] = v;
-    const Json answer = (l.sched.*c.row)(l.events, l.pools);
+    const Json answer = (l.sched.spirit_roots().*c.row)(l.events, l.pools);
     if (c.want_id_part.empty()) {
       EXPECT_TRUE(answer.empty()) << answer.dump();
       continue;
@@ -505,7 +505,7 @@ TEST(RootTrials, EachWindowDrawsFromItsPoolOnlyPastItsGate) {
     EXPECT_TRUE(json::get_bool(qi(l), c.marker));
     EXPECT_EQ(json::get_string(answer.at("event"), "event_mode"), "choice");
     // The window is closed for good.
-    const Json again = (l.sched.*c.row)(l.events, l.pools);
+    const Json again = (l.sched.spirit_roots().*c.row)(l.events, l.pools);
     EXPECT_FALSE(text::contains(json::get_string(json::object_ref(again, "event"), "id"), c.want_id_part));
   }
 }
