@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "event/origin/origin_beats.h"
 #include "event/spirit_root/spirit_root_lines.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -28,7 +29,8 @@ std::unordered_map<std::string, ContentCacheEntry>& content_cache() {
 EventScheduler::EventScheduler(GameState& game)
     : _game(game),
       _origin_beats(std::make_unique<OriginBeats>(*this)),
-      _spirit_roots(std::make_unique<SpiritRootLines>(*this)) {
+      _spirit_roots(std::make_unique<SpiritRootLines>(*this)),
+      _upper_realms(std::make_unique<UpperRealmLines>(*this)) {
   _wire_theme_trees();
 }
 

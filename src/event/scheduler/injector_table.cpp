@@ -10,6 +10,7 @@
 #include "event/scheduler/realm_lookup.h"
 #include "event/spirit_root/spirit_root_lines.h"
 #include "event/tree/theme_tree_runtime.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
@@ -31,11 +32,21 @@ Row row(std::string_view kind, StateOp op) {
 // A row whose source is one of the scheduler's topics.
 OriginBeats& topic_of(EventScheduler& s, OriginBeats*) { return s.origin_beats(); }
 SpiritRootLines& topic_of(EventScheduler& s, SpiritRootLines*) { return s.spirit_roots(); }
+UpperRealmLines& topic_of(EventScheduler& s, UpperRealmLines*) { return s.upper_realms(); }
 template <class Topic>
 Row row(std::string_view kind, Json (Topic::*op)(EventState&, EventPool&)) {
   return {kind, true,
           [op](EventScheduler& s, EventState& st, EventPool& p) {
             return (topic_of(s, static_cast<Topic*>(nullptr)).*op)(st, p);
+          },
+          {}};
+}
+template <class Topic>
+Row row(std::string_view kind, Json (Topic::*op)(EventState&)) {
+  return {kind,
+          false,
+          [op](EventScheduler& s, EventState& st, EventPool&) {
+            return (topic_of(s, static_cast<Topic*>(nullptr)).*op)(st);
           },
           {}};
 }
@@ -155,7 +166,7 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row("st_chain", &EventScheduler::_inj_st_chain),
         waiting("sequence_container", BOTH),  // no sequence container is ever armed
         row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
-        row("tribulation_card", &EventScheduler::_inj_tribulation_card),
+        row("tribulation_card", &UpperRealmLines::_inj_tribulation_card),
         row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
         row("breakthrough_ripples", &EventScheduler::_inj_breakthrough_ripples),
         row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),
