@@ -19,7 +19,7 @@ EventRuntime::EventRuntime(GameState& game, bool starts_life)
       _scheduler(game),
       _settlement(game),
       _state_fresh(starts_life) {
-  _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.get_origin_ledger(key); };
+  _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.ledgers().get_origin_ledger(key); };
   // The companion of the foundation's spouse line takes a name from the names file.
   _scheduler.spouse_name_source = [](std::string_view gender) {
     Services* services = Services::current();

@@ -119,12 +119,12 @@ Json GameState::apply_breakthrough_success(std::string_view target, double final
     tags_added.push_back(UNYIELDING_TAG);
   }
 
-  close_origin_realm_ledgers();
+  _ledgers.close_origin_realm_ledgers();
   set_realm(realm);
   _character["hard_limit_bonus"] = 0;
   set_stat("cultivation", 0);
   set_stat("lifespan", NumericModel::get_breakthrough_lifespan_refill(realm, get_age(), old_lifespan));
-  const std::string dividend_element = _apply_single_root_dividend(realm);
+  const std::string dividend_element = _ledgers._apply_single_root_dividend(realm);
 
   Json stat_changes = Json{{"lifespan", get_stat("lifespan") - old_lifespan}};
   _rebase_combat_for(target, get_stat("combat_power"), stat_changes);
@@ -176,7 +176,7 @@ Json GameState::apply_breakthrough_success(std::string_view target, double final
       }
     }
   }
-  if (const std::int64_t payout = _payout_mystic_jiehui_pool(); payout > 0) {
+  if (const std::int64_t payout = _ledgers._payout_mystic_jiehui_pool(); payout > 0) {
     add_stat("lifespan", payout);
     chips.push_back(stat_chip(tfmt("劫灰兑付 +%d", payout), "lifespan", payout));
   }
@@ -302,14 +302,14 @@ Json GameState::apply_demon_realm_ascend(std::string_view target) {
 
   const std::int64_t old_lifespan = get_stat("lifespan");
   reset_breakthrough_failures(target);
-  close_origin_realm_ledgers();
+  _ledgers.close_origin_realm_ledgers();
   set_realm(realm);
   _character["hard_limit_bonus"] = 0;
   set_stat("cultivation", 0);
   set_stat("lifespan", NumericModel::get_breakthrough_lifespan_refill(realm, get_age(), old_lifespan));
   _natural_death_deferred = false;
 
-  if (const std::int64_t payout = _payout_mystic_jiehui_pool(); payout > 0) add_stat("lifespan", payout);
+  if (const std::int64_t payout = _ledgers._payout_mystic_jiehui_pool(); payout > 0) add_stat("lifespan", payout);
   Json stat_changes = Json{{"lifespan", get_stat("lifespan") - old_lifespan}};
   _rebase_combat_for(target, get_stat("combat_power"), stat_changes);
 

@@ -35,7 +35,7 @@ bool GameState::has_lifespan_save_ahead() const {
       json::get_int(json::object_ref(_character, "mystic_ledger"), "shengxi") > 0)
     return true;
   return get_origin_id() == OriginDefinitions::ORIGIN_EXILE_PEOPLE &&
-         json::get_int(get_black_market_ledger(), "realm_struggles") <
+         json::get_int(_ledgers.get_black_market_ledger(), "realm_struggles") <
              NumericModel::get_origin_exile_last_stand_per_realm();
 }
 

@@ -97,8 +97,8 @@ void GameState::end_game(const Json& ending) {
 bool GameState::_try_any_death_save(const Json& ending) {
   const std::string type = json::get_string(ending, "type");
   // The relic saves first, then the mystic charges, then the exile's last stand.
-  return _try_death_saves(type) || _try_mystic_shengxi(ending) || _try_mystic_huamo(ending) ||
-         _try_mystic_huisheng(ending) || _try_exile_last_stand(ending);
+  return _try_death_saves(type) || _ledgers._try_mystic_shengxi(ending) || _ledgers._try_mystic_huamo(ending) ||
+         _ledgers._try_mystic_huisheng(ending) || _ledgers._try_exile_last_stand(ending);
 }
 
 void GameState::_close_life(const Json& ending) {

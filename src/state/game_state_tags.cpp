@@ -309,7 +309,7 @@ bool GameState::_has_demon_death_save_available() const {
   // Only a save the chain of end_game can spend counts: the twin-fish jade
   // or a mystic root's huamo charge.
   if (has_relic("twin_fish_jade")) return true;
-  return get_talent_id() == "xuanlinggen" && json::get_int(mystic_ledger_ref(), "huamo") > 0;
+  return get_talent_id() == "xuanlinggen" && json::get_int(_ledgers.mystic_ledger_ref(), "huamo") > 0;
 }
 
 void GameState::check_v19_aftermath() {

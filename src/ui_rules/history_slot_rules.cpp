@@ -149,8 +149,8 @@ std::string chip_tooltip(const Json& chip, const GameState* state) {
   const std::string tag = json::get_string(chip, "tag");
   if (tag.empty()) return "";
   std::string tip = LateGameDefinitions::tag_tooltip_text(tag, state ? state->get_tag_applied_modifiers(tag) : Json::object());
-  const std::string note =
-      LateGameDefinitions::origin_tag_tooltip_note(tag, state ? state->get_royal_seal_ledger() : Json::object());
+  const std::string note = LateGameDefinitions::origin_tag_tooltip_note(
+      tag, state ? state->ledgers().get_royal_seal_ledger() : Json::object());
   if (!note.empty()) tip += "\n" + note;
   return tip;
 }

@@ -64,7 +64,8 @@ std::string InventoryTooltip::tag_tooltip(const std::string& tag) const {
   std::vector<std::string> lines;
   if (std::string assist = assist_line(tag); !assist.empty()) lines.push_back(std::move(assist));
   lines.push_back(LateGameDefinitions::tag_tooltip_text(tag, _state.get_tag_applied_modifiers(tag)));
-  if (std::string note = LateGameDefinitions::origin_tag_tooltip_note(tag, _state.get_royal_seal_ledger()); !note.empty())
+  if (std::string note = LateGameDefinitions::origin_tag_tooltip_note(tag, _state.ledgers().get_royal_seal_ledger());
+      !note.empty())
     lines.push_back(std::move(note));
   return text::join(lines, "\n");
 }

@@ -21,6 +21,7 @@
 #include "data/origin_definitions.h"
 #include "core/lookup.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "systems/numeric_model_checks.h"
 
@@ -358,7 +359,7 @@ inline const std::vector<std::string>& origin_resource_families() {
 
 // Whether the scheduler's tag follow-up table names the id.
 inline bool is_tag_followup_id(std::string_view id) {
-  const auto& table = EventScheduler::TAG_FOLLOWUP_TABLE();
+  const auto& table = OriginBeats::TAG_FOLLOWUP_TABLE();
   return std::any_of(table.begin(), table.end(), [&](const auto& row) { return row.event_id == id; });
 }
 

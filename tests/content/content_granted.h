@@ -62,7 +62,7 @@ struct EngineTag {
 };
 inline constexpr std::array<EngineTag, 18> ENGINE_GRANTED_TAGS = {{
     {"九玄护身", "GameState start of a xuan-root life (game_state_start.cpp)"},
-    {"玄机充盈", "GameState xuan-root charges (game_state_start.cpp, game_state_ledgers.cpp)"},
+    {"玄机充盈", "GameState xuan-root charges (game_state_start.cpp, origin_ledgers.cpp)"},
     {"以毒证道", "GameState poison Dao (game_state_stats.cpp)"},
     {"仙缘入道", "GameState entering the Dao (game_state_dao.cpp)"},
     {"散修", "refusing every sect (sect_settlement.cpp)"},
@@ -76,8 +76,8 @@ inline constexpr std::array<EngineTag, 18> ENGINE_GRANTED_TAGS = {{
     {"剑仙", "the sword cultivator's Dao title (dao_titles.cpp)"},
     {"燃寿破境", "a breakthrough won by burning lifespan (game_state_breakthrough.cpp)"},
     {"活成恶鬼", "the exile's last stands (game_state_end.cpp)"},
-    {"锋芒渐隐", "the heaven-chosen's expectation ledger (game_state_ledgers_ties.cpp)"},
-    {"香火失信", "the incense ledger's neglect (game_state_ledgers_goods.cpp)"},
+    {"锋芒渐隐", "the heaven-chosen's expectation ledger (origin_ledgers_ties.cpp)"},
+    {"香火失信", "the incense ledger's neglect (origin_ledgers_goods.cpp)"},
     {"魔印号令", "the royal seal's demon hook (event_settlement_origin_hooks.cpp)"},
 }};
 

@@ -11,6 +11,7 @@
 #include "content/content_check.h"
 #include "core/log.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "event/settlement/event_settlement.h"
@@ -20,7 +21,7 @@ namespace xianlu {
 namespace {
 
 using namespace content_check;
-using Finder = EventScheduler::BeatFinder;
+using Finder = OriginBeats::BeatFinder;
 
 class ContentOriginBeats : public ::testing::Test {
  protected:
@@ -51,8 +52,8 @@ class ContentOriginBeats : public ::testing::Test {
 
 TEST_F(ContentOriginBeats, EveryFixedIdExistsWhereItsFinderLooksAndNeverInARegularPool) {
   const std::set<std::string> regular = regular_ids();
-  const Finder herb = EventScheduler::beat_finder(pool(), "herb");
-  const Finder incense = EventScheduler::beat_finder(pool(), "incense");
+  const Finder herb = OriginBeats::beat_finder(pool(), "herb");
+  const Finder incense = OriginBeats::beat_finder(pool(), "incense");
   Faults faults;
   for (std::string_view id : EventScheduler::HERB_BREW_EVENT_IDS) check_fixed(std::string(id), herb, regular, faults);
   check_fixed(EventScheduler::HERB_TOXIN_CHAIN_EVENT_ID, herb, regular, faults);
@@ -62,11 +63,11 @@ TEST_F(ContentOriginBeats, EveryFixedIdExistsWhereItsFinderLooksAndNeverInARegul
                          EventScheduler::DAOIST_FAME_EVENT_ID, EventScheduler::DAOIST_DEBT_CHAIN_EVENT_ID})
     check_fixed(id, incense, regular, faults);
   for (int realm = 0; realm <= 3; ++realm) {
-    const std::string key = EventScheduler::realm_key_of(realm);
+    const std::string key = OriginBeats::realm_key_of(realm);
     const std::string ritual = "event:v19." + key + ".daoist.ritual";
-    if (EventScheduler::_beat_family_candidates(ritual, incense).size() < 3)
+    if (OriginBeats::_beat_family_candidates(ritual, incense).size() < 3)
       faults.add("code", ritual, "the realm's ritual family has fewer than three skins");
-    for (const Json& skin : EventScheduler::_beat_family_candidates(ritual, incense))
+    for (const Json& skin : OriginBeats::_beat_family_candidates(ritual, incense))
       check_fixed(json::get_string(skin, "id"), incense, regular, faults);
     check_fixed("event:v19." + key + ".daoist.vow", incense, regular, faults);
     if (realm >= 1) check_fixed("event:v19." + key + ".daoist.draw", incense, regular, faults);
@@ -82,8 +83,8 @@ TEST_F(ContentOriginBeats, EveryFixedIdExistsWhereItsFinderLooksAndNeverInARegul
     if (heal < 1 || black < 1 || gather < 3)
       faults.add("code", "herb pool " + key, "needs a heal, a black herb and three gathers");
   }
-  for (const EventScheduler::TagFollowupRow& row : EventScheduler::TAG_FOLLOWUP_TABLE())
-    check_fixed(std::string(row.event_id), EventScheduler::beat_finder(pool(), row.pool), regular, faults);
+  for (const EventScheduler::TagFollowupRow& row : OriginBeats::TAG_FOLLOWUP_TABLE())
+    check_fixed(std::string(row.event_id), OriginBeats::beat_finder(pool(), row.pool), regular, faults);
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
@@ -137,7 +138,7 @@ TEST_F(ContentOriginBeats, EveryTagAFollowUpWaitsForCanBeGained) {
           for (const Json& effect : json::array_ref(c, list))
             if (json::get_string(effect, "type") == "tag_add") granted.insert(json::get_string(effect, "tag"));
   Faults faults;
-  for (const EventScheduler::TagFollowupRow& row : EventScheduler::TAG_FOLLOWUP_TABLE())
+  for (const EventScheduler::TagFollowupRow& row : OriginBeats::TAG_FOLLOWUP_TABLE())
     if (!granted.count(std::string(row.tag))) faults.add("code", std::string(row.event_id), q(std::string(row.tag)) + " is granted by nothing");
   for (const char* echo_tag : {"道侣同修", "血祭古宝"})
     if (!granted.count(echo_tag)) faults.add("code", "echo", q(echo_tag) + " is granted by nothing");

@@ -13,6 +13,7 @@
 #include "content/content_check.h"
 #include "core/format.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "event/settlement/event_settlement.h"
@@ -49,7 +50,8 @@ struct Family {
 std::vector<Family> realm_families() {
   std::vector<Family> out;
   auto each = [&](const char* tmpl, int from, int to, int skins) {
-    for (int realm = from; realm <= to; ++realm) out.push_back({tfmt(tmpl, S::realm_key_of(realm)), "incense", skins});
+    for (int realm = from; realm <= to; ++realm)
+      out.push_back({tfmt(tmpl, OriginBeats::realm_key_of(realm)), "incense", skins});
   };
   each("event:v19.%s.hanmen.shame", 0, 3, 2);
   each("event:v19.%s.hanmen.offer", 0, 3, 2);
@@ -87,9 +89,9 @@ TEST_F(ContentOriginLedgerBeats, EveryNamedCardIsFoundByItsFinderAndNeverDrawnAs
     else if (regular.count(id)) faults.add("regular pool", id, "is drawn without being named");
   };
   for (const auto& [id, finder] : fixed_cards())
-    check(id, or_empty(S::beat_finder(pool(), finder)(id)), finder);
+    check(id, or_empty(OriginBeats::beat_finder(pool(), finder)(id)), finder);
   for (const Family& f : realm_families()) {
-    const Json family = S::_beat_family_candidates(f.base, S::beat_finder(pool(), f.finder));
+    const Json family = OriginBeats::_beat_family_candidates(f.base, OriginBeats::beat_finder(pool(), f.finder));
     if (static_cast<int>(family.size()) < f.skins)
       faults.add("family", f.base, std::to_string(family.size()) + " of " + std::to_string(f.skins) + " skins");
     for (const Json& member : family) check(json::get_string(member, "id"), member, f.finder);

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/spirit_root/spirit_root_lines.h"
 
 namespace xianlu {
 namespace {
@@ -138,7 +139,7 @@ TEST(ContentRootLines, EveryTrialPoolCombinationAndElementHasACard) {
     return n;
   };
   if (dual_cards("hint", "") < 2) faults.add("events_dual_trial.json", "hint", "fewer than two hints");
-  for (const Json& line : EventScheduler::_dual_trial_lines(EventState{})) {
+  for (const Json& line : SpiritRootLines::_dual_trial_lines(EventState{})) {
     const std::string pool = json::get_string(line, "pool");
     for (const std::string& tag : json::string_list(json::array_ref(line, "tags"))) {
       const std::string combo = EventPool::dual_tag_combo(tag);

@@ -13,6 +13,7 @@
 #include "content/content_check.h"
 #include "content/content_granted.h"
 #include "content/shipped_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/realm_lookup.h"
 
 namespace xianlu {
@@ -103,7 +104,7 @@ TEST_F(ContentStoryArcs, EveryFixedCardIsFoundByItsRealmsFinderAndDrawnByNoOther
   }
   // The opening beat is drawn as a skin of its family: the base and its ".vN" skins, found by the qi finder.
   const std::string base(S::QI_TIANJIAO_BEAT_IDS[0]);
-  const Json family = S::_beat_family_candidates(base, S::beat_finder(pool(), "qi"));
+  const Json family = OriginBeats::_beat_family_candidates(base, OriginBeats::beat_finder(pool(), "qi"));
   if (family.size() < 2) faults.add("QI_TIANJIAO_BEAT_IDS", base, std::to_string(family.size()) + " skin(s), 2 wanted");
   std::set<std::string> members;
   for (const Json& skin : family) {

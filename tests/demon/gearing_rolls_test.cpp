@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "data/possession_definitions.h"
 #include "event/settlement/event_settlement.h"
+#include "event/upper/upper_realm_lines.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
 
@@ -292,7 +293,7 @@ TEST(DemonShentongGate, TheFirstAwakeningOffersDemonAbilitiesAndTheSecondWaitsFo
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "entered_ys"));
   ASSERT_EQ(life.slot(4), EventScheduler::YS_SHENTONG_CHAIN_ID);
   std::set<std::string> demon_names;
-  for (const Json& e : json::array_ref(EventScheduler::_load_shentong(), "demon_shentong"))
+  for (const Json& e : json::array_ref(UpperRealmLines::_load_shentong(), "demon_shentong"))
     demon_names.insert(json::get_string(e, "name"));
   for (const Json& pick : life.events.ys_state["shentong_choices"])
     EXPECT_TRUE(demon_names.count(json::get_string(pick, "name"))) << pick.dump();

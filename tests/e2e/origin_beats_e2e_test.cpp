@@ -59,7 +59,8 @@ class OriginBeatsE2E : public ::testing::TestWithParam<OriginBeats> {
 
   Json ledgers(const OriginBeats& o) {
     Json out = Json::object();
-    for (std::string_view key : o.ledgers) out[std::string(key)] = _services->game_state().get_origin_ledger(key);
+    for (std::string_view key : o.ledgers)
+      out[std::string(key)] = _services->game_state().ledgers().get_origin_ledger(key);
     return out;
   }
 
@@ -77,8 +78,8 @@ class OriginBeatsE2E : public ::testing::TestWithParam<OriginBeats> {
     if (o.origin == "sect_heaven_chosen") {
       // The rival cards that hide strength come with the heaven-chosen arc;
       // until then the life starts having hidden twice, as those cards would.
-      state.try_cangzhuo();
-      state.try_cangzhuo();
+      state.ledgers().try_cangzhuo();
+      state.ledgers().try_cangzhuo();
     }
     _flow = std::make_unique<GameFlowController>(state);
     _flow->initialize_lazy();

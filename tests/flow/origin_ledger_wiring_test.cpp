@@ -21,14 +21,14 @@ TEST(OriginLedgerWiring, TheGateAndTheSchedulerReadTheLiveLedgers) {
     Services services(ServicesConfig{data.path(), test::repo_root(), true});
     GameState& state = services.game_state();
     state.start_new_game(Json{{"origin_id", "hanmen"}, {"talent_id", "zalinggen"}, {"talent_tag", "杂灵根"}});
-    state.add_resolve(4);
+    state.ledgers().add_resolve(4);
     BreakthroughOriginView& gate = breakthrough_origin_view();
     EXPECT_TRUE(gate.can_burn_resolve(3));
     EXPECT_EQ(gate.burn_resolve_for_breakthrough(), 4);
     EXPECT_EQ(json::get_int(state.get_resolve_ledger(), "burned_total"), 4);
 
     EventRuntime runtime(state);
-    state.add_resolve(2);
+    state.ledgers().add_resolve(2);
     EXPECT_EQ(runtime.scheduler().origin_ledger_reader("resolve_ledger")["resolve"], 2);
     EXPECT_EQ(runtime.scheduler().origin_ledger_reader("talisman_ledger"), Json::object());
   }

@@ -9,6 +9,7 @@
 #include "core/text_variant.h"
 #include "data/reveal_definitions.h"
 #include "data/talent_definitions.h"
+#include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
 #include "origin/origin_support.h"
 
@@ -17,14 +18,14 @@ namespace {
 
 using test::card_of;
 using test::OriginLife;
-using Injector = Json (EventScheduler::*)(EventState&, EventPool&);
+using Injector = Json (OriginBeats::*)(EventState&, EventPool&);
 
 // Asks one injector at successive turns of the current realm; the ids it shows.
 std::vector<std::string> ask_over_turns(OriginLife& life, Injector inj, int turns, int first_turn = 0) {
   std::vector<std::string> shown;
   for (int t = first_turn; t < first_turn + turns; ++t) {
     life.events.realm_turn_count = t;
-    const Json answer = (life.sched.*inj)(life.events, life.pools);
+    const Json answer = (life.sched.origin_beats().*inj)(life.events, life.pools);
     if (!answer.empty()) shown.push_back(json::get_string(card_of(answer), "id"));
   }
   return shown;
@@ -58,7 +59,7 @@ TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheFoundati
       TextVariantRng::reseed(seed);
       if (c.pride) life.state.add_tag("傲骨");
       life.events.qi_state["sect_joined"] = c.in_sect;
-      const auto shown = ask_over_turns(life, &EventScheduler::_inj_resolve, 30);
+      const auto shown = ask_over_turns(life, &OriginBeats::_inj_resolve, 30);
       ASSERT_EQ(shown.size(), c.cards);
       if (c.shame_only) EXPECT_TRUE(all_contain(shown, ".hanmen.shame"));
       else EXPECT_NE(shown[0].find(".shame") == std::string::npos, shown[1].find(".shame") == std::string::npos);
@@ -69,14 +70,14 @@ TEST(PoorFamilyBeats, ShameAndOfferAlternateOncePerRealmUnlessPrideOrTheFoundati
 
 TEST(PoorFamilyBeats, PentUpResolveIsAskedAheadOfTheClockAndTheNascentSoulClosesOnTheResolveHeld) {
   OriginLife life("hanmen", 1);
-  life.state.add_resolve(3);
+  life.state.ledgers().add_resolve(3);
   life.state.get_character_ref()["resolve_ledger"]["idle_realms"] = 1;
   life.events.realm_turn_count = 0;  // no turn gate for the question
-  const Json ask = life.sched._inj_resolve(life.events, life.pools);
+  const Json ask = life.sched.origin_beats()._inj_resolve(life.events, life.pools);
   ASSERT_FALSE(ask.empty());
   EXPECT_EQ(card_of(ask)["id"], EventScheduler::HANMEN_YUJU_EVENT_ID);
   EXPECT_EQ(card_of(ask)["_v19_kind"], "resolve");
-  EXPECT_TRUE(life.sched._inj_resolve(life.events, life.pools).empty()) << "asked once a realm";
+  EXPECT_TRUE(life.sched.origin_beats()._inj_resolve(life.events, life.pools).empty()) << "asked once a realm";
 
   const struct {
     std::int64_t resolve;
@@ -84,32 +85,32 @@ TEST(PoorFamilyBeats, PentUpResolveIsAskedAheadOfTheClockAndTheNascentSoulCloses
   } closings[] = {{12, EventScheduler::HANMEN_CLOSE_HIGH_EVENT_ID}, {4, EventScheduler::HANMEN_CLOSE_LOW_EVENT_ID}};
   for (const auto& c : closings) {
     OriginLife ns("hanmen", 4);
-    EXPECT_TRUE(ns.sched._inj_resolve(ns.events, ns.pools).empty()) << "no resolve ever earned";
-    ns.state.add_resolve(c.resolve);
-    const Json close = ns.sched._inj_resolve(ns.events, ns.pools);
+    EXPECT_TRUE(ns.sched.origin_beats()._inj_resolve(ns.events, ns.pools).empty()) << "no resolve ever earned";
+    ns.state.ledgers().add_resolve(c.resolve);
+    const Json close = ns.sched.origin_beats()._inj_resolve(ns.events, ns.pools);
     ASSERT_FALSE(close.empty());
     EXPECT_EQ(card_of(close)["id"], c.id);
-    EXPECT_TRUE(ns.sched._inj_resolve(ns.events, ns.pools).empty()) << "each closing card comes once";
+    EXPECT_TRUE(ns.sched.origin_beats()._inj_resolve(ns.events, ns.pools).empty()) << "each closing card comes once";
   }
 }
 
 TEST(ExileBeats, TwoMarketCardsARealmAtMostAndAStainBringsTheCollectorOnceAheadOfTheClock) {
   for (int realm = 0; realm <= 3; ++realm) {
     OriginLife life("exile_people", realm);
-    const auto shown = ask_over_turns(life, &EventScheduler::_inj_market, 40);
+    const auto shown = ask_over_turns(life, &OriginBeats::_inj_market, 40);
     ASSERT_EQ(shown.size(), 2u) << "realm " << realm;
     EXPECT_TRUE(all_contain(shown, ".exile.market"));
     EXPECT_NE(shown[0], shown[1]);
   }
   OriginLife life("exile_people", 1);
-  life.state.add_stain(5);
+  life.state.ledgers().add_stain(5);
   ASSERT_TRUE(life.state.has_tag("黑市污点"));
   life.events.realm_turn_count = 0;
-  const Json collector = life.sched._inj_market(life.events, life.pools);
+  const Json collector = life.sched.origin_beats()._inj_market(life.events, life.pools);
   ASSERT_FALSE(collector.empty());
   EXPECT_EQ(card_of(collector)["id"], EventScheduler::HANMEN_COLLECT_EVENT_ID);
   EXPECT_FALSE(json::has(life.realm_state(1), "exile_last_any_turn")) << "the collector leaves the clock alone";
-  EXPECT_TRUE(life.sched._inj_market(life.events, life.pools).empty());
+  EXPECT_TRUE(life.sched.origin_beats()._inj_market(life.events, life.pools).empty());
 }
 
 TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
@@ -117,19 +118,19 @@ TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
   life.events.realm_turn_count = 6;
   life.state.add_tag("血债缠身");
   life.state.set_stat("lifespan", 100'000);
-  EXPECT_TRUE(life.sched._inj_exile_doom(life.events, life.pools).empty()) << "early in the realm";
+  EXPECT_TRUE(life.sched.origin_beats()._inj_exile_doom(life.events, life.pools).empty()) << "early in the realm";
   life.state.set_stat("cultivation", 10'000'000);
-  const Json doom = life.sched._inj_exile_doom(life.events, life.pools);
+  const Json doom = life.sched.origin_beats()._inj_exile_doom(life.events, life.pools);
   ASSERT_FALSE(doom.empty());
   EXPECT_EQ(card_of(doom)["_v19_kind"], "exile_doom");
   life.events.realm_turn_count = 20;
-  EXPECT_TRUE(life.sched._inj_exile_doom(life.events, life.pools).empty()) << "once a realm";
+  EXPECT_TRUE(life.sched.origin_beats()._inj_exile_doom(life.events, life.pools).empty()) << "once a realm";
 
   OriginLife clean("exile_people", 2);
   clean.events.realm_turn_count = 6;
   clean.state.set_stat("lifespan", 100'000);
   clean.state.set_stat("cultivation", 10'000'000);
-  EXPECT_TRUE(clean.sched._inj_exile_doom(clean.events, clean.pools).empty()) << "no cause of doom";
+  EXPECT_TRUE(clean.sched.origin_beats()._inj_exile_doom(clean.events, clean.pools).empty()) << "no cause of doom";
   // Row 11 stands before the realm chains.
   clean.state.add_tag("黑市污点");
   clean.events.fd_state["chain_event_id"] = "event:v19.fd.exile.camp.open";
@@ -139,100 +140,100 @@ TEST(ExileBeats, DoomComesOnceARealmOnlyLateAndOnlyWithACause) {
 
 TEST(ClanBeats, PressureThenAccountsAndFavoursUntilTheGoldenCoreOrASevering) {
   OriginLife life("clan_branch", 1);
-  life.state.add_clan_favor(6);
+  life.state.ledgers().add_clan_favor(6);
   ASSERT_TRUE(life.state.has_tag("族债未偿"));
-  const auto shown = ask_over_turns(life, &EventScheduler::_inj_clan, 30);
+  const auto shown = ask_over_turns(life, &OriginBeats::_inj_clan, 30);
   ASSERT_EQ(shown.size(), 3u) << "pressure, one account, one favour skin";
   EXPECT_EQ(shown[0], EventScheduler::CLAN_PRESSURE_EVENT_ID);
   EXPECT_EQ(std::set<std::string>(shown.begin() + 1, shown.end()).count("event:v19.qi.clan_branch.account"), 1u);
 
   OriginLife debtless("clan_branch", 0);
-  const auto favours = ask_over_turns(debtless, &EventScheduler::_inj_clan, 30);
+  const auto favours = ask_over_turns(debtless, &OriginBeats::_inj_clan, 30);
   ASSERT_EQ(favours.size(), 1u) << "no debt, no account: one favour a realm";
   EXPECT_TRUE(all_contain(favours, "mortal.clan_branch.favor"));
 
   OriginLife core("clan_branch", 3);
-  core.state.add_clan_favor(6);
-  EXPECT_TRUE(ask_over_turns(core, &EventScheduler::_inj_clan, 20).empty()) << "no clan card from the golden core on";
+  core.state.ledgers().add_clan_favor(6);
+  EXPECT_TRUE(ask_over_turns(core, &OriginBeats::_inj_clan, 20).empty()) << "no clan card from the golden core on";
   OriginLife severed("clan_branch", 1);
-  severed.state.sever_clan_ties();
-  EXPECT_TRUE(ask_over_turns(severed, &EventScheduler::_inj_clan, 20).empty());
+  severed.state.ledgers().sever_clan_ties();
+  EXPECT_TRUE(ask_over_turns(severed, &OriginBeats::_inj_clan, 20).empty());
 }
 
 TEST(RoyalBeats, TheSealLightsTheHuntWhoseFirstCardCarriesItsTagThenTheNoticesFollowAtTheirSpacing) {
   OriginLife life("royal_orphan", 1);
-  if (!life.state.has_royal_seal()) life.state.add_possession("残缺王印", "relics");
-  ASSERT_TRUE(life.state.has_royal_seal());
+  if (!life.state.ledgers().has_royal_seal()) life.state.add_possession("残缺王印", "relics");
+  ASSERT_TRUE(life.state.ledgers().has_royal_seal());
   life.events.realm_turn_count = 1;
-  EXPECT_TRUE(life.sched._inj_hunt(life.events, life.pools).empty()) << "not before turn 2";
+  EXPECT_TRUE(life.sched.origin_beats()._inj_hunt(life.events, life.pools).empty()) << "not before turn 2";
   life.events.realm_turn_count = 2;
-  const Json first = life.sched._inj_hunt(life.events, life.pools);
+  const Json first = life.sched.origin_beats()._inj_hunt(life.events, life.pools);
   ASSERT_FALSE(first.empty());
   EXPECT_NE(json::get_string(card_of(first), "id").find("qi.royal.hunt.spy"), std::string::npos);
-  EXPECT_EQ(json::get_int(life.state.get_royal_seal_ledger(), "hunt_stage"), 1);
+  EXPECT_EQ(json::get_int(life.state.ledgers().get_royal_seal_ledger(), "hunt_stage"), 1);
   EXPECT_TRUE(life.state.has_tag("追杀在身"));
   const Json chip = json::array_ref(card_of(first), "preview_chips").back();
   EXPECT_EQ(chip, (Json{{"kind", "tag_added"}, {"text", "追杀在身"}, {"tag", "追杀在身"}}));
 
   // The realm's cap is reached: the warrant, then the poster, each 8 turns on.
   life.events.realm_turn_count = 9;
-  EXPECT_TRUE(life.sched._inj_hunt(life.events, life.pools).empty()) << "7 turns after the hunt card";
-  const auto notices = ask_over_turns(life, &EventScheduler::_inj_hunt, 40, 10);
+  EXPECT_TRUE(life.sched.origin_beats()._inj_hunt(life.events, life.pools).empty()) << "7 turns after the hunt card";
+  const auto notices = ask_over_turns(life, &OriginBeats::_inj_hunt, 40, 10);
   EXPECT_EQ(notices, (std::vector<std::string>{std::string(EventScheduler::HUNT_AMBIENT_IDS[0]),
                                                std::string(EventScheduler::HUNT_AMBIENT_IDS[1])}));
   life.events.qi_state = EventState::reset_realm_state(1);
-  EXPECT_TRUE(ask_over_turns(life, &EventScheduler::_inj_hunt, 40).empty())
+  EXPECT_TRUE(ask_over_turns(life, &OriginBeats::_inj_hunt, 40).empty())
       << "the spy family is spent for the run and both notices were shown";
 
   OriginLife hidden("royal_orphan", 1);
-  if (!hidden.state.has_royal_seal()) hidden.state.add_possession("残缺王印", "relics");
+  if (!hidden.state.ledgers().has_royal_seal()) hidden.state.add_possession("残缺王印", "relics");
   hidden.state.add_tag("藏印");
-  EXPECT_TRUE(ask_over_turns(hidden, &EventScheduler::_inj_hunt, 20).empty()) << "a hidden seal lights no hunt";
+  EXPECT_TRUE(ask_over_turns(hidden, &OriginBeats::_inj_hunt, 20).empty()) << "a hidden seal lights no hunt";
 }
 
 TEST(RoyalBeats, AtTheThirdStageThePressComesOnceARunAndNoNoticeFollowsIt) {
   OriginLife life("royal_orphan", 2);
-  if (!life.state.has_royal_seal()) life.state.add_possession("残缺王印", "relics");
-  life.state.add_royal_hunt_stage(3);
-  const auto shown = ask_over_turns(life, &EventScheduler::_inj_hunt, 40);
+  if (!life.state.ledgers().has_royal_seal()) life.state.add_possession("残缺王印", "relics");
+  life.state.ledgers().add_royal_hunt_stage(3);
+  const auto shown = ask_over_turns(life, &OriginBeats::_inj_hunt, 40);
   ASSERT_EQ(shown.size(), 1u) << "a cap of two, but the press family is spent by its one card";
   EXPECT_NE(shown[0].find("fd.royal.hunt.press"), std::string::npos);
   life.events.fd_state = EventState::reset_realm_state(2);
-  EXPECT_TRUE(ask_over_turns(life, &EventScheduler::_inj_hunt, 40).empty()) << "once a run";
+  EXPECT_TRUE(ask_over_turns(life, &OriginBeats::_inj_hunt, 40).empty()) << "once a run";
 }
 
 TEST(RoyalBeats, TheBloodMarchAndRestorationWaitForTheirTagsRealmsAndTheRoyalClock) {
   OriginLife qi("royal_orphan", 1);
-  EXPECT_TRUE(ask_over_turns(qi, &EventScheduler::_inj_royal_blood, 10).empty()) << "no awakened blood";
+  EXPECT_TRUE(ask_over_turns(qi, &OriginBeats::_inj_royal_blood, 10).empty()) << "no awakened blood";
   qi.state.add_tag("王血初醒");
   qi.realm_state(1)["royal_last_any_turn"] = 3;
-  const auto blood = ask_over_turns(qi, &EventScheduler::_inj_royal_blood, 12);
+  const auto blood = ask_over_turns(qi, &OriginBeats::_inj_royal_blood, 12);
   ASSERT_EQ(blood, std::vector<std::string>{EventScheduler::ROYAL_BLOOD_EVENT_ID});
   EXPECT_EQ(json::get_int(qi.realm_state(1), "royal_last_any_turn"), 3) << "the blood leaves the clock alone";
 
   OriginLife fd("royal_orphan", 2);
   fd.events.realm_turn_count = 5;
   fd.state.set_stat("lifespan", 100'000);
-  EXPECT_TRUE(fd.sched._inj_royal_open(fd.events, fd.pools).empty()) << "early in the foundation realm";
+  EXPECT_TRUE(fd.sched.origin_beats()._inj_royal_open(fd.events, fd.pools).empty()) << "early in the foundation realm";
   fd.state.set_stat("cultivation", 10'000'000);
-  const Json open = fd.sched._inj_royal_open(fd.events, fd.pools);
+  const Json open = fd.sched.origin_beats()._inj_royal_open(fd.events, fd.pools);
   ASSERT_FALSE(open.empty());
   EXPECT_EQ(card_of(open)["_v19_kind"], "royal_open");
 
   OriginLife gc("royal_orphan", 3);
   gc.events.realm_turn_count = 4;
-  EXPECT_TRUE(gc.sched._inj_royal_march(gc.events, gc.pools).empty());
+  EXPECT_TRUE(gc.sched.origin_beats()._inj_royal_march(gc.events, gc.pools).empty());
   gc.state.add_tag("复国征程");
-  EXPECT_EQ(card_of(gc.sched._inj_royal_march(gc.events, gc.pools))["id"], EventScheduler::ROYAL_MARCH_EVENT_ID);
+  EXPECT_EQ(card_of(gc.sched.origin_beats()._inj_royal_march(gc.events, gc.pools))["id"], EventScheduler::ROYAL_MARCH_EVENT_ID);
 }
 
 TEST(RuralBeats, AnAshenHomeBringsItsOmenAndMechanismAndEachRealmOneHomelandEcho) {
   for (int realm = 1; realm <= 5; ++realm) {
     SCOPED_TRACE(realm);
     OriginLife life("rural", realm);
-    life.state.add_homeland_years(100);
+    life.state.ledgers().add_homeland_years(100);
     ASSERT_TRUE(life.state.has_tag("故土成灰"));
-    const auto shown = ask_over_turns(life, &EventScheduler::_inj_homeland, 30);
+    const auto shown = ask_over_turns(life, &OriginBeats::_inj_homeland, 30);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].find(".rural.omen"), std::string::npos);
     EXPECT_NE(shown[1].find(".rural.echo"), std::string::npos);
@@ -245,8 +246,8 @@ TEST(RuralBeats, AnAshenHomeBringsItsOmenAndMechanismAndEachRealmOneHomelandEcho
   };
   OriginLife ashen("rural", 2);
   EXPECT_EQ(mechanism_used(ashen), 0);
-  ashen.state.add_homeland_years(100);
-  ASSERT_EQ(ask_over_turns(ashen, &EventScheduler::_inj_homeland, 3).size(), 1u);
+  ashen.state.ledgers().add_homeland_years(100);
+  ASSERT_EQ(ask_over_turns(ashen, &OriginBeats::_inj_homeland, 3).size(), 1u);
   EXPECT_EQ(mechanism_used(ashen), 1);
 }
 
@@ -255,14 +256,14 @@ TEST(RuralBeats, TheKnifeEchoComesAboutOneTimeInTenAndLeavesTheRealmsEchoOpen) {
   const int lives = 300;
   for (int i = 0; i < lives; ++i) {
     OriginLife life("rural", 2, 100 + static_cast<std::uint64_t>(i));
-    life.state.add_informed_fail();
+    life.state.ledgers().add_informed_fail();
     life.events.realm_turn_count = 2;
-    const Json answer = life.sched._inj_homeland(life.events, life.pools);
+    const Json answer = life.sched.origin_beats()._inj_homeland(life.events, life.pools);
     ASSERT_FALSE(answer.empty());
     if (card_of(answer)["id"] != EventScheduler::RURAL_KNIFE_ECHO_EVENT_ID) continue;
     ++knives;
     life.events.realm_turn_count = 6;
-    const Json echo = life.sched._inj_homeland(life.events, life.pools);
+    const Json echo = life.sched.origin_beats()._inj_homeland(life.events, life.pools);
     ASSERT_FALSE(echo.empty()) << "the realm's echo is still owed";
     EXPECT_NE(json::get_string(card_of(echo), "id").find("fd.rural.echo"), std::string::npos);
   }
@@ -274,18 +275,18 @@ TEST(RuralBeats, TheKnifeEchoComesAboutOneTimeInTenAndLeavesTheRealmsEchoOpen) {
 TEST(HeavenChosenBeats, DoubtComesOnlyInTheFoundationRealmOnceARunAfterTwoHidings) {
   for (int realm : {1, 2, 3}) {
     OriginLife life("sect_heaven_chosen", realm);
-    life.state.try_cangzhuo();
-    life.state.try_cangzhuo();
-    const Json answer = life.sched._inj_cangzhuo(life.events, life.pools);
+    life.state.ledgers().try_cangzhuo();
+    life.state.ledgers().try_cangzhuo();
+    const Json answer = life.sched.origin_beats()._inj_cangzhuo(life.events, life.pools);
     EXPECT_EQ(answer.empty(), realm != 2) << realm;
     if (realm == 2) {
       EXPECT_EQ(card_of(answer)["id"], EventScheduler::CANGZHUO_DOUBT_EVENT_ID);
-      EXPECT_TRUE(life.sched._inj_cangzhuo(life.events, life.pools).empty()) << "once a run";
+      EXPECT_TRUE(life.sched.origin_beats()._inj_cangzhuo(life.events, life.pools).empty()) << "once a run";
     }
   }
   OriginLife once("sect_heaven_chosen", 2);
-  once.state.try_cangzhuo();
-  EXPECT_TRUE(once.sched._inj_cangzhuo(once.events, once.pools).empty()) << "one hiding is no streak";
+  once.state.ledgers().try_cangzhuo();
+  EXPECT_TRUE(once.sched.origin_beats()._inj_cangzhuo(once.events, once.pools).empty()) << "one hiding is no streak";
 }
 
 TEST(WhiteRootPayoff, ServesWhiteTalentsAndTheMysticRootButNeverAGreenOne) {
@@ -296,7 +297,7 @@ TEST(WhiteRootPayoff, ServesWhiteTalentsAndTheMysticRootButNeverAGreenOne) {
   for (const Case& c : {Case{"xuanlinggen", true}, Case{"zalinggen", true}, Case{"shuanglinggen", false}}) {
     OriginLife life("rural", 2, 7, c.talent);
     life.pools.begin_run(TalentDefinitions::get_table_rank(c.talent), "");
-    const Json answer = life.sched._inj_white_payoff(life.events, life.pools);
+    const Json answer = life.sched.origin_beats()._inj_white_payoff(life.events, life.pools);
     EXPECT_EQ(!answer.empty(), c.served) << c.talent;
   }
 }
@@ -320,7 +321,7 @@ TEST(OriginLedgerView, AnswersLikeTheCopyingGetter) {
   for (const Case& c : cases) {
     OriginLife life(c.origin);
     if (!c.stored.is_null()) life.state.get_character_ref()[c.key] = c.stored;
-    EXPECT_EQ(*OriginLedgerView(life.state, c.key), life.state.get_origin_ledger(c.key)) << c.why;
+    EXPECT_EQ(*OriginLedgerView(life.state, c.key), life.state.ledgers().get_origin_ledger(c.key)) << c.why;
   }
 }
 

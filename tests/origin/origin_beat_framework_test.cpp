@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/text_variant.h"
+#include "event/origin/origin_beats.h"
 #include "origin/origin_support.h"
 
 namespace xianlu {
@@ -22,7 +23,7 @@ std::int64_t memory_of(OriginLife& life) {
 }
 
 void set_memory(OriginLife& life, std::int64_t value) {
-  life.sched._record_beat_skin_last(BASE, value);
+  life.sched.origin_beats()._record_beat_skin_last(BASE, value);
   ASSERT_EQ(memory_of(life), value);
 }
 
@@ -36,10 +37,10 @@ int position_of(const std::string& id) {
 TEST(BeatVariantFamily, FamilyRunsFromTheBaseToTheFirstMissingSkin) {
   std::vector<std::string> ids = family_ids(BASE, 4);
   ids.push_back(std::string(BASE) + ".v6");  // past a gap: not a member
-  const Json family = EventScheduler::_beat_family_candidates(BASE, ids_finder(ids));
+  const Json family = OriginBeats::_beat_family_candidates(BASE, ids_finder(ids));
   ASSERT_EQ(family.size(), 4u);
   EXPECT_EQ(family[3]["id"], std::string(BASE) + ".v4");
-  EXPECT_TRUE(EventScheduler::_beat_family_candidates("event:v19.qi.none", ids_finder(ids)).empty());
+  EXPECT_TRUE(OriginBeats::_beat_family_candidates("event:v19.qi.none", ids_finder(ids)).empty());
 }
 
 TEST(BeatVariantFamily, PicksAvoidTheRememberedSkinOnlyInFamiliesOfThreeOrMore) {
@@ -61,7 +62,7 @@ TEST(BeatVariantFamily, PicksAvoidTheRememberedSkinOnlyInFamiliesOfThreeOrMore) 
     std::set<int> seen;
     for (int draw = 0; draw < 120; ++draw) {
       set_memory(life, c.memory);
-      const Json pick = life.sched._pick_beat_variant(BASE, finder, life.events.played_ids);
+      const Json pick = life.sched.origin_beats()._pick_beat_variant(BASE, finder, life.events.played_ids);
       ASSERT_FALSE(pick.empty()) << c.size;
       const int pos = position_of(json::get_string(pick, "id"));
       EXPECT_TRUE(c.allowed.count(pos)) << "size " << c.size << " picked " << pos;
@@ -76,11 +77,11 @@ TEST(BeatVariantFamily, AStrictFamilyIsSpentByAnyShownMemberAndPartialReplayTake
   OriginLife life;
   const auto finder = ids_finder(family_ids(BASE, 3));
   life.events.played_ids.add(std::string(BASE) + ".v2");  // shown by some other source
-  EXPECT_TRUE(life.sched._pick_beat_variant(BASE, finder, life.events.played_ids).empty());
+  EXPECT_TRUE(life.sched.origin_beats()._pick_beat_variant(BASE, finder, life.events.played_ids).empty());
 
   std::set<std::string> shown;
   for (int i = 0; i < 2; ++i) {
-    const Json pick = life.sched._pick_beat_variant(BASE, finder, life.events.played_ids, true);
+    const Json pick = life.sched.origin_beats()._pick_beat_variant(BASE, finder, life.events.played_ids, true);
     ASSERT_FALSE(pick.empty());
     const std::string id = json::get_string(pick, "id");
     EXPECT_NE(id, std::string(BASE) + ".v2");
@@ -88,7 +89,7 @@ TEST(BeatVariantFamily, AStrictFamilyIsSpentByAnyShownMemberAndPartialReplayTake
     shown.insert(id);
   }
   EXPECT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(life.sched._pick_beat_variant(BASE, finder, life.events.played_ids, true).empty());
+  EXPECT_TRUE(life.sched.origin_beats()._pick_beat_variant(BASE, finder, life.events.played_ids, true).empty());
 }
 
 TEST(OriginBeatClocks, TheMortalMinimumTurnIsTwoOrThreeForTheWholeRun) {
@@ -96,10 +97,10 @@ TEST(OriginBeatClocks, TheMortalMinimumTurnIsTwoOrThreeForTheWholeRun) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     OriginLife life("hanmen", 0, seed);
     TextVariantRng::reseed(seed);
-    const std::int64_t first = life.sched._origin_beat_min_turn(life.events, 0);
+    const std::int64_t first = life.sched.origin_beats()._origin_beat_min_turn(life.events, 0);
     EXPECT_TRUE(first == 2 || first == 3);
-    for (int ask = 0; ask < 5; ++ask) EXPECT_EQ(life.sched._origin_beat_min_turn(life.events, 0), first);
-    EXPECT_EQ(life.sched._origin_beat_min_turn(life.events, 2), 2);
+    for (int ask = 0; ask < 5; ++ask) EXPECT_EQ(life.sched.origin_beats()._origin_beat_min_turn(life.events, 0), first);
+    EXPECT_EQ(life.sched.origin_beats()._origin_beat_min_turn(life.events, 2), 2);
     firsts.insert(first);
   }
   EXPECT_EQ(firsts.size(), 2u) << "both offsets occur across runs";
@@ -107,10 +108,10 @@ TEST(OriginBeatClocks, TheMortalMinimumTurnIsTwoOrThreeForTheWholeRun) {
 
 TEST(OriginBeatClocks, AnAbsentClockNeverHoldsBackAndASetOneSpacesByItsTurns) {
   const Json empty = Json::object();
-  EXPECT_TRUE(EventScheduler::_origin_beat_spaced(empty, "herb_last_any_turn", 0, 4));
+  EXPECT_TRUE(OriginBeats::_origin_beat_spaced(empty, "herb_last_any_turn", 0, 4));
   const Json rs = Json{{"herb_last_any_turn", 5}};
-  EXPECT_FALSE(EventScheduler::_origin_beat_spaced(rs, "herb_last_any_turn", 8, 4));
-  EXPECT_TRUE(EventScheduler::_origin_beat_spaced(rs, "herb_last_any_turn", 9, 4));
+  EXPECT_FALSE(OriginBeats::_origin_beat_spaced(rs, "herb_last_any_turn", 8, 4));
+  EXPECT_TRUE(OriginBeats::_origin_beat_spaced(rs, "herb_last_any_turn", 9, 4));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "services/services.h"
 #include "state/game_state.h"
@@ -40,7 +41,7 @@ struct OriginLife {
 };
 
 // A finder over a fixed set of ids: each found id answers {id}.
-inline EventScheduler::BeatFinder ids_finder(const std::vector<std::string>& ids) {
+inline OriginBeats::BeatFinder ids_finder(const std::vector<std::string>& ids) {
   auto records = std::make_shared<std::vector<Json>>();
   for (const std::string& known : ids) records->push_back(Json{{"id", known}, {"text", "……"}});
   return [records](std::string_view id) -> const Json* {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "event/origin/origin_beats.h"
 #include "settlement_support.h"
 #include "systems/choice_hint_formatter.h"
 #include "systems/numeric_model.h"
@@ -19,7 +20,7 @@ struct OriginSettleScene : OriginLifeScene {
   }
   // The intercept card the scheduler shows now, answered with the option of that id.
   Json answer_intercept(const std::string& option_id) {
-    const Json shown = scheduler._present_daoist_intercept(events);
+    const Json shown = scheduler.origin_beats()._present_daoist_intercept(events);
     const Json& card = shown.at("event");
     const Json& options = card.at("choices");
     for (std::size_t i = 0; i < options.size(); ++i)
@@ -27,7 +28,7 @@ struct OriginSettleScene : OriginLifeScene {
     ADD_FAILURE() << option_id << " not offered";
     return Json::object();
   }
-  std::int64_t ledger(const char* kind) { return json::get_int(state.get_talisman_ledger(), kind); }
+  std::int64_t ledger(const char* kind) { return json::get_int(state.ledgers().get_talisman_ledger(), kind); }
 };
 
 // A check no character passes: a rate of zero.
@@ -38,7 +39,7 @@ Json hopeless(const Json& fail_effects, const Json& check = Json{{"stat", "fortu
 
 TEST(DaoistIntercept, AFailureWithAnAidWaitsForTheCardAndLandsOnlyWhenAnswered) {
   OriginSettleScene scene("daoist_disciple", 1);
-  scene.state.add_incense(6);  // one miracle
+  scene.state.ledgers().add_incense(6);  // one miracle
   const std::int64_t age = scene.state.get_age();
   Json option = hopeless(Json::array({stat_effect("lifespan", -4)}));
   option["advance_override"] = 3;
@@ -61,7 +62,7 @@ TEST(DaoistIntercept, AFailureWithAnAidWaitsForTheCardAndLandsOnlyWhenAnswered) 
 
 TEST(DaoistIntercept, AHeldFailureSurvivesASaveAndRestoreWithItsLossHalving) {
   OriginSettleScene scene("daoist_disciple", 1);
-  scene.state.add_incense(6);
+  scene.state.ledgers().add_incense(6);
   scene.pick(hopeless(Json::array({stat_effect("lifespan", -4)})));
   ASSERT_FALSE(scene.events.daoist_intercept.empty());
   scene.events.daoist_intercept["mitigate_losses"] = true;  // as a spent scarecrow leaves it
@@ -75,13 +76,13 @@ TEST(DaoistIntercept, AHeldFailureSurvivesASaveAndRestoreWithItsLossHalving) {
 
 TEST(DaoistIntercept, NoInterceptAboveTheCoreNorForAFailedBareRequirement) {
   OriginSettleScene high("daoist_disciple", 4);
-  high.state.add_incense(6);
+  high.state.ledgers().add_incense(6);
   high.pick(hopeless(Json::array({stat_effect("fortune", -1)})), "nascent_soul", "event:v19.ys.test.trial");
   EXPECT_TRUE(high.events.daoist_intercept.empty());
   EXPECT_EQ(high.stat("fortune") >= 0, true);
 
   OriginSettleScene low("daoist_disciple", 1);
-  low.state.add_incense(6);
+  low.state.ledgers().add_incense(6);
   low.pick(Json{{"require", Json{{"stat", "fortune"}, {"gte", 999}}}, {"fail_text", "差得远。"}});
   EXPECT_TRUE(low.events.daoist_intercept.empty()) << "no check and no rate";
 }
@@ -96,9 +97,9 @@ TEST(DaoistIntercept, ThunderLendsTwiceTheCombatScaleForTheRerollAndTakesItBack)
   const Case cases[] = {{"", 2, true}, {"", 3, false}, {"lingyan", 3, true}};
   for (const Case& c : cases) {
     OriginSettleScene scene("daoist_disciple", 1);
-    if (*c.title) scene.state.set_ordination_title(c.title);
+    if (*c.title) scene.state.ledgers().set_ordination_title(c.title);
     scene.state.get_character_ref()["stats"]["combat_power"] = 5000;  // the check itself is a crush
-    scene.state.add_talisman("thunder");
+    scene.state.ledgers().add_talisman("thunder");
     Json option{{"check", Json{{"stat", "combat_power"}, {"difficulty", "hard"}}},
                 {"require", Json{{"stat", "combat_power"}, {"gte", 5000 + c.need}}},
                 {"fail_text", "力有不逮。"},
@@ -114,8 +115,8 @@ TEST(DaoistIntercept, ThunderLendsTwiceTheCombatScaleForTheRerollAndTakesItBack)
 
 TEST(DaoistIntercept, TheSubstituteTradesTheForcedEndingForLifespanAndInnerDemonOnceARealm) {
   OriginSettleScene scene("daoist_disciple", 2);
-  scene.state.add_talisman("substitute");
-  scene.state.add_talisman("substitute");
+  scene.state.ledgers().add_talisman("substitute");
+  scene.state.ledgers().add_talisman("substitute");
   const Json doom = Json::array({Json{{"type", "forced_ending"}, {"ending", "横死"}}, stat_effect("fortune", -1)});
   const std::int64_t fortune = scene.stat("fortune");
   scene.pick(hopeless(doom), "foundation", "event:v19.fd.test.trial");
@@ -150,11 +151,11 @@ TEST(DaoistIntercept, AnAcceptedDefeatKeepsTheFirstGatesLossHalving) {
 
 TEST(DaoistIntercept, AnAidSpentMeanwhileLetsTheFailureLand) {
   OriginSettleScene scene("daoist_disciple", 1);
-  scene.state.add_talisman("ward");
+  scene.state.ledgers().add_talisman("ward");
   scene.pick(hopeless(Json::array({stat_effect("lifespan", -4)}), Json{{"stat", "fortune"}, {"difficulty", "hard"}}));
   ASSERT_FALSE(scene.events.daoist_intercept.empty());
-  const Json shown = scene.scheduler._present_daoist_intercept(scene.events);
-  while (scene.state.try_consume_talisman("ward")) {
+  const Json shown = scene.scheduler.origin_beats()._present_daoist_intercept(scene.events);
+  while (scene.state.ledgers().try_consume_talisman("ward")) {
   }  // every ward gone before the answer
   const Json out = scene.settle("choice", scene.scheduler.current_event, 0);
   EXPECT_EQ(shown["event"]["choices"][0]["id"], "use_ward");
@@ -217,10 +218,11 @@ TEST(InformedFailure, ARuralCharacterPaysInnerDemonOnlyForARiskShownOnTheButton)
   };
   for (const Case& c : cases) {
     OriginSettleScene scene("rural", 1);
-    const std::int64_t before = json::get_int(scene.state.get_homeland_ledger(), "informed_fail_count");
+    const std::int64_t before = json::get_int(scene.state.ledgers().get_homeland_ledger(), "informed_fail_count");
     scene.pick(c.option);
     EXPECT_EQ(scene.stat("inner_demon"), c.demon) << c.label;
-    EXPECT_EQ(json::get_int(scene.state.get_homeland_ledger(), "informed_fail_count") - before, c.demon > 0 ? 1 : 0)
+    EXPECT_EQ(json::get_int(scene.state.ledgers().get_homeland_ledger(), "informed_fail_count") - before,
+              c.demon > 0 ? 1 : 0)
         << c.label;
   }
 }
@@ -260,7 +262,7 @@ TEST(RealmChainCards, APoachCardMovesTheSectAndAFoundationCardShowsTheSeal) {
   EXPECT_EQ(scene.events.qi_state["sect_name"], "九幽魔宗");
 
   OriginSettleScene royal("royal_orphan", 2);
-  ASSERT_TRUE(royal.state.has_royal_seal());
+  ASSERT_TRUE(royal.state.ledgers().has_royal_seal());
   const Json seal = choice_card("event:v19.fd.royal.test", Json::array({Json{{"text", "亮印"}, {"royal_reveal", true}}}),
                                 Json{{"stage", "foundation"}, {"lane", "royal"}, {"advance_override", 0}});
   royal.settle("fd_chain", seal, 0);

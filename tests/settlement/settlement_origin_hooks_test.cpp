@@ -64,18 +64,18 @@ TEST(OriginHooks, TheHerbTableGrantsAGreenHerbWithItsChipAndReveal) {
   EXPECT_EQ(scene.reveals(), std::vector<std::string>{"mech_medicine"});
   // The table's toxin replaces the option's own; toxin alone reveals nothing.
   scene.pick("event:v19.mortal.medicine.05", Json{{"id", "taste"}, {"toxin_gain", 4}}, "youth");
-  EXPECT_EQ(scene.state.get_herb_ledger()["toxin"], 1);
+  EXPECT_EQ(scene.state.ledgers().get_herb_ledger()["toxin"], 1);
   EXPECT_TRUE(scene.reveals().empty());
 }
 
 TEST(OriginHooks, DaoistIncenseGainsAreCappedPerRealmButTableRowsAreNot) {
   OriginScene scene("daoist_disciple", 1);
   for (int i = 0; i < 4; ++i) scene.pick("event:v19.test.rite", Json{{"incense_gain", 1}});
-  EXPECT_EQ(scene.state.get_incense_ledger()["incense"], 5);
+  EXPECT_EQ(scene.state.ledgers().get_incense_ledger()["incense"], 5);
   EXPECT_TRUE(chip_texts(scene.pick("event:v19.test.rite", Json{{"incense_gain", 1}})).empty());
-  EXPECT_EQ(scene.state.get_incense_ledger()["incense"], 5);
+  EXPECT_EQ(scene.state.ledgers().get_incense_ledger()["incense"], 5);
   scene.pick("event:v19.qi.daoist.06", Json{{"id", "continue"}});
-  EXPECT_EQ(scene.state.get_incense_ledger()["incense"], 6);
+  EXPECT_EQ(scene.state.ledgers().get_incense_ledger()["incense"], 6);
   scene.pick("event:v19.qi.daoist.06", Json{{"id", "continue"}});  // 7
   EXPECT_EQ(chip_texts(scene.pick("event:v19.test.offer", Json{{"incense_spend", 6}})),
             std::vector<std::string>{"香火 \u22126 · 余 1"});
@@ -99,7 +99,7 @@ TEST(OriginHooks, HalvingTheClanDebtPaysTheLargerHalf) {
     OriginScene scene("clan_branch", 1);
     scene.state.get_character_ref()["clan_ledger"]["debt"] = c.debt;
     scene.pick("event:v19.test.clan", Json{{"clan_debt_halve", true}});
-    EXPECT_EQ(scene.state.get_clan_ledger()["debt"], c.left) << c.debt;
+    EXPECT_EQ(scene.state.ledgers().get_clan_ledger()["debt"], c.left) << c.debt;
   }
 }
 
@@ -113,9 +113,9 @@ TEST(OriginHooks, AFailedRivalCheckUnderHighExpectationFeedsTheDemon) {
   }
   OriginScene scene("sect_heaven_chosen", 1);
   scene.pick("event:v19.qi.tianjiao.dabi.final", Json{{"id", "rival_clash"}});
-  EXPECT_EQ(scene.state.get_cangzhuo_ledger()["expectation"], 8);
+  EXPECT_EQ(scene.state.ledgers().get_cangzhuo_ledger()["expectation"], 8);
   scene.pick("event:v19.qi.tianjiao.mentor.exam", Json{{"id", "hide_strength"}});
-  EXPECT_EQ(scene.state.get_cangzhuo_ledger()["expectation"], 6);
+  EXPECT_EQ(scene.state.ledgers().get_cangzhuo_ledger()["expectation"], 6);
 }
 
 TEST(OriginHooks, OtherOriginsKeysMoveNothingAndShowNoChip) {
@@ -127,14 +127,14 @@ TEST(OriginHooks, OtherOriginsKeysMoveNothingAndShowNoChip) {
 
 TEST(OriginHooks, TheSealShowsOncePerRealmAndRaisesTheHunt) {
   OriginScene scene("royal_orphan", 1);
-  ASSERT_TRUE(scene.state.has_royal_seal());
+  ASSERT_TRUE(scene.state.ledgers().has_royal_seal());
   const Json shown = scene.pick("event:v19.test.seal", Json{{"royal_reveal", true}});
   EXPECT_EQ(chip_texts(shown), std::vector<std::string>{"亮印 +1 · 积至 1"});
   EXPECT_TRUE(scene.state.has_tag("印迹在外"));
-  EXPECT_EQ(scene.state.get_royal_seal_ledger()["hunt_stage"], 1);
+  EXPECT_EQ(scene.state.ledgers().get_royal_seal_ledger()["hunt_stage"], 1);
   EXPECT_EQ(scene.reveals(), std::vector<std::string>{"mech_royal"});
   EXPECT_TRUE(chip_texts(scene.pick("event:v19.test.seal", Json{{"royal_reveal", true}})).empty());
-  EXPECT_EQ(scene.state.get_royal_seal_ledger()["seal_used_total"], 1);
+  EXPECT_EQ(scene.state.ledgers().get_royal_seal_ledger()["seal_used_total"], 1);
 }
 
 TEST(OriginHooks, ADemonStainedSealCallsTheHordes) {
@@ -173,18 +173,18 @@ TEST(OriginHooks, AWardTrialNeedsAWardAndTheRealmsTrialAndAYieldComesOnceARealm)
   const Json trial = Json{{"talisman_ward_trial", true}, {"fail_text", "符纸不在手。"},
                           {"effects", Json::array({stat_effect("fortune", 1)})}};
   EXPECT_EQ(scene.pick("event:v19.test.trial", trial)["success"], true);
-  EXPECT_EQ(scene.state.get_talisman_ledger()["ward"], 0);
-  scene.state.add_talisman("ward");
+  EXPECT_EQ(scene.state.ledgers().get_talisman_ledger()["ward"], 0);
+  scene.state.ledgers().add_talisman("ward");
   const Json refused = scene.pick("event:v19.test.trial", trial);  // one trial a realm
   EXPECT_EQ(refused["success"], false);
-  EXPECT_EQ(scene.state.get_talisman_ledger()["ward"], 1);
+  EXPECT_EQ(scene.state.ledgers().get_talisman_ledger()["ward"], 1);
 
   OriginScene chosen("sect_heaven_chosen", 1);
   const Json yield = Json{{"cangzhuo_yield", true}, {"fail_text", "这一回让不得。"}};
   EXPECT_EQ(chosen.pick("event:v19.test.yield", yield)["success"], true);
-  EXPECT_EQ(chosen.state.get_cangzhuo_ledger()["expectation"], 3);
+  EXPECT_EQ(chosen.state.ledgers().get_cangzhuo_ledger()["expectation"], 3);
   EXPECT_EQ(chosen.pick("event:v19.test.yield", yield)["success"], false);
-  EXPECT_EQ(chosen.state.get_cangzhuo_ledger()["expectation"], 3);
+  EXPECT_EQ(chosen.state.ledgers().get_cangzhuo_ledger()["expectation"], 3);
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ TEST(FellowArc, TheQuietCardsWaitForTheClockAndComeOnePerYear) {
 
 TEST(FellowArc, TheOmensCarryTheirFlagsAndAMissedFellowNeverComes) {
   FellowLife l(1);
-  l.sched._fill_fellow_lists();
+  l.sched.spirit_roots()._fill_fellow_lists();
   std::map<std::string, std::string> flags;
-  for (const Json& card : l.sched.FELLOW_MORTAL_POOL)
+  for (const Json& card : test::SchedulerTestAccess::fellow_mortal_pool(l.sched.spirit_roots()))
     for (const Json& c : json::array_ref(card, "choices"))
       flags[json::get_string(c, "id")] = json::get_string(c, "fellow_flag");
   EXPECT_EQ(flags["leave"], "missed");
@@ -83,13 +83,13 @@ TEST(FellowArc, ARealmZeroLifeWaitsForTheQiRealmToBeMet) {
 
 TEST(FellowArc, TheFoundationVisitComesOnceWhenArmed) {
   FellowLife l(2);
-  EXPECT_TRUE(l.sched._inj_xu_zhuangding(l.events, l.pools).empty());
+  EXPECT_TRUE(l.sched.spirit_roots()._inj_xu_zhuangding(l.events, l.pools).empty());
   l.fellow()["zhuangding_pending"] = 1;
-  const Json card = l.sched._inj_xu_zhuangding(l.events, l.pools);
+  const Json card = l.sched.spirit_roots()._inj_xu_zhuangding(l.events, l.pools);
   ASSERT_FALSE(card.empty());
   EXPECT_EQ(json::get_string(card.at("event"), "id"), "event:v19.talent.fellow.zhuangding");
   EXPECT_EQ(json::get_int(l.sched.current_event, "advance_override", -1), 0);
-  EXPECT_TRUE(l.sched._inj_xu_zhuangding(l.events, l.pools).empty());
+  EXPECT_TRUE(l.sched.spirit_roots()._inj_xu_zhuangding(l.events, l.pools).empty());
 }
 
 }  // namespace

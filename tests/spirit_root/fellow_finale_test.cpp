@@ -134,7 +134,7 @@ TEST(FellowFinale, TheUmbrellaGoesBackOnlyFromItsHolder) {
       l.state.apply_v19_effects(Json::array({Json{{"type", "possession_gain"}, {"name", "借来的伞"},
                                              {"content_type", "materials"}, {"rarity", "white"}}}));
     l.fellow()["care"] = 0;
-    const Json card = l.sched._fellow_gift_or_request(l.events, l.pools);
+    const Json card = l.sched.spirit_roots()._fellow_gift_or_request(l.events, l.pools);
     ASSERT_EQ(json::get_string(card, "id"), std::string(FELLOW) + "gift.umbrella");
     bool offered = false;
     for (const Json& c : json::array_ref(card, "choices"))

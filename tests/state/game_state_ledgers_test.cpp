@@ -21,7 +21,7 @@ struct LedgerLife : StateFixture {
     start(c);
     updates = 0;
   }
-  Json ledger(const char* key) const { return state.get_origin_ledger(key); }
+  Json ledger(const char* key) const { return state.ledgers().get_origin_ledger(key); }
   bool tag(const char* t) const { return state.has_tag(t); }
 };
 
@@ -31,16 +31,16 @@ TEST(OriginLedgers, AnotherOriginsMutatorChangesAndEmitsNothing) {
   LedgerLife f;
   f.begin("clan_branch");
   const Json before = f.record();
-  f.state.add_herb("green", 3);
-  f.state.add_toxin(4);
-  EXPECT_FALSE(f.state.try_brew("yangqi").ok);
-  f.state.add_incense(2);
-  EXPECT_FALSE(f.state.add_talisman("ward"));
-  f.state.add_resolve(5);
-  f.state.add_black_market_deal(2);
+  f.state.ledgers().add_herb("green", 3);
+  f.state.ledgers().add_toxin(4);
+  EXPECT_FALSE(f.state.ledgers().try_brew("yangqi").ok);
+  f.state.ledgers().add_incense(2);
+  EXPECT_FALSE(f.state.ledgers().add_talisman("ward"));
+  f.state.ledgers().add_resolve(5);
+  f.state.ledgers().add_black_market_deal(2);
   EXPECT_EQ(f.updates, 0);
   EXPECT_EQ(f.record(), before);
-  EXPECT_EQ(f.state.get_herb_ledger(), Json::object());
+  EXPECT_EQ(f.state.ledgers().get_herb_ledger(), Json::object());
 }
 
 // The in-place reader answers as the copying one: the stored ledger itself,
@@ -53,14 +53,14 @@ TEST(OriginLedgers, InPlaceReaderAnswersAsTheCopy) {
   Json copy = f.ledger("herb_ledger");
   EXPECT_EQ(json::get_int(copy, "green"), 1) << "the owner's defaults";
   copy["green"] = 9;
-  EXPECT_EQ(f.state.origin_ledger_ref("herb_ledger"), f.ledger("herb_ledger"));
-  EXPECT_EQ(json::get_int(f.state.origin_ledger_ref("herb_ledger"), "green"), 1);
-  EXPECT_EQ(f.state.origin_ledger_ref("clan_ledger"), Json::object());
-  EXPECT_EQ(f.state.origin_ledger_ref("no_such_ledger"), Json::object());
-  f.state.add_herb("green", 2);
-  EXPECT_EQ(&f.state.origin_ledger_ref("herb_ledger"), &f.state.get_character_ref()["herb_ledger"]);
-  EXPECT_EQ(f.state.origin_ledger_ref("herb_ledger"), f.ledger("herb_ledger"));
-  EXPECT_EQ(f.state.mystic_ledger_ref(), f.state.get_mystic_ledger());
+  EXPECT_EQ(f.state.ledgers().origin_ledger_ref("herb_ledger"), f.ledger("herb_ledger"));
+  EXPECT_EQ(json::get_int(f.state.ledgers().origin_ledger_ref("herb_ledger"), "green"), 1);
+  EXPECT_EQ(f.state.ledgers().origin_ledger_ref("clan_ledger"), Json::object());
+  EXPECT_EQ(f.state.ledgers().origin_ledger_ref("no_such_ledger"), Json::object());
+  f.state.ledgers().add_herb("green", 2);
+  EXPECT_EQ(&f.state.ledgers().origin_ledger_ref("herb_ledger"), &f.state.get_character_ref()["herb_ledger"]);
+  EXPECT_EQ(f.state.ledgers().origin_ledger_ref("herb_ledger"), f.ledger("herb_ledger"));
+  EXPECT_EQ(f.state.ledgers().mystic_ledger_ref(), f.state.ledgers().get_mystic_ledger());
 }
 
 TEST(OriginLedgers, BundleHoldsTheOriginsDisplayedLedgersOnly) {
@@ -80,7 +80,7 @@ TEST(OriginLedgers, BundleHoldsTheOriginsDisplayedLedgersOnly) {
   for (const Case& c : cases) {
     LedgerLife f;
     f.begin(c.origin);
-    const Json bundle = f.state.get_origin_ledger_bundle();
+    const Json bundle = f.state.ledgers().get_origin_ledger_bundle();
     std::vector<std::string> keys;
     for (auto& [k, v] : bundle.items()) {
       keys.push_back(k);
@@ -96,7 +96,7 @@ TEST(OriginLedgers, ReaderShowsDefaultsWithoutStoringAndFirstMutatorStoresThem) 
   f.state.get_character_ref().erase("resolve_ledger");
   EXPECT_EQ(json::get_int(f.state.get_resolve_ledger(), "resolve"), 0);
   EXPECT_FALSE(f.record().contains("resolve_ledger"));
-  f.state.add_resolve(2);
+  f.state.ledgers().add_resolve(2);
   EXPECT_EQ(f.record()["resolve_ledger"]["resolve"], 2);
   EXPECT_EQ(f.record()["resolve_ledger"]["idle_realms"], 0);
 }
@@ -109,19 +109,20 @@ TEST(MysticLedger, MarkersFollowTheTotal) {
   EXPECT_TRUE(f.tag("九玄护身"));
   EXPECT_TRUE(f.tag("玄机充盈"));
   EXPECT_FALSE(f.tag("玄机有灵"));
-  EXPECT_TRUE(f.state.consume_mystic("shengxi"));
+  EXPECT_TRUE(f.state.ledgers().consume_mystic("shengxi"));
   EXPECT_TRUE(f.tag("玄机有灵"));
   EXPECT_EQ(f.state.get_dao_counter("mystic.shengxi"), 1);
   // 8 left: spend down to 3, "玄机充盈" stays; at 2 it goes and "玄机将尽" comes.
-  for (const char* kind : {"huamo", "huamo", "huisheng", "huisheng"}) ASSERT_TRUE(f.state.consume_mystic(kind));
+  for (const char* kind : {"huamo", "huamo", "huisheng", "huisheng"})
+    ASSERT_TRUE(f.state.ledgers().consume_mystic(kind));
   ASSERT_TRUE(f.state.consume_mystic_ganying("qi"));
   EXPECT_TRUE(f.tag("玄机充盈"));
   EXPECT_FALSE(f.tag("玄机将尽"));
   ASSERT_TRUE(f.state.consume_mystic_ganying("foundation"));
   EXPECT_FALSE(f.tag("玄机充盈"));
   EXPECT_TRUE(f.tag("玄机将尽"));
-  EXPECT_FALSE(f.state.consume_mystic("huamo"));
-  EXPECT_FALSE(f.state.consume_mystic("bogus"));
+  EXPECT_FALSE(f.state.ledgers().consume_mystic("huamo"));
+  EXPECT_FALSE(f.state.ledgers().consume_mystic("bogus"));
 }
 
 TEST(MysticLedger, GanyingAtMostTwicePerTarget) {
@@ -130,9 +131,9 @@ TEST(MysticLedger, GanyingAtMostTwicePerTarget) {
   EXPECT_TRUE(f.state.consume_mystic_ganying("foundation"));
   EXPECT_TRUE(f.state.consume_mystic_ganying("foundation"));
   EXPECT_FALSE(f.state.consume_mystic_ganying("foundation"));
-  EXPECT_EQ(f.state.get_mystic_ledger()["ganying"], 2);
+  EXPECT_EQ(f.state.ledgers().get_mystic_ledger()["ganying"], 2);
   EXPECT_TRUE(f.state.consume_mystic_ganying("golden_core"));
-  EXPECT_EQ(f.state.get_mystic_ledger()["ganying_used"],
+  EXPECT_EQ(f.state.ledgers().get_mystic_ledger()["ganying_used"],
             Json::array({"foundation", "foundation", "golden_core"}));
 }
 
@@ -143,17 +144,17 @@ TEST(MysticLedger, JiehuiRefundAndPayout) {
     std::int64_t loss, refund;
   } cases[] = {{0, 0}, {1, 1}, {7, 1}, {12, 3}, {32, 8}, {80, 8}};
   for (const auto& c : cases) {
-    const std::int64_t pool = f.state.get_mystic_jiehui_pool();
+    const std::int64_t pool = f.state.ledgers().get_mystic_jiehui_pool();
     const std::int64_t life = f.stat("lifespan");
     EXPECT_EQ(f.state.apply_xuan_jiehui_refund(c.loss), c.refund) << c.loss;
     EXPECT_EQ(f.stat("lifespan"), life + c.refund);
-    EXPECT_EQ(f.state.get_mystic_jiehui_pool(), pool + c.refund);
+    EXPECT_EQ(f.state.ledgers().get_mystic_jiehui_pool(), pool + c.refund);
   }
   f.state.get_character_ref()["mystic_jiehui_pool"] = 8;
   f.state.set_stat("cultivation", 100000);
   const std::int64_t before = f.stat("lifespan");
   const Json r = f.state.apply_breakthrough_success("qi", 0.6, false, 0.6);
-  EXPECT_EQ(f.state.get_mystic_jiehui_pool(), 0);
+  EXPECT_EQ(f.state.ledgers().get_mystic_jiehui_pool(), 0);
   bool chip = false;
   for (const Json& c : r["chips"]) chip = chip || c.value("text", "") == "劫灰兑付 +8";
   EXPECT_TRUE(chip);
@@ -171,7 +172,7 @@ TEST(MysticLedger, DeathSavesByEndingType) {
     f.state.set_stat("inner_demon", 0);
     f.state.end_game(Json{{"type", "demon_death"}});
     EXPECT_TRUE(f.state.is_game_active());
-    EXPECT_EQ(f.state.get_mystic_ledger()["huamo"], 1);
+    EXPECT_EQ(f.state.ledgers().get_mystic_ledger()["huamo"], 1);
     const Json last = f.state.get_history_snapshot().back();
     EXPECT_EQ(last["chips"][0]["text"], "心魔清零");
     EXPECT_EQ(last["chips"][0]["delta"], 0);
@@ -186,12 +187,12 @@ TEST(MysticLedger, DeathSavesByEndingType) {
     EXPECT_EQ(f.stat("lifespan"), life + 50);
     f.state.end_game(Json{{"type", "heng_death"}});
     EXPECT_TRUE(f.state.is_game_active());
-    EXPECT_EQ(f.state.get_mystic_ledger()["huisheng"], 1);
+    EXPECT_EQ(f.state.ledgers().get_mystic_ledger()["huisheng"], 1);
     // Outside every list: nothing is spent and the life ends.
-    const Json before = f.state.get_mystic_ledger();
+    const Json before = f.state.ledgers().get_mystic_ledger();
     f.state.end_game(Json{{"type", "breakthrough_death"}});
     EXPECT_FALSE(f.state.is_game_active());
-    EXPECT_EQ(f.state.get_mystic_ledger(), before);
+    EXPECT_EQ(f.state.ledgers().get_mystic_ledger(), before);
   }
 }
 
@@ -200,53 +201,53 @@ TEST(MysticLedger, DeathSavesByEndingType) {
 TEST(HerbLedger, ToxinMarkersAndBrews) {
   LedgerLife f;
   f.begin("medicine_child");
-  EXPECT_FALSE(f.state.herb_recipe_affordable("yangqi"));
-  f.state.add_herb("green", 1);
-  EXPECT_TRUE(f.state.herb_recipe_affordable("yangqi"));
+  EXPECT_FALSE(f.state.ledgers().herb_recipe_affordable("yangqi"));
+  f.state.ledgers().add_herb("green", 1);
+  EXPECT_TRUE(f.state.ledgers().herb_recipe_affordable("yangqi"));
   f.updates = 0;
-  f.state.add_herb("white", 1);
-  f.state.add_herb("green", 0);
+  f.state.ledgers().add_herb("white", 1);
+  f.state.ledgers().add_herb("green", 0);
   EXPECT_EQ(f.updates, 0);
-  f.state.add_herb("red", -5);
+  f.state.ledgers().add_herb("red", -5);
   EXPECT_EQ(f.ledger("herb_ledger")["red"], 0);
 
-  f.state.add_toxin(3);
+  f.state.ledgers().add_toxin(3);
   EXPECT_FALSE(f.tag("丹毒暗涌"));
-  f.state.add_toxin(1);
+  f.state.ledgers().add_toxin(1);
   EXPECT_TRUE(f.tag("丹毒暗涌"));
-  f.state.add_toxin(2);
+  f.state.ledgers().add_toxin(2);
   EXPECT_TRUE(f.tag("丹毒入脉"));
   EXPECT_FALSE(f.tag("丹毒暗涌"));
-  EXPECT_TRUE(f.state.herb_toxin_ever());
-  f.state.add_herb("black", 1);
-  ASSERT_TRUE(f.state.try_brew("huadu").ok);
+  EXPECT_TRUE(f.state.ledgers().herb_toxin_ever());
+  f.state.ledgers().add_herb("black", 1);
+  ASSERT_TRUE(f.state.ledgers().try_brew("huadu").ok);
   EXPECT_EQ(f.ledger("herb_ledger")["toxin"], 3);
   EXPECT_TRUE(f.tag("丹毒入脉"));
   EXPECT_FALSE(f.tag("丹毒暗涌"));
-  f.state.clear_herb_toxin();
+  f.state.ledgers().clear_herb_toxin();
   EXPECT_FALSE(f.tag("丹毒入脉"));
-  EXPECT_FALSE(f.state.herb_toxin_ever());
+  EXPECT_FALSE(f.state.ledgers().herb_toxin_ever());
 }
 
 TEST(HerbLedger, ClearingMasteryRaisesTheThresholdAndTheFifthBrewMakesAMaster) {
   LedgerLife f;
   f.begin("medicine_child");
   f.state.add_tag("化毒高手", "ming");
-  f.state.add_toxin(6);
+  f.state.ledgers().add_toxin(6);
   EXPECT_FALSE(f.tag("丹毒暗涌"));
-  f.state.add_toxin(1);
+  f.state.ledgers().add_toxin(1);
   EXPECT_TRUE(f.tag("丹毒暗涌"));
-  f.state.clear_herb_toxin();
-  f.state.add_herb("green", 20);
+  f.state.ledgers().clear_herb_toxin();
+  f.state.ledgers().add_herb("green", 20);
   for (int i = 1; i <= 6; ++i) {
-    const GameState::BrewResult r = f.state.try_brew("yangqi");
+    const OriginLedgers::BrewResult r = f.state.ledgers().try_brew("yangqi");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.master_granted, i == 5) << i;
   }
   f.state.remove_tag("化毒高手");
-  f.state.add_herb("black", 2);
-  f.state.add_toxin(4);
-  ASSERT_TRUE(f.state.try_brew("jindan").ok);
+  f.state.ledgers().add_herb("black", 2);
+  f.state.ledgers().add_toxin(4);
+  ASSERT_TRUE(f.state.ledgers().try_brew("jindan").ok);
   EXPECT_TRUE(f.tag("丹毒入脉"));
   EXPECT_EQ(f.ledger("herb_ledger")["brewed_black"], 1);
 }
@@ -256,42 +257,42 @@ TEST(HerbLedger, ClearingMasteryRaisesTheThresholdAndTheFifthBrewMakesAMaster) {
 TEST(DaoistLedgers, IncenseUnderTitleAndDemonHeart) {
   LedgerLife f;
   f.begin("daoist_disciple");
-  f.state.set_ordination_title("xuancheng");
+  f.state.ledgers().set_ordination_title("xuancheng");
   f.state.add_tag("画皮魔心", "suo");
-  f.state.add_incense(1);
+  f.state.ledgers().add_incense(1);
   EXPECT_EQ(f.ledger("incense_ledger")["incense"], 5);
   EXPECT_EQ(f.ledger("incense_ledger")["earned_total"], 4);
-  f.state.add_neglect(1);
+  f.state.ledgers().add_neglect(1);
   EXPECT_EQ(f.ledger("incense_ledger")["neglect"], 2);
   EXPECT_TRUE(f.tag("香火失信"));  // threshold 3 / 2 = 1
-  EXPECT_FALSE(f.state.spend_incense(6));
-  EXPECT_TRUE(f.state.spend_incense(5));
-  f.state.close_origin_realm_ledgers();
+  EXPECT_FALSE(f.state.ledgers().spend_incense(6));
+  EXPECT_TRUE(f.state.ledgers().spend_incense(5));
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("incense_ledger")["incense"], 0);
 }
 
 TEST(DaoistLedgers, TalismanStockCapAndTitles) {
   LedgerLife f;
   f.begin("daoist_disciple");
-  ASSERT_TRUE(f.state.add_talisman("thunder", 4));  // stock 5
-  EXPECT_TRUE(f.state.add_talisman("ward", 3));
+  ASSERT_TRUE(f.state.ledgers().add_talisman("thunder", 4));  // stock 5
+  EXPECT_TRUE(f.state.ledgers().add_talisman("ward", 3));
   EXPECT_EQ(f.ledger("talisman_ledger")["ward"], 2);
-  EXPECT_FALSE(f.state.add_talisman("ward"));
+  EXPECT_FALSE(f.state.ledgers().add_talisman("ward"));
   EXPECT_EQ(f.ledger("talisman_ledger")["drawn_total"], 5);
-  EXPECT_FALSE(f.state.add_talisman("paper"));
-  EXPECT_TRUE(f.state.change_ordination_title("shouyi"));
-  EXPECT_FALSE(f.state.change_ordination_title("lingyan"));
-  f.state.set_ordination_title("lingyan");
+  EXPECT_FALSE(f.state.ledgers().add_talisman("paper"));
+  EXPECT_TRUE(f.state.ledgers().change_ordination_title("shouyi"));
+  EXPECT_FALSE(f.state.ledgers().change_ordination_title("lingyan"));
+  f.state.ledgers().set_ordination_title("lingyan");
   EXPECT_EQ(f.ledger("talisman_ledger")["dao_title"], "lingyan");
 }
 
 TEST(DaoistLedgers, TwoIdleClosesGiveALingyanBreach) {
   LedgerLife f;
   f.begin("daoist_disciple");
-  f.state.set_ordination_title("lingyan");
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().set_ordination_title("lingyan");
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("talisman_ledger")["name_breach"], 0);
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("talisman_ledger")["name_breach"], 1);
   EXPECT_EQ(f.ledger("talisman_ledger")["idle_draw_streak"], 0);
 }
@@ -299,12 +300,12 @@ TEST(DaoistLedgers, TwoIdleClosesGiveALingyanBreach) {
 TEST(DaoistLedgers, ShouyiMiraclesBreachTheVow) {
   LedgerLife f;
   f.begin("daoist_disciple");
-  f.state.set_ordination_title("shouyi");
-  f.state.add_incense(20);
-  EXPECT_TRUE(f.state.try_consume_miracle());
-  EXPECT_FALSE(f.state.try_consume_miracle());  // one a realm
-  f.state.close_origin_realm_ledgers();
-  EXPECT_TRUE(f.state.try_consume_miracle());
+  f.state.ledgers().set_ordination_title("shouyi");
+  f.state.ledgers().add_incense(20);
+  EXPECT_TRUE(f.state.ledgers().try_consume_miracle());
+  EXPECT_FALSE(f.state.ledgers().try_consume_miracle());  // one a realm
+  f.state.ledgers().close_origin_realm_ledgers();
+  EXPECT_TRUE(f.state.ledgers().try_consume_miracle());
   EXPECT_EQ(f.ledger("talisman_ledger")["name_breach"], 2);
 }
 
@@ -313,25 +314,25 @@ TEST(DaoistLedgers, ShouyiMiraclesBreachTheVow) {
 TEST(ResolveLedger, PrideBurnAndIdleDemon) {
   LedgerLife f;
   f.begin("hanmen");
-  f.state.add_resolve(8);
+  f.state.ledgers().add_resolve(8);
   EXPECT_TRUE(f.tag("傲骨"));
-  EXPECT_TRUE(f.state.try_consume_resolve(1, "relieve"));
+  EXPECT_TRUE(f.state.ledgers().try_consume_resolve(1, "relieve"));
   EXPECT_FALSE(f.tag("傲骨"));
-  f.state.add_resolve(2);  // 9
+  f.state.ledgers().add_resolve(2);  // 9
   EXPECT_EQ(f.state.burn_resolve_for_breakthrough(), 5);
   EXPECT_EQ(f.ledger("resolve_ledger")["resolve"], 4);
   EXPECT_EQ(f.ledger("resolve_ledger")["burned_total"], 5);
-  EXPECT_TRUE(f.state.fuel_demon_desperation());
-  EXPECT_FALSE(f.state.fuel_demon_desperation());  // 1 left
-  EXPECT_NEAR(f.state.take_demon_desperation_boost(), 0.09, 1e-9);
-  EXPECT_EQ(f.state.take_demon_desperation_boost(), 0.0);
-  f.state.add_resolve(2);  // 3
+  EXPECT_TRUE(f.state.ledgers().fuel_demon_desperation());
+  EXPECT_FALSE(f.state.ledgers().fuel_demon_desperation());  // 1 left
+  EXPECT_NEAR(f.state.ledgers().take_demon_desperation_boost(), 0.09, 1e-9);
+  EXPECT_EQ(f.state.ledgers().take_demon_desperation_boost(), 0.0);
+  f.state.ledgers().add_resolve(2);  // 3
   f.state.set_realm(2);
   const std::int64_t demon = f.stat("inner_demon");
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.stat("inner_demon"), demon + 2);
   f.state.set_realm(4);
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("resolve_ledger")["idle_realms"], 1);
   EXPECT_EQ(f.stat("inner_demon"), demon + 2);
 }
@@ -339,24 +340,24 @@ TEST(ResolveLedger, PrideBurnAndIdleDemon) {
 TEST(RoyalSealLedger, RevealHuntAndCloses) {
   LedgerLife f;
   f.begin("royal_orphan");
-  ASSERT_TRUE(f.state.has_royal_seal());
-  EXPECT_TRUE(f.state.try_reveal_royal_seal());
+  ASSERT_TRUE(f.state.ledgers().has_royal_seal());
+  EXPECT_TRUE(f.state.ledgers().try_reveal_royal_seal());
   EXPECT_TRUE(f.tag("印迹在外"));
-  f.state.add_royal_hunt_stage(5);
+  f.state.ledgers().add_royal_hunt_stage(5);
   EXPECT_EQ(f.ledger("royal_seal_ledger")["hunt_stage"], 3);
-  f.state.try_call_retainer();
-  f.state.try_call_retainer();
+  f.state.ledgers().try_call_retainer();
+  f.state.ledgers().try_call_retainer();
   f.state.set_realm(2);
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("royal_seal_ledger")["obligation_debt"], 1);
   EXPECT_EQ(f.ledger("royal_seal_ledger")["hunt_stage"], 3);
   f.state.set_realm(3);
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("royal_seal_ledger")["obligation_debt"], 0);
   EXPECT_EQ(f.ledger("royal_seal_ledger")["hunt_stage"], 2);
   f.state.add_tag("藏印", "suo");
-  EXPECT_FALSE(f.state.try_reveal_royal_seal());
-  f.state.hide_royal_seal();
+  EXPECT_FALSE(f.state.ledgers().try_reveal_royal_seal());
+  f.state.ledgers().hide_royal_seal();
   EXPECT_FALSE(f.tag("印迹在外"));
   EXPECT_EQ(f.ledger("royal_seal_ledger")["hunt_stage"], 0);
 }
@@ -371,25 +372,25 @@ TEST(HomelandLedger, DecayByYearsAndVisits) {
   for (const auto& c : cases) {
     LedgerLife f;
     f.begin("rural");
-    f.state.add_homeland_years(c.years);
+    f.state.ledgers().add_homeland_years(c.years);
     EXPECT_EQ(f.ledger("homeland_ledger")["decay_level"], c.level) << c.years;
     EXPECT_EQ(f.tag("故土生变"), c.changed) << c.years;
     EXPECT_EQ(f.tag("故土成灰"), c.ash) << c.years;
   }
   LedgerLife f;
   f.begin("rural");
-  f.state.add_homeland_years(35);
-  f.state.relieve_homeland_decay(0);
-  f.state.add_homeland_years(15);
+  f.state.ledgers().add_homeland_years(35);
+  f.state.ledgers().relieve_homeland_decay(0);
+  f.state.ledgers().add_homeland_years(15);
   EXPECT_EQ(f.ledger("homeland_ledger")["decay_level"], 2);
-  f.state.record_homeland_visit("pass");
-  f.state.record_homeland_visit("odd");
+  f.state.ledgers().record_homeland_visit("pass");
+  f.state.ledgers().record_homeland_visit("odd");
   EXPECT_EQ(f.ledger("homeland_ledger")["return_count"], 2);
   EXPECT_EQ(f.ledger("homeland_ledger")["leave_count"], 1);
   EXPECT_EQ(f.state.get_dao_counter("rural.return"), 2);
   EXPECT_EQ(f.state.get_dao_counter("rural.stay"), 0);
   const std::int64_t life = f.stat("lifespan");
-  f.state.heal_homeland_injuries();
+  f.state.ledgers().heal_homeland_injuries();
   EXPECT_EQ(f.stat("lifespan"), life + 2);
 }
 
@@ -397,47 +398,47 @@ TEST(CangzhuoLedger, HidesMarksAndHalving) {
   LedgerLife f;
   f.begin("sect_heaven_chosen");
   EXPECT_EQ(f.ledger("cangzhuo_ledger")["expectation"], 6);
-  EXPECT_TRUE(f.state.try_cangzhuo());
-  EXPECT_TRUE(f.state.try_cangzhuo());
+  EXPECT_TRUE(f.state.ledgers().try_cangzhuo());
+  EXPECT_TRUE(f.state.ledgers().try_cangzhuo());
   EXPECT_TRUE(f.tag("锋芒渐隐"));
-  EXPECT_FALSE(f.state.try_cangzhuo());
-  f.state.add_cangzhuo_expectation(-1);
+  EXPECT_FALSE(f.state.ledgers().try_cangzhuo());
+  f.state.ledgers().add_cangzhuo_expectation(-1);
   EXPECT_EQ(f.ledger("cangzhuo_ledger")["streak"], 2);
-  f.state.add_cangzhuo_expectation(2);
+  f.state.ledgers().add_cangzhuo_expectation(2);
   EXPECT_FALSE(f.tag("锋芒渐隐"));
   EXPECT_EQ(f.ledger("cangzhuo_ledger")["streak"], 0);
-  f.state.add_cangzhuo_expectation(6);  // 9
+  f.state.ledgers().add_cangzhuo_expectation(6);  // 9
   EXPECT_TRUE(f.tag("众望所归"));
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("cangzhuo_ledger")["expectation"], 4);
   EXPECT_FALSE(f.tag("众望所归"));
-  EXPECT_TRUE(f.state.try_cangzhuo());  // a new realm's hides
+  EXPECT_TRUE(f.state.ledgers().try_cangzhuo());  // a new realm's hides
 }
 
 TEST(ClanLedger, DebtStainEdictsRansomAndSevering) {
   LedgerLife f;
   f.begin("clan_branch");
-  f.state.add_clan_favor(3);
-  f.state.add_clan_favor(2);
+  f.state.ledgers().add_clan_favor(3);
+  f.state.ledgers().add_clan_favor(2);
   EXPECT_TRUE(f.tag("族债未偿"));
-  f.state.do_clan_edict(1);
+  f.state.ledgers().do_clan_edict(1);
   EXPECT_FALSE(f.tag("族债未偿"));
-  EXPECT_TRUE(f.state.ransom_clan_debt(10));
+  EXPECT_TRUE(f.state.ledgers().ransom_clan_debt(10));
   EXPECT_EQ(f.ledger("clan_ledger")["debt"], 0);
-  EXPECT_FALSE(f.state.ransom_clan_debt(1));
-  f.state.do_clan_edict();
-  f.state.do_clan_edict();
+  EXPECT_FALSE(f.state.ledgers().ransom_clan_debt(1));
+  f.state.ledgers().do_clan_edict();
+  f.state.ledgers().do_clan_edict();
   EXPECT_TRUE(f.tag("族中砥柱"));
-  f.state.add_clan_favor(6);
-  f.state.sever_clan_ties();
+  f.state.ledgers().add_clan_favor(6);
+  f.state.ledgers().sever_clan_ties();
   EXPECT_TRUE(f.tag("断籍之人"));
   EXPECT_TRUE(f.tag("族债未偿"));
   EXPECT_EQ(f.ledger("clan_ledger")["debt"], 0);
   const Json frozen = f.ledger("clan_ledger");
-  f.state.add_clan_favor(2);
-  f.state.do_clan_edict();
-  EXPECT_FALSE(f.state.ransom_clan_debt(1));
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().add_clan_favor(2);
+  f.state.ledgers().do_clan_edict();
+  EXPECT_FALSE(f.state.ledgers().ransom_clan_debt(1));
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("clan_ledger"), frozen);
   EXPECT_TRUE(f.tag("族债未偿"));
 }
@@ -448,20 +449,20 @@ TEST(BlackMarketLedger, DealsStainsAndTheRealmClose) {
   LedgerLife f;
   f.begin("exile_people");
   for (int i = 1; i <= 5; ++i) {
-    f.state.add_black_market_deal(1);
+    f.state.ledgers().add_black_market_deal(1);
     EXPECT_EQ(f.tag("黑市老客"), i >= 4) << i;
   }
   EXPECT_TRUE(f.tag("黑市污点"));
-  f.state.close_origin_realm_ledgers();  // deals this realm: no fade
+  f.state.ledgers().close_origin_realm_ledgers();  // deals this realm: no fade
   EXPECT_EQ(f.ledger("black_market_ledger")["stains"], 5);
-  f.state.close_origin_realm_ledgers();
+  f.state.ledgers().close_origin_realm_ledgers();
   EXPECT_EQ(f.ledger("black_market_ledger")["stains"], 4);
   EXPECT_TRUE(f.tag("黑市污点"));
-  f.state.relieve_stains(2);
+  f.state.ledgers().relieve_stains(2);
   EXPECT_FALSE(f.tag("黑市污点"));
   EXPECT_EQ(f.state.black_market_stains(), 2);
   f.updates = 0;
-  f.state.add_black_market_deal(0);
+  f.state.ledgers().add_black_market_deal(0);
   EXPECT_EQ(f.updates, 1);
   EXPECT_EQ(f.state.black_market_stains(), 2);
 }
@@ -488,7 +489,7 @@ TEST(ExileLastStand, TheGhostNeedsStrugglesInThreeRealms) {
       EXPECT_EQ(f.ledger("black_market_ledger")["struggles"], 3);
       EXPECT_EQ(f.tag("活成恶鬼"), c.ghost) << c.realms.dump();
       // A demon death is never refused by the stand.
-      f.state.close_origin_realm_ledgers();
+      f.state.ledgers().close_origin_realm_ledgers();
       f.state.end_game(Json{{"type", "demon_death"}});
       EXPECT_FALSE(f.state.is_game_active());
       break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "event/origin/origin_beats.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
 #include "views/run_end_views.h"
@@ -124,7 +125,7 @@ TEST(HeavenChosenBeats, TheTwoBeatsComeOnTheNextTwoTurnsAndTheRevealWithTheFirst
     // The base id stands for the whole family once a skin was shown; a passed-over beat stays unmarked.
     EXPECT_EQ(life.events.played_ids.has(DABI_OPEN), c.played.empty());
     // Whichever skin came, the family is spent: the opening beat never comes again.
-    EXPECT_TRUE(life.sched._pick_beat_variant(DABI_OPEN, EventScheduler::beat_finder(life.pools, "qi"),
+    EXPECT_TRUE(life.sched.origin_beats()._pick_beat_variant(DABI_OPEN, OriginBeats::beat_finder(life.pools, "qi"),
                                               life.events.played_ids)
                     .empty());
     EXPECT_TRUE(life.turn(&EventScheduler::_inj_tianjiao_beat).empty());

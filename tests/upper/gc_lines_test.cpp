@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "event/settlement/event_settlement.h"
+#include "event/upper/upper_realm_lines.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/contract_fixture.h"
 #include "systems/numeric_model.h"
@@ -25,11 +26,12 @@ struct CoreLife : test::SchedulerLife {
 TEST(GoldenCoreChecks, TheCooldownHoldsTheTitleCardThenTheEntryArmsIt) {
   CoreLife life;
   life.events.gc_state["chain_cooldown"] = true;
-  life.sched._run_gc_phase_checks(life.events, life.pools);
+  life.sched.upper_realms()._run_gc_phase_checks(life.events, life.pools);
   EXPECT_FALSE(json::get_bool(life.events.gc_state, "entered_gc"));
   EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
 
-  EXPECT_FALSE(life.sched._present_gc_pool_event(life.events, life.pools).empty());  // a golden-core pool card
+  EXPECT_FALSE(
+      life.sched.upper_realms()._present_gc_pool_event(life.events, life.pools).empty());  // a golden-core pool card
   EXPECT_FALSE(json::get_bool(life.events.gc_state, "chain_cooldown"));
   const Json shown = life.sched._inj_realm_phase_arm(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
@@ -45,11 +47,11 @@ TEST(GoldenCoreChecks, TheFounderSkipsTheElderLineWhileTheDomainLineConsumesItsM
   life.events.gc_state["entered_gc"] = true;
   life.events.qi_state["sect_joined"] = true;
   life.state.add_tag("开宗立派");
-  life.set_stat("cultivation", life.sched._gc_threshold());
-  life.sched._roll_gc_line_milestones(life.events, life.pools, "elder");
+  life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold());
+  life.sched.upper_realms()._roll_gc_line_milestones(life.events, life.pools, "elder");
   EXPECT_TRUE(json::object_ref(life.events.gc_state, "elder_rolls").empty());
   life.set_stat("fortune", 200);  // every roll all but certain
-  life.sched._roll_gc_line_milestones(life.events, life.pools, "domain");
+  life.sched.upper_realms()._roll_gc_line_milestones(life.events, life.pools, "domain");
   EXPECT_FALSE(json::object_ref(life.events.gc_state, "domain_rolls").empty());
   EXPECT_LE(json::object_ref(life.events.gc_state, "domain_rolls").size(), 3u);
   EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(json::get_string(life.events.gc_state, "chain_event_id")),
@@ -63,10 +65,10 @@ TEST(GoldenCoreChecks, TheFounderSkipsTheElderLineWhileTheDomainLineConsumesItsM
 // first one rolls only under that contract, before it and after it alike.
 TEST(GoldenCoreChecks, TheLineMilestonesFollowTheContractAcrossChecks) {
   auto rolled_at_an_eighth = [](CoreLife& life) {
-    life.set_stat("cultivation", life.sched._gc_threshold() * 15 / 100);
+    life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold() * 15 / 100);
     life.set_stat("fortune", 0);
-    life.sched._roll_gc_line_milestones(life.events, life.pools, "domain");
-    life.sched._roll_gc_line_milestones(life.events, life.pools, "domain");  // asked again: nothing new
+    life.sched.upper_realms()._roll_gc_line_milestones(life.events, life.pools, "domain");
+    life.sched.upper_realms()._roll_gc_line_milestones(life.events, life.pools, "domain");  // asked again: nothing new
     return json::object_ref(life.events.gc_state, "domain_rolls");
   };
   {
@@ -93,7 +95,7 @@ TEST(GoldenCoreChecks, AnEmptyTitleListGoesOnToTheLaterChecksInTheSamePass) {
     test::TempDir empty;
     test::ScopedContentRoot root(empty.path());
     EventScheduler::reset_for_tests();
-    life.sched._run_gc_phase_checks(life.events, life.pools);
+    life.sched.upper_realms()._run_gc_phase_checks(life.events, life.pools);
   }
   EventScheduler::reset_for_tests();
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "entered_gc"));
@@ -110,8 +112,8 @@ TEST(GoldenCoreChecks, AVoidRootWinsNoAssistOpeningsWhileOthersRollEachReachedMi
     CoreLife life;
     life.state.get_character_ref()["talent_id"] = c.talent;
     life.set_stat("fortune", 200);
-    life.set_stat("cultivation", life.sched._gc_threshold() * 9 / 10);
-    life.sched._roll_gc_milestones(life.events, life.pools);
+    life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold() * 9 / 10);
+    life.sched.upper_realms()._roll_gc_milestones(life.events, life.pools);
     const std::string id = json::get_string(life.events.gc_state, "chain_event_id");
     EXPECT_EQ(!json::object_ref(life.events.gc_state, "milestones_checked").empty(), c.opens) << c.talent;
     EXPECT_EQ(json::get_string(life.pools.find_gc_event_by_id(id), "lane") == "nascent_open", c.opens) << c.talent;
@@ -121,11 +123,11 @@ TEST(GoldenCoreChecks, AVoidRootWinsNoAssistOpeningsWhileOthersRollEachReachedMi
 TEST(GoldenCoreChecks, TheSwordPickReplacesExactlyOneEntry) {
   const Json three = Json::array({Json{{"name", "甲"}}, Json{{"name", "乙"}}, Json{{"name", "丙"}}});
   const Json sword{{"name", "剑"}};
-  const Json out = EventScheduler::_inject_sword_pick(three, sword);
+  const Json out = UpperRealmLines::_inject_sword_pick(three, sword);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(std::count(out.begin(), out.end(), sword), 1);
-  EXPECT_EQ(EventScheduler::_inject_sword_pick(three, Json::object()), three);
-  EXPECT_EQ(EventScheduler::_inject_sword_pick(Json::array(), sword), Json::array());
+  EXPECT_EQ(UpperRealmLines::_inject_sword_pick(three, Json::object()), three);
+  EXPECT_EQ(UpperRealmLines::_inject_sword_pick(Json::array(), sword), Json::array());
 }
 
 TEST(GoldenCoreChecks, APoorCoreCarriesTheFlawThatOpensTheReshapeLine) {
@@ -140,8 +142,8 @@ TEST(GoldenCoreChecks, APoorCoreCarriesTheFlawThatOpensTheReshapeLine) {
   }
   CoreLife life;
   life.state.add_tag("假丹之瑕", "suo");
-  life.set_stat("cultivation", life.sched._gc_threshold() * 3 / 10);
-  life.sched._check_gc_reshape(life.events, life.pools);
+  life.set_stat("cultivation", life.sched.upper_realms()._gc_threshold() * 3 / 10);
+  life.sched.upper_realms()._check_gc_reshape(life.events, life.pools);
   EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "event:v19.gc.reshape.open");
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "reshape_started"));
 }
@@ -149,12 +151,12 @@ TEST(GoldenCoreChecks, APoorCoreCarriesTheFlawThatOpensTheReshapeLine) {
 TEST(GoldenCoreChecks, TheEchoClockRollsItsThresholdAndResetsWhenDue) {
   CoreLife life;
   Json& gc = life.events.gc_state;
-  life.sched._check_gc_echo(life.events, life.pools);
+  life.sched.upper_realms()._check_gc_echo(life.events, life.pools);
   const std::int64_t threshold = json::get_int(gc, "echo_threshold");
   EXPECT_GE(threshold, 3);
   EXPECT_LE(threshold, 5);
-  for (int i = 0; i < threshold; ++i) life.sched._advance_gc_echo_counter(life.events);
-  life.sched._check_gc_echo(life.events, life.pools);
+  for (int i = 0; i < threshold; ++i) life.sched.upper_realms()._advance_gc_echo_counter(life.events);
+  life.sched.upper_realms()._check_gc_echo(life.events, life.pools);
   EXPECT_EQ(json::get_int(gc, "echo_counter"), 0);
   EXPECT_EQ(json::get_int(gc, "echo_threshold"), 0);
 }
@@ -173,7 +175,7 @@ TEST(GoldenCoreChecks, TheBloodOathPrefersItsEchoWhileItCanStillBeDrawn) {
     for (std::size_t i = 0; i < c.used_before; ++i) gc["echo_used"].push_back("event:v19.gc.echo.used" + std::to_string(i));
     gc["echo_threshold"] = 3;
     gc["echo_counter"] = 3;
-    life.sched._check_gc_echo(life.events, life.pools);
+    life.sched.upper_realms()._check_gc_echo(life.events, life.pools);
     const std::string armed = json::get_string(gc, "chain_event_id");
     const std::string expect = c.expect;
     SCOPED_TRACE(testing::Message() << c.oath << c.echo07_played << c.used_before);
@@ -197,8 +199,9 @@ TEST(GoldenCoreChecks, ReachingTheThresholdLeavesNoLastStandEvenAfterTwoFailures
     CoreLife life;
     life.state.record_breakthrough_failure("nascent_soul");
     life.state.record_breakthrough_failure("nascent_soul");
-    life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.sched._gc_threshold()) * c.ratio));
-    life.sched._check_gc_last_stand(life.events);
+    life.set_stat("cultivation",
+                  static_cast<std::int64_t>(static_cast<double>(life.sched.upper_realms()._gc_threshold()) * c.ratio));
+    life.sched.upper_realms()._check_gc_last_stand(life.events);
     EXPECT_EQ(json::get_bool(life.events.gc_state, "last_stand_prompted"), c.prompted) << c.ratio;
   }
 }
@@ -206,7 +209,7 @@ TEST(GoldenCoreChecks, ReachingTheThresholdLeavesNoLastStandEvenAfterTwoFailures
 TEST(GoldenCoreChecks, ALonerWithoutThePromptDrawsTheRegularPool) {
   CoreLife life;
   for (int i = 0; i < 10; ++i) {
-    const Json drawn = life.sched._present_gc_pool_event(life.events, life.pools);
+    const Json drawn = life.sched.upper_realms()._present_gc_pool_event(life.events, life.pools);
     const std::string id = json::get_string(test::card_of(drawn), "id");
     bool regular = false;
     for (const Json& e : life.pools.pool("gc_regular")) regular = regular || json::get_string(e, "id") == id;
@@ -217,11 +220,11 @@ TEST(GoldenCoreChecks, ALonerWithoutThePromptDrawsTheRegularPool) {
 TEST(GoldenCoreChecks, ALifeOutOfYearsArmsTheLastStandOnce) {
   CoreLife life;
   life.set_stat("lifespan", 0);
-  life.sched._check_gc_last_stand(life.events);
+  life.sched.upper_realms()._check_gc_last_stand(life.events);
   EXPECT_EQ(life.events.gc_state["chain_event_id"], EventScheduler::GC_LAST_STAND_PROMPT_ID);
   EXPECT_TRUE(json::get_bool(life.events.gc_state, "last_stand_prompted"));
   life.events.gc_state["chain_event_id"] = "";
-  life.sched._check_gc_last_stand(life.events);
+  life.sched.upper_realms()._check_gc_last_stand(life.events);
   EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "");
 }
 

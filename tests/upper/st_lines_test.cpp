@@ -10,6 +10,7 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "event/upper/tribulation_event.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 #include "upper/top_realm_life.h"
@@ -33,7 +34,7 @@ struct SpiritLife : test::TopRealmLife {
   std::vector<std::pair<std::int64_t, std::string>> run_passes(int passes) {
     std::vector<std::pair<std::int64_t, std::string>> fired;
     for (int i = 0; i < passes; ++i) {
-      sched._run_st_phase_checks(events, pools);
+      sched.upper_realms()._run_st_phase_checks(events, pools);
       if (!slot().empty()) {
         fired.emplace_back(json::get_int(events.st_state, "window_counter"), slot());
         events.st_state["chain_event_id"] = "";
@@ -75,11 +76,11 @@ TEST(SpiritChecks, EntryArmsTheDaoRuleCardWhosePickGrantsTheRuleInOneYear) {
   EXPECT_EQ(json::get_string(history.back(), "milestone"), "daoze");
 
   // The cooldown holds the checks until a spirit-transformation pool card clears it.
-  life.sched._run_st_phase_checks(life.events, life.pools);
+  life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
   EXPECT_FALSE(life.state.has_tag("天劫将至"));
-  life.sched._present_st_pool_event(life.events, life.pools);
+  life.sched.upper_realms()._present_st_pool_event(life.events, life.pools);
   EXPECT_FALSE(json::get_bool(life.events.st_state, "chain_cooldown"));
-  life.sched._run_st_phase_checks(life.events, life.pools);
+  life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
   EXPECT_TRUE(life.state.has_tag("天劫将至"));
 }
 
@@ -108,11 +109,11 @@ TEST(SpiritChecks, WithoutAnOfferTheSamePassGoesOnToTheTribulationTag) {
       if (c.file) root.write(EventScheduler::DAOZE_PATH, c.file);
       test::ScopedContentRoot content(root.path());
       EventScheduler::reset_for_tests();
-      EventScheduler::_load_daoze();
+      UpperRealmLines::_load_daoze();
     }
     life.events.st_state["daohao_up_done"] = true;
-    life.sched._run_st_phase_checks(life.events, life.pools);
-    life.sched._run_st_phase_checks(life.events, life.pools);
+    life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
+    life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
     EXPECT_TRUE(json::get_bool(life.events.st_state, "entered_st"));
     EXPECT_FALSE(json::get_bool(life.events.st_state, "daoze_done"));
     EXPECT_EQ(life.slot(), "");
@@ -130,10 +131,10 @@ TEST(SpiritChecks, ASwordCultivatorsOfferHoldsASwordRuleAmongThreeDistinct) {
   int plain_with_sword = 0;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     SpiritLife life(seed);
-    const Json plain = life.sched._roll_daoze_choices();
+    const Json plain = life.sched.upper_realms()._roll_daoze_choices();
     plain_with_sword += std::any_of(plain.begin(), plain.end(), is_sword);
     life.state.add_tag("剑修");
-    const Json offer = life.sched._roll_daoze_choices();
+    const Json offer = life.sched.upper_realms()._roll_daoze_choices();
     ASSERT_EQ(offer.size(), 3u);
     std::set<std::string> names;
     for (const Json& p : offer) names.insert(json::get_string(p, "name"));
@@ -144,10 +145,10 @@ TEST(SpiritChecks, ASwordCultivatorsOfferHoldsASwordRuleAmongThreeDistinct) {
 
   SpiritLife life;
   std::vector<std::string> all(EventScheduler::SWORD_DAOZE_NAMES.begin(), EventScheduler::SWORD_DAOZE_NAMES.end());
-  EXPECT_TRUE(life.sched._pick_sword_daoze(all).empty());
+  EXPECT_TRUE(life.sched.upper_realms()._pick_sword_daoze(all).empty());
   const std::string last = all.back();
   all.pop_back();
-  EXPECT_EQ(life.sched._pick_sword_daoze(all)["name"], last);
+  EXPECT_EQ(life.sched.upper_realms()._pick_sword_daoze(all)["name"], last);
 }
 
 TEST(SpiritChecks, WithNoEchoOrOmenTheWindowLinesAreTheFarewellsThenTheCondensing) {
@@ -206,17 +207,18 @@ TEST(SpiritChecks, TheCapInTheSamePassAsAWindowLineStillMakesThePendingTribulati
   life.events.st_state["window_counter"] = 4;
   life.events.st_state["window_next"] = 3;
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
-  life.sched._run_st_phase_checks(life.events, life.pools);
+  life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
   EXPECT_FALSE(life.slot().empty());
   EXPECT_TRUE(json::get_bool(life.events.st_state, "tribulation_pending"));
   EXPECT_EQ(life.state.get_terminal_state(), "pending");
-  EXPECT_TRUE(life.sched._inj_tribulation_card(life.events).empty()) << "the card waits for the slot";
+  EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty()) << "the card waits for the slot";
   life.events.st_state["chain_event_id"] = "";
-  EXPECT_EQ(test::card_of(life.sched._inj_tribulation_card(life.events))["id"], TribulationEvent::TRIBULATION_CARD_ID);
+  EXPECT_EQ(test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events))["id"],
+            TribulationEvent::TRIBULATION_CARD_ID);
   // Once the method is chosen the window lines stop.
   life.events.st_state["tribulation_method"] = "steady";
   const std::int64_t counter = json::get_int(life.events.st_state, "window_counter");
-  life.sched._check_st_window_lines(life.events, life.pools);
+  life.sched.upper_realms()._check_st_window_lines(life.events, life.pools);
   EXPECT_EQ(json::get_int(life.events.st_state, "window_counter"), counter);
 }
 
@@ -233,7 +235,7 @@ TEST(SpiritChecks, OnTheDemonPathNoDaoRuleNoWindowAndNoTribulationCard) {
   EXPECT_FALSE(life.state.has_tag("天劫将至"));
   EXPECT_EQ(json::get_int(life.events.st_state, "window_counter"), 0);
   life.events.st_state["tribulation_pending"] = true;
-  EXPECT_TRUE(life.sched._inj_tribulation_card(life.events).empty());
+  EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty());
   // A line of the realm's own waits in its slot: the demon path shows only its gearing there.
   life.events.st_state["chain_event_id"] = "event:v19.st.farewell.1.open";
   EXPECT_TRUE(life.sched._inj_st_chain(life.events, life.pools).empty());
@@ -254,7 +256,7 @@ TEST(SpiritChecks, TheDelayOptionLastsUpToTheMaximumOfTheLife) {
     if (c.scattered) life.state.add_tag("散神之质");
     life.events.st_state["tribulation_pending"] = true;
     life.events.st_state["tribulation_delay_count"] = c.delays;
-    const Json card = test::card_of(life.sched._inj_tribulation_card(life.events));
+    const Json card = test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events));
     EXPECT_EQ(card["choices"].size(), c.options);
     EXPECT_EQ(card["show_result_chips"], true);
   }
@@ -316,7 +318,7 @@ TEST(SpiritChecks, ThePoolDrawClearsTheCooldownAndGivesTheSectListOnlyToMembers)
   SpiritLife outsider;
   for (int i = 0; i < 30; ++i) {
     outsider.events.st_state["chain_cooldown"] = true;
-    const Json shown = outsider.sched._present_st_pool_event(outsider.events, outsider.pools);
+    const Json shown = outsider.sched.upper_realms()._present_st_pool_event(outsider.events, outsider.pools);
     EXPECT_FALSE(json::get_bool(outsider.events.st_state, "chain_cooldown"));
     const std::string id = json::get_string(test::card_of(shown), "id");
     EXPECT_EQ(id.rfind("event:v19.st.sect.", 0), std::string::npos) << id;
@@ -328,7 +330,7 @@ TEST(SpiritChecks, ThePoolDrawClearsTheCooldownAndGivesTheSectListOnlyToMembers)
   member.state.add_tag("盛名");
   for (const Json& e : member.pools.pool("st_regular")) member.events.played_ids.add(json::get_string(e, "id"));
   ASSERT_FALSE(member.pools.pool("st_sect").empty());
-  const Json shown = member.sched._present_st_pool_event(member.events, member.pools);
+  const Json shown = member.sched.upper_realms()._present_st_pool_event(member.events, member.pools);
   EXPECT_EQ(json::get_string(test::card_of(shown), "id").rfind("event:v19.st.sect.", 0), 0u);
 }
 

@@ -9,12 +9,13 @@
 
 #include "core/lookup.h"
 #include "core/random.h"
-#include "event/upper/tribulation_event.h"
 #include "event/settlement/event_settlement.h"
-#include "upper/top_realm_life.h"
+#include "event/upper/tribulation_event.h"
+#include "event/upper/upper_realm_lines.h"
 #include "systems/late_game_definitions.h"
 #include "systems/late_game_trigger_endings.h"
 #include "systems/numeric_model.h"
+#include "upper/top_realm_life.h"
 
 namespace xianlu {
 namespace {
@@ -38,32 +39,33 @@ struct TopLife : test::TopRealmLife {
 TEST(TribulationFlow, TheCapMakesItPendingAndTheCardComes) {
   TopLife life;
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap() - 1);
-  life.sched._check_st_terminal_cap(life.events);
+  life.sched.upper_realms()._check_st_terminal_cap(life.events);
   EXPECT_FALSE(json::get_bool(life.events.st_state, "tribulation_pending"));
   EXPECT_TRUE(life.state.has_tag("天劫将至"));  // long before the cap
-  EXPECT_TRUE(life.sched._inj_tribulation_card(life.events).empty());
+  EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty());
 
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
-  life.sched._check_st_terminal_cap(life.events);
+  life.sched.upper_realms()._check_st_terminal_cap(life.events);
   EXPECT_TRUE(json::get_bool(life.events.st_state, "tribulation_pending"));
   EXPECT_EQ(life.state.get_terminal_state(), "pending");
-  const Json shown = life.sched._inj_tribulation_card(life.events);
+  const Json shown = life.sched.upper_realms()._inj_tribulation_card(life.events);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(test::card_of(shown)["id"], TribulationEvent::TRIBULATION_CARD_ID);
   EXPECT_EQ(life.sched.current_kind, "tribulation");
   EXPECT_EQ(test::card_of(shown)["choices"].size(), 6u);
 
   life.state.add_tag("墟灵根");
-  EXPECT_EQ(test::card_of(life.sched._inj_tribulation_card(life.events))["id"], TribulationEvent::XU_CARD_ID);
+  EXPECT_EQ(test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events))["id"],
+            TribulationEvent::XU_CARD_ID);
 }
 
 TEST(TribulationFlow, DelaysHoldTheCardAndRaiseTheDeltaToItsCap) {
   TopLife life;
-  life.sched._check_st_terminal_cap(life.events);
-  const Json card = test::card_of(life.sched._inj_tribulation_card(life.events));
+  life.sched.upper_realms()._check_st_terminal_cap(life.events);
+  const Json card = test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events));
   const std::int64_t demon = life.state.get_stat("inner_demon");
   life.answer("tribulation", card, "delay");
-  EXPECT_TRUE(life.sched._inj_tribulation_card(life.events).empty());  // held back
+  EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty());  // held back
   const std::int64_t next = json::get_int(life.events.st_state, "tribulation_card_next");
   EXPECT_GE(next - life.events.post_dao_event_count, 3);
   life.answer("tribulation", card, "delay");
@@ -77,7 +79,7 @@ TEST(TribulationFlow, DelaysHoldTheCardAndRaiseTheDeltaToItsCap) {
   // Delay count 2 of 2: the card has no delay left.
   life.events.post_dao_event_count = json::get_int(life.events.st_state, "tribulation_card_next");
   life.events.st_state["tribulation_delay_count"] = 2;
-  const Json late = test::card_of(life.sched._inj_tribulation_card(life.events));
+  const Json late = test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events));
   EXPECT_EQ(late["choices"].size(), 5u);
 }
 
@@ -90,8 +92,8 @@ TEST(TribulationFlow, TheFinalDeltaAloneGainsTheThunderBreaker) {
 
 TEST(TribulationFlow, AMethodRunsTheWavesThenTheRollEndsTheLife) {
   TopLife life;
-  life.sched._check_st_terminal_cap(life.events);
-  const Json card = test::card_of(life.sched._inj_tribulation_card(life.events));
+  life.sched.upper_realms()._check_st_terminal_cap(life.events);
+  const Json card = test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events));
   life.answer("tribulation", card, "steady");
   EXPECT_EQ(life.events.st_state["tribulation_method"], "steady");
   std::int64_t order = 0;
@@ -133,8 +135,8 @@ TEST(TribulationFlow, StayAndTheVoidRootEndAtOnce) {
     SCOPED_TRACE(c.option);
     TopLife life;
     if (std::string_view(c.option) != "stay") life.state.add_tag("墟灵根");
-    life.sched._check_st_terminal_cap(life.events);
-    const Json card = test::card_of(life.sched._inj_tribulation_card(life.events));
+    life.sched.upper_realms()._check_st_terminal_cap(life.events);
+    const Json card = test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events));
     life.answer("tribulation", card, c.option);
     EXPECT_FALSE(life.state.is_game_active());
     EXPECT_EQ(life.state.get_last_ending()["type"], c.type);
@@ -163,8 +165,8 @@ TEST(TribulationFlow, TheLastStepReadsTheLiveStatsAndLeavesTheRecordsOwnMembersA
     const Json before = life.state.character();
     ASSERT_GT(life.state.get_derived_combat_from_possessions(), 0);
 
-    life.sched._check_st_terminal_cap(life.events);
-    life.answer("tribulation", test::card_of(life.sched._inj_tribulation_card(life.events)), "stay");
+    life.sched.upper_realms()._check_st_terminal_cap(life.events);
+    life.answer("tribulation", test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events)), "stay");
     ASSERT_FALSE(life.state.is_game_active());
     const Json& after = life.state.character();
     EXPECT_EQ(json::find(after["stats"], "combat_power") != nullptr, c.combat.has_value());

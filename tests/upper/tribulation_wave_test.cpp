@@ -7,6 +7,7 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "event/settlement/event_settlement.h"
+#include "event/upper/upper_realm_lines.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/late_game_definitions.h"
 #include "systems/late_game_trigger_endings.h"
@@ -22,7 +23,7 @@ struct WaveLife : test::SchedulerLife {
     state.set_stat("lifespan", 400);
     state.set_stat("inner_demon", 0);
     state.set_stat("cultivation", NumericModel::get_st_terminal_cap());
-    sched._check_st_terminal_cap(events);
+    sched.upper_realms()._check_st_terminal_cap(events);
     events.st_state["tribulation_method"] = "steady";
     // Past the shipped wave orders, so a settled wave hands over to the roll.
     events.st_state["tribulation_wave_index"] = 50;
@@ -86,7 +87,7 @@ TEST(TribulationWave, ABadIndexIsNoOptionOnAWaveAndRefusedOnTheCard) {
   // On the tribulation card itself a bad index is refused and nothing is chosen.
   WaveLife fresh;
   fresh.events.st_state["tribulation_method"] = "";
-  const Json card = test::card_of(fresh.sched._inj_tribulation_card(fresh.events));
+  const Json card = test::card_of(fresh.sched.upper_realms()._inj_tribulation_card(fresh.events));
   const Json refused = fresh.settle.resolve_choice("tribulation", card, 99, fresh.events, fresh.pools, fresh.sched);
   EXPECT_EQ(json::get_string(refused, "result_text"), EventSettlement::INVALID_OPTION_TEXT);
   EXPECT_EQ(json::get_string(fresh.events.st_state, "tribulation_method"), "");

@@ -9,6 +9,7 @@
 
 #include "data/run_name_sampler.h"
 #include "event/settlement/event_settlement.h"
+#include "event/upper/upper_realm_lines.h"
 #include "scheduler/scheduler_support.h"
 #include "systems/numeric_model.h"
 
@@ -26,10 +27,12 @@ struct NascentLife : test::SchedulerLife {
     set_stat("combat_power", 200);
   }
   void set_stat(const char* stat, std::int64_t v) { state.get_character_ref()["stats"][stat] = v; }
-  std::int64_t t4() const { return sched._upper_threshold(4); }
+  std::int64_t t4() const { return sched.upper_realms()._upper_threshold(4); }
   std::string slot() const { return json::get_string(events.ys_state, "chain_event_id"); }
   // This life's share of the plain ability list.
-  static Json share() { return RunNameSampler::subpool(json::array_ref(EventScheduler::_load_shentong(), "shentong"), "shentong"); }
+  static Json share() {
+    return RunNameSampler::subpool(json::array_ref(UpperRealmLines::_load_shentong(), "shentong"), "shentong");
+  }
 };
 
 bool is_sword(const Json& pick) {
@@ -72,7 +75,7 @@ TEST(NascentSoulAwakening, ASwordCultivatorAlwaysFindsASwordAbilityOffTheDemonPa
   NascentLife life;
   life.state.add_tag("剑修");
   for (int i = 0; i < 30; ++i) {
-    const Json offer = life.sched._roll_shentong_choices();
+    const Json offer = life.sched.upper_realms()._roll_shentong_choices();
     ASSERT_EQ(offer.size(), 3u);
     EXPECT_EQ(names_of(offer).size(), 3u);
     EXPECT_TRUE(std::any_of(offer.begin(), offer.end(), is_sword));
@@ -80,7 +83,7 @@ TEST(NascentSoulAwakening, ASwordCultivatorAlwaysFindsASwordAbilityOffTheDemonPa
   // Every sword ability excluded leaves no pick.
   const std::vector<std::string> all(EventScheduler::SWORD_SHENTONG_NAMES.begin(),
                                      EventScheduler::SWORD_SHENTONG_NAMES.end());
-  EXPECT_TRUE(life.sched._pick_sword_shentong(all).empty());
+  EXPECT_TRUE(life.sched.upper_realms()._pick_sword_shentong(all).empty());
 }
 
 TEST(NascentSoulAwakening, OnTheDemonPathTheOfferComesFromTheDemonListWithoutASwordAbility) {
@@ -88,10 +91,11 @@ TEST(NascentSoulAwakening, OnTheDemonPathTheOfferComesFromTheDemonListWithoutASw
   life.state.add_tag("剑修");
   life.state.add_tag(std::string(GameState::DEMON_PATH_TAG));
   std::set<std::string> demon;
-  for (const Json& e : json::array_ref(EventScheduler::_load_shentong(), "demon_shentong"))
+  for (const Json& e : json::array_ref(UpperRealmLines::_load_shentong(), "demon_shentong"))
     demon.insert(json::get_string(e, "name"));
   for (int i = 0; i < 20; ++i)
-    for (const Json& pick : life.sched._roll_shentong_choices()) EXPECT_TRUE(demon.count(json::get_string(pick, "name")));
+    for (const Json& pick : life.sched.upper_realms()._roll_shentong_choices())
+      EXPECT_TRUE(demon.count(json::get_string(pick, "name")));
 }
 
 TEST(NascentSoulAwakening, AShortAbilityListGivesNoAwakeningAndThePassGoesOn) {
@@ -104,13 +108,13 @@ TEST(NascentSoulAwakening, AShortAbilityListGivesNoAwakeningAndThePassGoesOn) {
     root.write(GameState::SHENTONG_PATH, Json{{"shentong", two}}.dump());
     test::ScopedContentRoot scoped(root.path());
     EventScheduler::reset_for_tests();
-    life.sched._run_ys_phase_checks(life.events, life.pools);
+    life.sched.upper_realms()._run_ys_phase_checks(life.events, life.pools);
     EXPECT_FALSE(json::get_bool(life.events.ys_state, "shentong_done"));
     EXPECT_EQ(json::get_string(life.pools.find_ys_event_by_id(life.slot()), "kalpa"), "decay");
     // Without the first card the second never comes.
     life.events.ys_state["chain_event_id"] = "";
     life.set_stat("cultivation", life.t4());
-    life.sched._maybe_shentong_echo(life.events);
+    life.sched.upper_realms()._maybe_shentong_echo(life.events);
     EXPECT_FALSE(json::get_bool(life.events.ys_state, "shentong_echo_done"));
   }
   EventScheduler::reset_for_tests();
@@ -125,14 +129,14 @@ TEST(NascentSoulAwakening, TheSecondAwakeningIsTriedOnceFromSixtyTwoPercent) {
     NascentLife life;
     life.events.ys_state["shentong_done"] = true;
     life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.t4()) * c.ratio + 0.5));
-    life.sched._maybe_shentong_echo(life.events);
+    life.sched.upper_realms()._maybe_shentong_echo(life.events);
     EXPECT_EQ(json::get_bool(life.events.ys_state, "shentong_echo_done"), c.tried) << c.ratio;
     EXPECT_EQ(life.slot() == EventScheduler::YS_SHENTONG_ECHO_CHAIN_ID, c.tried) << c.ratio;
   }
   // Never after a life without the first card.
   NascentLife none;
   none.set_stat("cultivation", none.t4());
-  none.sched._maybe_shentong_echo(none.events);
+  none.sched.upper_realms()._maybe_shentong_echo(none.events);
   EXPECT_FALSE(json::get_bool(none.events.ys_state, "shentong_echo_done"));
 }
 
@@ -143,9 +147,9 @@ TEST(NascentSoulAwakening, TheSecondOfferHoldsOnlyUnheldAbilities) {
   const Json list = NascentLife::share();
   ASSERT_GE(list.size(), 3u);
   for (std::size_t i = 2; i < list.size(); ++i) life.state.add_tag(json::get_string(list[i], "tag"), "ming");
-  life.sched._maybe_shentong_echo(life.events);
+  life.sched.upper_realms()._maybe_shentong_echo(life.events);
   ASSERT_EQ(life.slot(), EventScheduler::YS_SHENTONG_ECHO_CHAIN_ID);
-  const Json card = life.sched._build_shentong_event(life.events);
+  const Json card = life.sched.upper_realms()._build_shentong_event(life.events);
   EXPECT_EQ(json::get_string(card, "title"), "神通再觉");
   ASSERT_EQ(card["choices"].size(), 2u);
   for (const Json& option : card["choices"]) EXPECT_FALSE(life.state.has_tag(json::get_string(option["effects"][0], "tag")));
@@ -155,7 +159,7 @@ TEST(NascentSoulAwakening, TheSecondOfferHoldsOnlyUnheldAbilities) {
   full.events.ys_state["shentong_done"] = true;
   full.set_stat("cultivation", full.t4());
   for (const Json& e : list) full.state.add_tag(json::get_string(e, "tag"), "ming");
-  full.sched._maybe_shentong_echo(full.events);
+  full.sched.upper_realms()._maybe_shentong_echo(full.events);
   EXPECT_TRUE(json::get_bool(full.events.ys_state, "shentong_echo_done"));
   EXPECT_EQ(full.slot(), "");
 }
@@ -164,7 +168,7 @@ TEST(NascentSoulTribulations, TheFirstHoldingKindWithACardIsArmedAndTheLaterOnes
   NascentLife life;
   life.set_stat("inner_demon", 30);
   life.set_stat("combat_power", 40);
-  life.sched._check_ys_tribulations(life.events, life.pools);
+  life.sched.upper_realms()._check_ys_tribulations(life.events, life.pools);
   const Json card = life.pools.find_ys_event_by_id(life.slot());
   EXPECT_EQ(json::get_string(card, "kalpa"), "demon");
   const Json& checked = life.events.ys_state["kalpa_checked"];
@@ -173,7 +177,7 @@ TEST(NascentSoulTribulations, TheFirstHoldingKindWithACardIsArmedAndTheLaterOnes
 
   // The next pass spends "challenge"; a kind whose condition never held stays open.
   life.events.ys_state["chain_event_id"] = "";
-  life.sched._check_ys_tribulations(life.events, life.pools);
+  life.sched.upper_realms()._check_ys_tribulations(life.events, life.pools);
   EXPECT_EQ(json::get_string(life.pools.find_ys_event_by_id(life.slot()), "kalpa"), "challenge");
   EXPECT_FALSE(life.events.ys_state["kalpa_checked"].contains("heaven"));
 }
@@ -183,10 +187,10 @@ TEST(NascentSoulLines, ThePhantomInfantIsNourishedFromThreeTenthsOfTheThreshold)
   life.events.ys_state["entered_ys"] = true;
   life.state.add_tag("虚影婴成", "suo");
   life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.t4()) * 0.3) - 1);
-  life.sched._check_ys_wenyang(life.events, life.pools);
+  life.sched.upper_realms()._check_ys_wenyang(life.events, life.pools);
   EXPECT_EQ(life.slot(), "");
   life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.t4()) * 0.3));
-  life.sched._check_ys_wenyang(life.events, life.pools);
+  life.sched.upper_realms()._check_ys_wenyang(life.events, life.pools);
   EXPECT_EQ(life.slot(), "event:v19.ys.wenyang.open");
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "wenyang_started"));
 }
@@ -198,12 +202,12 @@ TEST(NascentSoulLines, TheCooldownHoldsTheLinesUntilAPoolCard) {
   ys["daohao_up_done"] = true;
   ys["chain_cooldown"] = true;
   life.set_stat("lifespan", 0);  // the decay tribulation would arm at once
-  life.sched._run_ys_phase_checks(life.events, life.pools);
+  life.sched.upper_realms()._run_ys_phase_checks(life.events, life.pools);
   EXPECT_EQ(life.slot(), "");
-  const Json drawn = life.sched._present_ys_pool_event(life.events, life.pools);
+  const Json drawn = life.sched.upper_realms()._present_ys_pool_event(life.events, life.pools);
   EXPECT_FALSE(drawn.empty());
   EXPECT_FALSE(json::get_bool(ys, "chain_cooldown"));
-  life.sched._run_ys_phase_checks(life.events, life.pools);
+  life.sched.upper_realms()._run_ys_phase_checks(life.events, life.pools);
   EXPECT_EQ(json::get_string(life.pools.find_ys_event_by_id(life.slot()), "kalpa"), "decay");
 }
 

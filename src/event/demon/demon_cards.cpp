@@ -7,7 +7,9 @@
 #include "core/random.h"
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/demon/demon_path_event.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/late_game_ascension.h"
 #include "systems/late_game_tribulation.h"
@@ -93,24 +95,24 @@ Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools)
   const std::string id = json::get_string(slot, "chain_event_id");
   if (id.empty() || !_demon_chain_presentable(pools, id)) return no_card();
   if (realm == 2) return _present_fd_chain_event(state, pools);
-  if (realm == 3) return _present_gc_chain_event(state, pools);
-  if (realm == 4) return _present_ys_chain_event(state, pools);
-  return _present_st_chain_event(state, pools);
+  if (realm == 3) return upper_realms()._present_gc_chain_event(state, pools);
+  if (realm == 4) return upper_realms()._present_ys_chain_event(state, pools);
+  return upper_realms()._present_st_chain_event(state, pools);
 }
 
 void EventScheduler::_run_demon_shentong_gate(EventState& state) {
   Json& ys = state.ys_state;
   if (json::get_bool(ys, "entered_ys")) {
-    if (json::get_text(ys, "chain_event_id").empty()) _maybe_shentong_echo(state);
+    if (json::get_text(ys, "chain_event_id").empty()) upper_realms()._maybe_shentong_echo(state);
     return;
   }
   ys["entered_ys"] = true;
   // On the demon path the offer comes from the demon abilities.
-  Json offer = _roll_shentong_choices();
+  Json offer = upper_realms()._roll_shentong_choices();
   if (offer.empty()) return;
   ys["shentong_done"] = true;
   ys["shentong_choices"] = std::move(offer);
-  ys["shentong_text"] = _pick_shentong_text();
+  ys["shentong_text"] = upper_realms()._pick_shentong_text();
   ys["chain_event_id"] = std::string(YS_SHENTONG_CHAIN_ID);
   state.played_ids.add(std::string(YS_SHENTONG_CHAIN_ID));
 }
@@ -233,12 +235,11 @@ Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
   Json tree = _inj_demon_tree(state);
   if (!tree.empty()) return tree;
   // Then the small sources: tag follow-ups, echoes, the homeland and first whispers.
-  for (Json (EventScheduler::*source)(EventState&, EventPool&) :
-       {&EventScheduler::_inj_tag_followup, &EventScheduler::_inj_echo, &EventScheduler::_inj_homeland,
-        &EventScheduler::_inj_first_whisper}) {
-    Json answer = (this->*source)(state, pools);
-    if (!answer.empty()) return answer;
-  }
+  OriginBeats& origin = origin_beats();
+  if (Json answer = origin._inj_tag_followup(state, pools); !answer.empty()) return answer;
+  if (Json answer = origin._inj_echo(state, pools); !answer.empty()) return answer;
+  if (Json answer = origin._inj_homeland(state, pools); !answer.empty()) return answer;
+  if (Json answer = _inj_first_whisper(state, pools); !answer.empty()) return answer;
   return _maybe_present_demon_filler(state);
 }
 

@@ -94,7 +94,7 @@ Json EventScheduler::_maybe_present_demon_lure(EventState& state, EventPool& poo
 
   if (json::get_bool(record, "demon_lure_done")) return Json::object();
   // Spent even when the card turns out to be missing.
-  if (boost > 0) _game.take_demon_desperation_boost();
+  if (boost > 0) _game.ledgers().take_demon_desperation_boost();
   Json event = realm == 2 ? or_empty(pools.fd_event(DEMON_LURE_FD_EVENT_ID))
                           : or_empty(pools.gc_event(DEMON_LURE_GC_EVENT_ID));
   if (!found(event)) return Json::object();

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/text_variant.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
@@ -17,23 +18,23 @@
 
 namespace xianlu {
 
-Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || _game.get_origin_id() != "clan_branch" || realm < 0 || realm > 2)
-    return no_card();
+Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "clan_branch" || realm < 0 || realm > 2)
+    return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return no_card();
+  if (!realm_state) return EventScheduler::no_card();
   std::int64_t debt = 0;
   {
-    const OriginLedgerView ledger(_game, "clan_ledger");
-    if (json::get_int(*ledger, "severed") > 0) return no_card();
+    const OriginLedgerView ledger(_s._game, "clan_ledger");
+    if (json::get_int(*ledger, "severed") > 0) return EventScheduler::no_card();
     debt = json::get_int(*ledger, "debt");
   }
-  if (_game.has_tag("族祚已斩")) return no_card();
+  if (_s._game.has_tag("族祚已斩")) return EventScheduler::no_card();
   const std::int64_t turn = state.realm_turn_count;
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "clan_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
   const BeatFinder find = beat_finder(pools, "incense");
   auto shown = [&](const Json& event, const char* counter) {
     if (counter) (*realm_state)[counter] = json::get_int(*realm_state, counter) + 1;
@@ -41,7 +42,7 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
     return _present_herb_event(event, state, "clan");
   };
 
-  if (_game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
+  if (_s._game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
     const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["clan_pressure_asked"] = true;
@@ -63,17 +64,17 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
   static const std::array<std::string, 3> favor_ids = family_ids("event:v19.%s.clan_branch.favor");
   const auto at = static_cast<std::size_t>(realm);
   auto account = [&]() -> Json {
-    if (!account_open) return no_card();
+    if (!account_open) return EventScheduler::no_card();
     // Looked up without regard to played ids: only the realm's count limits it.
     const Json& event = or_empty(find(account_ids[at]));
-    if (event.empty()) return no_card();
+    if (event.empty()) return EventScheduler::no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_account_shown");
   };
   auto favor = [&]() -> Json {
-    if (!favor_open) return no_card();
+    if (!favor_open) return EventScheduler::no_card();
     const Json& event = or_empty(_pick_beat(favor_ids[at], find, state.played_ids));
-    if (event.empty()) return no_card();
+    if (event.empty()) return EventScheduler::no_card();
     state.played_ids.add(json::get_string(event, "id"));
     return shown(event, "clan_favor_shown");
   };
@@ -82,16 +83,16 @@ Json EventScheduler::_inj_clan(EventState& state, EventPool& pools) {
   return answer;
 }
 
-Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
-    return no_card();
+Json OriginBeats::_inj_hunt(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
+    return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return no_card();
+  if (!realm_state) return EventScheduler::no_card();
   std::int64_t obligation_debt = 0;
   std::int64_t stage = 0;
   {
-    const OriginLedgerView ledger(_game, "royal_seal_ledger");
+    const OriginLedgerView ledger(_s._game, "royal_seal_ledger");
     obligation_debt = json::get_int(*ledger, "obligation_debt");
     stage = json::get_int(*ledger, "hunt_stage");
   }
@@ -111,11 +112,11 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
   bool lit_now = false;
   if (stage == 0) {
     if (json::get_bool(*realm_state, "royal_hunt_ignited") || turn < ORIGIN_LEDGER_MIN_TURN ||
-        !_game.has_royal_seal() || _game.has_tag("藏印"))
-      return no_card();
+        !_s._game.ledgers().has_royal_seal() || _s._game.has_tag("藏印"))
+      return EventScheduler::no_card();
     // The hunt is lit whether or not a card follows this turn.
-    _game.add_royal_hunt_stage(1);
-    if (!_game.has_tag(ROYAL_HUNT_TAG)) _game.add_tag(ROYAL_HUNT_TAG, "suo");
+    _s._game.ledgers().add_royal_hunt_stage(1);
+    if (!_s._game.has_tag(ROYAL_HUNT_TAG)) _s._game.add_tag(ROYAL_HUNT_TAG, "suo");
     (*realm_state)["royal_hunt_ignited"] = true;
     stage = 1;
     lit_now = true;
@@ -126,12 +127,12 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
     return _maybe_hunt_ambient(state, pools, *realm_state, turn);
   if (turn < ORIGIN_LEDGER_MIN_TURN ||
       !_origin_beat_spaced(*realm_state, "royal_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
   const std::string_view family = stage >= 3   ? EventSettlement::ROYAL_PRESS_EVENT_ID
                                   : stage == 2 ? std::string_view(ROYAL_HUNT_BLADE_EVENT_ID)
                                                : std::string_view(ROYAL_HUNT_SPY_EVENT_ID);
   const Json& event = or_empty(_pick_beat(family, find, state.played_ids));
-  if (event.empty()) return no_card();
+  if (event.empty()) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["royal_hunt_injected"] = json::get_int(*realm_state, "royal_hunt_injected") + 1;
   (*realm_state)["royal_last_any_turn"] = turn;
@@ -142,8 +143,8 @@ Json EventScheduler::_inj_hunt(EventState& state, EventPool& pools) {
   return answer;
 }
 
-Json EventScheduler::_maybe_hunt_ambient(EventState& state, EventPool& pools, Json& realm_state, std::int64_t turn) {
-  if (!_game.is_game_active() || json::get_int(*OriginLedgerView(_game, "royal_seal_ledger"), "hunt_stage") < 1)
+Json OriginBeats::_maybe_hunt_ambient(EventState& state, EventPool& pools, Json& realm_state, std::int64_t turn) {
+  if (!_s._game.is_game_active() || json::get_int(*OriginLedgerView(_s._game, "royal_seal_ledger"), "hunt_stage") < 1)
     return Json::object();
   std::int64_t played = 0;
   std::string_view next;
@@ -164,12 +165,12 @@ Json EventScheduler::_maybe_hunt_ambient(EventState& state, EventPool& pools, Js
 }
 
 // The blood, the march and the opening share the royal turn gate and clock test.
-bool EventScheduler::_royal_beat_due(const Json& realm_state, std::int64_t turn) {
+bool OriginBeats::_royal_beat_due(const Json& realm_state, std::int64_t turn) {
   return turn >= ORIGIN_LEDGER_MIN_TURN &&
          _origin_beat_spaced(realm_state, "royal_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS);
 }
 
-Json EventScheduler::_present_royal_once(EventState& state, Json& realm_state, const Json& event,
+Json OriginBeats::_present_royal_once(EventState& state, Json& realm_state, const Json& event,
                                          std::string_view shown_flag, std::string_view kind, bool restart_clock) {
   if (event.empty()) return Json::object();
   state.played_ids.add(json::get_string(event, "id"));
@@ -178,38 +179,38 @@ Json EventScheduler::_present_royal_once(EventState& state, Json& realm_state, c
   return _present_herb_event(event, state, kind);
 }
 
-Json EventScheduler::_inj_royal_blood(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
-    return no_card();
+Json OriginBeats::_inj_royal_blood(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "royal_orphan" || realm < 1 || realm > 3)
+    return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state || !_game.has_tag("王血初醒") || state.played_ids.has(ROYAL_BLOOD_EVENT_ID) ||
+  if (!realm_state || !_s._game.has_tag("王血初醒") || state.played_ids.has(ROYAL_BLOOD_EVENT_ID) ||
       json::get_bool(*realm_state, "royal_blood_presented") || !_royal_beat_due(*realm_state, state.realm_turn_count))
-    return no_card();
+    return EventScheduler::no_card();
   // The blood answers the hunt's clock but does not restart it.
   return _present_royal_once(state, *realm_state, or_empty(pools.qi_event(ROYAL_BLOOD_EVENT_ID)),
                              "royal_blood_presented", "royal_blood", false);
 }
 
-Json EventScheduler::_inj_royal_march(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 3)
-    return no_card();
+Json OriginBeats::_inj_royal_march(EventState& state, EventPool& pools) {
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "royal_orphan" || _s._game.get_realm_index() != 3)
+    return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, 3);
-  if (!realm_state || !_game.has_tag("复国征程") || state.played_ids.has(ROYAL_MARCH_EVENT_ID) ||
+  if (!realm_state || !_s._game.has_tag("复国征程") || state.played_ids.has(ROYAL_MARCH_EVENT_ID) ||
       !_royal_beat_due(*realm_state, state.realm_turn_count))
-    return no_card();
+    return EventScheduler::no_card();
   return _present_royal_once(state, *realm_state, or_empty(pools.gc_event(ROYAL_MARCH_EVENT_ID)),
                              "royal_march_presented", "royal_march", true);
 }
 
-Json EventScheduler::_inj_royal_open(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "royal_orphan" || _game.get_realm_index() != 2)
-    return no_card();
+Json OriginBeats::_inj_royal_open(EventState& state, EventPool& pools) {
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "royal_orphan" || _s._game.get_realm_index() != 2)
+    return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, 2);
-  if (!realm_state || _game.has_tag("复国诱惑") || state.played_ids.has(ROYAL_OPEN_EVENT_ID) ||
+  if (!realm_state || _s._game.has_tag("复国诱惑") || state.played_ids.has(ROYAL_OPEN_EVENT_ID) ||
       !_royal_beat_due(*realm_state, state.realm_turn_count) ||
-      !NumericModel::is_realm_late_or_near_end(2, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
-    return no_card();
+      !NumericModel::is_realm_late_or_near_end(2, _s._game.get_stat("cultivation"), _s._game.get_stat("lifespan")))
+    return EventScheduler::no_card();
   return _present_royal_once(state, *realm_state, or_empty(pools.fd_event(ROYAL_OPEN_EVENT_ID)),
                              "royal_open_presented", "royal_open", true);
 }

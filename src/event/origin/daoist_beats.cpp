@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
@@ -39,27 +40,27 @@ Json daoist_intercept_choice(const char* id, const char* text, const char* resul
 
 }  // namespace
 
-Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "daoist_disciple") return no_card();
+Json OriginBeats::_inj_incense(EventState& state, EventPool& pools) {
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "daoist_disciple") return EventScheduler::no_card();
   // A held-back failure comes before any clock, and lands even when a
   // breakthrough carried the disciple past the Daoist realms meanwhile.
   if (!state.daoist_intercept.empty()) return _present_daoist_intercept(state);
-  const int realm = _game.get_realm_index();
-  if (realm < 0 || realm > 3) return no_card();
+  const int realm = _s._game.get_realm_index();
+  if (realm < 0 || realm > 3) return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, DAOIST_CLOCK, turn, DAOIST_FAMILY_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
   Json& rs = *realm_state;
   bool untitled = false, breach_asked = false;
   std::int64_t name_breach = 0, incense_held = 0, neglect = 0;
   {
-    const OriginLedgerView talismans(_game, "talisman_ledger");
+    const OriginLedgerView talismans(_s._game, "talisman_ledger");
     untitled = json::get_text(*talismans, "dao_title").empty();
     name_breach = json::get_int(*talismans, "name_breach");
     breach_asked = json::get_bool(*talismans, "breach_asked");
-    const OriginLedgerView incense(_game, "incense_ledger");
+    const OriginLedgerView incense(_s._game, "incense_ledger");
     incense_held = json::get_int(*incense, "incense");
     neglect = json::get_int(*incense, "neglect");
   }
@@ -77,19 +78,19 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
   if (name_breach >= 2 && !breach_asked) {
     const Json& event = or_empty(pools.incense_event(DAOIST_BREACH_EVENT_ID));
     if (!event.empty()) {
-      _game.mark_daoist_breach_asked();
+      _s._game.ledgers().mark_daoist_breach_asked();
       return shown(_assemble_daoist_breach_choices(event), true, true);
     }
   }
   if ((realm == 2 || realm == 3) && incense_held >= DAOIST_FAME_INCENSE_COST &&
-      !_game.has_tag("清名远播") && !json::get_bool(rs, "daoist_fame_asked")) {
+      !_s._game.has_tag("清名远播") && !json::get_bool(rs, "daoist_fame_asked")) {
     const Json& event = or_empty(pools.incense_event(DAOIST_FAME_EVENT_ID));
     if (!event.empty()) {
       rs["daoist_fame_asked"] = true;
       return shown(event, false, false);
     }
   }
-  if (_game.has_tag("香火失信") && !json::get_bool(rs, "daoist_debt_asked")) {
+  if (_s._game.has_tag("香火失信") && !json::get_bool(rs, "daoist_debt_asked")) {
     const Json& event = or_empty(pools.incense_event(DAOIST_DEBT_CHAIN_EVENT_ID));
     if (!event.empty()) {
       rs["daoist_debt_asked"] = true;
@@ -112,12 +113,12 @@ Json EventScheduler::_inj_incense(EventState& state, EventPool& pools) {
   return _maybe_present_daoist_draw(state, pools, realm, rs, turn);
 }
 
-Json EventScheduler::_maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state,
+Json OriginBeats::_maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                                 std::int64_t turn) {
   if (realm < 1 || realm > 3) return Json::object();
   std::int64_t stock = 0;
   {
-    const OriginLedgerView talismans(_game, "talisman_ledger");
+    const OriginLedgerView talismans(_s._game, "talisman_ledger");
     for (std::string_view kind : GameState::DAOIST_TALISMAN_KINDS) stock += json::get_int(*talismans, kind);
   }
   if (json::get_int(realm_state, "daoist_draws") >= NumericModel::get_origin_talisman_draw_per_realm() ||
@@ -130,20 +131,21 @@ Json EventScheduler::_maybe_present_daoist_draw(EventState& state, EventPool& po
   return _present_herb_event(event, state, "incense");
 }
 
-Json EventScheduler::_assemble_daoist_breach_choices(const Json& event) const {
-  const std::string title = json::get_string(_game.get_talisman_ledger(), "dao_title");
+Json OriginBeats::_assemble_daoist_breach_choices(const Json& event) const {
+  const std::string title = json::get_string(_s._game.ledgers().get_talisman_ledger(), "dao_title");
   return daoist_filtered_choices(event, [&](const Json& choice) {
     return json::get_text(choice, "id") == "change_title" && json::get_text(choice, "ordination_change") == title;
   });
 }
 
-Json EventScheduler::_assemble_daoist_debt_choices(const Json& event) const {
-  const bool backlash_open = json::get_int(_game.get_incense_ledger(), "neglect") >= DAOIST_DEBT_BACKLASH_NEGLECT;
+Json OriginBeats::_assemble_daoist_debt_choices(const Json& event) const {
+  const bool backlash_open = json::get_int(_s._game.ledgers().get_incense_ledger(), "neglect") >=
+                             DAOIST_DEBT_BACKLASH_NEGLECT;
   return daoist_filtered_choices(
       event, [&](const Json& choice) { return !backlash_open && json::get_text(choice, "id") == "backlash"; });
 }
 
-Json EventScheduler::_present_daoist_intercept(EventState& state) {
+Json OriginBeats::_present_daoist_intercept(EventState& state) {
   const Json& stash = state.daoist_intercept;
   const Json& choices = json::array_ref(json::object_ref(stash, "event"), "choices");
   const std::int64_t index = json::get_int(stash, "choice_index", -1);
@@ -152,24 +154,24 @@ Json EventScheduler::_present_daoist_intercept(EventState& state) {
                                                                       : json::empty_object();
   const Json& check = json::object_ref(held, "check");
   const bool has_check = !json::get_string(check, "stat").empty();
-  const Json talismans = _game.get_talisman_ledger();
+  const Json talismans = _s._game.ledgers().get_talisman_ledger();
 
   Json options = Json::array();
-  if (_game.get_realm_index() >= 1 && json::get_int(talismans, "substitute") >= 1)
+  if (_s._game.get_realm_index() >= 1 && json::get_int(talismans, "substitute") >= 1)
     options.push_back(daoist_intercept_choice("use_substitute", "焚替身符",
                                               "替身符化作一缕青烟，纸人替你挨下了这一劫。"));
   if (json::get_int(talismans, "ward") >= 1 && has_check && json::get_text(check, "difficulty") == "hard")
     options.push_back(daoist_intercept_choice("use_ward", "焚镇符，稳住心神", "镇符贴上眉心，乱了的心神一点点收拢。"));
   if (json::get_int(talismans, "thunder") >= 1 && has_check && json::get_text(check, "stat") == "combat_power")
     options.push_back(daoist_intercept_choice("use_thunder", "焚雷符，拼一把", "雷符在掌心炸开，你借着那股声势再扑上去。"));
-  if (_game.can_consume_miracle())
+  if (_s._game.ledgers().can_consume_miracle())
     options.push_back(daoist_intercept_choice("burn_incense", "烧一炷香，求一次转机", "一炷香点起，青烟直上，你再试一回。"));
   options.push_back(daoist_intercept_choice("accept_defeat", "认了这一败", "你松开了手。败了便是败了。"));
 
   Json event = Json{{"id", DAOIST_INTERCEPT_EVENT_ID}, {"mode", "choice"},       {"title", DAOIST_INTERCEPT_TITLE},
                     {"advance_override", 0},           {"text", DAOIST_INTERCEPT_TEXT}, {"choices", options}};
-  current_kind = "choice";
-  Json answer = _build_presentation(std::move(event), "choice", true, state);
+  _s.current_kind = "choice";
+  Json answer = _s._build_presentation(std::move(event), "choice", true, state);
   answer["event"]["_v19_kind"] = "incense";
   return answer;
 }

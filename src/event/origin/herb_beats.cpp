@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/lookup.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
@@ -30,42 +31,42 @@ std::size_t herb_recipe_rank(std::string_view recipe) {
 
 }  // namespace
 
-Json EventScheduler::_inj_herb(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "medicine_child") return no_card();
-  const int realm = _game.get_realm_index();
+Json OriginBeats::_inj_herb(EventState& state, EventPool& pools) {
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "medicine_child") return EventScheduler::no_card();
+  const int realm = _s._game.get_realm_index();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < HERB_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, HERB_CLOCK, turn, HERB_FAMILY_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
   Json card = _maybe_present_herb_toxin_chain(state, pools, realm, *realm_state, turn);
   if (!card.empty() || realm >= 4) return card;
-  for (auto sub : {&EventScheduler::_maybe_present_herb_brew, &EventScheduler::_maybe_present_herb_heal,
-                   &EventScheduler::_maybe_present_herb_gather}) {
+  for (auto sub : {&OriginBeats::_maybe_present_herb_brew, &OriginBeats::_maybe_present_herb_heal,
+                   &OriginBeats::_maybe_present_herb_gather}) {
     card = (this->*sub)(state, pools, realm, *realm_state, turn);
     if (!card.empty()) return card;
   }
-  return no_card();
+  return EventScheduler::no_card();
 }
 
-Json EventScheduler::_maybe_present_herb_toxin_chain(EventState& state, EventPool& pools, int realm,
+Json OriginBeats::_maybe_present_herb_toxin_chain(EventState& state, EventPool& pools, int realm,
                                                      Json& realm_state, std::int64_t turn) {
   if (realm < 2 || realm > 5 || json::get_bool(realm_state, "herb_toxin_asked")) return Json::object();
   // Above the golden core the chain follows the toxin ever taken, not the tag.
-  const bool due = realm >= 4 ? _game.herb_toxin_ever() : _game.has_tag("丹毒入脉");
+  const bool due = realm >= 4 ? _s._game.ledgers().herb_toxin_ever() : _s._game.has_tag("丹毒入脉");
   if (!due) return Json::object();
   const std::string id = realm >= 4 ? std::string(HERB_TOXIN_CHAIN_HIGH_EVENT_IDS[static_cast<std::size_t>(realm - 4)])
                                     : std::string(HERB_TOXIN_CHAIN_EVENT_ID);
   Json event = pools.find_herb_event_by_id(id);
   if (event.empty()) return Json::object();
-  if (realm <= 3 && _game.is_demon_path_active()) event["text"] = HERB_TOXIN_DEMON_TEXT;
+  if (realm <= 3 && _s._game.is_demon_path_active()) event["text"] = HERB_TOXIN_DEMON_TEXT;
   realm_state["herb_toxin_asked"] = true;
   realm_state[HERB_CLOCK] = turn;
   // Not marked played: the foundation's card comes again in the golden core.
   return _present_herb_event(event, state, "herb");
 }
 
-Json EventScheduler::_maybe_present_herb_brew(EventState& state, EventPool& pools, int realm, Json& realm_state,
+Json OriginBeats::_maybe_present_herb_brew(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                               std::int64_t turn) {
   if (realm < 0 || realm > 3) return Json::object();
   if (json::get_int(realm_state, "herb_brews") >= NumericModel::get_origin_herb_brew_per_realm() ||
@@ -79,9 +80,9 @@ Json EventScheduler::_maybe_present_herb_brew(EventState& state, EventPool& pool
   return _present_herb_event(shown, state, "herb");
 }
 
-Json EventScheduler::_assemble_herb_brew_choices(const Json& event, EventState& state, int realm) const {
+Json OriginBeats::_assemble_herb_brew_choices(const Json& event, EventState& state, int realm) const {
   const Json& choices = json::array_ref(event, "choices");
-  const std::int64_t toxin = json::get_int(*OriginLedgerView(_game, "herb_ledger"), "toxin");
+  const std::int64_t toxin = json::get_int(*OriginLedgerView(_s._game, "herb_ledger"), "toxin");
   const Json& assists = json::array_ref(state.qi_state, "assists");
   const bool dan_assisted =
       std::any_of(assists.begin(), assists.end(), [](const Json& a) { return a.is_string() && a == "dan"; });
@@ -93,9 +94,9 @@ Json EventScheduler::_assemble_herb_brew_choices(const Json& event, EventState& 
       pass = &choices[i];
       continue;
     }
-    if (!_game.herb_recipe_affordable(recipe)) continue;
+    if (!_s._game.ledgers().herb_recipe_affordable(recipe)) continue;
     // The foundation pill is brewed only for the gate ahead of the qi realm.
-    if (recipe == "zhuji" && (realm != 1 || _game.has_tag("筑基丹") || dan_assisted)) continue;
+    if (recipe == "zhuji" && (realm != 1 || _s._game.has_tag("筑基丹") || dan_assisted)) continue;
     if (recipe == "huadu" && toxin <= 0) continue;
     recipes.push_back(i);
   }
@@ -117,9 +118,9 @@ Json EventScheduler::_assemble_herb_brew_choices(const Json& event, EventState& 
   return shown;
 }
 
-Json EventScheduler::_maybe_present_herb_heal(EventState& state, EventPool& pools, int realm, Json& realm_state,
+Json OriginBeats::_maybe_present_herb_heal(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                               std::int64_t turn) {
-  if (json::get_int(*OriginLedgerView(_game, "herb_ledger"), "toxin") < HERB_HEAL_TOXIN_LINE ||
+  if (json::get_int(*OriginLedgerView(_s._game, "herb_ledger"), "toxin") < HERB_HEAL_TOXIN_LINE ||
       json::get_int(realm_state, "herb_heals") >= 1)
     return Json::object();
   for (const Json& event : pools.herb_pool_for(realm)) {
@@ -132,7 +133,7 @@ Json EventScheduler::_maybe_present_herb_heal(EventState& state, EventPool& pool
   return Json::object();
 }
 
-Json EventScheduler::_maybe_present_herb_gather(EventState& state, EventPool& pools, int realm, Json& realm_state,
+Json OriginBeats::_maybe_present_herb_gather(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                                 std::int64_t turn) {
   const std::int64_t gathers = json::get_int(realm_state, "herb_gathers");
   if (gathers >= NumericModel::get_origin_herb_gather_per_realm()) return Json::object();
@@ -154,7 +155,7 @@ Json EventScheduler::_maybe_present_herb_gather(EventState& state, EventPool& po
     if (herb_id_has(event, ".gather") && !herb_id_has(event, ".black")) candidates.push_back(&event);
   if (candidates.empty()) return Json::object();
   // Not marked played: the counter moves the hash on, one order per character.
-  const std::string key = tfmt("herb:gather|%d|%d", static_cast<std::int64_t>(_game.get_run_name_salt()), gathers);
+  const std::string key = tfmt("herb:gather|%d|%d", static_cast<std::int64_t>(_s._game.get_run_name_salt()), gathers);
   const std::int64_t index = _origin_beat_hash_index(key, static_cast<std::int64_t>(candidates.size()));
   return shown(*candidates[static_cast<std::size_t>(index)]);
 }

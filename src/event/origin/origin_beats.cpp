@@ -9,12 +9,13 @@
 #include "core/lookup.h"
 #include "core/text_variant.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 
 namespace xianlu {
 
-const std::array<EventScheduler::TagFollowupRow, 36>& EventScheduler::TAG_FOLLOWUP_TABLE() {
+const std::array<EventScheduler::TagFollowupRow, 36>& OriginBeats::TAG_FOLLOWUP_TABLE() {
   static const std::array<TagFollowupRow, 36> table = {{
       {"心生魔种", "event:v19.demon.fd.stage2", 2, 2, "fd", "demon_seed"},
       {"魔染道基", "event:v19.demon.fd.stage3", 2, 2, "fd", "demon_seed"},
@@ -56,7 +57,7 @@ const std::array<EventScheduler::TagFollowupRow, 36>& EventScheduler::TAG_FOLLOW
   return table;
 }
 
-EventScheduler::BeatFinder EventScheduler::beat_finder(const EventPool& pools, std::string_view pool) {
+OriginBeats::BeatFinder OriginBeats::beat_finder(const EventPool& pools, std::string_view pool) {
   using Lookup = const Json* (EventPool::*)(std::string_view) const;
   static constexpr std::array<std::pair<std::string_view, Lookup>, 7> finders = {{
       {"qi", &EventPool::qi_event},
@@ -72,15 +73,15 @@ EventScheduler::BeatFinder EventScheduler::beat_finder(const EventPool& pools, s
   return [&pools, lookup](std::string_view id) { return (pools.*lookup)(id); };
 }
 
-Json* EventScheduler::_herb_realm_state_for(EventState& state, int realm) {
+Json* OriginBeats::_herb_realm_state_for(EventState& state, int realm) {
   return realm >= 0 && realm <= 5 ? state.realm_state(realm) : nullptr;
 }
 
-std::string EventScheduler::realm_key_of(int realm) {
+std::string OriginBeats::realm_key_of(int realm) {
   return realm >= 0 && realm <= 3 ? std::string(ORIGIN_BEAT_REALM_KEYS[static_cast<std::size_t>(realm)]) : "";
 }
 
-std::int64_t EventScheduler::_origin_beat_min_turn(EventState& state, int realm) {
+std::int64_t OriginBeats::_origin_beat_min_turn(EventState& state, int realm) {
   if (realm != 0) return 2;
   // Drawn once per run, so a mortal's beats start at the same turn all realm long.
   if (!json::has(state.mortal_state, "beat_start_offset"))
@@ -88,23 +89,23 @@ std::int64_t EventScheduler::_origin_beat_min_turn(EventState& state, int realm)
   return 2 + json::get_int(state.mortal_state, "beat_start_offset");
 }
 
-bool EventScheduler::_origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
+bool OriginBeats::_origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
                                          std::int64_t spacing) {
   const Json* clock = json::find(realm_state, clock_key);
   const std::int64_t last = clock ? json::to_int(*clock) : -(spacing + 1);
   return turn - last >= spacing;
 }
 
-std::int64_t EventScheduler::_origin_beat_hash_index(std::string_view key_text, std::int64_t count) const {
-  if (count < 2 || _game.get_run_name_salt() == 0) return 0;
+std::int64_t OriginBeats::_origin_beat_hash_index(std::string_view key_text, std::int64_t count) const {
+  if (count < 2 || _s._game.get_run_name_salt() == 0) return 0;
   return static_cast<std::int64_t>(stable_hash(key_text) % static_cast<std::uint32_t>(count));
 }
 
-Json EventScheduler::_present_herb_event(const Json& event, EventState& state, std::string_view mech_kind) {
+Json OriginBeats::_present_herb_event(const Json& event, EventState& state, std::string_view mech_kind) {
   const std::string own_mode = json::get_string(event, "mode");
   const std::string mode = own_mode.empty() ? "choice" : own_mode;
-  current_kind = mode;
-  Json answer = _build_presentation(event, mode, true, state);
+  _s.current_kind = mode;
+  Json answer = _s._build_presentation(event, mode, true, state);
   // The kind goes on the card only: the combat scale follows the event record.
   answer["event"]["_v19_kind"] = std::string(mech_kind);
   return answer;
@@ -127,7 +128,7 @@ std::string_view beat_member_id(std::string_view base_id, int n, std::string& sp
 
 }  // namespace
 
-Json EventScheduler::_beat_family_candidates(std::string_view base_id, const BeatFinder& finder) {
+Json OriginBeats::_beat_family_candidates(std::string_view base_id, const BeatFinder& finder) {
   Json family = Json::array();
   std::string spelled;
   for (int n = 1; n <= BEAT_VARIANT_FAMILY_MAX; ++n) {
@@ -138,13 +139,13 @@ Json EventScheduler::_beat_family_candidates(std::string_view base_id, const Bea
   return family;
 }
 
-Json EventScheduler::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,
+Json OriginBeats::_pick_beat_variant(std::string_view base_id, const BeatFinder& finder,
                                         const PlayedIds& played_ids, bool allow_partial_replay) {
   const Json* pick = _pick_beat(base_id, finder, played_ids, allow_partial_replay);
   return pick ? *pick : Json::object();
 }
 
-const Json* EventScheduler::_pick_beat(std::string_view base_id, const BeatFinder& finder,
+const Json* OriginBeats::_pick_beat(std::string_view base_id, const BeatFinder& finder,
                                        const PlayedIds& played_ids, bool allow_partial_replay) {
   // A strict family gives one card: once any skin was shown it is spent. Its
   // first card answers without a look-up (found or not, nothing is given), a
@@ -165,7 +166,7 @@ const Json* EventScheduler::_pick_beat(std::string_view base_id, const BeatFinde
 
   int removed = -1;
   if (candidates.size() >= 3) {
-    const std::int64_t memory = _game.get_meta_counter(std::string(BEAT_SKIN_COUNTER_PREFIX) + std::string(base_id));
+    const std::int64_t memory = _s._game.get_meta_counter(std::string(BEAT_SKIN_COUNTER_PREFIX) + std::string(base_id));
     if (memory >= 1 && memory <= static_cast<std::int64_t>(candidates.size())) {
       removed = static_cast<int>(memory - 1);
       candidates.erase(candidates.begin() + removed);
@@ -178,60 +179,60 @@ const Json* EventScheduler::_pick_beat(std::string_view base_id, const BeatFinde
   return candidates[static_cast<std::size_t>(i)];
 }
 
-void EventScheduler::_record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one) {
+void OriginBeats::_record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one) {
   const std::string name = std::string(BEAT_SKIN_COUNTER_PREFIX) + std::string(base_id);
-  const std::int64_t stored = _game.get_meta_counter(name);
-  if (idx_plus_one != stored) _game.record_meta_counter(name, idx_plus_one - stored);
+  const std::int64_t stored = _s._game.get_meta_counter(name);
+  if (idx_plus_one != stored) _s._game.record_meta_counter(name, idx_plus_one - stored);
 }
 
 // --- tag follow-ups and the companion echo
 
-Json EventScheduler::_inj_tag_followup(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || realm < 1 || realm > 5) return no_card();
+Json OriginBeats::_inj_tag_followup(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (!_s._game.is_game_active() || realm < 1 || realm > 5) return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || turn < DAOIST_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "tag_followup_last_turn", turn, TAG_FOLLOWUP_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
   for (const TagFollowupRow& row : TAG_FOLLOWUP_TABLE()) {
     if (realm < row.min_realm || realm > row.max_realm) continue;
-    if (state.played_ids.has(row.event_id) || !_game.has_tag(row.tag)) continue;
+    if (state.played_ids.has(row.event_id) || !_s._game.has_tag(row.tag)) continue;
     const Json* event = beat_finder(pools, row.pool)(row.event_id);
     if (!event) continue;
     state.played_ids.add(std::string(row.event_id));
     (*realm_state)["tag_followup_last_turn"] = turn;
     return _present_herb_event(*event, state, row.kind);
   }
-  return no_card();
+  return EventScheduler::no_card();
 }
 
-bool EventScheduler::_has_beast_companion() const {
-  for (const Json& possession : json::array_ref(_game.character(), "possessions"))
+bool OriginBeats::_has_beast_companion() const {
+  for (const Json& possession : json::array_ref(_s._game.character(), "possessions"))
     if (json::get_text(possession, "content_type") == "creatures") return true;
   return std::any_of(BEAST_COMPANION_TAGS.begin(), BEAST_COMPANION_TAGS.end(),
-                     [this](std::string_view tag) { return _game.has_tag(tag); });
+                     [this](std::string_view tag) { return _s._game.has_tag(tag); });
 }
 
-Json EventScheduler::_inj_echo(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || realm < 1) return no_card();
+Json OriginBeats::_inj_echo(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (!_s._game.is_game_active() || realm < 1) return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   const std::int64_t turn = state.realm_turn_count;
   if (!realm_state || json::get_int(*realm_state, "echo_shown") >= 1 || turn < ECHO_MIN_REALM_TURNS ||
       !_origin_beat_spaced(*realm_state, "echo_last_turn", turn, ECHO_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
   std::string kind;
-  if (_game.has_tag("道侣同修") && !_game.has_tag("永失道侣"))
+  if (_s._game.has_tag("道侣同修") && !_s._game.has_tag("永失道侣"))
     kind = "spouse";
-  else if (_game.has_tag("血祭古宝"))
+  else if (_s._game.has_tag("血祭古宝"))
     kind = "qiling";
   else if (_has_beast_companion())
     kind = "beast";
   else
-    return no_card();
+    return EventScheduler::no_card();
   const Json echoes = pools.available_echo_events(kind, realm, state.played_ids);
-  if (!echoes.is_array() || echoes.empty()) return no_card();
+  if (!echoes.is_array() || echoes.empty()) return EventScheduler::no_card();
   const Json& echo = echoes.front();
   state.played_ids.add(json::get_string(echo, "id"));
   (*realm_state)["echo_shown"] = 1;

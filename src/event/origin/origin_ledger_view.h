@@ -17,7 +17,7 @@ class OriginLedgerView {
     if (stored && stored->is_object()) {
       _ledger = stored;
     } else {
-      _fallback = game.get_origin_ledger(ledger_key);
+      _fallback = game.ledgers().get_origin_ledger(ledger_key);
       _ledger = &_fallback;
     }
   }

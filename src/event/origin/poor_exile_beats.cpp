@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/text_variant.h"
 #include "event/event_pool.h"
+#include "event/origin/origin_beats.h"
 #include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
@@ -25,29 +26,29 @@ bool resolve_offer_blocked(const GameState& game, int realm, bool sect_joined) {
 
 }  // namespace
 
-Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
-  if (!_game.is_game_active() || _game.get_origin_id() != "hanmen") return no_card();
-  const int realm = _game.get_realm_index();
+Json OriginBeats::_inj_resolve(EventState& state, EventPool& pools) {
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "hanmen") return EventScheduler::no_card();
+  const int realm = _s._game.get_realm_index();
   std::int64_t resolve = 0, earned_total = 0, idle_realms = 0;
   {
-    const OriginLedgerView ledger(_game, "resolve_ledger");
+    const OriginLedgerView ledger(_s._game, "resolve_ledger");
     resolve = json::get_int(*ledger, "resolve");
     earned_total = json::get_int(*ledger, "earned_total");
     idle_realms = json::get_int(*ledger, "idle_realms");
   }
   if (realm == 4) {
     // The closing card: which of the two depends on the resolve held now.
-    if (earned_total < 1) return no_card();
+    if (earned_total < 1) return EventScheduler::no_card();
     const char* id = resolve >= HANMEN_CLOSE_HIGH_RESOLVE ? HANMEN_CLOSE_HIGH_EVENT_ID : HANMEN_CLOSE_LOW_EVENT_ID;
-    if (state.played_ids.has(id)) return no_card();
+    if (state.played_ids.has(id)) return EventScheduler::no_card();
     const Json& event = or_empty(pools.ys_event(id));
-    if (event.empty()) return no_card();
+    if (event.empty()) return EventScheduler::no_card();
     state.played_ids.add(id);
     return _present_herb_event(event, state, "resolve");
   }
-  if (realm < 0 || realm > 3) return no_card();
+  if (realm < 0 || realm > 3) return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return no_card();
+  if (!realm_state) return EventScheduler::no_card();
   const BeatFinder find = beat_finder(pools, "incense");
 
   if (!json::get_bool(*realm_state, "hanmen_yuju_asked") &&
@@ -62,13 +63,13 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
   const std::int64_t turn = state.realm_turn_count;
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "hanmen_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
 
   const std::int64_t draws = json::get_int(*realm_state, "hanmen_draws");
-  const bool arrogance = _game.has_tag("傲骨");
+  const bool arrogance = _s._game.has_tag("傲骨");
   bool flipped = false;
   if (draws == 0 && !arrogance) flipped = TextVariantRng::roll_index(2) == 1;
-  const bool blocked = resolve_offer_blocked(_game, realm, sect_truth(state));
+  const bool blocked = resolve_offer_blocked(_s._game, realm, _s.sect_truth(state));
   const bool shame = (draws + (flipped ? 1 : 0)) % 2 == 0 || arrogance || blocked;
   const std::string key = realm_key_of(realm);
   const std::string shame_id = tfmt("event:v19.%s.hanmen.shame", key);
@@ -78,23 +79,23 @@ Json EventScheduler::_inj_resolve(EventState& state, EventPool& pools) {
 
   const Json* event = _pick_beat(primary, find, state.played_ids);
   if (!event && !arrogance) event = _pick_beat(alternative, find, state.played_ids);
-  if (!event) return no_card();
+  if (!event) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(*event, "id"));
   (*realm_state)["hanmen_draws"] = draws + 1;
   (*realm_state)["hanmen_last_any_turn"] = turn;
   return _present_herb_event(*event, state, "resolve");
 }
 
-Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || _game.get_origin_id() != "exile_people" || realm < 0 || realm > 3)
-    return no_card();
+Json OriginBeats::_inj_market(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "exile_people" || realm < 0 || realm > 3)
+    return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
-  if (!realm_state) return no_card();
+  if (!realm_state) return EventScheduler::no_card();
   const BeatFinder find = beat_finder(pools, "incense");
 
   // The collector comes ahead of the clock, once a realm.
-  if (_game.has_tag("黑市污点") && !json::get_bool(*realm_state, "exile_collect_asked")) {
+  if (_s._game.has_tag("黑市污点") && !json::get_bool(*realm_state, "exile_collect_asked")) {
     const Json& event = or_empty(find(HANMEN_COLLECT_EVENT_ID));
     if (!event.empty()) {
       (*realm_state)["exile_collect_asked"] = true;
@@ -106,38 +107,38 @@ Json EventScheduler::_inj_market(EventState& state, EventPool& pools) {
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS) ||
       json::get_int(*realm_state, "exile_market_shown") >= EXILE_MARKET_PER_REALM)
-    return no_card();
+    return EventScheduler::no_card();
   const Json& event = or_empty(_pick_beat(tfmt("event:v19.%s.exile.market", realm_key_of(realm)), find, state.played_ids, true));
-  if (event.empty()) return no_card();
+  if (event.empty()) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["exile_market_shown"] = json::get_int(*realm_state, "exile_market_shown") + 1;
   (*realm_state)["exile_last_any_turn"] = turn;
   return _present_herb_event(event, state, "market");
 }
 
-bool EventScheduler::_exile_has_doom_cause() const {
-  if (json::get_int(*OriginLedgerView(_game, "black_market_ledger"), "stains") > 0) return true;
+bool OriginBeats::_exile_has_doom_cause() const {
+  if (json::get_int(*OriginLedgerView(_s._game, "black_market_ledger"), "stains") > 0) return true;
   return std::any_of(EXILE_DOOM_CAUSE_TAGS.begin(), EXILE_DOOM_CAUSE_TAGS.end(),
-                     [this](std::string_view tag) { return _game.has_tag(tag); });
+                     [this](std::string_view tag) { return _s._game.has_tag(tag); });
 }
 
-Json EventScheduler::_inj_exile_doom(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (!_game.is_game_active() || _game.get_origin_id() != "exile_people" || realm < 1 || realm > 3)
-    return no_card();
+Json OriginBeats::_inj_exile_doom(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (!_s._game.is_game_active() || _s._game.get_origin_id() != "exile_people" || realm < 1 || realm > 3)
+    return EventScheduler::no_card();
   Json* realm_state = _herb_realm_state_for(state, realm);
   if (!realm_state || !_exile_has_doom_cause() ||
       json::get_int(*realm_state, "exile_doom_injected") >= EXILE_DOOM_INJECT_PER_REALM)
-    return no_card();
+    return EventScheduler::no_card();
   const std::int64_t turn = state.realm_turn_count;
   if (turn < ORIGIN_LEDGER_MIN_TURN ||
       !_origin_beat_spaced(*realm_state, "exile_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))
-    return no_card();
+    return EventScheduler::no_card();
   // Only late in the realm, or near the end of the life.
-  if (!NumericModel::is_realm_late_or_near_end(realm, _game.get_stat("cultivation"), _game.get_stat("lifespan")))
-    return no_card();
-  const EventList doom = pools.exile_doom_events_for_realm(realm, state.played_ids, _game.get_origin_id());
-  if (doom.empty()) return no_card();
+  if (!NumericModel::is_realm_late_or_near_end(realm, _s._game.get_stat("cultivation"), _s._game.get_stat("lifespan")))
+    return EventScheduler::no_card();
+  const EventList doom = pools.exile_doom_events_for_realm(realm, state.played_ids, _s._game.get_origin_id());
+  if (doom.empty()) return EventScheduler::no_card();
   const Json event = *doom.front();
   state.played_ids.add(json::get_string(event, "id"));
   (*realm_state)["exile_doom_injected"] = json::get_int(*realm_state, "exile_doom_injected") + 1;

@@ -3,6 +3,7 @@
 
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -47,7 +48,7 @@ Json EventScheduler::_present_qi_pool_event(EventState& state, EventPool& pools)
     lists.emplace_back(last, NumericModel::get_last_stand_pool_weight());
     filtered.push_back(true);
   }
-  return _present_weighted_lists(lists, "qi", state, pools, &filtered);
+  return upper_realms()._present_weighted_lists(lists, "qi", state, pools, &filtered);
 }
 
 }  // namespace xianlu

@@ -6,6 +6,7 @@
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -105,8 +106,8 @@ Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) 
   // The realm's own pool presenter.
   Json answer = realm == 1   ? _present_qi_pool_event(state, pools)
                 : realm == 2 ? _present_fd_pool_event(state, pools)
-                : realm == 3 ? _present_gc_pool_event(state, pools)
-                             : _present_ys_pool_event(state, pools);
+                : realm == 3 ? upper_realms()._present_gc_pool_event(state, pools)
+                             : upper_realms()._present_ys_pool_event(state, pools);
   // A quiet year is no card between the due moment and the gate.
   if (json::get_bool(answer, "_v19_fallback")) return no_card();
   return answer;

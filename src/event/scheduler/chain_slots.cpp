@@ -3,6 +3,7 @@
 
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -39,7 +40,7 @@ Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
     if (event.empty() || is_assist_lane(json::get_string(event, "lane")))
       return _present_realm_ceremony_slot(state, pools, 3);
   }
-  return _present_gc_chain_event(state, pools);
+  return upper_realms()._present_gc_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
@@ -49,7 +50,7 @@ Json EventScheduler::_inj_ys_chain(EventState& state, EventPool& pools) {
   // The demon path shows only the awakening cards and its own gearing cards here.
   const bool awakening = id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID;
   if (_game.is_demon_path_active() && !awakening && !pools.chain_event_is_demon_gearing(id)) return no_card();
-  return _present_ys_chain_event(state, pools);
+  return upper_realms()._present_ys_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
@@ -58,7 +59,7 @@ Json EventScheduler::_inj_st_chain(EventState& state, EventPool& pools) {
   if (id.empty() || _chain_slot_waiting(state.st_state)) return no_card();
   // The demon path shows only its own gearing cards here; the slot waits otherwise.
   if (_game.is_demon_path_active() && !pools.chain_event_is_demon_gearing(id)) return no_card();
-  return _present_st_chain_event(state, pools);
+  return upper_realms()._present_st_chain_event(state, pools);
 }
 
 Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools) {
@@ -118,24 +119,33 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   if (realm < 2 || realm > 5) return no_card();
   struct RealmArm {
     const char* entered;
-    void (EventScheduler::*checks)(EventState&, EventPool&);
-    Json (EventScheduler::*show)(EventState&, EventPool&);
+    void (*checks)(EventScheduler&, EventState&, EventPool&);
+    Json (*show)(EventScheduler&, EventState&, EventPool&);
   };
   static constexpr RealmArm REALM_ARMS[4] = {
-      {"entered_fd", &EventScheduler::_run_fd_phase_checks, &EventScheduler::_present_fd_chain_event},
-      {"entered_gc", &EventScheduler::_run_gc_phase_checks, &EventScheduler::_inj_gc_chain},
-      {"entered_ys", &EventScheduler::_run_ys_phase_checks, &EventScheduler::_inj_ys_chain},
-      {"entered_st", &EventScheduler::_run_st_phase_checks, &EventScheduler::_present_st_chain_event}};
+      {"entered_fd", [](EventScheduler& s, EventState& st, EventPool& p) { s._run_fd_phase_checks(st, p); },
+       [](EventScheduler& s, EventState& st, EventPool& p) { return s._present_fd_chain_event(st, p); }},
+      {"entered_gc",
+       [](EventScheduler& s, EventState& st, EventPool& p) { s.upper_realms()._run_gc_phase_checks(st, p); },
+       [](EventScheduler& s, EventState& st, EventPool& p) { return s._inj_gc_chain(st, p); }},
+      {"entered_ys",
+       [](EventScheduler& s, EventState& st, EventPool& p) { s.upper_realms()._run_ys_phase_checks(st, p); },
+       [](EventScheduler& s, EventState& st, EventPool& p) { return s._inj_ys_chain(st, p); }},
+      {"entered_st",
+       [](EventScheduler& s, EventState& st, EventPool& p) { s.upper_realms()._run_st_phase_checks(st, p); },
+       [](EventScheduler& s, EventState& st, EventPool& p) {
+         return s.upper_realms()._present_st_chain_event(st, p);
+       }}};
   const RealmArm& arm = REALM_ARMS[realm - 2];
   const Json& record = *state.realm_state(realm);
   if (json::get_bool(record, arm.entered)) {
     if (!ripples) _maybe_roll_gearing(state, pools);
-    if (armed(record)) return (this->*arm.show)(state, pools);
+    if (armed(record)) return arm.show(*this, state, pools);
   }
-  (this->*arm.checks)(state, pools);
-  if (armed(record)) return (this->*arm.show)(state, pools);
+  arm.checks(*this, state, pools);
+  if (armed(record)) return arm.show(*this, state, pools);
   if (!ripples) _maybe_roll_beast(state, pools);
-  if (armed(record)) return (this->*arm.show)(state, pools);
+  if (armed(record)) return arm.show(*this, state, pools);
   return no_card();
 }
 

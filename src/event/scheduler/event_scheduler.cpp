@@ -5,6 +5,9 @@
 
 #include "core/content.h"
 #include "core/log.h"
+#include "event/origin/origin_beats.h"
+#include "event/spirit_root/spirit_root_lines.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -23,7 +26,15 @@ std::unordered_map<std::string, ContentCacheEntry>& content_cache() {
 
 }  // namespace
 
-EventScheduler::EventScheduler(GameState& game) : _game(game) { _wire_theme_trees(); }
+EventScheduler::EventScheduler(GameState& game)
+    : _game(game),
+      _origin_beats(std::make_unique<OriginBeats>(*this)),
+      _spirit_roots(std::make_unique<SpiritRootLines>(*this)),
+      _upper_realms(std::make_unique<UpperRealmLines>(*this)) {
+  _wire_theme_trees();
+}
+
+EventScheduler::~EventScheduler() = default;
 
 Json EventScheduler::ended_result() { return Json{{"status", "ended"}, {"event", Json::object()}}; }
 

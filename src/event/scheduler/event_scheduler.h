@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@
 namespace xianlu {
 
 class GameState;
+class OriginBeats;
+class SpiritRootLines;
+class UpperRealmLines;
 
 class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
  public:
@@ -34,6 +38,7 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
 
   // The scheduler reads and changes the life through `game`, which must outlive it.
   explicit EventScheduler(GameState& game);
+  ~EventScheduler();
   EventScheduler(const EventScheduler&) = delete;
   EventScheduler& operator=(const EventScheduler&) = delete;
 
@@ -126,6 +131,11 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   std::vector<InjectorRow>& injector_table();
   // The rows as built, shared by every scheduler that has not taken its own copy.
   static const std::vector<InjectorRow>& shared_injector_table();
+  // The topics behind the table's rows, each with what it reads and writes.
+  OriginBeats& origin_beats() { return *_origin_beats; }
+  SpiritRootLines& spirit_roots() { return *_spirit_roots; }
+  UpperRealmLines& upper_realms() { return *_upper_realms; }
+  const UpperRealmLines& upper_realms() const { return *_upper_realms; }
 
   // --- opening row
   Json _inj_opening(EventState& state, EventPool& pools);
@@ -219,102 +229,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // demon path's arm join as they land.
   Json _inj_realm_phase_arm(EventState& state, EventPool& pools);
   Json _present_realm_ceremony_slot(EventState& state, EventPool& pools, int realm_index);
-
-  // --- the golden-core realm's lines (upper/gc_lines.cpp)
-  std::int64_t _gc_threshold() const;
-  // One settled beat in realm 3 moves the karma echo clock.
-  void _advance_gc_echo_counter(EventState& state);
-  // Arms at most one line into the golden-core slot; never from the demon path.
-  void _run_gc_phase_checks(EventState& state, EventPool& pools);
-  void _roll_gc_line_milestones(EventState& state, EventPool& pools, std::string_view line);
-  void _check_gc_echo(EventState& state, EventPool& pools);
-  void _check_gc_reshape(EventState& state, EventPool& pools);
-  void _check_gc_last_stand(EventState& state);
-  Json _present_gc_chain_event(EventState& state, EventPool& pools);
-  // The golden-core draw: regular, sect (by the sect's tier) and, after the prompt, last-stand pools.
-  Json _present_gc_pool_event(EventState& state, EventPool& pools);
-  // The assist openings toward the nascent soul, rolled at fractions of T.
-  void _roll_gc_milestones(EventState& state, EventPool& pools);
-  const Json* _pick_nascent_open(EventState& state, EventPool& pools) const;
-  // Whether the character is a sword cultivator ("剑修").
-  bool _has_sword_tag() const;
-  // One uniformly drawn entry of `result` becomes `sword_pick`; unchanged when either is empty.
-  static Json _inject_sword_pick(Json result, const Json& sword_pick);
-
-  // --- steps the golden-core and nascent-soul checks share (upper/upper_line_steps.cpp)
-  // The realm's transition threshold: T at realm 3, T4 at realm 4.
-  std::int64_t _upper_threshold(int realm) const;
-  // Assist-opening milestones of realm 3 or 4; each reached milestone is spent by its roll.
-  void _roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm);
-  // One line's milestones ("elder", "domain"; "boundary", "mortal_return"); true when it armed.
-  bool _roll_upper_line_milestones(EventState& state, EventPool& pools, int realm, std::string_view line);
-  // The karma echo clock over `pool`; `preferred` is taken first while it stays eligible.
-  void _check_upper_echo(EventState& state, EventPool& pools, int realm, std::int64_t interval_min,
-                         std::int64_t interval_max, std::int64_t max_echoes, std::string_view preferred = "");
-  // The once-per-life last-stand prompt of realm 3 or 4.
-  void _check_upper_last_stand(EventState& state, int realm);
-  // The weighted walk over non-empty lists, then the pool presenter; the quiet year without any.
-  // `filtered`, when given, marks the lists already filtered by every gate the
-  // presenter would apply (the life's own sect tier among them): the chosen
-  // one is then drawn from as it is.
-  Json _present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists, std::string_view prefix,
-                               EventState& state, EventPool& pools, const std::vector<bool>* filtered = nullptr);
-  // A line card in its own mode (default "choice") with result chips, shown as `kind`.
-  Json _present_upper_chain_card(const Json& event, std::string_view kind, EventState& state);
-
-  // --- the nascent-soul realm's lines and abilities (upper/ys_lines.cpp, upper/ys_shentong.cpp)
-  // The parsed ability file, read once per process; empty when missing or damaged.
-  static const Json& _load_shentong();
-  // Three distinct abilities of this life's share (demon list on the demon path), a sword
-  // cultivator's sword ability among them; empty when no offer can be made.
-  Json _roll_shentong_choices() const;
-  // A sword ability of the full list not among `exclude`, or {}.
-  Json _pick_sword_shentong(const std::vector<std::string>& exclude) const;
-  // The first awakening card's opening text.
-  std::string _pick_shentong_text() const;
-  // The second awakening, tried once at SHENTONG_ECHO_RATIO of T4.
-  void _maybe_shentong_echo(EventState& state);
-  // Up to three abilities of the life's share whose tag the character does not hold.
-  Json _roll_shentong_echo_choices() const;
-  // The awakening card of the id in the slot (first or second).
-  Json _build_shentong_event(const EventState& state) const;
-  // One settled beat in realm 4 moves the karma echo clock.
-  void _advance_ys_echo_counter(EventState& state);
-  // Arms at most one line into the nascent-soul slot; never from the demon path.
-  void _run_ys_phase_checks(EventState& state, EventPool& pools);
-  void _roll_ys_milestones(EventState& state, EventPool& pools);
-  const Json* _pick_spirit_open(EventState& state, EventPool& pools) const;
-  void _roll_ys_line_milestones(EventState& state, EventPool& pools, std::string_view line);
-  void _check_ys_echo(EventState& state, EventPool& pools);
-  void _check_ys_wenyang(EventState& state, EventPool& pools);
-  void _check_ys_tribulations(EventState& state, EventPool& pools);
-  void _check_ys_last_stand(EventState& state);
-  Json _present_ys_pool_event(EventState& state, EventPool& pools);
-  Json _present_ys_chain_event(EventState& state, EventPool& pools);
-
-  // --- the top realm's tribulation (upper/tribulation_cards.cpp)
-  // The terminal cap makes the tribulation pending; "天劫将至" comes on the first pass.
-  void _check_st_terminal_cap(EventState& state);
-  // Row 22: the tribulation card, or the void root's stay-or-go card.
-  Json _inj_tribulation_card(EventState& state);
-  Json _present_tribulation_card(EventState& state);
-  Json _present_xu_terminal_card();
-  Json _present_tribulation_roll_event();
-
-  // --- the spirit-transformation realm's lines (upper/st_lines.cpp, upper/st_daoze.cpp)
-  // Arms at most one line into the spirit-transformation slot; never from the demon path.
-  void _run_st_phase_checks(EventState& state, EventPool& pools);
-  void _check_st_window_lines(EventState& state, EventPool& pools);
-  // The parsed Dao-rule file, read once per process.
-  static const Json& _load_daoze();
-  // Three Dao rules as AwakeningPick records; empty when the life's list is too short.
-  Json _roll_daoze_choices() const;
-  Json _pick_sword_daoze(const std::vector<std::string>& exclude) const;
-  std::string _pick_daoze_text() const;
-  Json _build_daoze_event(const EventState& state) const;
-  bool _st_chain_tag_gates_met(const Json& event, const EventPool& pools) const;
-  Json _present_st_chain_event(EventState& state, EventPool& pools);
-  Json _present_st_pool_event(EventState& state, EventPool& pools);
   // True: skip the rest of the realm's phase checks this beat.
   static bool _tick_chain_cooldown(Json& realm_state, std::string_view realm_key = "");
   // The live record of realms 1 .. 5; any other index gives a scratch record.
@@ -556,91 +470,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   static Json _find_doom_event(const EventPool& pools, std::string_view event_id);
   void _maybe_present_spouse_echo(EventState& state, EventPool& pools, Json& realm_state);
 
-  // --- origin beats (src/event/origin/)
-  // How an origin registers its beats: each family is one injector
-  // `Json _inj_<family>(EventState&, EventPool&)`, declared here and written in
-  // its own file under src/event/origin/; its row in injector_table.cpp then
-  // names it instead of `waiting(...)`. A family injector keeps one shape:
-  // run active and its origin, its realm window, the realm dictionary
-  // (`_herb_realm_state_for`), its asks, the minimum turn (2 or
-  // `_origin_beat_min_turn`), the spacing against its clock
-  // (`_origin_beat_spaced`), its sub-beats in order, and the card out through
-  // `_present_herb_event` with the family's kind. Variant families ("id",
-  // "id.v2" .. "id.v6") are picked with `_pick_beat_variant`; per-run orders
-  // use `_origin_beat_hash_index`. Clocks and counters live in the realm
-  // dictionaries, so they are saved with the run and start afresh each realm.
-  static const std::array<TagFollowupRow, 36>& TAG_FOLLOWUP_TABLE();
-  // A lookup from event id to the pool's event, or null.
-  using BeatFinder = std::function<const Json*(std::string_view id)>;
-  // The finder of a pool name ("qi" .. "st", "herb", "incense").
-  static BeatFinder beat_finder(const EventPool& pools, std::string_view pool);
-  // The live realm dictionary of realms 0 to 5; null for any other index.
-  static Json* _herb_realm_state_for(EventState& state, int realm);
-  // "mortal", "qi", "fd" or "gc" for realms 0 to 3 ("" otherwise).
-  static std::string realm_key_of(int realm);
-  // The first turn of the Daoist, poor-family, exile-market and clan beats.
-  std::int64_t _origin_beat_min_turn(EventState& state, int realm);
-  // Whether `turn` is `spacing` past the clock `clock_key` (an absent clock never holds back).
-  static bool _origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
-                                  std::int64_t spacing);
-  // The per-run order: |stable hash of the key text| modulo `count`, or 0 without a salt or choice.
-  std::int64_t _origin_beat_hash_index(std::string_view key_text, std::int64_t count) const;
-  // The beat presenter: the event in its own mode, the card's kind set to `mech_kind`.
-  Json _present_herb_event(const Json& event, EventState& state, std::string_view mech_kind = "herb");
-  // The base event and its skins "%s.v2" .. "%s.v6", up to the first missing one.
-  static Json _beat_family_candidates(std::string_view base_id, const BeatFinder& finder);
-  // One fresh member of the family avoiding the skin shown last: a copy or {}, or in place or null.
-  Json _pick_beat_variant(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
-                          bool allow_partial_replay = false);
-  const Json* _pick_beat(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
-                         bool allow_partial_replay = false);
-  void _record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one);
-  // Rows 59 and 71: tag follow-ups and the companion echo, for every origin.
-  Json _inj_tag_followup(EventState& state, EventPool& pools);
-  Json _inj_echo(EventState& state, EventPool& pools);
-  bool _has_beast_companion() const;
-
-  // --- medicine child and Daoist disciple beats (origin/herb_beats.cpp, origin/daoist_beats.cpp)
-  Json _inj_herb(EventState& state, EventPool& pools);
-  Json _inj_incense(EventState& state, EventPool& pools);
-  Json _maybe_present_herb_toxin_chain(EventState& state, EventPool& pools, int realm, Json& realm_state,
-                                       std::int64_t turn);
-  Json _maybe_present_herb_brew(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
-  Json _maybe_present_herb_heal(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
-  Json _maybe_present_herb_gather(EventState& state, EventPool& pools, int realm, Json& realm_state,
-                                  std::int64_t turn);
-  Json _maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state,
-                                  std::int64_t turn);
-  // The brew card cut to the recipes that may be offered; {} when none may.
-  Json _assemble_herb_brew_choices(const Json& event, EventState& state, int realm) const;
-  Json _assemble_daoist_breach_choices(const Json& event) const;
-  Json _assemble_daoist_debt_choices(const Json& event) const;
-  // The intercept card over the stashed failure.
-  Json _present_daoist_intercept(EventState& state);
-
-  // --- poor family, exile, clan, royal, rural and heaven-chosen beats
-  // Rows 11 and 62 to 70, 72: each a `PresentationResult` or an empty record.
-  Json _inj_resolve(EventState& state, EventPool& pools);
-  Json _inj_market(EventState& state, EventPool& pools);
-  Json _inj_exile_doom(EventState& state, EventPool& pools);
-  Json _inj_clan(EventState& state, EventPool& pools);
-  Json _inj_hunt(EventState& state, EventPool& pools);
-  Json _inj_royal_blood(EventState& state, EventPool& pools);
-  Json _inj_royal_march(EventState& state, EventPool& pools);
-  Json _inj_royal_open(EventState& state, EventPool& pools);
-  Json _inj_homeland(EventState& state, EventPool& pools);
-  Json _inj_cangzhuo(EventState& state, EventPool& pools);
-  Json _inj_white_payoff(EventState& state, EventPool& pools);
-  // Black-market stains, or a tag of `EXILE_DOOM_CAUSE_TAGS`.
-  bool _exile_has_doom_cause() const;
-  // The warrant, then the poster: at most two a run, 8 turns after the last royal card.
-  Json _maybe_hunt_ambient(EventState& state, EventPool& pools, Json& realm_state, std::int64_t turn);
-  // The royal turn gate (turn 2) and the 4-turn spacing against the royal clock.
-  static bool _royal_beat_due(const Json& realm_state, std::int64_t turn);
-  // A royal card once a run: marked played, its realm flag set, the royal clock restarted or not.
-  Json _present_royal_once(EventState& state, Json& realm_state, const Json& event, std::string_view shown_flag,
-                           std::string_view kind, bool restart_clock);
-
   // --- lifespan stages and the ending epilogue
 
   // Row 39: the lifespan-stage cards.
@@ -656,58 +485,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   Json _present_lifespan_stage3(EventState& state, int realm);
   // One of EPILOGUE_TONE_ORDER for the life as it stands.
   std::string _pick_epilogue_tone() const;
-  // --- spirit-root lines (src/event/spirit_root/): clocked flavour lines, the
-  // awakenings, the xu arcs (root_lines.cpp) and the root trials (root_trials.cpp)
-  static std::int64_t _flavor_clock(const EventState& state);
-  // One clocked flavour line's constants, and one awakening's.
-  struct RootFlavorLine;
-  struct RootAwakening;
-  Json _inj_nameless_flavor(EventState& state, EventPool& pools);
-  Json _inj_sword_flavor(EventState& state, EventPool& pools);
-  Json _inj_single_flavor(EventState& state, EventPool& pools);
-  Json _inj_heaven_flavor(EventState& state, EventPool& pools);
-  Json _inj_mystic_flavor(EventState& state, EventPool& pools);
-  Json _inj_xu_flavor(EventState& state, EventPool& pools);
-  Json _inj_void_flavor(EventState& state, EventPool& pools);
-  Json _inj_xu_awaken(EventState& state, EventPool& pools);
-  Json _inj_tian_awaken(EventState& state, EventPool& pools);
-  Json _inj_sword_awaken(EventState& state, EventPool& pools);
-  Json _inj_xu_arc(EventState& state, EventPool& pools);
-  // The fellow-townsman arc of the void root (src/event/spirit_root/fellow_arc.cpp):
-  // the foundation visit the settlement arms, and the quiet cards, the
-  // meeting and its chained cards.
-  Json _inj_xu_zhuangding(EventState& state, EventPool& pools);
-  Json _inj_fellow(EventState& state, EventPool& pools);
-  Json _fellow_present(const Json& card, EventState& state);
-  // Applies the marks ({state, tags}) and presents; an empty card is not offered.
-  Json _fellow_offer(const Json& card, const Json& marks, EventState& state);
-  void _fill_fellow_lists();
-  // After the parting words (src/event/spirit_root/fellow_finale.cpp): echoes of
-  // earlier lives, the mid-life beats, the visit slot and the finale.
-  Json _fellow_after_words(EventState& state, EventPool& pools, std::int64_t realm);
-  Json _fellow_echo(EventState& state, EventPool& pools);
-  Json _fellow_finale(EventState& state, EventPool& pools);
-  Json _fellow_visit_slot(EventState& state, EventPool& pools, std::int64_t realm);
-  // Parks the main card (marks applied) and presents a visit card in front of it.
-  Json _fellow_present_visit(const Json& main, const Json& marks, EventState& state);
-  Json _fellow_lore_draw(EventState& state, EventPool& pools);
-  Json _fellow_gift_or_request(EventState& state, EventPool& pools);
-  std::string _fellow_verdict(const EventState& state) const;
-  // Writes the ending counter and the end tag, then answers the end card.
-  Json _fellow_event_verdict(EventState& state, EventPool& pools);
-  Json _inj_dual_ke_hint(EventState& state, EventPool& pools);
-  Json _inj_dual_trial(EventState& state, EventPool& pools);
-  Json _inj_mutant_trial(EventState& state, EventPool& pools);
-  Json _inj_sword_trial(EventState& state, EventPool& pools);
-  Json _maybe_present_dual_ke_hint(EventState& state, EventPool& pools);
-  Json _maybe_present_dual_trial(EventState& state, EventPool& pools);
-  Json _maybe_present_mutant_trial(EventState& state, EventPool& pools);
-  Json _maybe_present_sword_trial(EventState& state, EventPool& pools);
-  // The five dual lines in the order they are tried.
-  static const Json& _dual_trial_lines(const EventState& state);
-  static bool _dual_trial_line_blocked(const EventState& state, const Json& line);
-  Json _draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line);
-
   std::string _select_epilogue_variant(const Json& texts, std::string_view tone) const;
   static const Json& _load_lifespan_stages();
   static const Json& _load_ending_epilogues();
@@ -741,15 +518,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   std::int64_t _remaining_lifespan(int realm) const;
   static std::int64_t _beat_length(int realm);
   Json _origin_ledger(std::string_view ledger_key) const;
-  // The steps every clocked flavour line shares (src/event/spirit_root/root_lines.cpp).
-  Json _present_clocked_flavor(EventState& state, EventPool& pools, const RootFlavorLine& line);
-  // The void and heavenly roots' awakening, and the awakening card of an offer.
-  Json _present_root_awakening(EventState& state, EventPool& pools, const RootAwakening& root);
-  Json _present_awakening_card(EventState& state, const RootAwakening& root, bool relay, const Json& skills);
-  // A trial drawn: marked played, its window closed, shown in its own mode.
-  Json _present_root_trial(EventState& state, const Json& event, std::string_view marker);
-  // Cultivation past 0.35 of the threshold of the window's first realm.
-  bool _root_trial_gate_open(int first_realm) const;
 
  public:
   // --- scheduler variables (none is saved)
@@ -770,8 +538,6 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   std::vector<std::string> _practice_used_texts;
   std::vector<std::string> _demon_filler_window;
   std::int64_t _silent_streak = 0;
-  Json FELLOW_MORTAL_POOL = Json::array();
-  Json FELLOW_VISIT_EVENTS = Json::array();
 
  private:
   // Alive and no ending requested yet.
@@ -780,7 +546,14 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   // The pool draw over the realm's regular lane, or the quiet year.
   Json _present_regular_lane(int realm, EventState& state, EventPool& pools);
 
+  friend class OriginBeats;
+  friend class SpiritRootLines;
+  friend class UpperRealmLines;
+
   GameState& _game;
+  std::unique_ptr<OriginBeats> _origin_beats;
+  std::unique_ptr<SpiritRootLines> _spirit_roots;
+  std::unique_ptr<UpperRealmLines> _upper_realms;
   int _restart_depth = 0;
   // Set by a restart that cleared the breakthrough flag, for the rest of the request.
   bool _queue_refresh_blocked = false;

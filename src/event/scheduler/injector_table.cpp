@@ -4,10 +4,13 @@
 #include <array>
 
 #include "data/origin_definitions.h"
+#include "event/origin/origin_beats.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/spirit_root/spirit_root_lines.h"
 #include "event/tree/theme_tree_runtime.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
@@ -25,6 +28,27 @@ Row row(std::string_view kind, BothOp op) {
 }
 Row row(std::string_view kind, StateOp op) {
   return {kind, false, [op](EventScheduler& s, EventState& st, EventPool&) { return (s.*op)(st); }, {}};
+}
+// A row whose source is one of the scheduler's topics.
+OriginBeats& topic_of(EventScheduler& s, OriginBeats*) { return s.origin_beats(); }
+SpiritRootLines& topic_of(EventScheduler& s, SpiritRootLines*) { return s.spirit_roots(); }
+UpperRealmLines& topic_of(EventScheduler& s, UpperRealmLines*) { return s.upper_realms(); }
+template <class Topic>
+Row row(std::string_view kind, Json (Topic::*op)(EventState&, EventPool&)) {
+  return {kind, true,
+          [op](EventScheduler& s, EventState& st, EventPool& p) {
+            return (topic_of(s, static_cast<Topic*>(nullptr)).*op)(st, p);
+          },
+          {}};
+}
+template <class Topic>
+Row row(std::string_view kind, Json (Topic::*op)(EventState&)) {
+  return {kind,
+          false,
+          [op](EventScheduler& s, EventState& st, EventPool&) {
+            return (topic_of(s, static_cast<Topic*>(nullptr)).*op)(st);
+          },
+          {}};
 }
 // A source whose cards are not built yet: it keeps its place and answers nothing.
 Row waiting(std::string_view kind, bool takes_pools) { return {kind, takes_pools, {}, {}}; }
@@ -128,12 +152,12 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row("demon_path_choice", &EventScheduler::_inj_demon_path_choice),
         row("demon_advance", &EventScheduler::_inj_demon_advance),
         row("demon_warning", &EventScheduler::_inj_demon_warning),
-        row("nameless_flavor", &EventScheduler::_inj_nameless_flavor),
+        row("nameless_flavor", &SpiritRootLines::_inj_nameless_flavor),
         row("sect_drift_notice", &EventScheduler::_inj_sect_drift),
         row("tree_due", &EventScheduler::_inj_tree_due),
-        row("exile_doom", &EventScheduler::_inj_exile_doom),
-        row("xu_zhuangding", &EventScheduler::_inj_xu_zhuangding),
-        row("fellow", &EventScheduler::_inj_fellow),
+        row("exile_doom", &OriginBeats::_inj_exile_doom),
+        row("xu_zhuangding", &SpiritRootLines::_inj_xu_zhuangding),
+        row("fellow", &SpiritRootLines::_inj_fellow),
         row("active_chain", &EventScheduler::_inj_active_chain),
         row("qi_chain", &EventScheduler::_inj_qi_chain),
         row("fd_chain", &EventScheduler::_inj_fd_chain),
@@ -142,7 +166,7 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row("st_chain", &EventScheduler::_inj_st_chain),
         waiting("sequence_container", BOTH),  // no sequence container is ever armed
         row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
-        row("tribulation_card", &EventScheduler::_inj_tribulation_card),
+        row("tribulation_card", &UpperRealmLines::_inj_tribulation_card),
         row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
         row("breakthrough_ripples", &EventScheduler::_inj_breakthrough_ripples),
         row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),
@@ -164,35 +188,35 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row("skill_practice", &EventScheduler::_inj_skill_practice),
         row("demon_path", &EventScheduler::_inj_demon_path),
         row("theme_tree", &EventScheduler::_inj_theme_tree),
-        row("dual_ke_hint", &EventScheduler::_inj_dual_ke_hint),
-        row("dual_trial", &EventScheduler::_inj_dual_trial),
-        row("mutant_trial", &EventScheduler::_inj_mutant_trial),
-        row("sword_trial", &EventScheduler::_inj_sword_trial),
-        row("sword_flavor", &EventScheduler::_inj_sword_flavor),
-        row("single_flavor", &EventScheduler::_inj_single_flavor),
-        row("heaven_flavor", &EventScheduler::_inj_heaven_flavor),
-        row("mystic_flavor", &EventScheduler::_inj_mystic_flavor),
-        row("xu_awaken", &EventScheduler::_inj_xu_awaken),
-        row("tian_awaken", &EventScheduler::_inj_tian_awaken),
-        row("sword_awaken", &EventScheduler::_inj_sword_awaken),
-        row("xu_flavor", &EventScheduler::_inj_xu_flavor),
-        row("void_flavor", &EventScheduler::_inj_void_flavor),
-        row("xu_arc", &EventScheduler::_inj_xu_arc),
+        row("dual_ke_hint", &SpiritRootLines::_inj_dual_ke_hint),
+        row("dual_trial", &SpiritRootLines::_inj_dual_trial),
+        row("mutant_trial", &SpiritRootLines::_inj_mutant_trial),
+        row("sword_trial", &SpiritRootLines::_inj_sword_trial),
+        row("sword_flavor", &SpiritRootLines::_inj_sword_flavor),
+        row("single_flavor", &SpiritRootLines::_inj_single_flavor),
+        row("heaven_flavor", &SpiritRootLines::_inj_heaven_flavor),
+        row("mystic_flavor", &SpiritRootLines::_inj_mystic_flavor),
+        row("xu_awaken", &SpiritRootLines::_inj_xu_awaken),
+        row("tian_awaken", &SpiritRootLines::_inj_tian_awaken),
+        row("sword_awaken", &SpiritRootLines::_inj_sword_awaken),
+        row("xu_flavor", &SpiritRootLines::_inj_xu_flavor),
+        row("void_flavor", &SpiritRootLines::_inj_void_flavor),
+        row("xu_arc", &SpiritRootLines::_inj_xu_arc),
         row("demon_lure", &EventScheduler::_inj_demon_lure),
-        row("tag_followup", &EventScheduler::_inj_tag_followup),
-        row("herb", &EventScheduler::_inj_herb),
-        row("incense", &EventScheduler::_inj_incense),
-        row("resolve", &EventScheduler::_inj_resolve),
-        row("market", &EventScheduler::_inj_market),
-        row("clan", &EventScheduler::_inj_clan),
-        row("hunt", &EventScheduler::_inj_hunt),
-        row("royal_blood", &EventScheduler::_inj_royal_blood),
-        row("royal_march", &EventScheduler::_inj_royal_march),
-        row("royal_open", &EventScheduler::_inj_royal_open),
-        row("homeland", &EventScheduler::_inj_homeland),
-        row("cangzhuo", &EventScheduler::_inj_cangzhuo),
-        row("echo", &EventScheduler::_inj_echo),
-        row("white_payoff", &EventScheduler::_inj_white_payoff),
+        row("tag_followup", &OriginBeats::_inj_tag_followup),
+        row("herb", &OriginBeats::_inj_herb),
+        row("incense", &OriginBeats::_inj_incense),
+        row("resolve", &OriginBeats::_inj_resolve),
+        row("market", &OriginBeats::_inj_market),
+        row("clan", &OriginBeats::_inj_clan),
+        row("hunt", &OriginBeats::_inj_hunt),
+        row("royal_blood", &OriginBeats::_inj_royal_blood),
+        row("royal_march", &OriginBeats::_inj_royal_march),
+        row("royal_open", &OriginBeats::_inj_royal_open),
+        row("homeland", &OriginBeats::_inj_homeland),
+        row("cangzhuo", &OriginBeats::_inj_cangzhuo),
+        row("echo", &OriginBeats::_inj_echo),
+        row("white_payoff", &OriginBeats::_inj_white_payoff),
         row("first_whisper", &EventScheduler::_inj_first_whisper),
         row("realm_pool", &EventScheduler::_inj_realm_pool),
         row("mortal_flow", &EventScheduler::_inj_mortal_flow),

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "event/cross_run_filter.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -45,9 +46,9 @@ Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
   if (realm < 1 || realm > 5) return no_card();
   if (realm == 1) return _present_qi_pool_event(state, pools);
   if (realm == 2) return _present_fd_pool_event(state, pools);
-  if (realm == 3) return _present_gc_pool_event(state, pools);
-  if (realm == 4) return _present_ys_pool_event(state, pools);
-  if (realm == 5) return _present_st_pool_event(state, pools);
+  if (realm == 3) return upper_realms()._present_gc_pool_event(state, pools);
+  if (realm == 4) return upper_realms()._present_ys_pool_event(state, pools);
+  if (realm == 5) return upper_realms()._present_st_pool_event(state, pools);
   return _present_regular_lane(realm, state, pools);
 }
 

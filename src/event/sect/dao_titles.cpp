@@ -11,6 +11,7 @@
 #include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -84,7 +85,8 @@ Json EventScheduler::_roll_dao_hao_choices() const {
                        {"stat", json::get_string(category, "stat")},
                        {"delta", json::get_int(category, "delta")}});
   }
-  if (_has_sword_tag() && !out.empty()) out = _inject_sword_pick(std::move(out), _pick_sword_dao_hao());
+  if (upper_realms()._has_sword_tag() && !out.empty())
+    out = UpperRealmLines::_inject_sword_pick(std::move(out), _pick_sword_dao_hao());
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
@@ -106,7 +107,7 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
       {unplayed("fd_abode"), NumericModel::get_fd_pool_weight(member ? "abode" : "abode_sanxiu")}};
   if (json::get_bool(fd, "fd_last_stand_prompted"))
     lists.emplace_back(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
-  return _present_weighted_lists(lists, "fd", state, pools);
+  return upper_realms()._present_weighted_lists(lists, "fd", state, pools);
 }
 
 // --- chain presenter

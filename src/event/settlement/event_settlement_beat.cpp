@@ -19,6 +19,7 @@
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -592,8 +593,8 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   scheduler._advance_skill_practice_counter(state, years);
   scheduler._advance_theme_tree_counter(state);
   // The karma echo clocks count every settled beat, years or not.
-  scheduler._advance_gc_echo_counter(state);
-  scheduler._advance_ys_echo_counter(state);
+  scheduler.upper_realms()._advance_gc_echo_counter(state);
+  scheduler.upper_realms()._advance_ys_echo_counter(state);
 
   if (_game.is_dao_initiated()) state.post_dao_event_count += 1;
   if (years > 0 && cultivation_gain > 0) {

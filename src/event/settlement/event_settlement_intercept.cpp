@@ -40,7 +40,7 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
   const bool check = intercept_option_has_check(option);
   if (!check && !json::has(option, "rate")) return false;
 
-  const Json talismans = _game.get_talisman_ledger();
+  const Json talismans = _game.ledgers().get_talisman_ledger();
   const Json* realm_state = _origin_realm_state_for_stage(state, json::get_text(card, "stage"));
   const Json& check_record = json::object_ref(option, "check");
   const bool substitute = realm >= 1 && !(realm_state && json::get_bool(*realm_state, "daoist_substitute_used")) &&
@@ -49,7 +49,7 @@ bool EventSettlement::_daoist_intercept_offer(EventState& state, const Json& car
       json::get_int(talismans, "thunder") >= 1 && check && json::get_text(check_record, "stat") == "combat_power";
   const bool ward =
       json::get_int(talismans, "ward") >= 1 && check && json::get_text(check_record, "difficulty") == "hard";
-  if (!substitute && !thunder && !ward && !_game.can_consume_miracle()) return false;
+  if (!substitute && !thunder && !ward && !_game.ledgers().can_consume_miracle()) return false;
 
   // The first gate's loss halving stays with the stash, so a spent scarecrow
   // charge still halves the loss when the failure lands later.
@@ -95,24 +95,24 @@ Json EventSettlement::_resolve_daoist_intercept(const Json& option, EventState& 
   };
 
   const std::string id = json::get_string(option, "id");
-  if (id == "burn_incense" && _game.try_consume_miracle()) {
+  if (id == "burn_incense" && _game.ledgers().try_consume_miracle()) {
     reroll(held, "香灰落尽，转机没有来——", "");
-  } else if (id == "use_thunder" && _game.try_consume_talisman("thunder")) {
+  } else if (id == "use_thunder" && _game.ledgers().try_consume_talisman("thunder")) {
     std::int64_t bonus = round_half_away(2.0 * combat_scale);
-    if (json::get_string(_game.get_talisman_ledger(), "dao_title") == "lingyan")
+    if (json::get_string(_game.ledgers().get_talisman_ledger(), "dao_title") == "lingyan")
       bonus = round_half_away(static_cast<double>(bonus) *
                               std::max(1.0, NumericModel::get_origin_daotitle_lingyan_talisman_scale()));
     _game.add_stat("combat_power", bonus);
     reroll(held, "雷符炸响，仍未能翻盘——", "雷符炸响，气势陡涨——");
     _game.add_stat("combat_power", -bonus);
-  } else if (id == "use_ward" && _game.try_consume_talisman("ward")) {
+  } else if (id == "use_ward" && _game.ledgers().try_consume_talisman("ward")) {
     Json eased = held;
     if (eased.contains("check") && eased["check"].is_object()) {
       const std::string difficulty = json::get_string(eased["check"], "difficulty", "hard");
       eased["check"]["difficulty"] = difficulty == "hard" ? "normal" : "easy";
     }
     reroll(eased, "镇符护住了心神，仍差半分——", "镇符护住心神，这一关险险稳住——");
-  } else if (id == "use_substitute" && _game.try_consume_talisman("substitute")) {
+  } else if (id == "use_substitute" && _game.ledgers().try_consume_talisman("substitute")) {
     if (Json* realm_state = _origin_realm_state_for_stage(state, json::get_text(card, "stage")))
       (*realm_state)["daoist_substitute_used"] = true;
     Json kept = Json::array();
@@ -138,7 +138,7 @@ void EventSettlement::_apply_informed_failure(const Json& card, const Json& opti
   const Json& character = _game.character();
   if (json::get_text(character, "origin_id") != "rural") return;
   if (ChoiceHintFormatter::choice_danger_level_base(option, character, card) < 1) return;
-  _game.add_informed_fail();
+  _game.ledgers().add_informed_fail();
   const std::int64_t demon = std::max<std::int64_t>(0, NumericModel::get_origin_rural_informed_fail_demon());
   if (demon > 0) _game.add_stat("inner_demon", demon);
 }

@@ -192,7 +192,7 @@ bool EventSettlement::is_cangzhuo_rival_event(std::string_view card_id) {
 std::int64_t EventSettlement::_origin_ledger_balance(std::string_view resource) const {
   for (const auto& row : OriginLedgerDisplay::RESOURCES)
     if (row.key == resource) {
-      const Json bundle = _game.get_origin_ledger_bundle();
+      const Json bundle = _game.ledgers().get_origin_ledger_bundle();
       const Json* ledger = json::find(bundle, row.ledger);
       return ledger ? OriginLedgerDisplay::balance_of(resource, *ledger) : 0;
     }
@@ -200,7 +200,7 @@ std::int64_t EventSettlement::_origin_ledger_balance(std::string_view resource) 
 }
 
 void EventSettlement::_append_origin_chip(Json& chips, std::string_view resource, std::int64_t before) const {
-  const Json bundle = _game.get_origin_ledger_bundle();
+  const Json bundle = _game.ledgers().get_origin_ledger_bundle();
   for (const auto& row : OriginLedgerDisplay::RESOURCES) {
     if (row.key != resource) continue;
     const Json* ledger = json::find(bundle, row.ledger);
@@ -243,12 +243,12 @@ Json EventSettlement::_apply_herb_hook_ops(const Json& ops) {
       const std::int64_t n = json::to_int(amount);
       if (n <= 0 || !listed(GameState::HERB_COLORS, color)) continue;
       const std::int64_t before = _origin_ledger_balance(color);
-      _game.add_herb(color, n);
+      _game.ledgers().add_herb(color, n);
       _append_origin_chip(chips, color, before);
     }
   }
-  if (const Json* toxin = json::find(ops, "toxin_gain")) _game.add_toxin(json::to_int(*toxin));
-  if (origin_hook_flag(ops, "toxin_clear")) _game.clear_herb_toxin();
+  if (const Json* toxin = json::find(ops, "toxin_gain")) _game.ledgers().add_toxin(json::to_int(*toxin));
+  if (origin_hook_flag(ops, "toxin_clear")) _game.ledgers().clear_herb_toxin();
   return chips;
 }
 
@@ -256,27 +256,28 @@ Json EventSettlement::_apply_daoist_hook_ops(const Json& ops) {
   Json chips = Json::array();
   if (const Json* v = json::find(ops, "incense_gain")) {
     const std::int64_t before = _origin_ledger_balance("incense");
-    _game.add_incense(json::to_int(*v));
+    _game.ledgers().add_incense(json::to_int(*v));
     _append_origin_chip(chips, "incense", before);
   }
-  if (const Json* v = json::find(ops, "neglect_gain")) _game.add_neglect(json::to_int(*v));
-  if (origin_hook_flag(ops, "incense_clear")) _game.clear_incense_debt();
+  if (const Json* v = json::find(ops, "neglect_gain")) _game.ledgers().add_neglect(json::to_int(*v));
+  if (origin_hook_flag(ops, "incense_clear")) _game.ledgers().clear_incense_debt();
   if (const Json* v = json::find(ops, "incense_spend")) {
     const std::int64_t before = _origin_ledger_balance("incense");
-    _game.spend_incense(json::to_int(*v));
+    _game.ledgers().spend_incense(json::to_int(*v));
     _append_origin_chip(chips, "incense", before);
   }
-  if (origin_hook_flag(ops, "neglect_relieve")) _game.relieve_neglect();
+  if (origin_hook_flag(ops, "neglect_relieve")) _game.ledgers().relieve_neglect();
   if (const Json* v = json::find(ops, "talisman_draw"); v && v->is_string()) {
     const std::string kind = v->get<std::string>();
     const std::int64_t before = _origin_ledger_balance(kind);
-    _game.add_talisman(kind);
+    _game.ledgers().add_talisman(kind);
     if (listed(GameState::DAOIST_TALISMAN_KINDS, kind)) _append_origin_chip(chips, kind, before);
   }
-  if (const Json* v = json::find(ops, "ordination"); v && v->is_string()) _game.set_ordination_title(v->get<std::string>());
+  if (const Json* v = json::find(ops, "ordination"); v && v->is_string())
+    _game.ledgers().set_ordination_title(v->get<std::string>());
   if (const Json* v = json::find(ops, "ordination_change"); v && v->is_string()) {
-    _game.change_ordination_title(v->get<std::string>());
-    _game.reset_name_breach();
+    _game.ledgers().change_ordination_title(v->get<std::string>());
+    _game.ledgers().reset_name_breach();
   }
   return chips;
 }
@@ -327,12 +328,12 @@ void poach_merge_tag(Json& outcome, const char* key, const std::string& tag) {
 
 bool EventSettlement::_consume_ward_trial(EventState& state, std::string_view stage) {
   if (_game.get_origin_id() != "daoist_disciple" || !_life_running()) return false;
-  if (json::get_int(_game.get_talisman_ledger(), "ward") < 1) return false;
+  if (json::get_int(_game.ledgers().get_talisman_ledger(), "ward") < 1) return false;
   Json* realm = _origin_realm_state_for_stage(state, stage);
   if (!realm) return false;
   const std::int64_t used = json::get_int(*realm, "daoist_ward_trial_used");
   if (used >= NumericModel::get_origin_talisman_trial_per_realm()) return false;
-  if (!_game.try_consume_talisman("ward")) return false;
+  if (!_game.ledgers().try_consume_talisman("ward")) return false;
   (*realm)["daoist_ward_trial_used"] = used + 1;
   return true;
 }
@@ -386,7 +387,7 @@ std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, co
   const bool allowed =
       !realm || json::get_int(*realm, "royal_reveal_used") < NumericModel::get_origin_royal_seal_reveal_per_realm();
   const std::int64_t before = _origin_ledger_balance("seal");
-  if (!allowed || !_game.try_reveal_royal_seal()) return result_text;
+  if (!allowed || !_game.ledgers().try_reveal_royal_seal()) return result_text;
   _result_origin_chip(outcome, "seal", before);
   _game.queue_reveal_once("mech_royal", GameState::REVEAL_TIER_MECHANISM);
   if (realm) {
@@ -394,7 +395,7 @@ std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, co
     const std::int64_t hunts = json::get_int(*realm, "royal_hunt_gains");
     if (hunts < NumericModel::get_origin_royal_hunt_gain_per_realm()) {
       (*realm)["royal_hunt_gains"] = hunts + 1;
-      _game.add_royal_hunt_stage(1);
+      _game.ledgers().add_royal_hunt_stage(1);
     }
   }
   const std::int64_t stain = _game.demon_stain_stage();
@@ -428,7 +429,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
     const std::string recipe = hooked ? json::get_string(hooks, "herb_recipe") : std::string();
     if (!recipe.empty()) {
       const Json before = _herb_cost_balances(recipe);
-      const GameState::BrewResult brew = _game.try_brew(recipe);
+      const OriginLedgers::BrewResult brew = _game.ledgers().try_brew(recipe);
       if (brew.ok)
         for (auto& [color, balance] : before.items()) _result_origin_chip(outcome, color, json::to_int(balance));
       if (brew.master_granted) json::ensure_array(outcome, "tags_added").push_back("药师之手");
@@ -458,7 +459,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       if (open) {
         if (realm) (*realm)["hanmen_resolve_gains"] = json::get_int(*realm, "hanmen_resolve_gains") + 1;
         const std::int64_t before = _origin_ledger_balance("resolve");
-        _game.add_resolve(amount);
+        _game.ledgers().add_resolve(amount);
         _result_origin_chip(outcome, "resolve", before);
         _game.queue_reveal_once("mech_hanmen", GameState::REVEAL_TIER_MECHANISM);
       }
@@ -467,94 +468,98 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
   // Every step below to the rival's yield reads only the option's hook keys.
   if (!failed && hooked) {
     // Resolve spending, the desperation fuel and the clean-record mark.
-    if (origin_hook_flag(hooks, "resolve_fuel_demon")) _game.fuel_demon_desperation();
+    if (origin_hook_flag(hooks, "resolve_fuel_demon")) _game.ledgers().fuel_demon_desperation();
     if (const std::int64_t spend = json::get_int(hooks, "resolve_spend"); spend > 0) {
       const std::int64_t before = _origin_ledger_balance("resolve");
-      _game.try_consume_resolve(spend, "relieve");
+      _game.ledgers().try_consume_resolve(spend, "relieve");
       _result_origin_chip(outcome, "resolve", before);
     }
     if (origin_hook_flag(hooks, "resolve_karma") && origin == "hanmen" && !_game.has_tag("清白自持")) {
       _game.add_tag("清白自持", "suo");
       const std::int64_t before = _origin_ledger_balance("resolve");
-      _game.add_resolve(1);
+      _game.ledgers().add_resolve(1);
       _result_origin_chip(outcome, "resolve", before);
     }
     // The black market.
     if (const std::int64_t stain = json::get_int(hooks, "black_market_deal"); stain > 0) {
       const std::int64_t before = _origin_ledger_balance("deal");
-      _game.add_black_market_deal(stain);
+      _game.ledgers().add_black_market_deal(stain);
       _result_origin_chip(outcome, "deal", before);
       _game.queue_reveal_once("mech_exile", GameState::REVEAL_TIER_MECHANISM);
     }
     if (origin_hook_flag(hooks, "black_market_cleanse")) {
-      _game.record_cleanse();
-      _game.relieve_stains(2);
+      _game.ledgers().record_cleanse();
+      _game.ledgers().relieve_stains(2);
     }
     if (origin_hook_flag(hooks, "black_market_boost")) state.breakthrough_chance_delta += 0.05;
-    if (origin_hook_flag(hooks, "stain_clear")) _game.clear_black_market_stains();
+    if (origin_hook_flag(hooks, "stain_clear")) _game.ledgers().clear_black_market_stains();
     // The clan.
     if (const Json* v = json::find(hooks, "clan_favor")) {
       const std::int64_t before = _origin_ledger_balance("favor");
-      _game.add_clan_favor(json::to_int(*v));
+      _game.ledgers().add_clan_favor(json::to_int(*v));
       _result_origin_chip(outcome, "favor", before);
       _game.queue_reveal_once("mech_clan", GameState::REVEAL_TIER_MECHANISM);
     }
-    if (const Json* v = json::find(hooks, "clan_edict")) _game.do_clan_edict(json::to_int(*v));
-    if (const Json* v = json::find(hooks, "clan_ransom")) _game.ransom_clan_debt(json::to_int(*v));
-    if (origin_hook_flag(hooks, "clan_sever")) _game.sever_clan_ties();
+    if (const Json* v = json::find(hooks, "clan_edict")) _game.ledgers().do_clan_edict(json::to_int(*v));
+    if (const Json* v = json::find(hooks, "clan_ransom")) _game.ledgers().ransom_clan_debt(json::to_int(*v));
+    if (origin_hook_flag(hooks, "clan_sever")) _game.ledgers().sever_clan_ties();
     if (origin_hook_flag(hooks, "clan_debt_halve")) {
-      const std::int64_t debt = json::get_int(_game.get_clan_ledger(), "debt");
-      if (debt > 0) _game.ransom_clan_debt(std::max<std::int64_t>(1, debt - debt / 2));
+      const std::int64_t debt = json::get_int(_game.ledgers().get_clan_ledger(), "debt");
+      if (debt > 0) _game.ledgers().ransom_clan_debt(std::max<std::int64_t>(1, debt - debt / 2));
     }
     // The royal seal.
     result_text = _apply_royal_reveal_settlement(card, hooks, state, outcome, result_text, failed, combat_scale);
-    if (origin_hook_flag(hooks, "royal_retainer")) _game.try_call_retainer();
+    if (origin_hook_flag(hooks, "royal_retainer")) _game.ledgers().try_call_retainer();
     if (origin_hook_flag(hooks, "royal_retainer_betray") &&
-        json::get_int(_game.get_royal_seal_ledger(), "retainer_calls") >= 1 && !_game.has_tag("负义弃臣"))
+        json::get_int(_game.ledgers().get_royal_seal_ledger(), "retainer_calls") >= 1 && !_game.has_tag("负义弃臣"))
       _game.add_tag("负义弃臣", "suo");
-    if (origin_hook_flag(hooks, "royal_obligation_clear")) _game.clear_royal_obligation();
-    if (const Json* v = json::find(hooks, "royal_obligation_relief")) _game.relieve_royal_obligation(json::to_int(*v));
-    if (const Json* v = json::find(hooks, "royal_hunt_relief")) _game.add_royal_hunt_stage(-json::to_int(*v));
-    if (origin_hook_flag(hooks, "royal_hide")) _game.hide_royal_seal();
+    if (origin_hook_flag(hooks, "royal_obligation_clear")) _game.ledgers().clear_royal_obligation();
+    if (const Json* v = json::find(hooks, "royal_obligation_relief"))
+      _game.ledgers().relieve_royal_obligation(json::to_int(*v));
+    if (const Json* v = json::find(hooks, "royal_hunt_relief")) _game.ledgers().add_royal_hunt_stage(-json::to_int(*v));
+    if (origin_hook_flag(hooks, "royal_hide")) _game.ledgers().hide_royal_seal();
     // A yield to a rival, once per realm.
     if (origin_hook_flag(hooks, "cangzhuo_yield") && realm &&
         json::get_int(*realm, "tianjiao_yield_used") < ORIGIN_CANGZHUO_YIELD_PER_REALM) {
-      _game.add_cangzhuo_expectation(-3);
+      _game.ledgers().add_cangzhuo_expectation(-3);
       (*realm)["tianjiao_yield_used"] = json::get_int(*realm, "tianjiao_yield_used") + 1;
     }
     if (const Json* v = json::find(hooks, "demon_desperation_boost"))
-      _game.add_demon_desperation_boost(json::to_real(*v));
+      _game.ledgers().add_demon_desperation_boost(json::to_real(*v));
   }
   // Years away from home count whether or not the beat failed.
-  if (years > 0 && origin == "rural" && _game.get_realm_index() >= 1) _game.add_homeland_years(years);
+  if (years > 0 && origin == "rural" && _game.get_realm_index() >= 1) _game.ledgers().add_homeland_years(years);
   if (failed && json::has(option, "check")) _apply_informed_failure(card, option);
 
   // The hidden talent.
   if (!failed) {
     if (hooked) {
-      if (origin_hook_flag(hooks, "cangzhuo_clear")) _game.clear_cangzhuo_streak();
-      if (const Json* v = json::find(hooks, "cangzhuo_win")) _game.add_cangzhuo_expectation(json::to_int(*v));
+      if (origin_hook_flag(hooks, "cangzhuo_clear")) _game.ledgers().clear_cangzhuo_streak();
+      if (const Json* v = json::find(hooks, "cangzhuo_win")) _game.ledgers().add_cangzhuo_expectation(json::to_int(*v));
     }
-    if (listed && hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.try_cangzhuo();
+    if (listed && hook_pair_listed(CANGZHUO_HIDE_HOOKS, card_id, option_id)) _game.ledgers().try_cangzhuo();
     if (const Json* wins = listed ? json::find(cangzhuo_win_hooks(), card_id) : nullptr)
-      if (const Json* v = json::find(*wins, option_id); v && v->is_number()) _game.add_cangzhuo_expectation(json::to_int(*v));
+      if (const Json* v = json::find(*wins, option_id); v && v->is_number())
+        _game.ledgers().add_cangzhuo_expectation(json::to_int(*v));
   }
   if (origin == "sect_heaven_chosen" && failed && is_cangzhuo_rival_event(card_id) &&
       (json::has(option, "check") || json::has(option, "rate")) &&
-      json::get_int(_game.get_cangzhuo_ledger(), "expectation") >= NumericModel::get_origin_cangzhuo_expect_high()) {
+      json::get_int(_game.ledgers().get_cangzhuo_ledger(), "expectation") >=
+          NumericModel::get_origin_cangzhuo_expect_high()) {
     const std::int64_t bonus = std::max<std::int64_t>(0, NumericModel::get_origin_cangzhuo_demon_bonus());
     if (bonus > 0) _game.add_stat("inner_demon", bonus);
   }
   // Visits home.
   if (!failed && hooked) {
     if (const Json* stay = json::find(hooks, "homeland_stay")) {
-      _game.record_homeland_visit("stay");
-      _game.relieve_homeland_decay(1);
-      if (stay->is_string() && stay->get<std::string>() == "heal") _game.heal_homeland_injuries();
+      _game.ledgers().record_homeland_visit("stay");
+      _game.ledgers().relieve_homeland_decay(1);
+      if (stay->is_string() && stay->get<std::string>() == "heal") _game.ledgers().heal_homeland_injuries();
     } else if (const Json* visit = json::find(hooks, "homeland_visit")) {
-      _game.record_homeland_visit(json::to_string(*visit));
+      _game.ledgers().record_homeland_visit(json::to_string(*visit));
     }
-    if (const Json* v = json::find(hooks, "homeland_decay_relief")) _game.relieve_homeland_decay(json::to_int(*v));
+    if (const Json* v = json::find(hooks, "homeland_decay_relief"))
+      _game.ledgers().relieve_homeland_decay(json::to_int(*v));
   }
 }
 

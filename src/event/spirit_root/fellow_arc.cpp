@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/spirit_root/fellow_lookup.h"
+#include "event/spirit_root/spirit_root_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -54,7 +55,7 @@ const Json& fellow_card(std::string_view suffix) {
   return pools_safe_get(std::string(EventScheduler::FELLOW_CARD_PREFIX) + std::string(suffix));
 }
 
-void EventScheduler::_fill_fellow_lists() {
+void SpiritRootLines::_fill_fellow_lists() {
   if (!FELLOW_MORTAL_POOL.empty()) return;
   // Built once per process; each life the fellow walks with takes a copy.
   static const Json built = [] {
@@ -108,37 +109,38 @@ void EventScheduler::_fill_fellow_lists() {
   FELLOW_MORTAL_POOL = built;
 }
 
-Json EventScheduler::_fellow_present(const Json& card, EventState& state) {
+Json SpiritRootLines::_fellow_present(const Json& card, EventState& state) {
   Json event = card;
   event["advance_override"] = 0;
-  state.fellow_state["last_fire_age"] = _game.get_age();
+  state.fellow_state["last_fire_age"] = _s._game.get_age();
   const std::string mode = json::get_string(event, "mode", "choice");
-  current_kind = mode == "choice" ? "choice" : "silent";
-  Json result = _build_presentation(std::move(event), mode, true, state);
+  _s.current_kind = mode == "choice" ? "choice" : "silent";
+  Json result = _s._build_presentation(std::move(event), mode, true, state);
   result["event"]["_v19_kind"] = "fellow";
   return result;
 }
 
-Json EventScheduler::_fellow_offer(const Json& card, const Json& marks, EventState& state) {
+Json SpiritRootLines::_fellow_offer(const Json& card, const Json& marks, EventState& state) {
   if (!card.is_object() || card.empty()) return Json::object();
   for (const auto& [key, value] : json::object_ref(marks, "state").items()) state.fellow_state[key] = value;
   for (const Json& tag : json::array_ref(marks, "tags"))
-    if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) _game.add_tag(tag.get<std::string>(), "ming");
+    if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) _s._game.add_tag(tag.get<std::string>(), "ming");
   return _fellow_present(card, state);
 }
 
-Json EventScheduler::_inj_xu_zhuangding(EventState& state, EventPool&) {
+Json SpiritRootLines::_inj_xu_zhuangding(EventState& state, EventPool&) {
   Json& fellow = state.fellow_state;
-  if (json::get_int(fellow, "zhuangding_pending") <= 0) return no_card();
+  if (json::get_int(fellow, "zhuangding_pending") <= 0) return EventScheduler::no_card();
   fellow["zhuangding_pending"] = 0;
   const Json& card = fellow_card(FellowCard::ZHUANGDING);
-  if (card.empty()) return no_card();
+  if (card.empty()) return EventScheduler::no_card();
   return _fellow_present(card, state);
 }
 
-Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
+Json SpiritRootLines::_inj_fellow(EventState& state, EventPool& pools) {
   Json& fellow = state.fellow_state;
-  if (!_game.is_game_active() || !_game.has_tag("墟灵根") || json::get_bool(fellow, "missed")) return no_card();
+  if (!_s._game.is_game_active() || !_s._game.has_tag("墟灵根") || json::get_bool(fellow, "missed"))
+    return EventScheduler::no_card();
   // Built for a life the fellow walks with, not for every life.
   _fill_fellow_lists();
 
@@ -157,16 +159,17 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
     return _fellow_offer(fellow_card(FellowCard::FIRST_WORDS), Json::object(), state);
   }
   if (due == "ask") {
-    if (_game.has_tag("同乡知音深") && json::get_int(fellow, "care") >= 4 && json::get_string(fellow, "finale").empty()) {
+    if (_s._game.has_tag("同乡知音深") && json::get_int(fellow, "care") >= 4 &&
+        json::get_string(fellow, "finale").empty()) {
       fellow["chain_due"] = "verdict";
       return _fellow_offer(fellow_card(FellowCard::FINAL_ASK), Json::object(), state);
     }
     fellow["chain_due"] = "";
-    return no_card();
+    return EventScheduler::no_card();
   }
   if (due == "verdict") {
     fellow["chain_due"] = "";
-    if (json::get_bool(fellow, "verdict_done")) return no_card();
+    if (json::get_bool(fellow, "verdict_done")) return EventScheduler::no_card();
     return _fellow_event_verdict(state, pools);
   }
   if (due == "visit") {
@@ -177,12 +180,12 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   }
 
   // At most one fellow card per year of age.
-  if (json::get_int(fellow, "last_fire_age", -99) >= _game.get_age()) return no_card();
+  if (json::get_int(fellow, "last_fire_age", -99) >= _s._game.get_age()) return EventScheduler::no_card();
 
-  const int realm = _game.get_realm_index();
+  const int realm = _s._game.get_realm_index();
   if (json::get_int(fellow, "beat") < 2) {
     if (realm <= 1) {
-      if (_flavor_clock(state) < 3) return no_card();
+      if (_flavor_clock(state) < 3) return EventScheduler::no_card();
       if (!json::get_bool(fellow, "tone_done")) {
         fellow["tone_done"] = true;
         return _fellow_present(fellow_tone_card(), state);
@@ -203,20 +206,20 @@ Json EventScheduler::_inj_fellow(EventState& state, EventPool& pools) {
   }
 
   if (json::get_int(fellow, "beat") == 2) {
-    if (realm == 0) return no_card();
+    if (realm == 0) return EventScheduler::no_card();
     // One of five places, each a fifth of the draw.
     const double r = global_rng().real();
     const std::size_t n = FELLOW_MEET_PLACES.size();
     const auto slot = static_cast<std::size_t>(r * static_cast<double>(n));
     const std::string_view place = FELLOW_MEET_PLACES[std::min(n - 1, slot)];
     Json card = fellow_card("meet." + std::string(place));
-    if (card.empty()) return no_card();
+    if (card.empty()) return EventScheduler::no_card();
     if (place == "ferry" && json::get_bool(fellow, "glimpsed"))
       card["text"] = std::string(FELLOW_FERRY_NAMING) + json::get_string(card, "text");
     return _fellow_offer(card, Json{{"state", Json{{"beat", 3}, {"chain_due", "bet"}}}}, state);
   }
   if (json::get_int(fellow, "beat") >= 5) return _fellow_after_words(state, pools, realm);
-  return no_card();
+  return EventScheduler::no_card();
 }
 
 }  // namespace xianlu

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/spirit_root/fellow_lookup.h"
+#include "event/spirit_root/spirit_root_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -74,22 +75,22 @@ Json fellow_visit_list() {
 
 }  // namespace
 
-Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, std::int64_t realm) {
+Json SpiritRootLines::_fellow_after_words(EventState& state, EventPool& pools, std::int64_t realm) {
   Json& fellow = state.fellow_state;
   if (!json::get_bool(fellow, "closed")) {
     if (Json echo = _fellow_echo(state, pools); !echo.empty()) return echo;
   }
   if (realm >= 5) return _fellow_finale(state, pools);
-  if (json::get_bool(fellow, "closed")) return no_card();
+  if (json::get_bool(fellow, "closed")) return EventScheduler::no_card();
 
   // Spacing on the flavor clock: the first consultation only starts it.
   const std::int64_t clock = _flavor_clock(state);
   if (!fellow.contains("last_fire")) {
     fellow["last_fire"] = clock;
-    return no_card();
+    return EventScheduler::no_card();
   }
   const std::int64_t spacing = json::get_int(fellow, "beat2") < 1 ? 6 : 10;
-  if (clock - json::get_int(fellow, "last_fire") < spacing) return no_card();
+  if (clock - json::get_int(fellow, "last_fire") < spacing) return EventScheduler::no_card();
 
   std::int64_t his_realm = json::get_int(fellow, "realm", 3);
   if (his_realm < 4 && his_realm < realm && realm <= 4 && global_rng().chance(0.5)) fellow["realm"] = ++his_realm;
@@ -114,18 +115,18 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
                            state);
     if (!r.empty()) return r;
   }
-  if (score >= 4 && !_game.has_tag("同乡知音")) _game.add_tag("同乡知音", "ming");
-  if (score >= 7 && !_game.has_tag("同乡知音深")) _game.add_tag("同乡知音深", "ming");
+  if (score >= 4 && !_s._game.has_tag("同乡知音")) _s._game.add_tag("同乡知音", "ming");
+  if (score >= 7 && !_s._game.has_tag("同乡知音深")) _s._game.add_tag("同乡知音深", "ming");
 
   static constexpr std::array<std::int64_t, 5> talk_windows = {2, 3, 3, 4, 4};
   if (deep < FELLOW_TALK_COUNT && realm >= talk_windows[static_cast<std::size_t>(deep)] && !(deep == 4 && score < 4)) {
     Json talk = fellow_card(tfmt("talk.q%d", static_cast<long long>(deep + 1)));
-    if (!talk.empty() && deep == 3 && _game.has_tag("永失道侣"))
+    if (!talk.empty() && deep == 3 && _s._game.has_tag("永失道侣"))
       json::ensure_array(talk, "choices")
           .push_back(fellow_choice_record("lost", "人都不在了，做什么都晚了",
                                           "你说完这句，他没有接。两个人对着一盏灯坐到天亮。", 2));
     Json marks = {{"state", Json{{"deep", deep + 1}}}};
-    if (deep == 4 && !_game.has_tag("同乡半句")) marks["tags"] = Json::array({"同乡半句"});
+    if (deep == 4 && !_s._game.has_tag("同乡半句")) marks["tags"] = Json::array({"同乡半句"});
     return realm <= 3 ? _fellow_present_visit(talk, marks, state) : _fellow_offer(talk, marks, state);
   }
   if (realm >= 3 && cold && care <= 1 && !json::get_bool(fellow, "early_closed") && !json::get_bool(fellow, "faded")) {
@@ -137,11 +138,11 @@ Json EventScheduler::_fellow_after_words(EventState& state, EventPool& pools, st
     Json r = _fellow_offer(fellow_card(FellowCard::CRACK_WARN), Json{{"state", Json{{"warned", true}}}}, state);
     if (!r.empty()) return r;
   }
-  if (realm != 2 && realm != 3) return no_card();
+  if (realm != 2 && realm != 3) return EventScheduler::no_card();
   return _fellow_visit_slot(state, pools, realm);
 }
 
-Json EventScheduler::_fellow_echo(EventState& state, EventPool&) {
+Json SpiritRootLines::_fellow_echo(EventState& state, EventPool&) {
   Json& fellow = state.fellow_state;
   if (json::get_bool(fellow, "verdict_done")) return Json::object();
   struct EchoRow {
@@ -158,7 +159,7 @@ Json EventScheduler::_fellow_echo(EventState& state, EventPool&) {
     if (json::get_bool(fellow, row.latch)) continue;
     bool opened = false;
     for (const char* counter : row.verdicts)
-      if (counter != nullptr && _game.get_meta_counter(counter) > 0) opened = true;
+      if (counter != nullptr && _s._game.get_meta_counter(counter) > 0) opened = true;
     if (!opened) continue;
     fellow[row.latch] = true;
     return _fellow_offer(fellow_card(row.card), Json::object(), state);
@@ -166,11 +167,11 @@ Json EventScheduler::_fellow_echo(EventState& state, EventPool&) {
   return Json::object();
 }
 
-Json EventScheduler::_fellow_finale(EventState& state, EventPool& pools) {
+Json SpiritRootLines::_fellow_finale(EventState& state, EventPool& pools) {
   Json& fellow = state.fellow_state;
   const std::int64_t score = json::get_int(fellow, "score");
-  if (score >= 4 && !_game.has_tag("同乡知音")) _game.add_tag("同乡知音", "ming");
-  if (score >= 7 && !_game.has_tag("同乡知音深")) _game.add_tag("同乡知音深", "ming");
+  if (score >= 4 && !_s._game.has_tag("同乡知音")) _s._game.add_tag("同乡知音", "ming");
+  if (score >= 7 && !_s._game.has_tag("同乡知音深")) _s._game.add_tag("同乡知音深", "ming");
   const bool closed = json::get_bool(fellow, "closed");
   const bool truth_done = json::get_bool(fellow, "truth_done");
   if (!closed) {
@@ -189,41 +190,41 @@ Json EventScheduler::_fellow_finale(EventState& state, EventPool& pools) {
   return Json::object();
 }
 
-std::string EventScheduler::_fellow_verdict(const EventState& state) const {
+std::string SpiritRootLines::_fellow_verdict(const EventState& state) const {
   const Json& fellow = state.fellow_state;
   const std::int64_t care = json::get_int(fellow, "care");
   const std::string finale = json::get_string(fellow, "finale");
-  if (_game.has_tag("同乡知音深")) {
+  if (_s._game.has_tag("同乡知音深")) {
     if (care >= 5 && finale == FELLOW_FINALE_GO) return "同船渡";
     if (care >= 5 && finale == FELLOW_FINALE_TUNE) return "潮调";
     if (care >= 5 && !finale.empty()) return "墟客二人";
     return "先渡";
   }
-  if (_game.has_tag("同乡知音")) return care >= 5 ? "代归" : "自弈";
+  if (_s._game.has_tag("同乡知音")) return care >= 5 ? "代归" : "自弈";
   if (care >= 4) return "残局";
   if (care >= 2) return "孤灯";
   return "散场";
 }
 
-Json EventScheduler::_fellow_event_verdict(EventState& state, EventPool&) {
+Json SpiritRootLines::_fellow_event_verdict(EventState& state, EventPool&) {
   const std::string key = _fellow_verdict(state);
   // A missing end card writes nothing: the ending counter must not grow on
   // every consultation that fails to find it.
   const Json& card = fellow_card("end." + key);
   if (card.empty()) return Json::object();
-  _game.record_meta_counter("fellow.ending." + key);
+  _s._game.record_meta_counter("fellow.ending." + key);
   for (const auto& [verdict, tag] : FELLOW_END_TAGS_V2)
-    if (verdict == key && !_game.has_tag(std::string(tag))) _game.add_tag(std::string(tag), "ming");
+    if (verdict == key && !_s._game.has_tag(std::string(tag))) _s._game.add_tag(std::string(tag), "ming");
   return _fellow_offer(card, Json{{"state", Json{{"verdict_done", true}}}}, state);
 }
 
-Json EventScheduler::_fellow_present_visit(const Json& main, const Json& marks, EventState& state) {
+Json SpiritRootLines::_fellow_present_visit(const Json& main, const Json& marks, EventState& state) {
   if (!main.is_object() || main.empty()) return Json::object();
   Json& fellow = state.fellow_state;
   if (const std::string id = json::get_string(main, "id"); !id.empty()) fellow[id] = true;
   for (const auto& [key, value] : json::object_ref(marks, "state").items()) fellow[key] = value;
   for (const Json& tag : json::array_ref(marks, "tags"))
-    if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) _game.add_tag(tag.get<std::string>(), "ming");
+    if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) _s._game.add_tag(tag.get<std::string>(), "ming");
   fellow["visit_main"] = main;
   fellow["chain_due"] = "visit";
 
@@ -243,7 +244,7 @@ Json EventScheduler::_fellow_present_visit(const Json& main, const Json& marks, 
   return _fellow_present(FELLOW_VISIT_EVENTS[pick], state);
 }
 
-Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std::int64_t realm) {
+Json SpiritRootLines::_fellow_visit_slot(EventState& state, EventPool& pools, std::int64_t realm) {
   Json& fellow = state.fellow_state;
   const Json& order = json::array_ref(fellow, "beat2_order");
   if (order.size() != 5 || json::get_int(fellow, "beat2_realm", -1) != realm) {
@@ -259,7 +260,7 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
     case 0:
       if (realm == 3) {
         card = fellow_card(FellowCard::BET_CUPS);
-        if (!card.empty() && _game.get_stat("fortune") >= 45) {
+        if (!card.empty() && _s._game.get_stat("fortune") >= 45) {
           Json expose = fellow_choice_record("expose", "点破他袖里藏的那颗豆子",
                                              "他愣了愣，把豆子抖出来，笑骂你眼尖。这一局算你赢，赌注他一文不少。", 2);
           expose["effects"].push_back(fellow_stat("fortune", 3));
@@ -279,7 +280,7 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
     case 4:
       if (realm == 3) {
         card = fellow_card(FellowCard::HEART_DRUNK);
-        if (!card.empty() && _game.get_stat("inner_demon") <= 3) {
+        if (!card.empty() && _s._game.get_stat("inner_demon") <= 3) {
           Json tide = fellow_choice_record("tide", "轻声问他：你听过潮声没有", "他没答，只把酒碗放下，侧耳听了很久。窗外只有风。", 1);
           tide["effects"].push_back(fellow_stat("inner_demon", -1));
           tide["effects"].push_back(fellow_stat("lifespan", 3));
@@ -295,7 +296,7 @@ Json EventScheduler::_fellow_visit_slot(EventState& state, EventPool& pools, std
   return _fellow_present_visit(card, marks, state);
 }
 
-Json EventScheduler::_fellow_lore_draw(EventState& state, EventPool&) {
+Json SpiritRootLines::_fellow_lore_draw(EventState& state, EventPool&) {
   Json& fellow = state.fellow_state;
   if (json::get_int(fellow, "lore_n") >= 5) return Json::object();
   std::vector<std::size_t> open;
@@ -305,13 +306,13 @@ Json EventScheduler::_fellow_lore_draw(EventState& state, EventPool&) {
   const std::size_t pick = open[global_rng().below(static_cast<std::uint32_t>(open.size()))];
   fellow[tfmt("lore_played_%d", static_cast<long long>(pick))] = true;
   fellow["lore_n"] = json::get_int(fellow, "lore_n") + 1;
-  _game.record_meta_counter("fellow.lore");
+  _s._game.record_meta_counter("fellow.lore");
   return fellow_card("lore." + std::string(FELLOW_LORE_IDS[pick]));
 }
 
-Json EventScheduler::_fellow_gift_or_request(EventState& state, EventPool&) {
+Json SpiritRootLines::_fellow_gift_or_request(EventState& state, EventPool&) {
   const Json& fellow = state.fellow_state;
-  if (_game.get_realm_index() < json::get_int(fellow, "realm", 3) && !_held_talisman_names().empty())
+  if (_s._game.get_realm_index() < json::get_int(fellow, "realm", 3) && !_s._held_talisman_names().empty())
     return fellow_card(FellowCard::ASK_KEEPSAKE);
   static constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> ladder = {
       {{FellowCard::GIFT_MIRROR, 4}, {FellowCard::GIFT_HALF_SKILL, 3}, {FellowCard::GIFT_BELL, 2}}};
@@ -323,7 +324,8 @@ Json EventScheduler::_fellow_gift_or_request(EventState& state, EventPool&) {
     break;
   }
   if (card.empty()) card = fellow_card(FellowCard::GIFT_UMBRELLA);
-  if (card.empty() || json::get_text(card, "mode", "choice") != "choice" || !_game.has_possession_named(FELLOW_UMBRELLA))
+  if (card.empty() || json::get_text(card, "mode", "choice") != "choice" ||
+      !_s._game.has_possession_named(FELLOW_UMBRELLA))
     return card;
   for (const Json& c : json::array_ref(card, "choices"))
     if (json::get_text(c, "id") == "return_umbrella") return card;

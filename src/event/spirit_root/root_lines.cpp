@@ -11,13 +11,14 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/spirit_root/spirit_root_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
 
 using RootFlavorPicker = Json (EventPool::*)(const PlayedIds&, bool);
 
-struct EventScheduler::RootFlavorLine {
+struct SpiritRootLines::RootFlavorLine {
   std::string_view name;  // prefix of its qi_state keys
   std::vector<std::string_view> gate;
   std::int64_t cap;
@@ -37,8 +38,8 @@ namespace {
 // with a realm-dependent wait and its own profile counters.
 enum RootFlavorIndex { ROOT_NAMELESS, ROOT_SWORD, ROOT_HEAVEN, ROOT_MYSTIC, ROOT_XU, ROOT_VOID };
 
-const EventScheduler::RootFlavorLine& root_flavor_line(RootFlavorIndex i) {
-  using L = EventScheduler::RootFlavorLine;
+const SpiritRootLines::RootFlavorLine& root_flavor_line(RootFlavorIndex i) {
+  using L = SpiritRootLines::RootFlavorLine;
   static const std::array<L, 6> lines = [] {
     std::array<L, 6> all = {{
         {"nameless_flavor", {"无名真解"}, 3, 4, 4, 0.35, 0.35, false, &EventPool::pick_nameless_flavor},
@@ -94,95 +95,97 @@ InjectorRowIdle root_flavor_row_idle(std::string_view kind) {
   return kind == "single_flavor" ? &single_line_idle : nullptr;
 }
 
-std::int64_t EventScheduler::_flavor_clock(const EventState& state) {
+std::int64_t SpiritRootLines::_flavor_clock(const EventState& state) {
   return json::get_int(state.qi_state, "presented_count");
 }
 
-Json EventScheduler::_present_clocked_flavor(EventState& state, EventPool& pools, const RootFlavorLine& line) {
-  if (!root_holds_any(_game, line.gate)) return no_card();
+Json SpiritRootLines::_present_clocked_flavor(EventState& state, EventPool& pools, const RootFlavorLine& line) {
+  if (!root_holds_any(_s._game, line.gate)) return EventScheduler::no_card();
   Json& qi = state.qi_state;
   const std::string& count_key = line.count_key;
   const std::string& last_key = line.last_key;
-  if (json::get_int(qi, count_key) >= line.cap) return no_card();
+  if (json::get_int(qi, count_key) >= line.cap) return EventScheduler::no_card();
   const std::int64_t clock = _flavor_clock(state);
   // The first consultation only starts the wait.
   if (!json::has(qi, last_key)) {
     qi[last_key] = clock;
-    return no_card();
+    return EventScheduler::no_card();
   }
-  const bool early = _game.get_realm_index() <= 1;
-  if (clock - json::get_int(qi, last_key) < (early ? line.spacing_low : line.spacing_high)) return no_card();
+  const bool early = _s._game.get_realm_index() <= 1;
+  if (clock - json::get_int(qi, last_key) < (early ? line.spacing_low : line.spacing_high))
+    return EventScheduler::no_card();
   if (global_rng().real() >= (early ? line.chance_low : line.chance_high)) {
     qi[last_key] = clock;
-    return no_card();
+    return EventScheduler::no_card();
   }
   // Nothing to show keeps the wait over, so the next consultation rolls again.
-  Json event = (pools.*line.picker)(state.played_ids, sect_truth(state));
-  if (event.empty()) return no_card();
+  Json event = (pools.*line.picker)(state.played_ids, _s.sect_truth(state));
+  if (event.empty()) return EventScheduler::no_card();
   const std::string id = json::get_string(event, "id");
   state.played_ids.add(id);
   root_add_key(qi, count_key, 1);
   qi[last_key] = clock;
   if (&line == &root_flavor_line(ROOT_XU)) {
     if (text::contains(id, ".guandao.")) {
-      _game.record_meta_counter("xu.guandao");
-      if (_game.get_meta_counter("xu.guandao") >= 3 && !_game.has_tag("观道有得")) _game.add_tag("观道有得", "ming");
+      _s._game.record_meta_counter("xu.guandao");
+      if (_s._game.get_meta_counter("xu.guandao") >= 3 && !_s._game.has_tag("观道有得"))
+        _s._game.add_tag("观道有得", "ming");
     } else if (text::contains(id, ".youji.")) {
-      _game.record_meta_counter("xu.youji");
+      _s._game.record_meta_counter("xu.youji");
     }
   }
   const std::string mode = line.own_mode ? json::get_string(event, "mode", "silent") : "silent";
-  current_kind = mode;
-  return _build_presentation(std::move(event), mode, true, state);
+  _s.current_kind = mode;
+  return _s._build_presentation(std::move(event), mode, true, state);
 }
 
-Json EventScheduler::_inj_nameless_flavor(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_nameless_flavor(EventState& s, EventPool& p) {
   return _present_clocked_flavor(s, p, root_flavor_line(ROOT_NAMELESS));
 }
-Json EventScheduler::_inj_sword_flavor(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_sword_flavor(EventState& s, EventPool& p) {
   return _present_clocked_flavor(s, p, root_flavor_line(ROOT_SWORD));
 }
-Json EventScheduler::_inj_heaven_flavor(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_heaven_flavor(EventState& s, EventPool& p) {
   return _present_clocked_flavor(s, p, root_flavor_line(ROOT_HEAVEN));
 }
-Json EventScheduler::_inj_mystic_flavor(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_mystic_flavor(EventState& s, EventPool& p) {
   return _present_clocked_flavor(s, p, root_flavor_line(ROOT_MYSTIC));
 }
-Json EventScheduler::_inj_xu_flavor(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_xu_flavor(EventState& s, EventPool& p) {
   return _present_clocked_flavor(s, p, root_flavor_line(ROOT_XU));
 }
-Json EventScheduler::_inj_void_flavor(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_void_flavor(EventState& s, EventPool& p) {
   return _present_clocked_flavor(s, p, root_flavor_line(ROOT_VOID));
 }
 
 // The single root counts its own consultations, not the clock.
-Json EventScheduler::_inj_single_flavor(EventState& state, EventPool& pools) {
+Json SpiritRootLines::_inj_single_flavor(EventState& state, EventPool& pools) {
   Json& qi = state.qi_state;
-  if (!root_holds_any(_game, SINGLE_ROOT_TAGS) || json::get_int(qi, "single_flavor_count") >= SINGLE_FLAVOR_CAP)
-    return no_card();
+  if (!root_holds_any(_s._game, SINGLE_ROOT_TAGS) || json::get_int(qi, "single_flavor_count") >= SINGLE_FLAVOR_CAP)
+    return EventScheduler::no_card();
   const std::int64_t gap = json::get_int(qi, "single_flavor_gap");
   if (gap < SINGLE_FLAVOR_WAIT) {
     qi["single_flavor_gap"] = gap + 1;
-    return no_card();
+    return EventScheduler::no_card();
   }
   if (global_rng().real() >= SINGLE_FLAVOR_CHANCE) {
     qi["single_flavor_gap"] = 0;
-    return no_card();
+    return EventScheduler::no_card();
   }
-  Json event = pools.pick_single_flavor(state.played_ids, sect_truth(state));
-  if (event.empty()) return no_card();
+  Json event = pools.pick_single_flavor(state.played_ids, _s.sect_truth(state));
+  if (event.empty()) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(event, "id"));
   root_add_key(qi, "single_flavor_count", 1);
   qi["single_flavor_gap"] = 0;
-  _game.record_meta_counter("single.watch");
+  _s._game.record_meta_counter("single.watch");
   const std::string mode = json::get_string(event, "mode", "choice");
-  current_kind = mode;
-  return _build_presentation(std::move(event), mode, true, state);
+  _s.current_kind = mode;
+  return _s._build_presentation(std::move(event), mode, true, state);
 }
 
 // --- awakenings
 
-struct EventScheduler::RootAwakening {
+struct SpiritRootLines::RootAwakening {
   std::string_view talent;
   std::string_view step_key;
   Json (EventPool::*observation)(const PlayedIds&);
@@ -198,11 +201,18 @@ struct EventScheduler::RootAwakening {
 
 namespace {
 
-const EventScheduler::RootAwakening& root_awakening_xu() {
-  static const EventScheduler::RootAwakening a{
-      "xulinggen", "xu_awaken_step", &EventPool::pick_xu_awaken_observation, &GameState::arm_xu_awakening_choice,
-      &GameState::get_pending_xu_awakening_skills, "event:v19.talent.xu.awaken.choice", "xu_awakening",
-      "本相重编", "重编一部", "落笔成《%s》",
+const SpiritRootLines::RootAwakening& root_awakening_xu() {
+  static const SpiritRootLines::RootAwakening a{
+      "xulinggen",
+      "xu_awaken_step",
+      &EventPool::pick_xu_awaken_observation,
+      &GameState::arm_xu_awakening_choice,
+      &GameState::get_pending_xu_awakening_skills,
+      "event:v19.talent.xu.awaken.choice",
+      "xu_awakening",
+      "本相重编",
+      "重编一部",
+      "落笔成《%s》",
       "无名心经的真文在识海里一页页翻过，墟灵根却不肯只做个抄经人。世间流传的三部法门被它拆开、揉碎，又照你自己的本相重新排过：三部新法悬在心头，只能落笔一部。",
       "墟灵根里空空荡荡，却装得下别人看过的一切。这些年你见过的法门在那片空处慢慢改了模样，成了三部只属于你的功法。提笔吧，只能写下一部。",
       "你提笔写下《%s》。这一部与心经并列，是墟灵根照出的本相，从此你修的不再只是别人的道。",
@@ -210,11 +220,18 @@ const EventScheduler::RootAwakening& root_awakening_xu() {
   return a;
 }
 
-const EventScheduler::RootAwakening& root_awakening_tian() {
-  static const EventScheduler::RootAwakening a{
-      "tianlinggen", "tian_awaken_step", &EventPool::pick_tian_awaken_observation,
-      &GameState::arm_tian_awakening_choice, &GameState::get_pending_tian_awakening_skills,
-      "event:v19.talent.heaven.awaken.choice", "tian_awakening", "本相自悟", "悟法自成", "自悟成《%s》",
+const SpiritRootLines::RootAwakening& root_awakening_tian() {
+  static const SpiritRootLines::RootAwakening a{
+      "tianlinggen",
+      "tian_awaken_step",
+      &EventPool::pick_tian_awaken_observation,
+      &GameState::arm_tian_awakening_choice,
+      &GameState::get_pending_tian_awakening_skills,
+      "event:v19.talent.heaven.awaken.choice",
+      "tian_awakening",
+      "本相自悟",
+      "悟法自成",
+      "自悟成《%s》",
       "心经已通，天灵根仍在看：云行雨施，草木荣枯，三条法理在经文之外自己长了出来。择一条，收作己用。",
       "你看了许多年的天和地。风怎样绕过山，水怎样找到低处，都在心里结成了法。三部功法已经成形，择其一。",
       "你将《%s》收进心里，与心经互为表里。天地教你的，从今往后你自己也会用了。",
@@ -253,66 +270,66 @@ Json root_awakening_card(std::string_view id, std::string_view kind, std::string
 
 }  // namespace
 
-Json EventScheduler::_present_awakening_card(EventState& state, const RootAwakening& root, bool relay,
-                                             const Json& skills) {
+Json SpiritRootLines::_present_awakening_card(EventState& state, const RootAwakening& root, bool relay,
+                                              const Json& skills) {
   Json event = root_awakening_card(root.card_id, root.kind, relay ? root.relay_title : root.first_title,
                                    relay ? root.relay_text : root.first_text, root.label,
                                    relay ? root.relay_result : root.first_result, skills);
-  current_kind = std::string(root.kind);
-  Json result = _build_presentation(std::move(event), "choice", true, state);
+  _s.current_kind = std::string(root.kind);
+  Json result = _s._build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = std::string(root.kind);
   return result;
 }
 
-Json EventScheduler::_present_root_awakening(EventState& state, EventPool& pools, const RootAwakening& root) {
-  const bool relay = root_relay(_game);
-  if (_game.is_dao_initiated() && !relay) return no_card();
-  if (_game.get_talent_id() != root.talent || !_game.is_game_active()) return no_card();
+Json SpiritRootLines::_present_root_awakening(EventState& state, EventPool& pools, const RootAwakening& root) {
+  const bool relay = root_relay(_s._game);
+  if (_s._game.is_dao_initiated() && !relay) return EventScheduler::no_card();
+  if (_s._game.get_talent_id() != root.talent || !_s._game.is_game_active()) return EventScheduler::no_card();
   Json& qi = state.qi_state;
   const std::string step_key(root.step_key);
   const std::int64_t step = json::get_int(qi, step_key);
-  if (step >= 2) return no_card();
+  if (step >= 2) return EventScheduler::no_card();
   if (step == 0) {
     if (!relay) {
       Json observation = (pools.*root.observation)(state.played_ids);
-      if (observation.empty()) return no_card();
+      if (observation.empty()) return EventScheduler::no_card();
       state.played_ids.add(json::get_string(observation, "id"));
       qi[step_key] = 1;
-      (_game.*root.arm)();
-      current_kind = "silent";
-      return _build_presentation(std::move(observation), "silent", true, state);
+      (_s._game.*root.arm)();
+      _s.current_kind = "silent";
+      return _s._build_presentation(std::move(observation), "silent", true, state);
     }
     qi[step_key] = 1;
-    (_game.*root.arm)();
+    (_s._game.*root.arm)();
   }
-  const Json skills = (_game.*root.pending)();
+  const Json skills = (_s._game.*root.pending)();
   if (!skills.is_array() || skills.empty()) {
     qi[step_key] = 2;
-    return no_card();
+    return EventScheduler::no_card();
   }
   return _present_awakening_card(state, root, relay, skills);
 }
 
-Json EventScheduler::_inj_xu_awaken(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_xu_awaken(EventState& s, EventPool& p) {
   return _present_root_awakening(s, p, root_awakening_xu());
 }
-Json EventScheduler::_inj_tian_awaken(EventState& s, EventPool& p) {
+Json SpiritRootLines::_inj_tian_awaken(EventState& s, EventPool& p) {
   return _present_root_awakening(s, p, root_awakening_tian());
 }
 
-Json EventScheduler::_inj_sword_awaken(EventState& state, EventPool&) {
+Json SpiritRootLines::_inj_sword_awaken(EventState& state, EventPool&) {
   Json& qi = state.qi_state;
   const std::int64_t step = json::get_int(qi, "sword_awaken_step");
-  if (!root_relay(_game) || _game.get_talent_id() != "jianlinggen" || !_game.is_game_active() || step >= 2)
-    return no_card();
-  Json skills = _game.get_pending_sword_awakening_skills();
+  if (!root_relay(_s._game) || _s._game.get_talent_id() != "jianlinggen" || !_s._game.is_game_active() || step >= 2)
+    return EventScheduler::no_card();
+  Json skills = _s._game.get_pending_sword_awakening_skills();
   if (!skills.is_array() || skills.empty()) {
-    if (step >= 1 || !_game.arm_sword_awakening_choice()) {
+    if (step >= 1 || !_s._game.arm_sword_awakening_choice()) {
       qi["sword_awaken_step"] = 2;
-      return no_card();
+      return EventScheduler::no_card();
     }
     qi["sword_awaken_step"] = 1;
-    skills = _game.get_pending_sword_awakening_skills();
+    skills = _s._game.get_pending_sword_awakening_skills();
   }
   static const RootAwakening sword{"jianlinggen", "sword_awaken_step", nullptr, nullptr, nullptr,
                                    "event:v19.talent.sword.awaken.choice", "sword_awakening",
@@ -323,16 +340,16 @@ Json EventScheduler::_inj_sword_awaken(EventState& state, EventPool&) {
 
 // --- the xu arcs: one step per realm, both arcs on one spacing
 
-Json EventScheduler::_inj_xu_arc(EventState& state, EventPool& pools) {
-  if (!_game.has_tag("墟灵根")) return no_card();
+Json SpiritRootLines::_inj_xu_arc(EventState& state, EventPool& pools) {
+  if (!_s._game.has_tag("墟灵根")) return EventScheduler::no_card();
   Json& qi = state.qi_state;
-  const int realm = _game.get_realm_index();
+  const int realm = _s._game.get_realm_index();
   for (const auto& [arc, realms] : XU_ARC_REALMS) {
     const std::string step_key = tfmt("xu_arc_%s_step", std::string(arc));
     const std::int64_t step = json::get_int(qi, step_key);
     if (step >= 4 || realms[static_cast<std::size_t>(step)] != realm) continue;
     const std::string stop = pair_text(XU_ARC_STOP_TAGS, arc);
-    if (!stop.empty() && _game.has_tag(stop)) continue;
+    if (!stop.empty() && _s._game.has_tag(stop)) continue;
     const std::int64_t clock = _flavor_clock(state);
     if (!json::has(qi, "xu_arc_last_fire")) {
       qi["xu_arc_last_fire"] = clock;
@@ -344,10 +361,10 @@ Json EventScheduler::_inj_xu_arc(EventState& state, EventPool& pools) {
     state.played_ids.add(json::get_string(event, "id"));
     qi[step_key] = step + 1;
     qi["xu_arc_last_fire"] = clock;
-    current_kind = "choice";
-    return _build_presentation(std::move(event), "choice", true, state);
+    _s.current_kind = "choice";
+    return _s._build_presentation(std::move(event), "choice", true, state);
   }
-  return no_card();
+  return EventScheduler::no_card();
 }
 
 }  // namespace xianlu

@@ -8,6 +8,7 @@
 #include "core/lookup.h"
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/spirit_root/spirit_root_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -45,35 +46,34 @@ std::string dual_line_held_tag(const GameState& game, const Json& line) {
 
 }  // namespace
 
-bool EventScheduler::_root_trial_gate_open(int first_realm) const {
-  const std::int64_t threshold =
-      transition_threshold(first_realm, _game.is_dao_initiated());
+bool SpiritRootLines::_root_trial_gate_open(int first_realm) const {
+  const std::int64_t threshold = transition_threshold(first_realm, _s._game.is_dao_initiated());
   if (threshold <= 0) return false;
-  return _game.get_stat("cultivation") >= static_cast<std::int64_t>(ROOT_TRIAL_GATE_RATIO * threshold);
+  return _s._game.get_stat("cultivation") >= static_cast<std::int64_t>(ROOT_TRIAL_GATE_RATIO * threshold);
 }
 
-Json EventScheduler::_present_root_trial(EventState& state, const Json& event, std::string_view marker) {
+Json SpiritRootLines::_present_root_trial(EventState& state, const Json& event, std::string_view marker) {
   state.qi_state[std::string(marker)] = true;
-  return _show_own_mode(event, "choice", state);
+  return _s._show_own_mode(event, "choice", state);
 }
 
 // --- dual hint
 
-Json EventScheduler::_inj_dual_ke_hint(EventState& s, EventPool& p) { return _maybe_present_dual_ke_hint(s, p); }
+Json SpiritRootLines::_inj_dual_ke_hint(EventState& s, EventPool& p) { return _maybe_present_dual_ke_hint(s, p); }
 
-Json EventScheduler::_maybe_present_dual_ke_hint(EventState& state, EventPool& pools) {
-  if (!json::get_bool(_game.character(), "dual_ke_hint_pending")) return no_card();
+Json SpiritRootLines::_maybe_present_dual_ke_hint(EventState& state, EventPool& pools) {
+  if (!json::get_bool(_s._game.character(), "dual_ke_hint_pending")) return EventScheduler::no_card();
   Json hint = pools.pick_dual_ke_hint();
-  if (hint.empty()) return no_card();
-  if (!_game.consume_dual_ke_hint()) return no_card();
+  if (hint.empty()) return EventScheduler::no_card();
+  if (!_s._game.consume_dual_ke_hint()) return EventScheduler::no_card();
   state.played_ids.add(json::get_string(hint, "id"));
-  current_kind = "silent";
-  return _build_presentation(std::move(hint), "silent", true, state);
+  _s.current_kind = "silent";
+  return _s._build_presentation(std::move(hint), "silent", true, state);
 }
 
 // --- dual trial
 
-const Json& EventScheduler::_dual_trial_lines(const EventState&) {
+const Json& SpiritRootLines::_dual_trial_lines(const EventState&) {
   // The late windows (3 and 5) retry a pool whose own window never drew;
   // their gate is the threshold of the window they retry.
   static const Json lines = Json::array({
@@ -92,7 +92,7 @@ const Json& EventScheduler::_dual_trial_lines(const EventState&) {
   return lines;
 }
 
-bool EventScheduler::_dual_trial_line_blocked(const EventState& state, const Json& line) {
+bool SpiritRootLines::_dual_trial_line_blocked(const EventState& state, const Json& line) {
   const Json& qi = state.qi_state;
   if (json::get_bool(line, "blocked_by_attempts") &&
       json::get_int(qi, "dual_trial_ke_attempts") >= DUAL_TRIAL_MAX_ATTEMPTS)
@@ -102,21 +102,21 @@ bool EventScheduler::_dual_trial_line_blocked(const EventState& state, const Jso
   return json::get_bool(qi, json::get_text(line, "marker"));
 }
 
-Json EventScheduler::_draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line) {
-  const int realm = _game.get_realm_index();
+Json SpiritRootLines::_draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line) {
+  const int realm = _s._game.get_realm_index();
   const int lo = static_cast<int>(json::get_int(line, "realm"));
   const int hi = static_cast<int>(json::get_int(line, "realm_max", lo));
   if (realm < lo || realm > hi || _dual_trial_line_blocked(state, line)) return Json::object();
-  const std::string tag = dual_line_held_tag(_game, line);
+  const std::string tag = dual_line_held_tag(_s._game, line);
   if (tag.empty() || !_root_trial_gate_open(static_cast<int>(json::get_int(line, "gate_realm", lo))))
     return Json::object();
   return pools.pick_dual_trial(json::get_string(line, "pool"), tag, state.played_ids);
 }
 
-Json EventScheduler::_inj_dual_trial(EventState& s, EventPool& p) { return _maybe_present_dual_trial(s, p); }
+Json SpiritRootLines::_inj_dual_trial(EventState& s, EventPool& p) { return _maybe_present_dual_trial(s, p); }
 
-Json EventScheduler::_maybe_present_dual_trial(EventState& state, EventPool& pools) {
-  if (_game.get_talent_id() != "shuanglinggen") return no_card();
+Json SpiritRootLines::_maybe_present_dual_trial(EventState& state, EventPool& pools) {
+  if (_s._game.get_talent_id() != "shuanglinggen") return EventScheduler::no_card();
   for (const Json& line : _dual_trial_lines(state)) {
     if (_dual_trial_line_blocked(state, line)) continue;
     Json event = _draw_dual_trial_line(state, pools, line);
@@ -125,20 +125,20 @@ Json EventScheduler::_maybe_present_dual_trial(EventState& state, EventPool& poo
       state.qi_state["dual_trial_ke_attempts"] = json::get_int(state.qi_state, "dual_trial_ke_attempts") + 1;
     return _present_root_trial(state, event, json::get_string(line, "marker"));
   }
-  return no_card();
+  return EventScheduler::no_card();
 }
 
 // --- mutant and sword trials
 
-Json EventScheduler::_inj_mutant_trial(EventState& s, EventPool& p) { return _maybe_present_mutant_trial(s, p); }
+Json SpiritRootLines::_inj_mutant_trial(EventState& s, EventPool& p) { return _maybe_present_mutant_trial(s, p); }
 
-Json EventScheduler::_maybe_present_mutant_trial(EventState& state, EventPool& pools) {
-  if (_game.get_talent_id() != "yilinggen") return no_card();
-  const std::vector<std::string> elements = _game.get_talent_root_elements();
-  if (elements.empty()) return no_card();
+Json SpiritRootLines::_maybe_present_mutant_trial(EventState& state, EventPool& pools) {
+  if (_s._game.get_talent_id() != "yilinggen") return EventScheduler::no_card();
+  const std::vector<std::string> elements = _s._game.get_talent_root_elements();
+  if (elements.empty()) return EventScheduler::no_card();
   const std::string element = pair_text(MUTANT_ELEMENT_KEYS, elements.front());
-  if (element.empty()) return no_card();
-  const int realm = _game.get_realm_index();
+  if (element.empty()) return EventScheduler::no_card();
+  const int realm = _s._game.get_realm_index();
   for (const RootTrialWindow& w : MUTANT_TRIAL_WINDOWS) {
     if (realm < w.realm_min || realm > w.realm_max || json::get_bool(state.qi_state, std::string(w.marker)) ||
         !_root_trial_gate_open(w.realm_min))
@@ -146,22 +146,22 @@ Json EventScheduler::_maybe_present_mutant_trial(EventState& state, EventPool& p
     Json event = pools.pick_mutant_trial(w.pool, element, state.played_ids);
     if (!event.empty()) return _present_root_trial(state, event, w.marker);
   }
-  return no_card();
+  return EventScheduler::no_card();
 }
 
-Json EventScheduler::_inj_sword_trial(EventState& s, EventPool& p) { return _maybe_present_sword_trial(s, p); }
+Json SpiritRootLines::_inj_sword_trial(EventState& s, EventPool& p) { return _maybe_present_sword_trial(s, p); }
 
-Json EventScheduler::_maybe_present_sword_trial(EventState& state, EventPool& pools) {
-  if (_game.get_talent_id() != "jianlinggen") return no_card();
-  const int realm = _game.get_realm_index();
+Json SpiritRootLines::_maybe_present_sword_trial(EventState& state, EventPool& pools) {
+  if (_s._game.get_talent_id() != "jianlinggen") return EventScheduler::no_card();
+  const int realm = _s._game.get_realm_index();
   for (const RootTrialWindow& w : SWORD_TRIAL_WINDOWS) {
-    if (realm != w.realm_min || (!w.needs_tag.empty() && !_game.has_tag(w.needs_tag)) ||
+    if (realm != w.realm_min || (!w.needs_tag.empty() && !_s._game.has_tag(w.needs_tag)) ||
         json::get_bool(state.qi_state, std::string(w.marker)) || !_root_trial_gate_open(w.realm_min))
       continue;
-    Json event = pools.pick_sword_trial(w.pool, state.played_ids, sect_truth(state));
+    Json event = pools.pick_sword_trial(w.pool, state.played_ids, _s.sect_truth(state));
     if (!event.empty()) return _present_root_trial(state, event, w.marker);
   }
-  return no_card();
+  return EventScheduler::no_card();
 }
 
 }  // namespace xianlu

@@ -10,6 +10,7 @@
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
+#include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
@@ -44,7 +45,7 @@ Json EventScheduler::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
   for (std::string_view id : QI_TIANJIAO_BEAT_IDS) {
     if (json::get_bool(beats, id)) continue;
     const Json event = id == QI_TIANJIAO_BEAT_IDS[0]
-                           ? _pick_beat_variant(id, beat_finder(pools, "qi"), state.played_ids)
+                           ? origin_beats()._pick_beat_variant(id, origin_beats().beat_finder(pools, "qi"), state.played_ids)
                            : pools.find_qi_event_by_id(id);
     if (event.empty() || state.played_ids.has(id)) continue;
     beats[std::string(id)] = true;
@@ -124,7 +125,7 @@ Json EventScheduler::_walk_arc_list(EventState& state, EventPool& pools, Json& a
     if (event.empty()) continue;
     arc["last_turn"] = state.realm_turn_count;
     state.played_ids.add(std::string(row.id));
-    answer = _present_herb_event(event, state, kind);
+    answer = origin_beats()._present_herb_event(event, state, kind);
     ++idx;
     break;
   }

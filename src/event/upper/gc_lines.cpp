@@ -11,6 +11,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
@@ -31,33 +32,33 @@ void gc_arm(Json& gc, EventState& state, const std::string& id) {
 
 }  // namespace
 
-std::int64_t EventScheduler::_gc_threshold() const { return _upper_threshold(3); }
+std::int64_t UpperRealmLines::_gc_threshold() const { return _upper_threshold(3); }
 
-void EventScheduler::_advance_gc_echo_counter(EventState& state) {
-  if (_game.get_realm_index() != 3) return;
+void UpperRealmLines::_advance_gc_echo_counter(EventState& state) {
+  if (_s._game.get_realm_index() != 3) return;
   state.gc_state["echo_counter"] = json::get_int(state.gc_state, "echo_counter") + 1;
 }
 
-void EventScheduler::_run_gc_phase_checks(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 3) return;
+void UpperRealmLines::_run_gc_phase_checks(EventState& state, EventPool& pools) {
+  if (_s._game.get_realm_index() != 3) return;
   Json& gc = state.gc_state;
-  if (_tick_chain_cooldown(gc, "gc")) return;
+  if (_s._tick_chain_cooldown(gc, "gc")) return;
   auto armed = [&gc] { return !json::get_text(gc, "chain_event_id").empty(); };
   if (!json::get_bool(gc, "entered_gc")) {
     gc["entered_gc"] = true;
-    const Json choices = _roll_dao_hao_choices();
+    const Json choices = _s._roll_dao_hao_choices();
     if (choices.is_array() && !choices.empty()) {
       gc["dao_hao_done"] = true;
       gc["dao_hao_choices"] = choices;
-      gc["dao_hao_text"] = _pick_dao_hao_text();
+      gc["dao_hao_text"] = _s._pick_dao_hao_text();
       gc_arm(gc, state, GC_DAOHAO_EVENT_ID);
       return;
     }
   }
   if (armed()) return;
-  _roll_doom_for(state, pools, "gc", gc);
+  _s._roll_doom_for(state, pools, "gc", gc);
   if (armed()) return;
-  _maybe_present_spouse_echo(state, pools, gc);
+  _s._maybe_present_spouse_echo(state, pools, gc);
   if (armed()) return;
   _roll_gc_milestones(state, pools);
   if (armed()) return;
@@ -72,60 +73,60 @@ void EventScheduler::_run_gc_phase_checks(EventState& state, EventPool& pools) {
   _check_gc_last_stand(state);
 }
 
-void EventScheduler::_roll_gc_milestones(EventState& state, EventPool& pools) {
+void UpperRealmLines::_roll_gc_milestones(EventState& state, EventPool& pools) {
   _roll_upper_assist_milestones(state, pools, 3);
 }
 
-const Json* EventScheduler::_pick_nascent_open(EventState& state, EventPool& pools) const {
-  const double ratio = static_cast<double>(_game.get_stat("cultivation")) /
+const Json* UpperRealmLines::_pick_nascent_open(EventState& state, EventPool& pools) const {
+  const double ratio = static_cast<double>(_s._game.get_stat("cultivation")) /
                        static_cast<double>(std::max<std::int64_t>(1, _gc_threshold()));
-  return pools.pick_nascent_open(json::array_ref(state.gc_state, "assists"), _game.get_stat("fortune"), ratio,
-                                 _game.get_origin_id(), state.played_ids,
+  return pools.pick_nascent_open(json::array_ref(state.gc_state, "assists"), _s._game.get_stat("fortune"), ratio,
+                                 _s._game.get_origin_id(), state.played_ids,
                                  json::get_string(state.qi_state, "sect_tier"));
 }
 
-void EventScheduler::_roll_gc_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
-  if (line == "elder" && (!sect_truth(state) || _game.has_tag(GC_FOUNDER_TAG))) return;
+void UpperRealmLines::_roll_gc_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
+  if (line == "elder" && (!_s.sect_truth(state) || _s._game.has_tag(GC_FOUNDER_TAG))) return;
   if (_roll_upper_line_milestones(state, pools, 3, line)) state.gc_state["sect_ceremony_pending"] = 1;
 }
 
-void EventScheduler::_check_gc_echo(EventState& state, EventPool& pools) {
+void UpperRealmLines::_check_gc_echo(EventState& state, EventPool& pools) {
   // From the contract alone: kept until it changes.
   static thread_local NumericModel::ContractRecordCache kept;
   const Json& params = kept.get([] { return NumericModel::get_gc_echo_params(); });
   _check_upper_echo(state, pools, 3, json::get_int(params, "interval_min", 3), json::get_int(params, "interval_max", 5),
                     json::get_int(params, "max_echoes", 3),
-                    _game.has_tag(GC_BLOOD_OATH_TAG) ? GC_BLOOD_OATH_ECHO_ID : "");
+                    _s._game.has_tag(GC_BLOOD_OATH_TAG) ? GC_BLOOD_OATH_ECHO_ID : "");
 }
 
-void EventScheduler::_check_gc_reshape(EventState& state, EventPool& pools) {
+void UpperRealmLines::_check_gc_reshape(EventState& state, EventPool& pools) {
   Json& gc = state.gc_state;
-  if (json::get_bool(gc, "reshape_started") || !_game.has_tag(GC_FALSE_CORE_TAG)) return;
+  if (json::get_bool(gc, "reshape_started") || !_s._game.has_tag(GC_FALSE_CORE_TAG)) return;
   const std::int64_t t = _gc_threshold();
-  if (t <= 0 || _game.get_stat("cultivation") < static_cast<std::int64_t>(static_cast<double>(t) * 0.3)) return;
-  const Json* pick = pools.pick_gc_line_opening(pools.pool("gc_reshape"), state.played_ids, _game.get_origin_id(), "",
-                                                sect_truth(state));
+  if (t <= 0 || _s._game.get_stat("cultivation") < static_cast<std::int64_t>(static_cast<double>(t) * 0.3)) return;
+  const Json* pick = pools.pick_gc_line_opening(pools.pool("gc_reshape"), state.played_ids, _s._game.get_origin_id(),
+                                                "", _s.sect_truth(state));
   if (!pick) return;
   gc["reshape_started"] = true;
   gc_arm(gc, state, json::get_string(*pick, "id"));
 }
 
-void EventScheduler::_check_gc_last_stand(EventState& state) { _check_upper_last_stand(state, 3); }
+void UpperRealmLines::_check_gc_last_stand(EventState& state) { _check_upper_last_stand(state, 3); }
 
-bool EventScheduler::_has_sword_tag() const { return _game.has_tag("剑修"); }
+bool UpperRealmLines::_has_sword_tag() const { return _s._game.has_tag("剑修"); }
 
-Json EventScheduler::_inject_sword_pick(Json result, const Json& sword_pick) {
+Json UpperRealmLines::_inject_sword_pick(Json result, const Json& sword_pick) {
   if (!result.is_array() || result.empty() || !sword_pick.is_object() || sword_pick.empty()) return result;
   result[global_rng().below(static_cast<std::uint32_t>(result.size()))] = sword_pick;
   return result;
 }
 
-Json EventScheduler::_present_gc_pool_event(EventState& state, EventPool& pools) {
+Json UpperRealmLines::_present_gc_pool_event(EventState& state, EventPool& pools) {
   Json& gc = state.gc_state;
   gc["chain_cooldown"] = false;
   gc["chain_cooldown_beats"] = 0;
-  const std::string origin = _game.get_origin_id();
-  const bool member = sect_truth(state);
+  const std::string origin = _s._game.get_origin_id();
+  const bool member = _s.sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   std::vector<std::pair<EventList, double>> lists;
   std::vector<bool> filtered;  // lists whose filter read the life's own tier
@@ -144,16 +145,17 @@ Json EventScheduler::_present_gc_pool_event(EventState& state, EventPool& pools)
   return _present_weighted_lists(lists, "gc", state, pools, &filtered);
 }
 
-Json EventScheduler::_present_gc_chain_event(EventState& state, EventPool& pools) {
+Json UpperRealmLines::_present_gc_chain_event(EventState& state, EventPool& pools) {
   // Read in place: the slot is written only after its last look.
   const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
   Json dao_hao;
-  const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _build_dao_hao_event(state)) : or_empty(pools.gc_event(id));
+  const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _s._build_dao_hao_event(state))
+                                               : or_empty(pools.gc_event(id));
   if (event.empty()) {
     state.gc_state["chain_event_id"] = "";
-    return _restart_request(state, pools);
+    return _s._restart_request(state, pools);
   }
-  if (json::get_text(event, "lane") == "nascent_assist") return _present_assist_ceremony(event, "gc_chain");
+  if (json::get_text(event, "lane") == "nascent_assist") return _s._present_assist_ceremony(event, "gc_chain");
   return _present_upper_chain_card(event, "gc_chain", state);
 }
 

@@ -7,13 +7,14 @@
 #include "data/run_name_sampler.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/upper/awakening_pick.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
 
-const Json& EventScheduler::_load_daoze() { return load_content_file(DAOZE_PATH); }
+const Json& UpperRealmLines::_load_daoze() { return EventScheduler::load_content_file(DAOZE_PATH); }
 
-Json EventScheduler::_roll_daoze_choices() const {
+Json UpperRealmLines::_roll_daoze_choices() const {
   const Json sub = RunNameSampler::subpool(json::array_ref(_load_daoze(), "daoze"), "daoze");
   std::vector<const Json*> entries;
   for (const Json& e : sub)
@@ -28,11 +29,11 @@ Json EventScheduler::_roll_daoze_choices() const {
   return offer;
 }
 
-Json EventScheduler::_pick_sword_daoze(const std::vector<std::string>& exclude) const {
+Json UpperRealmLines::_pick_sword_daoze(const std::vector<std::string>& exclude) const {
   return awakening::pick_sword(json::array_ref(_load_daoze(), "daoze"), SWORD_DAOZE_NAMES, exclude);
 }
 
-std::string EventScheduler::_pick_daoze_text() const {
+std::string UpperRealmLines::_pick_daoze_text() const {
   std::vector<std::string> texts;
   for (const Json& t : json::array_ref(_load_daoze(), "texts"))
     if (t.is_string() && !t.get_ref<const std::string&>().empty()) texts.push_back(t.get<std::string>());
@@ -40,7 +41,7 @@ std::string EventScheduler::_pick_daoze_text() const {
   return texts[global_rng().below(static_cast<std::uint32_t>(texts.size()))];
 }
 
-Json EventScheduler::_build_daoze_event(const EventState& state) const {
+Json UpperRealmLines::_build_daoze_event(const EventState& state) const {
   Json choices = Json::array();
   int position = 0;
   for (const Json& pick : json::array_ref(state.st_state, "daoze_choices")) {

@@ -11,6 +11,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -24,8 +25,8 @@ bool st_window_fired(const Json& fired, std::string_view id) {
 
 }  // namespace
 
-void EventScheduler::_run_st_phase_checks(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 5 || _game.is_demon_path_active()) return;
+void UpperRealmLines::_run_st_phase_checks(EventState& state, EventPool& pools) {
+  if (_s._game.get_realm_index() != 5 || _s._game.is_demon_path_active()) return;
   Json& st = state.st_state;
   auto armed = [&st] { return !json::get_text(st, "chain_event_id").empty(); };
   if (!json::get_bool(st, "entered_st")) {
@@ -39,19 +40,19 @@ void EventScheduler::_run_st_phase_checks(EventState& state, EventPool& pools) {
       return;
     }
   }
-  _maybe_dao_title_upgrade(state, "st");
+  _s._maybe_dao_title_upgrade(state, "st");
   if (armed()) return;
-  if (_tick_chain_cooldown(st, "st")) return;
-  _roll_st_doom(state, pools);
+  if (_s._tick_chain_cooldown(st, "st")) return;
+  _s._roll_st_doom(state, pools);
   if (armed()) return;
-  _maybe_present_spouse_echo(state, pools, st);
+  _s._maybe_present_spouse_echo(state, pools, st);
   if (armed()) return;
   // A window line armed here still lets the cap make the tribulation pending in the same pass.
   _check_st_window_lines(state, pools);
   _check_st_terminal_cap(state);
 }
 
-void EventScheduler::_check_st_window_lines(EventState& state, EventPool& pools) {
+void UpperRealmLines::_check_st_window_lines(EventState& state, EventPool& pools) {
   Json& st = state.st_state;
   if (!json::get_string(st, "tribulation_method").empty()) return;
   const std::int64_t counter = json::get_int(st, "window_counter") + 1;
@@ -67,8 +68,8 @@ void EventScheduler::_check_st_window_lines(EventState& state, EventPool& pools)
   Json& fired = st["window_fired"];
   Json& karma_used = st["window_karma_used"];
   Rng& rng = global_rng();
-  const std::string origin = _game.get_origin_id();
-  const bool member = sect_truth(state);
+  const std::string origin = _s._game.get_origin_id();
+  const bool member = _s.sect_truth(state);
   auto draw = [&rng](const EventList& list) {
     return json::get_string(*list[rng.below(static_cast<std::uint32_t>(list.size()))], "id");
   };
@@ -110,10 +111,12 @@ void EventScheduler::_check_st_window_lines(EventState& state, EventPool& pools)
   st["chain_event_id"] = chosen;
 }
 
-bool EventScheduler::_st_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
+bool UpperRealmLines::_st_chain_tag_gates_met(const Json& event, const EventPool& pools) const {
   (void)pools;
   // Asked of the held tags in place: the tag list is not copied.
-  const auto held = [this](const Json& t) { return t.is_string() && _game.has_tag(t.get_ref<const std::string&>()); };
+  const auto held = [this](const Json& t) {
+    return t.is_string() && _s._game.has_tag(t.get_ref<const std::string&>());
+  };
   const Json* required = json::non_empty_array(event, "requires_tags");
   const Json* any = json::non_empty_array(event, "any_tags");
   const Json* excluded = json::non_empty_array(event, "exclude_tags");
@@ -122,11 +125,11 @@ bool EventScheduler::_st_chain_tag_gates_met(const Json& event, const EventPool&
          (!excluded || std::none_of(excluded->begin(), excluded->end(), held));
 }
 
-Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools) {
+Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pools) {
   Json& st = state.st_state;
   // Read in place: the slot is written only after its last look.
   const std::string_view id = json::get_text(st, "chain_event_id");
-  if (id == ST_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "st");
+  if (id == ST_DAOHAO_UP_EVENT_ID) return _s._present_dao_title_upgrade(state, "st");
   if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
   Json daoze;
   const Json& event = id == ST_DAOZE_EVENT_ID ? (daoze = _build_daoze_event(state)) : or_empty(pools.st_event(id));
@@ -136,20 +139,20 @@ Json EventScheduler::_present_st_chain_event(EventState& state, EventPool& pools
       json::get_text(event, "mode", "choice") == "choice" && json::array_ref(event, "choices").empty();
   if (event.empty() || no_option || !_st_chain_tag_gates_met(event, pools)) {
     st["chain_event_id"] = "";
-    return _restart_request(state, pools);
+    return _s._restart_request(state, pools);
   }
-  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
-  current_kind = "st_chain";
+  Json result = _s._build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  _s.current_kind = "st_chain";
   if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = "st_chain";
   return result;
 }
 
-Json EventScheduler::_present_st_pool_event(EventState& state, EventPool& pools) {
+Json UpperRealmLines::_present_st_pool_event(EventState& state, EventPool& pools) {
   Json& st = state.st_state;
   st["chain_cooldown"] = false;
   st["chain_cooldown_beats"] = 0;
-  const std::string origin = _game.get_origin_id();
-  const bool member = sect_truth(state);
+  const std::string origin = _s._game.get_origin_id();
+  const bool member = _s.sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   std::vector<std::pair<EventList, double>> lists;
   std::vector<bool> filtered;  // lists whose filter read the life's own tier

@@ -10,6 +10,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "event/upper/tribulation_event.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -30,66 +31,67 @@ constexpr std::array<std::string_view, 5> TRIBULATION_ROLL_TEXTS = {
 
 }  // namespace
 
-void EventScheduler::_check_st_terminal_cap(EventState& state) {
-  if (_game.get_realm_index() != 5 || _game.is_demon_path_active()) return;
+void UpperRealmLines::_check_st_terminal_cap(EventState& state) {
+  if (_s._game.get_realm_index() != 5 || _s._game.is_demon_path_active()) return;
   if (json::get_bool(state.st_state, "tribulation_pending")) return;
   const std::int64_t cap = NumericModel::get_st_terminal_cap();
-  if (cap > 0 && _game.get_stat("cultivation") >= cap) {
+  if (cap > 0 && _s._game.get_stat("cultivation") >= cap) {
     state.st_state["tribulation_pending"] = true;
-    _game.set_terminal_state("pending");
-    _game.add_history_entry(Json{{"age", _game.get_age()}, {"content", ST_CAP_HISTORY_TEXT}, {"chips", Json::array()},
-                                 {"hide_year", false}});
+    _s._game.set_terminal_state("pending");
+    _s._game.add_history_entry(Json{
+        {"age", _s._game.get_age()}, {"content", ST_CAP_HISTORY_TEXT}, {"chips", Json::array()}, {"hide_year", false}});
   }
-  if (!_game.has_tag("天劫将至")) _game.add_tag("天劫将至", "suo");
+  if (!_s._game.has_tag("天劫将至")) _s._game.add_tag("天劫将至", "suo");
 }
 
-Json EventScheduler::_inj_tribulation_card(EventState& state) {
+Json UpperRealmLines::_inj_tribulation_card(EventState& state) {
   // The realm first: below spirit transformation nothing else is read.
-  if (_game.get_realm_index() != 5 || _game.is_demon_path_active()) return no_card();
-  if (state.post_dao_event_count < json::get_int(state.st_state, "tribulation_card_next")) return no_card();
-  if (!json::get_bool(state.st_state, "tribulation_pending")) return no_card();
-  if (!json::get_text(state.st_state, "chain_event_id").empty()) return no_card();
-  if (!json::get_string(state.st_state, "tribulation_method").empty()) return no_card();
-  if (_game.has_tag("墟灵根")) return _present_xu_terminal_card();
+  if (_s._game.get_realm_index() != 5 || _s._game.is_demon_path_active()) return EventScheduler::no_card();
+  if (state.post_dao_event_count < json::get_int(state.st_state, "tribulation_card_next"))
+    return EventScheduler::no_card();
+  if (!json::get_bool(state.st_state, "tribulation_pending")) return EventScheduler::no_card();
+  if (!json::get_text(state.st_state, "chain_event_id").empty()) return EventScheduler::no_card();
+  if (!json::get_string(state.st_state, "tribulation_method").empty()) return EventScheduler::no_card();
+  if (_s._game.has_tag("墟灵根")) return _present_xu_terminal_card();
   return _present_tribulation_card(state);
 }
 
-Json EventScheduler::_present_tribulation_card(EventState& state) {
-  const bool scattered = _game.has_tag("散神之质");
+Json UpperRealmLines::_present_tribulation_card(EventState& state) {
+  const bool scattered = _s._game.has_tag("散神之质");
   const std::int64_t delay_max = scattered ? NumericModel::get_scattered_shen_params().delay_max
                                            : NumericModel::get_st_jieqi_params().delay_max;
   const double delta = json::get_real(state.st_state, "tribulation_chance_delta") +
-                       NumericModel::get_quality_rate_modifier(_game.get_tags(), "tribulation");
+                       NumericModel::get_quality_rate_modifier(_s._game.get_tags(), "tribulation");
   Json card = TribulationEvent::build_tribulation_card(
-      Json(_game.get_character_with_live_stats()), delta,
+      Json(_s._game.get_character_with_live_stats()), delta,
       static_cast<int>(json::get_int(state.st_state, "tribulation_delay_count")), static_cast<int>(delay_max),
       scattered);
   card["show_result_chips"] = true;
   card["_v19_kind"] = "tribulation";
-  current_kind = "tribulation";
-  current_event = card;
-  pending_rolled_years = 0;
+  _s.current_kind = "tribulation";
+  _s.current_event = card;
+  _s.pending_rolled_years = 0;
   return event_ready_answer(std::move(card));
 }
 
-Json EventScheduler::_present_xu_terminal_card() {
+Json UpperRealmLines::_present_xu_terminal_card() {
   Json card = TribulationEvent::build_xu_terminal_card();
   card["show_result_chips"] = true;
   card["_v19_kind"] = "tribulation";
-  current_kind = "tribulation";
-  current_event = card;
-  pending_rolled_years = 0;
+  _s.current_kind = "tribulation";
+  _s.current_event = card;
+  _s.pending_rolled_years = 0;
   return event_ready_answer(std::move(card));
 }
 
-Json EventScheduler::_present_tribulation_roll_event() {
+Json UpperRealmLines::_present_tribulation_roll_event() {
   const std::string text(
       TRIBULATION_ROLL_TEXTS[static_cast<std::size_t>(TextVariantRng::roll_index(TRIBULATION_ROLL_TEXTS.size()))]);
   // The demon path reaches the same last thunder with its own word on the button.
-  const char* button = _game.is_demon_path_active() ? "引雷破界" : "白日飞升";
-  current_kind = "tribulation_roll";
-  current_event = Json{{"id", TRIBULATION_ROLL_EVENT_ID}, {"mode", "silent"}, {"title", "终判之雷"}, {"text", text}};
-  pending_rolled_years = 0;
+  const char* button = _s._game.is_demon_path_active() ? "引雷破界" : "白日飞升";
+  _s.current_kind = "tribulation_roll";
+  _s.current_event = Json{{"id", TRIBULATION_ROLL_EVENT_ID}, {"mode", "silent"}, {"title", "终判之雷"}, {"text", text}};
+  _s.pending_rolled_years = 0;
   Json card = Json{{"id", TRIBULATION_ROLL_EVENT_ID},
                    {"event_mode", "silent"},
                    {"title", "终判之雷"},

@@ -10,6 +10,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_contract.h"
 #include "systems/numeric_model.h"
@@ -53,26 +54,26 @@ void upper_arm(Json& record, EventState& state, const std::string& id) {
 
 }  // namespace
 
-std::int64_t EventScheduler::_upper_threshold(int realm) const {
-  return NumericModel::get_transition_cultivation_threshold(realm, _game.is_dao_initiated());
+std::int64_t UpperRealmLines::_upper_threshold(int realm) const {
+  return NumericModel::get_transition_cultivation_threshold(realm, _s._game.is_dao_initiated());
 }
 
-void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm) {
+void UpperRealmLines::_roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm) {
   // A void root wins no assists toward the next gate.
-  if (_game.get_talent_id() == "xulinggen") return;
+  if (_s._game.get_talent_id() == "xulinggen") return;
   const std::int64_t t = _upper_threshold(realm);
   if (t <= 0) return;
-  Json& record = _realm_state_for(state, realm);
+  Json& record = _s._realm_state_for(state, realm);
   Json& checked = member_object(record, "milestones_checked");
   const std::vector<double> milestones =
       realm == 3 ? NumericModel::get_gc_chain_milestones() : NumericModel::get_ys_chain_milestones();
-  const std::int64_t cultivation = _game.get_stat("cultivation");
+  const std::int64_t cultivation = _s._game.get_stat("cultivation");
   for (double m : milestones) {
     if (upper_mark(t, m) > cultivation) continue;
     const std::string& key = milestone_key(m);
     if (checked.contains(key)) continue;
     checked[key] = true;
-    const double p = upper_chain_probability(realm, _game.get_stat("fortune"),
+    const double p = upper_chain_probability(realm, _s._game.get_stat("fortune"),
                                              NumericModel::get_assist_milestone_fortune_bonus());
     if (global_rng().real() >= p) continue;
     const Json* open = realm == 3 ? _pick_nascent_open(state, pools) : _pick_spirit_open(state, pools);
@@ -82,17 +83,17 @@ void EventScheduler::_roll_upper_assist_milestones(EventState& state, EventPool&
   }
 }
 
-bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& pools, int realm,
-                                                 std::string_view line) {
+bool UpperRealmLines::_roll_upper_line_milestones(EventState& state, EventPool& pools, int realm,
+                                                  std::string_view line) {
   const Json& params = kept_upper_line_params(realm, line);
   const std::int64_t max_openings = json::get_int(params, "max_openings", 3);
   const std::int64_t t = _upper_threshold(realm);
   if (t <= 0) return false;
-  Json& record = _realm_state_for(state, realm);
+  Json& record = _s._realm_state_for(state, realm);
   Json& rolls = member_object(record, std::string(line) + "_rolls");
   const std::string pool_name = std::string(realm == 3 ? "gc_" : "ys_") + std::string(line);
-  const bool member = sect_truth(state);
-  const std::int64_t cultivation = _game.get_stat("cultivation");
+  const bool member = _s.sect_truth(state);
+  const std::int64_t cultivation = _s._game.get_stat("cultivation");
   for (const Json& m : json::array_ref(params, "milestones")) {
     const double fraction = json::to_real(m);
     if (upper_mark(t, fraction) > cultivation) continue;
@@ -100,12 +101,13 @@ bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& p
     if (rolls.contains(key)) continue;
     if (static_cast<std::int64_t>(rolls.size()) >= max_openings) return false;
     rolls[key] = true;
-    if (global_rng().real() >= upper_chain_probability(realm, _game.get_stat("fortune"), 0.0)) continue;
+    if (global_rng().real() >= upper_chain_probability(realm, _s._game.get_stat("fortune"), 0.0)) continue;
     // The golden-core lines weigh the sect's tier; the nascent-soul lines do not.
     const Json* pick =
-        realm == 3 ? pools.pick_gc_line_opening(pools.pool(pool_name), state.played_ids, _game.get_origin_id(),
-                                                json::get_string(state.qi_state, "sect_tier"), member)
-                   : pools.pick_ys_line_opening(pools.pool(pool_name), state.played_ids, _game.get_origin_id(), member);
+        realm == 3
+            ? pools.pick_gc_line_opening(pools.pool(pool_name), state.played_ids, _s._game.get_origin_id(),
+                                         json::get_string(state.qi_state, "sect_tier"), member)
+            : pools.pick_ys_line_opening(pools.pool(pool_name), state.played_ids, _s._game.get_origin_id(), member);
     if (!pick) continue;
     upper_arm(record, state, json::get_string(*pick, "id"));
     return true;
@@ -113,22 +115,22 @@ bool EventScheduler::_roll_upper_line_milestones(EventState& state, EventPool& p
   return false;
 }
 
-void EventScheduler::_check_upper_echo(EventState& state, EventPool& pools, int realm, std::int64_t interval_min,
-                                       std::int64_t interval_max, std::int64_t max_echoes,
-                                       std::string_view preferred) {
-  Json& record = _realm_state_for(state, realm);
+void UpperRealmLines::_check_upper_echo(EventState& state, EventPool& pools, int realm, std::int64_t interval_min,
+                                        std::int64_t interval_max, std::int64_t max_echoes,
+                                        std::string_view preferred) {
+  Json& record = _s._realm_state_for(state, realm);
   Json& used = json::ensure_array(record, "echo_used");
   if (static_cast<std::int64_t>(used.size()) >= max_echoes) return;
   if (json::get_int(record, "echo_threshold") <= 0) record["echo_threshold"] = global_rng().range(interval_min, interval_max);
   if (json::get_int(record, "echo_counter") < json::get_int(record, "echo_threshold")) return;
   const Json& pool = pools.pool(realm == 3 ? "gc_karma_echo" : "ys_karma_echo");
-  const bool member = sect_truth(state);
+  const bool member = _s.sect_truth(state);
   std::string chosen;
   if (!preferred.empty())
-    for (const Json* e : pools.unplayed_events(pool, state.played_ids, _game.get_origin_id(), "", member))
+    for (const Json* e : pools.unplayed_events(pool, state.played_ids, _s._game.get_origin_id(), "", member))
       if (json::get_text(*e, "id") == preferred) chosen = std::string(preferred);
   if (chosen.empty())
-    if (const Json* pick = pools.pick_unplayed(pool, state.played_ids, _game.get_origin_id(), member))
+    if (const Json* pick = pools.pick_unplayed(pool, state.played_ids, _s._game.get_origin_id(), member))
       chosen = json::get_string(*pick, "id");
   // An empty pick costs a whole new interval.
   record["echo_counter"] = 0;
@@ -138,29 +140,28 @@ void EventScheduler::_check_upper_echo(EventState& state, EventPool& pools, int 
   upper_arm(record, state, chosen);
 }
 
-void EventScheduler::_check_upper_last_stand(EventState& state, int realm) {
-  Json& record = _realm_state_for(state, realm);
+void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
+  Json& record = _s._realm_state_for(state, realm);
   if (json::get_bool(record, "last_stand_prompted")) return;
   const std::int64_t t = _upper_threshold(realm);
-  const std::int64_t cultivation = _game.get_stat("cultivation");
+  const std::int64_t cultivation = _s._game.get_stat("cultivation");
   if (t > 0 && cultivation >= t) return;
   const NumericModel::RealmLastStandParams p =
       realm == 3 ? NumericModel::get_gc_last_stand_params() : NumericModel::get_ys_last_stand_params();
-  const bool stuck_by_life =
-      NumericModel::is_last_stand_stuck(realm, cultivation, _remaining_lifespan(realm), _game.get_table_rank(),
-                                        _game.get_primary_skill_rarity(), p.reachability_margin,
-                                        p.floor_progress_ratio, p.floor_lifespan_ratio);
-  const std::string target = _breakthrough_target(realm);
-  const bool stuck_by_failures =
-      static_cast<double>(_game.get_breakthrough_failures_by_target(target)) >= p.breakthrough_failure_floor;
+  const bool stuck_by_life = NumericModel::is_last_stand_stuck(
+      realm, cultivation, _s._remaining_lifespan(realm), _s._game.get_table_rank(), _s._game.get_primary_skill_rarity(),
+      p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
+  const std::string target = _s._breakthrough_target(realm);
+  const bool stuck_by_failures = static_cast<double>(_s._game.get_breakthrough_failures_by_target(target)) >=
+                                 p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;
   record["last_stand_prompted"] = true;
   upper_arm(record, state, realm == 3 ? GC_LAST_STAND_PROMPT_ID : YS_LAST_STAND_PROMPT_ID);
 }
 
-Json EventScheduler::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
-                                             std::string_view prefix, EventState& state, EventPool& pools,
-                                             const std::vector<bool>* filtered) {
+Json UpperRealmLines::_present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists,
+                                              std::string_view prefix, EventState& state, EventPool& pools,
+                                              const std::vector<bool>* filtered) {
   double total = 0.0;
   std::size_t chosen = lists.size();
   for (std::size_t i = 0; i < lists.size(); ++i)
@@ -168,7 +169,7 @@ Json EventScheduler::_present_weighted_lists(const std::vector<std::pair<EventLi
       total += lists[i].second;
       chosen = i;  // the last entry when the walk never reaches 0
     }
-  if (chosen == lists.size()) return _present_fallback(state);
+  if (chosen == lists.size()) return _s._present_fallback(state);
   double r = global_rng().real() * total;
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (lists[i].first.empty()) continue;
@@ -179,13 +180,13 @@ Json EventScheduler::_present_weighted_lists(const std::vector<std::pair<EventLi
     }
   }
   // The filter keeps what it kept once: a list it already passed needs no second pass.
-  if (filtered && (*filtered)[chosen]) return _present_candidates(lists[chosen].first, prefix, true, state);
-  return _present_pool_event(lists[chosen].first, prefix, true, state, pools);
+  if (filtered && (*filtered)[chosen]) return _s._present_candidates(lists[chosen].first, prefix, true, state);
+  return _s._present_pool_event(lists[chosen].first, prefix, true, state, pools);
 }
 
-Json EventScheduler::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {
-  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
-  current_kind = std::string(kind);
+Json UpperRealmLines::_present_upper_chain_card(const Json& event, std::string_view kind, EventState& state) {
+  Json result = _s._build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  _s.current_kind = std::string(kind);
   if (result.contains("event") && result["event"].is_object()) result["event"]["_v19_kind"] = std::string(kind);
   return result;
 }

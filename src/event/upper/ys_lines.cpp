@@ -12,6 +12,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 #include "systems/numeric_model.h"
 
@@ -29,13 +30,13 @@ void ys_arm(EventState& state, const std::string& id) {
 
 }  // namespace
 
-void EventScheduler::_advance_ys_echo_counter(EventState& state) {
-  if (_game.get_realm_index() != 4) return;
+void UpperRealmLines::_advance_ys_echo_counter(EventState& state) {
+  if (_s._game.get_realm_index() != 4) return;
   state.ys_state["echo_counter"] = json::get_int(state.ys_state, "echo_counter") + 1;
 }
 
-void EventScheduler::_run_ys_phase_checks(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 4) return;
+void UpperRealmLines::_run_ys_phase_checks(EventState& state, EventPool& pools) {
+  if (_s._game.get_realm_index() != 4) return;
   Json& ys = state.ys_state;
   auto armed = [&ys] { return !json::get_text(ys, "chain_event_id").empty(); };
   if (!json::get_bool(ys, "entered_ys")) {
@@ -49,14 +50,14 @@ void EventScheduler::_run_ys_phase_checks(EventState& state, EventPool& pools) {
       return;
     }
   }
-  _maybe_dao_title_upgrade(state, "ys");
+  _s._maybe_dao_title_upgrade(state, "ys");
   if (armed()) return;
-  if (_tick_chain_cooldown(ys, "ys")) return;
+  if (_s._tick_chain_cooldown(ys, "ys")) return;
   _maybe_shentong_echo(state);
   if (armed()) return;
-  _roll_doom_for(state, pools, "ys", ys);
+  _s._roll_doom_for(state, pools, "ys", ys);
   if (armed()) return;
-  _maybe_present_spouse_echo(state, pools, ys);
+  _s._maybe_present_spouse_echo(state, pools, ys);
   if (armed()) return;
   _roll_ys_milestones(state, pools);
   if (armed()) return;
@@ -73,51 +74,52 @@ void EventScheduler::_run_ys_phase_checks(EventState& state, EventPool& pools) {
   _check_ys_last_stand(state);
 }
 
-void EventScheduler::_roll_ys_milestones(EventState& state, EventPool& pools) {
+void UpperRealmLines::_roll_ys_milestones(EventState& state, EventPool& pools) {
   _roll_upper_assist_milestones(state, pools, 4);
 }
 
-const Json* EventScheduler::_pick_spirit_open(EventState& state, EventPool& pools) const {
-  const double ratio = static_cast<double>(_game.get_stat("cultivation")) /
+const Json* UpperRealmLines::_pick_spirit_open(EventState& state, EventPool& pools) const {
+  const double ratio = static_cast<double>(_s._game.get_stat("cultivation")) /
                        static_cast<double>(std::max<std::int64_t>(1, _upper_threshold(4)));
-  return pools.pick_spirit_open(json::array_ref(state.ys_state, "assists"), _game.get_stat("fortune"), ratio,
-                                _game.get_origin_id(), state.played_ids,
+  return pools.pick_spirit_open(json::array_ref(state.ys_state, "assists"), _s._game.get_stat("fortune"), ratio,
+                                _s._game.get_origin_id(), state.played_ids,
                                 json::get_string(state.qi_state, "sect_tier"));
 }
 
-void EventScheduler::_roll_ys_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
+void UpperRealmLines::_roll_ys_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
   _roll_upper_line_milestones(state, pools, 4, line);
 }
 
-void EventScheduler::_check_ys_echo(EventState& state, EventPool& pools) {
+void UpperRealmLines::_check_ys_echo(EventState& state, EventPool& pools) {
   const NumericModel::EchoParams p = NumericModel::get_ys_echo_params();
   _check_upper_echo(state, pools, 4, p.interval_min, p.interval_max, p.max_echoes);
 }
 
-void EventScheduler::_check_ys_wenyang(EventState& state, EventPool& pools) {
+void UpperRealmLines::_check_ys_wenyang(EventState& state, EventPool& pools) {
   Json& ys = state.ys_state;
-  if (json::get_bool(ys, "wenyang_started") || !_game.has_tag(YS_PHANTOM_INFANT_TAG)) return;
+  if (json::get_bool(ys, "wenyang_started") || !_s._game.has_tag(YS_PHANTOM_INFANT_TAG)) return;
   const std::int64_t t4 = _upper_threshold(4);
   if (t4 <= 0 ||
-      _game.get_stat("cultivation") < static_cast<std::int64_t>(static_cast<double>(t4) * YS_WENYANG_START_RATIO))
+      _s._game.get_stat("cultivation") < static_cast<std::int64_t>(static_cast<double>(t4) * YS_WENYANG_START_RATIO))
     return;
-  const Json* pick =
-      pools.pick_ys_line_opening(pools.pool("ys_wenyang"), state.played_ids, _game.get_origin_id(), sect_truth(state));
+  const Json* pick = pools.pick_ys_line_opening(pools.pool("ys_wenyang"), state.played_ids, _s._game.get_origin_id(),
+                                                _s.sect_truth(state));
   if (!pick) return;
   ys["wenyang_started"] = true;
   ys_arm(state, json::get_string(*pick, "id"));
 }
 
-void EventScheduler::_check_ys_tribulations(EventState& state, EventPool& pools) {
+void UpperRealmLines::_check_ys_tribulations(EventState& state, EventPool& pools) {
   const NumericModel::YsTribulationParams p = NumericModel::get_ys_tribulation_params();
   const std::int64_t t4 = _upper_threshold(4);
   const auto holds = [&](std::string_view kind) {
-    if (kind == "demon") return static_cast<double>(_game.get_stat("inner_demon")) >= p.demon;
+    if (kind == "demon") return static_cast<double>(_s._game.get_stat("inner_demon")) >= p.demon;
     if (kind == "decay")
-      return _remaining_lifespan(4) <=
+      return _s._remaining_lifespan(4) <=
              static_cast<std::int64_t>(static_cast<double>(NumericModel::get_hard_age_limit(4)) * p.decay_ratio);
-    if (kind == "challenge") return static_cast<double>(_game.get_stat("combat_power")) < p.combat_floor;
-    return t4 > 0 && _game.get_stat("cultivation") >= static_cast<std::int64_t>(static_cast<double>(t4) * p.heaven_ratio);
+    if (kind == "challenge") return static_cast<double>(_s._game.get_stat("combat_power")) < p.combat_floor;
+    return t4 > 0 &&
+           _s._game.get_stat("cultivation") >= static_cast<std::int64_t>(static_cast<double>(t4) * p.heaven_ratio);
   };
   Json& checked = member_object(state.ys_state, "kalpa_checked");
   for (std::string_view kind : YS_KALPA_KINDS) {
@@ -125,8 +127,8 @@ void EventScheduler::_check_ys_tribulations(EventState& state, EventPool& pools)
     if (checked.contains(key) || !holds(kind)) continue;
     // A kind is spent the first time it holds, with or without a card.
     checked[key] = true;
-    EventList matches = pools.unplayed_events(pools.pool("ys_kalpa"), state.played_ids, _game.get_origin_id(), "",
-                                              sect_truth(state));
+    EventList matches = pools.unplayed_events(pools.pool("ys_kalpa"), state.played_ids, _s._game.get_origin_id(), "",
+                                              _s.sect_truth(state));
     std::erase_if(matches, [&](const Json* e) { return json::get_text(*e, "kalpa") != kind; });
     if (matches.empty()) continue;
     ys_arm(state, json::get_string(*matches[global_rng().below(static_cast<std::uint32_t>(matches.size()))], "id"));
@@ -134,14 +136,14 @@ void EventScheduler::_check_ys_tribulations(EventState& state, EventPool& pools)
   }
 }
 
-void EventScheduler::_check_ys_last_stand(EventState& state) { _check_upper_last_stand(state, 4); }
+void UpperRealmLines::_check_ys_last_stand(EventState& state) { _check_upper_last_stand(state, 4); }
 
-Json EventScheduler::_present_ys_pool_event(EventState& state, EventPool& pools) {
+Json UpperRealmLines::_present_ys_pool_event(EventState& state, EventPool& pools) {
   Json& ys = state.ys_state;
   ys["chain_cooldown"] = false;
   ys["chain_cooldown_beats"] = 0;
-  const std::string origin = _game.get_origin_id();
-  const bool member = sect_truth(state);
+  const std::string origin = _s._game.get_origin_id();
+  const bool member = _s.sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   std::vector<std::pair<EventList, double>> lists;
   std::vector<bool> filtered;  // lists whose filter read the life's own tier
@@ -161,19 +163,19 @@ Json EventScheduler::_present_ys_pool_event(EventState& state, EventPool& pools)
   return _present_weighted_lists(lists, "ys", state, pools, &filtered);
 }
 
-Json EventScheduler::_present_ys_chain_event(EventState& state, EventPool& pools) {
+Json UpperRealmLines::_present_ys_chain_event(EventState& state, EventPool& pools) {
   // Read in place: the slot is written only after its last look.
   const std::string_view id = json::get_text(state.ys_state, "chain_event_id");
   if (id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID) {
     return _present_upper_chain_card(_build_shentong_event(state), "ys_chain", state);
   }
-  if (id == YS_DAOHAO_UP_EVENT_ID) return _present_dao_title_upgrade(state, "ys");
+  if (id == YS_DAOHAO_UP_EVENT_ID) return _s._present_dao_title_upgrade(state, "ys");
   const Json& event = or_empty(pools.ys_event(id));
   if (event.empty()) {
     state.ys_state["chain_event_id"] = "";
-    return _restart_request(state, pools);
+    return _s._restart_request(state, pools);
   }
-  if (json::get_text(event, "lane") == "spirit_assist") return _present_assist_ceremony(event, "ys_chain");
+  if (json::get_text(event, "lane") == "spirit_assist") return _s._present_assist_ceremony(event, "ys_chain");
   return _present_upper_chain_card(event, "ys_chain", state);
 }
 

@@ -13,11 +13,12 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/upper/awakening_pick.h"
+#include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
 namespace xianlu {
 
-const Json& EventScheduler::_load_shentong() { return load_content_file(GameState::SHENTONG_PATH); }
+const Json& UpperRealmLines::_load_shentong() { return EventScheduler::load_content_file(GameState::SHENTONG_PATH); }
 
 namespace {
 
@@ -33,8 +34,8 @@ std::vector<const Json*> shentong_life_share(const Json& file, bool demon, Json&
 
 }  // namespace
 
-Json EventScheduler::_roll_shentong_choices() const {
-  const bool demon = _game.is_demon_path_active();
+Json UpperRealmLines::_roll_shentong_choices() const {
+  const bool demon = _s._game.is_demon_path_active();
   Json share;
   const std::vector<const Json*> entries = shentong_life_share(_load_shentong(), demon, share);
   if (share.size() < SHENTONG_PRESENT_COUNT || entries.size() < SHENTONG_PRESENT_COUNT) return Json::array();
@@ -47,24 +48,24 @@ Json EventScheduler::_roll_shentong_choices() const {
   return offer;
 }
 
-Json EventScheduler::_pick_sword_shentong(const std::vector<std::string>& exclude) const {
+Json UpperRealmLines::_pick_sword_shentong(const std::vector<std::string>& exclude) const {
   return awakening::pick_sword(json::array_ref(_load_shentong(), "shentong"), SWORD_SHENTONG_NAMES, exclude);
 }
 
-std::string EventScheduler::_pick_shentong_text() const {
-  const Json& texts = json::array_ref(_load_shentong(), _game.is_demon_path_active() ? "demon_texts" : "texts");
+std::string UpperRealmLines::_pick_shentong_text() const {
+  const Json& texts = json::array_ref(_load_shentong(), _s._game.is_demon_path_active() ? "demon_texts" : "texts");
   if (texts.empty()) return SHENTONG_DEFAULT_TEXT;
   const Json& pick = texts[global_rng().below(static_cast<std::uint32_t>(texts.size()))];
   const std::string text = pick.is_string() ? pick.get<std::string>() : "";
   return text.empty() ? std::string(SHENTONG_DEFAULT_TEXT) : text;
 }
 
-void EventScheduler::_maybe_shentong_echo(EventState& state) {
+void UpperRealmLines::_maybe_shentong_echo(EventState& state) {
   Json& ys = state.ys_state;
   // Only a character who had the first card gets the second, and only once.
   if (json::get_bool(ys, "shentong_echo_done") || !json::get_bool(ys, "shentong_done")) return;
   const std::int64_t t4 = _upper_threshold(4);
-  if (t4 <= 0 || static_cast<double>(_game.get_stat("cultivation")) < static_cast<double>(t4) * SHENTONG_ECHO_RATIO)
+  if (t4 <= 0 || static_cast<double>(_s._game.get_stat("cultivation")) < static_cast<double>(t4) * SHENTONG_ECHO_RATIO)
     return;
   ys["shentong_echo_done"] = true;
   Json offer = _roll_shentong_echo_choices();
@@ -74,14 +75,14 @@ void EventScheduler::_maybe_shentong_echo(EventState& state) {
   state.played_ids.add(std::string(YS_SHENTONG_ECHO_CHAIN_ID));
 }
 
-Json EventScheduler::_roll_shentong_echo_choices() const {
+Json UpperRealmLines::_roll_shentong_echo_choices() const {
   Json share;
-  std::vector<const Json*> entries = shentong_life_share(_load_shentong(), _game.is_demon_path_active(), share);
-  std::erase_if(entries, [this](const Json* e) { return _game.has_tag(json::get_string(*e, "tag")); });
+  std::vector<const Json*> entries = shentong_life_share(_load_shentong(), _s._game.is_demon_path_active(), share);
+  std::erase_if(entries, [this](const Json* e) { return _s._game.has_tag(json::get_string(*e, "tag")); });
   return awakening::draw_distinct(std::move(entries), SHENTONG_PRESENT_COUNT);
 }
 
-Json EventScheduler::_build_shentong_event(const EventState& state) const {
+Json UpperRealmLines::_build_shentong_event(const EventState& state) const {
   const Json& ys = state.ys_state;
   const bool echo = json::get_text(ys, "chain_event_id") == YS_SHENTONG_ECHO_CHAIN_ID;
   std::string text;

@@ -1,4 +1,4 @@
-// GameState: the medicine child's herbs and pill toxin, and the daoist
+// OriginLedgers: the medicine child's herbs and pill toxin, and the daoist
 // disciple's incense, talismans and ordination title.
 
 #include <algorithm>
@@ -45,59 +45,61 @@ bool is_talisman_kind(std::string_view kind) {
 
 // --- herbs
 
-std::int64_t GameState::_herb_toxin_threshold() const {
+std::int64_t OriginLedgers::_herb_toxin_threshold() const {
   std::int64_t t = NumericModel::get_origin_herb_toxin_threshold();
-  if (has_tag("药毒尽清") || has_tag("化毒高手")) t += NumericModel::get_origin_herb_toxin_clean_bonus();
+  if (_game.has_tag("药毒尽清") || _game.has_tag("化毒高手")) t += NumericModel::get_origin_herb_toxin_clean_bonus();
   return t;
 }
 
-void GameState::_refresh_herb_toxin_markers() {
+void OriginLedgers::_refresh_herb_toxin_markers() {
   const std::int64_t toxin = json::get_int(origin_ledger_ref("herb_ledger"), "toxin");
   const std::int64_t t = _herb_toxin_threshold();
   // add_tag marks toxin_ever when the poison tag comes.
-  if (toxin >= t && !has_tag(HERB_POISON_MARK)) add_tag(HERB_POISON_MARK, "suo");
-  if (has_tag(HERB_POISON_MARK)) {
-    if (has_tag(HERB_POISON_NEAR_MARK)) remove_tag(HERB_POISON_NEAR_MARK);
+  if (toxin >= t && !_game.has_tag(HERB_POISON_MARK)) _game.add_tag(HERB_POISON_MARK, "suo");
+  if (_game.has_tag(HERB_POISON_MARK)) {
+    if (_game.has_tag(HERB_POISON_NEAR_MARK)) _game.remove_tag(HERB_POISON_NEAR_MARK);
     return;
   }
-  if (toxin >= t - 2 && !has_tag(HERB_POISON_NEAR_MARK))
-    add_tag(HERB_POISON_NEAR_MARK, "ming");
-  else if (toxin < t - 2 && has_tag(HERB_POISON_NEAR_MARK))
-    remove_tag(HERB_POISON_NEAR_MARK);
+  if (toxin >= t - 2 && !_game.has_tag(HERB_POISON_NEAR_MARK))
+    _game.add_tag(HERB_POISON_NEAR_MARK, "ming");
+  else if (toxin < t - 2 && _game.has_tag(HERB_POISON_NEAR_MARK))
+    _game.remove_tag(HERB_POISON_NEAR_MARK);
 }
 
-void GameState::add_herb(std::string_view color, std::int64_t n) {
-  const auto& colors = HERB_COLORS;
+void OriginLedgers::add_herb(std::string_view color, std::int64_t n) {
+  const auto& colors = GameStateConstants::HERB_COLORS;
   if (std::find(colors.begin(), colors.end(), color) == colors.end() || n == 0) return;
   Json& ledger = _herb_ledger_mut();
   if (ledger.empty()) return;
   const std::string key(color);
   ledger[key] = std::max<std::int64_t>(0, json::get_int(ledger, key) + n);
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::add_toxin(std::int64_t n) {
+void OriginLedgers::add_toxin(std::int64_t n) {
   if (n == 0) return;
   Json& ledger = _herb_ledger_mut();
   if (ledger.empty()) return;
   ledger["toxin"] = std::max<std::int64_t>(0, json::get_int(ledger, "toxin") + n);
   _refresh_herb_toxin_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::clear_herb_toxin() {
+void OriginLedgers::clear_herb_toxin() {
   Json& ledger = _herb_ledger_mut();
   if (ledger.empty()) return;
   ledger["toxin"] = 0;
   ledger["toxin_ever"] = 0;
-  if (has_tag(HERB_POISON_MARK)) remove_tag(HERB_POISON_MARK);
-  if (has_tag(HERB_POISON_NEAR_MARK)) remove_tag(HERB_POISON_NEAR_MARK);
-  character_updated.emit();
+  if (_game.has_tag(HERB_POISON_MARK)) _game.remove_tag(HERB_POISON_MARK);
+  if (_game.has_tag(HERB_POISON_NEAR_MARK)) _game.remove_tag(HERB_POISON_NEAR_MARK);
+  _game.character_updated.emit();
 }
 
-bool GameState::herb_toxin_ever() const { return json::get_int(origin_ledger_ref("herb_ledger"), "toxin_ever") > 0; }
+bool OriginLedgers::herb_toxin_ever() const {
+  return json::get_int(origin_ledger_ref("herb_ledger"), "toxin_ever") > 0;
+}
 
-bool GameState::herb_recipe_affordable(std::string_view recipe_id) const {
+bool OriginLedgers::herb_recipe_affordable(std::string_view recipe_id) const {
   const HerbRecipeRow* row = herb_recipe_row(recipe_id);
   const Json& ledger = origin_ledger_ref("herb_ledger");
   if (!row || ledger.empty()) return false;
@@ -105,7 +107,7 @@ bool GameState::herb_recipe_affordable(std::string_view recipe_id) const {
          json::get_int(ledger, "black") >= row->black;
 }
 
-GameState::BrewResult GameState::try_brew(std::string_view recipe_id) {
+OriginLedgers::BrewResult OriginLedgers::try_brew(std::string_view recipe_id) {
   BrewResult result;
   if (!herb_recipe_affordable(recipe_id)) return result;
   const HerbRecipeRow& row = *herb_recipe_row(recipe_id);
@@ -117,8 +119,8 @@ GameState::BrewResult GameState::try_brew(std::string_view recipe_id) {
     ledger["brewed_total"] = json::get_int(ledger, "brewed_total") + 1;
     if (row.black > 0) ledger["brewed_black"] = json::get_int(ledger, "brewed_black") + 1;
   }
-  record_dao_counter("herb.brew");
-  if (row.black > 0) record_dao_counter("herb.black");
+  _game.record_dao_counter("herb.brew");
+  if (row.black > 0) _game.record_dao_counter("herb.black");
   if (row.toxin > 0) {
     add_toxin(row.toxin);
   } else if (row.toxin < 0) {
@@ -126,25 +128,25 @@ GameState::BrewResult GameState::try_brew(std::string_view recipe_id) {
     ledger["toxin"] = std::max<std::int64_t>(0, json::get_int(ledger, "toxin") + row.toxin);
     _refresh_herb_toxin_markers();
   }
-  if (json::get_int(origin_ledger_ref("herb_ledger"), "brewed_total") >= 5 && !has_tag("药师之手")) {
-    add_tag("药师之手", "ming");
+  if (json::get_int(origin_ledger_ref("herb_ledger"), "brewed_total") >= 5 && !_game.has_tag("药师之手")) {
+    _game.add_tag("药师之手", "ming");
     result.master_granted = true;
   }
-  character_updated.emit();
+  _game.character_updated.emit();
   result.ok = true;
   return result;
 }
 
 // --- incense
 
-bool GameState::_has_pihu_demon_heart() const { return has_tag("画皮魔心"); }
+bool OriginLedgers::_has_pihu_demon_heart() const { return _game.has_tag("画皮魔心"); }
 
-std::int64_t GameState::_incense_neglect_threshold() const {
+std::int64_t OriginLedgers::_incense_neglect_threshold() const {
   const std::int64_t n = NumericModel::get_origin_incense_neglect_threshold();
   return _has_pihu_demon_heart() ? std::max<std::int64_t>(1, n / 2) : n;
 }
 
-void GameState::add_incense(std::int64_t n) {
+void OriginLedgers::add_incense(std::int64_t n) {
   if (n <= 0) return;
   Json& ledger = _incense_ledger_mut();
   if (ledger.empty()) return;
@@ -153,93 +155,93 @@ void GameState::add_incense(std::int64_t n) {
   if (_has_pihu_demon_heart()) gain *= 2;
   ledger["incense"] = json::get_int(ledger, "incense") + gain;
   ledger["earned_total"] = json::get_int(ledger, "earned_total") + gain;
-  record_dao_counter("incense.gain", gain);
-  character_updated.emit();
+  _game.record_dao_counter("incense.gain", gain);
+  _game.character_updated.emit();
 }
 
-void GameState::add_neglect(std::int64_t n) {
+void OriginLedgers::add_neglect(std::int64_t n) {
   if (n <= 0) return;
   Json& ledger = _incense_ledger_mut();
   if (ledger.empty()) return;
   const std::int64_t gain = _has_pihu_demon_heart() ? n * 2 : n;
   const std::int64_t neglect = json::get_int(ledger, "neglect") + gain;
   ledger["neglect"] = neglect;
-  if (neglect >= _incense_neglect_threshold() && !has_tag(INCENSE_FAITH_LOST_MARK))
-    add_tag(INCENSE_FAITH_LOST_MARK, "suo");
-  character_updated.emit();
+  if (neglect >= _incense_neglect_threshold() && !_game.has_tag(INCENSE_FAITH_LOST_MARK))
+    _game.add_tag(INCENSE_FAITH_LOST_MARK, "suo");
+  _game.character_updated.emit();
 }
 
-void GameState::relieve_neglect() {
+void OriginLedgers::relieve_neglect() {
   Json& ledger = _incense_ledger_mut();
   if (ledger.empty()) return;
   const std::int64_t neglect = std::max<std::int64_t>(0, json::get_int(ledger, "neglect") - 1);
   ledger["neglect"] = neglect;
-  if (neglect < _incense_neglect_threshold() && has_tag(INCENSE_FAITH_LOST_MARK))
-    remove_tag(INCENSE_FAITH_LOST_MARK);
-  character_updated.emit();
+  if (neglect < _incense_neglect_threshold() && _game.has_tag(INCENSE_FAITH_LOST_MARK))
+    _game.remove_tag(INCENSE_FAITH_LOST_MARK);
+  _game.character_updated.emit();
 }
 
-void GameState::clear_incense_debt() {
+void OriginLedgers::clear_incense_debt() {
   Json& ledger = _incense_ledger_mut();
   if (ledger.empty()) return;
   ledger["incense"] = 0;
   ledger["neglect"] = 0;
-  if (has_tag(INCENSE_FAITH_LOST_MARK)) remove_tag(INCENSE_FAITH_LOST_MARK);
-  character_updated.emit();
+  if (_game.has_tag(INCENSE_FAITH_LOST_MARK)) _game.remove_tag(INCENSE_FAITH_LOST_MARK);
+  _game.character_updated.emit();
 }
 
-bool GameState::spend_incense(std::int64_t n) {
+bool OriginLedgers::spend_incense(std::int64_t n) {
   if (n <= 0) return false;
   Json& ledger = _incense_ledger_mut();
   if (ledger.empty()) return false;
   const std::int64_t held = json::get_int(ledger, "incense");
   if (held < n) return false;
   ledger["incense"] = held - n;
-  character_updated.emit();
+  _game.character_updated.emit();
   return true;
 }
 
-bool GameState::can_consume_miracle() const {
-  if (get_origin_id() != "daoist_disciple") return false;
+bool OriginLedgers::can_consume_miracle() const {
+  if (_game.get_origin_id() != "daoist_disciple") return false;
   const Json& ledger = origin_ledger_ref("incense_ledger");
   if (ledger.empty()) return false;
   return json::get_int(ledger, "incense") >= NumericModel::get_origin_incense_miracle_cost() &&
          json::get_int(ledger, "miracles_used_realm") < NumericModel::get_origin_incense_miracle_per_realm();
 }
 
-bool GameState::try_consume_miracle() {
+bool OriginLedgers::try_consume_miracle() {
   if (!can_consume_miracle()) return false;
   Json& ledger = _incense_ledger_mut();
   ledger["incense"] = json::get_int(ledger, "incense") - NumericModel::get_origin_incense_miracle_cost();
   ledger["miracles_used_realm"] = json::get_int(ledger, "miracles_used_realm") + 1;
-  record_dao_counter("incense.miracle");
+  _game.record_dao_counter("incense.miracle");
   Json& talismans = _talisman_ledger_mut();
   if (json::get_string(talismans, "dao_title") == "shouyi")
     talismans["name_breach"] = json::get_int(talismans, "name_breach") + 1;
-  character_updated.emit();
+  _game.character_updated.emit();
   return true;
 }
 
 // --- talismans and ordination
 
-bool GameState::add_talisman(std::string_view kind, std::int64_t n) {
+bool OriginLedgers::add_talisman(std::string_view kind, std::int64_t n) {
   if (!is_talisman_kind(kind) || n <= 0) return false;
   Json& ledger = _talisman_ledger_mut();
   if (ledger.empty()) return false;
   std::int64_t stock = 0;
-  for (std::string_view k : DAOIST_TALISMAN_KINDS) stock += json::get_int(ledger, k);
+  for (std::string_view k : GameStateConstants::DAOIST_TALISMAN_KINDS) stock += json::get_int(ledger, k);
   const std::int64_t room = std::max<std::int64_t>(0, NumericModel::get_origin_talisman_stock_cap() - stock);
   if (room == 0) return false;
   const std::int64_t added = std::min(n, room);
   const std::string key(kind);
   ledger[key] = json::get_int(ledger, key) + added;
   ledger["drawn_total"] = json::get_int(ledger, "drawn_total") + added;
-  record_dao_counter("daofu.draw", added);
-  character_updated.emit();
+  _game.record_dao_counter("daofu.draw", added);
+  _game.character_updated.emit();
   return true;
 }
 
-bool GameState::try_consume_talisman(std::string_view kind) {
+bool OriginLedgers::try_consume_talisman(std::string_view kind) {
   if (!is_talisman_kind(kind)) return false;
   Json& ledger = _talisman_ledger_mut();
   if (ledger.empty()) return false;
@@ -247,44 +249,44 @@ bool GameState::try_consume_talisman(std::string_view kind) {
   const std::int64_t held = json::get_int(ledger, key);
   if (held <= 0) return false;
   ledger[key] = held - 1;
-  record_dao_counter("daofu.use");
-  character_updated.emit();
+  _game.record_dao_counter("daofu.use");
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::set_ordination_title(std::string_view title_id) {
+void OriginLedgers::set_ordination_title(std::string_view title_id) {
   if (!is_ordination_title(title_id)) return;
   Json& ledger = _talisman_ledger_mut();
   if (ledger.empty()) return;
   ledger["dao_title"] = std::string(title_id);
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-bool GameState::change_ordination_title(std::string_view title_id) {
+bool OriginLedgers::change_ordination_title(std::string_view title_id) {
   if (!is_ordination_title(title_id)) return false;
   Json& ledger = _talisman_ledger_mut();
   if (ledger.empty() || json::get_bool(ledger, "dao_title_changed")) return false;
   ledger["dao_title"] = std::string(title_id);
   ledger["dao_title_changed"] = true;
-  character_updated.emit();
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::reset_name_breach() {
+void OriginLedgers::reset_name_breach() {
   Json& ledger = _talisman_ledger_mut();
   if (ledger.empty()) return;
   ledger["name_breach"] = 0;
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::mark_daoist_breach_asked() {
+void OriginLedgers::mark_daoist_breach_asked() {
   Json& ledger = _talisman_ledger_mut();
   if (ledger.empty()) return;
   ledger["breach_asked"] = true;
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::_close_daoist_ledgers_on_realm_end() {
+void OriginLedgers::_close_daoist_ledgers_on_realm_end() {
   {
     Json& incense = _incense_ledger_mut();
     incense["incense"] = std::max<std::int64_t>(0, json::get_int(incense, "incense") - 1);
@@ -293,7 +295,7 @@ void GameState::_close_daoist_ledgers_on_realm_end() {
   const std::string title = json::get_string(origin_ledger_ref("talisman_ledger"), "dao_title");
   if (title == "shouyi") {
     const std::int64_t relief = NumericModel::get_origin_daotitle_shouyi_demon_relief();
-    if (relief != 0) add_stat("inner_demon", -relief);
+    if (relief != 0) _game.add_stat("inner_demon", -relief);
   }
   Json& talismans = _talisman_ledger_mut();
   const std::int64_t drawn = json::get_int(talismans, "drawn_total");
@@ -308,7 +310,7 @@ void GameState::_close_daoist_ledgers_on_realm_end() {
     talismans["idle_draw_streak"] = streak;
   }
   talismans["drawn_total_prev_close"] = drawn;
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
 }  // namespace xianlu

@@ -1,4 +1,4 @@
-// GameState: the poor family's resolve with the desperation boost, the royal
+// OriginLedgers: the poor family's resolve with the desperation boost, the royal
 // orphan's broken seal, the rural homeland, the heaven-chosen disciple's
 // hidden talent and the clan branch's debt.
 
@@ -26,23 +26,23 @@ void sync_ledger_mark(GameState& state, std::string_view tag, bool wanted) {
 
 // --- resolve
 
-void GameState::_refresh_resolve_markers() {
+void OriginLedgers::_refresh_resolve_markers() {
   const std::int64_t resolve = json::get_int(origin_ledger_ref("resolve_ledger"), "resolve");
-  sync_ledger_mark(*this, RESOLVE_PRIDE_MARK, resolve >= NumericModel::get_origin_resolve_arrogance_threshold());
+  sync_ledger_mark(_game, RESOLVE_PRIDE_MARK, resolve >= NumericModel::get_origin_resolve_arrogance_threshold());
 }
 
-void GameState::add_resolve(std::int64_t n) {
+void OriginLedgers::add_resolve(std::int64_t n) {
   if (n <= 0) return;
   Json& ledger = _resolve_ledger_mut();
   if (ledger.empty()) return;
   ledger["resolve"] = json::get_int(ledger, "resolve") + n;
   ledger["earned_total"] = json::get_int(ledger, "earned_total") + n;
-  record_dao_counter("resolve.gain", n);
+  _game.record_dao_counter("resolve.gain", n);
   _refresh_resolve_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-bool GameState::try_consume_resolve(std::int64_t n, std::string_view purpose) {
+bool OriginLedgers::try_consume_resolve(std::int64_t n, std::string_view purpose) {
   if (n <= 0) return false;
   Json& ledger = _resolve_ledger_mut();
   if (ledger.empty()) return false;
@@ -52,47 +52,47 @@ bool GameState::try_consume_resolve(std::int64_t n, std::string_view purpose) {
   ledger["idle_realms"] = 0;
   if (purpose == "burn") ledger["burned_total"] = json::get_int(ledger, "burned_total") + n;
   if (purpose == "refuse") ledger["refused_total"] = json::get_int(ledger, "refused_total") + n;
-  if (purpose == "burn") record_dao_counter("resolve.burn", n);
-  if (purpose == "refuse") record_dao_counter("resolve.refuse", n);
+  if (purpose == "burn") _game.record_dao_counter("resolve.burn", n);
+  if (purpose == "refuse") _game.record_dao_counter("resolve.refuse", n);
   _refresh_resolve_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
   return true;
 }
 
-std::int64_t GameState::burn_resolve_for_breakthrough() {
-  if (get_origin_id() != "hanmen") return 0;
-  const std::int64_t burned =
-      std::min(json::get_int(origin_ledger_ref("resolve_ledger"), "resolve"), NumericModel::get_origin_resolve_burn_points_cap());
+std::int64_t OriginLedgers::burn_resolve_for_breakthrough() {
+  if (_game.get_origin_id() != "hanmen") return 0;
+  const std::int64_t burned = std::min(json::get_int(origin_ledger_ref("resolve_ledger"), "resolve"),
+                                       NumericModel::get_origin_resolve_burn_points_cap());
   if (burned <= 0) return 0;
   return try_consume_resolve(burned, "burn") ? burned : 0;
 }
 
-bool GameState::can_burn_resolve(std::int64_t minimum) const {
+bool OriginLedgers::can_burn_resolve(std::int64_t minimum) const {
   const Json& ledger = origin_ledger_ref("resolve_ledger");
   return !ledger.empty() && json::get_int(ledger, "resolve") >= std::max<std::int64_t>(minimum, 0);
 }
 
-bool GameState::fuel_demon_desperation() {
+bool OriginLedgers::fuel_demon_desperation() {
   if (!try_consume_resolve(3, "burn")) return false;
-  _character["hanmen_desperation_boost"] =
-      json::get_real(_character, "hanmen_desperation_boost") + 3.0 * NumericModel::get_origin_resolve_desperation_boost();
-  character_updated.emit();
+  _game._character["hanmen_desperation_boost"] = json::get_real(_game._character, "hanmen_desperation_boost") +
+                                                 3.0 * NumericModel::get_origin_resolve_desperation_boost();
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::add_demon_desperation_boost(double delta) {
-  _character["hanmen_desperation_boost"] = json::get_real(_character, "hanmen_desperation_boost") + delta;
-  character_updated.emit();
+void OriginLedgers::add_demon_desperation_boost(double delta) {
+  _game._character["hanmen_desperation_boost"] = json::get_real(_game._character, "hanmen_desperation_boost") + delta;
+  _game.character_updated.emit();
 }
 
-double GameState::take_demon_desperation_boost() {
-  const double boost = json::get_real(_character, "hanmen_desperation_boost");
-  if (boost > 0.0) _character["hanmen_desperation_boost"] = 0.0;
+double OriginLedgers::take_demon_desperation_boost() {
+  const double boost = json::get_real(_game._character, "hanmen_desperation_boost");
+  if (boost > 0.0) _game._character["hanmen_desperation_boost"] = 0.0;
   return boost;
 }
 
-void GameState::_close_resolve_ledger_on_realm_end() {
-  if (get_realm_index() >= 4) return;
+void OriginLedgers::_close_resolve_ledger_on_realm_end() {
+  if (_game.get_realm_index() >= 4) return;
   std::int64_t resolve = 0;
   {
     Json& ledger = _resolve_ledger_mut();
@@ -101,84 +101,84 @@ void GameState::_close_resolve_ledger_on_realm_end() {
   }
   if (resolve >= NumericModel::get_origin_resolve_ledger_threshold()) {
     const std::int64_t demon = NumericModel::get_origin_resolve_idle_demon_per_realm();
-    if (demon != 0) add_stat("inner_demon", demon);
+    if (demon != 0) _game.add_stat("inner_demon", demon);
   }
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
 // --- the royal seal
 
-bool GameState::has_royal_seal() const {
-  return get_origin_id() == "royal_orphan" && has_possession_named("残缺王印");
+bool OriginLedgers::has_royal_seal() const {
+  return _game.get_origin_id() == "royal_orphan" && _game.has_possession_named("残缺王印");
 }
 
-bool GameState::try_reveal_royal_seal() {
-  if (!has_royal_seal() || has_tag("藏印")) return false;
+bool OriginLedgers::try_reveal_royal_seal() {
+  if (!has_royal_seal() || _game.has_tag("藏印")) return false;
   Json& ledger = _royal_seal_ledger_mut();
   ledger["seal_used_total"] = json::get_int(ledger, "seal_used_total") + 1;
-  record_dao_counter("royal.seal");
-  if (!has_tag(ROYAL_TRACE_MARK)) add_tag(ROYAL_TRACE_MARK, "suo");
-  character_updated.emit();
+  _game.record_dao_counter("royal.seal");
+  if (!_game.has_tag(ROYAL_TRACE_MARK)) _game.add_tag(ROYAL_TRACE_MARK, "suo");
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::add_royal_hunt_stage(std::int64_t n) {
+void OriginLedgers::add_royal_hunt_stage(std::int64_t n) {
   Json& ledger = _royal_seal_ledger_mut();
   if (ledger.empty()) return;
   ledger["hunt_stage"] = clamp_low_first<std::int64_t>(json::get_int(ledger, "hunt_stage") + n, 0, 3);
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-bool GameState::try_call_retainer() {
+bool OriginLedgers::try_call_retainer() {
   Json& ledger = _royal_seal_ledger_mut();
   if (ledger.empty()) return false;
   ledger["retainer_calls"] = json::get_int(ledger, "retainer_calls") + 1;
   ledger["obligation_debt"] = json::get_int(ledger, "obligation_debt") + 1;
-  record_dao_counter("royal.retainer");
-  character_updated.emit();
+  _game.record_dao_counter("royal.retainer");
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::clear_royal_obligation() {
+void OriginLedgers::clear_royal_obligation() {
   Json& ledger = _royal_seal_ledger_mut();
   if (ledger.empty()) return;
   ledger["obligation_debt"] = 0;
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::relieve_royal_obligation(std::int64_t n) {
+void OriginLedgers::relieve_royal_obligation(std::int64_t n) {
   Json& ledger = _royal_seal_ledger_mut();
   if (ledger.empty()) return;
   ledger["obligation_debt"] =
       std::max<std::int64_t>(0, json::get_int(ledger, "obligation_debt") - std::max<std::int64_t>(1, n));
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::hide_royal_seal() {
+void OriginLedgers::hide_royal_seal() {
   Json& ledger = _royal_seal_ledger_mut();
   if (ledger.empty()) return;
   ledger["hunt_stage"] = 0;
   ledger["obligation_debt"] = 0;
-  if (has_tag(ROYAL_TRACE_MARK)) remove_tag(ROYAL_TRACE_MARK);
-  character_updated.emit();
+  if (_game.has_tag(ROYAL_TRACE_MARK)) _game.remove_tag(ROYAL_TRACE_MARK);
+  _game.character_updated.emit();
 }
 
-void GameState::_close_royal_seal_ledger_on_realm_end(std::int64_t new_realm) {
+void OriginLedgers::_close_royal_seal_ledger_on_realm_end(std::int64_t new_realm) {
   Json& ledger = _royal_seal_ledger_mut();
   ledger["obligation_debt"] = std::max<std::int64_t>(0, json::get_int(ledger, "obligation_debt") - 1);
   if (new_realm >= 4) ledger["hunt_stage"] = std::max<std::int64_t>(0, json::get_int(ledger, "hunt_stage") - 1);
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
 // --- the homeland
 
-void GameState::_refresh_homeland_markers() {
+void OriginLedgers::_refresh_homeland_markers() {
   const std::int64_t level = json::get_int(origin_ledger_ref("homeland_ledger"), "decay_level");
-  sync_ledger_mark(*this, "故土成灰", level >= 3);
-  sync_ledger_mark(*this, "故土生变", level >= 2);
+  sync_ledger_mark(_game, "故土成灰", level >= 3);
+  sync_ledger_mark(_game, "故土生变", level >= 2);
 }
 
-void GameState::add_homeland_years(std::int64_t n) {
+void OriginLedgers::add_homeland_years(std::int64_t n) {
   if (n <= 0) return;
   Json& ledger = _homeland_ledger_mut();
   if (ledger.empty()) return;
@@ -190,65 +190,65 @@ void GameState::add_homeland_years(std::int64_t n) {
   while (level < most && step > 0 && years >= step * (level + 1)) ++level;
   ledger["decay_level"] = level;
   _refresh_homeland_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::relieve_homeland_decay(std::int64_t n) {
+void OriginLedgers::relieve_homeland_decay(std::int64_t n) {
   Json& ledger = _homeland_ledger_mut();
   if (ledger.empty()) return;
   ledger["decay_level"] =
       std::max<std::int64_t>(0, json::get_int(ledger, "decay_level") - std::max<std::int64_t>(1, n));
   ledger["years_since_return"] = 0;
   _refresh_homeland_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::record_homeland_visit(std::string_view kind) {
+void OriginLedgers::record_homeland_visit(std::string_view kind) {
   Json& ledger = _homeland_ledger_mut();
   if (ledger.empty()) return;
   ledger["return_count"] = json::get_int(ledger, "return_count") + 1;
   const bool stay = kind == "stay";
   if (stay) ledger["stay_count"] = json::get_int(ledger, "stay_count") + 1;
   if (kind == "leave" || kind == "pass") ledger["leave_count"] = json::get_int(ledger, "leave_count") + 1;
-  if (stay) record_dao_counter("rural.stay");
-  record_dao_counter("rural.return");
-  character_updated.emit();
+  if (stay) _game.record_dao_counter("rural.stay");
+  _game.record_dao_counter("rural.return");
+  _game.character_updated.emit();
 }
 
-void GameState::add_informed_fail() {
+void OriginLedgers::add_informed_fail() {
   Json& ledger = _homeland_ledger_mut();
   if (ledger.empty()) return;
   ledger["informed_fail_count"] = json::get_int(ledger, "informed_fail_count") + 1;
-  record_dao_counter("rural.informed_fail");
+  _game.record_dao_counter("rural.informed_fail");
 }
 
-void GameState::heal_homeland_injuries() {
+void OriginLedgers::heal_homeland_injuries() {
   if (_homeland_ledger_mut().empty()) return;
   for (std::string_view injury : {"经脉受损", "根基受损", "婴伤"})
-    if (has_tag(injury)) remove_tag(injury);
-  add_stat("lifespan", 2);
-  character_updated.emit();
+    if (_game.has_tag(injury)) _game.remove_tag(injury);
+  _game.add_stat("lifespan", 2);
+  _game.character_updated.emit();
 }
 
 // --- the hidden talent
 
-void GameState::_refresh_cangzhuo_markers() {
+void OriginLedgers::_refresh_cangzhuo_markers() {
   const std::int64_t expectation = json::get_int(origin_ledger_ref("cangzhuo_ledger"), "expectation");
-  sync_ledger_mark(*this, "众望所归", expectation >= NumericModel::get_origin_cangzhuo_expect_high());
-  sync_ledger_mark(*this, "锋芒渐隐", expectation <= NumericModel::get_origin_cangzhuo_expect_low());
+  sync_ledger_mark(_game, "众望所归", expectation >= NumericModel::get_origin_cangzhuo_expect_high());
+  sync_ledger_mark(_game, "锋芒渐隐", expectation <= NumericModel::get_origin_cangzhuo_expect_low());
 }
 
-void GameState::add_cangzhuo_expectation(std::int64_t delta) {
+void OriginLedgers::add_cangzhuo_expectation(std::int64_t delta) {
   if (delta == 0) return;
   Json& ledger = _cangzhuo_ledger_mut();
   if (ledger.empty()) return;
   ledger["expectation"] = clamp_low_first<std::int64_t>(json::get_int(ledger, "expectation") + delta, 0, 10);
   if (delta > 0) ledger["streak"] = 0;
   _refresh_cangzhuo_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-bool GameState::try_cangzhuo() {
+bool OriginLedgers::try_cangzhuo() {
   Json& ledger = _cangzhuo_ledger_mut();
   if (ledger.empty()) return false;
   const std::int64_t used = json::get_int(ledger, "used_this_realm");
@@ -257,89 +257,90 @@ bool GameState::try_cangzhuo() {
   ledger["streak"] = json::get_int(ledger, "streak") + 1;
   ledger["cangzhuo_total"] = json::get_int(ledger, "cangzhuo_total") + 1;
   ledger["used_this_realm"] = used + 1;
-  record_dao_counter("origin_cangzhuo_total");
+  _game.record_dao_counter("origin_cangzhuo_total");
   _refresh_cangzhuo_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::clear_cangzhuo_streak() {
+void OriginLedgers::clear_cangzhuo_streak() {
   Json& ledger = _cangzhuo_ledger_mut();
   if (ledger.empty()) return;
   ledger["streak"] = 0;
   ledger["expectation"] = clamp_low_first<std::int64_t>(json::get_int(ledger, "expectation") + 1, 0, 10);
   _refresh_cangzhuo_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::_close_cangzhuo_ledger_on_realm_end() {
+void OriginLedgers::_close_cangzhuo_ledger_on_realm_end() {
   {
     Json& ledger = _cangzhuo_ledger_mut();
     ledger["expectation"] = json::get_int(ledger, "expectation") / 2;
     ledger["used_this_realm"] = 0;
   }
   _refresh_cangzhuo_markers();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
 // --- the clan
 
-void GameState::_refresh_clan_debt_stain() {
-  sync_ledger_mark(*this, CLAN_DEBT_MARK,
-                   json::get_int(origin_ledger_ref("clan_ledger"), "debt") >= NumericModel::get_origin_clan_debt_threshold());
+void OriginLedgers::_refresh_clan_debt_stain() {
+  sync_ledger_mark(
+      _game, CLAN_DEBT_MARK,
+      json::get_int(origin_ledger_ref("clan_ledger"), "debt") >= NumericModel::get_origin_clan_debt_threshold());
 }
 
-void GameState::add_clan_favor(std::int64_t weight) {
+void OriginLedgers::add_clan_favor(std::int64_t weight) {
   Json& ledger = _clan_ledger_mut();
   if (ledger.empty() || json::get_int(ledger, "severed") > 0) return;
   ledger["debt"] = json::get_int(ledger, "debt") + std::max<std::int64_t>(1, weight);
   ledger["favor_total"] = json::get_int(ledger, "favor_total") + 1;
-  record_dao_counter("clan.favor");
+  _game.record_dao_counter("clan.favor");
   _refresh_clan_debt_stain();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-void GameState::do_clan_edict(std::int64_t debt_relief) {
+void OriginLedgers::do_clan_edict(std::int64_t debt_relief) {
   Json& ledger = _clan_ledger_mut();
   if (ledger.empty() || json::get_int(ledger, "severed") > 0) return;
   ledger["debt"] = std::max<std::int64_t>(0, json::get_int(ledger, "debt") - std::max<std::int64_t>(1, debt_relief));
   const std::int64_t edicts = json::get_int(ledger, "edicts_done") + 1;
   ledger["edicts_done"] = edicts;
-  record_dao_counter("clan.edict");
-  if (edicts >= 3 && !has_tag("族中砥柱")) add_tag("族中砥柱", "ming");
+  _game.record_dao_counter("clan.edict");
+  if (edicts >= 3 && !_game.has_tag("族中砥柱")) _game.add_tag("族中砥柱", "ming");
   _refresh_clan_debt_stain();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
-bool GameState::ransom_clan_debt(std::int64_t points) {
+bool OriginLedgers::ransom_clan_debt(std::int64_t points) {
   Json& ledger = _clan_ledger_mut();
   if (ledger.empty() || json::get_int(ledger, "severed") > 0) return false;
   const std::int64_t debt = json::get_int(ledger, "debt");
   if (debt <= 0) return false;
   ledger["debt"] = debt - std::min(std::max<std::int64_t>(1, points), debt);
   _refresh_clan_debt_stain();
-  character_updated.emit();
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::sever_clan_ties() {
+void OriginLedgers::sever_clan_ties() {
   Json& ledger = _clan_ledger_mut();
   if (ledger.empty() || json::get_int(ledger, "severed") > 0) return;
   ledger["severed"] = 1;
   ledger["debt"] = 0;
   // The debt stain stays: a severed clan never settles it.
-  add_tag("断籍之人", "suo");
-  character_updated.emit();
+  _game.add_tag("断籍之人", "suo");
+  _game.character_updated.emit();
 }
 
-void GameState::_close_clan_ledger_on_realm_end() {
+void OriginLedgers::_close_clan_ledger_on_realm_end() {
   {
     Json& ledger = _clan_ledger_mut();
     if (json::get_int(ledger, "severed") > 0) return;
     ledger["debt"] = std::max<std::int64_t>(0, json::get_int(ledger, "debt") - 1);
   }
   _refresh_clan_debt_stain();
-  character_updated.emit();
+  _game.character_updated.emit();
 }
 
 }  // namespace xianlu
