@@ -11,6 +11,7 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "data/stat_table.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
@@ -23,8 +24,11 @@ struct StateFixture {
   LogCapture log;
   GameState state;
 
+  // Both streams: the small draws of the event flow (which beat comes first,
+  // a shame or an offer) come from the text-variant stream, random otherwise.
   void start(const Json& character, std::uint64_t seed = 7) {
     seed_global_rng(seed);
+    TextVariantRng::reseed(seed);
     state.start_new_game(character);
   }
   Json record() const { return state.get_character(); }
