@@ -14,8 +14,8 @@
 #include "core/log_session.h"
 #include "headless.h"
 #include "headless_options.h"
-#include "systems/ending_text_variants.h"
-#include "ui_rules/window_shape_rules.h"
+#include "endings/ending_text_variants.h"
+#include "ui_rules/kit/window_shape_rules.h"
 #ifdef XIANLU_HAS_UI
 #include <QtQml/qqmlextensionplugin.h>
 

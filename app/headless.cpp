@@ -29,9 +29,9 @@
 #include "data/origin_definitions.h"
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
-#include "debug/simulation_runner.h"
-#include "meta/run_score_definitions.h"
-#include "debug/story_check.h"
+#include "sim/simulation_runner.h"
+#include "progression/run_score_definitions.h"
+#include "sim/story_check.h"
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "flow/game_flow_controller.h"
@@ -39,9 +39,9 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "services/services.h"
-#include "ui_rules/run_log_rules.h"
-#include "systems/character_generator.h"
-#include "meta/setup_dice.h"
+#include "ui_rules/run/run_log_rules.h"
+#include "character/character_generator.h"
+#include "character/setup_dice.h"
 
 namespace xianlu::app {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/content.h"
-#include "meta/dao_mark_evaluator.h"
+#include "dao_marks/dao_mark_evaluator.h"
 
 namespace {
 

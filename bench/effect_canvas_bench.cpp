@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui_rules/realm_breakthrough_reveal.h"
+#include "ui_rules/run/realm_breakthrough_reveal.h"
 
 namespace {
 

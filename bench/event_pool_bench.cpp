@@ -14,7 +14,7 @@
 #include "core/content.h"
 #include "core/log.h"
 #include "event/event_pool.h"
-#include "systems/numeric_contract.h"
+#include "numeric/numeric_contract.h"
 
 namespace {
 

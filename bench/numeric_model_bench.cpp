@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/content.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
-#include "debug/simulation_runner.h"
+#include "sim/simulation_runner.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/cloud_save_service.h"
 #include "platform/taptap_service.h"
 #include "store/save_manager.h"
-#include "systems/cloud_pack_builder.h"
+#include "platform/cloud_pack_builder.h"
 
 using namespace xianlu;
 

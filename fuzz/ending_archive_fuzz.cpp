@@ -3,7 +3,7 @@
 // into it, as the title, past-lives and ending screens do.
 
 #include "fuzz_support.h"
-#include "meta/faction_background_picker.h"
+#include "progression/faction_background_picker.h"
 #include "store/dao_mark_catalog_source.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"

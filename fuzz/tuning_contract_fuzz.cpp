@@ -5,7 +5,7 @@
 #include "core/content.h"
 #include "core/random.h"
 #include "fuzz_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 using namespace xianlu;
 

@@ -29,7 +29,7 @@ AXES = {
 
 
 def epic_marks():
-    text = (ROOT / "src/meta/dao_mark_rows.cpp").read_text(encoding="utf-8")
+    text = (ROOT / "src/dao_marks/dao_mark_rows.cpp").read_text(encoding="utf-8")
     return sorted(set(re.findall(r'\{"([a-z0-9_]+)", "(?:dao_heart|obsession|karma|fame|fate)", 30\}', text)))
 
 
@@ -68,7 +68,7 @@ def main():
     paths += [f"{BG}bg_breakthrough_death.jpg", f"{BG}bg_breakthrough_demon.jpg"]
     marks = epic_marks()
     assert len(marks) == 16, marks
-    paths += [f"{BG}bg_daomark_epic_{m}.jpg" for m in marks]
+    paths += [f"{BG}bg_dao_mark_epic_{m}.jpg" for m in marks]
     made += [p for p in paths if background(p)]
     for axis, (colour, glyph) in AXES.items():
         p = f"assets/ui/icons/ui_dao_mark_axis_{axis}_logo.png"

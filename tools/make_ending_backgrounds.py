@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from make_title_backgrounds import ROOT, build  # noqa: E402
 
-SOURCE = ROOT / "src/systems/late_game_backgrounds.cpp"
+SOURCE = ROOT / "src/endings/late_game_backgrounds.cpp"
 TIERS = ["ascended_dao", "sect_founder", "lineage", "renown", "content"]
 
 

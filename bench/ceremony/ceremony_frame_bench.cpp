@@ -8,8 +8,8 @@
 #include <QPainter>
 
 #include "run/effect_canvas_item.h"
-#include "ui_rules/ceremony_particles.h"
-#include "ui_rules/realm_breakthrough_reveal.h"
+#include "ui_rules/run/ceremony_particles.h"
+#include "ui_rules/run/realm_breakthrough_reveal.h"
 
 namespace xianlu {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/format.h"
 #include "core/lookup.h"
 #include "core/text.h"
-#include "systems/numeric_model_fate.h"
+#include "numeric/numeric_model_fate.h"
 
 namespace xianlu {
 

@@ -4,7 +4,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

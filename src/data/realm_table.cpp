@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "meta/fulfillment_tier_definitions.h"
+#include "progression/fulfillment_tier_definitions.h"
 
 namespace xianlu::RealmTable {
 

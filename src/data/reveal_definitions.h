@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/json.h"
-#include "views/run_end_views.h"
+#include "hooks/run_end_views.h"
 
 namespace xianlu::RevealDefinitions {
 

@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "data/rarity_table.h"
 #include "data/stat_table.h"
-#include "systems/numeric_contract.h"
+#include "numeric/numeric_contract.h"
 
 namespace xianlu::SkillDefinitions {
 

@@ -9,7 +9,7 @@
 #include "core/lookup.h"
 #include "core/text.h"
 #include "data/rarity_table.h"
-#include "systems/numeric_model_realms.h"
+#include "numeric/numeric_model_realms.h"
 
 namespace xianlu::StatTable {
 

@@ -10,7 +10,7 @@
 #include "core/lookup.h"
 #include "event/event_pool_readers.h"
 #include "event/story_households.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

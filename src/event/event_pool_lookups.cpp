@@ -11,7 +11,7 @@
 #include "core/random.h"
 #include "data/talent_definitions.h"
 #include "event/event_pool_readers.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

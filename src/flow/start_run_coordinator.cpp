@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "data/origin_definitions.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/log.h"
-#include "meta/dao_mark_definitions.h"
-#include "meta/dao_mark_tier_rules.h"
+#include "dao_marks/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_tier_rules.h"
 #include "platform/taptap_service.h"
 #include "store/save_manager.h"
 

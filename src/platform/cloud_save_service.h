@@ -21,7 +21,7 @@
 #include "core/json.h"
 #include "core/signal.h"
 #include "platform/platform_bridge.h"
-#include "systems/cloud_pack_builder.h"
+#include "platform/cloud_pack_builder.h"
 
 namespace xianlu {
 

@@ -12,7 +12,7 @@
 #include "platform/cloud_save_service.h"
 #include "platform/taptap_service.h"
 #include "store/save_manager.h"
-#include "systems/diagnostics_builder.h"
+#include "platform/diagnostics_builder.h"
 
 namespace xianlu {
 

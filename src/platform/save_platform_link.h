@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "views/archive_hooks.h"
+#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 

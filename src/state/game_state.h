@@ -22,10 +22,10 @@
 #include "state/origin_ledgers.h"
 #include "state/record_hints.h"
 #include "state/run_state_access.h"
-#include "systems/numeric_model_breakthrough.h"
-#include "systems/numeric_model_realms.h"
-#include "systems/numeric_model_tunables.h"
-#include "views/run_end_views.h"
+#include "numeric/numeric_model_breakthrough.h"
+#include "numeric/numeric_model_realms.h"
+#include "numeric/numeric_model_tunables.h"
+#include "hooks/run_end_views.h"
 
 namespace xianlu {
 

@@ -9,7 +9,7 @@
 #include "data/possession_definitions.h"
 #include "state/breakthrough_line_view.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -6,12 +6,12 @@
 
 #include "core/content.h"
 #include "data/possession_definitions.h"
-#include "meta/origin_mark_count_view.h"
+#include "hooks/origin_mark_count_view.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "systems/numeric_contract.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_contract.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

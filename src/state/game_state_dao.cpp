@@ -12,7 +12,7 @@
 #include "event/road/dao_initiation.h"
 #include "state/breakthrough_line_view.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -5,8 +5,8 @@
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
 #include "data/talent_definitions.h"
-#include "systems/ending_text_variants.h"
-#include "systems/numeric_model.h"
+#include "endings/ending_text_variants.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -14,7 +14,7 @@
 #include "services/content_loader.h"
 #include "services/services.h"
 #include "state/game_state.h"
-#include "systems/ending_judge.h"
+#include "endings/ending_judge.h"
 
 namespace xianlu {
 

@@ -9,12 +9,12 @@
 #include "core/text.h"
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
-#include "meta/fulfillment_tier_definitions.h"
+#include "progression/fulfillment_tier_definitions.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "systems/ending_text_variants.h"
-#include "systems/numeric_model.h"
+#include "endings/ending_text_variants.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -10,7 +10,7 @@
 #include "state/event_ledger.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

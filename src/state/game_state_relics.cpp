@@ -8,7 +8,7 @@
 #include "data/possession_definitions.h"
 #include "data/stat_table.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -9,8 +9,8 @@
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
 #include "state/game_state.h"
-#include "systems/numeric_contract.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_contract.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -13,10 +13,10 @@
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
 #include "data/talent_definitions.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "state/game_state.h"
-#include "systems/character_generator.h"
-#include "systems/numeric_model.h"
+#include "character/character_generator.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

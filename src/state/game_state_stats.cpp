@@ -9,8 +9,8 @@
 #include "core/json.h"
 #include "data/stat_table.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
-#include "systems/numeric_model_frame.h"
+#include "numeric/numeric_model.h"
+#include "numeric/numeric_model_frame.h"
 
 namespace xianlu {
 

@@ -11,7 +11,7 @@
 #include "data/tag_table.h"
 #include "data/talent_definitions.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -7,7 +7,7 @@
 #include "core/random.h"
 #include "data/talent_definitions.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -1,6 +1,6 @@
 #include "store/dao_mark_catalog_source.h"
 
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 
 namespace xianlu {
 

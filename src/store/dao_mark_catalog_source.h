@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "meta/origin_mark_count_view.h"
+#include "hooks/origin_mark_count_view.h"
 #include "store/profile_store.h"
 
 namespace xianlu {

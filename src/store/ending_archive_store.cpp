@@ -12,12 +12,12 @@
 #include "core/text.h"
 #include "core/text_controls.h"
 #include "data/possession_definitions.h"
-#include "meta/faction_background_picker.h"
-#include "meta/run_score_definitions.h"
+#include "progression/faction_background_picker.h"
+#include "progression/run_score_definitions.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
 #include "store/sorted_json_writer.h"
-#include "views/archive_hooks.h"
+#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 

@@ -13,9 +13,9 @@
 #include "core/text_controls.h"
 #include "core/text_key_hash.h"
 #include "data/realm_table.h"
-#include "meta/dao_mark_conditions.h"
-#include "meta/fulfillment_tier_definitions.h"
-#include "meta/meta_progression_definitions.h"
+#include "dao_marks/dao_mark_conditions.h"
+#include "progression/fulfillment_tier_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "store/save_manager.h"
 
 namespace xianlu {

@@ -17,7 +17,7 @@
 
 #include "core/json.h"
 #include "store/text_list_index.h"
-#include "views/first_whisper_view.h"
+#include "hooks/first_whisper_view.h"
 
 namespace xianlu {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/text.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "store/profile_store.h"
 
 namespace xianlu {

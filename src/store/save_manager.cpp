@@ -14,7 +14,7 @@
 #include "core/files.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 #include "store/player_notices.h"
 #include "store/sorted_json_writer.h"

@@ -23,7 +23,7 @@
 #include "core/signal.h"
 #include "store/profile_store.h"
 #include "store/run_save_store.h"
-#include "views/archive_hooks.h"
+#include "hooks/archive_hooks.h"
 
 namespace xianlu::RedeemCodeTable {
 struct CsGrantTable;

@@ -7,11 +7,11 @@
 
 #include "core/text.h"
 #include "data/test_channel.h"
-#include "meta/meta_progression_definitions.h"
-#include "meta/redeem_code_table.h"
+#include "progression/meta_progression_definitions.h"
+#include "progression/redeem_code_table.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
-#include "views/archive_hooks.h"
+#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 

@@ -10,11 +10,11 @@
 
 #include "core/format.h"
 #include "core/text.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
-#include "systems/numeric_model_breakthrough.h"
-#include "views/archive_hooks.h"
+#include "numeric/numeric_model_breakthrough.h"
+#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 

@@ -9,15 +9,15 @@
 #include "core/text.h"
 #include "data/realm_table.h"
 #include "data/tag_table.h"
-#include "meta/dao_mark_definitions.h"
-#include "meta/faction_background_picker.h"
-#include "meta/fulfillment_tier_definitions.h"
-#include "meta/meta_progression_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
+#include "progression/faction_background_picker.h"
+#include "progression/fulfillment_tier_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"
-#include "views/archive_hooks.h"
+#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "core/json.h"
-#include "services/save_fakes.h"
+#include "store/save_fakes.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "views/archive_hooks.h"
+#include "hooks/archive_hooks.h"
 
 namespace xianlu::test {
 

@@ -9,10 +9,10 @@
 #include "core/log.h"
 #include "core/sha256.h"
 #include "core/text.h"
-#include "meta/meta_progression_definitions.h"
-#include "meta/run_score_definitions.h"
+#include "progression/meta_progression_definitions.h"
+#include "progression/run_score_definitions.h"
 #include "store/ending_archive_store.h"
-#include "ui_rules/sand_claim.h"
+#include "ui_rules/ending/sand_claim.h"
 
 namespace xianlu {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "meta/faction_background_picker.h"
+#include "progression/faction_background_picker.h"
 
 namespace xianlu {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "archive/archive_support.h"
 #include "core/log.h"
-#include "meta/meta_progression_definitions.h"
-#include "meta/redeem_code_table.h"
+#include "progression/meta_progression_definitions.h"
+#include "progression/redeem_code_table.h"
 
 namespace xianlu {
 namespace {

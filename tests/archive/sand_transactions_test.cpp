@@ -6,7 +6,7 @@
 
 #include "archive/archive_support.h"
 #include "core/log.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "store/ending_archive_store.h"
 
 namespace xianlu {

@@ -9,7 +9,7 @@
 #include "data/possession_definitions.h"
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "flow/event_runtime.h"
-#include "systems/contract_fixture.h"
+#include "numeric/contract_fixture.h"
 
 namespace xianlu {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"
 #include "store/save_manager.h"
-#include "systems/cloud_pack_builder.h"
+#include "platform/cloud_pack_builder.h"
 
 namespace xianlu::test {
 

@@ -14,8 +14,8 @@
 #include "core/text.h"
 #include "services/services.h"
 #include "state/game_state.h"
-#include "systems/character_generator.h"
-#include "systems/diagnostics_builder.h"
+#include "character/character_generator.h"
+#include "platform/diagnostics_builder.h"
 
 namespace xianlu {
 namespace {

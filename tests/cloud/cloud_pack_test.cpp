@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "systems/cloud_pack_builder.h"
+#include "platform/cloud_pack_builder.h"
 
 namespace xianlu {
 namespace {

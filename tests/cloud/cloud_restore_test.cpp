@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "cloud/cloud_fakes.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "store/profile_store.h"
 
 namespace xianlu {

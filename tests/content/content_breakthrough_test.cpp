@@ -14,7 +14,7 @@
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "event/breakthrough/breakthrough_event.h"
 #include "event/event_pool.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

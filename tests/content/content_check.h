@@ -23,7 +23,7 @@
 #include "event/event_pool.h"
 #include "event/origin/origin_beats.h"
 #include "event/scheduler/event_scheduler.h"
-#include "systems/numeric_model_checks.h"
+#include "numeric/numeric_model_checks.h"
 
 namespace xianlu::content_check {
 

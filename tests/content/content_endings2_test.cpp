@@ -10,16 +10,16 @@
 #include "content/content_check.h"
 #include "content/near_duplicates.h"
 #include "data/reveal_definitions.h"
-#include "systems/biography_builder.h"
-#include "systems/late_game_trigger_endings.h"
+#include "endings/biography_builder.h"
+#include "endings/late_game_trigger_endings.h"
 #include "core/content.h"
 #include "data/sect_definitions.h"
 #include "data/taxonomy_resolver.h"
 #include "data/talisman_definitions.h"
 #include "event/event_pool.h"
-#include "systems/ending_judge_identity.h"
-#include "systems/ending_judge_legacy.h"
-#include "systems/late_game_review.h"
+#include "endings/ending_judge_identity.h"
+#include "endings/ending_judge_legacy.h"
+#include "endings/late_game_review.h"
 
 namespace xianlu {
 namespace {

@@ -13,7 +13,7 @@
 #include "content/shipped_pool.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
-#include "ui_rules/event_text_highlighter.h"
+#include "ui_rules/kit/event_text_highlighter.h"
 
 namespace xianlu {
 namespace {

@@ -11,9 +11,9 @@
 #include "content/content_check.h"
 #include "data/linggen_reveal_defs.h"
 #include "state/game_state.h"
-#include "systems/character_generator.h"
-#include "systems/numeric_model_assists.h"
-#include "systems/numeric_model_quality.h"
+#include "character/character_generator.h"
+#include "numeric/numeric_model_assists.h"
+#include "numeric/numeric_model_quality.h"
 
 namespace xianlu::content_check {
 

@@ -11,7 +11,7 @@
 #include "data/tag_table.h"
 #include "state/game_state.h"
 #include "store/profile_store.h"
-#include "systems/numeric_contract.h"
+#include "numeric/numeric_contract.h"
 
 namespace xianlu {
 namespace {

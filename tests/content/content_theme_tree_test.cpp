@@ -12,7 +12,7 @@
 #include "content/option_checks.h"
 #include "data/talent_definitions.h"
 #include "event/tree/theme_tree_runtime.h"
-#include "systems/character_generator.h"
+#include "character/character_generator.h"
 
 namespace xianlu {
 namespace {

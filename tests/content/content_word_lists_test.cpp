@@ -5,7 +5,7 @@
 
 #include "core/content.h"
 #include "core/log.h"
-#include "ui_rules/event_text_highlighter.h"
+#include "ui_rules/kit/event_text_highlighter.h"
 
 namespace xianlu {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "content/content_check.h"
 #include "content/household_checks.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu::content_check {
 namespace {

@@ -12,11 +12,11 @@
 #include "data/skill_names.h"
 #include "data/tag_table.h"
 #include "data/talisman_definitions.h"
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "support/test_env.h"
-#include "systems/late_game_ascension.h"
-#include "systems/numeric_model_magnitude.h"
-#include "systems/numeric_model_realms.h"
+#include "endings/late_game_ascension.h"
+#include "numeric/numeric_model_magnitude.h"
+#include "numeric/numeric_model_realms.h"
 
 namespace xianlu {
 namespace {

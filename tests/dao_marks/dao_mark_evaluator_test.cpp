@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dao_marks/dao_mark_support.h"
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 
 namespace xianlu {
 namespace {

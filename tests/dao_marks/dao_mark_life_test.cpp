@@ -10,12 +10,12 @@
 #include "core/text_variant.h"
 #include "dao_marks/dao_mark_support.h"
 #include "flow/game_flow_controller.h"
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "systems/character_generator.h"
+#include "character/character_generator.h"
 
 namespace xianlu {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/hash.h"
 #include "dao_marks/dao_mark_support.h"
-#include "meta/dao_mark_definitions.h"
-#include "meta/dao_mark_reach_gates.h"
+#include "dao_marks/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_reach_gates.h"
 
 namespace xianlu {
 namespace {

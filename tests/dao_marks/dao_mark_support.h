@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "meta/dao_mark_evaluator.h"
+#include "dao_marks/dao_mark_evaluator.h"
 
 namespace xianlu::test {
 

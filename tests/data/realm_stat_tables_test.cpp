@@ -5,8 +5,8 @@
 #include "data/stat_table.h"
 #include "data/test_channel.h"
 #include "support/test_env.h"
-#include "systems/numeric_contract.h"
-#include "systems/numeric_model_frame.h"
+#include "numeric/numeric_contract.h"
+#include "numeric/numeric_model_frame.h"
 
 namespace xianlu {
 namespace {

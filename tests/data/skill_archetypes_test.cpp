@@ -8,7 +8,7 @@
 #include "core/random.h"
 #include "data/skill_archetypes.h"
 #include "support/test_env.h"
-#include "systems/numeric_contract.h"
+#include "numeric/numeric_contract.h"
 
 namespace xianlu {
 namespace {

@@ -14,7 +14,7 @@
 #include "services/services.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -6,7 +6,7 @@
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "state/game_state_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -12,7 +12,7 @@
 #include "event/settlement/event_settlement.h"
 #include "event/upper/upper_realm_lines.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

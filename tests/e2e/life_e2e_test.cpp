@@ -22,7 +22,7 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "systems/character_generator.h"
+#include "character/character_generator.h"
 
 namespace xianlu {
 namespace {

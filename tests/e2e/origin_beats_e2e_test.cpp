@@ -21,7 +21,7 @@
 #include "services/services.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
-#include "systems/character_generator.h"
+#include "character/character_generator.h"
 
 namespace xianlu {
 namespace {

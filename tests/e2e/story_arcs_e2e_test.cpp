@@ -16,7 +16,7 @@
 #include "data/origin_definitions.h"
 #include "event/scheduler/event_scheduler.h"
 #include "support/services_life.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

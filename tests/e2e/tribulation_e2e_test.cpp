@@ -20,8 +20,8 @@
 #include "services/services.h"
 #include "support/flow_turn.h"
 #include "support/test_env.h"
-#include "systems/late_game_trigger_endings.h"
-#include "meta/setup_dice.h"
+#include "endings/late_game_trigger_endings.h"
+#include "character/setup_dice.h"
 
 namespace xianlu {
 namespace {

@@ -19,8 +19,8 @@
 #include "core/random.h"
 #include "event/event_pool.h"
 #include "support/test_env.h"
-#include "systems/numeric_contract.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_contract.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu::event_pool_test {
 

@@ -29,20 +29,23 @@ struct Floor {
 // Lowest first. Folders on one level (the stores and the platform) may
 // include each other.
 constexpr Floor FLOORS[] = {
-    {"core", 0},     // helpers every module uses
-    {"views", 1},    // narrow views the stores and the life read of later modules
-    {"data", 2},     // catalogues and rule tables
-    {"systems", 3},  // the numeric model, endings, biography, cloud pack
-    {"meta", 4},     // cross-life rules: Dao marks, score, taxonomy
-    {"state", 5},    // the life in progress and the views it implements
-    {"event", 6},    // the event engine
-    {"store", 7},    // the profile, run-save and archive stores
-    {"platform", 7}, // the phone platform, boards, achievements, cloud save
-    {"flow", 8},     // the turn of a life
-    {"services", 9}, // the composition root and the content loader it owns
-    {"debug", 10},   // the batch simulator
-    {"ui_rules", 10},  // the screens' rules that need no toolkit
-    {"ui", 11},        // the screens (Qt)
+    {"core", 0},          // helpers every module uses
+    {"hooks", 1},         // interfaces a lower module calls and a later one registers
+    {"data", 2},          // catalogues and rule tables
+    {"numeric", 3},       // the numeric model, the one home of tunings
+    {"endings", 4},       // how a life ends: the judge, late-game trials, texts, art, biography
+    {"progression", 5},   // cross-life rules: fulfilment tiers, sand unlocks, score, redeem codes
+    {"dao_marks", 5},     // the Dao-mark catalogue and its judge
+    {"character", 6},     // a new life's character: the generator and the setup dice
+    {"state", 7},         // the life in progress and the hooks it implements
+    {"event", 8},         // the event engine
+    {"store", 9},         // the profile, run-save and archive stores
+    {"platform", 9},      // the phone platform, boards, cloud save, support report
+    {"flow", 10},         // the turn of a life
+    {"services", 11},     // the composition root and the content loader it owns
+    {"sim", 12},          // the batch simulator, the story check, replay variety
+    {"ui_rules", 12},     // the screens' rules that need no toolkit
+    {"ui", 13},           // the screens (Qt)
 };
 
 struct Allowed {
@@ -66,21 +69,25 @@ constexpr std::string_view META_CONSTANT =
     "a constant of the cross-life rules (ascended ending types, the first sand)";
 
 constexpr Allowed ALLOWED[] = {
+    {"character/character_generator.cpp", "services/content_loader.h", LOCATOR},
+    {"character/character_generator.cpp", "services/services.h", LOCATOR},
     {"data/identity_lock.cpp", "services/services.h", LOCATOR},
     {"data/identity_lock.cpp", "store/save_manager.h", LOCATOR},
-    {"data/title_background_pool.cpp", "services/services.h", LOCATOR},
-    {"data/linggen_reveal_defs.cpp", "systems/numeric_model_fate.h", TUNING},
-    {"data/origin_ledger_display.cpp", "systems/numeric_model.h", TUNING},
-    {"data/realm_table.cpp", "meta/fulfillment_tier_definitions.h", META_CONSTANT},
+    {"data/linggen_reveal_defs.cpp", "numeric/numeric_model_fate.h", TUNING},
+    {"data/origin_ledger_display.cpp", "numeric/numeric_model.h", TUNING},
+    {"data/realm_table.cpp", "progression/fulfillment_tier_definitions.h", META_CONSTANT},
     {"data/sect_name_generator.cpp", "services/content_loader.h", LOCATOR},
     {"data/sect_name_generator.cpp", "services/services.h", LOCATOR},
-    {"data/skill_archetypes.cpp", "systems/numeric_contract.h", TUNING},
-    {"data/stat_table.cpp", "systems/numeric_model_realms.h", TUNING},
+    {"data/skill_archetypes.cpp", "numeric/numeric_contract.h", TUNING},
+    {"data/stat_table.cpp", "numeric/numeric_model_realms.h", TUNING},
     {"data/taxonomy_resolver.cpp", "state/game_state.h", RUN_RECORD},
+    {"data/title_background_pool.cpp", "services/services.h", LOCATOR},
+    {"endings/biography_builder.cpp", "state/game_state.h", RUN_RECORD},
+    {"endings/ending_art_resolver.cpp", "services/services.h", LOCATOR},
+    {"endings/ending_art_resolver.cpp", "store/save_manager.h", LOCATOR},
     {"flow/event_runtime.cpp", "services/content_loader.h", LOCATOR},
     {"flow/event_runtime.cpp", "services/services.h", LOCATOR},
-    {"meta/ending_art_resolver.cpp", "services/services.h", LOCATOR},
-    {"meta/ending_art_resolver.cpp", "store/save_manager.h", LOCATOR},
+    {"platform/diagnostics_builder.cpp", "services/services.h", SUPPORT_REPORT},
     {"state/game_state_breakthrough_terms.cpp", "services/services.h", LOCATOR},
     {"state/game_state_breakthrough_terms.cpp", "store/save_manager.h", LOCATOR},
     {"state/game_state_dao.cpp", "event/cross_run_filter.h", EVENT_CATALOGUE},
@@ -99,18 +106,6 @@ constexpr Allowed ALLOWED[] = {
     {"state/game_state_skill_names.cpp", "services/services.h", LOCATOR},
     {"state/game_state_snapshot.cpp", "services/services.h", LOCATOR},
     {"state/game_state_snapshot.cpp", "store/save_manager.h", LOCATOR},
-    {"systems/biography_builder.cpp", "state/game_state.h", RUN_RECORD},
-    {"systems/character_generator.cpp", "services/content_loader.h", LOCATOR},
-    {"systems/character_generator.cpp", "services/services.h", LOCATOR},
-    {"systems/choice_hint_formatter.cpp", "event/breakthrough/breakthrough_event.h",
-     "an unmet requirement warns in the breakthrough card's own lifespan-loss words and threshold"},
-    {"systems/cloud_pack_builder.cpp", "meta/meta_progression_definitions.h", META_CONSTANT},
-    {"systems/diagnostics_builder.cpp", "platform/cloud_save_service.h", SUPPORT_REPORT},
-    {"systems/diagnostics_builder.cpp", "platform/leaderboard_service.h", SUPPORT_REPORT},
-    {"systems/diagnostics_builder.cpp", "platform/taptap_service.h", SUPPORT_REPORT},
-    {"systems/diagnostics_builder.cpp", "services/services.h", SUPPORT_REPORT},
-    {"systems/diagnostics_builder.cpp", "state/game_state.h", SUPPORT_REPORT},
-    {"systems/diagnostics_builder.cpp", "store/save_manager.h", SUPPORT_REPORT},
 };
 
 std::optional<int> floor_of(std::string_view path) {
@@ -186,7 +181,7 @@ TEST(IncludeFloors, TheJudgeSeesWhichWayAnIncludePoints) {
       {"event/scheduler/x.cpp", "state/game_state.h", false},
       {"event/scheduler/x.cpp", "event/settlement/y.h", false},
       {"store/save_manager.h", "platform/taptap_service.h", false},
-      {"data/x.cpp", "views/run_end_views.h", false},
+      {"data/x.cpp", "hooks/run_end_views.h", false},
       {"flow/event_runtime.cpp", "services/services.h", true},
       {"core/json.h", "core/text.h", false},
   };

@@ -6,10 +6,10 @@
 #include "core/log.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "store/save_manager.h"
 #include "services/services.h"
-#include "meta/setup_dice.h"
+#include "character/setup_dice.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/log.h"
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "platform/achievement_service.h"
 #include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"

@@ -6,14 +6,14 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "data/test_channel.h"
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "platform/leaderboard_service.h"
 #include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "systems/diagnostics_builder.h"
+#include "platform/diagnostics_builder.h"
 
 namespace xianlu {
 namespace {

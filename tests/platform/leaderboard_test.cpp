@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "meta/dao_mark_definitions.h"
-#include "meta/dao_mark_tier_rules.h"
+#include "dao_marks/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_tier_rules.h"
 #include "platform/leaderboard_score_codec.h"
 #include "platform/leaderboard_service.h"
 #include "platform/platform_fakes.h"

@@ -13,8 +13,8 @@
 #include "services/services.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "systems/character_generator.h"
-#include "systems/diagnostics_builder.h"
+#include "character/character_generator.h"
+#include "platform/diagnostics_builder.h"
 
 namespace xianlu {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "scheduler/scheduler_support.h"
 #include "core/content.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

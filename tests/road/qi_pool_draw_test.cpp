@@ -6,7 +6,7 @@
 #include <string>
 
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/possession_definitions.h"
 #include "data/skill_archetypes.h"
 #include "settlement/settlement_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "scheduler/scheduler_support.h"
-#include "systems/contract_fixture.h"
-#include "systems/numeric_model.h"
+#include "numeric/contract_fixture.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

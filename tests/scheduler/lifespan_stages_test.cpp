@@ -13,7 +13,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

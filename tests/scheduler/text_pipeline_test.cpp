@@ -15,7 +15,7 @@
 #include "data/skill_names.h"
 #include "data/talisman_definitions.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

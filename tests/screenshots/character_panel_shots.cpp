@@ -11,8 +11,8 @@
 #include "shot_registry.h"
 #include "state/game_state.h"
 #include "support/ui_test_env.h"
-#include "systems/numeric_model_chains.h"
-#include "systems/numeric_model_realms.h"
+#include "numeric/numeric_model_chains.h"
+#include "numeric/numeric_model_realms.h"
 
 namespace {
 

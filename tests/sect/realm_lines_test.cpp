@@ -9,8 +9,8 @@
 #include "core/random.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/contract_fixture.h"
-#include "systems/numeric_model.h"
+#include "numeric/contract_fixture.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/services_life.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -10,7 +10,7 @@
 #include "data/talent_definitions.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -17,8 +17,8 @@
 #include "services/services.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "systems/contract_fixture.h"
-#include "systems/numeric_model.h"
+#include "numeric/contract_fixture.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

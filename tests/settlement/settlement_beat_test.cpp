@@ -7,7 +7,7 @@
 #include "core/hash.h"
 #include "core/random.h"
 #include "settlement/settlement_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

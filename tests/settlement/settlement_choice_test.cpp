@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "views/run_end_views.h"
+#include "hooks/run_end_views.h"
 
 #include "settlement/settlement_support.h"
 

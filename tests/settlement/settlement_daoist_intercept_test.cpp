@@ -6,8 +6,8 @@
 
 #include "event/origin/origin_beats.h"
 #include "settlement_support.h"
-#include "systems/choice_hint_formatter.h"
-#include "systems/numeric_model.h"
+#include "event/choice_hint_formatter.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
-#include "meta/run_score_definitions.h"
+#include "progression/run_score_definitions.h"
 #include "scheduler/scheduler_support.h"
 #include "settlement/settlement_support.h"
-#include "systems/ending_judge.h"
+#include "endings/ending_judge.h"
 
 namespace xianlu {
 namespace {

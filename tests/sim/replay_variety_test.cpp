@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "debug/replay_variety.h"
+#include "sim/replay_variety.h"
 
 namespace xianlu {
 namespace {

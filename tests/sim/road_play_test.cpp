@@ -24,13 +24,13 @@
 #include "core/random.h"
 #include "core/text_variant.h"
 #include "data/origin_definitions.h"
-#include "debug/simulation_runner.h"
-#include "meta/dao_mark_conditions.h"
-#include "meta/dao_mark_definitions.h"
-#include "meta/ending_taxonomy.h"
+#include "sim/simulation_runner.h"
+#include "dao_marks/dao_mark_conditions.h"
+#include "dao_marks/dao_mark_definitions.h"
+#include "endings/ending_taxonomy.h"
 #include "state/game_state.h"
-#include "systems/ending_judge_legacy.h"
-#include "systems/late_game_ascension.h"
+#include "endings/ending_judge_legacy.h"
+#include "endings/late_game_ascension.h"
 
 namespace xianlu {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/sha256.h"
-#include "debug/simulation_runner.h"
+#include "sim/simulation_runner.h"
 #include "core/text_variant.h"
 #include "state/game_state.h"
 #include "services/services.h"

@@ -20,18 +20,18 @@
 #include "core/random.h"
 #include "core/text_variant.h"
 #include "data/run_name_sampler.h"
-#include "debug/simulation_runner.h"
+#include "sim/simulation_runner.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
 #include "services/services.h"
-#include "systems/character_generator.h"
-#include "meta/setup_dice.h"
+#include "character/character_generator.h"
+#include "character/setup_dice.h"
 #include "support/test_env.h"
-#include "systems/ending_text_variants.h"
-#include "systems/numeric_model.h"
+#include "endings/ending_text_variants.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "spirit_root/fellow_support.h"
-#include "ui_rules/event_text_highlighter.h"
+#include "ui_rules/kit/event_text_highlighter.h"
 
 namespace xianlu {
 namespace {

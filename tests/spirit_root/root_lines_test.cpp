@@ -9,7 +9,7 @@
 #include "data/skill_names.h"
 #include "event/spirit_root/spirit_root_lines.h"
 #include "origin/origin_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/log.h"
 #include "data/skill_archetypes.h"
 #include "support/test_env.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu::test {
 

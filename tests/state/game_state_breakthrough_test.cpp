@@ -8,7 +8,7 @@
 
 #include "core/random.h"
 #include "data/rarity_table.h"
-#include "meta/origin_mark_count_view.h"
+#include "hooks/origin_mark_count_view.h"
 #include "services/services.h"
 #include "state/breakthrough_line_view.h"
 #include "state/breakthrough_support.h"

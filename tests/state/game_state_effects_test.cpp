@@ -13,7 +13,7 @@
 #include "state/game_state.h"
 #include "state/game_state_support.h"
 #include "support/test_env.h"
-#include "systems/numeric_contract.h"
+#include "numeric/numeric_contract.h"
 
 namespace xianlu {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "core/format.h"
 #include "data/rarity_table.h"
-#include "meta/run_score_definitions.h"
+#include "progression/run_score_definitions.h"
 #include "state/game_state_support.h"
-#include "systems/ending_judge.h"
+#include "endings/ending_judge.h"
 
 namespace xianlu {
 namespace {

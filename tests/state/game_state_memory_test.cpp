@@ -10,7 +10,7 @@
 #include "state/game_state.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

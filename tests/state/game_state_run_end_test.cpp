@@ -12,7 +12,7 @@
 #include "services/services.h"
 #include "state/game_state_support.h"
 #include "store/save_manager.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

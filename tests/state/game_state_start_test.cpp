@@ -6,7 +6,7 @@
 
 #include "data/origin_definitions.h"
 #include "data/talent_definitions.h"
-#include "systems/character_generator.h"
+#include "character/character_generator.h"
 #include "state/game_state_support.h"
 
 namespace xianlu {

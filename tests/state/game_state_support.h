@@ -15,7 +15,7 @@
 #include "data/stat_table.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu::test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 

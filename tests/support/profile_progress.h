@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "store/save_manager.h"
 
 namespace xianlu::test {

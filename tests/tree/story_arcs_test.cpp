@@ -13,8 +13,8 @@
 #include "core/random.h"
 #include "event/origin/origin_beats.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
-#include "views/run_end_views.h"
+#include "numeric/numeric_model.h"
+#include "hooks/run_end_views.h"
 
 namespace xianlu {
 namespace {

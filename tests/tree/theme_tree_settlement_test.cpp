@@ -6,7 +6,7 @@
 #include "event/settlement/event_settlement.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

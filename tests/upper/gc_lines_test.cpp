@@ -8,8 +8,8 @@
 #include "event/settlement/event_settlement.h"
 #include "event/upper/upper_realm_lines.h"
 #include "scheduler/scheduler_support.h"
-#include "systems/contract_fixture.h"
-#include "systems/numeric_model.h"
+#include "numeric/contract_fixture.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -20,8 +20,8 @@
 #include "services/services.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
-#include "systems/late_game_trigger_endings.h"
-#include "systems/numeric_model.h"
+#include "endings/late_game_trigger_endings.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {

@@ -12,7 +12,7 @@
 #include "event/upper/tribulation_event.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 #include "upper/top_realm_life.h"
 
 namespace xianlu {

@@ -12,9 +12,9 @@
 #include "event/settlement/event_settlement.h"
 #include "event/upper/tribulation_event.h"
 #include "event/upper/upper_realm_lines.h"
-#include "systems/late_game_definitions.h"
-#include "systems/late_game_trigger_endings.h"
-#include "systems/numeric_model.h"
+#include "endings/late_game_definitions.h"
+#include "endings/late_game_trigger_endings.h"
+#include "numeric/numeric_model.h"
 #include "upper/top_realm_life.h"
 
 namespace xianlu {

@@ -10,8 +10,8 @@
 #include "core/text.h"
 #include "core/text_variant.h"
 #include "event/upper/tribulation_event.h"
-#include "systems/late_game_definitions.h"
-#include "systems/late_game_trigger_endings.h"
+#include "endings/late_game_definitions.h"
+#include "endings/late_game_trigger_endings.h"
 
 namespace xianlu {
 namespace {

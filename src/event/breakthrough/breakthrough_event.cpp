@@ -10,7 +10,7 @@
 #include "core/text_variant.h"
 #include "data/rarity_table.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "systems/numeric_contract.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_contract.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

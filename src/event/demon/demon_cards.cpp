@@ -11,9 +11,9 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
-#include "systems/late_game_ascension.h"
-#include "systems/late_game_tribulation.h"
-#include "systems/numeric_model.h"
+#include "endings/late_game_ascension.h"
+#include "endings/late_game_tribulation.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

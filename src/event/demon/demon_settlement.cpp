@@ -4,7 +4,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
-#include "systems/late_game_tribulation.h"
+#include "endings/late_game_tribulation.h"
 
 namespace xianlu {
 

@@ -13,8 +13,8 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
 #include "state/game_state.h"
-#include "systems/numeric_contract.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_contract.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

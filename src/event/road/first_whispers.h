@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "views/first_whisper_view.h"
+#include "hooks/first_whisper_view.h"
 
 namespace xianlu {
 

@@ -9,7 +9,7 @@
 #include "event/settlement/event_settlement.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

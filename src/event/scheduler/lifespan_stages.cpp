@@ -10,7 +10,7 @@
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

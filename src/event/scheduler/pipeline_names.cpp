@@ -14,7 +14,7 @@
 #include "data/skill_archetypes.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

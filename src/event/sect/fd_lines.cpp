@@ -11,8 +11,8 @@
 #include "event/scheduler/realm_lookup.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
-#include "systems/numeric_contract.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_contract.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -13,7 +13,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -21,7 +21,7 @@
 #include "event/settlement/event_settlement.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

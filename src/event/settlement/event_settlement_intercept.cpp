@@ -9,8 +9,8 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
-#include "systems/choice_hint_formatter.h"
-#include "systems/numeric_model.h"
+#include "event/choice_hint_formatter.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

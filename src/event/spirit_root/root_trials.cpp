@@ -10,7 +10,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/spirit_root/spirit_root_lines.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

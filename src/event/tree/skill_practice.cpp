@@ -12,7 +12,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -11,7 +11,7 @@
 #include "core/lookup.h"
 #include "core/random.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

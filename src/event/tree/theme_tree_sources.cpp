@@ -5,7 +5,7 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "state/game_state.h"
-#include "systems/numeric_model.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

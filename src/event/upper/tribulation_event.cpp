@@ -5,8 +5,8 @@
 
 #include "core/text_variant.h"
 #include "state/game_state.h"
-#include "systems/late_game_ascension.h"
-#include "systems/late_game_tribulation.h"
+#include "endings/late_game_ascension.h"
+#include "endings/late_game_tribulation.h"
 
 namespace xianlu::TribulationEvent {
 

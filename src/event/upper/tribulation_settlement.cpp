@@ -11,8 +11,8 @@
 #include "event/scheduler/event_scheduler.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
-#include "systems/late_game_definitions.h"
-#include "systems/numeric_model.h"
+#include "endings/late_game_definitions.h"
+#include "numeric/numeric_model.h"
 
 namespace xianlu {
 

@@ -5,16 +5,16 @@
 
 #include "about/changelog_popup.h"
 #include "data/test_channel.h"
-#include "meta/meta_progression_definitions.h"
-#include "meta/redeem_code_table.h"
+#include "progression/meta_progression_definitions.h"
+#include "progression/redeem_code_table.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
-#include "systems/diagnostics_builder.h"
-#include "ui_rules/title_screen_model.h"
+#include "platform/diagnostics_builder.h"
+#include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "ui_rules/about_rules.h"
+#include "ui_rules/about/about_rules.h"
 
 namespace xianlu {
 

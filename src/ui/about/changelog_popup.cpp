@@ -4,12 +4,12 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "store/save_manager.h"
-#include "ui_rules/about_rules.h"
-#include "ui_rules/changelog.h"
+#include "ui_rules/about/about_rules.h"
+#include "ui_rules/about/changelog.h"
 
 namespace xianlu {
 

@@ -3,7 +3,7 @@
 #include "platform/cloud_save_service.h"
 #include "services/services.h"
 #include "shell/app_context.h"
-#include "ui_rules/cloud_save_panel.h"
+#include "ui_rules/cloud/cloud_save_panel.h"
 
 namespace xianlu {
 

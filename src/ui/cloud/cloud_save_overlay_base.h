@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "ui_rules/cloud_save_panel.h"
+#include "ui_rules/cloud/cloud_save_panel.h"
 
 namespace xianlu {
 

@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "data/test_channel.h"
-#include "debug/simulation_runner.h"
+#include "sim/simulation_runner.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "store/save_manager.h"

@@ -10,9 +10,9 @@
 #include "core/text.h"
 #include "kit/json_variant.h"
 #include "kit/ui_typography.h"
-#include "meta/meta_progression_definitions.h"
-#include "meta/fulfillment_tier_definitions.h"
-#include "meta/run_score_definitions.h"
+#include "progression/meta_progression_definitions.h"
+#include "progression/fulfillment_tier_definitions.h"
+#include "progression/run_score_definitions.h"
 #include "platform/taptap_service.h"
 #include "run/history_slot.h"
 #include "services/audio/audio_manager.h"
@@ -24,11 +24,11 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "systems/biography_builder.h"
+#include "endings/biography_builder.h"
 #include "title/start_screen.h"
-#include "ui_rules/dao_mark_epic_rules.h"
-#include "ui_rules/ending_screen_rules.h"
-#include "ui_rules/sand_claim.h"
+#include "ui_rules/meta/dao_mark_epic_rules.h"
+#include "ui_rules/ending/ending_screen_rules.h"
+#include "ui_rules/ending/sand_claim.h"
 
 namespace xianlu {
 

@@ -5,7 +5,7 @@
 #include <QQuickWindow>
 #include <QTextOption>
 
-#include "ui_rules/bbcode_text.h"
+#include "ui_rules/kit/bbcode_text.h"
 
 namespace xianlu {
 

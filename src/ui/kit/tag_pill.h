@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui_rules/tag_pill_style.h"
+#include "ui_rules/kit/tag_pill_style.h"
 
 namespace xianlu {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui_rules/cjk_text_wrap.h"
+#include "ui_rules/kit/cjk_text_wrap.h"
 
 namespace xianlu {
 

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui_rules/dao_mark_orb_rules.h"
+#include "ui_rules/meta/dao_mark_orb_rules.h"
 
 namespace xianlu {
 

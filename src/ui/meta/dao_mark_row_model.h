@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "ui_rules/dao_mark_node_row_rules.h"
+#include "ui_rules/meta/dao_mark_node_row_rules.h"
 
 namespace xianlu {
 

@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 
 #include "core/log.h"
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_orb.h"
 #include "platform/leaderboard_service.h"
@@ -17,9 +17,9 @@
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
 #include "title/start_screen.h"
-#include "ui_rules/dao_mark_epic_rules.h"
-#include "ui_rules/dao_mark_node_row_rules.h"
-#include "ui_rules/same_tier_rank.h"
+#include "ui_rules/meta/dao_mark_epic_rules.h"
+#include "ui_rules/meta/dao_mark_node_row_rules.h"
+#include "ui_rules/meta/same_tier_rank.h"
 
 namespace xianlu {
 

@@ -22,7 +22,7 @@
 #include "meta/dao_mark_node_row_factory.h"
 #include "core/json.h"
 #include "meta/dao_mark_row_model.h"
-#include "ui_rules/dao_marks_screen_rules.h"
+#include "ui_rules/meta/dao_marks_screen_rules.h"
 
 namespace xianlu {
 

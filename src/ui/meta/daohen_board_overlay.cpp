@@ -7,8 +7,8 @@
 #include "shell/app_context.h"
 #include "shell/input_dispatcher.h"
 #include "shell/ui_clock.h"
-#include "systems/diagnostics_builder.h"
-#include "ui_rules/daohen_board_session.h"
+#include "platform/diagnostics_builder.h"
+#include "ui_rules/meta/dao_mark_board_session.h"
 
 namespace xianlu {
 

@@ -10,9 +10,9 @@
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
-#include "systems/diagnostics_builder.h"
-#include "ui_rules/dao_mark_compensation_rules.h"
-#include "ui_rules/dao_mark_node_row_rules.h"
+#include "platform/diagnostics_builder.h"
+#include "ui_rules/meta/dao_mark_compensation_rules.h"
+#include "ui_rules/meta/dao_mark_node_row_rules.h"
 
 namespace xianlu {
 

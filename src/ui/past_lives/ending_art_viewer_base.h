@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "ui_rules/ending_gallery_rules.h"
+#include "ui_rules/past_lives/ending_gallery_rules.h"
 
 namespace xianlu {
 

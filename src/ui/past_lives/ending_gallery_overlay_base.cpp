@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "kit/json_variant.h"
-#include "meta/ending_art_resolver.h"
-#include "meta/faction_background_picker.h"
+#include "endings/ending_art_resolver.h"
+#include "progression/faction_background_picker.h"
 #include "past_lives/gallery_thumbnails.h"
 #include "past_lives/past_lives_layers.h"
 #include "services/services.h"
@@ -14,7 +14,7 @@
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
-#include "ui_rules/past_lives_rules.h"
+#include "ui_rules/past_lives/past_lives_rules.h"
 
 namespace xianlu {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "ui_rules/ending_gallery_rules.h"
+#include "ui_rules/past_lives/ending_gallery_rules.h"
 
 namespace xianlu {
 

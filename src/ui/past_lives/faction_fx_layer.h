@@ -6,7 +6,7 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui_rules/faction_fx_rules.h"
+#include "ui_rules/past_lives/faction_fx_rules.h"
 
 namespace xianlu {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "ui_rules/faction_fx_rules.h"
+#include "ui_rules/past_lives/faction_fx_rules.h"
 
 namespace xianlu::FxPainter {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/content.h"
-#include "ui_rules/lanczos_resize.h"
+#include "ui_rules/past_lives/lanczos_resize.h"
 
 namespace xianlu {
 

@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "meta/ending_art_resolver.h"
+#include "endings/ending_art_resolver.h"
 
 namespace xianlu {
 

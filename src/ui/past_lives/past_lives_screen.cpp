@@ -6,16 +6,16 @@
 
 #include "core/random.h"
 #include "kit/json_variant.h"
-#include "meta/faction_background_picker.h"
+#include "progression/faction_background_picker.h"
 #include "past_lives/past_lives_layers.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
-#include "ui_rules/bbcode_text.h"
-#include "ui_rules/past_lives_rules.h"
-#include "ui_rules/title_screen_model.h"
+#include "ui_rules/kit/bbcode_text.h"
+#include "ui_rules/past_lives/past_lives_rules.h"
+#include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu {
 

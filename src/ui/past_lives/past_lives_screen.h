@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "ui_rules/star_field_layout.h"
+#include "ui_rules/past_lives/star_field_layout.h"
 
 namespace xianlu {
 

@@ -6,7 +6,7 @@
 #include "past_lives/fx_painter.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
-#include "ui_rules/star_field_layout.h"
+#include "ui_rules/past_lives/star_field_layout.h"
 
 namespace xianlu {
 

@@ -18,7 +18,7 @@
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
-#include "ui_rules/character_panel_rules.h"
+#include "ui_rules/run/character_panel_rules.h"
 
 namespace xianlu {
 

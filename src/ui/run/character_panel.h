@@ -20,7 +20,7 @@
 
 #include "core/json.h"
 #include "run/run_layers.h"
-#include "ui_rules/character_pill_rows.h"
+#include "ui_rules/run/character_pill_rows.h"
 
 namespace xianlu {
 

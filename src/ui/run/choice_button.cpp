@@ -7,7 +7,7 @@
 #include "kit/text_measure.h"
 #include "kit/ui_fonts.h"
 #include "kit/ui_typography.h"
-#include "ui_rules/choice_button_rules.h"
+#include "ui_rules/run/choice_button_rules.h"
 
 namespace xianlu {
 

@@ -2,7 +2,7 @@
 
 #include "core/content.h"
 #include "kit/json_variant.h"
-#include "systems/choice_hint_formatter.h"
+#include "event/choice_hint_formatter.h"
 
 namespace xianlu {
 

@@ -13,8 +13,8 @@
 #include "run/effect_canvas_item.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
-#include "ui_rules/cjk_text_wrap.h"
-#include "ui_rules/dao_mark_epic_reveal.h"
+#include "ui_rules/kit/cjk_text_wrap.h"
+#include "ui_rules/run/dao_mark_epic_reveal.h"
 
 namespace xianlu {
 namespace {

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "run/effect_canvas_item.h"
-#include "ui_rules/breakthrough_effect_canvas.h"
-#include "ui_rules/dao_mark_epic_rules.h"
+#include "ui_rules/run/breakthrough_effect_canvas.h"
+#include "ui_rules/meta/dao_mark_epic_rules.h"
 
 namespace xianlu {
 

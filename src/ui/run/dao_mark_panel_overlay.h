@@ -14,7 +14,7 @@
 #include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
 #include "run/run_layers.h"
-#include "ui_rules/dao_mark_panel_rules.h"
+#include "ui_rules/run/dao_mark_panel_rules.h"
 
 namespace xianlu {
 

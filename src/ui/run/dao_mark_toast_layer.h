@@ -12,7 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "run/run_layers.h"
-#include "ui_rules/dao_mark_toast_rules.h"
+#include "ui_rules/run/dao_mark_toast_rules.h"
 
 namespace xianlu {
 

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "ui_rules/breakthrough_effect_canvas.h"
-#include "ui_rules/ceremony_particles.h"
+#include "ui_rules/run/breakthrough_effect_canvas.h"
+#include "ui_rules/run/ceremony_particles.h"
 
 namespace xianlu {
 

@@ -12,7 +12,7 @@
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
-#include "ui_rules/cjk_text_wrap.h"
+#include "ui_rules/kit/cjk_text_wrap.h"
 
 namespace xianlu {
 namespace {

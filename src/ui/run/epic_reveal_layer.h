@@ -16,7 +16,7 @@
 
 #include "run/effect_canvas_item.h"
 #include "run/queued_reveal_layer.h"
-#include "ui_rules/dao_mark_epic_reveal.h"
+#include "ui_rules/run/dao_mark_epic_reveal.h"
 
 namespace xianlu {
 

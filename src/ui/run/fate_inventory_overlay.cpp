@@ -9,7 +9,7 @@
 #include "shell/app_context.h"
 #include "shell/input_dispatcher.h"
 #include "state/game_state.h"
-#include "ui_rules/fate_inventory_rules.h"
+#include "ui_rules/run/fate_inventory_rules.h"
 #include "kit/design_viewport.h"
 
 namespace xianlu {

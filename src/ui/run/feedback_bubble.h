@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "core/random.h"
-#include "ui_rules/feedback_bubble_motion.h"
+#include "ui_rules/run/feedback_bubble_motion.h"
 
 namespace xianlu {
 

@@ -18,7 +18,7 @@
 #include "core/json.h"
 #include "core/random.h"
 #include "run/run_layers.h"
-#include "ui_rules/feedback_layer_plan.h"
+#include "ui_rules/run/feedback_layer_plan.h"
 
 namespace xianlu {
 

@@ -17,10 +17,10 @@
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "state/game_state.h"
-#include "systems/choice_hint_formatter.h"
-#include "ui_rules/bbcode_text.h"
-#include "ui_rules/history_slot_rules.h"
-#include "ui_rules/run_log_rules.h"
+#include "event/choice_hint_formatter.h"
+#include "ui_rules/kit/bbcode_text.h"
+#include "ui_rules/run/history_slot_rules.h"
+#include "ui_rules/run/run_log_rules.h"
 
 namespace xianlu {
 

@@ -6,7 +6,7 @@
 #include "kit/text_measure.h"
 #include "services/services.h"
 #include "shell/app_context.h"
-#include "ui_rules/history_slot_rules.h"
+#include "ui_rules/run/history_slot_rules.h"
 
 namespace xianlu {
 

@@ -15,7 +15,7 @@
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
-#include "ui_rules/run_log_rules.h"
+#include "ui_rules/run/run_log_rules.h"
 
 namespace xianlu {
 

@@ -11,7 +11,7 @@
 #include "history_panel_support.h"
 #include "run_sequence.h"
 #include "shell/ui_clock.h"
-#include "ui_rules/run_log_rules.h"
+#include "ui_rules/run/run_log_rules.h"
 
 namespace xianlu {
 

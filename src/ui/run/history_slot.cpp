@@ -9,7 +9,7 @@
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
-#include "ui_rules/history_slot_rules.h"
+#include "ui_rules/run/history_slot_rules.h"
 
 namespace xianlu {
 

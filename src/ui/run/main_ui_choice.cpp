@@ -14,8 +14,8 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "ui_rules/dao_mark_epic_rules.h"
-#include "ui_rules/run_log_rules.h"
+#include "ui_rules/meta/dao_mark_epic_rules.h"
+#include "ui_rules/run/run_log_rules.h"
 
 namespace xianlu {
 

@@ -17,7 +17,7 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "ui_rules/run_log_rules.h"
+#include "ui_rules/run/run_log_rules.h"
 
 namespace xianlu {
 

@@ -21,7 +21,7 @@
 #include "shell/app_context.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
-#include "ui_rules/dao_mark_epic_rules.h"
+#include "ui_rules/meta/dao_mark_epic_rules.h"
 
 namespace xianlu {
 

@@ -20,10 +20,10 @@
 #include "shell/screen_router.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "systems/diagnostics_builder.h"
-#include "ui_rules/cloud_save_panel.h"
-#include "ui_rules/settings_rules.h"
-#include "ui_rules/title_screen_model.h"
+#include "platform/diagnostics_builder.h"
+#include "ui_rules/cloud/cloud_save_panel.h"
+#include "ui_rules/settings/settings_rules.h"
+#include "ui_rules/title/title_screen_model.h"
 #include "kit/design_viewport.h"
 
 namespace xianlu {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "run/queued_reveal_layer.h"
-#include "ui_rules/possession_trigger_reveal.h"
+#include "ui_rules/run/possession_trigger_reveal.h"
 
 namespace xianlu {
 

@@ -13,7 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/json.h"
-#include "ui_rules/realm_breakthrough_reveal.h"
+#include "ui_rules/run/realm_breakthrough_reveal.h"
 
 namespace xianlu {
 

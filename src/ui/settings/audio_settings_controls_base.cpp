@@ -5,7 +5,7 @@
 #include "services/services.h"
 #include "services/theme_manager.h"
 #include "shell/app_context.h"
-#include "ui_rules/settings_rules.h"
+#include "ui_rules/settings/settings_rules.h"
 
 namespace xianlu {
 

@@ -5,8 +5,8 @@
 #include "services/services.h"
 #include "platform/taptap_service.h"
 #include "shell/app_context.h"
-#include "ui_rules/cloud_save_panel.h"
-#include "ui_rules/settings_rules.h"
+#include "ui_rules/cloud/cloud_save_panel.h"
+#include "ui_rules/settings/settings_rules.h"
 
 namespace xianlu {
 

@@ -1,7 +1,7 @@
 #include "settings/delete_final_confirm_dialog_base.h"
 
 #include "shell/app_context.h"
-#include "ui_rules/settings_rules.h"
+#include "ui_rules/settings/settings_rules.h"
 
 namespace xianlu {
 

@@ -23,7 +23,7 @@
 
 #include "meta/dao_mark_row_model.h"
 #include "setup/character_setup_widgets.h"
-#include "ui_rules/character_setup_session.h"
+#include "ui_rules/setup/character_setup_session.h"
 
 namespace xianlu {
 

@@ -5,7 +5,7 @@
 
 #include "core/content.h"
 #include "data/origin_definitions.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "setup/setup_silhouette_provider.h"
 #include "shell/app_context.h"
 

@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include "ui_rules/setup_widget_owner.h"
-#include "ui_rules/setup_widget_rules.h"
+#include "ui_rules/setup/setup_widget_owner.h"
+#include "ui_rules/setup/setup_widget_rules.h"
 
 namespace xianlu {
 

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "ui_rules/window_shape_rules.h"
+#include "ui_rules/kit/window_shape_rules.h"
 
 namespace xianlu {
 

@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "services/services.h"
 #include "shell/app_context.h"
-#include "ui_rules/refund_notice.h"
+#include "ui_rules/title/refund_notice.h"
 
 namespace xianlu {
 

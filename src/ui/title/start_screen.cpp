@@ -15,10 +15,10 @@
 #include "shell/app_context.h"
 #include "store/save_manager.h"
 #include "title/refund_notice_popup.h"
-#include "ui_rules/about_rules.h"
-#include "systems/diagnostics_builder.h"
-#include "ui_rules/privacy_texts.h"
-#include "ui_rules/title_screen_model.h"
+#include "ui_rules/about/about_rules.h"
+#include "platform/diagnostics_builder.h"
+#include "ui_rules/title/privacy_texts.h"
+#include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu {
 

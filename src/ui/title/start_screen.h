@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui_rules/title_gate.h"
+#include "ui_rules/title/title_gate.h"
 
 namespace xianlu {
 

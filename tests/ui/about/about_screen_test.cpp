@@ -23,7 +23,7 @@
 #include "store/save_manager.h"
 #include "support/profile_progress.h"
 #include "support/ui_test_env.h"
-#include "ui_rules/about_rules.h"
+#include "ui_rules/about/about_rules.h"
 
 namespace xianlu {
 namespace {

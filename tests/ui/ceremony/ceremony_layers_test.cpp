@@ -19,7 +19,7 @@
 #include "services/services.h"
 #include "state/game_state.h"
 #include "support/ui_test_env.h"
-#include "ui_rules/realm_breakthrough_reveal.h"
+#include "ui_rules/run/realm_breakthrough_reveal.h"
 
 namespace xianlu {
 namespace {
@@ -253,7 +253,7 @@ TEST_F(CeremonyLayers, ArtViewerPagesAndClosesOnlyOutsideItsButtons) {
   Json pages = Json::array();
   for (int i = 0; i < 3; ++i)
     pages.push_back(Json{{"node_id", "legacy_seated"}, {"lit", i == 0}, {"title", i == 0 ? "坐镇传承" : "???"},
-                         {"art_path", "assets/ui/backgrounds/bg_daomark_epic_legacy_seated.jpg"},
+                         {"art_path", "assets/ui/backgrounds/bg_dao_mark_epic_legacy_seated.jpg"},
                          {"line", "x"}, {"subline", "名望·未留痕 +30"}, {"source", ""}});
   QPointer<DaoMarkArtViewerBase> viewer = DaoMarkArtViewerBase::open_over(over.root, pages, 9);
   ASSERT_NE(viewer.data(), nullptr);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/content.h"
-#include "meta/meta_progression_definitions.h"
+#include "progression/meta_progression_definitions.h"
 #include "ending/ending_screen.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
@@ -20,9 +20,9 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "store/save_manager.h"
-#include "views/archive_hooks.h"
+#include "hooks/archive_hooks.h"
 #include "support/ui_test_env.h"
-#include "ui_rules/sand_claim.h"
+#include "ui_rules/ending/sand_claim.h"
 
 namespace xianlu {
 namespace {

@@ -8,10 +8,10 @@
 #include "kit/ui_theme.h"
 #include "kit_support.h"
 #include "data/rarity_table.h"
-#include "meta/dao_mark_definitions.h"
-#include "meta/dao_mark_tier_rules.h"
+#include "dao_marks/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_tier_rules.h"
 #include "services/theme_manager.h"
-#include "ui_rules/dao_mark_node_row_rules.h"
+#include "ui_rules/meta/dao_mark_node_row_rules.h"
 
 namespace xianlu {
 namespace {

@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "core/content.h"
-#include "meta/dao_mark_definitions.h"
-#include "meta/dao_mark_tier_rules.h"
+#include "dao_marks/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_tier_rules.h"
 #include "meta/dao_mark_orb.h"
 #include "meta/dao_marks_screen.h"
 #include "meta/daohen_board_overlay.h"
@@ -30,9 +30,9 @@
 #include "run/dao_mark_art_viewer.h"
 #include "title/refund_notice_popup.h"
 #include "title/start_screen.h"
-#include "ui_rules/dao_mark_epic_rules.h"
-#include "ui_rules/dao_marks_screen_rules.h"
-#include "ui_rules/title_screen_model.h"
+#include "ui_rules/meta/dao_mark_epic_rules.h"
+#include "ui_rules/meta/dao_marks_screen_rules.h"
+#include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu {
 namespace {

@@ -16,9 +16,9 @@
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
 #include "support/ui_test_env.h"
-#include "systems/numeric_model_chains.h"
-#include "systems/numeric_model_realms.h"
-#include "ui_rules/character_panel_rules.h"
+#include "numeric/numeric_model_chains.h"
+#include "numeric/numeric_model_realms.h"
+#include "ui_rules/run/character_panel_rules.h"
 
 namespace xianlu {
 namespace {

@@ -23,8 +23,8 @@
 #include "store/save_manager.h"
 #include "run_screen_fixture.h"
 #include "support/ui_test_env.h"
-#include "ui_rules/run_log_rules.h"
-#include "ui_rules/title_screen_model.h"
+#include "ui_rules/run/run_log_rules.h"
+#include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu {
 

@@ -15,7 +15,7 @@
 #include "run/run_layers.h"
 #include "shell/ui_clock.h"
 #include "support/ui_test_env.h"
-#include "ui_rules/title_screen_model.h"
+#include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu::test {
 

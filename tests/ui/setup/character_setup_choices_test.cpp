@@ -7,7 +7,7 @@
 
 #include <QTest>
 
-#include "meta/dao_mark_definitions.h"
+#include "dao_marks/dao_mark_definitions.h"
 #include "setup/character_setup.h"
 #include "store/ending_archive_store.h"
 #include "support/ui_test_env.h"

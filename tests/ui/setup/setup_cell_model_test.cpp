@@ -7,7 +7,7 @@
 #include <string>
 
 #include "setup/character_setup_widgets.h"
-#include "ui_rules/setup_widget_rules.h"
+#include "ui_rules/setup/setup_widget_rules.h"
 
 namespace xianlu {
 namespace {

@@ -1,0 +1,19 @@
+#include "dao_marks/dao_mark_evaluator_judge.h"
+
+#include "dao_marks/dao_mark_evaluator.h"
+
+namespace xianlu {
+
+Json DaoMarkEvaluatorJudge::evaluate(const Json& snapshot, const Json& ending) const {
+  return DaoMarkEvaluator::evaluate(snapshot, ending);
+}
+
+Json DaoMarkEvaluatorJudge::evaluate_mid_run(const Json& snapshot) const {
+  return DaoMarkEvaluator::evaluate_mid_run(snapshot);
+}
+
+Json DaoMarkEvaluatorJudge::evaluate_mid_run_in_place(const Json& character, const Json& profile_counters) const {
+  return DaoMarkEvaluator::evaluate_mid_run(character, profile_counters);
+}
+
+}  // namespace xianlu

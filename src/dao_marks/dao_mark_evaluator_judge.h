@@ -1,0 +1,19 @@
+#pragma once
+// DaoMarkEvaluatorJudge: DaoMarkEvaluator behind the two doors that judge a
+// life's marks, the save facade's settlement (mid-run and at archiving) and
+// the end of a life in GameState. Stateless; Services registers one.
+
+#include "core/json.h"
+#include "hooks/archive_hooks.h"
+#include "hooks/run_end_views.h"
+
+namespace xianlu {
+
+class DaoMarkEvaluatorJudge : public DaoMarkJudge, public DaoMarkEvaluatorView {
+ public:
+  Json evaluate(const Json& snapshot, const Json& ending) const override;
+  Json evaluate_mid_run(const Json& snapshot) const override;
+  Json evaluate_mid_run_in_place(const Json& character, const Json& profile_counters) const override;
+};
+
+}  // namespace xianlu

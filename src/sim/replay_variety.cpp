@@ -1,0 +1,257 @@
+#include "sim/replay_variety.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/format.h"
+#include "data/realm_table.h"
+
+namespace xianlu::ReplayVariety {
+
+namespace {
+
+void replay_add_figure(RealmFigure& f, double value, bool lowest) {
+  f.extreme = f.count == 0 ? value : (lowest ? std::min(f.extreme, value) : std::max(f.extreme, value));
+  f.mean += (value - f.mean) / static_cast<double>(++f.count);
+}
+
+std::string replay_percent(double share) { return tfmt("%.1f%%", 100.0 * share); }
+
+// The lives with only the cards of the realms' regular pools: openings,
+// milestones, beats and epilogues come to every life by design.
+std::vector<LifeCards> replay_regular_only(const std::vector<LifeCards>& lives) {
+  std::vector<LifeCards> out;
+  out.reserve(lives.size());
+  for (const LifeCards& life : lives) {
+    LifeCards& kept = out.emplace_back();
+    kept.origin = life.origin;
+    for (std::size_t r = 0; r < life.by_realm.size(); ++r)
+      for (const std::string& id : life.by_realm[r])
+        if (id.find(REGULAR_POOL_MARK) != std::string::npos) kept.by_realm[r].push_back(id);
+  }
+  return out;
+}
+
+// "平均 a% · 最低 b%", with the regular pools' figure after it when there is one.
+std::string replay_figure_text(const RealmFigure& all, const RealmFigure& regular, const char* extreme_word) {
+  std::string text = tfmt("平均 %s · %s %s", replay_percent(all.mean), extreme_word, replay_percent(all.extreme));
+  if (regular.count > 0)
+    text += tfmt("（常规池 %d：平均 %s · %s %s）", regular.count, replay_percent(regular.mean), extreme_word,
+                 replay_percent(regular.extreme));
+  return text;
+}
+
+}  // namespace
+
+namespace {
+
+// Every card id and origin of the lives as a small number, and each life's
+// cards in a realm as its sorted distinct numbers (a card met twice in one
+// life, a quiet year say, counts once): the measures compare numbers instead
+// of hashing texts, pair by pair.
+struct NumberedLives {
+  std::vector<std::array<std::vector<std::uint32_t>, REALMS>> cards;  // by life, then realm
+  std::vector<std::uint32_t> origins;                                 // by life
+  std::uint32_t ids = 0;                                              // distinct card ids
+
+  explicit NumberedLives(const std::vector<LifeCards>& lives) {
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    std::unordered_map<std::string_view, std::uint32_t> origin_numbers;
+    cards.resize(lives.size());
+    origins.reserve(lives.size());
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+      origins.push_back(
+          origin_numbers.emplace(lives[i].origin, static_cast<std::uint32_t>(origin_numbers.size())).first->second);
+      for (std::size_t r = 0; r < REALMS; ++r) {
+        std::vector<std::uint32_t>& met = cards[i][r];
+        met.reserve(lives[i].by_realm[r].size());
+        for (const std::string& id : lives[i].by_realm[r])
+          met.push_back(numbers.emplace(id, static_cast<std::uint32_t>(numbers.size())).first->second);
+        std::sort(met.begin(), met.end());
+        met.erase(std::unique(met.begin(), met.end()), met.end());
+      }
+    }
+    ids = static_cast<std::uint32_t>(numbers.size());
+  }
+};
+
+std::int64_t common_count(const std::vector<std::uint32_t>& x, const std::vector<std::uint32_t>& y) {
+  std::int64_t both = 0;
+  for (auto a = x.begin(), b = y.begin(); a != x.end() && b != y.end();) {
+    if (*a < *b) ++a;
+    else if (*b < *a) ++b;
+    else ++both, ++a, ++b;
+  }
+  return both;
+}
+
+std::array<RealmFigure, REALMS> shares_of(const NumberedLives& numbered) {
+  std::array<RealmFigure, REALMS> out{};
+  // Whether some earlier life met each card anywhere: a player who replays
+  // remembers every life, not only the last two.
+  std::vector<char> met_before(numbered.ids, 0);
+  for (std::size_t i = 0; i < numbered.cards.size(); ++i) {
+    if (i > 0)
+      for (int realm = 0; realm < REALMS; ++realm) {
+        const std::vector<std::uint32_t>& met = numbered.cards[i][static_cast<std::size_t>(realm)];
+        if (met.empty()) continue;
+        const auto fresh = std::count_if(met.begin(), met.end(), [&](std::uint32_t id) { return met_before[id] == 0; });
+        replay_add_figure(out[static_cast<std::size_t>(realm)],
+                          static_cast<double>(fresh) / static_cast<double>(met.size()), true);
+      }
+    for (const auto& met : numbered.cards[i])
+      for (const std::uint32_t id : met) met_before[id] = 1;
+  }
+  return out;
+}
+
+SeenAgain seen_again_of(const NumberedLives& numbered, std::size_t first, std::size_t last) {
+  SeenAgain out;
+  std::vector<char> met_before(numbered.ids, 0);
+  std::vector<char> in_life(numbered.ids, 0);
+  for (std::size_t i = 0; i < numbered.cards.size() && i <= last; ++i) {
+    std::vector<std::uint32_t> distinct;
+    for (const auto& met : numbered.cards[i])
+      for (const std::uint32_t id : met)
+        if (!in_life[id]) in_life[id] = 1, distinct.push_back(id);
+    if (i >= first) {
+      ++out.lives;
+      out.cards += static_cast<std::int64_t>(distinct.size());
+      out.met_before += std::count_if(distinct.begin(), distinct.end(), [&](std::uint32_t id) { return met_before[id] != 0; });
+    }
+    for (const std::uint32_t id : distinct) met_before[id] = 1, in_life[id] = 0;
+  }
+  return out;
+}
+
+std::array<RealmFigure, REALMS> overlap_of(const NumberedLives& numbered) {
+  std::array<RealmFigure, REALMS> out{};
+  for (int realm = 0; realm < REALMS; ++realm) {
+    const auto r = static_cast<std::size_t>(realm);
+    std::vector<std::size_t> reached;
+    for (std::size_t i = 0; i < numbered.cards.size(); ++i)
+      if (!numbered.cards[i][r].empty()) reached.push_back(i);
+    for (std::size_t a = 0; a < reached.size(); ++a)
+      for (std::size_t b = a + 1; b < reached.size(); ++b) {
+        if (numbered.origins[reached[a]] == numbered.origins[reached[b]]) continue;
+        const std::vector<std::uint32_t>& x = numbered.cards[reached[a]][r];
+        const std::vector<std::uint32_t>& y = numbered.cards[reached[b]][r];
+        const std::int64_t both = common_count(x, y);
+        const auto either = static_cast<double>(x.size() + y.size()) - static_cast<double>(both);
+        replay_add_figure(out[r], static_cast<double>(both) / either, false);
+      }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::array<RealmFigure, REALMS> new_card_shares(const std::vector<LifeCards>& lives) {
+  return shares_of(NumberedLives(lives));
+}
+
+SeenAgain seen_again(const std::vector<LifeCards>& lives, std::size_t first, std::size_t last) {
+  return seen_again_of(NumberedLives(lives), first, last);
+}
+
+std::string arc_of(std::string_view card_id) {
+  constexpr std::string_view content = "event:v19.";
+  if (card_id.substr(0, content.size()) != content) return {};
+  const std::string_view rest = card_id.substr(content.size());
+  const std::string_view family = rest.substr(0, rest.find('.'));
+  if (family == "tree") {
+    const std::string_view tree = rest.substr(family.size() + 1);
+    return "tree." + std::string(tree.substr(0, tree.find('.')));
+  }
+  // The realms' regular and sect pools; openings, milestones, assists,
+  // ripples and the origins' own lanes come to their lives by design.
+  const std::string_view after = rest.substr(std::min(rest.size(), family.size() + 1));
+  const std::string_view lane = after.substr(0, after.find('.'));
+  const bool realm = family == "mortal" || family == "qi" || family == "fd" || family == "gc" || family == "ys" ||
+                     family == "st";
+  if (realm && (lane == "regular" || lane == "sect" || lane == "sect_role")) return std::string(card_id);
+  return {};
+}
+
+std::vector<ArcShare> top_arcs(const std::vector<LifeCards>& lives, std::size_t count) {
+  std::array<std::int64_t, REALMS> reached{};
+  std::map<std::pair<std::string, int>, std::int64_t> met;
+  std::map<std::pair<std::string, int>, std::set<std::string_view>> origins;
+  for (const LifeCards& life : lives) {
+    std::set<std::pair<std::string, int>> in_life;
+    for (int r = 0; r < REALMS; ++r) {
+      const auto& cards = life.by_realm[static_cast<std::size_t>(r)];
+      if (!cards.empty()) ++reached[static_cast<std::size_t>(r)];
+      for (const std::string& id : cards)
+        if (std::string arc = arc_of(id); !arc.empty()) in_life.emplace(std::move(arc), r);
+    }
+    for (const auto& key : in_life) {
+      ++met[key];
+      origins[key].insert(life.origin);
+    }
+  }
+  std::vector<ArcShare> out;
+  out.reserve(met.size());
+  // Shared: lives of more than one origin met it.
+  for (const auto& [key, n] : met)
+    if (origins[key].size() > 1) out.push_back(ArcShare{key.first, key.second, n, reached[static_cast<std::size_t>(key.second)]});
+  std::stable_sort(out.begin(), out.end(), [](const ArcShare& a, const ArcShare& b) {
+    return a.share() != b.share() ? a.share() > b.share() : a.met > b.met;
+  });
+  if (out.size() > count) out.resize(count);
+  return out;
+}
+
+std::array<RealmFigure, REALMS> cross_origin_overlap(const std::vector<LifeCards>& lives) {
+  return overlap_of(NumberedLives(lives));
+}
+
+std::vector<std::string> report_lines(const std::vector<LifeCards>& lives) {
+  const std::vector<LifeCards> regular = replay_regular_only(lives);
+  std::vector<std::string> lines;
+  // One realm a line, the regular pools' figure beside it; a word when no realm could be measured.
+  auto section = [&](const char* heading, const std::array<RealmFigure, REALMS>& all,
+                     const std::array<RealmFigure, REALMS>& regular_only, const char* unit, const char* extreme_word,
+                     const char* none) {
+    lines.emplace_back(heading);
+    const std::size_t before = lines.size();
+    for (std::size_t r = 0; r < all.size(); ++r)
+      if (all[r].count > 0)
+        lines.push_back(tfmt("  %s: %d %s · %s", RealmTable::get_display_name(static_cast<int>(r)), all[r].count, unit,
+                             replay_figure_text(all[r], regular_only[r], extreme_word)));
+    if (lines.size() == before) lines.emplace_back(none);
+  };
+  // Each set of lives is numbered once for both measures.
+  const NumberedLives all_cards(lives);
+  const NumberedLives regular_cards(regular);
+  section("── 前世未见之卡（自第二世起，与此前每一世相比，按境界） ──", shares_of(all_cards), shares_of(regular_cards),
+          "世", "最低", "  （不足两世，无从比较）");
+  section("── 不同出身同一境界的共见之卡（两世共见 / 两世所见） ──", overlap_of(all_cards), overlap_of(regular_cards),
+          "对", "最高", "  （没有两世出身不同而同历一境）");
+  lines.emplace_back("── 重逢之卡（此前某一世已见 / 所见） ──");
+  if (lives.size() < 2) {
+    lines.emplace_back("  （不足两世，无从比较）");
+  } else {
+    const auto seen_line = [&](std::size_t first, std::size_t last) {
+      const SeenAgain seen = seen_again_of(all_cards, first, last);
+      lines.push_back(tfmt("  第 %d–%d 世: %s（%d / %d 张）", static_cast<std::int64_t>(first + 1),
+                           static_cast<std::int64_t>(last + 1), replay_percent(seen.share()), seen.met_before,
+                           seen.cards));
+    };
+    seen_line(1, lives.size() - 1);
+    // The last five lives: how a player who keeps replaying finds the game.
+    if (lives.size() > 6) seen_line(lives.size() - 5, lives.size() - 1);
+  }
+  lines.emplace_back("── 遇者最多的五条线（遇到者 / 到达该境者） ──");
+  const std::vector<ArcShare> arcs = top_arcs(lives, 5);
+  for (const ArcShare& arc : arcs)
+    lines.push_back(tfmt("  %s · %s: %s（%d / %d 世）", RealmTable::get_display_name(arc.realm), arc.arc,
+                         replay_percent(arc.share()), arc.met, arc.reached));
+  if (arcs.empty()) lines.emplace_back("  （没有可比的线）");
+  return lines;
+}
+
+}  // namespace xianlu::ReplayVariety

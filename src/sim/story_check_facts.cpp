@@ -1,0 +1,136 @@
+// StoryCheck: what a card says against the life's fact record (who is gone,
+// what it never had), the times its words claim or promise, and the scene
+// families a life should meet once.
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "core/format.h"
+#include "core/lookup.h"
+#include "core/text.h"
+#include "sim/story_check.h"
+#include "event/story_facts.h"
+#include "state/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+// Words that claim only days have passed since what they tell of.
+constexpr std::array<std::string_view, 14> ELAPSED_CLAIMS = {
+    "才过了几日", "才过几日", "才二十来天", "才几天", "才过了几天", "没过几天", "不过几日", "才过了三天",
+    "才三天", "才过了半月", "才半个月", "才一个月", "不到一月", "不到一个月"};
+
+constexpr std::array<std::string_view, 5> REALM_STEPS = {"筑基", "结丹", "金丹", "元婴", "化神"};
+
+// The first of `words` in `text`, or an empty view.
+std::string_view first_word(const std::string& text, const auto& words) {
+  for (std::string_view w : words)
+    if (!w.empty() && text::contains(text, w)) return w;
+  return {};
+}
+
+std::string first_sentence(const std::string& text) {
+  const std::u32string t = text::to_u32(text);
+  std::size_t to = 0;
+  while (to < t.size() && t[to] != U'。' && t[to] != U'！' && t[to] != U'？' && t[to] != U'\n') ++to;
+  return text::from_u32(std::u32string_view(t).substr(0, to));
+}
+
+std::vector<std::string> gate_tags(const Json& definition) {
+  std::vector<std::string> gates = json::string_list(json::array_ref(definition, "requires_tags"));
+  for (std::string& t : json::string_list(json::array_ref(definition, "any_tags"))) gates.push_back(std::move(t));
+  return gates;
+}
+
+}  // namespace
+
+// The sentence of `text` that holds `word`.
+std::string StoryCheck::_sentence_with(const std::string& text, std::string_view word) {
+  const std::size_t at = text.find(word);
+  if (at == std::string::npos) return std::string(word);
+  return _sentence_at(text::to_u32(text), text::to_u32(text.substr(0, at)).size());
+}
+
+void StoryCheck::_note_tags(const GameState& state, std::int64_t age) {
+  for (std::string& tag : state.get_tags()) _tag_age.try_emplace(std::move(tag), age);
+  // A tag given up and gained again is new again.
+  for (auto it = _tag_age.begin(); it != _tag_age.end();)
+    it = state.has_tag(it->first) ? std::next(it) : _tag_age.erase(it);
+}
+
+void StoryCheck::_check_facts(const std::string& id, const Json* definition, const std::string& raw,
+                              const std::string& said, bool follows_its_cause, const GameState& state) {
+  // Named as had or known: the life holds a tag that brought it in.
+  for (const StoryFact& f : STORY_FACTS) {
+    if (std::all_of(f.had.begin(), f.had.end(), [](std::string_view t) { return t.empty(); })) continue;
+    const std::string_view word = first_word(said, f.named);
+    if (word.empty()) continue;
+    const bool had = std::any_of(f.had.begin(), f.had.end(),
+                                 [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
+    // A thing lost was had once.
+    const bool lost = (!f.gone.empty() && state.has_tag(f.gone)) || _told_gone.count(f.what) > 0;
+    if (!had && !lost && first_word(said, f.ends).empty())
+      _add(f.thing ? Kind::never_had : Kind::unintroduced, id, _sentence_with(said, word));
+  }
+  // A technique told rising a stage is one the life holds.
+  for (std::size_t at = said.find("》·"); at != std::string::npos; at = said.find("》·", at + 1)) {
+    const std::size_t open = said.rfind("《", at);
+    if (open == std::string::npos) continue;
+    const std::string name = said.substr(open + std::string_view("《").size(), at - open - std::string_view("《").size());
+    if (!name.empty() && !state.has_possession_named(name)) _add(Kind::never_had, id, _sentence_with(said, name));
+  }
+  // A loss told is a loss, recorded or not: the reader remembers it.
+  for (const StoryFact& f : STORY_FACTS)
+    if (!first_word(said, f.ends).empty()) _told_gone.emplace(f.what);
+  // Someone lost before the card was shown is there again, unless the card brings them back.
+  if (!definition || _gone_when_shown.empty() || follows_its_cause) return;
+  const std::vector<std::string> gates = gate_tags(*definition);
+  for (const StoryFact* f : _gone_when_shown) {
+    if ((!f->back.empty() && state.has_tag(f->back)) || listed(gates, f->gone)) continue;
+    for (std::string_view word : f->acting)
+      if (!word.empty() && (text::contains(raw, word) || text::contains(said, word))) {
+        _add(Kind::gone_acting, id,
+             tfmt("%s之后：%s", std::string(f->gone), _sentence_with(text::contains(said, word) ? said : raw, word)));
+        break;
+      }
+  }
+}
+
+void StoryCheck::_check_clocks(const std::string& id, const Json* definition, const std::string& said,
+                               std::int64_t age) {
+  // A claim of days passed tells of what came before where the card opens on
+  // it; further in, it is the card's own scene moving on. (A short promise is
+  // read where it is made: a follow-up that keeps it late is found by the chain.)
+  const std::string opening = first_sentence(said);
+  const std::string_view claim = first_word(opening, ELAPSED_CLAIMS);
+  if (claim.empty()) return;
+  // What the words are measured from: the card this one follows, the story
+  // links it is gated on, the last step of realm it names; else the card before.
+  std::vector<std::int64_t> anchors;
+  if (const auto p = _pending.find(id); p != _pending.end()) anchors.push_back(p->second.age);
+  if (definition)
+    for (const std::string& tag : gate_tags(*definition))
+      if (const auto t = _tag_age.find(tag); t != _tag_age.end() && _link_tags.count(tag)) anchors.push_back(t->second);
+  if (!first_word(opening, REALM_STEPS).empty()) anchors.push_back(_realm_age);
+  if (anchors.empty() && _last_age >= 0) anchors.push_back(_last_age);
+  if (anchors.empty()) return;
+  if (std::any_of(anchors.begin(), anchors.end(), [&](std::int64_t a) { return age - a <= 1; })) return;
+  const std::int64_t from = *std::max_element(anchors.begin(), anchors.end());
+  _add(Kind::elapsed_claim, id, tfmt("（%d 岁起，%d 岁）%s", from, age, _sentence_with(opening, claim)));
+}
+
+void StoryCheck::_check_scene_family(const std::string& id, const Json* definition, bool follows_its_cause) {
+  if (!definition || follows_its_cause) return;
+  const std::string title = json::get_string(*definition, "title");
+  const std::vector<std::string> excluded = json::string_list(json::array_ref(*definition, "exclude_tags"));
+  for (const StoryScene& scene : STORY_SCENES) {
+    // A scene of the family by its title, or by the family's tag it stands behind.
+    if (first_word(title, scene.titles).empty() && !listed(excluded, scene.tag)) continue;
+    if (!_families_met.insert(std::string(scene.family)).second) _add(Kind::repeated_scene, id, title);
+    return;
+  }
+}
+
+}  // namespace xianlu

@@ -1,0 +1,54 @@
+// StoryCheck: what a card's words take for granted about where the life
+// stands, against the life: a realm's first days told long after or past it,
+// a rank in a sect it never had, elders speaking when they would be long
+// dead, a craft or tie it never gained, death near with years to go.
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "sim/story_check.h"
+#include "event/story_standing.h"
+#include "state/game_state.h"
+
+namespace xianlu {
+
+void StoryCheck::_check_standing(const std::string& id, const std::string& said, std::int64_t age,
+                                 const GameState& state) {
+  // A card that takes the step itself tells of the realm it reaches, that day.
+  const bool stepped = state.get_realm_index() > _shown_realm;
+  const int realm = stepped ? state.get_realm_index() : _shown_realm;
+  const std::int64_t since = stepped ? 0 : age - _realm_age;
+  for (const StoryBreakthroughWord& w : STORY_BREAKTHROUGH_WORDS)
+    if (text::contains(said, w.word) && (realm != w.realm || since > w.years))
+      _add(Kind::breakthrough_far, id,
+           tfmt("（境界 %d，入境 %d 年，%d 岁）%s", realm, since, age, _sentence_with(said, w.word)));
+  for (const StoryFirstStep& w : STORY_FIRST_STEPS)
+    if (text::contains(said, w.word) && realm > w.realm) _add(Kind::realm_word, id, _sentence_with(said, w.word));
+  const auto holds = [&](const auto& tags) {
+    return std::any_of(tags.begin(), tags.end(), [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
+  };
+  const bool member = !state.get_sect_name_display().empty() || holds(STORY_SECT_MEMBER_TAGS);
+  for (const StoryRankWord& w : STORY_RANK_WORDS) {
+    if (!text::contains(said, w.word) || holds(w.tags)) continue;
+    if (w.member_realm > 0 && member && state.get_realm_index() >= w.member_realm) continue;
+    _add(Kind::sect_standing, id, tfmt("（%s）%s", member ? "门中" : "无门", _sentence_with(said, w.word)));
+  }
+  for (const StoryElder& e : STORY_ELDERS) {
+    if (age <= e.oldest) continue;
+    for (std::string_view w : e.words)
+      if (!w.empty() && text::contains(said, w)) {
+        _add(Kind::elder_age, id, tfmt("（%d岁，%s）%s", age, std::string(e.who), _sentence_with(said, w)));
+        break;
+      }
+  }
+  for (const StoryHeld& h : STORY_HELD)
+    if (text::contains(said, h.word) && !holds(h.tags)) _add(Kind::never_had, id, _sentence_with(said, h.word));
+  for (std::string_view w : STORY_DEATH_NEAR)
+    if (const std::int64_t left = state.get_stat("lifespan");
+        text::contains(said, w) && left > STORY_DEATH_NEAR_YEARS)
+      _add(Kind::death_near, id, tfmt("（余寿 %d 年）%s", left, _sentence_with(said, w)));
+}
+
+}  // namespace xianlu

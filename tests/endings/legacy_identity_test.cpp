@@ -1,0 +1,212 @@
+// Origin legacies, the mortal old age, identity endings and epilogues.
+
+#include <gtest/gtest.h>
+
+#include "core/hash.h"
+#include "core/lookup.h"
+#include "core/text.h"
+#include "endings/ending_judge.h"
+#include "endings/ending_judge_identity.h"
+#include "endings/ending_judge_legacy.h"
+#include "endings/late_game_trigger_endings.h"
+
+namespace xianlu {
+namespace {
+
+using namespace EndingJudge;
+
+Json person(std::string origin, Json tags, std::int64_t realm = 0, std::int64_t combat = 0, std::int64_t age = 70) {
+  return Json{{"name", "陆小川"}, {"age", age},  {"realm", realm}, {"origin_id", std::move(origin)},
+              {"tags", std::move(tags)}, {"stats", Json{{"combat_power", combat}}}};
+}
+
+// The judge asks the catalogues as the game registers them.
+struct Catalogues {
+  Catalogues() {
+    set_legacy_selector(origin_legacy_ending);
+    set_trigger_ending_builder(
+        [](std::string_view type, const Json& c) { return LateGameDefinitions::build_trigger_ending(c, type); });
+  }
+  ~Catalogues() {
+    set_legacy_selector(nullptr);
+    set_trigger_ending_builder(nullptr);
+  }
+};
+
+TEST(OriginLegacy, SelectorsPickByScopeInTestOrder) {
+  struct Case {
+    const char* what;
+    Json character;
+    const char* scope;
+    const char* type;  // "" = no legacy
+  };
+  Json medic = person("medicine_child", Json::array({"救人一命", "药香"}));
+  medic["dao_counters"] = Json{{"tag.repeat:救人一命", 1}};
+  Json medic_zero = medic;
+  medic_zero["dao_counters"]["tag.repeat:救人一命"] = 0;
+  Json clan_line = person("clan_branch", Json::array(), 2);
+  clan_line["chain_flags"] = Json::array({Json{{"chain_id", "clan_line"}}});
+  Json clan_cut = clan_line;
+  clan_cut["tags"] = Json::array({"族祚已斩"});
+  const Case cases[] = {
+      {"teaching comes before the hero", person("hanmen", Json::array({"收徒"}), 0, 20), "mortal",
+       "hanmen_martial_master"},
+      {"late teaching founds a school", person("hanmen", Json::array({"收徒"}), 3, 20), "late", "hanmen_school_founder"},
+      {"lamp only", person("hanmen", Json::array({"崖边吐纳"})), "mortal", "hanmen_lamp_faded"},
+      {"lamp and mud", person("hanmen", Json::array({"崖边吐纳", "泥中拔步"})), "mortal", "hanmen_mortal_legacy"},
+      {"exile demon at 30", [] { Json c = person("exile_people", Json::array()); c["stats"]["inner_demon"] = 30; return c; }(),
+       "mortal", "exile_people_blood_debt"},
+      {"exile demon 29, combat 15",
+       [] { Json c = person("exile_people", Json::array(), 0, 15); c["stats"]["inner_demon"] = 29; return c; }(), "mortal",
+       "exile_people_wasteland_hero"},
+      {"exile foundation ignores the demon",
+       [] { Json c = person("exile_people", Json::array(), 2); c["stats"]["inner_demon"] = 90; return c; }(), "foundation",
+       ""},
+      {"two saves and the herb scent", medic, "mortal", "medicine_child_apothecary"},
+      {"one save only", medic_zero, "mortal", ""},
+      {"two scriptures as a mortal", person("daoist_disciple", Json::array({"旧经异文", "旧经照夜"})), "mortal",
+       "daoist_wandering_talisman"},
+      {"two scriptures at foundation", person("daoist_disciple", Json::array({"旧经异文", "旧经照夜"}), 2), "foundation", ""},
+      {"hidden heir late", person("royal_orphan", Json::array({"王血觉醒", "护旧民不复国"}), 3), "late", ""},
+      {"hidden heir mortal", person("royal_orphan", Json::array({"王血觉醒", "护旧民不复国"})), "mortal",
+       "royal_orphan_hidden_life"},
+      {"clan line record", clan_line, "foundation", "clan_branch_restorer"},
+      {"clan line cut first", clan_cut, "foundation", "clan_branch_line_carrier"},
+      {"sect prodigy as a mortal", person("sect_heaven_chosen", Json::array({"同辈共席"})), "mortal", ""},
+      {"sect prodigy at foundation", person("sect_heaven_chosen", Json::array({"同辈共席"}), 2), "foundation",
+       "sect_heaven_peer_legend"},
+      {"golden core asks the clan only", person("hanmen", Json::array({"收徒"}), 3), "golden_core", ""},
+  };
+  for (const Case& c : cases) {
+    const Json r = origin_legacy_ending(c.character, c.scope);
+    EXPECT_EQ(json::get_string(r, "type"), c.type) << c.what;
+    if (*c.type) {
+      EXPECT_EQ(r["age"], c.character["age"]) << c.what;
+      EXPECT_FALSE(json::get_string(r, "realm").empty()) << c.what;
+      EXPECT_FALSE(json::get_string(r, "title").empty()) << c.what;
+    }
+  }
+}
+
+TEST(OriginLegacy, DaoistDebtsAddTheirSentence) {
+  const Json r = origin_legacy_ending(person("daoist_disciple", Json::array({"旧经异文", "旧经照夜", "妖物记恨"})), "mortal");
+  EXPECT_TRUE(text::ends_with(json::get_string(r, "text"), std::string("\n") + DAOIST_DEBT_SENTENCE));
+}
+
+TEST(OriginLegacy, TheJudgeEndsAMortalInItsLegacyOrOldAge) {
+  Catalogues on;
+  const Json master = build_ending("mortal_old_age", person("hanmen", Json::array({"收徒"}), 0, 20));
+  EXPECT_EQ(master["type"], "hanmen_martial_master");
+  EXPECT_EQ(master["mortal_scope"], true);
+  const Json late = build_ending("golden_core_lifespan_end", person("hanmen", Json::array({"收徒"}), 3, 20));
+  EXPECT_EQ(late["type"], "hanmen_school_founder");
+
+  // A creature's combat does not make a martial sage; an item's does.
+  Json sage = person("tomb_guardian", Json::array({"凡武有成"}), 0, 10);
+  sage["possessions"] = Json::array({Json{{"content_type", "creatures"}, {"base_combat", 8}}});
+  EXPECT_EQ(build_ending("mortal_old_age", sage)["type"], "mortal_old_age");
+  sage["possessions"][0]["content_type"] = "talismans";
+  EXPECT_EQ(build_ending("mortal_old_age", sage)["type"], "mortal_martial_sage");
+
+  const std::string closing = std::string(single_text("old_age_closing_base"));
+  Json five = person("tomb_guardian", Json::array({"甲", "乙", "丙", "丁", "戊"}));
+  EXPECT_FALSE(text::contains(json::get_string(build_ending("mortal_old_age", five), "text"), closing));
+  five["tags"].push_back("己");
+  EXPECT_TRUE(text::ends_with(json::get_string(build_ending("mortal_old_age", five), "text"), "\n" + closing));
+}
+
+Json dying(std::string talent, Json tags, std::int64_t realm, std::int64_t age = 87) {
+  return Json{{"name", "沈玄"}, {"age", age}, {"realm", realm}, {"talent_id", std::move(talent)}, {"tags", std::move(tags)}};
+}
+
+Json ending_of(std::string type) {
+  return Json{{"type", std::move(type)}, {"title", "破境身陨"}, {"text", "旧文。"}, {"age", 87}, {"realm", "筑基"},
+              {"quality", "上品"}};
+}
+
+TEST(IdentityEnding, HeavenEnviesAHeavenlyRootAndKeepsTheBaseRealm) {
+  const Json r = apply_identity_ending(dying("tianlinggen", Json::array(), 2), ending_of("breakthrough_death"));
+  EXPECT_EQ(r["type"], "heaven_envied_fall");
+  EXPECT_EQ(r["base_type"], "breakthrough_death");
+  EXPECT_EQ(r["realm"], "筑基");
+  EXPECT_FALSE(r.contains("quality"));
+  EXPECT_TRUE(text::contains(json::get_string(r, "text"), "87岁")) << "the age in digits";
+  EXPECT_EQ(append_identity_epilogue(dying("tianlinggen", Json::array(), 2), r), r) << "no epilogue on an identity ending";
+
+  Json nameless = dying("tianlinggen", Json::array(), 2);
+  nameless.erase("name");
+  EXPECT_TRUE(text::starts_with(json::get_string(apply_identity_ending(nameless, ending_of("breakthrough_death")), "text"),
+                                "此人"));
+  Json odd = dying("tianlinggen", Json::array(), 2);
+  odd["name"] = "{age}%s";
+  EXPECT_TRUE(text::starts_with(json::get_string(apply_identity_ending(odd, ending_of("breakthrough_death")), "text"),
+                                "{age}%s身负"))
+      << "a typed name is never read as a placeholder";
+}
+
+TEST(IdentityEnding, RateGateWeightedPickAndSeed) {
+  // The turbid root's single candidate takes effect only under its 30% gate.
+  const Json c = dying("zhuolinggen", Json::array(), 1);
+  const Json e = ending_of("breakthrough_death");
+  const std::string seed = identity_seed_text(c, e);
+  EXPECT_EQ(seed, "identity_ending_v1|breakthrough_death|87|0|");
+  const bool gate = stable_hash(seed + "|gate") % 100 < 30;
+  EXPECT_EQ(apply_identity_ending(c, e)["type"], gate ? "fangu_defiant_burnout" : "breakthrough_death");
+
+  Json sorted = dying("", Json::array({"剑心初悟", "凡骨生光"}), 1);
+  sorted["profile_counters"] = Json{{"a", 5}, {"b", 7}};
+  EXPECT_EQ(identity_seed_text(sorted, e), "identity_ending_v1|breakthrough_death|87|12|凡骨生光,剑心初悟");
+
+  const Json pair = Json::array({Json{{"type", "a"}, {"weight", 15}}, Json{{"type", "b"}, {"weight", 10}}});
+  for (int i = 0; i < 40; ++i) {
+    const std::string s = "seed" + std::to_string(i);
+    EXPECT_EQ(weighted_identity_pick(pair, s)["type"], stable_hash(s) % 25 < 15 ? "a" : "b") << s;
+  }
+}
+
+TEST(IdentityEnding, LimitsAndGroups) {
+  // The lamp reader at realm 2 is past entry 9.
+  EXPECT_TRUE(_collect_identity_candidates(dying("", Json::array({"残诀夜读"}), 2), "qi_lifespan_end").empty());
+  EXPECT_EQ(_collect_identity_candidates(dying("", Json::array({"残诀夜读"}), 1), "qi_lifespan_end").size(), 1u);
+  // Destiny needs tag, epic talent, a purple treasure and realm 3 together.
+  Json destined = dying("jianlinggen", Json::array({"山门支柱"}), 3);
+  EXPECT_TRUE(_collect_identity_candidates(destined, "breakthrough_death").empty());
+  destined["possessions"] = Json::array({Json{{"rarity", "purple"}}});
+  EXPECT_EQ(_collect_identity_candidates(destined, "breakthrough_death")[0]["type"], "destined_fate_fall");
+  destined["realm"] = 2;
+  EXPECT_TRUE(_collect_identity_candidates(destined, "breakthrough_death").empty());
+  // Legacy and old-age endings are never replaced.
+  const Json old = ending_of("mortal_old_age");
+  EXPECT_EQ(apply_identity_ending(dying("tianlinggen", Json::array(), 0), old), old);
+  EXPECT_EQ(append_identity_epilogue(dying("tianlinggen", Json::array(), 0), old), old);
+}
+
+TEST(IdentityEnding, EpilogueTalentBeforeTreasure) {
+  Json epic = dying("jianlinggen", Json::array(), 2);
+  epic["possessions"] = Json::array({Json{{"rarity", "purple"}}});
+  const Json qi = ending_of("qi_lifespan_end");
+  const std::string talent_line = pair_text(IDENTITY_TALENT_EPILOGUES(), "jianlinggen");
+  EXPECT_EQ(append_identity_epilogue(epic, qi)["text"], "旧文。\n" + talent_line);
+
+  Json plain = dying("", Json::array(), 2);
+  plain.erase("name");
+  plain["possessions"] = Json::array({Json{{"rarity", "orange"}}});
+  const std::string line(IDENTITY_POSSESSION_EPILOGUES()[stable_hash("|87") % 5]);
+  EXPECT_EQ(append_identity_epilogue(plain, qi)["text"], "旧文。\n" + line);
+  plain["possessions"][0]["rarity"] = "blue";
+  EXPECT_EQ(append_identity_epilogue(plain, qi), qi);
+}
+
+TEST(IdentityEnding, RegistryShape) {
+  const Json& reg = LateGameDefinitions::IDENTITY_ENDING_REGISTRY();
+  ASSERT_EQ(reg.size(), 15u);
+  EXPECT_EQ(reg[5]["texts"].size(), 3u);
+  EXPECT_EQ(reg[7]["texts"].size(), 5u);
+  for (const Json& e : reg) {
+    EXPECT_FALSE(json::get_string(e, "text").empty());
+    if (const Json* t = json::non_empty_array(e, "texts")) { EXPECT_EQ((*t)[0], e["text"]); }
+  }
+}
+
+}  // namespace
+}  // namespace xianlu
