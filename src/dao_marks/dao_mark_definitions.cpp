@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/content.h"
+#include "core/log.h"
 #include "core/text_key_hash.h"
 #include "dao_marks/dao_mark_tables.h"
 
@@ -27,22 +28,34 @@ Json progress_record(const tables::ProgressRow& p) {
   return progress;
 }
 
-Json build_nodes() {
-  std::unordered_map<std::string_view, const tables::TextRow*> texts;
-  for (auto part : {tables::texts_part1(), tables::texts_part2(), tables::texts_part3(),
-                    tables::texts_part4()})
-    for (const auto& t : part) texts.emplace(t.id, &t);
+// The text rows by id; the first row of an id wins. A text that does not
+// parse leaves every row without words, and says so in the log.
+std::unordered_map<std::string, Json> text_rows() {
+  std::unordered_map<std::string, Json> texts;
+  JsonRead read = parse_json_text(tables::texts_json());
+  if (!read.ok() || !read.value.is_array()) {
+    logf("DaoMarkDefinitions: 道痕文本读不出 (%s) %s", read_status_name(read.status), read.error);
+    return texts;
+  }
+  for (const Json& t : read.value)
+    if (t.is_object()) texts.emplace(json::get_string(t, "id"), t);
+  return texts;
+}
 
+Json build_nodes() {
+  const std::unordered_map<std::string, Json> texts = text_rows();
   Json nodes = Json::array();
   for (const auto& r : tables::mark_row_entries()) {
     Json row = Json::object();
     row["id"] = std::string(r.id);
     row["axis"] = std::string(r.axis);
     row["points"] = r.points;
-    auto text = texts.find(r.id);
-    row["title"] = text == texts.end() ? "" : std::string(text->second->title);
-    row["summary"] = text == texts.end() ? "" : std::string(text->second->summary);
-    row["unlock_hint"] = text == texts.end() ? "" : std::string(text->second->unlock_hint);
+    auto text = texts.find(std::string(r.id));
+    const Json none = Json::object();
+    const Json& words = text == texts.end() ? none : text->second;
+    row["title"] = json::get_string(words, "title");
+    row["summary"] = json::get_string(words, "summary");
+    row["unlock_hint"] = json::get_string(words, "unlock_hint");
     for (const auto& p : tables::progress_rows())
       if (p.id == r.id) row["progress_spec"] = progress_record(p);
     for (const auto& a : tables::anchor_rows())

@@ -46,6 +46,10 @@ struct TextRow {
 std::span<const MarkRowEntry> mark_row_entries();
 std::span<const ProgressRow> progress_rows();
 std::span<const AnchorRow> anchor_rows();
+// The texts as the data file holds them, compiled in: an array of rows
+// {id, title, summary, unlock_hint} in catalogue order.
+inline constexpr const char* TEXTS_FILE = "assets/data/v19/dao_mark_texts.json";
+std::string_view texts_json();
 // The texts, in four parts of about sixty rows each (catalogue order).
 std::span<const TextRow> texts_part1();
 std::span<const TextRow> texts_part2();
