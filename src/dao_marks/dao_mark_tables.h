@@ -1,8 +1,8 @@
 #pragma once
 // The constant tables behind DaoMarkDefinitions::NODES: ids, axes and points
 // in catalogue order, the progress displays and counter anchors, and the
-// texts of every row. Read only by dao_mark_definitions.cpp, which joins them
-// into the row records once.
+// texts of every row from their data file. Read only by
+// dao_mark_definitions.cpp, which joins them into the row records once.
 
 #include <span>
 #include <string_view>
@@ -35,13 +35,6 @@ struct AnchorRow {
   int min;
 };
 
-struct TextRow {
-  std::string_view id;
-  std::string_view title;
-  std::string_view summary;
-  std::string_view unlock_hint;
-};
-
 // The 240 rows in catalogue order.
 std::span<const MarkRowEntry> mark_row_entries();
 std::span<const ProgressRow> progress_rows();
@@ -50,10 +43,5 @@ std::span<const AnchorRow> anchor_rows();
 // {id, title, summary, unlock_hint} in catalogue order.
 inline constexpr const char* TEXTS_FILE = "assets/data/v19/dao_mark_texts.json";
 std::string_view texts_json();
-// The texts, in four parts of about sixty rows each (catalogue order).
-std::span<const TextRow> texts_part1();
-std::span<const TextRow> texts_part2();
-std::span<const TextRow> texts_part3();
-std::span<const TextRow> texts_part4();
 
 }  // namespace xianlu::DaoMarkDefinitions::tables
