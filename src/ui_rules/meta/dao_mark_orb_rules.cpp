@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/format.h"
+#include "ui_rules/kit/effect_math.h"
 #include "dao_marks/dao_mark_tier_rules.h"
 #include "ui_rules/meta/dao_mark_node_row_rules.h"
 
@@ -13,7 +14,7 @@ namespace xianlu {
 
 namespace {
 
-constexpr double TAU = 2 * std::numbers::pi;
+using effect_math::TAU;
 constexpr double HALF_PI = std::numbers::pi / 2;
 
 struct Rgb {

@@ -11,7 +11,7 @@ namespace xianlu {
 namespace {
 
 constexpr double PI = std::numbers::pi;
-constexpr double TAU = 2.0 * std::numbers::pi;
+using effect_math::TAU;
 constexpr double GOLDEN_ANGLE = 2.39996;
 
 using effect_math::clamp01;
