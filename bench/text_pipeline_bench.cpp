@@ -10,6 +10,7 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/text_pipeline.h"
 #include "state/game_state.h"
 
 namespace {
@@ -42,8 +43,8 @@ void BM_TextPipelineQiEvent(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Json& event = *life.qi_events[i++ % life.qi_events.size()];
-    life.sched.pill_names_used_run.clear();
-    Json out = life.sched._resolve_event_placeholders(event, life.events);
+    life.sched.text_pipeline().pill_names_used_run.clear();
+    Json out = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
     benchmark::DoNotOptimize(out);
   }
   state.counters["events"] = static_cast<double>(life.qi_events.size());
@@ -54,7 +55,8 @@ void BM_IdentityPlaceholders(benchmark::State& state) {
   PipelineLife life;
   const std::string text = "{player_name}立于{sect_name}山门外，{realm_name}修为已稳，{spouse_name}在侧。";
   for (auto _ : state) {
-    std::string out = life.sched._resolve_identity_placeholders(text, life.events.qi_state, life.events.fd_state);
+    std::string out =
+        life.sched.text_pipeline()._resolve_identity_placeholders(text, life.events.qi_state, life.events.fd_state);
     benchmark::DoNotOptimize(out);
   }
 }

@@ -1,6 +1,9 @@
 #include "flow/event_runtime.h"
 
+#include "event/demon/demon_lines.h"
 #include "event/road/first_whispers.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/sect/sect_lines.h"
 #include "flow/opening_sequence.h"
 #include "services/content_loader.h"
 #include "services/services.h"
@@ -19,9 +22,11 @@ EventRuntime::EventRuntime(GameState& game, bool starts_life)
       _scheduler(game),
       _settlement(game),
       _state_fresh(starts_life) {
-  _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.ledgers().get_origin_ledger(key); };
+  _scheduler.text_pipeline().origin_ledger_reader = [&game](std::string_view key) {
+    return game.ledgers().get_origin_ledger(key);
+  };
   // The companion of the foundation's spouse line takes a name from the names file.
-  _scheduler.spouse_name_source = [](std::string_view gender) {
+  _scheduler.sect_lines().spouse_name_source = [](std::string_view gender) {
     Services* services = Services::current();
     return services ? services->content_loader().get_random_name_string_by_gender(gender) : std::string();
   };
@@ -51,7 +56,9 @@ Json EventRuntime::resolve_choice(std::int64_t choice_index) {
 
 std::int64_t EventRuntime::roll_silent_year() { return _scheduler.roll_silent_display_year(); }
 
-Json EventRuntime::present_demon_final_card_forced() { return _scheduler.present_demon_final_card_forced(_state); }
+Json EventRuntime::present_demon_final_card_forced() {
+  return _scheduler.demon_lines().present_demon_final_card_forced(_state);
+}
 
 bool EventRuntime::is_tribulation_endgame_active() const {
   return json::get_bool(_state.st_state, "tribulation_pending");

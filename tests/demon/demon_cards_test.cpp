@@ -5,11 +5,12 @@
 
 #include <set>
 
+#include "event/demon/demon_lines.h"
 #include "event/demon/demon_path_event.h"
 #include "event/settlement/event_settlement.h"
+#include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
 #include "state/game_state_support.h"
-#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {
@@ -76,9 +77,10 @@ TEST(DemonPathChoice, TheVariantIsTheFirstTieThatMatches) {
     DemonLife life;
     for (const std::string& t : c.tags) life.state.add_tag(t);
     life.events.qi_state["sect_joined"] = c.sect_joined;
-    EXPECT_TRUE(life.sched._maybe_present_demon_path_choice(life.events).empty()) << "nothing while not pending";
+    EXPECT_TRUE(life.sched.demon_lines()._maybe_present_demon_path_choice(life.events).empty())
+        << "nothing while not pending";
     life.pend_choice();
-    const Json card = test::card_of(life.sched._maybe_present_demon_path_choice(life.events));
+    const Json card = test::card_of(life.sched.demon_lines()._maybe_present_demon_path_choice(life.events));
     EXPECT_EQ(card["_v19_kind"], "demon_path_choice");
     EXPECT_EQ(card["choices"][1]["result_text"], DemonPathEvent::embrace_result_text(c.variant)) << c.variant;
   }
@@ -93,28 +95,29 @@ TEST(DemonPathChoice, EmbracingTakesThePathAndClearsThePendingChoice) {
   life.answer(1);
   EXPECT_TRUE(life.state.is_demon_path_active());
   EXPECT_FALSE(life.state.is_demon_choice_pending());
-  EXPECT_TRUE(life.sched._maybe_present_demon_path_choice(life.events).empty());
+  EXPECT_TRUE(life.sched.demon_lines()._maybe_present_demon_path_choice(life.events).empty());
 }
 
 TEST(DemonAdvance, ComesOnceFromRealmFourAndNeverWhileTheChoicePends) {
   {
     DemonLife life(3);
     life.state.add_tag("魔染道基");
-    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "below realm 4";
+    EXPECT_TRUE(life.sched.demon_lines()._inj_demon_advance(life.events).empty()) << "below realm 4";
   }
   {
     DemonLife life;
     life.state.add_tag("魔染道基");
     life.pend_choice();
-    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "the choice pends";
+    EXPECT_TRUE(life.sched.demon_lines()._inj_demon_advance(life.events).empty()) << "the choice pends";
     EXPECT_FALSE(life.events.demon_advance_asked);
   }
   {
     DemonLife life;
     life.state.add_tag("心生魔种");
-    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "a first seed without a demonic sect";
+    EXPECT_TRUE(life.sched.demon_lines()._inj_demon_advance(life.events).empty())
+        << "a first seed without a demonic sect";
     life.state.add_tag("魔门弟子");
-    const Json card = test::card_of(life.sched._inj_demon_advance(life.events));
+    const Json card = test::card_of(life.sched.demon_lines()._inj_demon_advance(life.events));
     EXPECT_EQ(card["_v19_kind"], "demon_advance");
     EXPECT_EQ(card["choices"][0]["result_text"], DemonPathEvent::embrace_result_text("demonic_sect"));
   }
@@ -123,32 +126,32 @@ TEST(DemonAdvance, ComesOnceFromRealmFourAndNeverWhileTheChoicePends) {
     life.state.add_tag("魔染道基");
     life.state.add_tag("半魔之躯");
     life.set_stat("inner_demon", 20);
-    ASSERT_FALSE(life.sched._inj_demon_advance(life.events).empty());
+    ASSERT_FALSE(life.sched.demon_lines()._inj_demon_advance(life.events).empty());
     EXPECT_EQ(life.sched.current_event["text"], DemonPathEvent::build_advance_event("stage2")["text"]);
     const std::int64_t age = life.state.get_age();
     life.answer(1);
     EXPECT_EQ(life.state.get_stat("inner_demon"), 17);
     EXPECT_EQ(life.state.get_age(), age) << "refusing passes no years";
     EXPECT_FALSE(life.state.is_demon_path_active());
-    EXPECT_TRUE(life.sched._inj_demon_advance(life.events).empty()) << "never a second time";
+    EXPECT_TRUE(life.sched.demon_lines()._inj_demon_advance(life.events).empty()) << "never a second time";
   }
 }
 
 TEST(DemonFinalCard, BelowTheCapOnlyTheForcedCardComesAndOnlyOnce) {
   DemonLife life(5);
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap() - 1);
-  EXPECT_TRUE(life.sched.present_demon_final_card_forced(life.events).empty()) << "off the demon path";
+  EXPECT_TRUE(life.sched.demon_lines().present_demon_final_card_forced(life.events).empty()) << "off the demon path";
   life.state.add_tag("魔道中人");
-  EXPECT_TRUE(life.sched._inj_demon_final_card(life.events).empty());
-  const Json card = test::card_of(life.sched.present_demon_final_card_forced(life.events));
+  EXPECT_TRUE(life.sched.demon_lines()._inj_demon_final_card(life.events).empty());
+  const Json card = test::card_of(life.sched.demon_lines().present_demon_final_card_forced(life.events));
   EXPECT_EQ(card["id"], EventScheduler::DEMON_FINAL_CARD_EVENT_ID);
   EXPECT_EQ(card["title"], "天魔终局");
   ASSERT_EQ(card["choices"].size(), 3u);
   EXPECT_EQ(card["choices"][0]["id"], "ask_heaven");
   EXPECT_TRUE(json::get_bool(life.events.st_state, "demon_final_card_done"));
-  EXPECT_TRUE(life.sched.present_demon_final_card_forced(life.events).empty());
+  EXPECT_TRUE(life.sched.demon_lines().present_demon_final_card_forced(life.events).empty());
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
-  EXPECT_TRUE(life.sched._inj_demon_final_card(life.events).empty());
+  EXPECT_TRUE(life.sched.demon_lines()._inj_demon_final_card(life.events).empty());
 }
 
 TEST(DemonFinalCard, TheThroneEndsAsTheTagsRouteIt) {
@@ -162,10 +165,10 @@ TEST(DemonFinalCard, TheThroneEndsAsTheTagsRouteIt) {
     DemonLife life(5);
     life.state.add_tag("魔道中人");
     for (const std::string& t : c.tags) life.state.add_tag(t);
-    ASSERT_FALSE(life.sched.present_demon_final_card_forced(life.events).empty());
+    ASSERT_FALSE(life.sched.demon_lines().present_demon_final_card_forced(life.events).empty());
     const Json& throne = life.sched.current_event["choices"][1];
     EXPECT_EQ(throne["effects"][1]["ending"], c.ending);
-    EXPECT_EQ(throne["result_text"], EventScheduler::_demon_attain_result_text(Json(life.state.get_tags())));
+    EXPECT_EQ(throne["result_text"], DemonLines::_demon_attain_result_text(Json(life.state.get_tags())));
     life.answer(1);
     EXPECT_FALSE(life.state.is_game_active()) << c.ending;
     EXPECT_TRUE(life.state.has_tag("魔心问天"));
@@ -175,7 +178,7 @@ TEST(DemonFinalCard, TheThroneEndsAsTheTagsRouteIt) {
 TEST(DemonFinalCard, AskingHeavenEndsTheLifeOnTheDemonicTribulation) {
   DemonLife life(5);
   life.state.add_tag("魔道中人");
-  ASSERT_FALSE(life.sched.present_demon_final_card_forced(life.events).empty());
+  ASSERT_FALSE(life.sched.demon_lines().present_demon_final_card_forced(life.events).empty());
   const Json outcome = life.answer(0);
   EXPECT_FALSE(life.state.is_game_active());
   EXPECT_TRUE(life.state.has_tag("魔心问天"));
@@ -186,7 +189,7 @@ TEST(DemonFinalCard, AskingHeavenEndsTheLifeOnTheDemonicTribulation) {
 TEST(DemonAscendFallback, SeizingTheGateRaisesTheLifeToTheTopRealm) {
   DemonLife life(4);
   life.state.add_tag("魔道中人");
-  const Json event = EventScheduler::demon_ascend_fallback_event();
+  const Json event = DemonLines::demon_ascend_fallback_event();
   life.sched._build_presentation(event, "choice", true, life.events);
   life.sched.current_kind = "choice";
   const std::int64_t age = life.state.get_age();
@@ -216,7 +219,7 @@ TEST(DemonFiller, FourFillersComeAsAPermutationAndTheFifthIsNotAmongTheLastThree
     life.state.add_tag("魔道中人");
     std::vector<std::string> shown;
     for (int i = 0; i < 5; ++i) {
-      ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty());
+      ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
       shown.push_back(json::get_string(life.sched.current_event, "id"));
     }
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 4), (std::set<std::string>{"A", "B", "C", "D"}));
@@ -237,7 +240,7 @@ TEST(DemonFiller, AFillerMetAgainIsToldInItsOtherWordsInTurn) {
   life.state.add_tag("魔道中人");
   std::vector<std::string> told;
   for (int i = 0; i < 4; ++i) {
-    ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty()) << i;
+    ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty()) << i;
     told.push_back(json::get_string(life.sched.current_event, "text") + "|" +
                    json::get_string(life.sched.current_event, "result_text"));
     EXPECT_FALSE(json::has(life.sched.current_event, "repeat_tellings"));
@@ -256,21 +259,21 @@ TEST(DemonFiller, AnUnseenGatedFillerWinsAndAnEmptyStageDrawsFromAll) {
   DemonLife life;
   life.state.add_tag("魔道中人");
   life.state.add_tag("血祭");
-  ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty());
+  ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
   EXPECT_EQ(life.sched.current_event["id"], "gated");
-  ASSERT_FALSE(life.sched._maybe_present_demon_filler(life.events).empty());
+  ASSERT_FALSE(life.sched.demon_lines()._maybe_present_demon_filler(life.events).empty());
   EXPECT_EQ(life.sched.current_event["id"], "open") << "the rural filler is not for this origin";
   DemonLife low(3);
   low.state.add_tag("魔道中人");
-  ASSERT_FALSE(low.sched._maybe_present_demon_filler(low.events).empty());
+  ASSERT_FALSE(low.sched.demon_lines()._maybe_present_demon_filler(low.events).empty());
   EXPECT_FALSE(json::get_string(low.sched.current_event, "id").empty());
 }
 
 TEST(DemonPathSource, SilentWithoutThePathAndTheFillerSpeaksOnIt) {
   DemonLife life;
-  EXPECT_TRUE(life.sched._inj_demon_path(life.events, life.pools).empty());
+  EXPECT_TRUE(life.sched.demon_lines()._inj_demon_path(life.events, life.pools).empty());
   life.state.add_tag("魔道中人");
-  const Json card = life.sched._inj_demon_path(life.events, life.pools);
+  const Json card = life.sched.demon_lines()._inj_demon_path(life.events, life.pools);
   ASSERT_FALSE(card.empty());
   EXPECT_EQ(life.events.demon_filler_counts.size(), 1u);
 }
@@ -287,8 +290,8 @@ TEST(DemonGearingArm, AChainTheDemonPathCannotShowIsEmptiedFromTheLateSlots) {
   fd.events.fd_state["chain_event_id"] = "event:v19.fd.regular.first_flight";
   EXPECT_TRUE(fd.sched._inj_realm_phase_arm(fd.events, fd.pools).empty());
   EXPECT_EQ(fd.events.fd_state["chain_event_id"], "event:v19.fd.regular.first_flight") << "kept below realm 4";
-  EXPECT_TRUE(EventScheduler::_demon_chain_presentable(life.pools, "event:v19.ys.shentong"));
-  EXPECT_TRUE(EventScheduler::_demon_chain_presentable(life.pools, "event:v19.ys.shentong.echo"));
+  EXPECT_TRUE(DemonLines::_demon_chain_presentable(life.pools, "event:v19.ys.shentong"));
+  EXPECT_TRUE(DemonLines::_demon_chain_presentable(life.pools, "event:v19.ys.shentong.echo"));
 }
 
 }  // namespace

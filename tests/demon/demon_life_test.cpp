@@ -6,15 +6,16 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "event/demon/demon_lines.h"
 #include "event/demon/demon_path_event.h"
 #include "event/event_pool.h"
 #include "flow/game_flow_controller.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
+#include "numeric/numeric_model.h"
 #include "services/services.h"
 #include "state/game_state.h"
 #include "support/test_env.h"
-#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {
@@ -54,12 +55,12 @@ TEST(DemonLife, AStainedSoulTakesThePathSeizesTheGateMeetsItsTitleAndEndsAtTheFo
       pick = 1;
       embraced = true;
       // The player turned the demon tree down: the gate may open.
-      sched.demon_tree_phase_source = [](const EventState&) { return std::string("declined"); };
+      sched.demon_lines().demon_tree_phase_source = [](const EventState&) { return std::string("declined"); };
       state.set_stat("cultivation", NumericModel::get_transition_cultivation_threshold(4, state.is_dao_initiated()));
     } else if (id == EventScheduler::DEMON_ASCEND_FALLBACK_EVENT_ID) {
       seized = true;
       // No tree at the top realm: only the run cap brings the final card.
-      sched.demon_tree_phase_source = nullptr;
+      sched.demon_lines().demon_tree_phase_source = nullptr;
     } else if (id == EventScheduler::ST_DEMON_TITLE_EVENT_ID) {
       titled = true;
       EXPECT_TRUE(embraced && seized);

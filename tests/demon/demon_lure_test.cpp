@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "event/demon/demon_lines.h"
 #include "event/settlement/event_settlement.h"
+#include "numeric/numeric_model.h"
 #include "scheduler/scheduler_support.h"
 #include "state/game_state_support.h"
-#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {
@@ -42,7 +43,7 @@ struct LureLife : test::SchedulerLife {
     state.get_character_ref()["hanmen_desperation_boost"] = -0.1;
     return d0() == 0.25;
   }
-  Json lure() { return sched._maybe_present_demon_lure(events, pools); }
+  Json lure() { return sched.demon_lines()._maybe_present_demon_lure(events, pools); }
 };
 
 TEST(DemonLure, ExactlyAtTheLineOnlyAVariantComes) {
@@ -123,7 +124,7 @@ TEST(DemonLure, ThePoorFamilysVariantIsNotFoundInTheGoldenCore) {
 
 struct WarningLife : LureLife {
   WarningLife() : LureLife(3, "rural") {}
-  Json warn() { return sched._inj_demon_warning(events); }
+  Json warn() { return sched.demon_lines()._inj_demon_warning(events); }
 };
 
 TEST(DemonWarning, TheLineTheSlotAndTheRearm) {
@@ -187,22 +188,22 @@ namespace {
 TEST(SectDriftNotice, ADownNoticeToBlueTakesItsTextByTheHistoryCountAndIsConsumed) {
   LureLife life(2);
   life.events.qi_state["drift_notify"] = Json{{"dir", "down"}, {"to", "blue"}};
-  const Json& down = json::object_ref(EventScheduler::_load_sect_drift_notices(), "down");
+  const Json& down = json::object_ref(DemonLines::_load_sect_drift_notices(), "down");
   const Json& texts = json::array_ref(down, "texts");
   ASSERT_EQ(texts.size(), 3u);
-  const Json card = test::card_of(life.sched._inj_sect_drift(life.events));
+  const Json card = test::card_of(life.sched.demon_lines()._inj_sect_drift(life.events));
   EXPECT_EQ(card["_v19_kind"], "sect_drift_notice");
   EXPECT_EQ(card["title"], "山门气象");
   EXPECT_EQ(card["description_template"], texts[static_cast<std::size_t>(life.state.get_event_count()) % 3]);
   const std::string result = json::get_string(life.sched.current_event, "result_text");
   EXPECT_EQ(result, json::get_string(down, "result_text") + "江湖重排名册，本门退居二流。");
   EXPECT_FALSE(json::has(life.events.qi_state, "drift_notify"));
-  EXPECT_TRUE(life.sched._inj_sect_drift(life.events).empty());
+  EXPECT_TRUE(life.sched.demon_lines()._inj_sect_drift(life.events).empty());
   life.events.qi_state["drift_notify"] = Json{{"dir", "up"}, {"to", "orange"}};
   life.state.add_tag("魔道中人");
-  EXPECT_TRUE(life.sched._inj_sect_drift(life.events).empty());
+  EXPECT_TRUE(life.sched.demon_lines()._inj_sect_drift(life.events).empty());
   EXPECT_TRUE(json::has(life.events.qi_state, "drift_notify")) << "kept while the demon path holds the life";
-  EXPECT_EQ(EventScheduler::_sect_tier_flavor("red"), "");
+  EXPECT_EQ(DemonLines::_sect_tier_flavor("red"), "");
 }
 
 }  // namespace

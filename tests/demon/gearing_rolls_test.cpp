@@ -9,10 +9,11 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
+#include "event/demon/demon_lines.h"
 #include "event/settlement/event_settlement.h"
 #include "event/upper/upper_realm_lines.h"
-#include "scheduler/scheduler_support.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -79,7 +80,7 @@ TEST(GearingRoll, EachRoleArmsOnceAtItsRatioAndAMissingRoleWaits) {
     if (c.demon_path) life.state.add_tag("魔道中人");
     const Json& pool = life.pools.gearing_pool_for(c.realm);
     if (c.skills_played) life.play_all(life.ids_of(pool, "skill"));
-    life.sched._maybe_roll_gearing(life.events, life.pools);
+    life.sched.demon_lines()._maybe_roll_gearing(life.events, life.pools);
     const std::string id = life.slot(c.realm);
     const Json& record = json::object_ref(life.events.gearing_state, std::to_string(c.realm));
     if (c.role.empty()) {
@@ -98,12 +99,12 @@ TEST(GearingRoll, AnArmedSlotHoldsItBackAndADoneRoleNeverComesAgain) {
   ChainLife life(3);
   life.set_stat("cultivation", NumericModel::get_transition_cultivation_threshold(3, true));
   life.events.gc_state["chain_event_id"] = "event:v19.gc.regular.something";
-  life.sched._maybe_roll_gearing(life.events, life.pools);
+  life.sched.demon_lines()._maybe_roll_gearing(life.events, life.pools);
   EXPECT_EQ(life.slot(3), "event:v19.gc.regular.something");
   std::set<std::string> armed;
   for (int beat = 0; beat < 4; ++beat) {
     life.events.gc_state["chain_event_id"] = "";
-    life.sched._maybe_roll_gearing(life.events, life.pools);
+    life.sched.demon_lines()._maybe_roll_gearing(life.events, life.pools);
     if (!life.slot(3).empty()) armed.insert(life.slot(3));
   }
   EXPECT_EQ(armed.size(), 2u) << "one skill and one choice card in the realm";
@@ -115,10 +116,10 @@ TEST(BeastRoll, OneRollPerRealmFromTheThirdCardAndABeastLeavesItsCompanion) {
     ChainLife life(1);
     seed_global_rng(seed);
     life.events.realm_turn_count = 1;
-    life.sched._maybe_roll_beast(life.events, life.pools);
+    life.sched.demon_lines()._maybe_roll_beast(life.events, life.pools);
     ASSERT_FALSE(json::get_bool(life.events.qi_state, "beast_rolled")) << "too early in the realm";
     life.events.realm_turn_count = 2;
-    life.sched._maybe_roll_beast(life.events, life.pools);
+    life.sched.demon_lines()._maybe_roll_beast(life.events, life.pools);
     ASSERT_TRUE(json::get_bool(life.events.qi_state, "beast_rolled"));
     const std::string id = life.slot(1);
     if (id.empty()) {
@@ -129,7 +130,7 @@ TEST(BeastRoll, OneRollPerRealmFromTheThirdCardAndABeastLeavesItsCompanion) {
       EXPECT_TRUE(life.events.played_ids.has(id));
     }
     life.events.qi_state["chain_event_id"] = "";
-    life.sched._maybe_roll_beast(life.events, life.pools);
+    life.sched.demon_lines()._maybe_roll_beast(life.events, life.pools);
     EXPECT_TRUE(life.slot(1).empty()) << "the realm's roll is spent";
   }
   EXPECT_GT(came, 0);
@@ -166,7 +167,7 @@ TEST(DemonTrial, TheFirstTrialsLineFallsForAFlawedCoreUntilAnyTrialIsPlayed) {
     if (c.one_played) life.events.played_ids.add(life.ids_of(life.pools.pool("fd_demon_trial")).front());
     if (c.used) life.events.demon_trials_used[c.realm] = c.used;
     life.set_stat("inner_demon", c.demon);
-    life.sched._run_demon_trial_check(life.events, life.pools);
+    life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_EQ(EventScheduler::_any_realm_chain_occupied(life.events), c.armed) << c.what;
     if (c.armed) { EXPECT_EQ(life.events.demon_trials_used[c.realm], c.used + 1) << c.what; }
   }
@@ -178,7 +179,7 @@ TEST(DemonTrial, ALowerRealmsTrialGoesToItsOwnSlotAndCountsWhereItWasArmed) {
   life.play_all(life.ids_of(life.pools.pool("gc_demon_trial")));
   life.play_all(life.ids_of(life.pools.pool("qi_demon_trial")));
   life.set_stat("inner_demon", 26);
-  life.sched._run_demon_trial_check(life.events, life.pools);
+  life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
   const std::string id = life.slot(2);
   EXPECT_TRUE(listed_in(life.ids_of(life.pools.pool("fd_demon_trial")), id)) << id;
   EXPECT_TRUE(life.slot(4).empty());
@@ -188,7 +189,7 @@ TEST(DemonTrial, ALowerRealmsTrialGoesToItsOwnSlotAndCountsWhereItWasArmed) {
   life.play_all(life.ids_of(life.pools.pool("fd_demon_trial")));
   life.events.fd_state["chain_event_id"] = "";
   life.set_stat("inner_demon", 90);
-  life.sched._run_demon_trial_check(life.events, life.pools);
+  life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
   EXPECT_FALSE(EventScheduler::_any_realm_chain_occupied(life.events));
 }
 
@@ -199,7 +200,7 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
     ASSERT_TRUE(life.state.has_relic(PossessionDefinitions::PURE_HEART_BELL));
     life.set_stat("inner_demon", 50);
     LogCapture log;
-    life.sched._run_demon_trial_check(life.events, life.pools);
+    life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_EQ(life.stat("inner_demon"), NumericModel::get_demon_trial_threshold() - 1) << "capped under the line";
     EXPECT_FALSE(EventScheduler::_any_realm_chain_occupied(life.events)) << "no trial in the same call";
     EXPECT_FALSE(life.state.has_relic(PossessionDefinitions::PURE_HEART_BELL));
@@ -216,7 +217,7 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
     life.state.add_tag("魔染道基");
     life.set_stat("inner_demon", 30);
     const std::size_t before = life.state.get_character()["history"].size();
-    life.sched._run_demon_trial_check(life.events, life.pools);
+    life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_TRUE(life.state.is_bell_muted_noticed());
     EXPECT_TRUE(life.state.has_relic(PossessionDefinitions::PURE_HEART_BELL)) << "a deaf bell is not spent";
     EXPECT_EQ(life.state.get_character()["history"].size(), before + 1);
@@ -224,22 +225,22 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
     life.events.gc_state["chain_event_id"] = "";
     life.events.fd_state["chain_event_id"] = "";
     life.events.qi_state["chain_event_id"] = "";
-    life.sched._run_demon_trial_check(life.events, life.pools);
+    life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_EQ(life.state.get_character()["history"].size(), before + 1) << "the notice comes once a life";
   }
 }
 
 TEST(StatChains, NothingIsArmedWhileAnyRealmChainRuns) {
-  using Check = void (EventScheduler::*)(EventState&, EventPool&);
-  const std::pair<const char*, Check> checks[] = {{"trial", &EventScheduler::_run_demon_trial_check},
-                                                  {"calamity", &EventScheduler::_run_calamity_check},
-                                                  {"mortal heart", &EventScheduler::_run_mortal_heart_check}};
+  using Check = void (DemonLines::*)(EventState&, EventPool&);
+  const std::pair<const char*, Check> checks[] = {{"trial", &DemonLines::_run_demon_trial_check},
+                                                  {"calamity", &DemonLines::_run_calamity_check},
+                                                  {"mortal heart", &DemonLines::_run_mortal_heart_check}};
   for (const auto& [what, check] : checks) {
     ChainLife life(2);
     life.give_bell();
     for (const char* s : {"inner_demon", "calamity", "mortal_heart"}) life.set_stat(s, 60);
     life.events.qi_state["chain_event_id"] = "v19_foundation_ceremony_complete";
-    (life.sched.*check)(life.events, life.pools);
+    (life.sched.demon_lines().*check)(life.events, life.pools);
     EXPECT_TRUE(life.slot(2).empty()) << what;
     EXPECT_EQ(life.stat("inner_demon"), 60) << what << ": the bell stays quiet too";
   }
@@ -248,13 +249,13 @@ TEST(StatChains, NothingIsArmedWhileAnyRealmChainRuns) {
 TEST(StatChains, ACalamityComesAtItsLineUntilThePoolIsUsedUp) {
   ChainLife life(2);
   life.set_stat("calamity", NumericModel::get_calamity_threshold() - 1);
-  life.sched._run_calamity_check(life.events, life.pools);
+  life.sched.demon_lines()._run_calamity_check(life.events, life.pools);
   EXPECT_TRUE(life.slot(2).empty());
   life.set_stat("calamity", NumericModel::get_calamity_threshold());
   const std::vector<std::string> pool = life.ids_of(life.pools.pool("fd_calamity"));
   std::set<std::string> seen;
   for (std::size_t i = 0; i <= pool.size(); ++i) {
-    life.sched._run_calamity_check(life.events, life.pools);
+    life.sched.demon_lines()._run_calamity_check(life.events, life.pools);
     if (!life.slot(2).empty()) seen.insert(life.slot(2));
     life.events.fd_state["chain_event_id"] = "";
   }
@@ -276,12 +277,12 @@ TEST(StatChains, TheMortalHeartComesOncePerPoolAndNeverToThoseWhoCutTheirTies) {
     if (!c.tag.empty()) life.state.add_tag(c.tag);
     life.state.get_character_ref()["dao_initiated"] = c.initiated;
     life.set_stat("mortal_heart", NumericModel::get_mortal_heart_threshold());
-    life.sched._run_mortal_heart_check(life.events, life.pools);
+    life.sched.demon_lines()._run_mortal_heart_check(life.events, life.pools);
     EXPECT_EQ(!life.slot(2).empty(), c.armed) << c.what;
     if (!c.armed) continue;
     EXPECT_TRUE(json::get_bool(life.events.mortal_heart_fired, "fd"));
     life.events.fd_state["chain_event_id"] = "";
-    life.sched._run_mortal_heart_check(life.events, life.pools);
+    life.sched.demon_lines()._run_mortal_heart_check(life.events, life.pools);
     EXPECT_TRUE(life.slot(2).empty()) << "once per pool";
   }
 }
@@ -289,7 +290,7 @@ TEST(StatChains, TheMortalHeartComesOncePerPoolAndNeverToThoseWhoCutTheirTies) {
 TEST(DemonShentongGate, TheFirstAwakeningOffersDemonAbilitiesAndTheSecondWaitsForAFreeSlot) {
   ChainLife life(4);
   life.state.add_tag("魔道中人");
-  life.sched._run_demon_shentong_gate(life.events);
+  life.sched.demon_lines()._run_demon_shentong_gate(life.events);
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "entered_ys"));
   ASSERT_EQ(life.slot(4), EventScheduler::YS_SHENTONG_CHAIN_ID);
   std::set<std::string> demon_names;
@@ -299,30 +300,33 @@ TEST(DemonShentongGate, TheFirstAwakeningOffersDemonAbilitiesAndTheSecondWaitsFo
     EXPECT_TRUE(demon_names.count(json::get_string(pick, "name"))) << pick.dump();
   EXPECT_FALSE(json::get_string(life.events.ys_state, "shentong_text").empty());
   life.set_stat("cultivation", NumericModel::get_transition_cultivation_threshold(4, true));
-  life.sched._run_demon_shentong_gate(life.events);
+  life.sched.demon_lines()._run_demon_shentong_gate(life.events);
   EXPECT_EQ(life.slot(4), EventScheduler::YS_SHENTONG_CHAIN_ID) << "the first card still waits";
   life.events.ys_state["chain_event_id"] = "";
-  life.sched._run_demon_shentong_gate(life.events);
+  life.sched.demon_lines()._run_demon_shentong_gate(life.events);
   EXPECT_EQ(life.slot(4), EventScheduler::YS_SHENTONG_ECHO_CHAIN_ID);
 }
 
 TEST(StatChains, AnArmedCardIsShownByItsRealmsChainAndItsAnswerFreesTheSlot) {
-  using Check = void (EventScheduler::*)(EventState&, EventPool&);
+  using Check = void (DemonLines::*)(EventState&, EventPool&);
   struct Case {
     int realm;
     const char* stat;
     Check check;
   };
-  const Check calamity = &EventScheduler::_run_calamity_check;
-  const std::vector<Case> cases = {{0, "inner_demon", &EventScheduler::_run_demon_trial_check},
-                                   {1, "calamity", calamity}, {2, "calamity", calamity}, {3, "calamity", calamity},
-                                   {4, "calamity", calamity}, {5, "calamity", calamity}};
+  const Check calamity = &DemonLines::_run_calamity_check;
+  const std::vector<Case> cases = {{0, "inner_demon", &DemonLines::_run_demon_trial_check},
+                                   {1, "calamity", calamity},
+                                   {2, "calamity", calamity},
+                                   {3, "calamity", calamity},
+                                   {4, "calamity", calamity},
+                                   {5, "calamity", calamity}};
   for (const Case& c : cases) {
     ChainLife life(c.realm);
     EventSettlement settle{life.state};
     if (c.realm == 0) life.state.get_character_ref()["dao_initiated"] = false;
     life.set_stat(c.stat, 30);
-    (life.sched.*c.check)(life.events, life.pools);
+    (life.sched.demon_lines().*c.check)(life.events, life.pools);
     const int slot = std::max(1, c.realm);  // a mortal's trial waits in the qi slot
     const std::string id = life.slot(slot);
     ASSERT_FALSE(id.empty()) << c.realm;

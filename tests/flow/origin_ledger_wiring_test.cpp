@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "event/breakthrough/breakthrough_event.h"
+#include "event/scheduler/text_pipeline.h"
 #include "flow/event_runtime.h"
 #include "services/services.h"
 #include "state/game_state.h"
@@ -29,8 +30,8 @@ TEST(OriginLedgerWiring, TheGateAndTheSchedulerReadTheLiveLedgers) {
 
     EventRuntime runtime(state);
     state.ledgers().add_resolve(2);
-    EXPECT_EQ(runtime.scheduler().origin_ledger_reader("resolve_ledger")["resolve"], 2);
-    EXPECT_EQ(runtime.scheduler().origin_ledger_reader("talisman_ledger"), Json::object());
+    EXPECT_EQ(runtime.scheduler().text_pipeline().origin_ledger_reader("resolve_ledger")["resolve"], 2);
+    EXPECT_EQ(runtime.scheduler().text_pipeline().origin_ledger_reader("talisman_ledger"), Json::object());
   }
   // Closed services leave the gate its default view.
   EXPECT_EQ(breakthrough_origin_view().burn_resolve_for_breakthrough(), 0);

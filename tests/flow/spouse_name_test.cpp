@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "event/sect/sect_lines.h"
 #include "flow/event_runtime.h"
 #include "services/content_loader.h"
 #include "services/services.h"
@@ -20,9 +21,9 @@ TEST(SpouseName, ARunNamesTheCompanionFromTheNamesFile) {
   GameState& state = services.game_state();
   state.start_new_game(Json{{"origin_id", "hanmen"}, {"talent_id", "zalinggen"}, {"talent_tag", "杂灵根"}});
   EventRuntime runtime(state);
-  ASSERT_TRUE(runtime.scheduler().spouse_name_source);
+  ASSERT_TRUE(runtime.scheduler().sect_lines().spouse_name_source);
   for (const char* gender : {"female", "male"}) {
-    const std::string name = runtime.scheduler().spouse_name_source(gender);
+    const std::string name = runtime.scheduler().sect_lines().spouse_name_source(gender);
     EXPECT_FALSE(name.empty()) << gender;
     EXPECT_NE(name, "道侣") << gender;
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "event/demon/demon_lines.h"
 #include "event/origin/origin_beats.h"
 #include "origin/origin_support.h"
 
@@ -225,7 +226,7 @@ TEST(DemonPathSources, TheDemonPathSpeaksThroughTheTagFollowUpsAndEchoesBeforeIt
   life.state.add_tag(GameState::DEMON_PATH_TAG, "ming");
   life.state.add_tag("心生魔种");
   life.events.realm_turn_count = 3;
-  const Json seed = life.sched._inj_demon_path(life.events, life.pools);
+  const Json seed = life.sched.demon_lines()._inj_demon_path(life.events, life.pools);
   ASSERT_FALSE(seed.empty());
   EXPECT_EQ(test::card_of(seed)["id"], "event:v19.demon.fd.stage2");
   EXPECT_EQ(test::card_of(seed)["_v19_kind"], "demon_seed");

@@ -5,6 +5,7 @@
 
 #include "core/random.h"
 #include "event/road/fate_chain.h"
+#include "event/road/road_lines.h"
 #include "scheduler/scheduler_support.h"
 
 namespace xianlu {
@@ -47,22 +48,22 @@ struct MortalLife : SchedulerLife {
 
 TEST(FateStageCheck, TheFirstRollWaitsForThreeMortalCardsOrAge25) {
   MortalLife young(17, 2);
-  young.sched._run_fate_stage_check(young.events);
+  young.sched.road_lines()._run_fate_stage_check(young.events);
   EXPECT_FALSE(young.checked("youth"));
   young.events.mortal_state["mortal_events_shown"] = 3;
-  young.sched._run_fate_stage_check(young.events);
+  young.sched.road_lines()._run_fate_stage_check(young.events);
   young.expect_rolled_for("youth");
   // The stage never rolls twice.
   const Json after = young.events.fate_state;
   young.events.fate_state["chain_active"] = false;
   young.events.fate_state["chain_stage"] = "";
-  young.sched._run_fate_stage_check(young.events);
+  young.sched.road_lines()._run_fate_stage_check(young.events);
   EXPECT_EQ(young.events.fate_state["fail_streak"], after["fail_streak"]);
 }
 
 TEST(FateStageCheck, ACharacterFirstRollableAt27IsRolledForMidOnly) {
   MortalLife late(27, 0);
-  late.sched._run_fate_stage_check(late.events);
+  late.sched.road_lines()._run_fate_stage_check(late.events);
   late.expect_rolled_for("mid");
   EXPECT_FALSE(late.checked("youth"));
   EXPECT_FALSE(late.checked("old"));
@@ -71,7 +72,7 @@ TEST(FateStageCheck, ACharacterFirstRollableAt27IsRolledForMidOnly) {
 TEST(FateStageCheck, OwnRootsTheDaoAnInvitationOrALaterRealmRollNothing) {
   auto untouched = [](MortalLife& life, const char* why) {
     const Json before = life.events.fate_state;
-    life.sched._run_fate_stage_check(life.events);
+    life.sched.road_lines()._run_fate_stage_check(life.events);
     EXPECT_EQ(life.events.fate_state, before) << why;
   };
   MortalLife xu(20, 3, "xulinggen");
@@ -99,10 +100,10 @@ TEST(FateStageCheck, ALuckyVariantIsOnlyForTheFortunate) {
   MortalLife life(20);
   // 0.123456 × 100000 = 12345, and 12345 mod 3 = 0: the lucky variant.
   life.state.get_character_ref()["stats"]["fortune"] = 24;
-  EXPECT_EQ(life.sched._derive_chain_variant(0.123456, "hanmen", "youth"), 1);
+  EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "hanmen", "youth"), 1);
   life.state.get_character_ref()["stats"]["fortune"] = 25;
-  EXPECT_EQ(life.sched._derive_chain_variant(0.123456, "hanmen", "youth"), 0);
-  EXPECT_EQ(life.sched._derive_chain_variant(0.123456, "hanmen", "old"), 0) << "no variants";
+  EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "hanmen", "youth"), 0);
+  EXPECT_EQ(life.sched.road_lines()._derive_chain_variant(0.123456, "hanmen", "old"), 0) << "no variants";
 }
 
 // --- the qi realm
@@ -110,13 +111,13 @@ TEST(FateStageCheck, ALuckyVariantIsOnlyForTheFortunate) {
 TEST(QiPhaseChecks, LowYearsArmTheLastStandPromptOnce) {
   SchedulerLife life(1, 80);
   life.state.get_character_ref()["stats"]["lifespan"] = 75;
-  life.sched._check_last_stand(life.events);
+  life.sched.road_lines()._check_last_stand(life.events);
   EXPECT_EQ(json::get_string(life.events.qi_state, "chain_event_id"), EventScheduler::LAST_STAND_PROMPT_EVENT_ID);
   EXPECT_TRUE(json::get_bool(life.events.qi_state, "last_stand_prompted"));
   EXPECT_TRUE(life.events.played_ids.has(EventScheduler::LAST_STAND_PROMPT_EVENT_ID));
   SchedulerLife young(1, 30);
   young.state.get_character_ref()["stats"]["lifespan"] = 76;
-  young.sched._check_last_stand(young.events);
+  young.sched.road_lines()._check_last_stand(young.events);
   EXPECT_FALSE(json::get_bool(young.events.qi_state, "last_stand_prompted"));
 }
 
@@ -142,7 +143,7 @@ TEST(QiPhaseChecks, PassedMilestonesRollInOrderAndStopAtTheFirstOpening) {
     std::uint64_t seed = 1;
     while (Rng(seed).real() >= p) ++seed;
     seed_global_rng(seed);
-    life.sched._roll_foundation_milestones(life.events, life.pools);
+    life.sched.road_lines()._roll_foundation_milestones(life.events, life.pools);
     const Json& checked = json::object_ref(life.events.qi_state, "foundation_milestones_checked");
     EXPECT_EQ(checked.size(), c.rolled_before.size() + 1) << checked.dump();
     EXPECT_TRUE(json::get_bool(checked, c.opens));
@@ -155,13 +156,13 @@ TEST(QiPhaseChecks, PassedMilestonesRollInOrderAndStopAtTheFirstOpening) {
 TEST(QiPhaseChecks, ALoneCultivatorIsNamedOnlyWithYearsToSpare) {
   SchedulerLife life(1, 30);
   life.state.get_character_ref()["stats"]["lifespan"] = NumericModel::get_year_interval(1).second;
-  EXPECT_TRUE(life.sched._sanxiu_fallback_eligible(life.events));
-  life.sched._grant_de_facto_sanxiu(life.events);
+  EXPECT_TRUE(life.sched.road_lines()._sanxiu_fallback_eligible(life.events));
+  life.sched.road_lines()._grant_de_facto_sanxiu(life.events);
   EXPECT_FALSE(life.state.has_tag("散修"));
   life.state.get_character_ref()["stats"]["lifespan"] = 40;
-  life.sched._grant_de_facto_sanxiu(life.events);
+  life.sched.road_lines()._grant_de_facto_sanxiu(life.events);
   EXPECT_TRUE(life.state.has_tag("散修"));
-  EXPECT_FALSE(life.sched._sanxiu_fallback_eligible(life.events));
+  EXPECT_FALSE(life.sched.road_lines()._sanxiu_fallback_eligible(life.events));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "event/road/injury_recovery_event.h"
+#include "event/road/road_lines.h"
 #include "settlement/settlement_support.h"
 #include "support/test_env.h"
 
@@ -25,8 +26,8 @@ struct FollowUpScene : SettlementScene {
     InjuryRecoveryEvent::reset_for_tests();
     BreakthroughRippleEvent::reset_for_tests();
   }
-  Json recovery() { return scheduler._inj_recovery(events); }
-  Json ripple() { return scheduler._inj_breakthrough_ripples(events, pools); }
+  Json recovery() { return scheduler.road_lines()._inj_recovery(events); }
+  Json ripple() { return scheduler.road_lines()._inj_breakthrough_ripples(events, pools); }
   // Answers the card the scheduler shows now.
   Json answer(std::int64_t index = 0) { return settle(scheduler.current_kind, scheduler.current_event, index); }
 };
@@ -208,7 +209,7 @@ TEST(BreakthroughRippleFlow, AQueuedBranchComesFirstThenAtMostTheBudgetOfTheGrou
   scene.events.ripple_pending = "qi";
   scene.events.ripple_remaining = 2;
   scene.events.ripple_queue = Json::array({"", "event:v19.ripple.foundation.1"});
-  ASSERT_TRUE(EventScheduler::_ripple_budget_active(scene.events));
+  ASSERT_TRUE(RoadLines::_ripple_budget_active(scene.events));
 
   std::vector<std::string> shown;
   for (int i = 0; i < 5; ++i) {
@@ -227,7 +228,7 @@ TEST(BreakthroughRippleFlow, AQueuedBranchComesFirstThenAtMostTheBudgetOfTheGrou
   for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(shown[i].rfind("event:v19.ripple.qi.", 0), 0u) << shown[i];
   EXPECT_NE(shown[1], shown[2]);
   EXPECT_TRUE(scene.events.ripple_pending.empty());
-  EXPECT_FALSE(EventScheduler::_ripple_budget_active(scene.events));
+  EXPECT_FALSE(RoadLines::_ripple_budget_active(scene.events));
 
   // A card once shown never comes again, even when queued.
   scene.events.ripple_queue = Json::array({shown[1]});
@@ -312,7 +313,7 @@ TEST(BreakthroughRippleFlow, TheDemonPathOrAnEndedLifeDropsTheWholeRun) {
     scene.events.ripple_queue = Json::array({"event:v19.ripple.qi.1"});
     c.set(scene.state);
     EXPECT_TRUE(scene.ripple().empty());
-    EXPECT_FALSE(EventScheduler::_ripple_budget_active(scene.events));
+    EXPECT_FALSE(RoadLines::_ripple_budget_active(scene.events));
     EXPECT_EQ(scene.events.ripple_remaining, 0);
   }
 }
@@ -327,7 +328,8 @@ TEST(BreakthroughRippleFlow, AFortuneWeightedEntryGoesInByItsWeightAndTheOthersB
             (std::vector<std::int64_t>{30, 10, 50}));
 
   std::set<std::string> drawn;
-  for (int i = 0; i < 200; ++i) drawn.insert(json::get_string(*scene.scheduler._pick_ripple_weighted({&weighted, &plain}), "id"));
+  for (int i = 0; i < 200; ++i)
+    drawn.insert(json::get_string(*scene.scheduler.road_lines()._pick_ripple_weighted({&weighted, &plain}), "id"));
   EXPECT_EQ(drawn, (std::set<std::string>{"a", "b"}));
 }
 

@@ -11,6 +11,7 @@
 #include "event/road/dao_initiation.h"
 #include "event/road/fate_chain.h"
 #include "event/road/first_whispers.h"
+#include "event/road/road_lines.h"
 #include "flow/event_runtime.h"
 #include "services/services.h"
 #include "settlement/settlement_support.h"
@@ -41,7 +42,7 @@ struct ChainScene : SettlementScene {
     events.fate_state["chain_variant"] = 0;
     events.fate_state["fail_streak"] = 2;
   }
-  Json shown() { return scheduler._present_chain_event(events, pools); }
+  Json shown() { return scheduler.road_lines()._present_chain_event(events, pools); }
 };
 
 TEST(FateChainCards, TwoRightAnswersEnterTheDaoWithTheirOwnGainsAndResetThePity) {
@@ -141,7 +142,7 @@ TEST(InvitationLife, AfterTwoMissesOnlyTheRightAnswerIsOffered) {
   scene.state.get_character_ref()["dao_invitation"] =
       Json{{"pending", true}, {"event_id", DaoInitiation::get_event_ids().front()}, {"misses", 2},
            {"shown_ids", Json::array({DaoInitiation::get_event_ids().front()})}};
-  const Json shown = scene.scheduler._inj_dao_invitation(scene.events, scene.pools);
+  const Json shown = scene.scheduler.road_lines()._inj_dao_invitation(scene.events, scene.pools);
   ASSERT_EQ(shown["event"]["choices"].size(), 1u);
   EXPECT_TRUE(json::get_bool(scene.scheduler.current_event, "dao_pity_single"));
   scene.settle("dao_invitation", scene.scheduler.current_event, 0);
@@ -201,20 +202,20 @@ TEST(FirstWhisperCards, AQueuedWhisperWaitsThreeEntriesAfterTheLast) {
   EventPool pools{&state};
   EventScheduler scheduler{state};
   events.first_whisper_queue = Json::array({"whisper:fortune_up", "whisper:fortune_down"});
-  const Json first = scheduler._inj_first_whisper(events, pools);
+  const Json first = scheduler.road_lines()._inj_first_whisper(events, pools);
   ASSERT_FALSE(first.empty());
   const Json& card = first["event"];
   EXPECT_EQ(card["_v19_kind"], "first_whisper");
   EXPECT_EQ(card["continue_button_text"], "倾耳静听");
   EXPECT_EQ(json::get_string(card, "description_template").rfind("「机缘」\n", 0), 0u);
   EXPECT_TRUE(state.is_first_whisper_shown("whisper:fortune_up"));
-  EXPECT_TRUE(scheduler._inj_first_whisper(events, pools).empty()) << "too soon";
+  EXPECT_TRUE(scheduler.road_lines()._inj_first_whisper(events, pools).empty()) << "too soon";
   for (int i = 0; i < 3; ++i) state.add_history_entry(Json{{"age", 16}, {"content", "过了一年。"}});
-  EXPECT_FALSE(scheduler._inj_first_whisper(events, pools).empty());
+  EXPECT_FALSE(scheduler.road_lines()._inj_first_whisper(events, pools).empty());
   // Shown in an earlier life: dropped without a card.
   events.first_whisper_queue = Json::array({"whisper:fortune_up"});
   events.first_whisper_last_count = -1;
-  EXPECT_TRUE(scheduler._inj_first_whisper(events, pools).empty());
+  EXPECT_TRUE(scheduler.road_lines()._inj_first_whisper(events, pools).empty());
   EXPECT_TRUE(events.first_whisper_queue.empty());
   // Found shown, its trigger queues it no more this life; the next life's does.
   FirstWhispers::set_opening_done();
@@ -230,7 +231,7 @@ TEST(FirstWhisperCards, AWhisperPassesNoYearsAndAddsNothingToItsOutcome) {
   SettlementScene scene(1, 30);
   FirstWhispers::reset_for_tests();
   scene.events.first_whisper_queue = Json::array({"whisper:fortune_up"});
-  ASSERT_FALSE(scene.scheduler._inj_first_whisper(scene.events, scene.pools).empty());
+  ASSERT_FALSE(scene.scheduler.road_lines()._inj_first_whisper(scene.events, scene.pools).empty());
   ASSERT_EQ(scene.scheduler.current_kind, "first_whisper");
   const std::int64_t age = scene.state.get_age();
   const std::int64_t cultivation = scene.state.get_stat("cultivation");
@@ -252,18 +253,18 @@ namespace {
 TEST(EggOfferCards, TheFirstOfferTellsWhatTheEggIsAndEatingItArmsTheBonus) {
   SettlementScene scene(1, 40);
   ASSERT_TRUE(scene.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
-  EXPECT_TRUE(scene.scheduler._inj_egg_offer(scene.events, scene.pools).empty()) << "no breakthrough due";
+  EXPECT_TRUE(scene.scheduler.road_lines()._inj_egg_offer(scene.events, scene.pools).empty()) << "no breakthrough due";
   scene.events.breakthrough_pending = true;
-  const Json first = scene.scheduler._inj_egg_offer(scene.events, scene.pools);
+  const Json first = scene.scheduler.road_lines()._inj_egg_offer(scene.events, scene.pools);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first["event"]["_v19_kind"], "egg_offer");
   EXPECT_EQ(first["event"]["description_template"], EventScheduler::EGG_OFFER_TEXT_FULL);
   // Kept: the next due gate asks again with the short text.
   scene.settle("egg_offer", scene.scheduler.current_event, 1);
   EXPECT_FALSE(scene.state.is_egg_bonus_armed());
-  EXPECT_TRUE(scene.scheduler._inj_egg_offer(scene.events, scene.pools).empty()) << "shown for this gate";
+  EXPECT_TRUE(scene.scheduler.road_lines()._inj_egg_offer(scene.events, scene.pools).empty()) << "shown for this gate";
   scene.state.reset_egg_offer_shown();
-  const Json again = scene.scheduler._inj_egg_offer(scene.events, scene.pools);
+  const Json again = scene.scheduler.road_lines()._inj_egg_offer(scene.events, scene.pools);
   ASSERT_FALSE(again.empty());
   EXPECT_EQ(again["event"]["description_template"], EventScheduler::EGG_OFFER_TEXT_REPEAT);
   const Json eaten = scene.settle("egg_offer", scene.scheduler.current_event, 0);
@@ -276,12 +277,12 @@ TEST(EggOfferCards, AVoidRootOrAnotherGateIsNeverOffered) {
   SettlementScene scene(2, 80);
   ASSERT_TRUE(scene.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
   scene.events.breakthrough_pending = true;
-  EXPECT_TRUE(scene.scheduler._inj_egg_offer(scene.events, scene.pools).empty());
+  EXPECT_TRUE(scene.scheduler.road_lines()._inj_egg_offer(scene.events, scene.pools).empty());
   SettlementScene xu(1, 40);
   xu.state.get_character_ref()["talent_id"] = "xulinggen";
   ASSERT_TRUE(xu.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
   xu.events.breakthrough_pending = true;
-  EXPECT_TRUE(xu.scheduler._inj_egg_offer(xu.events, xu.pools).empty());
+  EXPECT_TRUE(xu.scheduler.road_lines()._inj_egg_offer(xu.events, xu.pools).empty());
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include "data/possession_definitions.h"
 #include "data/skill_archetypes.h"
-#include "settlement/settlement_support.h"
+#include "event/road/road_lines.h"
+#include "event/scheduler/lifespan_lines.h"
 #include "numeric/numeric_model.h"
+#include "settlement/settlement_support.h"
 
 namespace xianlu {
 namespace {
@@ -18,7 +20,8 @@ using test::SettlementScene;
 
 // The shipped last-years card of the realm, as the scheduler shows it.
 Json last_years_card(SettlementScene& scene) {
-  const Json shown = scene.scheduler._present_lifespan_stage3(scene.events, scene.state.get_realm_index());
+  const Json shown =
+      scene.scheduler.lifespan_lines()._present_lifespan_stage3(scene.events, scene.state.get_realm_index());
   EXPECT_FALSE(shown.empty());
   EXPECT_EQ(scene.scheduler.current_kind, "lifespan_stage");
   return scene.scheduler.current_event;
@@ -218,7 +221,7 @@ TEST(NamelessSutra, ItsCardOffersEachSkillOnceAndComesOnce) {
   scene.start(sutra_holder());
   const Json skills = scene.state.get_pending_sutra_skills();
   ASSERT_EQ(skills.size(), 4u);
-  const Json shown = scene.scheduler._inj_sutra_choice(scene.events);
+  const Json shown = scene.scheduler.road_lines()._inj_sutra_choice(scene.events);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown["event"]["_v19_kind"], "sutra_choice");
   EXPECT_EQ(scene.scheduler.current_kind, "sutra_choice");
@@ -232,12 +235,12 @@ TEST(NamelessSutra, ItsCardOffersEachSkillOnceAndComesOnce) {
     EXPECT_FALSE(json::get_string(card["choices"][i], "result_text").empty());
   }
   // The same offer reads the same.
-  EXPECT_EQ(scene.scheduler._inj_sutra_choice(scene.events)["event"]["description_template"],
+  EXPECT_EQ(scene.scheduler.road_lines()._inj_sutra_choice(scene.events)["event"]["description_template"],
             shown["event"]["description_template"]);
 
   const Json outcome = scene.settle("sutra_choice", card, 1);
   EXPECT_EQ(outcome["result_text"], card["choices"][1]["result_text"]);
-  EXPECT_TRUE(scene.scheduler._inj_sutra_choice(scene.events).empty()) << "the offer is spent";
+  EXPECT_TRUE(scene.scheduler.road_lines()._inj_sutra_choice(scene.events).empty()) << "the offer is spent";
 }
 
 TEST(NamelessSutra, OneAlreadyInTheDaoGainsTheSkillWithoutASecondEntry) {

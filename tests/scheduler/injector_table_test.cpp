@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/scheduler_support.h"
+#include "event/demon/demon_lines.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/tree/tree_sources.h"
 #include "numeric/contract_fixture.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -160,23 +163,23 @@ TEST(SchedulerInjectorTable, BeginRunResetsThePerLifeVariablesOnly) {
   SchedulerLife life;
   life.sched.current_kind = "choice";
   life.sched.current_event = Json{{"id", "x"}};
-  life.sched.pill_names_used_run = {"九转还魂丹"};
-  life.sched._demon_filler_window = {"event:v19.demon.filler.a"};
+  life.sched.text_pipeline().pill_names_used_run = {"九转还魂丹"};
+  life.sched.demon_lines()._demon_filler_window = {"event:v19.demon.filler.a"};
   life.sched._silent_streak = 5;
   life.sched.pending_rolled_years = 6;
-  life.sched._practice_used_texts = {"剑意初成"};
+  life.sched.tree_sources()._practice_used_texts = {"剑意初成"};
   life.sched.opening_index = 2;
   life.sched.begin_run(test::three_openings());
   EXPECT_EQ(life.sched.current_kind, "");
   EXPECT_EQ(life.sched.current_event, Json::object());
-  EXPECT_TRUE(life.sched.pill_names_used_run.empty());
-  EXPECT_TRUE(life.sched._demon_filler_window.empty());
+  EXPECT_TRUE(life.sched.text_pipeline().pill_names_used_run.empty());
+  EXPECT_TRUE(life.sched.demon_lines()._demon_filler_window.empty());
   EXPECT_EQ(life.sched._silent_streak, 0);
   EXPECT_EQ(life.sched.opening_index, 0);
   EXPECT_EQ(life.sched.opening_events.size(), 3u);
   // These outlive a new life within one scheduler.
   EXPECT_EQ(life.sched.pending_rolled_years, 6);
-  EXPECT_EQ(life.sched._practice_used_texts.size(), 1u);
+  EXPECT_EQ(life.sched.tree_sources()._practice_used_texts.size(), 1u);
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 
 #include "core/format.h"
 #include "core/text.h"
-#include "scheduler/scheduler_support.h"
+#include "event/demon/demon_lines.h"
+#include "event/scheduler/lifespan_lines.h"
+#include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -33,8 +36,8 @@ struct LateLife : SchedulerLife {
     state.set_stat("inner_demon", 0);
   }
   std::int64_t stage_shown() const { return json::get_int(events.lifespan_stage, std::to_string(state.get_realm_index())); }
-  Json stage() { return sched._maybe_present_lifespan_stage(events); }
-  Json epilogue(bool force = false) { return sched._maybe_present_ending_epilogue(events, force); }
+  Json stage() { return sched.lifespan_lines()._maybe_present_lifespan_stage(events); }
+  Json epilogue(bool force = false) { return sched.lifespan_lines()._maybe_present_ending_epilogue(events, force); }
 };
 
 struct ContentOverride : ShippedContentWith {
@@ -181,11 +184,12 @@ TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
 
   LateLife styx(2, 240, 4);
   ASSERT_TRUE(styx.state.add_possession("冥河渡命符", "relics", "purple", "styx_life_talisman"));
-  EXPECT_TRUE(styx.sched._inj_ending_epilogue(styx.events, styx.pools).empty())
+  EXPECT_TRUE(styx.sched.lifespan_lines()._inj_ending_epilogue(styx.events, styx.pools).empty())
       << "row 40: the talisman would give the years back";
   EXPECT_FALSE(styx.epilogue(true).empty()) << "when it did not, the forced path still shows the farewell";
   styx.state.mark_voluntary_death();
-  EXPECT_FALSE(styx.sched._inj_ending_epilogue(styx.events, styx.pools).empty()) << "a chosen death is not held back";
+  EXPECT_FALSE(styx.sched.lifespan_lines()._inj_ending_epilogue(styx.events, styx.pools).empty())
+      << "a chosen death is not held back";
 
   LateLife demon(2, 240, 4);
   demon.state.set_stat("inner_demon", NumericModel::get_inner_demon_death_threshold());
@@ -193,7 +197,7 @@ TEST(EndingEpilogue, WhatHoldsTheFarewellBack) {
   EXPECT_TRUE(demon.epilogue(true).empty()) << "a demon death is no farewell";
   demon.state.add_tag("魔道中人");
   EXPECT_FALSE(demon.epilogue().empty()) << "on the demon path the inner demon is the path itself";
-  demon.sched.demon_finale_gate_open = [](const Json&) { return true; };
+  demon.sched.demon_lines().demon_finale_gate_open = [](const Json&) { return true; };
   EXPECT_TRUE(demon.epilogue().empty()) << "the demon tree's finale comes first";
   EXPECT_FALSE(demon.epilogue(true).empty());
 }
@@ -226,7 +230,7 @@ TEST(EndingEpilogue, ToneFollowsTheLife) {
     Json& record = life.state.get_character_ref();
     record["breakthrough_failures"] = c.failures;
     if (c.marked) record["dao_marks_earned"] = Json::array({Json{{"id", "mark"}}});
-    EXPECT_EQ(life.sched._pick_epilogue_tone(), c.tone) << c.what;
+    EXPECT_EQ(life.sched.lifespan_lines()._pick_epilogue_tone(), c.tone) << c.what;
   }
 }
 
@@ -235,20 +239,22 @@ TEST(EndingEpilogue, TheToneWalkOnlyGoesForward) {
   const Json texts = {{"regret", {"悔一", "悔二"}}, {"unknown", {"默一"}}, {"fulfilled", Json::array()}};
   const std::int64_t count = life.state.get_event_count();
   const std::string regret = count % 2 == 0 ? "悔一" : "悔二";
-  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "renowned"), regret);
-  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "regret"), regret);
-  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "unknown"), "默一");
-  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "fulfilled"), "");
-  EXPECT_EQ(life.sched._select_epilogue_variant(texts, "no such tone"), "") << "an unknown tone starts at the last";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(life.sched._select_epilogue_variant(texts, "regret"), regret);
+  EXPECT_EQ(life.sched.lifespan_lines()._select_epilogue_variant(texts, "renowned"), regret);
+  EXPECT_EQ(life.sched.lifespan_lines()._select_epilogue_variant(texts, "regret"), regret);
+  EXPECT_EQ(life.sched.lifespan_lines()._select_epilogue_variant(texts, "unknown"), "默一");
+  EXPECT_EQ(life.sched.lifespan_lines()._select_epilogue_variant(texts, "fulfilled"), "");
+  EXPECT_EQ(life.sched.lifespan_lines()._select_epilogue_variant(texts, "no such tone"), "")
+      << "an unknown tone starts at the last";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(life.sched.lifespan_lines()._select_epilogue_variant(texts, "regret"), regret);
   life.state.add_history_entry(Json{{"age", 240}, {"content", "x"}});
-  EXPECT_NE(life.sched._select_epilogue_variant(texts, "regret"), regret) << "the next entry turns the page";
+  EXPECT_NE(life.sched.lifespan_lines()._select_epilogue_variant(texts, "regret"), regret)
+      << "the next entry turns the page";
 
   ContentOverride content(EventScheduler::ENDING_EPILOGUES_PATH,
                           Json{{"groups", {{"foundation", {{"title", "别"}, {"texts", texts}}}}}});
   life.state.add_tag("甲", "suo", "white");
   life.state.add_tag("乙", "suo", "white");
-  ASSERT_EQ(life.sched._pick_epilogue_tone(), "fulfilled");
+  ASSERT_EQ(life.sched.lifespan_lines()._pick_epilogue_tone(), "fulfilled");
   EXPECT_TRUE(life.epilogue(true).empty()) << "a fulfilled life without fulfilled texts gets none";
   life.state.remove_tag("乙");
   const Json r = life.epilogue(true);
@@ -275,14 +281,14 @@ TEST(EndingEpilogue, APlainListRotatesByTheHistoryCount) {
 TEST(EndingEpilogue, AHardPressedPoorFamilyCarriesItsSwallowedWords) {
   for (std::int64_t resolve : {9, 10}) {
     LateLife life(2, 240, 4);
-    life.sched.origin_ledger_reader = [resolve](std::string_view key) {
+    life.sched.text_pipeline().origin_ledger_reader = [resolve](std::string_view key) {
       return key == "resolve_ledger" ? Json{{"resolve", resolve}} : Json::object();
     };
     const std::string shown = card_of(life.epilogue())["description_template"];
     EXPECT_EQ(text::ends_with(shown, std::string("\n") + EventScheduler::EPILOGUE_HANMEN_ADDENDUM), resolve >= 10) << resolve;
   }
   LateLife other(2, 240, 4, Json{{"origin_id", "rural"}});
-  other.sched.origin_ledger_reader = [](std::string_view) { return Json{{"resolve", 20}}; };
+  other.sched.text_pipeline().origin_ledger_reader = [](std::string_view) { return Json{{"resolve", 20}}; };
   EXPECT_FALSE(text::contains(card_of(other.epilogue())["description_template"].get<std::string>(),
                               EventScheduler::EPILOGUE_HANMEN_ADDENDUM));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/origin_definitions.h"
+#include "event/scheduler/text_pipeline.h"
 #include "scheduler/scheduler_support.h"
 
 namespace xianlu {
@@ -114,23 +115,36 @@ TEST(TextPipelineShipped, EveryStepThatChangesARecordIsInItsStepWord) {
   EventPool::reset_for_tests();
   using Step = std::function<Json(test::SchedulerLife&, const Json&)>;
   const std::vector<std::pair<std::uint32_t, Step>> steps = {
-      {S_TEXT_VARIANTS, [](test::SchedulerLife& l, const Json& e) { return l.sched._roll_text_variants(e); }},
-      {S_GATED_CHOICES, [](test::SchedulerLife& l, const Json& e) { return l.sched._filter_require_gated_choices(e); }},
-      {S_CHOICE_POOL, [](test::SchedulerLife& l, const Json& e) { return l.sched._sample_choice_pool(e); }},
+      {S_TEXT_VARIANTS,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched.text_pipeline()._roll_text_variants(e); }},
+      {S_GATED_CHOICES,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched.text_pipeline()._filter_require_gated_choices(e); }},
+      {S_CHOICE_POOL,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched.text_pipeline()._sample_choice_pool(e); }},
       {S_SECT_LANE,
        [](test::SchedulerLife& l, const Json& e) {
          const std::string_view lane = json::get_text(e, "lane");
-         return lane == "sect" || lane == "sect_open" ? l.sched._inject_sect_names(e, l.events.qi_state) : e;
+         return lane == "sect" || lane == "sect_open" ? l.sched.text_pipeline()._inject_sect_names(e, l.events.qi_state)
+                                                      : e;
        }},
-      {S_CHOICE_VARIANTS, [](test::SchedulerLife& l, const Json& e) { return l.sched._roll_choice_text_variants(e); }},
-      {S_QUALITY_ROLLS, [](test::SchedulerLife& l, const Json& e) { return l.sched._resolve_quality_rolls(e); }},
-      {S_SKILL_NAMES, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_skill_names(e, l.events); }},
-      {S_MUTANT_GRANT, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_mutant_grant_tier(e, l.events); }},
+      {S_CHOICE_VARIANTS,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched.text_pipeline()._roll_choice_text_variants(e); }},
+      {S_QUALITY_ROLLS,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched.text_pipeline()._resolve_quality_rolls(e); }},
+      {S_SKILL_NAMES, [](test::SchedulerLife& l,
+                         const Json& e) { return l.sched.text_pipeline()._inject_pending_skill_names(e, l.events); }},
+      {S_MUTANT_GRANT, [](test::SchedulerLife& l,
+                          const Json& e) { return l.sched.text_pipeline()._inject_mutant_grant_tier(e, l.events); }},
       {S_TALISMAN_NAMES,
-       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_talisman_names(e, l.events); }},
-      {S_HIGH_SECT, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_high_sect_name(e, l.events); }},
-      {S_ALLIANCE, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_alliance_names(e, l.events); }},
-      {S_PILL_NAMES, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_pill_names(e, l.events); }},
+       [](test::SchedulerLife& l, const Json& e) {
+         return l.sched.text_pipeline()._inject_pending_talisman_names(e, l.events);
+       }},
+      {S_HIGH_SECT, [](test::SchedulerLife& l,
+                       const Json& e) { return l.sched.text_pipeline()._inject_pending_high_sect_name(e, l.events); }},
+      {S_ALLIANCE, [](test::SchedulerLife& l,
+                      const Json& e) { return l.sched.text_pipeline()._inject_pending_alliance_names(e, l.events); }},
+      {S_PILL_NAMES, [](test::SchedulerLife& l,
+                        const Json& e) { return l.sched.text_pipeline()._inject_pending_pill_names(e, l.events); }},
   };
   for (const char* origin : {"hanmen", "daoist_disciple"}) {
     test::SchedulerLife life(0, 16, Json{{"name", "顾长安"}, {"gender", "female"}, {"origin_id", origin}});
@@ -147,7 +161,7 @@ TEST(TextPipelineShipped, EveryStepThatChangesARecordIsInItsStepWord) {
       life.state.get_character_ref()["realm"] = realm;
       for (const Json* event : events) {
         ASSERT_NE(EventPool::shared_record_note(event), nullptr);
-        const std::uint32_t word = EventScheduler::_pipeline_steps_for(*event);
+        const std::uint32_t word = TextPipeline::_pipeline_steps_for(*event);
         for (const auto& [bit, step] : steps) {
           if (step(life, *event) == *event) continue;
           ++acted;
@@ -168,15 +182,24 @@ TEST(TextPipelineShipped, AStepWhoseTokenTheRecordLacksChangesNothing) {
   EventPool::reset_for_tests();
   using Step = std::function<Json(test::SchedulerLife&, const Json&)>;
   const std::vector<std::pair<std::uint32_t, Step>> steps = {
-      {T_QUALITY_ROLL, [](test::SchedulerLife& l, const Json& e) { return l.sched._resolve_quality_rolls(e); }},
-      {T_SKILL_NAME, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_skill_names(e, l.events); }},
+      {T_QUALITY_ROLL,
+       [](test::SchedulerLife& l, const Json& e) { return l.sched.text_pipeline()._resolve_quality_rolls(e); }},
+      {T_SKILL_NAME, [](test::SchedulerLife& l,
+                        const Json& e) { return l.sched.text_pipeline()._inject_pending_skill_names(e, l.events); }},
       {T_TALISMAN_NAME,
-       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_talisman_names(e, l.events); }},
+       [](test::SchedulerLife& l, const Json& e) {
+         return l.sched.text_pipeline()._inject_pending_talisman_names(e, l.events);
+       }},
       {T_HIGH_SECT_NAME,
-       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_high_sect_name(e, l.events); }},
+       [](test::SchedulerLife& l, const Json& e) {
+         return l.sched.text_pipeline()._inject_pending_high_sect_name(e, l.events);
+       }},
       {T_ALLIANCE_NAMES,
-       [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_alliance_names(e, l.events); }},
-      {T_PILL_NAME, [](test::SchedulerLife& l, const Json& e) { return l.sched._inject_pending_pill_names(e, l.events); }},
+       [](test::SchedulerLife& l, const Json& e) {
+         return l.sched.text_pipeline()._inject_pending_alliance_names(e, l.events);
+       }},
+      {T_PILL_NAME, [](test::SchedulerLife& l,
+                       const Json& e) { return l.sched.text_pipeline()._inject_pending_pill_names(e, l.events); }},
   };
   test::SchedulerLife life(0, 16, Json{{"name", "顾长安"}, {"gender", "female"}, {"origin_id", "hanmen"}});
   life.pools.initialize();

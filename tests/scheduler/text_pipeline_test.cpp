@@ -14,8 +14,9 @@
 #include "data/skill_archetypes.h"
 #include "data/skill_names.h"
 #include "data/talisman_definitions.h"
-#include "scheduler/scheduler_support.h"
+#include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -56,7 +57,7 @@ TEST(TextPipelineVariants, TagTextWinsOverVariantsForAHolderOnly) {
                       {"text_variants", {"其一", "其二", "其三"}}};
   SchedulerLife holder;
   holder.state.add_tag("剑心通明");
-  const Json held = holder.sched._roll_text_variants(event);
+  const Json held = holder.sched.text_pipeline()._roll_text_variants(event);
   EXPECT_EQ(held["text"], "剑意冲霄");
   EXPECT_EQ(held["result_text"], "剑鸣不止");
   EXPECT_FALSE(held.contains("text_by_tag"));
@@ -65,7 +66,7 @@ TEST(TextPipelineVariants, TagTextWinsOverVariantsForAHolderOnly) {
   SchedulerLife other;
   std::set<std::string> seen;
   for (int i = 0; i < 60; ++i) {
-    const Json rolled = other.sched._roll_text_variants(event);
+    const Json rolled = other.sched.text_pipeline()._roll_text_variants(event);
     EXPECT_FALSE(rolled.contains("text_variants"));
     seen.insert(rolled["text"].get<std::string>());
   }
@@ -83,9 +84,9 @@ TEST(TextPipelineVariants, RealmTextAppliesFromItsMinimumRealmAndZeroNever) {
   for (int realm = 0; realm <= 5; ++realm) {
     SCOPED_TRACE(realm);
     SchedulerLife life(realm, 20);
-    const Json never = life.sched._roll_text_variants(event_for(0));
+    const Json never = life.sched.text_pipeline()._roll_text_variants(event_for(0));
     EXPECT_EQ(never["text"], "旧");
-    const Json from_core = life.sched._roll_text_variants(event_for(3));
+    const Json from_core = life.sched.text_pipeline()._roll_text_variants(event_for(3));
     EXPECT_EQ(from_core["text"], realm >= 3 ? "新" : "旧");
     if (realm >= 3) {
       EXPECT_EQ(from_core["choices"][0]["fail_result_text"], "败");
@@ -103,7 +104,7 @@ TEST(TextPipelineVariants, VariantSetsCarryTextAndResultTogether) {
                       {"variant_sets", {{{"text", "甲"}, {"result_text", "甲果"}}, {{"text", "乙"}}, "not a record"}}};
   std::map<std::string, std::string> pairs;
   for (int i = 0; i < 80; ++i) {
-    const Json rolled = life.sched._roll_text_variants(event);
+    const Json rolled = life.sched.text_pipeline()._roll_text_variants(event);
     EXPECT_FALSE(rolled.contains("variant_sets"));
     pairs[rolled["text"]] = rolled["result_text"];
   }
@@ -117,12 +118,13 @@ TEST(TextPipelineGates, FailingOptionsAreDroppedUnlessAllFail) {
   const Json two_fail = {{"id", "e"},
                          {"choices", Json::array({option("a", req(5)), option("b", req(50)), option("c"),
                                                   option("d", req(99))})}};
-  EXPECT_EQ(ids_of(life.sched._filter_require_gated_choices(two_fail)), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(ids_of(life.sched.text_pipeline()._filter_require_gated_choices(two_fail)),
+            (std::vector<std::string>{"a", "c"}));
 
   const Json all_fail = {{"id", "e"},
                          {"choices", Json::array({option("a", req(50)), option("b", req(60)), option("c", req(70)),
                                                   option("d", req(80))})}};
-  EXPECT_EQ(ids_of(life.sched._filter_require_gated_choices(all_fail)),
+  EXPECT_EQ(ids_of(life.sched.text_pipeline()._filter_require_gated_choices(all_fail)),
             (std::vector<std::string>{"a", "b", "c", "d"}));
 
   const Json visible = {{"id", "e"},
@@ -130,7 +132,7 @@ TEST(TextPipelineGates, FailingOptionsAreDroppedUnlessAllFail) {
                                                  option("held", {{"requires_tags_visible", {"散修", "剑心"}}}),
                                                  option("item", {{"require_possession", "青铜古镜"}}), "loose"})}};
   life.state.add_tag("剑心");
-  const Json shown = life.sched._filter_require_gated_choices(visible);
+  const Json shown = life.sched.text_pipeline()._filter_require_gated_choices(visible);
   ASSERT_EQ(shown["choices"].size(), 2u);
   EXPECT_EQ(shown["choices"][0]["id"], "held");
   EXPECT_EQ(shown["choices"][1], "loose") << "entries that are not records stay";
@@ -151,12 +153,12 @@ TEST(TextPipelineGates, RequirementsScaleForTheStage) {
                         Case{"fortune", 15, 1.0, 1.5, true}}) {
     life.state.set_stat(c.stat, c.value);
     const Json& choice = std::string(c.stat) == "fortune" ? need_fortune : need_combat;
-    EXPECT_EQ(EventScheduler::choice_requirement_met(life.state, choice, c.combat, c.fortune), c.met)
+    EXPECT_EQ(TextPipeline::choice_requirement_met(life.state, choice, c.combat, c.fortune), c.met)
         << c.stat << " " << c.value;
   }
-  EXPECT_TRUE(EventScheduler::choice_requirement_met(life.state, Json{{"require", "oops"}}));
-  EXPECT_TRUE(EventScheduler::choice_requirement_met(life.state, Json{{"require", {{"gte", 5}}}}));
-  EXPECT_FALSE(EventScheduler::choice_requirement_met(life.state, Json{{"require", {{"stat", "charm"}, {"gte", 1}}}}));
+  EXPECT_TRUE(TextPipeline::choice_requirement_met(life.state, Json{{"require", "oops"}}));
+  EXPECT_TRUE(TextPipeline::choice_requirement_met(life.state, Json{{"require", {{"gte", 5}}}}));
+  EXPECT_FALSE(TextPipeline::choice_requirement_met(life.state, Json{{"require", {{"stat", "charm"}, {"gte", 1}}}}));
 }
 
 TEST(TextPipelineSampling, PinsFrameTheDrawnOptions) {
@@ -169,7 +171,7 @@ TEST(TextPipelineSampling, PinsFrameTheDrawnOptions) {
   std::set<std::string> drawn;
   std::set<int> any_positions;
   for (int i = 0; i < 80; ++i) {
-    const Json s = life.sched._sample_choice_pool(pinned);
+    const Json s = life.sched.text_pipeline()._sample_choice_pool(pinned);
     EXPECT_FALSE(s.contains("choice_count"));
     const std::vector<std::string> ids = ids_of(s);
     // first + one drawn (2 minus the "any" option) + any + last.
@@ -185,7 +187,7 @@ TEST(TextPipelineSampling, PinsFrameTheDrawnOptions) {
   EXPECT_EQ(any_positions, (std::set<int>{1, 2})) << "the middle is shuffled";
 
   const Json short_pool = {{"id", "e"}, {"choice_count", 5}, {"choices", Json::array({option("a"), option("b"), option("c")})}};
-  std::vector<std::string> ids = ids_of(life.sched._sample_choice_pool(short_pool));
+  std::vector<std::string> ids = ids_of(life.sched.text_pipeline()._sample_choice_pool(short_pool));
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c"}));
 
@@ -193,7 +195,7 @@ TEST(TextPipelineSampling, PinsFrameTheDrawnOptions) {
                          {"choice_count", 1},
                          {"choices", Json::array({option("x", {{"always", true}, {"pin", "any"}}), option("c"),
                                                   option("y", {{"always", true}, {"pin", "any"}})})}};
-  ids = ids_of(life.sched._sample_choice_pool(only_any));
+  ids = ids_of(life.sched.text_pipeline()._sample_choice_pool(only_any));
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<std::string>{"x", "y"})) << "no candidate is drawn";
 }
@@ -206,10 +208,10 @@ TEST(TextPipelineSampling, OptionTextVariantsAndQualityRolls) {
                                                option("b", {{"effects", Json::array({Json{{"rarity", "green"}, {"quality_roll", Json::array()}}})}})})}};
   std::set<std::string> texts, rarities;
   for (int i = 0; i < 60; ++i) {
-    Json out = life.sched._roll_choice_text_variants(event);
+    Json out = life.sched.text_pipeline()._roll_choice_text_variants(event);
     texts.insert(out["choices"][0]["text"].get<std::string>());
     EXPECT_FALSE(out["choices"][0].contains("choice_text_variants"));
-    out = life.sched._resolve_quality_rolls(event);
+    out = life.sched.text_pipeline()._resolve_quality_rolls(event);
     rarities.insert(out["effects"][0]["rarity"].get<std::string>());
     EXPECT_FALSE(out["effects"][0].contains("quality_roll"));
     EXPECT_EQ(out["choices"][1]["effects"][0],
@@ -228,7 +230,7 @@ TEST(TextPipelineSkills, TheCardTextNamingTheSkillGivesEveryOptionTheSameOne) {
                                                 option("c", {{"effects", {gain("{fresh_skill_name}")}}})})}};
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
     SchedulerLife life(2, 60, Json{{"origin_id", "hanmen"}}, seed);
-    const Json out = life.sched._inject_pending_skill_names(shared, life.events);
+    const Json out = life.sched.text_pipeline()._inject_pending_skill_names(shared, life.events);
     const Json& first = out["choices"][0]["effects"][0];
     const std::string name = first["name"];
     const std::string archetype = first["archetype"];
@@ -250,7 +252,7 @@ TEST(TextPipelineSkills, WithoutItEachOptionOffersItsOwnSkill) {
                                                     option("c", {{"effects", {gain("{skill_name}")}}})})}};
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
     SchedulerLife life(2, 60, Json{{"origin_id", "hanmen"}}, seed);
-    const Json out = life.sched._inject_pending_skill_names(per_option, life.events);
+    const Json out = life.sched.text_pipeline()._inject_pending_skill_names(per_option, life.events);
     std::set<std::string> names, archetypes;
     for (const Json& o : out["choices"]) {
       names.insert(o["effects"][0]["name"].get<std::string>());
@@ -275,12 +277,12 @@ TEST(TextPipelineSkills, DemonNamedGainsDrawDemonNames) {
     return std::find(demon.begin(), demon.end(), n) != demon.end();
   };
   for (int i = 0; i < 10; ++i) {
-    const Json out = life.sched._inject_pending_skill_names(event, life.events);
+    const Json out = life.sched.text_pipeline()._inject_pending_skill_names(event, life.events);
     EXPECT_TRUE(is_demon(out["choices"][0]));
     EXPECT_FALSE(is_demon(out["choices"][1])) << "off the demon path only the marked gain";
   }
   life.state.add_tag("魔道中人");
-  const Json out = life.sched._inject_pending_skill_names(event, life.events);
+  const Json out = life.sched.text_pipeline()._inject_pending_skill_names(event, life.events);
   EXPECT_TRUE(is_demon(out["choices"][1])) << "on the demon path every gain";
 }
 
@@ -293,7 +295,7 @@ TEST(TextPipelineNames, SectLaneCardsNameTheSectAndItsSkill) {
                       {"lane", "sect"},
                       {"text", "{sect_name}传功长老召你入殿。"},
                       {"choices", Json::array({option("a", {{"effects", {gain("{skill_name}", "")}}, {"result_text", "习得{skill_name}"}})})}};
-  const Json out = life.sched._resolve_event_placeholders(event, life.events);
+  const Json out = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
   EXPECT_EQ(out["text"], "落霞宗传功长老召你入殿。");
   EXPECT_EQ(out["choices"][0]["result_text"], "习得落霞诀");
   EXPECT_EQ(out["choices"][0]["effects"][0]["name"], "落霞诀");
@@ -308,7 +310,7 @@ TEST(TextPipelineNames, OneTalismanNameServesEveryGainOfAnOption) {
                                                             {"effects", {talisman}},
                                                             {"fail_effects", {talisman}},
                                                             {"fail_result_texts", {"{talisman_name}碎了"}}})})}};
-  const Json out = life.sched._resolve_event_placeholders(event, life.events);
+  const Json out = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
   const Json& o = out["choices"][0];
   const std::string name = o["effects"][0]["name"];
   EXPECT_FALSE(name.empty());
@@ -328,7 +330,7 @@ TEST(TextPipelineNames, ARoleTalismanComesFromItsRoleListAndTwoOptionsDiffer) {
   const std::vector<std::string> guards = TalismanDefinitions::role_talisman_names("blue", "guard");
   ASSERT_GE(guards.size(), 2u);
   for (int i = 0; i < 20; ++i) {
-    const Json out = life.sched._resolve_event_placeholders(event, life.events);
+    const Json out = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
     std::set<std::string> names;
     for (const Json& o : out["choices"]) {
       const Json& g = o["effects"][0];
@@ -346,7 +348,7 @@ TEST(TextPipelineNames, WithoutSectNamesTheHighSectTokenStays) {
   SectNamesOverlayEmpty overlay;
   SchedulerLife life;
   const Json event = {{"id", "e"}, {"text", "{high_sect_name}的使者登门。"}};
-  const Json out = life.sched._resolve_event_placeholders(event, life.events);
+  const Json out = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
   EXPECT_EQ(out["text"], "{high_sect_name}的使者登门。");
   EXPECT_EQ(json::get_string(life.events.gc_state, "poach_sect_name"), "") << "nothing is fixed for the life";
 }
@@ -357,14 +359,15 @@ TEST(TextPipelineNames, TheFirstHighSectCardFixesTheSectForTheLife) {
   const Json event = {{"id", "e"},
                       {"text", "{high_sect_name}的使者登门。"},
                       {"choices", Json::array({option("a", {{"result_text", "你随{high_sect_name}而去"}})})}};
-  const Json first = life.sched._resolve_event_placeholders(event, life.events);
+  const Json first = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
   const std::string sect = life.events.gc_state["poach_sect_name"];
   EXPECT_FALSE(sect.empty());
   EXPECT_NE(sect, "太虚剑宗");
   EXPECT_EQ(first["text"], sect + "的使者登门。");
   EXPECT_EQ(first["choices"][0]["result_text"], "你随" + sect + "而去");
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(life.sched._resolve_event_placeholders(event, life.events)["text"], sect + "的使者登门。");
+    EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(event, life.events)["text"],
+              sect + "的使者登门。");
 }
 
 class SectNamesOverlay : public ShippedContentWith {
@@ -385,24 +388,24 @@ TEST(TextPipelineNames, AllianceLeavesOutOwnCourtingAndDemonicSects) {
   life.events.qi_state["sect_name"] = "万法仙门";
   life.events.gc_state["poach_sect_name"] = "天机阁";
   const Json event = {{"id", "e"}, {"text", "{alliance_names}结为同盟。"}};
-  const Json out = life.sched._resolve_event_placeholders(event, life.events);
+  const Json out = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
   EXPECT_EQ(out["text"], "太虚剑宗结为同盟。");
   EXPECT_EQ(life.events.ys_state["sanxiu_alliance"], Json::array({"太虚剑宗"}));
-  EXPECT_EQ(life.sched._resolve_event_placeholders(event, life.events)["text"], "太虚剑宗结为同盟。");
+  EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(event, life.events)["text"], "太虚剑宗结为同盟。");
 }
 
 TEST(TextPipelineNames, TheLifesSectNamesOutlastASavedAndContinuedRun) {
   SchedulerLife life;
   life.events.qi_state["sect_name"] = "落霞宗";
   const Json event = {{"id", "e"}, {"text", "{high_sect_name}与{alliance_names}遣使而来。"}};
-  const std::string first = life.sched._resolve_event_placeholders(event, life.events)["text"];
+  const std::string first = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events)["text"];
   ASSERT_EQ(first.find('{'), std::string::npos) << first;
 
   EventState restored;
   restored.restore_from_save_data(Json::parse(life.events.get_save_data().dump()));
   life.sched.restore_after_continue();
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(life.sched._resolve_event_placeholders(event, restored)["text"], first)
+    EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(event, restored)["text"], first)
         << "the courting sect and the alliance are drawn once per life";
 }
 
@@ -411,21 +414,21 @@ TEST(TextPipelineNames, PillNamesPerOptionOnlyInTheRealmStages) {
   const Json event = {{"id", "e"},
                       {"stage", "mortal"},
                       {"choices", Json::array({option("a", {{"text", "服下{pill_name}"}}), option("b", {{"result_texts", {"{pill_name}入腹"}}})})}};
-  const Json mortal = life.sched._resolve_event_placeholders(event, life.events);
+  const Json mortal = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
   EXPECT_EQ(mortal["choices"][0]["text"], "服下{pill_name}");
 
   for (int i = 0; i < 20; ++i) {
-    life.sched.pill_names_used_run.clear();
+    life.sched.text_pipeline().pill_names_used_run.clear();
     Json qi = event;
     qi["stage"] = "qi";
-    const Json out = life.sched._resolve_event_placeholders(qi, life.events);
+    const Json out = life.sched.text_pipeline()._resolve_event_placeholders(qi, life.events);
     const std::string a = out["choices"][0]["text"].get<std::string>().substr(std::string("服下").size());
     const std::string b = out["choices"][1]["result_texts"][0].get<std::string>();
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a.find("{pill_name}"), std::string::npos);
     EXPECT_EQ(b.find("{pill_name}"), std::string::npos);
     EXPECT_NE(b, a + "入腹") << "two options, two pills";
-    EXPECT_GE(life.sched.pill_names_used_run.size(), 2u);
+    EXPECT_GE(life.sched.text_pipeline().pill_names_used_run.size(), 2u);
   }
 }
 
@@ -436,7 +439,7 @@ TEST(TextPipelineNames, MutantGrantPaysMoreInTheUpperTiers) {
   for (const char* tier : {"blue", "purple", "orange"}) {
     SchedulerLife life;
     life.events.qi_state["sect_tier"] = tier;
-    const Json out = life.sched._resolve_event_placeholders(event, life.events);
+    const Json out = life.sched.text_pipeline()._resolve_event_placeholders(event, life.events);
     const bool upper = std::string(tier) != "blue";
     EXPECT_EQ(out["choices"][0]["effects"][0]["rarity"], upper ? "purple" : "blue") << tier;
     EXPECT_EQ(out["choices"][0]["effects"][1]["delta"], upper ? 30 : 15) << tier;
@@ -446,15 +449,15 @@ TEST(TextPipelineNames, MutantGrantPaysMoreInTheUpperTiers) {
 TEST(TextPipelineNames, WardOptionNeedsADaoistWithAWardAndComesOncePerRealm) {
   const Json trial = {{"id", "e"}, {"lane", "demon_trial"}, {"stage", "qi"}, {"choices", Json::array({option("hold")})}};
   SchedulerLife plain(1, 30, Json{{"origin_id", "daoist_disciple"}});
-  EXPECT_EQ(plain.sched._resolve_event_placeholders(trial, plain.events)["choices"].size(), 1u)
+  EXPECT_EQ(plain.sched.text_pipeline()._resolve_event_placeholders(trial, plain.events)["choices"].size(), 1u)
       << "without a talisman ledger there is nothing to burn";
 
   SchedulerLife life(1, 30, Json{{"origin_id", "daoist_disciple"}});
   Json ledger = {{"ward", 1}};
-  life.sched.origin_ledger_reader = [&](std::string_view key) {
+  life.sched.text_pipeline().origin_ledger_reader = [&](std::string_view key) {
     return key == "talisman_ledger" ? ledger : Json::object();
   };
-  const Json out = life.sched._resolve_event_placeholders(trial, life.events);
+  const Json out = life.sched.text_pipeline()._resolve_event_placeholders(trial, life.events);
   ASSERT_EQ(out["choices"].size(), 2u);
   const Json& ward = out["choices"][1];
   EXPECT_EQ(ward["id"], "burn_ward_trial");
@@ -463,19 +466,20 @@ TEST(TextPipelineNames, WardOptionNeedsADaoistWithAWardAndComesOncePerRealm) {
   EXPECT_EQ(ward["talisman_ward_trial"], true);
   EXPECT_FALSE(ward["result_text"].get<std::string>().empty());
   EXPECT_FALSE(ward["fail_text"].get<std::string>().empty());
-  EXPECT_EQ(life.sched._resolve_event_placeholders(out, life.events)["choices"].size(), 2u) << "never twice";
+  EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(out, life.events)["choices"].size(), 2u)
+      << "never twice";
 
   life.events.qi_state["daoist_ward_trial_used"] = 1;
-  EXPECT_EQ(life.sched._resolve_event_placeholders(trial, life.events)["choices"].size(), 1u);
+  EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(trial, life.events)["choices"].size(), 1u);
   Json fd_trial = trial;
   fd_trial["stage"] = "foundation";
-  EXPECT_EQ(life.sched._resolve_event_placeholders(fd_trial, life.events)["choices"].size(), 2u)
+  EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(fd_trial, life.events)["choices"].size(), 2u)
       << "the count is kept per realm";
   ledger["ward"] = 0;
-  EXPECT_EQ(life.sched._resolve_event_placeholders(fd_trial, life.events)["choices"].size(), 1u);
+  EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(fd_trial, life.events)["choices"].size(), 1u);
   SchedulerLife other(1, 30, Json{{"origin_id", "hanmen"}});
-  other.sched.origin_ledger_reader = life.sched.origin_ledger_reader;
-  EXPECT_EQ(other.sched._resolve_event_placeholders(trial, other.events)["choices"].size(), 1u);
+  other.sched.text_pipeline().origin_ledger_reader = life.sched.text_pipeline().origin_ledger_reader;
+  EXPECT_EQ(other.sched.text_pipeline()._resolve_event_placeholders(trial, other.events)["choices"].size(), 1u);
 }
 
 TEST(TextPipelineCopies, TheGivenRecordIsNeverChanged) {
@@ -495,14 +499,14 @@ TEST(TextPipelineCopies, TheGivenRecordIsNeverChanged) {
                                option("c", {{"text", "{pill_name}"}, {"always", true}, {"pin", "first"}}),
                                option("d", {{"effects", {Json{{"type", "possession_gain"}, {"name", "{talisman_name}"}}}}})})}};
   const Json before = rich;
-  const Json out = life.sched._resolve_event_placeholders(rich, life.events);
+  const Json out = life.sched.text_pipeline()._resolve_event_placeholders(rich, life.events);
   EXPECT_EQ(rich, before);
   EXPECT_NE(out, before);
   EXPECT_EQ(out.dump().find("{fresh_skill_name}"), std::string::npos);
   EXPECT_EQ(out.dump().find("{high_sect_name}"), std::string::npos);
 
   const Json plain = {{"id", "p"}, {"text", "平常一日。"}, {"choices", Json::array({option("a")})}};
-  EXPECT_EQ(life.sched._resolve_event_placeholders(plain, life.events), plain);
+  EXPECT_EQ(life.sched.text_pipeline()._resolve_event_placeholders(plain, life.events), plain);
 }
 
 }  // namespace

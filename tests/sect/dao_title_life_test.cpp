@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "event/demon/demon_path_event.h"
+#include "event/sect/dao_titles.h"
 #include "event/settlement/event_settlement.h"
 #include "scheduler/scheduler_support.h"
 #include "support/services_life.h"
@@ -125,10 +126,10 @@ TEST(DaoTitleLife, TheUpgradeCardRaisesTheTitleARungAndTellsIt) {
     const std::string old_name = std::string("镇岳") + c.suffix;
     life.state.set_dao_title(old_name, c.category, "镇岳", c.suffix);
     const char* key = c.realm == 4 ? "ys" : "st";
-    life.sched._maybe_dao_title_upgrade(life.events, key);
+    life.sched.dao_titles()._maybe_dao_title_upgrade(life.events, key);
     Json& record = c.realm == 4 ? life.events.ys_state : life.events.st_state;
     ASSERT_FALSE(json::get_string(record, "chain_event_id").empty());
-    const Json card = life.sched._present_dao_title_upgrade(life.events, key)["event"];
+    const Json card = life.sched.dao_titles()._present_dao_title_upgrade(life.events, key)["event"];
     // The run screen labels its one button from the presentation's own key.
     EXPECT_EQ(json::get_string(card, "continue_button_text"), json::get_string(card["choices"][0], "text"));
     const std::int64_t age = life.state.get_age();
@@ -168,7 +169,7 @@ TEST(DaoTitleLife, TitlePicksSkipDamagedOfferEntries) {
   TitleLife life(3, "male");
   life.events.gc_state["dao_hao_choices"] = Json::array(
       {"坏条目", Json{{"name", "玄机道人"}, {"stem", "玄机"}, {"suffix", "道人"}, {"category", "xuanming"}}});
-  const Json card = life.sched._build_dao_hao_event(life.events);
+  const Json card = life.sched.dao_titles()._build_dao_hao_event(life.events);
   ASSERT_EQ(card["choices"].size(), 1u);
   EXPECT_EQ(card["choices"][0]["text"], "玄机道人");
   life.settle._apply_first_dao_title(0, life.events);

@@ -7,10 +7,13 @@
 #include <optional>
 
 #include "core/random.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/sect/dao_titles.h"
+#include "event/sect/sect_lines.h"
 #include "event/settlement/event_settlement.h"
-#include "scheduler/scheduler_support.h"
 #include "numeric/contract_fixture.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -38,11 +41,11 @@ TEST(FoundationChecks, AStuckFirstCheckArmsTheLastStandAndPostponesTheAppointmen
   life.join("purple");
   life.set_stat("lifespan", 1);
   Json& fd = life.events.fd_state;
-  life.sched._run_fd_phase_checks(life.events, life.pools);
+  life.sched.sect_lines()._run_fd_phase_checks(life.events, life.pools);
   EXPECT_EQ(fd["chain_event_id"], EventScheduler::FD_LAST_STAND_PROMPT_ID);
   EXPECT_FALSE(json::get_bool(fd, "entered_fd"));
   fd["chain_event_id"] = "";
-  life.sched._run_fd_phase_checks(life.events, life.pools);
+  life.sched.sect_lines()._run_fd_phase_checks(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(fd, "entered_fd"));
   EXPECT_EQ(fd["chain_event_id"], "event:v19.fd.sect.appointment");
   EXPECT_EQ(json::get_int(fd, "sect_role_pending"), 2);
@@ -50,7 +53,7 @@ TEST(FoundationChecks, AStuckFirstCheckArmsTheLastStandAndPostponesTheAppointmen
   for (std::string_view id : EventScheduler::FD_SECT_APPOINTMENT_HEAD_IDS) EXPECT_TRUE(life.events.played_ids.has(id));
   EXPECT_FALSE(json::get_bool(fd, "spouse_roll_done")) << "the spouse roll waits while the head holds the slot";
   fd["chain_event_id"] = "";
-  life.sched._run_fd_phase_checks(life.events, life.pools);
+  life.sched.sect_lines()._run_fd_phase_checks(life.events, life.pools);
   EXPECT_TRUE(json::get_bool(fd, "spouse_roll_done"));
 }
 
@@ -65,17 +68,17 @@ TEST(FoundationChecks, TheFameOpeningWaitsForTheExpectationAndThenGivesFame) {
   life.events.played_ids.add("event:v19.fd.tianjiao.master.open");
   life.set_stat("cultivation", static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * 0.2) + 1);
   std::int64_t expectation = 2;
-  life.sched.origin_ledger_reader = [&](std::string_view key) {
+  life.sched.text_pipeline().origin_ledger_reader = [&](std::string_view key) {
     return key == "cangzhuo_ledger" ? Json{{"expectation", expectation}} : Json::object();
   };
-  life.sched._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
+  life.sched.sect_lines()._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
   EXPECT_EQ(fd["chain_event_id"], "");
   EXPECT_FALSE(json::get_bool(json::object_ref(fd, "tianjiao_rolls"), "0.2")) << "the milestone is rolled again later";
   expectation = 3;
-  life.sched._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
+  life.sched.sect_lines()._roll_fd_line_milestones(life.events, life.pools, "tianjiao");
   ASSERT_EQ(fd["chain_event_id"], EventScheduler::FD_TIANJIAO_FAME_OPEN_ID);
   EXPECT_FALSE(life.state.has_tag("盛名"));
-  const Json card = life.sched._present_fd_chain_event(life.events, life.pools);
+  const Json card = life.sched.sect_lines()._present_fd_chain_event(life.events, life.pools);
   EXPECT_EQ(card["status"], "event_ready");
   EXPECT_TRUE(life.state.has_tag("盛名"));
   EXPECT_EQ(life.sched.current_kind, "fd_chain");
@@ -86,7 +89,7 @@ TEST(FoundationChecks, TheVoidRootRollsNoAssistMilestone) {
     RealmLife life(2, "hanmen", talent);
     life.set_stat("cultivation", life.fd_threshold());
     life.set_stat("fortune", 0);
-    life.sched._roll_core_milestones(life.events, life.pools);
+    life.sched.sect_lines()._roll_core_milestones(life.events, life.pools);
     const bool rolled = !json::object_ref(life.events.fd_state, "core_milestones_checked").empty() ||
                         !json::get_string(life.events.fd_state, "chain_event_id").empty();
     EXPECT_EQ(rolled, std::string(talent) != "xulinggen") << talent;
@@ -98,11 +101,11 @@ TEST(SpouseLine, AClosedLineRollsNeitherChanceAndAnOpenOneGetsOneMoreAtItsShare)
     RealmLife life(2, "hanmen", "danlinggen");
     test::ScopedTuning closed(R"({"fd_mechanics": {"spouse_line_open_rate": 0}})");
     Json& fd = life.events.fd_state;
-    life.sched._roll_spouse_entry(life.events, life.pools);
+    life.sched.sect_lines()._roll_spouse_entry(life.events, life.pools);
     EXPECT_FALSE(json::get_bool(fd, "spouse_line_open"));
     EXPECT_TRUE(json::get_bool(fd, "spouse_roll_done"));
     life.set_stat("cultivation", life.fd_threshold());
-    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    life.sched.sect_lines()._roll_spouse_second_chance(life.events, life.pools);
     EXPECT_TRUE(json::get_bool(fd, "spouse_second_roll_done"));
     EXPECT_EQ(json::get_string(fd, "chain_event_id"), "");
   }
@@ -117,10 +120,10 @@ TEST(SpouseLine, AClosedLineRollsNeitherChanceAndAnOpenOneGetsOneMoreAtItsShare)
     const std::int64_t share =
         static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * NumericModel::get_fd_spouse_second_roll_ratio());
     life.set_stat("cultivation", share - 1);
-    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    life.sched.sect_lines()._roll_spouse_second_chance(life.events, life.pools);
     EXPECT_FALSE(json::get_bool(fd, "spouse_second_roll_done")) << "below its share the chance waits";
     life.set_stat("cultivation", share);
-    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    life.sched.sect_lines()._roll_spouse_second_chance(life.events, life.pools);
     EXPECT_TRUE(json::get_bool(fd, "spouse_second_roll_done"));
     const std::string slot = json::get_string(fd, "chain_event_id");
     if (!slot.empty()) {
@@ -132,7 +135,7 @@ TEST(SpouseLine, AClosedLineRollsNeitherChanceAndAnOpenOneGetsOneMoreAtItsShare)
     }
     fd["chain_event_id"] = "";
     const double next_draw = Rng(global_rng()).real();
-    life.sched._roll_spouse_second_chance(life.events, life.pools);
+    life.sched.sect_lines()._roll_spouse_second_chance(life.events, life.pools);
     EXPECT_EQ(json::get_string(fd, "chain_event_id"), "") << "the second chance is spent";
     EXPECT_DOUBLE_EQ(global_rng().real(), next_draw) << "and draws nothing";
   }
@@ -146,7 +149,7 @@ TEST(FoundationPool, OwedRoleCardsComeFirstAndAQuietDiscipleGetsNoSectCards) {
   Json& fd = life.events.fd_state;
   fd["talent_beat_state"] = Json{{"foundation", true}};
   fd["sect_role_pending"] = 2;
-  life.sched._present_fd_pool_event(life.events, life.pools);
+  life.sched.sect_lines()._present_fd_pool_event(life.events, life.pools);
   EXPECT_EQ(json::get_string(life.sched.current_event, "lane"), "sect_role");
   EXPECT_EQ(json::get_int(fd, "sect_role_pending"), 1);
 
@@ -156,7 +159,7 @@ TEST(FoundationPool, OwedRoleCardsComeFirstAndAQuietDiscipleGetsNoSectCards) {
   quiet.events.fd_state["talent_beat_state"] = Json{{"foundation", true}};
   quiet.events.fd_state["sect_role_pending"] = 2;
   for (int i = 0; i < 40; ++i) {
-    quiet.sched._present_fd_pool_event(quiet.events, quiet.pools);
+    quiet.sched.sect_lines()._present_fd_pool_event(quiet.events, quiet.pools);
     const std::string lane = json::get_string(quiet.sched.current_event, "lane");
     EXPECT_NE(lane, "sect_role") << i;
     EXPECT_NE(lane, "sect") << i;
@@ -172,7 +175,7 @@ TEST(FoundationChecks, AnAssistMilestoneWonWithoutAnOpeningIsRolledAgain) {
     const double first = NumericModel::get_core_chain_milestones().front();
     life.set_stat("cultivation",
                   static_cast<std::int64_t>(static_cast<double>(life.fd_threshold()) * first));
-    life.sched._roll_core_milestones(life.events, life.pools);
+    life.sched.sect_lines()._roll_core_milestones(life.events, life.pools);
     EXPECT_EQ(json::get_string(life.events.fd_state, "chain_event_id"), "") << seed;
     // Only the first milestone is reached, so an empty record means it was won and kept.
     kept_open = kept_open || json::object_ref(life.events.fd_state, "core_milestones_checked").empty();
@@ -207,10 +210,10 @@ TEST(DoomLines, AHauntTrialAtTheTopRealmTakesTheGrudgeAndWaitsForItsTurn) {
     life.state.add_tag("道侣同修", "ming", "purple");
     Json& st = life.events.st_state;
     life.events.realm_turn_count = 1;
-    life.sched._roll_st_doom(life.events, life.pools);
+    life.sched.sect_lines()._roll_st_doom(life.events, life.pools);
     EXPECT_FALSE(json::get_bool(st, "doom_done")) << "no doom roll before realm turn 2";
     life.events.realm_turn_count = 2;
-    life.sched._roll_st_doom(life.events, life.pools);
+    life.sched.sect_lines()._roll_st_doom(life.events, life.pools);
     EXPECT_TRUE(json::get_bool(st, "doom_done"));
     EXPECT_EQ(st["spouse_line"], "trial");
     EXPECT_EQ(st["doom_cause"], "haunt");
@@ -224,14 +227,14 @@ TEST(DoomLines, CausesAvoidTheirKinBelowAndTheDrawFallsBackWhenAllAreTaken) {
   EventState state;
   state.gc_state["doom_cause"] = "battle";
   state.ys_state["doom_cause"] = "illness";
-  EXPECT_EQ(EventScheduler::_prior_doom_causes(state, "st"), (std::vector<std::string>{"battle", "illness"}));
-  EXPECT_EQ(EventScheduler::_expand_doom_families({"battle", "illness"}),
+  EXPECT_EQ(SectLines::_prior_doom_causes(state, "st"), (std::vector<std::string>{"battle", "illness"}));
+  EXPECT_EQ(SectLines::_expand_doom_families({"battle", "illness"}),
             (std::vector<std::string>{"battle", "bottleneck", "illness", "lifespan"}));
   const std::vector<std::string> tragedies{"missing", "abandon", "illness"};
   for (int i = 0; i < 50; ++i) {
-    EXPECT_NE(EventScheduler::_pick_doom_cause(tragedies, Json::object(), {"illness", "lifespan"}), "illness");
-    EXPECT_EQ(EventScheduler::_pick_doom_cause({"illness"}, Json::object(), {"illness"}), "illness");
-    EXPECT_EQ(EventScheduler::_pick_doom_cause(tragedies, Json{{"missing", 0}, {"abandon", 0}, {"illness", 2}}), "illness");
+    EXPECT_NE(SectLines::_pick_doom_cause(tragedies, Json::object(), {"illness", "lifespan"}), "illness");
+    EXPECT_EQ(SectLines::_pick_doom_cause({"illness"}, Json::object(), {"illness"}), "illness");
+    EXPECT_EQ(SectLines::_pick_doom_cause(tragedies, Json{{"missing", 0}, {"abandon", 0}, {"illness", 2}}), "illness");
   }
 }
 
@@ -239,13 +242,14 @@ TEST(DoomLines, EchoesWaitThreePassesAndNeverPassThree) {
   RealmLife life(3, "hanmen", "danlinggen");
   life.state.add_tag("永失道侣", "ming");
   Json& fd = life.events.fd_state;
-  life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
-  life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+  life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
   EXPECT_EQ(json::get_string(life.events.gc_state, "chain_event_id"), "") << "no echo before the third pass";
   EXPECT_GE(json::get_int(fd, "echo_threshold"), 3);
   fd["spouse_echo_used"] = Json::array({"a", "b", "c"});
   fd["echo_counter"] = 0;
-  for (int i = 0; i < 30; ++i) life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
+  for (int i = 0; i < 30; ++i)
+    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.gc_state);
   EXPECT_EQ(json::get_int(fd, "echo_counter"), 0) << "a fourth echo is never counted towards";
   EXPECT_EQ(fd["spouse_echo_used"].size(), 3u);
 }
@@ -255,7 +259,8 @@ TEST(DoomLines, AnExhaustedEchoPoolArmsNothingAndCountsNoEcho) {
   life.state.add_tag("永失道侣", "ming");
   ASSERT_FALSE(life.pools.pool("spouse_echo").empty());
   for (const Json& e : life.pools.pool("spouse_echo")) life.events.played_ids.add(json::get_string(e, "id"));
-  for (int i = 0; i < 80; ++i) life.sched._maybe_present_spouse_echo(life.events, life.pools, life.events.ys_state);
+  for (int i = 0; i < 80; ++i)
+    life.sched.sect_lines()._maybe_present_spouse_echo(life.events, life.pools, life.events.ys_state);
   EXPECT_EQ(json::get_string(life.events.ys_state, "chain_event_id"), "");
   EXPECT_TRUE(json::array_ref(life.events.fd_state, "spouse_echo_used").empty());
 }
@@ -273,21 +278,21 @@ TEST(DaoTitles, LadderTitlesRiseRungByRungAndOthersStand) {
                         {&weiming, "male", 4, "镇岳真君"},   {&xuanming, "male", 4, "玄机道君"},
                         {&xuanming, "female", 5, "玄机真仙"}, {&weiming, "male", 3, ""}};
   for (const Case& c : cases)
-    EXPECT_EQ(json::get_string(EventScheduler::dao_title_upgrade_target(*c.title, c.realm, c.gender), "new_name"), c.name)
+    EXPECT_EQ(json::get_string(DaoTitles::dao_title_upgrade_target(*c.title, c.realm, c.gender), "new_name"), c.name)
         << c.gender << c.realm;
 
   RealmLife life(4, "hanmen", "danlinggen");
   life.state.set_dao_title("青霜剑主", "jianxin", "青霜", "剑主");
-  life.sched._maybe_dao_title_upgrade(life.events, "ys");
+  life.sched.dao_titles()._maybe_dao_title_upgrade(life.events, "ys");
   EXPECT_TRUE(json::get_bool(life.events.ys_state, "daohao_up_done"));
   EXPECT_EQ(json::get_string(life.events.ys_state, "chain_event_id"), "");
   EXPECT_EQ(life.state.get_dao_title_name(), "青霜剑主");
 
   RealmLife ladder(4, "hanmen", "danlinggen");
   ladder.state.set_dao_title("镇岳真人", "weiming", "镇岳", "真人");
-  ladder.sched._maybe_dao_title_upgrade(ladder.events, "ys");
+  ladder.sched.dao_titles()._maybe_dao_title_upgrade(ladder.events, "ys");
   EXPECT_EQ(ladder.events.ys_state["chain_event_id"], EventScheduler::YS_DAOHAO_UP_EVENT_ID);
-  const Json card = ladder.sched._present_dao_title_upgrade(ladder.events, "ys");
+  const Json card = ladder.sched.dao_titles()._present_dao_title_upgrade(ladder.events, "ys");
   EXPECT_EQ(card["event"]["title"], "新号告天");
   EXPECT_EQ(ladder.sched.current_event["result_text"],
             "自此，世间称你" + json::get_string(ladder.events.ys_state["daohao_up"], "new_name") + "。");
@@ -296,10 +301,10 @@ TEST(DaoTitles, LadderTitlesRiseRungByRungAndOthersStand) {
 TEST(DaoTitles, ASwordCultivatorsOfferHoldsOneSwordPick) {
   for (std::uint64_t seed : {1u, 2u, 3u}) {
     RealmLife life(3, "hanmen", "danlinggen", seed);
-    const Json plain = life.sched._roll_dao_hao_choices();
+    const Json plain = life.sched.dao_titles()._roll_dao_hao_choices();
     ASSERT_GE(plain.size(), 4u);
     life.state.add_tag("剑修");
-    const Json offer = life.sched._roll_dao_hao_choices();
+    const Json offer = life.sched.dao_titles()._roll_dao_hao_choices();
     EXPECT_EQ(offer.size(), plain.size());
     int swords = 0;
     for (const Json& c : offer)
@@ -315,7 +320,7 @@ TEST(DaoTitles, ASwordCultivatorsOfferHoldsOneSwordPick) {
 TEST(DaoTitles, RefusingTheDemonTitleKeepsTheOldOne) {
   RealmLife life(5, "hanmen", "danlinggen");
   life.state.set_dao_title("镇岳真人", "weiming", "镇岳", "真人");
-  const Json card = life.sched._maybe_present_demon_title_switch(life.events);
+  const Json card = life.sched.dao_titles()._maybe_present_demon_title_switch(life.events);
   ASSERT_EQ(card["status"], "event_ready");
   EXPECT_TRUE(json::get_bool(life.events.st_state, "demon_title_pending"));
   const Json shown = life.sched.current_event;
@@ -417,7 +422,7 @@ TEST(PendingSectCards, TheRowsShowWhatIsOwedAndCountOnlyWhatTheyShow) {
     life.join("purple");
     life.state.add_tag("清修弟子", "ming");
     life.events.fd_state["sect_ceremony_pending"] = 1;
-    EXPECT_TRUE(life.sched._inj_fd_sect_ceremony_pending(life.events, life.pools).empty());
+    EXPECT_TRUE(life.sched.sect_lines()._inj_fd_sect_ceremony_pending(life.events, life.pools).empty());
     EXPECT_EQ(json::get_int(life.events.fd_state, "sect_ceremony_pending"), 0);
     EXPECT_EQ(json::get_int(life.events.fd_state, "sect_refuse_pending"), 2) << "the quiet disciple declines instead";
   }
@@ -427,7 +432,7 @@ TEST(PendingSectCards, TheRowsShowWhatIsOwedAndCountOnlyWhatTheyShow) {
     // The foundation reached this year: its ceremonies keep to its first years.
     life.state.get_character_ref()["realm_age"] = life.state.get_age();
     life.events.fd_state["sect_ceremony_pending"] = 1;
-    const Json card = life.sched._inj_fd_sect_ceremony_pending(life.events, life.pools);
+    const Json card = life.sched.sect_lines()._inj_fd_sect_ceremony_pending(life.events, life.pools);
     ASSERT_EQ(card["status"], "event_ready");
     EXPECT_EQ(json::get_string(life.sched.current_event, "lane"), "sect_ceremony");
     EXPECT_EQ(json::get_int(life.events.fd_state, "sect_ceremony_pending"), 0);
@@ -435,17 +440,18 @@ TEST(PendingSectCards, TheRowsShowWhatIsOwedAndCountOnlyWhatTheyShow) {
   {
     RealmLife life(1, "hanmen", "danlinggen");
     life.events.qi_state["sect_first_pending"] = 2;
-    EXPECT_TRUE(life.sched._inj_sect_first_pending(life.events, life.pools).empty()) << "only a member is owed them";
+    EXPECT_TRUE(life.sched.sect_lines()._inj_sect_first_pending(life.events, life.pools).empty())
+        << "only a member is owed them";
     EXPECT_EQ(json::get_int(life.events.qi_state, "sect_first_pending"), 2);
   }
   RealmLife life(4, "hanmen", "danlinggen");
   life.join("purple");
   life.events.gc_state["poach_pending"] = 1;
-  const Json card = life.sched._inj_gc_sect_poach_pending(life.events, life.pools);
+  const Json card = life.sched.sect_lines()._inj_gc_sect_poach_pending(life.events, life.pools);
   ASSERT_EQ(card["status"], "event_ready") << "a poach set in realm 3 still shows in realm 4";
   EXPECT_TRUE(life.events.played_ids.has(EventScheduler::GC_SECT_POACH_OPEN_ID));
   life.events.gc_state["poach_pending"] = 1;
-  EXPECT_TRUE(life.sched._inj_gc_sect_poach_pending(life.events, life.pools).empty()) << "once a life";
+  EXPECT_TRUE(life.sched.sect_lines()._inj_gc_sect_poach_pending(life.events, life.pools).empty()) << "once a life";
   EXPECT_EQ(json::get_int(life.events.gc_state, "poach_pending"), 0);
 }
 
@@ -461,8 +467,8 @@ TEST(FoundationChecks, TheKeptLineParametersFollowTheContract) {
   };
   for (const auto& [text, forbidden] : contracts) {
     test::ScopedContract contract(text);
-    EXPECT_EQ(life.sched._lane_forbidden_now("clan"), forbidden) << text;
-    EXPECT_FALSE(life.sched._lane_forbidden_now("hanmen")) << text;
+    EXPECT_EQ(life.sched.sect_lines()._lane_forbidden_now("clan"), forbidden) << text;
+    EXPECT_FALSE(life.sched.sect_lines()._lane_forbidden_now("hanmen")) << text;
   }
 }
 

@@ -8,9 +8,10 @@
 #include "core/hash.h"
 #include "data/rarity_table.h"
 #include "data/talent_definitions.h"
+#include "event/sect/sect_lines.h"
 #include "event/settlement/event_settlement.h"
-#include "scheduler/scheduler_support.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -39,7 +40,7 @@ Json sect_card(std::string_view lane, const Json& choices) {
 TEST(SectEntry, AHeavenChosenDiscipleIsEnrolledWithoutARoll) {
   for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     SectLife life(Json{{"origin_id", "sect_heaven_chosen"}, {"talent_id", "danlinggen"}}, 1, seed);
-    life.sched._run_qi_sect_steps(life.events, life.pools);
+    life.sched.sect_lines()._run_qi_sect_steps(life.events, life.pools);
     const Json& qi = life.events.qi_state;
     EXPECT_EQ(qi["chain_event_id"], EventScheduler::SECT_ENTRY_EVENT_ID_TIANJIAO) << seed;
     EXPECT_TRUE(json::get_bool(qi, "sect_joined"));
@@ -67,14 +68,14 @@ TEST(SectEntry, EntryCardsAreRoutedByOriginThenTalent) {
                         {"danlinggen", "hanmen", "event:v19.qi.sect.entry.pure"},
                         {"wulinggen", "hanmen", "event:v19.qi.sect.entry"},
                         {"xulinggen", "sect_heaven_chosen", "event:v19.qi.sect.entry.tianjiao"}};
-  for (const Case& c : cases) EXPECT_EQ(EventScheduler::resolve_sect_entry_event_id(c.talent, c.origin), c.entry);
-  EXPECT_EQ(EventScheduler::_clamp_rarity_to_policy("orange", Json{{"rarity_floor", "purple"}, {"rarity_ceiling", "green"}}),
+  for (const Case& c : cases) EXPECT_EQ(SectLines::resolve_sect_entry_event_id(c.talent, c.origin), c.entry);
+  EXPECT_EQ(SectLines::_clamp_rarity_to_policy("orange", Json{{"rarity_floor", "purple"}, {"rarity_ceiling", "green"}}),
             "purple");
-  EXPECT_EQ(EventScheduler::_clamp_rarity_to_policy("white", Json{{"rarity_floor", "green"}, {"rarity_ceiling", "purple"}}),
+  EXPECT_EQ(SectLines::_clamp_rarity_to_policy("white", Json{{"rarity_floor", "green"}, {"rarity_ceiling", "purple"}}),
             "green");
-  EXPECT_EQ(EventScheduler::_clamp_rarity_to_policy("orange", Json{{"rarity_floor", "green"}}), "orange");
-  EXPECT_EQ(EventScheduler::_fd_sect_appointment_head("orange"), "event:v19.fd.sect.appointment.high");
-  EXPECT_EQ(EventScheduler::_fd_sect_appointment_head(""), "event:v19.fd.sect.appointment.low");
+  EXPECT_EQ(SectLines::_clamp_rarity_to_policy("orange", Json{{"rarity_floor", "green"}}), "orange");
+  EXPECT_EQ(SectLines::_fd_sect_appointment_head("orange"), "event:v19.fd.sect.appointment.high");
+  EXPECT_EQ(SectLines::_fd_sect_appointment_head(""), "event:v19.fd.sect.appointment.low");
 }
 
 TEST(SectEntry, ARefuserGetsTheSecondOfferOnceAtItsShareWithANewSect) {
@@ -86,11 +87,11 @@ TEST(SectEntry, ARefuserGetsTheSecondOfferOnceAtItsShareWithANewSect) {
   qi["offered_sect_names"] = Json::array({"青云门", "天剑宗", "万法阁"});
   const std::int64_t need = static_cast<std::int64_t>(static_cast<double>(life.qi_threshold()) * 0.8);
   life.set_stat("cultivation", need - 1);
-  life.sched._run_qi_sect_steps(life.events, life.pools);
+  life.sched.sect_lines()._run_qi_sect_steps(life.events, life.pools);
   EXPECT_EQ(qi["chain_event_id"], "") << "below 0.8 of the threshold nothing comes";
   life.set_stat("cultivation", need);
   for (int i = 0; i < 20; ++i) {
-    life.sched._offer_sect_second_chance(life.events, life.pools);
+    life.sched.sect_lines()._offer_sect_second_chance(life.events, life.pools);
     if (i == 0) {
       ASSERT_EQ(qi["chain_event_id"], EventScheduler::SECT_SECOND_CHANCE_EVENT_ID);
       const std::string name = json::get_string(qi, "sect_name");
@@ -107,7 +108,7 @@ TEST(SectEntry, TheFirstRollNeverDrawsTheSecondOffer) {
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
     SectLife life(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}}, 1, seed);
     life.set_stat("fortune", 35);
-    life.sched._roll_sect_entry(life.events, life.pools);
+    life.sched.sect_lines()._roll_sect_entry(life.events, life.pools);
     EXPECT_NE(life.events.qi_state["chain_event_id"], EventScheduler::SECT_SECOND_CHANCE_EVENT_ID) << seed;
   }
 }
@@ -119,7 +120,7 @@ TEST(SectEntry, ARareOriginAndRootAreOfferedTheTrioAboutHalfTheTimeWithThreeSect
     life.state.get_character_ref()["talent_tag"] = json::get_string(TalentDefinitions::get_definition("yilinggen"), "name");
     ASSERT_EQ(life.state.get_talent_rarity(), "purple");
     life.set_stat("fortune", 35);
-    life.sched._roll_sect_entry(life.events, life.pools);
+    life.sched.sect_lines()._roll_sect_entry(life.events, life.pools);
     const Json& qi = life.events.qi_state;
     const std::string slot = json::get_string(qi, "chain_event_id");
     if (slot == EventScheduler::SECT_TRIO_EVENT_ID) {
@@ -151,7 +152,7 @@ TEST(SectEntry, TrioNamesFillTheirTokensByPosition) {
                    {"text", "{sect_name_1}与{sect_name_2}（{sect_align_word_2}），还有{sect_name_3}"},
                    {"choices", Json::array({Json{{"text", "入{sect_name_2}"}, {"result_text", "{sect_name_1}"},
                                                  {"effects", Json::array({Json{{"tag", "{sect_name_1}"}}})}}})}};
-  const Json out = EventScheduler::_inject_sect_trio_names(event, qi);
+  const Json out = SectLines::_inject_sect_trio_names(event, qi);
   EXPECT_EQ(out["title"], "乙门");
   EXPECT_EQ(out["text"], "甲宗与乙门（正道），还有{sect_name_3}");
   EXPECT_EQ(out["choices"][0]["text"], "入乙门");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "event/tree/tree_sources.h"
 #include "scheduler/scheduler_support.h"
 
 namespace xianlu {
@@ -20,17 +21,17 @@ struct PracticeLife : test::SchedulerLife {
     c["dao_initiated"] = dao;
     c["possessions"] = Json::array({practice_skill("青木诀", "purple")});
   }
-  Json practice() { return sched._maybe_present_skill_practice(events); }
+  Json practice() { return sched.tree_sources()._maybe_present_skill_practice(events); }
 };
 
 TEST(SkillPractice, TheCounterFillsWithYearsAndTheCardComesAtTheThreshold) {
   PracticeLife life;
   life.events.skill_practice_threshold = 4;
   for (std::int64_t years : {2, 1}) {
-    life.sched._advance_skill_practice_counter(life.events, years);
+    life.sched.tree_sources()._advance_skill_practice_counter(life.events, years);
     EXPECT_TRUE(life.practice().empty()) << life.events.skill_practice_counter;
   }
-  life.sched._advance_skill_practice_counter(life.events, 3);
+  life.sched.tree_sources()._advance_skill_practice_counter(life.events, 3);
   const Json shown = life.practice();
   ASSERT_FALSE(shown.empty());
   const Json& card = test::card_of(shown);
@@ -46,18 +47,18 @@ TEST(SkillPractice, TheCounterFillsWithYearsAndTheCardComesAtTheThreshold) {
 
 TEST(SkillPractice, NoYearsAreCountedBeforeTheDaoOrOnThePracticeCardItself) {
   PracticeLife mortal(false);
-  mortal.sched._advance_skill_practice_counter(mortal.events, 5);
+  mortal.sched.tree_sources()._advance_skill_practice_counter(mortal.events, 5);
   EXPECT_EQ(mortal.events.skill_practice_counter, 0);
   EXPECT_EQ(mortal.events.skill_practice_threshold, 0);
 
   PracticeLife life;
   life.sched.current_event = Json{{"id", EventScheduler::SKILL_PRACTICE_EVENT_ID}};
-  life.sched._advance_skill_practice_counter(life.events, 5);
+  life.sched.tree_sources()._advance_skill_practice_counter(life.events, 5);
   EXPECT_EQ(life.events.skill_practice_counter, 0);
   life.sched.current_event = Json{{"id", "event:v19.qi.other"}};
-  life.sched._advance_skill_practice_counter(life.events, 0);
+  life.sched.tree_sources()._advance_skill_practice_counter(life.events, 0);
   EXPECT_EQ(life.events.skill_practice_counter, 0);
-  life.sched._advance_skill_practice_counter(life.events, 5);
+  life.sched.tree_sources()._advance_skill_practice_counter(life.events, 5);
   EXPECT_EQ(life.events.skill_practice_counter, 5);
   EXPECT_GE(life.events.skill_practice_threshold, 2);
 }
@@ -65,10 +66,10 @@ TEST(SkillPractice, NoYearsAreCountedBeforeTheDaoOrOnThePracticeCardItself) {
 TEST(SkillPractice, TheBestSkillRisesAtTheMainWeightTheSecondOtherwiseAndNeverTheThird) {
   const Json a = practice_skill("甲", "pink"), b = practice_skill("乙", "purple"), c = practice_skill("丙", "blue");
   const std::vector<const Json*> three = {&a, &b, &c};
-  for (double roll : {0.0, 0.79}) EXPECT_EQ(EventScheduler::pick_practice_target(three, 0.8, roll)["name"], "甲");
-  for (double roll : {0.8, 0.999}) EXPECT_EQ(EventScheduler::pick_practice_target(three, 0.8, roll)["name"], "乙");
-  EXPECT_EQ(EventScheduler::pick_practice_target({&c}, 0.8, 0.99)["name"], "丙");
-  EXPECT_TRUE(EventScheduler::pick_practice_target({}, 0.8, 0.1).empty());
+  for (double roll : {0.0, 0.79}) EXPECT_EQ(TreeSources::pick_practice_target(three, 0.8, roll)["name"], "甲");
+  for (double roll : {0.8, 0.999}) EXPECT_EQ(TreeSources::pick_practice_target(three, 0.8, roll)["name"], "乙");
+  EXPECT_EQ(TreeSources::pick_practice_target({&c}, 0.8, 0.99)["name"], "丙");
+  EXPECT_TRUE(TreeSources::pick_practice_target({}, 0.8, 0.1).empty());
 }
 
 }  // namespace

@@ -12,9 +12,10 @@
 
 #include "core/random.h"
 #include "event/origin/origin_beats.h"
-#include "scheduler/scheduler_support.h"
-#include "numeric/numeric_model.h"
+#include "event/tree/tree_sources.h"
 #include "hooks/run_end_views.h"
+#include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -74,7 +75,9 @@ struct FixtureArcLife : test::SchedulerLife {
   ~FixtureArcLife() { EventPool::reset_for_tests(); }
 
   // One settled beat later in the realm.
-  Json turn(Json (EventScheduler::*source)(EventState&, EventPool&)) { return (sched.*source)(events, pools); }
+  Json turn(Json (TreeSources::*source)(EventState&, EventPool&)) {
+    return (sched.tree_sources().*source)(events, pools);
+  }
   static std::string id_of(const Json& answer) {
     return answer.empty() ? "" : json::get_string(test::card_of(answer), "id");
   }
@@ -128,7 +131,7 @@ TEST(HeavenChosenBeats, TheTwoBeatsComeOnTheNextTwoTurnsAndTheRevealWithTheFirst
     EXPECT_TRUE(life.sched.origin_beats()._pick_beat_variant(DABI_OPEN, OriginBeats::beat_finder(life.pools, "qi"),
                                               life.events.played_ids)
                     .empty());
-    EXPECT_TRUE(life.turn(&EventScheduler::_inj_tianjiao_beat).empty());
+    EXPECT_TRUE(life.turn(&TreeSources::_inj_tianjiao_beat).empty());
   }
 }
 
@@ -139,14 +142,14 @@ TEST(HeavenChosenBeats, OnlyAHeavenChosenQiCultivatorMeetsThem) {
   } cases[] = {{"hanmen", 1}, {"sect_heaven_chosen", 2}};
   for (const auto& c : cases) {
     FixtureArcLife life(c.realm, {}, c.origin);
-    EXPECT_TRUE(life.turn(&EventScheduler::_inj_tianjiao_beat).empty()) << c.origin << " " << c.realm;
+    EXPECT_TRUE(life.turn(&TreeSources::_inj_tianjiao_beat).empty()) << c.origin << " " << c.realm;
     EXPECT_FALSE(json::has(life.events.qi_state, "tianjiao_beat_state"));
   }
 }
 
 TEST(HeavenChosenArc, ARowWaitingForItsTagComesInTheSameRealmOnceItIsHeld) {
   FixtureArcLife life(1, {"event:v19.qi.tianjiao.dabi.reward"});
-  const auto step = [&] { return FixtureArcLife::id_of(life.turn(&EventScheduler::_inj_tianjiao_arc)); };
+  const auto step = [&] { return FixtureArcLife::id_of(life.turn(&TreeSources::_inj_tianjiao_arc)); };
   const auto seen = [&](const Json& dict) { return json::object_ref(dict, "tianjiao_arc_state"); };
   // Untagged rows first, in table order, one a turn.
   EXPECT_EQ(step(), "event:v19.qi.tianjiao.mentor.exam");
@@ -222,7 +225,7 @@ TEST(LooseCultivatorArc, CardsComeFromRealmTurnTwoThreeTurnsApartAndPassedRowsNe
       if (turn == 24)  // every tag of the list arrives once the walk has passed its rows
         for (const std::string_view t : {"小有凶名", "盟会之人", "名动天下"}) life.state.add_tag(t);
       life.events.realm_turn_count = turn;
-      const Json answer = life.turn(&EventScheduler::_inj_sanxiu_arc);
+      const Json answer = life.turn(&TreeSources::_inj_sanxiu_arc);
       if (answer.empty()) continue;
       shown[turn] = FixtureArcLife::id_of(answer);
       EXPECT_EQ(json::get_string(test::card_of(answer), "_v19_kind"), "sanxiu_arc");
@@ -239,12 +242,12 @@ TEST(StoryArcs, WhatRaisesAnOpenRateRaisesTheRollItself) {
     const char* name;
     std::int64_t realm;
     double plain, raised;
-    Json (EventScheduler::*source)(EventState&, EventPool&);
+    Json (TreeSources::*source)(EventState&, EventPool&);
     const char* key;
     std::function<void(FixtureArcLife&)> setup, raise;
   };
   const std::vector<Case> cases = {
-      {"the map fragment, foundation", 2, 0.5, 0.75, &EventScheduler::_inj_sanxiu_arc, "sanxiu_state",
+      {"the map fragment, foundation", 2, 0.5, 0.75, &TreeSources::_inj_sanxiu_arc, "sanxiu_state",
        [](FixtureArcLife& l) {
          l.state.add_tag("散修");
          l.state.add_tag("小有凶名");
@@ -252,7 +255,7 @@ TEST(StoryArcs, WhatRaisesAnOpenRateRaisesTheRollItself) {
        [](FixtureArcLife& l) {
          l.state.get_character_ref()["possessions"].push_back(Json{{"name", "残破舆图"}, {"content_type", "relics"}});
        }},
-      {"foresight, sect war", 4, 0.6, 0.75, &EventScheduler::_inj_sect_war_arc, "sect_war_state",
+      {"foresight, sect war", 4, 0.6, 0.75, &TreeSources::_inj_sect_war_arc, "sect_war_state",
        [](FixtureArcLife& l) {
          l.events.qi_state["sect_joined"] = true;
          l.state.add_tag("宗门长老");
@@ -310,7 +313,7 @@ TEST(LooseCultivatorArc, TheFoundationAndCoreRollsOpenOnAnyOneOfTheirGates) {
     FixtureArcLife life(c.realm, {}, "hanmen");
     life.state.add_tag("散修");
     if (c.gate) c.gate(life);
-    life.turn(&EventScheduler::_inj_sanxiu_arc);
+    life.turn(&TreeSources::_inj_sanxiu_arc);
     const Json& dict = *life.events.realm_state(static_cast<int>(c.realm));
     EXPECT_EQ(json::get_bool(json::object_ref(dict, "sanxiu_state"), "open_rolled"), c.rolls) << c.name;
   }
@@ -322,12 +325,12 @@ TEST(LooseCultivatorArc, AClosedRollKeepsItsRealmClosedWhileTheNextRealmRollsAfr
   life.events.qi_state["sanxiu_state"] = Json{{"open_rolled", true}, {"opened", false}};
   for (std::int64_t turn = 0; turn < 12; ++turn) {
     life.events.realm_turn_count = turn;
-    EXPECT_TRUE(life.turn(&EventScheduler::_inj_sanxiu_arc).empty());
+    EXPECT_TRUE(life.turn(&TreeSources::_inj_sanxiu_arc).empty());
   }
   life.state.get_character_ref()["realm"] = 2;
   life.events.realm_turn_count = 0;
   life.state.add_tag("小有凶名");
-  life.turn(&EventScheduler::_inj_sanxiu_arc);
+  life.turn(&TreeSources::_inj_sanxiu_arc);
   EXPECT_TRUE(json::get_bool(json::object_ref(life.events.fd_state, "sanxiu_state"), "open_rolled"));
   EXPECT_FALSE(json::get_bool(json::object_ref(life.events.qi_state, "sanxiu_state"), "opened"));
 }
@@ -342,7 +345,7 @@ TEST(SectWarArc, AMemberWhoTurnsDemonicGoesOnAtTheNextRowOfTheDemonicList) {
     if (turn == 7) life.state.add_tag(GameState::DEMONIC_SECT_TAG);
     if (turn == 10) life.state.add_tag("参战记名");
     life.events.realm_turn_count = turn;
-    const Json answer = life.turn(&EventScheduler::_inj_sect_war_arc);
+    const Json answer = life.turn(&TreeSources::_inj_sect_war_arc);
     if (answer.empty()) continue;
     shown[turn] = FixtureArcLife::id_of(answer);
     EXPECT_EQ(json::get_string(test::card_of(answer), "_v19_kind"), "sect_war_arc");
@@ -370,12 +373,12 @@ TEST(StoryArcs, ADictionaryWithoutTheirKeysBehavesAsAFreshOne) {
       for (const char* key : {"tianjiao_beat_state", "tianjiao_arc_state", "sanxiu_state"}) life.events.qi_state[key] = stored;
       life.events.ys_state["sect_war_state"] = stored;
     }
-    const std::string beat = FixtureArcLife::id_of(life.turn(&EventScheduler::_inj_tianjiao_beat));
+    const std::string beat = FixtureArcLife::id_of(life.turn(&TreeSources::_inj_tianjiao_beat));
     EXPECT_EQ(beat.rfind(DABI_OPEN, 0), 0u) << beat;
     EXPECT_EQ(json::get_int(json::object_ref(life.events.qi_state, "tianjiao_beat_state"), "done"), 1);
-    EXPECT_EQ(FixtureArcLife::id_of(life.turn(&EventScheduler::_inj_tianjiao_arc)), "event:v19.qi.tianjiao.mentor.exam");
+    EXPECT_EQ(FixtureArcLife::id_of(life.turn(&TreeSources::_inj_tianjiao_arc)), "event:v19.qi.tianjiao.mentor.exam");
     life.events.realm_turn_count = 2;
-    life.turn(&EventScheduler::_inj_sanxiu_arc);
+    life.turn(&TreeSources::_inj_sanxiu_arc);
     EXPECT_TRUE(json::get_bool(json::object_ref(life.events.qi_state, "sanxiu_state"), "open_rolled"));
 
     life.state.get_character_ref()["realm"] = 4;
@@ -383,27 +386,27 @@ TEST(StoryArcs, ADictionaryWithoutTheirKeysBehavesAsAFreshOne) {
     life.events.qi_state["sect_joined"] = true;
     life.state.add_tag("宗门长老");
     life.state.get_character_ref()["stats"]["cultivation"] = NumericModel::get_transition_cultivation_threshold(4, true);
-    life.turn(&EventScheduler::_inj_sect_war_arc);
+    life.turn(&TreeSources::_inj_sect_war_arc);
     EXPECT_TRUE(json::get_bool(json::object_ref(life.events.ys_state, "sect_war_state"), "open_rolled"));
   }
 }
 
 TEST(LooseCultivatorArc, TheFoundationRateRisesWithTheMapFragment) {
   ArcLife life(2);
-  EXPECT_DOUBLE_EQ(life.sched._sanxiu_fd_open_rate(), 0.5);
+  EXPECT_DOUBLE_EQ(life.sched.tree_sources()._sanxiu_fd_open_rate(), 0.5);
   life.state.get_character_ref()["possessions"].push_back(Json{{"name", "残破舆图"}, {"content_type", "relics"}});
   life.state.get_character_ref()["possessions"].push_back(Json{{"name", "残破舆图"}, {"content_type", "relics"}});
-  EXPECT_DOUBLE_EQ(life.sched._sanxiu_fd_open_rate(), 0.75);
+  EXPECT_DOUBLE_EQ(life.sched.tree_sources()._sanxiu_fd_open_rate(), 0.75);
 }
 
 TEST(LooseCultivatorArc, EachRealmsRollWaitsForItsGate) {
   {
     ArcLife life(2);
     life.state.add_tag("散修");
-    EXPECT_TRUE(life.sched._inj_sanxiu_arc(life.events, life.pools).empty());
+    EXPECT_TRUE(life.sched.tree_sources()._inj_sanxiu_arc(life.events, life.pools).empty());
     EXPECT_FALSE(life.rolled(life.events.fd_state, "sanxiu_state"));
     life.state.add_tag("小有凶名");
-    life.sched._inj_sanxiu_arc(life.events, life.pools);
+    life.sched.tree_sources()._inj_sanxiu_arc(life.events, life.pools);
     EXPECT_TRUE(life.rolled(life.events.fd_state, "sanxiu_state"));
   }
   {
@@ -411,15 +414,15 @@ TEST(LooseCultivatorArc, EachRealmsRollWaitsForItsGate) {
     life.state.add_tag("散修");
     life.state.add_tag("凶名赫赫");
     life.cultivation_share(0.4);
-    life.sched._inj_sanxiu_arc(life.events, life.pools);
+    life.sched.tree_sources()._inj_sanxiu_arc(life.events, life.pools);
     EXPECT_FALSE(life.rolled(life.events.ys_state, "sanxiu_state"));
     life.cultivation_share(0.5);
-    life.sched._inj_sanxiu_arc(life.events, life.pools);
+    life.sched.tree_sources()._inj_sanxiu_arc(life.events, life.pools);
     EXPECT_TRUE(life.rolled(life.events.ys_state, "sanxiu_state"));
   }
   {
     ArcLife life(1);
-    life.sched._inj_sanxiu_arc(life.events, life.pools);
+    life.sched.tree_sources()._inj_sanxiu_arc(life.events, life.pools);
     EXPECT_FALSE(life.rolled(life.events.qi_state, "sanxiu_state")) << "only a loose cultivator rolls";
   }
 }
@@ -442,7 +445,7 @@ TEST(SectWarArc, OnlyAnEnlistedMemberRollsAndNotBelowTheTriggerShare) {
     life.events.qi_state["sect_joined"] = true;
     for (const std::string& t : c.tags) life.state.add_tag(t);
     life.cultivation_share(c.share);
-    life.sched._inj_sect_war_arc(life.events, life.pools);
+    life.sched.tree_sources()._inj_sect_war_arc(life.events, life.pools);
     EXPECT_EQ(life.rolled(life.events.ys_state, "sect_war_state"), c.rolls) << c.name;
   }
 }

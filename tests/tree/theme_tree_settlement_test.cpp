@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "event/demon/demon_lines.h"
 #include "event/settlement/event_settlement.h"
 #include "event/tree/theme_tree_runtime.h"
-#include "scheduler/scheduler_support.h"
+#include "event/tree/tree_sources.h"
 #include "numeric/numeric_model.h"
+#include "scheduler/scheduler_support.h"
 
 namespace xianlu {
 namespace {
@@ -146,7 +148,7 @@ TEST(ThemeTreeCard, TheDuePassShowsAnOptionlessFinaleSilentSoItsAnswerSettlesIt)
   ThemeTreeRuntime::register_probe_tree({{"id", "t"}, {"realm", "qi"}, {"strict_realm", true}},
                                         {{"finale", Json::array({finale})}});
   life.events.tree_states["t"] = {{"phase", "finale_due"}, {"used", Json::array()}};
-  const Json shown = life.sched._inj_tree_due(life.events, life.pools);
+  const Json shown = life.sched.tree_sources()._inj_tree_due(life.events, life.pools);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(life.sched.current_kind, "theme_tree");
   EXPECT_EQ(test::card_of(shown)["_v19_kind"], "theme_tree");
@@ -157,7 +159,7 @@ TEST(ThemeTreeCard, TheDuePassShowsAnOptionlessFinaleSilentSoItsAnswerSettlesIt)
   // A retired character meets no tree card.
   life.events.tree_states["t"] = {{"phase", "finale_due"}, {"used", Json::array()}};
   life.state.add_tag("散功归凡");
-  EXPECT_TRUE(life.sched._inj_tree_due(life.events, life.pools).empty());
+  EXPECT_TRUE(life.sched.tree_sources()._inj_tree_due(life.events, life.pools).empty());
 }
 
 TEST(ThemeTreeCard, TheDemonAscendCardWaitsOnTheRealmsDemonTreeUntilItsYearsRunShort) {
@@ -184,7 +186,7 @@ TEST(ThemeTreeCard, TheDemonAscendCardWaitsOnTheRealmsDemonTreeUntilItsYearsRunS
     ThemeTreeRuntime::register_probe_tree({{"id", "t"}, {"realm", "nascent_soul"}, {"demon_path", true}},
                                           {{"finale", Json::array({finale})}});
     if (c.phase != "idle") life.events.tree_states["t"] = {{"phase", c.phase}, {"used", Json::array()}};
-    const Json out = life.sched._inj_demon_ascend_fallback_card(life.events);
+    const Json out = life.sched.demon_lines()._inj_demon_ascend_fallback_card(life.events);
     EXPECT_EQ(out.empty() ? "" : json::get_string(test::card_of(out), "id"), c.shown) << c.name;
   }
 }

@@ -5,15 +5,20 @@
 #include <algorithm>
 
 #include "core/random.h"
-#include "event/breakthrough/kept_realm_numbers.h"
-#include "event/demon/demon_path_event.h"
-#include "event/origin/origin_beats.h"
-#include "event/scheduler/event_scheduler.h"
-#include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "endings/late_game_ascension.h"
 #include "endings/late_game_tribulation.h"
+#include "event/breakthrough/kept_realm_numbers.h"
+#include "event/demon/demon_lines.h"
+#include "event/demon/demon_path_event.h"
+#include "event/origin/origin_beats.h"
+#include "event/road/road_lines.h"
+#include "event/scheduler/event_scheduler.h"
+#include "event/sect/dao_titles.h"
+#include "event/sect/sect_lines.h"
+#include "event/tree/tree_sources.h"
+#include "event/upper/upper_realm_lines.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -37,52 +42,54 @@ bool demon_filler_fits(const Json& entry, const std::string& stage, const std::s
 
 // --- choice and advance
 
-Json EventScheduler::_inj_demon_path_choice(EventState& state) { return _maybe_present_demon_path_choice(state); }
+Json DemonLines::_inj_demon_path_choice(EventState& state) { return _maybe_present_demon_path_choice(state); }
 
-Json EventScheduler::_maybe_present_demon_path_choice(EventState& state) {
-  if (!_life_active() || !_game.is_demon_choice_pending() || _game.is_demon_path_active()) return no_card();
+Json DemonLines::_maybe_present_demon_path_choice(EventState& state) {
+  if (!_s._life_active() || !_s._game.is_demon_choice_pending() || _s._game.is_demon_path_active())
+    return EventScheduler::no_card();
   std::string variant = "none";
-  if (_game.has_tag("道侣同修"))
+  if (_s._game.has_tag("道侣同修"))
     variant = "spouse";
-  else if (_game.has_tag(GameState::DEMONIC_SECT_TAG))
+  else if (_s._game.has_tag(GameState::DEMONIC_SECT_TAG))
     variant = "demonic_sect";
   else if (json::get_bool(state.qi_state, "sect_joined"))
     variant = "sect";
-  else if (_game.has_tag("断籍之人"))
+  else if (_s._game.has_tag("断籍之人"))
     variant = "clan";
-  current_kind = "choice";
-  return demon_card_ready(_build_presentation(DemonPathEvent::build_choice_event(variant), "choice", true, state),
+  _s.current_kind = "choice";
+  return demon_card_ready(_s._build_presentation(DemonPathEvent::build_choice_event(variant), "choice", true, state),
                           "demon_path_choice");
 }
 
-Json EventScheduler::_inj_demon_advance(EventState& state) {
-  if (!_life_active() || _game.is_demon_path_active() || _game.is_demon_choice_pending()) return no_card();
-  if (_game.get_realm_index() < DEMON_ADVANCE_MIN_REALM_INDEX) return no_card();
-  const bool stage3 = _game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
-  const bool stage2 = _game.has_tag(GameState::DEMON_STAIN_TAGS[1]);
-  const bool sect_case = _game.has_tag(GameState::DEMON_STAIN_TAGS[0]) && _game.has_tag(GameState::DEMONIC_SECT_TAG) &&
-                         !stage2 && !stage3;
-  if (!stage3 && !stage2 && !sect_case) return no_card();
-  if (state.demon_advance_asked) return no_card();
+Json DemonLines::_inj_demon_advance(EventState& state) {
+  if (!_s._life_active() || _s._game.is_demon_path_active() || _s._game.is_demon_choice_pending())
+    return EventScheduler::no_card();
+  if (_s._game.get_realm_index() < DEMON_ADVANCE_MIN_REALM_INDEX) return EventScheduler::no_card();
+  const bool stage3 = _s._game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
+  const bool stage2 = _s._game.has_tag(GameState::DEMON_STAIN_TAGS[1]);
+  const bool sect_case = _s._game.has_tag(GameState::DEMON_STAIN_TAGS[0]) &&
+                         _s._game.has_tag(GameState::DEMONIC_SECT_TAG) && !stage2 && !stage3;
+  if (!stage3 && !stage2 && !sect_case) return EventScheduler::no_card();
+  if (state.demon_advance_asked) return EventScheduler::no_card();
   state.demon_advance_asked = true;
   const char* variant = stage2 ? "stage2" : stage3 ? "stage3" : "stage1_sect";
-  current_kind = "choice";
-  return demon_card_ready(_build_presentation(DemonPathEvent::build_advance_event(variant), "choice", true, state),
+  _s.current_kind = "choice";
+  return demon_card_ready(_s._build_presentation(DemonPathEvent::build_advance_event(variant), "choice", true, state),
                           "demon_advance");
 }
 
 // --- gearing arm
 
-bool EventScheduler::_demon_chain_presentable(const EventPool& pools, std::string_view chain_id) {
+bool DemonLines::_demon_chain_presentable(const EventPool& pools, std::string_view chain_id) {
   if (chain_id == YS_SHENTONG_CHAIN_ID || chain_id == YS_SHENTONG_ECHO_CHAIN_ID) return true;
   return pools.chain_event_is_demon_gearing(chain_id);
 }
 
-Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
-  if (realm < 2 || realm > 5) return no_card();
-  if (_ripple_budget_active(state)) return no_card();
-  if (demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return no_card();
+Json DemonLines::_inj_demon_gearing_arm(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
+  if (realm < 2 || realm > 5) return EventScheduler::no_card();
+  if (RoadLines::_ripple_budget_active(state)) return EventScheduler::no_card();
+  if (demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return EventScheduler::no_card();
   Json& slot = *state.realm_state(realm);
   // A nascent-soul or spirit-transformation chain the demon path can never show
   // would hold the slot for the rest of the life.
@@ -93,62 +100,64 @@ Json EventScheduler::_inj_demon_gearing_arm(EventState& state, EventPool& pools)
   if (realm == 4) _run_demon_shentong_gate(state);
   if (json::get_text(slot, "chain_event_id").empty()) _maybe_roll_gearing(state, pools);
   const std::string id = json::get_string(slot, "chain_event_id");
-  if (id.empty() || !_demon_chain_presentable(pools, id)) return no_card();
-  if (realm == 2) return _present_fd_chain_event(state, pools);
-  if (realm == 3) return upper_realms()._present_gc_chain_event(state, pools);
-  if (realm == 4) return upper_realms()._present_ys_chain_event(state, pools);
-  return upper_realms()._present_st_chain_event(state, pools);
+  if (id.empty() || !_demon_chain_presentable(pools, id)) return EventScheduler::no_card();
+  if (realm == 2) return _s.sect_lines()._present_fd_chain_event(state, pools);
+  if (realm == 3) return _s.upper_realms()._present_gc_chain_event(state, pools);
+  if (realm == 4) return _s.upper_realms()._present_ys_chain_event(state, pools);
+  return _s.upper_realms()._present_st_chain_event(state, pools);
 }
 
-void EventScheduler::_run_demon_shentong_gate(EventState& state) {
+void DemonLines::_run_demon_shentong_gate(EventState& state) {
   Json& ys = state.ys_state;
   if (json::get_bool(ys, "entered_ys")) {
-    if (json::get_text(ys, "chain_event_id").empty()) upper_realms()._maybe_shentong_echo(state);
+    if (json::get_text(ys, "chain_event_id").empty()) _s.upper_realms()._maybe_shentong_echo(state);
     return;
   }
   ys["entered_ys"] = true;
   // On the demon path the offer comes from the demon abilities.
-  Json offer = upper_realms()._roll_shentong_choices();
+  Json offer = _s.upper_realms()._roll_shentong_choices();
   if (offer.empty()) return;
   ys["shentong_done"] = true;
   ys["shentong_choices"] = std::move(offer);
-  ys["shentong_text"] = upper_realms()._pick_shentong_text();
+  ys["shentong_text"] = _s.upper_realms()._pick_shentong_text();
   ys["chain_event_id"] = std::string(YS_SHENTONG_CHAIN_ID);
   state.played_ids.add(std::string(YS_SHENTONG_CHAIN_ID));
 }
 
 // --- final card and ascend fallback
 
-Json EventScheduler::_inj_demon_final_card(EventState& state) {
+Json DemonLines::_inj_demon_final_card(EventState& state) {
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
-  const int realm = _game.get_realm_index();
+  const int realm = _s._game.get_realm_index();
   // The realm first: below the last two realms there is nothing to ask.
-  if ((realm != top && realm != top - 1) || !_game.is_demon_path_active()) return no_card();
+  if ((realm != top && realm != top - 1) || !_s._game.is_demon_path_active()) return EventScheduler::no_card();
   if (realm == top) return _inj_demon_final_card_st(state);
   if (realm == top - 1) return _inj_demon_ascend_fallback_card(state);
-  return no_card();
+  return EventScheduler::no_card();
 }
 
-Json EventScheduler::present_demon_final_card_forced(EventState& state) {
-  if (!_life_active() || !_game.is_demon_path_active()) return Json::object();
+Json DemonLines::present_demon_final_card_forced(EventState& state) {
+  if (!_s._life_active() || !_s._game.is_demon_path_active()) return Json::object();
   return _inj_demon_final_card_st(state, true);
 }
 
-std::string EventScheduler::_demon_tree_phase(const EventState& state) const {
+std::string DemonLines::_demon_tree_phase(const EventState& state) const {
   return demon_tree_phase_source ? demon_tree_phase_source(state) : std::string("none");
 }
 
-Json EventScheduler::_inj_demon_final_card_st(EventState& state, bool force) {
+Json DemonLines::_inj_demon_final_card_st(EventState& state, bool force) {
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
-  if (_game.get_realm_index() != top || json::get_bool(state.st_state, "demon_final_card_done")) return no_card();
+  if (_s._game.get_realm_index() != top || json::get_bool(state.st_state, "demon_final_card_done"))
+    return EventScheduler::no_card();
   if (!force) {
-    if (_game.get_stat("cultivation") < NumericModel::get_st_terminal_cap()) return no_card();
+    if (_s._game.get_stat("cultivation") < NumericModel::get_st_terminal_cap()) return EventScheduler::no_card();
     Json finale;
-    if (!_demon_tree_lets_card_through(state, finale)) return finale.is_object() ? finale : Json::object();
+    if (!_s.tree_sources()._demon_tree_lets_card_through(state, finale))
+      return finale.is_object() ? finale : Json::object();
   }
   state.st_state["demon_final_card_done"] = true;
 
-  const std::string route = LateGameDefinitions::demon_attain_route(Json(_game.get_tags()));
+  const std::string route = LateGameDefinitions::demon_attain_route(Json(_s._game.get_tags()));
   Json event = {{"id", DEMON_FINAL_CARD_EVENT_ID},
                 {"mode", "choice"},
                 {"stage", "spirit_transformation"},
@@ -165,26 +174,26 @@ Json EventScheduler::_inj_demon_final_card_st(EventState& state, bool force) {
        Json{{"id", "found_throne"},
             {"text", "立道成统"},
             {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", route}}})},
-            {"result_text", _demon_attain_result_text(Json(_game.get_tags()))}},
+            {"result_text", _demon_attain_result_text(Json(_s._game.get_tags()))}},
        Json{{"id", "hold_domain"},
             {"text", "割据苟存"},
             {"effects", Json::array({ming, Json{{"type", "forced_ending"}, {"ending", "spirit_lifespan_end"}}})},
             {"result_text", "你只占下魔域一隅，关起门来苟延残喘，直到灯油熬干的那一日。"}}});
   _append_demon_tribulation_review(event);
-  current_kind = "choice";
-  return demon_card_ready(_build_presentation(std::move(event), "choice", true, state), "choice");
+  _s.current_kind = "choice";
+  return demon_card_ready(_s._build_presentation(std::move(event), "choice", true, state), "choice");
 }
 
-std::string EventScheduler::_demon_attain_result_text(const Json& tags) {
+std::string DemonLines::_demon_attain_result_text(const Json& tags) {
   const std::string route = LateGameDefinitions::demon_attain_route(tags);
   if (route == "demon_death") return "立统的大典行到一半，心底那点旧我忽地烧了起来，整座法坛随之轰然崩塌。";
   if (route == "demonic_path_bound") return "你开宗立派，传下一脉魔道，从此不再向天问什么。天道只收走了你这副身子。";
   return "你自立的宝座下无人俯首。你默然起身，退进了魔域深处。";
 }
 
-void EventScheduler::_append_demon_tribulation_review(Json& event) const {
+void DemonLines::_append_demon_tribulation_review(Json& event) const {
   if (!json::get_bool(event, "tribulation_review")) return;
-  const Json character = _game.get_character_with_live_stats();
+  const Json character = _s._game.get_character_with_live_stats();
   std::string text = json::get_string(event, "text");
   for (const std::string& line : {LateGameDefinitions::tribulation_review_block(character),
                                   LateGameDefinitions::tribulation_guarantee_line(character),
@@ -193,20 +202,22 @@ void EventScheduler::_append_demon_tribulation_review(Json& event) const {
   event["text"] = text;
 }
 
-Json EventScheduler::_inj_demon_ascend_fallback_card(EventState& state) {
+Json DemonLines::_inj_demon_ascend_fallback_card(EventState& state) {
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
-  const int realm = _game.get_realm_index();
-  if (realm != top - 1 || json::get_bool(state.st_state, "demon_ascend_fallback_done")) return no_card();
-  if (_game.get_stat("cultivation") < transition_threshold(realm, _game.is_dao_initiated()))
-    return no_card();
+  const int realm = _s._game.get_realm_index();
+  if (realm != top - 1 || json::get_bool(state.st_state, "demon_ascend_fallback_done"))
+    return EventScheduler::no_card();
+  if (_s._game.get_stat("cultivation") < transition_threshold(realm, _s._game.is_dao_initiated()))
+    return EventScheduler::no_card();
   Json finale;
-  if (!_demon_tree_lets_card_through(state, finale)) return finale.is_object() ? finale : Json::object();
+  if (!_s.tree_sources()._demon_tree_lets_card_through(state, finale))
+    return finale.is_object() ? finale : Json::object();
   state.st_state["demon_ascend_fallback_done"] = true;
-  current_kind = "choice";
-  return demon_card_ready(_build_presentation(demon_ascend_fallback_event(), "choice", true, state), "choice");
+  _s.current_kind = "choice";
+  return demon_card_ready(_s._build_presentation(demon_ascend_fallback_event(), "choice", true, state), "choice");
 }
 
-Json EventScheduler::demon_ascend_fallback_event() {
+Json DemonLines::demon_ascend_fallback_event() {
   return Json{{"id", DEMON_ASCEND_FALLBACK_EVENT_ID},
               {"mode", "choice"},
               {"stage", "nascent_soul"},
@@ -225,37 +236,37 @@ Json EventScheduler::demon_ascend_fallback_event() {
 
 // --- demon path source
 
-Json EventScheduler::_inj_demon_path(EventState& state, EventPool& pools) {
-  if (!_game.is_demon_path_active()) return no_card();
+Json DemonLines::_inj_demon_path(EventState& state, EventPool& pools) {
+  if (!_s._game.is_demon_path_active()) return EventScheduler::no_card();
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
-  if (_game.get_realm_index() == top) {
-    Json title = _maybe_present_demon_title_switch(state);
+  if (_s._game.get_realm_index() == top) {
+    Json title = _s.dao_titles()._maybe_present_demon_title_switch(state);
     if (!title.empty()) return title;
   }
-  Json tree = _inj_demon_tree(state);
+  Json tree = _s.tree_sources()._inj_demon_tree(state);
   if (!tree.empty()) return tree;
   // Then the small sources: tag follow-ups, echoes, the homeland and first whispers.
-  OriginBeats& origin = origin_beats();
+  OriginBeats& origin = _s.origin_beats();
   if (Json answer = origin._inj_tag_followup(state, pools); !answer.empty()) return answer;
   if (Json answer = origin._inj_echo(state, pools); !answer.empty()) return answer;
   if (Json answer = origin._inj_homeland(state, pools); !answer.empty()) return answer;
-  if (Json answer = _inj_first_whisper(state, pools); !answer.empty()) return answer;
+  if (Json answer = _s.road_lines()._inj_first_whisper(state, pools); !answer.empty()) return answer;
   return _maybe_present_demon_filler(state);
 }
 
-const Json& EventScheduler::_load_demon_filler() {
-  return json::array_ref(load_content_file(DEMON_FILLER_PATH), "events");
+const Json& DemonLines::_load_demon_filler() {
+  return json::array_ref(EventScheduler::load_content_file(DEMON_FILLER_PATH), "events");
 }
 
-Json EventScheduler::_maybe_present_demon_filler(EventState& state) {
+Json DemonLines::_maybe_present_demon_filler(EventState& state) {
   const Json& all = _load_demon_filler();
   if (all.empty()) return Json::object();
-  const std::string stage = NumericModel::get_realm_id(_game.get_realm_index());
-  const std::string origin = _game.get_origin_id();
+  const std::string stage = NumericModel::get_realm_id(_s._game.get_realm_index());
+  const std::string origin = _s._game.get_origin_id();
   std::vector<const Json*> pool;
   std::vector<const Json*> gated;
   for (const Json& entry : all) {
-    if (!demon_filler_fits(entry, stage, origin, _game)) continue;
+    if (!demon_filler_fits(entry, stage, origin, _s._game)) continue;
     pool.push_back(&entry);
     if (!json::array_ref(entry, "requires_tags").empty()) gated.push_back(&entry);
   }
@@ -291,7 +302,7 @@ Json EventScheduler::_maybe_present_demon_filler(EventState& state) {
 
   std::string mode = json::get_string(event, "mode");
   if (mode != "choice") mode = "silent";
-  current_kind = mode;
+  _s.current_kind = mode;
   // A scene met again is told again in its other words, in turn, before its first ones come back.
   const Json& tellings = json::array_ref(event, "repeat_tellings");
   const std::int64_t shown = json::get_int(state.demon_filler_counts, id);
@@ -301,7 +312,7 @@ Json EventScheduler::_maybe_present_demon_filler(EventState& state) {
   if (shown >= 2 && turn < tellings.size())
     for (const char* key : {"text", "result_text"})
       if (const std::string said = json::get_string(tellings[turn], key); !said.empty()) retold[key] = said;
-  return demon_card_ready(_build_presentation(std::move(retold), mode, true, state), mode);
+  return demon_card_ready(_s._build_presentation(std::move(retold), mode, true, state), mode);
 }
 
 }  // namespace xianlu

@@ -10,11 +10,12 @@
 #include "core/random.h"
 #include "data/possession_definitions.h"
 #include "event/breakthrough/kept_realm_numbers.h"
+#include "event/demon/demon_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
-#include "state/game_state.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -34,13 +35,13 @@ constexpr const char* BELL_CHIP_TEMPLATE = "心魔 −%d";
 
 }  // namespace
 
-void EventScheduler::_set_gearing_chain(EventState& state, int realm_index, std::string_view event_id) {
+void DemonLines::_set_gearing_chain(EventState& state, int realm_index, std::string_view event_id) {
   if (realm_index < 2 || realm_index > 5) return;
   (*state.realm_state(realm_index))["chain_event_id"] = std::string(event_id);
 }
 
-void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
+void DemonLines::_maybe_roll_gearing(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
   if (realm < 2 || realm > 5 || !json::get_text(*state.realm_state(realm), "chain_event_id").empty()) return;
   static constexpr std::array<std::string_view, 6> realm_keys = {"0", "1", "2", "3", "4", "5"};
   const std::string_view key = realm_keys[static_cast<std::size_t>(realm)];
@@ -52,11 +53,11 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   static constexpr Step steps[] = {{"skill", "skill_done"}, {"choice", "choice_done"}};
   // Both steps done, as through most of a realm: nothing below would be read.
   if (json::get_bool(record, "skill_done") && json::get_bool(record, "choice_done")) return;
-  std::int64_t threshold = transition_threshold(realm, _game.is_dao_initiated());
+  std::int64_t threshold = transition_threshold(realm, _s._game.is_dao_initiated());
   const int top = static_cast<int>(NumericModel::get_realm_count()) - 1;
   if (realm == top && threshold <= 0) threshold = NumericModel::get_st_terminal_cap();
   if (threshold <= 0) return;
-  const double ratio = static_cast<double>(_game.get_stat("cultivation")) / static_cast<double>(threshold);
+  const double ratio = static_cast<double>(_s._game.get_stat("cultivation")) / static_cast<double>(threshold);
 
   // The trigger ratios come from the contract alone: kept, and asked only
   // for a step not yet done.
@@ -68,7 +69,8 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
         skill ? ratios.get(KEPT_REALMS, [] { return NumericModel::get_gearing_skill_ratio(); })
               : ratios.get(static_cast<std::size_t>(realm), [realm] { return NumericModel::get_gearing_choice_ratio(realm); });
     if (ratio < step_ratio) continue;
-    const EventList candidates = pools.available_gearing(realm, step.role, state.played_ids, sect_truth(state));
+    const EventList candidates =
+        pools.available_gearing(realm, step.role, state.played_ids, EventScheduler::sect_truth(state));
     // A role with nothing to offer keeps its flag and tries again on a later beat.
     if (candidates.empty()) continue;
     Json& stored = state.gearing_state[std::string(key)];
@@ -82,13 +84,14 @@ void EventScheduler::_maybe_roll_gearing(EventState& state, EventPool& pools) {
   }
 }
 
-void EventScheduler::_maybe_roll_beast(EventState& state, EventPool& pools) {
-  const int realm = _game.get_realm_index();
+void DemonLines::_maybe_roll_beast(EventState& state, EventPool& pools) {
+  const int realm = _s._game.get_realm_index();
   if (realm < 1 || realm > 5) return;
-  Json& record = _realm_state_for(state, realm);
+  Json& record = _s._realm_state_for(state, realm);
   if (json::get_bool(record, "beast_rolled") || !json::get_text(record, "chain_event_id").empty()) return;
   if (state.realm_turn_count < BEAST_MIN_REALM_TURNS) return;
-  const EventList candidates = pools.available_beast(realm, state.played_ids, _game.get_origin_id(), sect_truth(state));
+  const EventList candidates =
+      pools.available_beast(realm, state.played_ids, _s._game.get_origin_id(), EventScheduler::sect_truth(state));
   if (candidates.empty()) return;
   // The realm's one roll is spent whether or not a beast comes.
   record["beast_rolled"] = true;
@@ -99,7 +102,7 @@ void EventScheduler::_maybe_roll_beast(EventState& state, EventPool& pools) {
   record["chain_event_id"] = id;
 }
 
-void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool& pools, const std::string& id) {
+void DemonLines::_place_stat_chain_event(EventState& state, const EventPool& pools, const std::string& id) {
   int slot = 1;
   for (int realm = 5; realm >= 2; --realm)
     if (realm_event(pools, realm, id)) {
@@ -110,7 +113,7 @@ void EventScheduler::_place_stat_chain_event(EventState& state, const EventPool&
   state.played_ids.add(id);
 }
 
-void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools) {
+void DemonLines::_run_demon_trial_check(EventState& state, EventPool& pools) {
   // The trial lines come from the contract alone and the check runs several
   // times a card: they are read again only after the contract changes.
   struct TrialLines {
@@ -125,18 +128,18 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
     lines.faint_infant = NumericModel::get_faint_infant_demon_trial_threshold();
     lines.generation = NumericModel::contract_generation();
   }
-  const int realm = std::clamp(_game.get_realm_index(), 0, 5);
+  const int realm = std::clamp(_s._game.get_realm_index(), 0, 5);
   const auto used_at = state.demon_trials_used.find(realm);
   const std::int64_t used = used_at == state.demon_trials_used.end() ? 0 : used_at->second;
   const std::int64_t bell_line = lines.trial + lines.bell_offset;
-  const std::int64_t demon = _game.get_stat("inner_demon");
+  const std::int64_t demon = _s._game.get_stat("inner_demon");
   // A realm whose trials are all unplayed may come sooner for a flawed core or infant.
   const std::int64_t base = used == 0 ? lines.trial : DEMON_TRIAL_REPEAT_THRESHOLD;
   auto threshold_for = [&](bool none_played) {
     std::int64_t threshold = base;
     if (none_played) {
-      if (realm >= 3 && _game.has_tag("假丹之瑕")) threshold = std::min(threshold, lines.false_core);
-      if (realm >= 4 && _game.has_tag("虚影婴成")) threshold = std::min(threshold, lines.faint_infant);
+      if (realm >= 3 && _s._game.has_tag("假丹之瑕")) threshold = std::min(threshold, lines.false_core);
+      if (realm >= 4 && _s._game.has_tag("虚影婴成")) threshold = std::min(threshold, lines.faint_infant);
     }
     return threshold;
   };
@@ -149,7 +152,7 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
     if (realm >= 4) floor = std::min(floor, lines.faint_infant);
     if (demon < floor || demon < threshold_for(true)) return;
   }
-  if (_any_realm_chain_occupied(state)) return;
+  if (EventScheduler::_any_realm_chain_occupied(state)) return;
   const Json& primary = pools.pool(DEMON_TRIAL_LISTS[static_cast<std::size_t>(realm)]);
   // Lower realms' trials, deepest first; the qi realm and below have none.
   std::vector<const Json*> secondary;
@@ -171,36 +174,37 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
 
   const std::int64_t threshold = threshold_for(played == 0);
 
-  const bool deaf = _game.has_tag(GameState::DEMON_STAIN_TAGS[1]) || _game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
-  const bool on_path = _game.is_demon_path_active();
-  if (deaf && !on_path && demon >= bell_line && !_game.is_bell_muted_noticed() &&
-      _game.has_relic(PossessionDefinitions::PURE_HEART_BELL)) {
-    _game.mark_bell_muted_notice();
-    _game.add_history_entry(Json{{"age", _game.get_age()},
-                                 {"content", BELL_MUTED_HISTORY_TEXT},
-                                 {"chips", Json::array()},
-                                 {"hide_year", false}});
+  const bool deaf = _s._game.has_tag(GameState::DEMON_STAIN_TAGS[1]) ||
+                    _s._game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
+  const bool on_path = _s._game.is_demon_path_active();
+  if (deaf && !on_path && demon >= bell_line && !_s._game.is_bell_muted_noticed() &&
+      _s._game.has_relic(PossessionDefinitions::PURE_HEART_BELL)) {
+    _s._game.mark_bell_muted_notice();
+    _s._game.add_history_entry(Json{{"age", _s._game.get_age()},
+                                    {"content", BELL_MUTED_HISTORY_TEXT},
+                                    {"chips", Json::array()},
+                                    {"hide_year", false}});
   }
   if (!on_path && !deaf && demon >= bell_line &&
-      _game.try_consume_relic(PossessionDefinitions::PURE_HEART_BELL, BELL_TRIGGER_REASON)) {
+      _s._game.try_consume_relic(PossessionDefinitions::PURE_HEART_BELL, BELL_TRIGGER_REASON)) {
     const std::int64_t reduction = NumericModel::get_pure_heart_bell_reduction();
     const std::int64_t lowered = std::min(demon - reduction, threshold - 1);
-    _game.add_stat("inner_demon", lowered - demon);
+    _s._game.add_stat("inner_demon", lowered - demon);
     logf("EventScheduler: [bell_trigger] demon_at_trigger=%d threshold=%d reduction=%d", demon, bell_line, reduction);
     // The chip names the bell's own strength, also when the cap took more.
-    _game.add_history_entry(Json{{"age", _game.get_age()},
-                                 {"content", BELL_RANG_HISTORY_TEXT},
-                                 {"chips", Json::array({Json{{"kind", "stat"},
-                                                             {"text", tfmt(BELL_CHIP_TEMPLATE, reduction)},
-                                                             {"stat", "inner_demon"},
-                                                             {"delta", -reduction}}})},
-                                 {"hide_year", false}});
+    _s._game.add_history_entry(Json{{"age", _s._game.get_age()},
+                                    {"content", BELL_RANG_HISTORY_TEXT},
+                                    {"chips", Json::array({Json{{"kind", "stat"},
+                                                                {"text", tfmt(BELL_CHIP_TEMPLATE, reduction)},
+                                                                {"stat", "inner_demon"},
+                                                                {"delta", -reduction}}})},
+                                    {"hide_year", false}});
   }
 
-  if (_game.get_stat("inner_demon") < threshold) return;
+  if (_s._game.get_stat("inner_demon") < threshold) return;
   if (used >= NumericModel::get_demon_trial_max_per_realm_for(realm)) return;
-  const std::string origin = _game.get_origin_id();
-  const bool sect_joined = sect_truth(state);
+  const std::string origin = _s._game.get_origin_id();
+  const bool sect_joined = EventScheduler::sect_truth(state);
   std::string id;
   if (const Json* picked = pools.pick_unplayed(primary, state.played_ids, origin, sect_joined))
     id = json::get_string(*picked, "id");
@@ -216,26 +220,28 @@ void EventScheduler::_run_demon_trial_check(EventState& state, EventPool& pools)
   state.demon_trials_used[realm] = used + 1;
 }
 
-void EventScheduler::_run_calamity_check(EventState& state, EventPool& pools) {
+void DemonLines::_run_calamity_check(EventState& state, EventPool& pools) {
   // The cheapest refusal first: every test here only reads.
-  if (_game.get_stat("calamity") < NumericModel::get_calamity_threshold()) return;
-  if (_any_realm_chain_occupied(state)) return;
-  const int realm = std::clamp(_game.get_realm_index(), 0, 5);
+  if (_s._game.get_stat("calamity") < NumericModel::get_calamity_threshold()) return;
+  if (EventScheduler::_any_realm_chain_occupied(state)) return;
+  const int realm = std::clamp(_s._game.get_realm_index(), 0, 5);
   const Json* picked = pools.pick_unplayed(pools.pool(CALAMITY_LISTS[static_cast<std::size_t>(realm)]),
-                                           state.played_ids, _game.get_origin_id(), sect_truth(state));
+                                           state.played_ids, _s._game.get_origin_id(),
+                                           EventScheduler::sect_truth(state));
   if (!picked) return;
   _place_stat_chain_event(state, pools, json::get_string(*picked, "id"));
 }
 
-void EventScheduler::_run_mortal_heart_check(EventState& state, EventPool& pools) {
+void DemonLines::_run_mortal_heart_check(EventState& state, EventPool& pools) {
   // The cheapest refusals first: every test here only reads.
-  if (!_game.is_dao_initiated() || _game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold()) return;
-  if (_game.has_tag(RETIREE_TAG) || _game.has_tag("斩断尘缘")) return;
+  if (!_s._game.is_dao_initiated() || _s._game.get_stat("mortal_heart") < NumericModel::get_mortal_heart_threshold())
+    return;
+  if (_s._game.has_tag(RETIREE_TAG) || _s._game.has_tag("斩断尘缘")) return;
   // The realm's card once shown, the slots need not be read.
-  const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_game.get_realm_index(), 0, 5))];
-  if (json::get_bool(state.mortal_heart_fired, key) || _any_realm_chain_occupied(state)) return;
+  const std::string key = MORTAL_HEART_KEYS[static_cast<std::size_t>(std::clamp(_s._game.get_realm_index(), 0, 5))];
+  if (json::get_bool(state.mortal_heart_fired, key) || EventScheduler::_any_realm_chain_occupied(state)) return;
   const Json* picked = pools.pick_unplayed(pools.pool(key + "_mortal_heart"), state.played_ids,
-                                           _game.get_origin_id(), sect_truth(state));
+                                           _s._game.get_origin_id(), EventScheduler::sect_truth(state));
   if (!picked) return;
   _place_stat_chain_event(state, pools, json::get_string(*picked, "id"));
   state.mortal_heart_fired[key] = true;

@@ -1,37 +1,38 @@
 // The sect drift notice as a member of EventScheduler: one silent card after
 // the joined sect's tier moved up or down.
 
+#include "event/demon/demon_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 
 namespace xianlu {
 
-Json EventScheduler::_inj_sect_drift(EventState& state) { return _maybe_present_sect_drift_notice(state); }
+Json DemonLines::_inj_sect_drift(EventState& state) { return _maybe_present_sect_drift_notice(state); }
 
-const Json& EventScheduler::_load_sect_drift_notices() { return load_content_file(SECT_DRIFT_PATH); }
+const Json& DemonLines::_load_sect_drift_notices() { return EventScheduler::load_content_file(SECT_DRIFT_PATH); }
 
-std::string EventScheduler::_sect_tier_flavor(std::string_view tier) {
+std::string DemonLines::_sect_tier_flavor(std::string_view tier) {
   if (tier == "orange") return "江湖重排名册，本门跻身顶尖之列。";
   if (tier == "purple") return "江湖重排名册，本门已列一流。";
   if (tier == "blue") return "江湖重排名册，本门退居二流。";
   return "";
 }
 
-Json EventScheduler::_maybe_present_sect_drift_notice(EventState& state) {
+Json DemonLines::_maybe_present_sect_drift_notice(EventState& state) {
   const Json* notify = json::find(state.qi_state, "drift_notify");
-  if (!notify || !notify->is_object() || notify->empty()) return no_card();
+  if (!notify || !notify->is_object() || notify->empty()) return EventScheduler::no_card();
   // Kept for later while the demon path holds the life.
-  if (_game.is_demon_path_active()) return no_card();
+  if (_s._game.is_demon_path_active()) return EventScheduler::no_card();
   const std::string dir = json::get_string(*notify, "dir");
   const std::string to = json::get_string(*notify, "to");
   state.qi_state.erase("drift_notify");
   const Json& group = json::object_ref(_load_sect_drift_notices(), dir);
   const Json& texts = json::array_ref(group, "texts");
-  if (texts.empty()) return no_card();
+  if (texts.empty()) return EventScheduler::no_card();
   // Told in turn, so a life that sees its sect move often does not hear the same words.
   const std::int64_t told = json::get_int(state.qi_state, "drift_told");
   state.qi_state["drift_told"] = told + 1;
-  const auto turn = static_cast<std::size_t>(_game.get_event_count() + told);
+  const auto turn = static_cast<std::size_t>(_s._game.get_event_count() + told);
   const Json& picked = texts[turn % texts.size()];
   const Json& results = json::array_ref(group, "result_texts");
   const std::string told_result = results.empty() ? json::get_string(group, "result_text")
@@ -43,8 +44,8 @@ Json EventScheduler::_maybe_present_sect_drift_notice(EventState& state) {
                 {"result_text", told_result + _sect_tier_flavor(to)},
                 {"advance_override", 0},
                 {"effects", Json::array()}};
-  current_kind = "silent";
-  Json result = _build_presentation(std::move(event), "silent", true, state);
+  _s.current_kind = "silent";
+  Json result = _s._build_presentation(std::move(event), "silent", true, state);
   result["event"]["_v19_kind"] = "sect_drift_notice";
   return result;
 }

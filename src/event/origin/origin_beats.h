@@ -15,16 +15,15 @@
 #include "event/event_state.h"
 #include "event/scheduler/pipeline_scans.h"
 #include "event/scheduler/scheduler_tables.h"
+#include "event/scheduler/scheduler_topic.h"
 
 namespace xianlu {
 
 class EventScheduler;
 
-class OriginBeats : private EventSchedulerTables, private PipelineTokenScans {
+class OriginBeats : public SchedulerTopic, private EventSchedulerTables, private PipelineTokenScans {
  public:
-  explicit OriginBeats(EventScheduler& scheduler) : _s(scheduler) {}
-  OriginBeats(const OriginBeats&) = delete;
-  OriginBeats& operator=(const OriginBeats&) = delete;
+  using SchedulerTopic::SchedulerTopic;
 
   // How an origin registers its beats: each family is one injector
   // `Json _inj_<family>(EventState&, EventPool&)`, declared here and written in
@@ -43,8 +42,6 @@ class OriginBeats : private EventSchedulerTables, private PipelineTokenScans {
   using BeatFinder = std::function<const Json*(std::string_view id)>;
   // The finder of a pool name ("qi" .. "st", "herb", "incense").
   static BeatFinder beat_finder(const EventPool& pools, std::string_view pool);
-  // The live realm dictionary of realms 0 to 5; null for any other index.
-  static Json* _herb_realm_state_for(EventState& state, int realm);
   // "mortal", "qi", "fd" or "gc" for realms 0 to 3 ("" otherwise).
   static std::string realm_key_of(int realm);
   // The first turn of the Daoist, poor-family, exile-market and clan beats.
@@ -52,8 +49,6 @@ class OriginBeats : private EventSchedulerTables, private PipelineTokenScans {
   // Whether `turn` is `spacing` past the clock `clock_key` (an absent clock never holds back).
   static bool _origin_beat_spaced(const Json& realm_state, std::string_view clock_key, std::int64_t turn,
                                   std::int64_t spacing);
-  // The per-run order: |stable hash of the key text| modulo `count`, or 0 without a salt or choice.
-  std::int64_t _origin_beat_hash_index(std::string_view key_text, std::int64_t count) const;
   // The beat presenter: the event in its own mode, the card's kind set to `mech_kind`.
   Json _present_herb_event(const Json& event, EventState& state, std::string_view mech_kind = "herb");
   // The base event and its skins "%s.v2" .. "%s.v6", up to the first missing one.
@@ -61,25 +56,18 @@ class OriginBeats : private EventSchedulerTables, private PipelineTokenScans {
   // One fresh member of the family avoiding the skin shown last: a copy or {}, or in place or null.
   Json _pick_beat_variant(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
                           bool allow_partial_replay = false);
-  const Json* _pick_beat(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
-                         bool allow_partial_replay = false);
   void _record_beat_skin_last(std::string_view base_id, std::int64_t idx_plus_one);
   // Rows 59 and 71: tag follow-ups and the companion echo, for every origin.
   Json _inj_tag_followup(EventState& state, EventPool& pools);
   Json _inj_echo(EventState& state, EventPool& pools);
-  bool _has_beast_companion() const;
 
   // --- medicine child and Daoist disciple beats (origin/herb_beats.cpp, origin/daoist_beats.cpp)
   Json _inj_herb(EventState& state, EventPool& pools);
   Json _inj_incense(EventState& state, EventPool& pools);
   Json _maybe_present_herb_toxin_chain(EventState& state, EventPool& pools, int realm, Json& realm_state,
                                        std::int64_t turn);
-  Json _maybe_present_herb_brew(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
   Json _maybe_present_herb_heal(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
-  Json _maybe_present_herb_gather(EventState& state, EventPool& pools, int realm, Json& realm_state,
-                                  std::int64_t turn);
-  Json _maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state,
-                                  std::int64_t turn);
+  Json _maybe_present_herb_gather(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
   // The brew card cut to the recipes that may be offered; {} when none may.
   Json _assemble_herb_brew_choices(const Json& event, EventState& state, int realm) const;
   Json _assemble_daoist_breach_choices(const Json& event) const;
@@ -100,6 +88,17 @@ class OriginBeats : private EventSchedulerTables, private PipelineTokenScans {
   Json _inj_homeland(EventState& state, EventPool& pools);
   Json _inj_cangzhuo(EventState& state, EventPool& pools);
   Json _inj_white_payoff(EventState& state, EventPool& pools);
+
+ private:
+  // The live realm dictionary of realms 0 to 5; null for any other index.
+  static Json* _herb_realm_state_for(EventState& state, int realm);
+  // The per-run order: |stable hash of the key text| modulo `count`, or 0 without a salt or choice.
+  std::int64_t _origin_beat_hash_index(std::string_view key_text, std::int64_t count) const;
+  const Json* _pick_beat(std::string_view base_id, const BeatFinder& finder, const PlayedIds& played_ids,
+                         bool allow_partial_replay = false);
+  bool _has_beast_companion() const;
+  Json _maybe_present_herb_brew(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
+  Json _maybe_present_daoist_draw(EventState& state, EventPool& pools, int realm, Json& realm_state, std::int64_t turn);
   // Black-market stains, or a tag of `EXILE_DOOM_CAUSE_TAGS`.
   bool _exile_has_doom_cause() const;
   // The warrant, then the poster: at most two a run, 8 turns after the last royal card.
@@ -109,9 +108,6 @@ class OriginBeats : private EventSchedulerTables, private PipelineTokenScans {
   // A royal card once a run: marked played, its realm flag set, the royal clock restarted or not.
   Json _present_royal_once(EventState& state, Json& realm_state, const Json& event, std::string_view shown_flag,
                            std::string_view kind, bool restart_clock);
-
- private:
-  EventScheduler& _s;
 };
 
 }  // namespace xianlu

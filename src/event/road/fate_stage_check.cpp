@@ -4,21 +4,22 @@
 
 #include "core/random.h"
 #include "event/road/fate_chain.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
-void EventScheduler::_run_fate_stage_check(EventState& state) {
+void RoadLines::_run_fate_stage_check(EventState& state) {
   // Past the mortal realm, as on most cards: answered before the root is read.
-  if (_game.get_realm_index() != 0 || _game.is_dao_initiated()) return;
+  if (_s._game.get_realm_index() != 0 || _s._game.is_dao_initiated()) return;
   // These roots have awakenings of their own.
-  const std::string root = _game.get_talent_id();
+  const std::string root = _s._game.get_talent_id();
   if (root == "xulinggen" || root == "tianlinggen") return;
-  if (_game.is_dao_invitation_armed() || _is_chain_active(state)) return;
-  const std::int64_t age = _game.get_age();
+  if (_s._game.is_dao_invitation_armed() || EventScheduler::_is_chain_active(state)) return;
+  const std::int64_t age = _s._game.get_age();
   const std::int64_t shown = json::get_int(state.mortal_state, "mortal_events_shown");
   if (shown < NumericModel::get_fate_min_mortal_events() && age < NumericModel::get_fate_youth_max_age()) return;
   const std::string stage = NumericModel::get_fate_stage_for_age(age);
@@ -30,27 +31,27 @@ void EventScheduler::_run_fate_stage_check(EventState& state) {
   checked[stage] = true;
   const std::int64_t streak = json::get_int(fate, "fail_streak");
   const double probability =
-      NumericModel::get_fate_roll_probability(_game.get_stat("fortune"), NumericModel::get_fate_pity_bonus(streak));
+      NumericModel::get_fate_roll_probability(_s._game.get_stat("fortune"), NumericModel::get_fate_pity_bonus(streak));
   const double roll = global_rng().real();
   if (roll < probability) {
     fate["chain_active"] = true;
     fate["chain_stage"] = stage;
     fate["chain_step"] = "a1";
-    fate["chain_variant"] = _derive_chain_variant(roll, _game.get_origin_id(), stage);
+    fate["chain_variant"] = _derive_chain_variant(roll, _s._game.get_origin_id(), stage);
   } else {
     fate["fail_streak"] = streak + 1;
   }
 }
 
-std::int64_t EventScheduler::_derive_chain_variant(double roll, std::string_view origin_id,
-                                                   std::string_view stage_id) const {
+std::int64_t RoadLines::_derive_chain_variant(double roll, std::string_view origin_id,
+                                              std::string_view stage_id) const {
   const std::int64_t count = FateChain::get_variant_count(origin_id, stage_id);
   if (count <= 1) return 0;
   const std::int64_t index = static_cast<std::int64_t>(roll * 100000) % count;
   const std::vector<bool> flags = FateChain::get_lucky_flags(origin_id, stage_id);
   if (std::find(flags.begin(), flags.end(), true) == flags.end()) return index;
   // A step that passes on any answer is only for the fortunate.
-  if (_game.get_stat("fortune") >= NumericModel::get_fate_lucky_min_fortune()) return index;
+  if (_s._game.get_stat("fortune") >= NumericModel::get_fate_lucky_min_fortune()) return index;
   for (std::int64_t k = 0; k < count; ++k) {
     const std::int64_t at = (index + k) % count;
     if (at < static_cast<std::int64_t>(flags.size()) && !flags[static_cast<std::size_t>(at)]) return at;

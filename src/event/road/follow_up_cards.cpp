@@ -9,6 +9,7 @@
 #include "core/text_variant.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "event/road/injury_recovery_event.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 
@@ -40,20 +41,20 @@ void drop_ripple_run(EventState& state) {
 
 // --- injury recovery
 
-Json EventScheduler::_inj_recovery(EventState& state) { return _maybe_present_injury_recovery(state); }
+Json RoadLines::_inj_recovery(EventState& state) { return _maybe_present_injury_recovery(state); }
 
-Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
-  if (state.recovery_pending.empty()) return no_card();
+Json RoadLines::_maybe_present_injury_recovery(EventState& state) {
+  if (state.recovery_pending.empty()) return EventScheduler::no_card();
   const std::string group = state.recovery_pending;
   const auto drop = [&state] {
     state.recovery_pending.clear();
-    return no_card();
+    return EventScheduler::no_card();
   };
-  if (!_life_active() || _game.get_stat("lifespan") <= 0) return drop();
+  if (!_s._life_active() || _s._game.get_stat("lifespan") <= 0) return drop();
   // A realm the character has since left owes nothing any more.
   const auto at = std::find(MECH_REALM_STAGES.begin(), MECH_REALM_STAGES.end(), group);
   const auto group_index = static_cast<int>(at - MECH_REALM_STAGES.begin());
-  if (at != MECH_REALM_STAGES.end() && group_index > 0 && group_index < _game.get_realm_index()) return drop();
+  if (at != MECH_REALM_STAGES.end() && group_index > 0 && group_index < _s._game.get_realm_index()) return drop();
 
   const Json data = InjuryRecoveryEvent::get_group(group);
   if (data.empty()) return drop();
@@ -70,8 +71,8 @@ Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
   Json event = InjuryRecoveryEvent::build_event(group, kind, variant);
   // The card settles in the mode it is shown in, whatever its own `mode` says.
   event["mode"] = kind;
-  current_kind = "injury_recovery";
-  Json result = _build_presentation(std::move(event), kind, true, state);
+  _s.current_kind = "injury_recovery";
+  Json result = _s._build_presentation(std::move(event), kind, true, state);
   result["event"]["_v19_kind"] = "injury_recovery";
   result["event"]["_v19_recovery_group"] = group;
   result["event"]["_v19_recovery_mode"] = kind;
@@ -80,23 +81,23 @@ Json EventScheduler::_maybe_present_injury_recovery(EventState& state) {
 
 // --- breakthrough ripples
 
-bool EventScheduler::_ripple_budget_active(const EventState& state) {
+bool RoadLines::_ripple_budget_active(const EventState& state) {
   return !state.ripple_pending.empty() || (state.ripple_queue.is_array() && !state.ripple_queue.empty());
 }
 
-Json EventScheduler::_inj_breakthrough_ripples(EventState& state, EventPool&) {
+Json RoadLines::_inj_breakthrough_ripples(EventState& state, EventPool&) {
   return _maybe_present_breakthrough_ripples(state);
 }
 
-Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
-  if (!_ripple_budget_active(state)) return no_card();
+Json RoadLines::_maybe_present_breakthrough_ripples(EventState& state) {
+  if (!_ripple_budget_active(state)) return EventScheduler::no_card();
   // The demon path, death or an empty lifespan drop the whole run.
-  if (_game.is_demon_path_active() || !_life_active() || _game.get_stat("lifespan") <= 0) {
+  if (_s._game.is_demon_path_active() || !_s._life_active() || _s._game.get_stat("lifespan") <= 0) {
     drop_ripple_run(state);
-    return no_card();
+    return EventScheduler::no_card();
   }
   Json entry = _pop_next_ripple_entry(state);
-  if (entry.empty()) return no_card();
+  if (entry.empty()) return EventScheduler::no_card();
 
   state.ripple_seen_ids[json::get_string(entry, "id")] = true;
   const std::string mode = json::get_text(entry, "mode") == "choice" ? "choice" : "silent";
@@ -104,15 +105,15 @@ Json EventScheduler::_maybe_present_breakthrough_ripples(EventState& state) {
   // The entry is a fresh copy: the card takes it whole.
   Json event = BreakthroughRippleEvent::build_event(std::move(entry));
   event["mode"] = mode;
-  current_kind = "breakthrough_ripple";
-  Json result = _build_presentation(std::move(event), mode, true, state);
+  _s.current_kind = "breakthrough_ripple";
+  Json result = _s._build_presentation(std::move(event), mode, true, state);
   result["event"]["_v19_kind"] = "breakthrough_ripple";
   result["event"]["_v19_ripple_group"] = std::move(group);
   result["event"]["_v19_ripple_mode"] = mode;
   return result;
 }
 
-Json EventScheduler::_pop_next_ripple_entry(EventState& state) {
+Json RoadLines::_pop_next_ripple_entry(EventState& state) {
   // Branch cards first; they cost no budget.
   if (!state.ripple_queue.is_array()) state.ripple_queue = Json::array();
   Json& queue = state.ripple_queue;
@@ -138,10 +139,10 @@ Json EventScheduler::_pop_next_ripple_entry(EventState& state) {
     // A ripple that tells of the breakthrough's first days lapses once they are
     // past; a life that has not said when it came (an older save) keeps its run.
     if (const std::int64_t years = json::get_int(e, "within_years_of_breakthrough", -1),
-        reached = _game.get_realm_age();
-        years >= 0 && reached >= 0 && _game.get_age() - reached > years)
+        reached = _s._game.get_realm_age();
+        years >= 0 && reached >= 0 && _s._game.get_age() - reached > years)
       continue;
-    if (BreakthroughRippleEvent::passes_gates(_game, e, state.breakthrough_tiers)) candidates.push_back(&e);
+    if (BreakthroughRippleEvent::passes_gates(_s._game, e, state.breakthrough_tiers)) candidates.push_back(&e);
   }
   // Nothing left to show: the rest of the budget lapses.
   if (candidates.empty()) {
@@ -153,11 +154,11 @@ Json EventScheduler::_pop_next_ripple_entry(EventState& state) {
   return *_pick_ripple_weighted(candidates);
 }
 
-const Json* EventScheduler::_pick_ripple_weighted(const EventList& candidates) const {
+const Json* RoadLines::_pick_ripple_weighted(const EventList& candidates) const {
   if (candidates.empty()) return nullptr;
-  if (!_any_fortune_weighted(candidates))
+  if (!EventScheduler::_any_fortune_weighted(candidates))
     return candidates[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(candidates.size())))];
-  const std::vector<std::int64_t> copies = _fortune_draw_copies(candidates, 1);
+  const std::vector<std::int64_t> copies = _s._fortune_draw_copies(candidates, 1);
   std::int64_t total = 0;
   for (std::int64_t n : copies) total += n;
   std::int64_t r = TextVariantRng::roll_index(static_cast<int>(std::min<std::int64_t>(total, INT32_MAX)));

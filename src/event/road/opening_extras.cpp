@@ -8,8 +8,10 @@
 #include "event/road/dao_initiation.h"
 #include "event/road/fate_chain.h"
 #include "event/road/first_whispers.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/scheduler/text_pipeline.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -39,23 +41,24 @@ Json road_choice_card(const Json& event, std::string_view kind,
 
 }  // namespace
 
-Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
+Json RoadLines::_inj_dao_invitation(EventState& state, EventPool&) {
   // Asked in place of the character's record: most cards no invitation waits.
-  if (!json::get_bool(json::object_ref(_game.character(), "dao_invitation"), "pending")) return no_card();
+  if (!json::get_bool(json::object_ref(_s._game.character(), "dao_invitation"), "pending"))
+    return EventScheduler::no_card();
   // Entered the Dao some other way: the invitation is spent without a card.
-  if (_game.is_dao_initiated()) {
-    _game.mark_dao_invitation_used();
-    _game.clear_dao_invitation();
-    return no_card();
+  if (_s._game.is_dao_initiated()) {
+    _s._game.mark_dao_invitation_used();
+    _s._game.clear_dao_invitation();
+    return EventScheduler::no_card();
   }
-  const Json invitation = _game.get_dao_invitation_state();
+  const Json invitation = _s._game.get_dao_invitation_state();
   const std::string id = json::get_string(invitation, "event_id");
   Json event = DaoInitiation::get_event(id);
   if (event.empty()) {
-    _game.clear_dao_invitation();
-    return no_card();
+    _s._game.clear_dao_invitation();
+    return EventScheduler::no_card();
   }
-  event = _roll_text_variants(event);
+  event = _s.text_pipeline()._roll_text_variants(event);
   const std::int64_t right = DaoInitiation::get_correct_index(id);
   const Json& options = json::array_ref(event, "choices");
   if (json::get_int(invitation, "misses") >= GameState::DAO_INVITATION_MISS_PITY && right >= 0 &&
@@ -63,21 +66,21 @@ Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
     event["choices"] = Json::array({options[static_cast<std::size_t>(right)]});
     event["dao_pity_single"] = true;
   }
-  current_kind = "dao_invitation";
-  current_event = event;
+  _s.current_kind = "dao_invitation";
+  _s.current_event = event;
   return road_choice_card(event, "dao_invitation", [&](const std::string& s) {
-    return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
+    return _s.text_pipeline()._resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   });
 }
 
-Json EventScheduler::_inj_active_chain(EventState& state, EventPool& pools) {
-  if (!_is_chain_active(state)) return no_card();
+Json RoadLines::_inj_active_chain(EventState& state, EventPool& pools) {
+  if (!EventScheduler::_is_chain_active(state)) return EventScheduler::no_card();
   return _present_chain_event(state, pools);
 }
 
-Json EventScheduler::_present_chain_event(EventState& state, EventPool&) {
+Json RoadLines::_present_chain_event(EventState& state, EventPool&) {
   Json& fate = state.fate_state;
-  const Json* event = FateChain::find_chain_event(_game.get_origin_id(), json::get_string(fate, "chain_stage"),
+  const Json* event = FateChain::find_chain_event(_s._game.get_origin_id(), json::get_string(fate, "chain_stage"),
                                                   json::get_string(fate, "chain_step", "a1"),
                                                   json::get_int(fate, "chain_variant"));
   if (!event || event->empty()) {
@@ -85,46 +88,46 @@ Json EventScheduler::_present_chain_event(EventState& state, EventPool&) {
     fate["chain_active"] = false;
     return Json::object();
   }
-  current_kind = "fate_chain";
-  current_event = _roll_text_variants(*event);
-  return road_choice_card(current_event, "fate_chain", [&](const std::string& s) {
-    return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
+  _s.current_kind = "fate_chain";
+  _s.current_event = _s.text_pipeline()._roll_text_variants(*event);
+  return road_choice_card(_s.current_event, "fate_chain", [&](const std::string& s) {
+    return _s.text_pipeline()._resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   });
 }
 
-Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
+Json RoadLines::_inj_first_whisper(EventState& state, EventPool&) {
   Json& queue = state.first_whisper_queue;
   if (!queue.is_array()) queue = Json::array();
   const auto text = [](const Json& v) {
     return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
   };
   Json::array_t& waiting = queue.get_ref<Json::array_t&>();
-  while (!waiting.empty() && _game.is_first_whisper_shown(text(waiting.front()))) {
+  while (!waiting.empty() && _s._game.is_first_whisper_shown(text(waiting.front()))) {
     FirstWhispers::note_already_shown(text(waiting.front()));
     waiting.erase(waiting.begin());
   }
-  if (waiting.empty()) return no_card();
-  if (!_life_active()) {
+  if (waiting.empty()) return EventScheduler::no_card();
+  if (!_s._life_active()) {
     queue = Json::array();
-    return no_card();
+    return EventScheduler::no_card();
   }
-  const std::int64_t count = _game.get_event_count();
+  const std::int64_t count = _s._game.get_event_count();
   if (state.first_whisper_last_count >= 0 &&
       count - state.first_whisper_last_count < FIRST_WHISPER_MIN_SPACING_EVENTS)
-    return no_card();
+    return EventScheduler::no_card();
   const std::string id = json::to_string(queue.front());
   queue.erase(queue.begin());
   // A whisper of the first steps is false past them: it waits for a life that meets it in time.
   if (const std::int64_t top = json::get_int(FirstWhispers::build_event(id), "max_realm", -1);
-      top >= 0 && _game.get_realm_index() > top)
-    return no_card();
+      top >= 0 && _s._game.get_realm_index() > top)
+    return EventScheduler::no_card();
   state.first_whisper_last_count = count;
   // Counted as shown before the card is built: an unknown id is spent all the same.
-  _game.mark_first_whisper_shown(id);
+  _s._game.mark_first_whisper_shown(id);
   const Json event = FirstWhispers::build_event(id);
-  if (event.empty()) return no_card();
-  current_kind = "first_whisper";
-  Json result = _build_presentation(event, "silent", true, state);
+  if (event.empty()) return EventScheduler::no_card();
+  _s.current_kind = "first_whisper";
+  Json result = _s._build_presentation(event, "silent", true, state);
   Json& card = result["event"];
   const std::string button = "倾耳静听";
   card["_v19_kind"] = "first_whisper";
@@ -140,12 +143,12 @@ Json EventScheduler::_inj_first_whisper(EventState& state, EventPool&) {
 
 namespace xianlu {
 
-Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
+Json RoadLines::_inj_egg_offer(EventState& state, EventPool&) {
   // A breakthrough is due and not yet rolled.
-  if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty())
-    return no_card();
-  if (!_game.can_offer_egg(_breakthrough_target(_game.get_realm_index()))) return no_card();
-  const bool first = json::get_int(_game.character(), "egg_offer_count") == 0;
+  if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty()) return EventScheduler::no_card();
+  if (!_s._game.can_offer_egg(EventScheduler::_breakthrough_target(_s._game.get_realm_index())))
+    return EventScheduler::no_card();
+  const bool first = json::get_int(_s._game.character(), "egg_offer_count") == 0;
   Json event = Json{{"id", EGG_OFFER_EVENT_ID},
                     {"mode", "egg_offer"},
                     {"title", "极品煮鸡蛋"},
@@ -162,8 +165,8 @@ Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
                                                   {"effects", Json::array()},
                                                   {"result_text", first ? EGG_OFFER_RESULT_KEEP_FULL
                                                                         : EGG_OFFER_RESULT_KEEP_REPEAT}}})}};
-  current_kind = "egg_offer";
-  Json result = _build_presentation(std::move(event), "choice", true, state);
+  _s.current_kind = "egg_offer";
+  Json result = _s._build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = "egg_offer";
   return result;
 }

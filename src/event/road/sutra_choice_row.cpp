@@ -5,17 +5,18 @@
 #include "core/format.h"
 #include "data/skill_archetypes.h"
 #include "data/sutra_card_flavor.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
 
 namespace xianlu {
 
-Json EventScheduler::_inj_sutra_choice(EventState& state) {
-  if (!_game.is_game_active()) return no_card();
+Json RoadLines::_inj_sutra_choice(EventState& state) {
+  if (!_s._game.is_game_active()) return EventScheduler::no_card();
   // Read in place: the offer is held on the character until it is answered,
   // and most cards there is none.
-  const Json& skills = json::array_ref(json::object_ref(_game.character(), "pending_sutra_choice"), "skills");
-  if (skills.empty()) return no_card();
+  const Json& skills = json::array_ref(json::object_ref(_s._game.character(), "pending_sutra_choice"), "skills");
+  if (skills.empty()) return EventScheduler::no_card();
   std::string seed;
   std::string lines;
   Json choices = Json::array();
@@ -37,8 +38,8 @@ Json EventScheduler::_inj_sutra_choice(EventState& state) {
                     {"title", "无名心经"},
                     {"text", SutraCardFlavor::intro_line(seed) + "\n" + lines + "\n" + SutraCardFlavor::tail_line(seed)},
                     {"choices", std::move(choices)}};
-  current_kind = "sutra_choice";
-  Json result = _build_presentation(std::move(event), "choice", true, state);
+  _s.current_kind = "sutra_choice";
+  Json result = _s._build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = "sutra_choice";
   return result;
 }

@@ -6,9 +6,11 @@
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -105,7 +107,7 @@ Json EventScheduler::_inj_breakthrough_gap(EventState& state, EventPool& pools) 
   (*record)["breakthrough_gap"] = true;
   // The realm's own pool presenter.
   Json answer = realm == 1   ? _present_qi_pool_event(state, pools)
-                : realm == 2 ? _present_fd_pool_event(state, pools)
+                : realm == 2 ? sect_lines()._present_fd_pool_event(state, pools)
                 : realm == 3 ? upper_realms()._present_gc_pool_event(state, pools)
                              : upper_realms()._present_ys_pool_event(state, pools);
   // A quiet year is no card between the due moment and the gate.
@@ -190,7 +192,7 @@ Json EventScheduler::_present_armed_ceremony(EventState& state, EventPool& pools
 
 Json EventScheduler::_present_assist_ceremony(const Json& event, std::string_view chain_kind) {
   current_kind = std::string(chain_kind);
-  current_event = _roll_text_variants(event);
+  current_event = text_pipeline()._roll_text_variants(event);
   const Json& shown = current_event;
   pending_rolled_years = json::has(shown, "advance_override") ? json::get_int(shown, "advance_override") : 0;
   Json card = Json{{"id", json::get_string(shown, "id")},

@@ -8,8 +8,9 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
-#include "state/game_state.h"
+#include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -154,7 +155,7 @@ Json EventScheduler::_build_presentation(const Json& event, std::string_view mod
 
 Json EventScheduler::_build_presentation(Json&& event, std::string_view mode, bool show_result_chips,
                                          EventState& state) {
-  current_event = _resolve_event_placeholders(std::move(event), state);
+  current_event = text_pipeline()._resolve_event_placeholders(std::move(event), state);
   return _present_current(mode, show_result_chips, state);
 }
 
@@ -166,7 +167,7 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   presented = json::to_int(presented) + 1;
 
   auto resolve = [&](const std::string& s) {
-    return _resolve_identity_placeholders(s, state.qi_state, state.fd_state);
+    return text_pipeline()._resolve_identity_placeholders(s, state.qi_state, state.fd_state);
   };
 
   // 4. Room for every key the builders and the rows after them set, so the record never regrows.

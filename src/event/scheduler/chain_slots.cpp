@@ -1,8 +1,12 @@
 // The realm chain slots: the rows that show an armed slot, the qi realm's
 // chain presenter, the cooldown tick and the small slot lookups.
 
+#include "event/demon/demon_lines.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
@@ -29,7 +33,7 @@ Json EventScheduler::_inj_qi_chain(EventState& state, EventPool& pools) {
 Json EventScheduler::_inj_fd_chain(EventState& state, EventPool& pools) {
   if (json::get_text(state.fd_state, "chain_event_id").empty() || _chain_slot_waiting(state.fd_state))
     return no_card();
-  return _present_fd_chain_event(state, pools);
+  return sect_lines()._present_fd_chain_event(state, pools);
 }
 
 Json EventScheduler::_inj_gc_chain(EventState& state, EventPool& pools) {
@@ -74,8 +78,8 @@ Json EventScheduler::_present_qi_chain_event(EventState& state, EventPool& pools
   const std::string_view lane = json::get_text(*found, "lane");
   // 2. The three-sect names come with the sect trio; any other card is read in place.
   Json named;
-  if (lane == "sect_open" || lane == "sect") named = _inject_sect_names(*found, state.qi_state);
-  if (lane == "sect_trio") named = _inject_sect_trio_names(*found, state.qi_state);
+  if (lane == "sect_open" || lane == "sect") named = text_pipeline()._inject_sect_names(*found, state.qi_state);
+  if (lane == "sect_trio") named = SectLines::_inject_sect_trio_names(*found, state.qi_state);
   const Json& event = named.is_null() ? *found : named;
   // 3. The slot stays for the settlement.
   if (lane == "found_assist") return _present_assist_ceremony(event, "qi_chain");
@@ -103,16 +107,16 @@ Json EventScheduler::_present_realm_ceremony_slot(EventState& state, EventPool& 
 }
 
 Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
-  if (_game.is_demon_path_active()) return _inj_demon_gearing_arm(state, pools);
+  if (_game.is_demon_path_active()) return demon_lines()._inj_demon_gearing_arm(state, pools);
   const int realm = _game.get_realm_index();
   auto armed = [](const Json& record) { return !json::get_text(record, "chain_event_id").empty(); };
   // While breakthrough ripples play, no gearing or beast card pushes in.
-  const bool ripples = _ripple_budget_active(state);
+  const bool ripples = RoadLines::_ripple_budget_active(state);
   if (realm >= 1 && realm <= 5 && _chain_slot_waiting(*state.realm_state(realm))) return no_card();
   if (realm == 1) {
-    _run_qi_sect_steps(state, pools);
+    sect_lines()._run_qi_sect_steps(state, pools);
     if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
-    if (!ripples) _maybe_roll_beast(state, pools);
+    if (!ripples) demon_lines()._maybe_roll_beast(state, pools);
     if (armed(state.qi_state)) return _present_qi_chain_event(state, pools);
     return no_card();
   }
@@ -123,8 +127,9 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
     Json (*show)(EventScheduler&, EventState&, EventPool&);
   };
   static constexpr RealmArm REALM_ARMS[4] = {
-      {"entered_fd", [](EventScheduler& s, EventState& st, EventPool& p) { s._run_fd_phase_checks(st, p); },
-       [](EventScheduler& s, EventState& st, EventPool& p) { return s._present_fd_chain_event(st, p); }},
+      {"entered_fd",
+       [](EventScheduler& s, EventState& st, EventPool& p) { s.sect_lines()._run_fd_phase_checks(st, p); },
+       [](EventScheduler& s, EventState& st, EventPool& p) { return s.sect_lines()._present_fd_chain_event(st, p); }},
       {"entered_gc",
        [](EventScheduler& s, EventState& st, EventPool& p) { s.upper_realms()._run_gc_phase_checks(st, p); },
        [](EventScheduler& s, EventState& st, EventPool& p) { return s._inj_gc_chain(st, p); }},
@@ -139,12 +144,12 @@ Json EventScheduler::_inj_realm_phase_arm(EventState& state, EventPool& pools) {
   const RealmArm& arm = REALM_ARMS[realm - 2];
   const Json& record = *state.realm_state(realm);
   if (json::get_bool(record, arm.entered)) {
-    if (!ripples) _maybe_roll_gearing(state, pools);
+    if (!ripples) demon_lines()._maybe_roll_gearing(state, pools);
     if (armed(record)) return arm.show(*this, state, pools);
   }
   arm.checks(*this, state, pools);
   if (armed(record)) return arm.show(*this, state, pools);
-  if (!ripples) _maybe_roll_beast(state, pools);
+  if (!ripples) demon_lines()._maybe_roll_beast(state, pools);
   if (armed(record)) return arm.show(*this, state, pools);
   return no_card();
 }

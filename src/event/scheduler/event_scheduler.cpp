@@ -5,8 +5,15 @@
 
 #include "core/content.h"
 #include "core/log.h"
+#include "event/demon/demon_lines.h"
 #include "event/origin/origin_beats.h"
+#include "event/road/road_lines.h"
+#include "event/scheduler/lifespan_lines.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/sect/dao_titles.h"
+#include "event/sect/sect_lines.h"
 #include "event/spirit_root/spirit_root_lines.h"
+#include "event/tree/tree_sources.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
@@ -30,8 +37,15 @@ EventScheduler::EventScheduler(GameState& game)
     : _game(game),
       _origin_beats(std::make_unique<OriginBeats>(*this)),
       _spirit_roots(std::make_unique<SpiritRootLines>(*this)),
-      _upper_realms(std::make_unique<UpperRealmLines>(*this)) {
-  _wire_theme_trees();
+      _upper_realms(std::make_unique<UpperRealmLines>(*this)),
+      _text_pipeline(std::make_unique<TextPipeline>(*this)),
+      _road_lines(std::make_unique<RoadLines>(*this)),
+      _sect_lines(std::make_unique<SectLines>(*this)),
+      _dao_titles(std::make_unique<DaoTitles>(*this)),
+      _demon_lines(std::make_unique<DemonLines>(*this)),
+      _tree_sources(std::make_unique<TreeSources>(*this)),
+      _lifespan_lines(std::make_unique<LifespanLines>(*this)) {
+  tree_sources()._wire_theme_trees();
 }
 
 EventScheduler::~EventScheduler() = default;
@@ -49,8 +63,8 @@ void EventScheduler::begin_run(Json&& resolved_opening_events) {
   opening_index = 0;
   current_kind.clear();
   current_event = Json::object();
-  pill_names_used_run.clear();
-  _demon_filler_window.clear();
+  text_pipeline().pill_names_used_run.clear();
+  demon_lines()._demon_filler_window.clear();
   _silent_streak = 0;
 }
 
@@ -60,9 +74,9 @@ void EventScheduler::restore_after_continue() {
   pending_rolled_years = 0;
   opening_events = Json::array();
   opening_index = 0;
-  pill_names_used_run.clear();
-  _practice_used_texts.clear();
-  _demon_filler_window.clear();
+  text_pipeline().pill_names_used_run.clear();
+  tree_sources()._practice_used_texts.clear();
+  demon_lines()._demon_filler_window.clear();
   _silent_streak = 0;
 }
 
@@ -109,7 +123,7 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
 
   // 2. Deferred demon death: its closing card, else the death is closed at once.
   if (_game.is_demon_death_deferred()) {
-    Json card = _maybe_present_demon_death_card(state);
+    Json card = demon_lines()._maybe_present_demon_death_card(state);
     if (!card.empty()) return card;
     _game.finalize_deferred_demon_death();
     return ended_result();
@@ -122,7 +136,7 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
     const bool saved = !state.ending_epilogue_done && _game.settle_natural_death_saves();
     _save_to_tell = saved;
     if (!saved) {
-      Json epilogue = _maybe_present_ending_epilogue(state, true);
+      Json epilogue = lifespan_lines()._maybe_present_ending_epilogue(state, true);
       if (!epilogue.empty()) return epilogue;
       if (state.ending_epilogue_done) _game.end_life_after_farewell();
       else _game.finalize_deferred_natural_death();

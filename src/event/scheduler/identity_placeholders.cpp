@@ -10,6 +10,7 @@
 
 #include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/text_pipeline.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -36,8 +37,8 @@ bool unshowable(const std::string& name) { return name.find('#') != std::string:
 
 }  // namespace
 
-std::string EventScheduler::_resolve_identity_placeholders(const std::string& s, const Json& qi_state,
-                                                           const Json& fd_state) const {
+std::string TextPipeline::_resolve_identity_placeholders(const std::string& s, const Json& qi_state,
+                                                         const Json& fd_state) const {
   if (s.empty() || s.find('{') == std::string::npos) return s;
 
   // Values are worked out only for the tokens the text holds.
@@ -47,24 +48,22 @@ std::string EventScheduler::_resolve_identity_placeholders(const std::string& s,
     if (slot) return *slot;
     switch (token) {
       case PLAYER: {
-        std::string name = _game.get_character_name();
+        std::string name = _s._game.get_character_name();
         slot = unshowable(name) ? std::string("无名修士") : name;
         break;
       }
       case TITLE:
       case HONOR: {
-        const std::string title = token == TITLE ? _game.get_dao_title_name() : _game.get_dao_title_honor();
+        const std::string title = token == TITLE ? _s._game.get_dao_title_name() : _s._game.get_dao_title_honor();
         if (title.empty() || unshowable(title)) {
-          std::string name = _game.get_character_name();
+          std::string name = _s._game.get_character_name();
           slot = unshowable(name) ? std::string("无名修士") : name;
         } else {
           slot = title;
         }
         break;
       }
-      case REALM:
-        slot = _game.get_realm_name();
-        break;
+      case REALM: slot = _s._game.get_realm_name(); break;
       case SECT:
         slot = json::get_string(qi_state, "sect_name");
         break;
@@ -79,15 +78,11 @@ std::string EventScheduler::_resolve_identity_placeholders(const std::string& s,
       case SPOUSE_SHE:
         slot = json::get_string(fd_state, "spouse_gender") == "male" ? "他" : "她";
         break;
-      case SPOUSE_CALL:
-        slot = _game.get_gender() == "female" ? "娘子" : "夫君";
-        break;
-      case LOVER_SHE:
-        slot = _game.get_gender() == "female" ? "他" : "她";
-        break;
+      case SPOUSE_CALL: slot = _s._game.get_gender() == "female" ? "娘子" : "夫君"; break;
+      case LOVER_SHE: slot = _s._game.get_gender() == "female" ? "他" : "她"; break;
       case ELEMENT:
       case ELEMENT_B: {
-        const std::vector<std::string> elements = _game.get_talent_element_names();
+        const std::vector<std::string> elements = _s._game.get_talent_element_names();
         const std::size_t i = token == ELEMENT ? 0 : 1;
         slot = i < elements.size() ? elements[i] : std::string();
         break;

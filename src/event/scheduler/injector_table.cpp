@@ -4,16 +4,21 @@
 #include <array>
 
 #include "data/origin_definitions.h"
+#include "event/demon/demon_lines.h"
 #include "event/origin/origin_beats.h"
 #include "event/road/first_whispers.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/lifespan_lines.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/sect/sect_lines.h"
 #include "event/spirit_root/spirit_root_lines.h"
 #include "event/tree/theme_tree_runtime.h"
+#include "event/tree/tree_sources.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -33,6 +38,11 @@ Row row(std::string_view kind, StateOp op) {
 OriginBeats& topic_of(EventScheduler& s, OriginBeats*) { return s.origin_beats(); }
 SpiritRootLines& topic_of(EventScheduler& s, SpiritRootLines*) { return s.spirit_roots(); }
 UpperRealmLines& topic_of(EventScheduler& s, UpperRealmLines*) { return s.upper_realms(); }
+SectLines& topic_of(EventScheduler& s, SectLines*) { return s.sect_lines(); }
+RoadLines& topic_of(EventScheduler& s, RoadLines*) { return s.road_lines(); }
+TreeSources& topic_of(EventScheduler& s, TreeSources*) { return s.tree_sources(); }
+DemonLines& topic_of(EventScheduler& s, DemonLines*) { return s.demon_lines(); }
+LifespanLines& topic_of(EventScheduler& s, LifespanLines*) { return s.lifespan_lines(); }
 template <class Topic>
 Row row(std::string_view kind, Json (Topic::*op)(EventState&, EventPool&)) {
   return {kind, true,
@@ -146,19 +156,19 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
     // and last the realm pools.
     std::vector<InjectorRow> table = {
         row("opening", &EventScheduler::_inj_opening),
-        row("dao_invitation", &EventScheduler::_inj_dao_invitation),
-        row("sutra_choice", &EventScheduler::_inj_sutra_choice),
-        row("injury_recovery", &EventScheduler::_inj_recovery),
-        row("demon_path_choice", &EventScheduler::_inj_demon_path_choice),
-        row("demon_advance", &EventScheduler::_inj_demon_advance),
-        row("demon_warning", &EventScheduler::_inj_demon_warning),
+        row("dao_invitation", &RoadLines::_inj_dao_invitation),
+        row("sutra_choice", &RoadLines::_inj_sutra_choice),
+        row("injury_recovery", &RoadLines::_inj_recovery),
+        row("demon_path_choice", &DemonLines::_inj_demon_path_choice),
+        row("demon_advance", &DemonLines::_inj_demon_advance),
+        row("demon_warning", &DemonLines::_inj_demon_warning),
         row("nameless_flavor", &SpiritRootLines::_inj_nameless_flavor),
-        row("sect_drift_notice", &EventScheduler::_inj_sect_drift),
-        row("tree_due", &EventScheduler::_inj_tree_due),
+        row("sect_drift_notice", &DemonLines::_inj_sect_drift),
+        row("tree_due", &TreeSources::_inj_tree_due),
         row("exile_doom", &OriginBeats::_inj_exile_doom),
         row("xu_zhuangding", &SpiritRootLines::_inj_xu_zhuangding),
         row("fellow", &SpiritRootLines::_inj_fellow),
-        row("active_chain", &EventScheduler::_inj_active_chain),
+        row("active_chain", &RoadLines::_inj_active_chain),
         row("qi_chain", &EventScheduler::_inj_qi_chain),
         row("fd_chain", &EventScheduler::_inj_fd_chain),
         row("gc_chain", &EventScheduler::_inj_gc_chain),
@@ -168,26 +178,26 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row("breakthrough_roll", &EventScheduler::_inj_breakthrough_roll),
         row("tribulation_card", &UpperRealmLines::_inj_tribulation_card),
         row("realm_phase_arm", &EventScheduler::_inj_realm_phase_arm),
-        row("breakthrough_ripples", &EventScheduler::_inj_breakthrough_ripples),
-        row("sect_first_pending", &EventScheduler::_inj_sect_first_pending),
-        row("fd_sect_ceremony_pending", &EventScheduler::_inj_fd_sect_ceremony_pending),
-        row("fd_sect_refuse_pending", &EventScheduler::_inj_fd_sect_refuse_pending),
-        row("fd_sect_role_pending", &EventScheduler::_inj_fd_sect_role_pending),
-        row("gc_sect_poach_pending", &EventScheduler::_inj_gc_sect_poach_pending),
-        row("gc_sect_ceremony_pending", &EventScheduler::_inj_gc_sect_ceremony_pending),
-        row("tianjiao_beat", &EventScheduler::_inj_tianjiao_beat),
-        row("tianjiao_arc", &EventScheduler::_inj_tianjiao_arc),
-        row("sanxiu_arc", &EventScheduler::_inj_sanxiu_arc),
-        row("sect_war_arc", &EventScheduler::_inj_sect_war_arc),
+        row("breakthrough_ripples", &RoadLines::_inj_breakthrough_ripples),
+        row("sect_first_pending", &SectLines::_inj_sect_first_pending),
+        row("fd_sect_ceremony_pending", &SectLines::_inj_fd_sect_ceremony_pending),
+        row("fd_sect_refuse_pending", &SectLines::_inj_fd_sect_refuse_pending),
+        row("fd_sect_role_pending", &SectLines::_inj_fd_sect_role_pending),
+        row("gc_sect_poach_pending", &SectLines::_inj_gc_sect_poach_pending),
+        row("gc_sect_ceremony_pending", &SectLines::_inj_gc_sect_ceremony_pending),
+        row("tianjiao_beat", &TreeSources::_inj_tianjiao_beat),
+        row("tianjiao_arc", &TreeSources::_inj_tianjiao_arc),
+        row("sanxiu_arc", &TreeSources::_inj_sanxiu_arc),
+        row("sect_war_arc", &TreeSources::_inj_sect_war_arc),
         row("breakthrough_gap", &EventScheduler::_inj_breakthrough_gap),
-        row("egg_offer", &EventScheduler::_inj_egg_offer),
+        row("egg_offer", &RoadLines::_inj_egg_offer),
         row("breakthrough_card", &EventScheduler::_inj_breakthrough_card),
-        row("demon_final_card", &EventScheduler::_inj_demon_final_card),
-        row("lifespan_stage", &EventScheduler::_inj_lifespan_stage),    // lifespan stage cards
-        row("ending_epilogue", &EventScheduler::_inj_ending_epilogue),  // the epilogue when the end is near
-        row("skill_practice", &EventScheduler::_inj_skill_practice),
-        row("demon_path", &EventScheduler::_inj_demon_path),
-        row("theme_tree", &EventScheduler::_inj_theme_tree),
+        row("demon_final_card", &DemonLines::_inj_demon_final_card),
+        row("lifespan_stage", &LifespanLines::_inj_lifespan_stage),    // lifespan stage cards
+        row("ending_epilogue", &LifespanLines::_inj_ending_epilogue),  // the epilogue when the end is near
+        row("skill_practice", &TreeSources::_inj_skill_practice),
+        row("demon_path", &DemonLines::_inj_demon_path),
+        row("theme_tree", &TreeSources::_inj_theme_tree),
         row("dual_ke_hint", &SpiritRootLines::_inj_dual_ke_hint),
         row("dual_trial", &SpiritRootLines::_inj_dual_trial),
         row("mutant_trial", &SpiritRootLines::_inj_mutant_trial),
@@ -202,7 +212,7 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row("xu_flavor", &SpiritRootLines::_inj_xu_flavor),
         row("void_flavor", &SpiritRootLines::_inj_void_flavor),
         row("xu_arc", &SpiritRootLines::_inj_xu_arc),
-        row("demon_lure", &EventScheduler::_inj_demon_lure),
+        row("demon_lure", &DemonLines::_inj_demon_lure),
         row("tag_followup", &OriginBeats::_inj_tag_followup),
         row("herb", &OriginBeats::_inj_herb),
         row("incense", &OriginBeats::_inj_incense),
@@ -217,7 +227,7 @@ const std::vector<EventScheduler::InjectorRow>& EventScheduler::shared_injector_
         row("cangzhuo", &OriginBeats::_inj_cangzhuo),
         row("echo", &OriginBeats::_inj_echo),
         row("white_payoff", &OriginBeats::_inj_white_payoff),
-        row("first_whisper", &EventScheduler::_inj_first_whisper),
+        row("first_whisper", &RoadLines::_inj_first_whisper),
         row("realm_pool", &EventScheduler::_inj_realm_pool),
         row("mortal_flow", &EventScheduler::_inj_mortal_flow),
     };
@@ -252,7 +262,7 @@ EventScheduler::RowIdle EventScheduler::row_idle(std::string_view kind) {
       {"st_chain", [](S s, G) { return json::get_text(s.st_state, "chain_event_id").empty(); }},
       {"breakthrough_roll", [](S s, G) { return s.pending_breakthrough_roll.empty(); }},
       {"tribulation_card", [](S s, G) { return !json::get_bool(s.st_state, "tribulation_pending"); }},
-      {"breakthrough_ripples", [](S s, G) { return !_ripple_budget_active(s); }},
+      {"breakthrough_ripples", [](S s, G) { return !RoadLines::_ripple_budget_active(s); }},
       {"sect_first_pending", [](S s, G) { return json::get_int(s.qi_state, "sect_first_pending") <= 0; }},
       {"fd_sect_ceremony_pending", [](S s, G) { return json::get_int(s.fd_state, "sect_ceremony_pending") <= 0; }},
       {"gc_sect_poach_pending", [](S s, G) { return json::get_int(s.gc_state, "poach_pending") <= 0; }},
@@ -390,7 +400,7 @@ Json EventScheduler::_walk_injectors(EventState& state, EventPool& pools) {
 
 Json EventScheduler::_inj_opening(EventState& state, EventPool&) {
   // A recovery or ripple card owed is shown before the next opening card.
-  if (!state.recovery_pending.empty() || _ripple_budget_active(state)) return no_card();
+  if (!state.recovery_pending.empty() || RoadLines::_ripple_budget_active(state)) return no_card();
   if (opening_events.is_array() && opening_index >= 0 &&
       opening_index < static_cast<std::int64_t>(opening_events.size()))
     return _present_opening_event();

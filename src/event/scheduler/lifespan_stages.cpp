@@ -8,9 +8,12 @@
 #include "core/text_variant.h"
 #include "data/rarity_table.h"
 #include "event/breakthrough/kept_realm_numbers.h"
+#include "event/demon/demon_lines.h"
 #include "event/scheduler/event_scheduler.h"
-#include "state/game_state.h"
+#include "event/scheduler/lifespan_lines.h"
+#include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -30,47 +33,45 @@ bool is_retiree(const GameState& game) { return game.has_tag(EventScheduler::RET
 
 }  // namespace
 
-const Json& EventScheduler::_load_lifespan_stages() { return load_content_file(LIFESPAN_STAGES_PATH); }
+const Json& LifespanLines::_load_lifespan_stages() { return EventScheduler::load_content_file(LIFESPAN_STAGES_PATH); }
 
-const Json& EventScheduler::_load_ending_epilogues() { return load_content_file(ENDING_EPILOGUES_PATH); }
+const Json& LifespanLines::_load_ending_epilogues() { return EventScheduler::load_content_file(ENDING_EPILOGUES_PATH); }
 
-std::int64_t EventScheduler::_remaining_lifespan(int realm) const {
-  return std::min(_game.get_stat("lifespan"), _game.get_effective_hard_age_limit(realm) - _game.get_age());
+std::int64_t LifespanLines::_remaining_lifespan(int realm) const {
+  return std::min(_s._game.get_stat("lifespan"), _s._game.get_effective_hard_age_limit(realm) - _s._game.get_age());
 }
 
-std::int64_t EventScheduler::_beat_length(int realm) { return realm_beat_years(realm); }
+std::int64_t LifespanLines::_beat_length(int realm) { return realm_beat_years(realm); }
 
-bool EventScheduler::_lifespan_stage3_due(int realm) const {
-  return _remaining_lifespan(realm) <= _beat_length(realm);
-}
+bool LifespanLines::_lifespan_stage3_due(int realm) const { return _remaining_lifespan(realm) <= _beat_length(realm); }
 
-bool EventScheduler::_lifespan_stage1_due(int realm) const {
+bool LifespanLines::_lifespan_stage1_due(int realm) const {
   const double limit = static_cast<double>(NumericModel::get_hard_age_limit(realm));
-  return _game.get_stat("lifespan") <= trunc_to_int(limit * NumericModel::get_lifespan_stage1_ratio());
+  return _s._game.get_stat("lifespan") <= trunc_to_int(limit * NumericModel::get_lifespan_stage1_ratio());
 }
 
-Json EventScheduler::_inj_lifespan_stage(EventState& state, EventPool&) { return _maybe_present_lifespan_stage(state); }
+Json LifespanLines::_inj_lifespan_stage(EventState& state, EventPool&) { return _maybe_present_lifespan_stage(state); }
 
-Json EventScheduler::_inj_ending_epilogue(EventState& state, EventPool&) {
+Json LifespanLines::_inj_ending_epilogue(EventState& state, EventPool&) {
   return _maybe_present_ending_epilogue(state, false);
 }
 
-Json EventScheduler::_maybe_present_lifespan_stage(EventState& state) {
-  const int realm = _game.get_realm_index();
-  const bool retiree = is_retiree(_game);
-  if (realm == 0 && !retiree) return no_card();
+Json LifespanLines::_maybe_present_lifespan_stage(EventState& state) {
+  const int realm = _s._game.get_realm_index();
+  const bool retiree = is_retiree(_s._game);
+  if (realm == 0 && !retiree) return EventScheduler::no_card();
   const std::int64_t shown = json::get_int(state.lifespan_stage, std::to_string(realm));
   if (shown < 3 && (retiree || _lifespan_stage3_due(realm))) {
     // A retiree lives out mortal years: the cut comes before the last card.
-    if (retiree) _game.settle_daofall_lifespan();
+    if (retiree) _s._game.settle_daofall_lifespan();
     return _present_lifespan_stage3(state, realm);
   }
   if ((realm == 1 || realm == 2) && shown < 1 && _lifespan_stage1_due(realm))
     return _present_lifespan_stage1(state, realm);
-  return no_card();
+  return EventScheduler::no_card();
 }
 
-Json EventScheduler::_present_lifespan_stage1(EventState& state, int realm) {
+Json LifespanLines::_present_lifespan_stage1(EventState& state, int realm) {
   const Json& group = json::object_ref(json::object_ref(_load_lifespan_stages(), "stage1"), realm_key(realm, 1));
   if (group.empty()) return Json::object();
   state.lifespan_stage[std::to_string(realm)] = 1;
@@ -85,19 +86,19 @@ Json EventScheduler::_present_lifespan_stage1(EventState& state, int realm) {
   const Json& variants = json::array_ref(group, "text_variants");
   if (!variants.empty()) event["text_variants"] = variants;
 
-  current_kind = "silent";
+  _s.current_kind = "silent";
   state.played_ids.add(LIFESPAN_STAGE1_EVENT_ID);
-  Json result = _build_presentation(std::move(event), "silent", true, state);
+  Json result = _s._build_presentation(std::move(event), "silent", true, state);
   result["event"]["_v19_kind"] = "lifespan_stage1";
   return result;
 }
 
-Json EventScheduler::_present_lifespan_stage3(EventState& state, int realm) {
+Json LifespanLines::_present_lifespan_stage3(EventState& state, int realm) {
   const Json& stages = json::object_ref(_load_lifespan_stages(), "stage3");
   const Json* group = &json::object_ref(stages, realm_key(realm, 1));
-  if (is_retiree(_game)) {
+  if (is_retiree(_s._game)) {
     if (const Json& retired = json::object_ref(stages, "retired"); !retired.empty()) group = &retired;
-  } else if (_game.is_demon_path_active()) {
+  } else if (_s._game.is_demon_path_active()) {
     if (const Json& demon = json::object_ref(stages, "demon"); !demon.empty()) group = &demon;
   }
   if (group->empty()) return Json::object();
@@ -114,7 +115,8 @@ Json EventScheduler::_present_lifespan_stage3(EventState& state, int realm) {
   if (choices.empty()) return Json::object();
   state.lifespan_stage[std::to_string(realm)] = 3;
 
-  const std::string note = tfmt(LIFESPAN_STAGE3_NOTE, RarityTable::age_to_chinese(std::max<std::int64_t>(0, _game.get_stat("lifespan"))));
+  const std::string note =
+      tfmt(LIFESPAN_STAGE3_NOTE, RarityTable::age_to_chinese(std::max<std::int64_t>(0, _s._game.get_stat("lifespan"))));
   Json event = {{"id", LIFESPAN_STAGE3_EVENT_ID},
                 {"mode", "choice"},
                 {"title", title_or(*group, LIFESPAN_STAGE3_DEFAULT_TITLE)},
@@ -127,35 +129,35 @@ Json EventScheduler::_present_lifespan_stage3(EventState& state, int realm) {
     event["text_variants"] = std::move(noted);
   }
 
-  current_kind = "lifespan_stage";
+  _s.current_kind = "lifespan_stage";
   state.played_ids.add(LIFESPAN_STAGE3_EVENT_ID);
-  Json result = _build_presentation(std::move(event), "choice", true, state);
+  Json result = _s._build_presentation(std::move(event), "choice", true, state);
   result["event"]["_v19_kind"] = "lifespan_stage3";
   return result;
 }
 
-std::string EventScheduler::_pick_epilogue_tone() const {
-  const std::vector<std::string> tags = _game.get_tags();
+std::string LifespanLines::_pick_epilogue_tone() const {
+  const std::vector<std::string> tags = _s._game.get_tags();
   const auto in = [](const auto& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
   };
-  const bool marked = !json::array_ref(_game.character(), "dao_marks_earned").empty();
+  const bool marked = !json::array_ref(_s._game.character(), "dao_marks_earned").empty();
   // The counts answer first: a tag's rarity is looked up only when they do not.
   if (tags.size() >= 6 || marked) return "renowned";
   const bool renowned_tag = std::any_of(tags.begin(), tags.end(), [&](const std::string& tag) {
-    return in(EPILOGUE_FINALE_TAGS, tag) || in(EPILOGUE_RARE_RARITIES, _game.get_tag_rarity(tag));
+    return in(EPILOGUE_FINALE_TAGS, tag) || in(EPILOGUE_RARE_RARITIES, _s._game.get_tag_rarity(tag));
   });
   if (renowned_tag) return "renowned";
 
   const std::int64_t regret_line = NumericModel::get_inner_demon_death_threshold() - EPILOGUE_REGRET_DEMON_BAND;
-  if (_game.get_stat("inner_demon") >= regret_line || _game.get_breakthrough_failures() >= 2) return "regret";
+  if (_s._game.get_stat("inner_demon") >= regret_line || _s._game.get_breakthrough_failures() >= 2) return "regret";
 
   const auto suo = std::count_if(tags.begin(), tags.end(),
-                                 [&](const std::string& tag) { return _game.get_tag_category(tag) == "suo"; });
+                                 [&](const std::string& tag) { return _s._game.get_tag_category(tag) == "suo"; });
   return suo <= 1 ? "unknown" : "fulfilled";
 }
 
-std::string EventScheduler::_select_epilogue_variant(const Json& texts, std::string_view tone) const {
+std::string LifespanLines::_select_epilogue_variant(const Json& texts, std::string_view tone) const {
   const auto found = std::find(EPILOGUE_TONE_ORDER.begin(), EPILOGUE_TONE_ORDER.end(), tone);
   std::size_t start = found == EPILOGUE_TONE_ORDER.end()
                           ? EPILOGUE_TONE_ORDER.size() - 1
@@ -164,37 +166,39 @@ std::string EventScheduler::_select_epilogue_variant(const Json& texts, std::str
   for (std::size_t i = start; i < EPILOGUE_TONE_ORDER.size(); ++i) {
     const Json& list = json::array_ref(texts, EPILOGUE_TONE_ORDER[i]);
     if (list.empty()) continue;
-    const auto index = static_cast<std::size_t>(_game.get_event_count()) % list.size();
+    const auto index = static_cast<std::size_t>(_s._game.get_event_count()) % list.size();
     return json::loose_text(list[index]);
   }
   return "";
 }
 
-Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool force) {
-  if (state.ending_epilogue_done) return no_card();
-  const int realm = _game.get_realm_index();
+Json LifespanLines::_maybe_present_ending_epilogue(EventState& state, bool force) {
+  if (state.ending_epilogue_done) return EventScheduler::no_card();
+  const int realm = _s._game.get_realm_index();
   const std::int64_t remaining = _remaining_lifespan(realm);
   if (!force) {
     // Most cards the end is not near: answered before anything else is read.
-    if (remaining > _beat_length(realm)) return no_card();
-    const Json& possessions = json::array_ref(_game.character(), "possessions");
+    if (remaining > _beat_length(realm)) return EventScheduler::no_card();
+    const Json& possessions = json::array_ref(_s._game.character(), "possessions");
     const bool styx_held = std::any_of(possessions.begin(), possessions.end(), [](const Json& p) {
       return json::get_text(p, "id") == "styx_life_talisman";
     });
     // The talisman would give the years back, unless the character chose to go.
-    if (styx_held && !_game.is_voluntary_death_requested()) return no_card();
+    if (styx_held && !_s._game.is_voluntary_death_requested()) return EventScheduler::no_card();
     // Any other save or gift of years waits for the death itself, before the farewell.
-    if (_game.has_lifespan_save_ahead()) return no_card();
+    if (_s._game.has_lifespan_save_ahead()) return EventScheduler::no_card();
     // A save that just kept the life is told on a card of its own, not under the farewell.
-    if (_save_to_tell) {
-      _save_to_tell = false;
-      return no_card();
+    if (_s._save_to_tell) {
+      _s._save_to_tell = false;
+      return EventScheduler::no_card();
     }
   }
-  const bool demon_path = _game.is_demon_path_active();
-  if (!force && demon_path && demon_finale_gate_open && demon_finale_gate_open(state.tree_states)) return no_card();
-  if (!demon_path && _game.get_stat("inner_demon") >= _game.get_effective_demon_death_threshold())
-    return no_card();
+  const bool demon_path = _s._game.is_demon_path_active();
+  if (!force && demon_path && _s.demon_lines().demon_finale_gate_open &&
+      _s.demon_lines().demon_finale_gate_open(state.tree_states))
+    return EventScheduler::no_card();
+  if (!demon_path && _s._game.get_stat("inner_demon") >= _s._game.get_effective_demon_death_threshold())
+    return EventScheduler::no_card();
 
   const std::string key = realm_key(realm, 0);
   const Json& group = json::object_ref(json::object_ref(_load_ending_epilogues(), "groups"), key);
@@ -204,9 +208,9 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
   if (texts && texts->is_object()) {
     text = _select_epilogue_variant(*texts, tone);
   } else if (texts && texts->is_array() && !texts->empty()) {
-    text = json::loose_text((*texts)[static_cast<std::size_t>(_game.get_event_count()) % texts->size()]);
+    text = json::loose_text((*texts)[static_cast<std::size_t>(_s._game.get_event_count()) % texts->size()]);
   }
-  if (text.empty()) return no_card();
+  if (text.empty()) return EventScheduler::no_card();
 
   // A tone's final line, or one of its lines, so the last words are not the same in every life.
   const Json* finals = json::find(json::object_ref(_load_ending_epilogues(), "final_lines"), tone);
@@ -216,7 +220,8 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
   else if (finals && finals->is_string())
     final_line = finals->get<std::string>();
   if (final_line.empty()) final_line = EPILOGUE_DEFAULT_FINAL_LINE;
-  if (_game.get_origin_id() == "hanmen" && json::get_int(_origin_ledger("resolve_ledger"), "resolve") >= 10)
+  if (_s._game.get_origin_id() == "hanmen" &&
+      json::get_int(_s.text_pipeline()._origin_ledger("resolve_ledger"), "resolve") >= 10)
     text += std::string("\n") + EPILOGUE_HANMEN_ADDENDUM;
 
   Json event = {{"id", ENDING_EPILOGUE_EVENT_ID},
@@ -226,9 +231,9 @@ Json EventScheduler::_maybe_present_ending_epilogue(EventState& state, bool forc
                 {"result_text", final_line},
                 {"effects", Json::array()},
                 {"advance_override", std::max<std::int64_t>(1, remaining)}};
-  current_kind = "silent";
+  _s.current_kind = "silent";
   state.played_ids.add(ENDING_EPILOGUE_EVENT_ID);
-  Json result = _build_presentation(std::move(event), "silent", true, state);
+  Json result = _s._build_presentation(std::move(event), "silent", true, state);
   Json& card = result["event"];
   card["_v19_kind"] = "ending_epilogue";
   card["continue_button_text"] = EPILOGUE_CONTINUE_TEXT;

@@ -13,8 +13,9 @@
 #include "data/sect_name_generator.h"
 #include "data/skill_archetypes.h"
 #include "event/scheduler/event_scheduler.h"
-#include "state/game_state.h"
+#include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -112,7 +113,7 @@ Json* realm_record_for_stage(EventState& state, std::string_view stage) {
 
 // --- step 5
 
-Json EventScheduler::_inject_sect_names(const Json& event, const Json& qi_state) {
+Json TextPipeline::_inject_sect_names(const Json& event, const Json& qi_state) {
   PipelineRecord rec(event);
   _inject_sect_names_in(rec, qi_state);
   return rec.take();
@@ -146,7 +147,7 @@ bool PipelineTokenScans::_sect_step_writes(const Json& event) {
   return false;
 }
 
-void EventScheduler::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_state) {
+void TextPipeline::_inject_sect_names_in(PipelineRecord& rec, const Json& qi_state) {
   if (!rec.get().is_object() || !_sect_step_writes(rec.get())) return;
   const std::string sect = json::get_string(qi_state, "sect_name");
   const std::string skill = json::get_string(qi_state, "skill_name");
@@ -231,13 +232,13 @@ std::string PipelineTokenScans::_first_pending_skill_rarity(const Json& event) {
   return rarity.empty() ? std::string("white") : rarity;
 }
 
-std::vector<std::string> EventScheduler::_held_skill_names() const {
+std::vector<std::string> TextPipeline::_held_skill_names() const {
   std::vector<std::string> names;
-  for (const Json& skill : _game.get_skills()) names.push_back(json::get_string(skill, "name"));
+  for (const Json& skill : _s._game.get_skills()) names.push_back(json::get_string(skill, "name"));
   return names;
 }
 
-std::string EventScheduler::_roll_distinct_archetype(std::string_view rarity, const std::vector<std::string>& used) {
+std::string TextPipeline::_roll_distinct_archetype(std::string_view rarity, const std::vector<std::string>& used) {
   std::string archetype = SkillDefinitions::roll_archetype(rarity);
   for (int i = 0; i < 8 && contains(used, archetype); ++i) archetype = SkillDefinitions::roll_archetype(rarity);
   return archetype;
@@ -285,25 +286,25 @@ void apply_skill_fields(Json& record, const std::initializer_list<const char*> k
 }
 }  // namespace
 
-Json EventScheduler::_inject_pending_skill_names(const Json& event, EventState&) {
+Json TextPipeline::_inject_pending_skill_names(const Json& event, EventState&) {
   PipelineRecord rec(event);
   _inject_pending_skill_names_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_inject_pending_skill_names_in(PipelineRecord& rec) {
+void TextPipeline::_inject_pending_skill_names_in(PipelineRecord& rec) {
   if (!_has_pending_skill_name(rec.get())) return;
   Json& out = rec.edit();
   std::vector<std::string> used = _held_skill_names();
-  const bool demon_path = _game.is_demon_path_active();
+  const bool demon_path = _s._game.is_demon_path_active();
   const std::string card_text = json::get_string(out, "text");
 
   if (text::contains(card_text, SKILL_NAME_TOKEN) || text::contains(card_text, FRESH_SKILL_NAME_PLACEHOLDER)) {
     // Shared mode: the card names one skill, so every option grants that one.
     const std::string rarity = _first_pending_skill_rarity(out);
     const std::string name = (_has_demon_named_gain(out) || demon_path)
-                                 ? _game.pick_fresh_demon_skill_name(rarity, used)
-                                 : _game.pick_fresh_skill_name(rarity, used, _game.get_talent_root_traits());
+                                 ? _s._game.pick_fresh_demon_skill_name(rarity, used)
+                                 : _s._game.pick_fresh_skill_name(rarity, used, _s._game.get_talent_root_traits());
     std::string archetype = SkillDefinitions::roll_archetype(rarity);
     if (std::string routed = SkillDefinitions::route_archetype_for_name(name); !routed.empty()) archetype = routed;
 
@@ -336,8 +337,8 @@ void EventScheduler::_inject_pending_skill_names_in(PipelineRecord& rec) {
         return r.empty() ? std::string("white") : r;
       }();
       const std::string name = (json::get_bool(gain, "demon_named") || demon_path)
-                                   ? _game.pick_fresh_demon_skill_name(rarity, used)
-                                   : _game.pick_fresh_skill_name(rarity, used, _game.get_talent_root_traits());
+                                   ? _s._game.pick_fresh_demon_skill_name(rarity, used)
+                                   : _s._game.pick_fresh_skill_name(rarity, used, _s._game.get_talent_root_traits());
       gain["name"] = name;
       used.push_back(name);
       std::string archetype = _roll_distinct_archetype(rarity, used_archetypes);
@@ -356,13 +357,13 @@ void EventScheduler::_inject_pending_skill_names_in(PipelineRecord& rec) {
 
 // --- step 9
 
-Json EventScheduler::_inject_mutant_grant_tier(const Json& event, EventState& state) {
+Json TextPipeline::_inject_mutant_grant_tier(const Json& event, EventState& state) {
   PipelineRecord rec(event);
   _inject_mutant_grant_tier_in(rec, state);
   return rec.take();
 }
 
-void EventScheduler::_inject_mutant_grant_tier_in(PipelineRecord& rec, const EventState& state) {
+void TextPipeline::_inject_mutant_grant_tier_in(PipelineRecord& rec, const EventState& state) {
   if (json::get_text(rec.get(), "id") != MUTANT_GRANT_EVENT_ID) return;
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   if (tier != "purple" && tier != "orange") return;
@@ -413,24 +414,24 @@ std::string PipelineTokenScans::_choice_talisman_role(const Json& option) {
   return "";
 }
 
-std::vector<std::string> EventScheduler::_held_talisman_names() const {
+std::vector<std::string> TextPipeline::_held_talisman_names() const {
   std::vector<std::string> names;
-  for (const Json& p : _game.get_possessions())
+  for (const Json& p : _s._game.get_possessions())
     if (json::get_string(p, "content_type") == "talismans") names.push_back(json::get_string(p, "name"));
   return names;
 }
 
-Json EventScheduler::_inject_pending_talisman_names(const Json& event, EventState&) {
+Json TextPipeline::_inject_pending_talisman_names(const Json& event, EventState&) {
   PipelineRecord rec(event);
   _inject_pending_talisman_names_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_inject_pending_talisman_names_in(PipelineRecord& rec) {
+void TextPipeline::_inject_pending_talisman_names_in(PipelineRecord& rec) {
   if (!_has_pending_talisman_name(rec.get())) return;
   Json& out = rec.edit();
   std::vector<std::string> used = _held_talisman_names();
-  const bool demon_path = _game.is_demon_path_active();
+  const bool demon_path = _s._game.is_demon_path_active();
   for (Json& option : out["choices"]) {
     if (!option.is_object()) continue;
     const std::string role = _choice_talisman_role(option);
@@ -445,8 +446,8 @@ void EventScheduler::_inject_pending_talisman_names_in(PipelineRecord& rec) {
           // One name per option: a gain in the fail effects is the same talisman.
           std::string rarity = json::get_string(gain, "rarity");
           if (rarity.empty()) rarity = "purple";
-          if (!role.empty()) name = _game.pick_fresh_talisman_name_with_role(rarity, role, used);
-          if (name.empty()) name = _game.pick_fresh_talisman_name(rarity, used);
+          if (!role.empty()) name = _s._game.pick_fresh_talisman_name_with_role(rarity, role, used);
+          if (name.empty()) name = _s._game.pick_fresh_talisman_name(rarity, used);
           used.push_back(name);
           if (role.empty() && !demon_path && NameForge::should_mix()) {
             std::string forged = NameForge::forge_talisman_name(rarity, used);
@@ -466,7 +467,7 @@ void EventScheduler::_inject_pending_talisman_names_in(PipelineRecord& rec) {
 
 // --- step 11
 
-Json EventScheduler::_inject_pending_high_sect_name(const Json& event, EventState& state) {
+Json TextPipeline::_inject_pending_high_sect_name(const Json& event, EventState& state) {
   PipelineRecord rec(event);
   _inject_pending_high_sect_name_in(rec, state);
   return rec.take();
@@ -540,8 +541,8 @@ std::uint32_t PipelineTokenScans::_scan_pipeline_tokens(const Json& node) {
   return found;
 }
 
-void EventScheduler::_inject_pending_high_sect_name_in(PipelineRecord& rec, EventState& state,
-                                                       std::optional<bool> has_token) {
+void TextPipeline::_inject_pending_high_sect_name_in(PipelineRecord& rec, EventState& state,
+                                                     std::optional<bool> has_token) {
   if (!(has_token ? *has_token : any_text_holds(rec.get(), HIGH_SECT_NAME_PLACEHOLDER))) return;
   std::string name = json::get_string(state.gc_state, "poach_sect_name");
   if (name.empty()) {
@@ -555,7 +556,7 @@ void EventScheduler::_inject_pending_high_sect_name_in(PipelineRecord& rec, Even
 
 // --- step 12
 
-std::vector<std::string> EventScheduler::_roll_alliance_names(EventState& state) {
+std::vector<std::string> TextPipeline::_roll_alliance_names(EventState& state) {
   const Json& stored = json::array_ref(state.ys_state, "sanxiu_alliance");
   if (!stored.empty()) return json::string_list(stored);
   const std::string high = json::get_string(state.gc_state, "poach_sect_name");
@@ -577,14 +578,14 @@ void PipelineTokenScans::_replace_alliance_names(Json& node, const std::string& 
   replace_everywhere(node, EventSchedulerTables::ALLIANCE_NAMES_PLACEHOLDER, text);
 }
 
-Json EventScheduler::_inject_pending_alliance_names(const Json& event, EventState& state) {
+Json TextPipeline::_inject_pending_alliance_names(const Json& event, EventState& state) {
   PipelineRecord rec(event);
   _inject_pending_alliance_names_in(rec, state);
   return rec.take();
 }
 
-void EventScheduler::_inject_pending_alliance_names_in(PipelineRecord& rec, EventState& state,
-                                                       std::optional<bool> has_token) {
+void TextPipeline::_inject_pending_alliance_names_in(PipelineRecord& rec, EventState& state,
+                                                     std::optional<bool> has_token) {
   if (!(has_token ? *has_token : any_text_holds(rec.get(), ALLIANCE_NAMES_PLACEHOLDER))) return;
   const std::vector<std::string> names = _roll_alliance_names(state);
   if (names.empty()) return;
@@ -593,18 +594,18 @@ void EventScheduler::_inject_pending_alliance_names_in(PipelineRecord& rec, Even
 
 // --- step 13
 
-Json EventScheduler::_origin_ledger(std::string_view ledger_key) const {
+Json TextPipeline::_origin_ledger(std::string_view ledger_key) const {
   return origin_ledger_reader ? origin_ledger_reader(ledger_key) : Json::object();
 }
 
-Json EventScheduler::_inject_daoist_ward_trial_choice(const Json& event, EventState& state) {
+Json TextPipeline::_inject_daoist_ward_trial_choice(const Json& event, EventState& state) {
   PipelineRecord rec(event);
   if (json::get_string(event, "lane") == "demon_trial") _inject_daoist_ward_trial_choice_in(rec, state);
   return rec.take();
 }
 
-void EventScheduler::_inject_daoist_ward_trial_choice_in(PipelineRecord& rec, EventState& state) {
-  if (_game.get_origin_id() != "daoist_disciple" || !_game.is_game_active()) return;
+void TextPipeline::_inject_daoist_ward_trial_choice_in(PipelineRecord& rec, EventState& state) {
+  if (_s._game.get_origin_id() != "daoist_disciple" || !_s._game.is_game_active()) return;
   if (json::get_int(_origin_ledger("talisman_ledger"), "ward") < 1) return;
   const Json& realm = *realm_record_for_stage(state, json::get_string(rec.get(), "stage"));
   const std::int64_t per_realm = std::max<std::int64_t>(1, NumericModel::get_origin_talisman_trial_per_realm());
@@ -637,8 +638,7 @@ bool PipelineTokenScans::_has_pending_pill_name(const Json& event) {
   });
 }
 
-std::string EventScheduler::_pick_pill_name(const std::vector<std::string>& pool,
-                                            const std::vector<std::string>& used) {
+std::string TextPipeline::_pick_pill_name(const std::vector<std::string>& pool, const std::vector<std::string>& used) {
   if (pool.empty()) return "";
   const int size = static_cast<int>(pool.size());
   for (int i = 0; i < size + 2; ++i) {
@@ -648,13 +648,13 @@ std::string EventScheduler::_pick_pill_name(const std::vector<std::string>& pool
   return "";
 }
 
-Json EventScheduler::_inject_pending_pill_names(const Json& event, EventState&) {
+Json TextPipeline::_inject_pending_pill_names(const Json& event, EventState&) {
   PipelineRecord rec(event);
   _inject_pending_pill_names_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_inject_pending_pill_names_in(PipelineRecord& rec) {
+void TextPipeline::_inject_pending_pill_names_in(PipelineRecord& rec) {
   if (!_has_pending_pill_name(rec.get())) return;
   const std::string stage = json::get_string(rec.get(), "stage");
   const std::vector<std::string> pool = PillDefinitions::curated_pill_names(stage);

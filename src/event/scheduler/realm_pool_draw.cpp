@@ -6,9 +6,10 @@
 #include "core/random.h"
 #include "event/cross_run_filter.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -45,7 +46,7 @@ Json EventScheduler::_inj_realm_pool(EventState& state, EventPool& pools) {
   // Realm 0 is the mortal flow's; each upper realm draws from its pools.
   if (realm < 1 || realm > 5) return no_card();
   if (realm == 1) return _present_qi_pool_event(state, pools);
-  if (realm == 2) return _present_fd_pool_event(state, pools);
+  if (realm == 2) return sect_lines()._present_fd_pool_event(state, pools);
   if (realm == 3) return upper_realms()._present_gc_pool_event(state, pools);
   if (realm == 4) return upper_realms()._present_ys_pool_event(state, pools);
   if (realm == 5) return upper_realms()._present_st_pool_event(state, pools);

@@ -8,8 +8,9 @@
 #include "core/text_variant.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
-#include "state/game_state.h"
+#include "event/scheduler/text_pipeline.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -38,17 +39,17 @@ bool option_has_gate(const Json& option) {
 
 }  // namespace
 
-Json EventScheduler::_resolve_event_placeholders(const Json& event, EventState& state) {
+Json TextPipeline::_resolve_event_placeholders(const Json& event, EventState& state) {
   PipelineRecord rec(event);
   return _run_pipeline(rec, state);
 }
 
-Json EventScheduler::_resolve_event_placeholders(Json&& event, EventState& state) {
+Json TextPipeline::_resolve_event_placeholders(Json&& event, EventState& state) {
   PipelineRecord rec(std::move(event));
   return _run_pipeline(rec, state);
 }
 
-std::uint32_t EventScheduler::_pipeline_steps_for(const Json& event) {
+std::uint32_t TextPipeline::_pipeline_steps_for(const Json& event) {
   std::uint32_t steps = S_KNOWN;
   if (!event.is_object()) return steps | ~0u;
   if (non_empty_record(json::find(event, "text_by_tag")) || non_empty_record(json::find(event, "text_by_realm")) ||
@@ -79,14 +80,14 @@ std::uint32_t EventScheduler::_pipeline_steps_for(const Json& event) {
   return steps;
 }
 
-Json EventScheduler::_run_pipeline(PipelineRecord& rec, EventState& state) {
+Json TextPipeline::_run_pipeline(PipelineRecord& rec, EventState& state) {
   _run_pipeline_steps(rec, state);
   return rec.take();
 }
 
 void EventScheduler::_hold_current(const Json& event, EventState& state) {
   PipelineRecord rec(event);
-  _run_pipeline_steps(rec, state);
+  text_pipeline()._run_pipeline_steps(rec, state);
   // Only a record of the shared content outlives the card; any other is copied.
   const Json* given = rec.unchanged_given();
   if (given && EventPool::shared_record_note(given))
@@ -95,7 +96,7 @@ void EventScheduler::_hold_current(const Json& event, EventState& state) {
     current_event = rec.take();
 }
 
-void EventScheduler::_run_pipeline_steps(PipelineRecord& rec, EventState& state) {
+void TextPipeline::_run_pipeline_steps(PipelineRecord& rec, EventState& state) {
   // A routed record keeps which steps it can set off; while no step has
   // changed it, the others are passed over without reading it again.
   std::uint32_t* note = nullptr;
@@ -153,20 +154,20 @@ void EventScheduler::_run_pipeline_steps(PipelineRecord& rec, EventState& state)
 
 // --- step 1
 
-Json EventScheduler::_roll_text_variants(const Json& event) {
+Json TextPipeline::_roll_text_variants(const Json& event) {
   PipelineRecord rec(event);
   _roll_text_variants_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_roll_text_variants_in(PipelineRecord& rec) {
+void TextPipeline::_roll_text_variants_in(PipelineRecord& rec) {
   const Json& event = rec.get();
   if (!event.is_object()) return;
 
   const Json* by_tag = json::find(event, "text_by_tag");
   if (non_empty_record(by_tag)) {
     const std::string tag = json::get_string(*by_tag, "tag");
-    if (!tag.empty() && _game.has_tag(tag)) {
+    if (!tag.empty() && _s._game.has_tag(tag)) {
       const Json source = *by_tag;
       Json& out = rec.edit();
       take_key(out, source, "text");
@@ -179,7 +180,7 @@ void EventScheduler::_roll_text_variants_in(PipelineRecord& rec) {
   const Json* by_realm = json::find(event, "text_by_realm");
   if (non_empty_record(by_realm)) {
     const std::int64_t min_realm = json::get_int(*by_realm, "min_realm");
-    if (min_realm > 0 && _game.get_realm_index() >= min_realm) {
+    if (min_realm > 0 && _s._game.get_realm_index() >= min_realm) {
       const Json source = *by_realm;
       Json& out = rec.edit();
       take_key(out, source, "text");
@@ -226,8 +227,8 @@ void EventScheduler::_roll_text_variants_in(PipelineRecord& rec) {
 
 // --- step 2
 
-bool EventScheduler::choice_requirement_met(const GameState& game, const Json& choice, double combat_scale,
-                                            double fortune_scale) {
+bool TextPipeline::choice_requirement_met(const GameState& game, const Json& choice, double combat_scale,
+                                          double fortune_scale) {
   const Json* require = json::find(choice, "require");
   if (!require || !require->is_object()) return true;
   const std::string stat = json::loose_text(json::find(*require, "stat") ? (*require)["stat"] : Json());
@@ -241,13 +242,13 @@ bool EventScheduler::choice_requirement_met(const GameState& game, const Json& c
   return value >= gte;
 }
 
-Json EventScheduler::_filter_require_gated_choices(const Json& event) {
+Json TextPipeline::_filter_require_gated_choices(const Json& event) {
   PipelineRecord rec(event);
   _filter_require_gated_choices_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_filter_require_gated_choices_in(PipelineRecord& rec) {
+void TextPipeline::_filter_require_gated_choices_in(PipelineRecord& rec) {
   const Json& event = rec.get();
   const Json* choices = json::find(event, "choices");
   if (!non_empty_list(choices) || std::none_of(choices->begin(), choices->end(), option_has_gate)) return;
@@ -262,15 +263,15 @@ void EventScheduler::_filter_require_gated_choices_in(PipelineRecord& rec) {
   for (const Json& option : *choices) {
     bool kept = true;
     if (option.is_object()) {
-      if (!choice_requirement_met(_game, option, combat_scale, fortune_scale)) {
+      if (!choice_requirement_met(_s._game, option, combat_scale, fortune_scale)) {
         kept = false;
       } else if (const Json* wanted = json::find(option, "require_possession");
-                 wanted && !_game.has_possession_named(json::loose_text(*wanted))) {
+                 wanted && !_s._game.has_possession_named(json::loose_text(*wanted))) {
         kept = false;
       } else if (const Json* tags = json::find(option, "requires_tags_visible")) {
         // An empty list names no tag the character could hold.
         kept = tags->is_array() && std::any_of(tags->begin(), tags->end(), [&](const Json& t) {
-                 return t.is_string() && _game.has_tag(t.get<std::string>());
+                 return t.is_string() && _s._game.has_tag(t.get<std::string>());
                });
       }
     }
@@ -290,13 +291,13 @@ void EventScheduler::_filter_require_gated_choices_in(PipelineRecord& rec) {
 
 // --- step 3
 
-Json EventScheduler::_sample_choice_pool(const Json& event) {
+Json TextPipeline::_sample_choice_pool(const Json& event) {
   PipelineRecord rec(event);
   _sample_choice_pool_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_sample_choice_pool_in(PipelineRecord& rec) {
+void TextPipeline::_sample_choice_pool_in(PipelineRecord& rec) {
   const Json& event = rec.get();
   const std::int64_t n = json::get_int(event, "choice_count");
   if (n <= 0) return;
@@ -345,13 +346,13 @@ void EventScheduler::_sample_choice_pool_in(PipelineRecord& rec) {
 
 // --- step 4
 
-Json EventScheduler::_roll_choice_text_variants(const Json& event) {
+Json TextPipeline::_roll_choice_text_variants(const Json& event) {
   PipelineRecord rec(event);
   _roll_choice_text_variants_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_roll_choice_text_variants_in(PipelineRecord& rec) {
+void TextPipeline::_roll_choice_text_variants_in(PipelineRecord& rec) {
   const Json& choices = json::array_ref(rec.get(), "choices");
   const auto has_variants = [](const Json& option) {
     return non_empty_list(json::find(option, "choice_text_variants"));
@@ -396,13 +397,13 @@ bool PipelineTokenScans::_resolve_quality_roll_in(Json& effect) {
   return true;
 }
 
-Json EventScheduler::_resolve_quality_rolls(const Json& event) {
+Json TextPipeline::_resolve_quality_rolls(const Json& event) {
   PipelineRecord rec(event);
   _resolve_quality_rolls_in(rec);
   return rec.take();
 }
 
-void EventScheduler::_resolve_quality_rolls_in(PipelineRecord& rec) {
+void TextPipeline::_resolve_quality_rolls_in(PipelineRecord& rec) {
   if (!_has_pending_quality_roll(rec.get())) return;
   // Only empty lists: nothing rolls and the record stays as given.
   const auto rolls_in = [](const Json& effects) {

@@ -4,6 +4,7 @@
 
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/sect/dao_titles.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
 
@@ -48,7 +49,7 @@ void EventSettlement::_apply_demon_title(std::int64_t choice_index, bool passed,
                       json::get_string(*entry, "suffix"));
   _game.add_history_entry(Json{{"age", _game.get_age()},
                                {"content", DEMON_TITLE_HISTORY_TEXT},
-                               {"chips", scheduler.demon_title_switch_chips(*entry, old_name)},
+                               {"chips", scheduler.dao_titles().demon_title_switch_chips(*entry, old_name)},
                                {"hide_year", false},
                                {"card_owned", true}});
 }
@@ -60,7 +61,7 @@ void EventSettlement::_apply_dao_title_upgrade(const Json& realm_state, const Ev
                       json::get_string(upgrade, "stem"), json::get_string(upgrade, "new_suffix"));
   _game.add_history_entry(Json{{"age", _game.get_age()},
                                {"content", DAO_TITLE_UPGRADE_HISTORY_TEXT},
-                               {"chips", scheduler.dao_title_upgrade_chips(upgrade)},
+                               {"chips", scheduler.dao_titles().dao_title_upgrade_chips(upgrade)},
                                {"hide_year", false},
                                {"card_owned", true}});
 }

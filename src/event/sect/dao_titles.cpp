@@ -11,6 +11,7 @@
 #include "core/text_variant.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/sect/dao_titles.h"
 #include "event/upper/upper_realm_lines.h"
 #include "state/game_state.h"
 
@@ -60,11 +61,11 @@ std::string dao_title_stage_name(std::string_view stage_key) {
 
 }  // namespace
 
-const Json& EventScheduler::_load_dao_titles() { return load_content_file(DAO_TITLES_PATH); }
+const Json& DaoTitles::_load_dao_titles() { return EventScheduler::load_content_file(DAO_TITLES_PATH); }
 
-Json EventScheduler::_roll_dao_hao_choices() const {
+Json DaoTitles::_roll_dao_hao_choices() const {
   const Json& file = _load_dao_titles();
-  const bool female = _game.get_gender() == "female";
+  const bool female = _s._game.get_gender() == "female";
   Rng& rng = global_rng();
   Json out = Json::array();
   for (const Json& category : json::array_ref(file, "categories")) {
@@ -85,12 +86,12 @@ Json EventScheduler::_roll_dao_hao_choices() const {
                        {"stat", json::get_string(category, "stat")},
                        {"delta", json::get_int(category, "delta")}});
   }
-  if (upper_realms()._has_sword_tag() && !out.empty())
+  if (_s.upper_realms()._has_sword_tag() && !out.empty())
     out = UpperRealmLines::_inject_sword_pick(std::move(out), _pick_sword_dao_hao());
   return out;
 }
 
-Json EventScheduler::_pick_sword_dao_hao() const {
+Json DaoTitles::_pick_sword_dao_hao() const {
   const Json& pool = json::array_ref(json::object_ref(_load_dao_titles(), "titles"), "jianxin");
   if (pool.empty()) return Json::object();
   const Json& pick = pool[global_rng().below(static_cast<std::uint32_t>(pool.size()))];
@@ -100,7 +101,7 @@ Json EventScheduler::_pick_sword_dao_hao() const {
               {"tag", "剑仙"},         {"stat", "combat_power"}, {"delta", 7}};
 }
 
-std::string EventScheduler::_pick_dao_hao_text() const {
+std::string DaoTitles::_pick_dao_hao_text() const {
   const Json& texts = json::array_ref(_load_dao_titles(), "texts");
   if (texts.empty()) return DAO_HAO_DEFAULT_TEXT;
   const Json& pick = texts[global_rng().below(static_cast<std::uint32_t>(texts.size()))];
@@ -108,12 +109,12 @@ std::string EventScheduler::_pick_dao_hao_text() const {
   if (pick.is_string()) out = pick.get<std::string>();
   if (pick.is_object()) {
     const std::string female = json::get_string(pick, "text_female");
-    out = _game.get_gender() == "female" && !female.empty() ? female : json::get_string(pick, "text");
+    out = _s._game.get_gender() == "female" && !female.empty() ? female : json::get_string(pick, "text");
   }
   return out.empty() ? DAO_HAO_DEFAULT_TEXT : out;
 }
 
-Json EventScheduler::_build_dao_hao_event(const EventState& state) const {
+Json DaoTitles::_build_dao_hao_event(const EventState& state) const {
   Json choices = Json::array();
   int index = 0;
   for (const Json& c : json::array_ref(state.gc_state, "dao_hao_choices")) {
@@ -134,14 +135,14 @@ Json EventScheduler::_build_dao_hao_event(const EventState& state) const {
               {"advance_override", 1}};
 }
 
-std::vector<std::string> EventScheduler::_dao_title_ladder_for(const Json& title, std::string_view gender) {
+std::vector<std::string> DaoTitles::_dao_title_ladder_for(const Json& title, std::string_view gender) {
   if (!GameState::is_dao_title_on_ladder(title)) return {};
   const std::string category = text::trim(json::get_string(title, "category"));
   const auto& ladder = category == "xuanming" ? DAO_XUANMING : gender == "female" ? DAO_WEIMING_FEMALE : DAO_WEIMING_MALE;
   return {ladder.begin(), ladder.end()};
 }
 
-Json EventScheduler::dao_title_upgrade_target(const Json& title, std::int64_t realm_index, std::string_view gender) {
+Json DaoTitles::dao_title_upgrade_target(const Json& title, std::int64_t realm_index, std::string_view gender) {
   const std::vector<std::string> ladder = _dao_title_ladder_for(title, gender);
   const std::int64_t rung = realm_index - 3;
   if (ladder.empty() || rung < 1 || rung >= static_cast<std::int64_t>(ladder.size())) return Json::object();
@@ -157,11 +158,11 @@ Json EventScheduler::dao_title_upgrade_target(const Json& title, std::int64_t re
               {"stage_key", realm_index == 4 ? "nascent_soul" : "spirit_transformation"}};
 }
 
-std::string EventScheduler::_pick_dao_title_upgrade_text(std::string_view group, std::string_view stage_key,
-                                                         std::string_view new_name, std::string_view old_name) const {
+std::string DaoTitles::_pick_dao_title_upgrade_text(std::string_view group, std::string_view stage_key,
+                                                    std::string_view new_name, std::string_view old_name) const {
   const Json& all = json::object_ref(_load_dao_titles(), "upgrade_texts");
   const Json* list = nullptr;
-  if (_game.get_gender() == "female") {
+  if (_s._game.get_gender() == "female") {
     const Json& female = json::array_ref(json::object_ref(all, std::string(group) + "_female"), stage_key);
     if (!female.empty()) list = &female;
   }
@@ -176,8 +177,8 @@ std::string EventScheduler::_pick_dao_title_upgrade_text(std::string_view group,
   return text::replace_all(out, "{new_title}", new_name);
 }
 
-Json EventScheduler::dao_title_upgrade_chips(const Json& upgrade) const {
-  const std::string rarity = _game.get_dao_title_rarity();
+Json DaoTitles::dao_title_upgrade_chips(const Json& upgrade) const {
+  const std::string rarity = _s._game.get_dao_title_rarity();
   Json chips = Json::array();
   const std::string new_name = text::trim(json::get_string(upgrade, "new_name"));
   const std::string old_name = text::trim(json::get_string(upgrade, "old_name"));
@@ -187,12 +188,13 @@ Json EventScheduler::dao_title_upgrade_chips(const Json& upgrade) const {
   return chips;
 }
 
-void EventScheduler::_maybe_dao_title_upgrade(EventState& state, std::string_view stage_key) {
+void DaoTitles::_maybe_dao_title_upgrade(EventState& state, std::string_view stage_key) {
   Json& record = stage_key == "st" ? state.st_state : state.ys_state;
   if (json::get_bool(record, "daohao_up_done") || !json::get_text(record, "chain_event_id").empty()) return;
   record["daohao_up_done"] = true;
-  const std::string old_name = _game.get_dao_title_name();
-  Json target = dao_title_upgrade_target(_game.get_dao_title_info(), _game.get_realm_index(), _game.get_gender());
+  const std::string old_name = _s._game.get_dao_title_name();
+  Json target =
+      dao_title_upgrade_target(_s._game.get_dao_title_info(), _s._game.get_realm_index(), _s._game.get_gender());
   if (target.empty()) return;
   const std::string text = _pick_dao_title_upgrade_text(json::get_string(target, "group"),
                                                         json::get_string(target, "stage_key"),
@@ -206,20 +208,20 @@ void EventScheduler::_maybe_dao_title_upgrade(EventState& state, std::string_vie
   record["chain_event_id"] = id;
 }
 
-Json EventScheduler::_present_dao_title_upgrade(EventState& state, std::string_view stage_key) {
+Json DaoTitles::_present_dao_title_upgrade(EventState& state, std::string_view stage_key) {
   const Json& record = stage_key == "st" ? state.st_state : state.ys_state;
   const Json& up = json::object_ref(record, "daohao_up");
   const std::string id = json::get_string(up, "event_id");
   const std::string kind = std::string(stage_key) + "_chain";
-  current_event = Json{{"id", id},
-                       {"mode", "silent"},
-                       {"stage", dao_title_stage_name(stage_key)},
-                       {"title", DAO_TITLE_UPGRADE_TITLE},
-                       {"text", json::get_string(up, "text")},
-                       {"result_text", tfmt(DAO_TITLE_UPGRADE_RESULT_TEXT, json::get_string(up, "new_name"))},
-                       {"advance_override", 1}};
-  current_kind = kind;
-  pending_rolled_years = 1;
+  _s.current_event = Json{{"id", id},
+                          {"mode", "silent"},
+                          {"stage", dao_title_stage_name(stage_key)},
+                          {"title", DAO_TITLE_UPGRADE_TITLE},
+                          {"text", json::get_string(up, "text")},
+                          {"result_text", tfmt(DAO_TITLE_UPGRADE_RESULT_TEXT, json::get_string(up, "new_name"))},
+                          {"advance_override", 1}};
+  _s.current_kind = kind;
+  _s.pending_rolled_years = 1;
   Json card{{"id", id},
             {"event_mode", "silent"},
             {"silent", true},
@@ -233,9 +235,9 @@ Json EventScheduler::_present_dao_title_upgrade(EventState& state, std::string_v
   return event_ready_answer(std::move(card));
 }
 
-Json EventScheduler::_roll_demon_title_choices() const {
+Json DaoTitles::_roll_demon_title_choices() const {
   const Json& file = _load_dao_titles();
-  const bool female = _game.get_gender() == "female";
+  const bool female = _s._game.get_gender() == "female";
   Json out = Json::array();
   for (std::string_view sub : DEMON_TITLE_SUBS) {
     const Json& pool = json::array_ref(json::object_ref(file, "demon_titles"), sub);
@@ -259,7 +261,7 @@ Json EventScheduler::_roll_demon_title_choices() const {
   return out;
 }
 
-std::string EventScheduler::_pick_demon_title_text() const {
+std::string DaoTitles::_pick_demon_title_text() const {
   const Json& texts = json::array_ref(_load_dao_titles(), "demon_texts");
   if (texts.empty()) return DEMON_TITLE_DEFAULT_TEXT;
   const Json& pick = texts[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(texts.size())))];
@@ -267,12 +269,12 @@ std::string EventScheduler::_pick_demon_title_text() const {
   return out.empty() ? DEMON_TITLE_DEFAULT_TEXT : out;
 }
 
-std::string EventScheduler::_demon_title_refuse_text() const {
+std::string DaoTitles::_demon_title_refuse_text() const {
   const std::string own = text::trim(json::get_string(_load_dao_titles(), "demon_refuse_text"));
   return own.empty() ? DEMON_TITLE_REFUSE_DEFAULT_TEXT : own;
 }
 
-Json EventScheduler::_maybe_present_demon_title_switch(EventState& state) {
+Json DaoTitles::_maybe_present_demon_title_switch(EventState& state) {
   Json& st = state.st_state;
   if (json::get_bool(st, "demon_title_pending")) {
     if (!json::array_ref(st, "demon_title_choices").empty()) return _present_demon_title_card(state);
@@ -288,7 +290,7 @@ Json EventScheduler::_maybe_present_demon_title_switch(EventState& state) {
   return _present_demon_title_card(state);
 }
 
-Json EventScheduler::_build_demon_title_event(const EventState& state) const {
+Json DaoTitles::_build_demon_title_event(const EventState& state) const {
   Json choices = Json::array();
   int index = 0;
   for (const Json& c : json::array_ref(state.st_state, "demon_title_choices")) {
@@ -313,16 +315,16 @@ Json EventScheduler::_build_demon_title_event(const EventState& state) const {
               {"advance_override", 1}};
 }
 
-Json EventScheduler::_present_demon_title_card(EventState& state) {
+Json DaoTitles::_present_demon_title_card(EventState& state) {
   Json event = _build_demon_title_event(state);
-  Json result = _build_presentation(std::move(event), "choice", true, state);
-  current_kind = "st_chain";
+  Json result = _s._build_presentation(std::move(event), "choice", true, state);
+  _s.current_kind = "st_chain";
   result["event"]["_v19_kind"] = "st_chain";
   return result;
 }
 
-Json EventScheduler::demon_title_switch_chips(const Json& choice, std::string_view old_name) const {
-  const std::string rarity = GameState::dao_title_rarity_for("demon", _game.get_realm_index());
+Json DaoTitles::demon_title_switch_chips(const Json& choice, std::string_view old_name) const {
+  const std::string rarity = GameState::dao_title_rarity_for("demon", _s._game.get_realm_index());
   Json chips = Json::array();
   const std::string new_name = text::trim(json::get_string(choice, "name"));
   const std::string old = text::trim(old_name);

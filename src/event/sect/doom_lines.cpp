@@ -6,8 +6,9 @@
 
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
-#include "state/game_state.h"
+#include "event/sect/sect_lines.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -46,8 +47,8 @@ std::vector<std::string> doom_list(const std::array<std::string_view, N>& items)
 
 }  // namespace
 
-std::string EventScheduler::_pick_doom_cause(const std::vector<std::string>& candidates, const Json& weights,
-                                             const std::vector<std::string>& used) {
+std::string SectLines::_pick_doom_cause(const std::vector<std::string>& candidates, const Json& weights,
+                                        const std::vector<std::string>& used) {
   std::vector<std::string> left;
   for (const std::string& c : candidates)
     if (std::find(used.begin(), used.end(), c) == used.end()) left.push_back(c);
@@ -71,7 +72,7 @@ std::string EventScheduler::_pick_doom_cause(const std::vector<std::string>& can
   return left.back();
 }
 
-std::vector<std::string> EventScheduler::_prior_doom_causes(const EventState& state, std::string_view realm_key) {
+std::vector<std::string> SectLines::_prior_doom_causes(const EventState& state, std::string_view realm_key) {
   std::vector<const Json*> lower;
   if (realm_key == "ys") lower = {&state.gc_state};
   if (realm_key == "st") lower = {&state.gc_state, &state.ys_state};
@@ -83,7 +84,7 @@ std::vector<std::string> EventScheduler::_prior_doom_causes(const EventState& st
   return out;
 }
 
-std::vector<std::string> EventScheduler::_expand_doom_families(const std::vector<std::string>& prior) {
+std::vector<std::string> SectLines::_expand_doom_families(const std::vector<std::string>& prior) {
   std::vector<std::string> out;
   auto add = [&out](const std::string& c) {
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
@@ -95,16 +96,15 @@ std::vector<std::string> EventScheduler::_expand_doom_families(const std::vector
   return out;
 }
 
-Json EventScheduler::_find_doom_event(const EventPool& pools, std::string_view event_id) {
+Json SectLines::_find_doom_event(const EventPool& pools, std::string_view event_id) {
   for (const char* name : {"gc_doom", "ys_doom", "st_doom", "spouse_echo"})
     for (const Json& e : pools.pool(name))
       if (json::get_text(e, "id") == event_id) return e;
   return Json::object();
 }
 
-void EventScheduler::_roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key,
-                                    Json& realm_state) {
-  if (json::get_bool(realm_state, "doom_done") || !_game.has_tag(COMPANION_TAG)) return;
+void SectLines::_roll_doom_for(EventState& state, EventPool& pools, std::string_view realm_key, Json& realm_state) {
+  if (json::get_bool(realm_state, "doom_done") || !_s._game.has_tag(COMPANION_TAG)) return;
   if (!json::get_text(realm_state, "chain_event_id").empty() || state.realm_turn_count < 2) return;
   realm_state["doom_done"] = true;
   const NumericModel::SpouseDoomParams params = NumericModel::get_spouse_doom_params();
@@ -142,19 +142,19 @@ void EventScheduler::_roll_doom_for(EventState& state, EventPool& pools, std::st
   state.played_ids.add(id);
 }
 
-void EventScheduler::_roll_gc_doom(EventState& state, EventPool& pools) {
+void SectLines::_roll_gc_doom(EventState& state, EventPool& pools) {
   _roll_doom_for(state, pools, "gc", state.gc_state);
 }
-void EventScheduler::_roll_ys_doom(EventState& state, EventPool& pools) {
+void SectLines::_roll_ys_doom(EventState& state, EventPool& pools) {
   _roll_doom_for(state, pools, "ys", state.ys_state);
 }
-void EventScheduler::_roll_st_doom(EventState& state, EventPool& pools) {
+void SectLines::_roll_st_doom(EventState& state, EventPool& pools) {
   _roll_doom_for(state, pools, "st", state.st_state);
 }
 
-void EventScheduler::_maybe_present_spouse_echo(EventState& state, EventPool& pools, Json& realm_state) {
+void SectLines::_maybe_present_spouse_echo(EventState& state, EventPool& pools, Json& realm_state) {
   Json& fd = state.fd_state;
-  if (!_game.has_tag(COMPANION_LOST_TAG)) return;
+  if (!_s._game.has_tag(COMPANION_LOST_TAG)) return;
   if (static_cast<int>(json::ensure_array(fd, "spouse_echo_used").size()) >= SPOUSE_ECHO_MAX) return;
   if (!json::get_text(realm_state, "chain_event_id").empty()) return;
   Rng& rng = global_rng();

@@ -7,12 +7,16 @@
 
 #include "core/random.h"
 #include "event/breakthrough/kept_realm_numbers.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/lifespan_lines.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -28,8 +32,8 @@ std::int64_t fd_share_of(std::int64_t threshold, double ratio) {
 
 }  // namespace
 
-void EventScheduler::_run_qi_sect_steps(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 1) return;
+void SectLines::_run_qi_sect_steps(EventState& state, EventPool& pools) {
+  if (_s._game.get_realm_index() != 1) return;
   auto slot_free = [&] { return json::get_text(state.qi_state, "chain_event_id").empty(); };
   if (!slot_free()) return;
   _prepare_sect_direct_affiliation(state);
@@ -60,20 +64,20 @@ bool line_forbidden_by(const Json& params, const GameState& game) {
 
 }  // namespace
 
-bool EventScheduler::_lane_forbidden_now(std::string_view lane) const {
+bool SectLines::_lane_forbidden_now(std::string_view lane) const {
   if (lane.empty()) return false;
-  if (const Json* kept = kept_fd_line_params(lane)) return line_forbidden_by(*kept, _game);
-  return line_forbidden_by(NumericModel::get_fd_opening_params(lane), _game);
+  if (const Json* kept = kept_fd_line_params(lane)) return line_forbidden_by(*kept, _s._game);
+  return line_forbidden_by(NumericModel::get_fd_opening_params(lane), _s._game);
 }
 
 // --- pool draw
 
-Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools) {
+Json SectLines::_present_fd_pool_event(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   fd["chain_cooldown"] = false;
   fd["chain_cooldown_beats"] = 0;
-  const std::string origin = _game.get_origin_id();
-  const bool member = sect_truth(state);
+  const std::string origin = _s._game.get_origin_id();
+  const bool member = EventScheduler::sect_truth(state);
   const std::string tier = json::get_string(state.qi_state, "sect_tier");
   // The foundation talent beat comes once, the grit beats first.
   const EventList talents = pools.talent_events_for_stage("foundation", state.played_ids, origin, member);
@@ -83,9 +87,9 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
     EventList grit;
     for (const Json* e : talents)
       if (json::get_text(*e, "id").rfind(FD_GRIT_TALENT_PREFIX, 0) == 0) grit.push_back(e);
-    return _present_pool_event(grit.empty() ? talents : grit, "fd", true, state, pools);
+    return _s._present_pool_event(grit.empty() ? talents : grit, "fd", true, state, pools);
   }
-  const bool quiet_disciple = _game.has_tag("清修弟子");
+  const bool quiet_disciple = _s._game.has_tag("清修弟子");
   auto unplayed = [&](std::string_view name) {
     return pools.unplayed_events(pools.pool(name), state.played_ids, origin, tier, member);
   };
@@ -98,7 +102,7 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
   }
   if (json::get_int(fd, "sect_role_pending") > 0 && !role.empty()) {
     fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
-    return _present_pool_event(role, "fd", true, state, pools);
+    return _s._present_pool_event(role, "fd", true, state, pools);
   }
   std::vector<std::pair<EventList, double>> lists = {
       {regular, 1.0},
@@ -107,36 +111,36 @@ Json EventScheduler::_present_fd_pool_event(EventState& state, EventPool& pools)
       {unplayed("fd_abode"), NumericModel::get_fd_pool_weight(member ? "abode" : "abode_sanxiu")}};
   if (json::get_bool(fd, "fd_last_stand_prompted"))
     lists.emplace_back(unplayed("fd_last_stand"), NumericModel::get_fd_pool_weight("fd_last_stand"));
-  return upper_realms()._present_weighted_lists(lists, "fd", state, pools);
+  return _s.upper_realms()._present_weighted_lists(lists, "fd", state, pools);
 }
 
 // --- chain presenter
 
-Json EventScheduler::_present_fd_chain_event(EventState& state, EventPool& pools) {
+Json SectLines::_present_fd_chain_event(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   // Read in place: the slot is written only after its last look.
   const std::string_view id = json::get_text(fd, "chain_event_id");
   const Json& event = or_empty(pools.fd_event(id));
   if (event.empty() || _lane_forbidden_now(json::get_text(event, "lane"))) {
     fd["chain_event_id"] = "";
-    return _restart_request(state, pools);
+    return _s._restart_request(state, pools);
   }
-  if (json::get_text(event, "lane") == "core_assist") return _present_assist_ceremony(event, "fd_chain");
-  current_kind = "fd_chain";
-  if (id == FD_TIANJIAO_FAME_OPEN_ID && !_game.has_tag("盛名")) _game.add_tag("盛名", "ming");
+  if (json::get_text(event, "lane") == "core_assist") return _s._present_assist_ceremony(event, "fd_chain");
+  _s.current_kind = "fd_chain";
+  if (id == FD_TIANJIAO_FAME_OPEN_ID && !_s._game.has_tag("盛名")) _s._game.add_tag("盛名", "ming");
   // The builder answers the whole presentation; the card is its `event`.
-  Json result = _build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
+  Json result = _s._build_presentation(event, json::get_string(event, "mode", "choice"), true, state);
   result["event"]["_v19_kind"] = "fd_chain";
   return result;
 }
 
 // --- phase checks
 
-void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 2) return;
+void SectLines::_run_fd_phase_checks(EventState& state, EventPool& pools) {
+  if (_s._game.get_realm_index() != 2) return;
   Json& fd = state.fd_state;
-  if (_tick_chain_cooldown(fd, "fd")) return;
-  _grant_de_facto_sanxiu_on_exit(state);
+  if (EventScheduler::_tick_chain_cooldown(fd, "fd")) return;
+  _s.road_lines()._grant_de_facto_sanxiu_on_exit(state);
   auto armed = [&fd] { return !json::get_text(fd, "chain_event_id").empty(); };
   // An appointment waiting in the slot holds the spouse roll back to a later check.
   if (armed()) return;
@@ -144,7 +148,7 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   if (armed()) return;
   if (!json::get_bool(fd, "entered_fd")) {
     fd["entered_fd"] = true;
-    if (sect_truth(state)) {
+    if (EventScheduler::sect_truth(state)) {
       fd["sect_role_pending"] = 2;
       fd["sect_ceremony_pending"] = 1;
       const std::string head = _fd_sect_appointment_head(json::get_string(state.qi_state, "sect_tier"));
@@ -160,7 +164,7 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   _roll_spouse_second_chance(state, pools);
   if (armed()) return;
   // Another origin's home line refuses at once: not asked.
-  const std::string origin = _game.get_origin_id();
+  const std::string origin = _s._game.get_origin_id();
   for (const FdHomeLane& lane : FD_HOME_LANE_ORIGIN) {
     if (!lane.home_origin.empty() && lane.home_origin != origin) continue;
     _roll_fd_line_milestones(state, pools, lane.line);
@@ -168,18 +172,17 @@ void EventScheduler::_run_fd_phase_checks(EventState& state, EventPool& pools) {
   }
 }
 
-void EventScheduler::_check_fd_last_stand(EventState& state) {
+void SectLines::_check_fd_last_stand(EventState& state) {
   Json& fd = state.fd_state;
   if (json::get_bool(fd, "fd_last_stand_prompted")) return;
-  const std::int64_t threshold = fd_core_threshold(_game);
-  const std::int64_t cultivation = _game.get_stat("cultivation");
+  const std::int64_t threshold = fd_core_threshold(_s._game);
+  const std::int64_t cultivation = _s._game.get_stat("cultivation");
   if (threshold > 0 && cultivation >= threshold) return;
   const NumericModel::RealmLastStandParams p = NumericModel::get_fd_last_stand_params();
-  const bool stuck_by_life =
-      NumericModel::is_last_stand_stuck(2, cultivation, _remaining_lifespan(2), _game.get_table_rank(),
-                                        _game.get_primary_skill_rarity(), p.reachability_margin,
-                                        p.floor_progress_ratio, p.floor_lifespan_ratio);
-  const bool stuck_by_failures = static_cast<double>(_game.get_breakthrough_failures_by_target("golden_core")) >=
+  const bool stuck_by_life = NumericModel::is_last_stand_stuck(
+      2, cultivation, _s.lifespan_lines()._remaining_lifespan(2), _s._game.get_table_rank(),
+      _s._game.get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
+  const bool stuck_by_failures = static_cast<double>(_s._game.get_breakthrough_failures_by_target("golden_core")) >=
                                  p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;
   fd["fd_last_stand_prompted"] = true;
@@ -187,7 +190,7 @@ void EventScheduler::_check_fd_last_stand(EventState& state) {
   state.played_ids.add(FD_LAST_STAND_PROMPT_ID);
 }
 
-void EventScheduler::_roll_spouse_entry(EventState& state, EventPool& pools) {
+void SectLines::_roll_spouse_entry(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   if (json::get_bool(fd, "spouse_roll_done")) return;
   if (json::get_int(fd, "spouse_state") > 0) {
@@ -196,7 +199,7 @@ void EventScheduler::_roll_spouse_entry(EventState& state, EventPool& pools) {
   }
   Rng& rng = global_rng();
   if (!json::get_bool(fd, "spouse_line_open")) {
-    const std::string gender = _game.get_gender() == "female" ? "female" : "male";
+    const std::string gender = _s._game.get_gender() == "female" ? "female" : "male";
     fd["spouse_line_open"] = rng.real() < NumericModel::get_spouse_line_open_rate(gender);
     if (!json::get_bool(fd, "spouse_line_open")) {
       fd["spouse_roll_done"] = true;
@@ -204,64 +207,65 @@ void EventScheduler::_roll_spouse_entry(EventState& state, EventPool& pools) {
     }
   }
   fd["spouse_roll_done"] = true;
-  if (rng.real() < NumericModel::get_fd_spouse_probability(_game.get_stat("fortune"))) _start_spouse_chain(state, pools);
+  if (rng.real() < NumericModel::get_fd_spouse_probability(_s._game.get_stat("fortune")))
+    _start_spouse_chain(state, pools);
 }
 
-void EventScheduler::_roll_spouse_second_chance(EventState& state, EventPool& pools) {
+void SectLines::_roll_spouse_second_chance(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   if (json::get_bool(fd, "spouse_second_roll_done")) return;
   if (!json::get_bool(fd, "spouse_line_open") || json::get_int(fd, "spouse_state") > 0) {
     fd["spouse_second_roll_done"] = true;
     return;
   }
-  const std::int64_t threshold = fd_core_threshold(_game);
+  const std::int64_t threshold = fd_core_threshold(_s._game);
   if (threshold <= 0 ||
-      _game.get_stat("cultivation") < fd_share_of(threshold, NumericModel::get_fd_spouse_second_roll_ratio()))
+      _s._game.get_stat("cultivation") < fd_share_of(threshold, NumericModel::get_fd_spouse_second_roll_ratio()))
     return;
   fd["spouse_second_roll_done"] = true;
-  if (global_rng().real() < NumericModel::get_fd_spouse_probability(_game.get_stat("fortune")))
+  if (global_rng().real() < NumericModel::get_fd_spouse_probability(_s._game.get_stat("fortune")))
     _start_spouse_chain(state, pools);
 }
 
-void EventScheduler::_start_spouse_chain(EventState& state, EventPool& pools) {
+void SectLines::_start_spouse_chain(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
   const std::string variant = pools.pick_spouse_variant();
   if (variant.empty()) return;
   fd["spouse_variant"] = variant;
-  const std::string gender = _game.get_gender() == "male" ? "female" : "male";
+  const std::string gender = _s._game.get_gender() == "male" ? "female" : "male";
   fd["spouse_gender"] = gender;
   fd["spouse_name"] = spouse_name_source ? spouse_name_source(gender) : std::string();
-  const Json* opening = pools.pick_spouse_opening(pools.pool("fd_spouse"), state.played_ids,
-                                                  _game.get_origin_id(), variant, sect_truth(state));
+  const Json* opening = pools.pick_spouse_opening(pools.pool("fd_spouse"), state.played_ids, _s._game.get_origin_id(),
+                                                  variant, EventScheduler::sect_truth(state));
   if (!opening) return;
   const std::string id = json::get_string(*opening, "id");
   fd["chain_event_id"] = id;
   state.played_ids.add(id);
 }
 
-Json EventScheduler::_pick_core_open(EventState& state, EventPool& pools) {
-  const std::int64_t threshold = fd_core_threshold(_game);
-  const double ratio = static_cast<double>(_game.get_stat("cultivation")) /
-                       static_cast<double>(std::max<std::int64_t>(1, threshold));
-  const Json* open = pools.pick_core_open(json::array_ref(state.fd_state, "core_assists"), _game.get_stat("fortune"),
-                                          ratio, _game.get_origin_id(), state.played_ids,
+Json SectLines::_pick_core_open(EventState& state, EventPool& pools) {
+  const std::int64_t threshold = fd_core_threshold(_s._game);
+  const double ratio =
+      static_cast<double>(_s._game.get_stat("cultivation")) / static_cast<double>(std::max<std::int64_t>(1, threshold));
+  const Json* open = pools.pick_core_open(json::array_ref(state.fd_state, "core_assists"), _s._game.get_stat("fortune"),
+                                          ratio, _s._game.get_origin_id(), state.played_ids,
                                           json::get_string(state.qi_state, "sect_tier"));
   return open ? *open : Json::object();
 }
 
-void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) {
-  if (_game.get_talent_id() == "xulinggen") return;
-  const std::int64_t threshold = fd_core_threshold(_game);
+void SectLines::_roll_core_milestones(EventState& state, EventPool& pools) {
+  if (_s._game.get_talent_id() == "xulinggen") return;
+  const std::int64_t threshold = fd_core_threshold(_s._game);
   if (threshold <= 0) return;
   Json& fd = state.fd_state;
   Json& checked = member_object(fd, "core_milestones_checked");
-  const std::int64_t cultivation = _game.get_stat("cultivation");
+  const std::int64_t cultivation = _s._game.get_stat("cultivation");
   for (double m : NumericModel::get_core_chain_milestones()) {
     // A milestone not reached yet answers before its key is looked up.
     if (cultivation < fd_share_of(threshold, m)) continue;
     const std::string& key = milestone_key(m);
     if (json::get_bool(checked, key)) continue;
-    const double p = NumericModel::get_core_chain_probability(_game.get_stat("fortune"),
+    const double p = NumericModel::get_core_chain_probability(_s._game.get_stat("fortune"),
                                                               NumericModel::get_assist_milestone_fortune_bonus());
     if (global_rng().real() < p) {
       const Json open = _pick_core_open(state, pools);
@@ -277,11 +281,11 @@ void EventScheduler::_roll_core_milestones(EventState& state, EventPool& pools) 
   }
 }
 
-void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
+void SectLines::_roll_fd_line_milestones(EventState& state, EventPool& pools, std::string_view line) {
   const auto row = std::find_if(FD_HOME_LANE_ORIGIN.begin(), FD_HOME_LANE_ORIGIN.end(),
                                 [line](const FdHomeLane& l) { return l.line == line; });
   if (row == FD_HOME_LANE_ORIGIN.end()) return;
-  const std::string origin = _game.get_origin_id();
+  const std::string origin = _s._game.get_origin_id();
   if (!row->home_origin.empty() && row->home_origin != origin) return;
   Json& fd = state.fd_state;
   Rng& rng = global_rng();
@@ -292,8 +296,8 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
   }
   // The line's parameters, for its bar and its milestones.
   const Json& params = *kept_fd_line_params(line);
-  const std::int64_t threshold = fd_core_threshold(_game);
-  if ((!line.empty() && line_forbidden_by(params, _game)) || threshold <= 0) return;
+  const std::int64_t threshold = fd_core_threshold(_s._game);
+  if ((!line.empty() && line_forbidden_by(params, _s._game)) || threshold <= 0) return;
   // The milestones are the list's numbers, read in place.
   const Json& milestones = json::array_ref(params, "milestones");
   const auto numbers = std::count_if(milestones.begin(), milestones.end(), [](const Json& m) { return m.is_number(); });
@@ -309,18 +313,20 @@ void EventScheduler::_roll_fd_line_milestones(EventState& state, EventPool& pool
       first = false;
       continue;
     }
-    if (_game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
+    if (_s._game.get_stat("cultivation") < fd_share_of(threshold, m)) continue;
     if (progress.size() >= max_openings) return;
     progress[key] = true;
     const bool sure = first && (!row->home_origin.empty() || mystic);
     first = false;
-    if (!sure && !(rng.real() < NumericModel::get_fd_spouse_probability(_game.get_stat("fortune")))) continue;
-    const Json* open = pools.pick_fd_line_opening(pools.pool(row->pool), state.played_ids, origin, sect_truth(state));
+    if (!sure && !(rng.real() < NumericModel::get_fd_spouse_probability(_s._game.get_stat("fortune")))) continue;
+    const Json* open =
+        pools.pick_fd_line_opening(pools.pool(row->pool), state.played_ids, origin, EventScheduler::sect_truth(state));
     if (!open) continue;
     const std::string id = json::get_string(*open, "id");
     // The fame opening waits until the hidden strength is widely expected.
     if (line == "tianjiao" && id == FD_TIANJIAO_FAME_OPEN_ID &&
-        json::get_int(_origin_ledger("cangzhuo_ledger"), "expectation") < FAME_OPEN_EXPECTATION_GATE) {
+        json::get_int(_s.text_pipeline()._origin_ledger("cangzhuo_ledger"), "expectation") <
+            FAME_OPEN_EXPECTATION_GATE) {
       progress.erase(key);
       return;
     }

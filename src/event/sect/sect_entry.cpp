@@ -13,8 +13,9 @@
 #include "event/breakthrough/kept_realm_numbers.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
-#include "state/game_state.h"
+#include "event/sect/sect_lines.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -45,7 +46,7 @@ std::int64_t sect_realm_threshold(const GameState& game) {
 
 // --- routing and small rules
 
-std::string EventScheduler::resolve_sect_entry_event_id(std::string_view talent_id, std::string_view origin_id) {
+std::string SectLines::resolve_sect_entry_event_id(std::string_view talent_id, std::string_view origin_id) {
   if (origin_is_sect_member(origin_id)) return SECT_ENTRY_EVENT_ID_TIANJIAO;
   if (talent_id == "xulinggen") return "event:v19.qi.sect.entry.void";
   if (talent_id == "xuanlinggen") return "event:v19.qi.sect.entry.mystic";
@@ -55,11 +56,11 @@ std::string EventScheduler::resolve_sect_entry_event_id(std::string_view talent_
   return SECT_ENTRY_EVENT_ID;
 }
 
-std::string EventScheduler::_sect_entry_event_id() const {
-  return resolve_sect_entry_event_id(_game.get_talent_id(), _game.get_origin_id());
+std::string SectLines::_sect_entry_event_id() const {
+  return resolve_sect_entry_event_id(_s._game.get_talent_id(), _s._game.get_origin_id());
 }
 
-std::string EventScheduler::_clamp_rarity_to_policy(std::string_view rarity, const Json& policy) {
+std::string SectLines::_clamp_rarity_to_policy(std::string_view rarity, const Json& policy) {
   if (!policy.is_object() || !json::has(policy, "rarity_floor") || !json::has(policy, "rarity_ceiling"))
     return std::string(rarity);
   // Off the ladder a rarity counts as its lowest rung.
@@ -74,40 +75,38 @@ std::string EventScheduler::_clamp_rarity_to_policy(std::string_view rarity, con
   return std::string(RarityTable::RARITIES[static_cast<std::size_t>(rank)]);
 }
 
-std::string EventScheduler::_fd_sect_appointment_head(std::string_view sect_tier) {
+std::string SectLines::_fd_sect_appointment_head(std::string_view sect_tier) {
   for (const auto& [tier, id] : FD_SECT_APPOINTMENT_HEAD_BY_TIER)
     if (tier == sect_tier) return std::string(id);
   return FD_SECT_APPOINTMENT_HEAD_DEFAULT;
 }
 
-bool EventScheduler::_sect_trio_eligible() const {
-  return RarityTable::rarity_rank(_game.get_origin_rarity()) >= 2 &&
-         RarityTable::rarity_rank(_game.get_talent_rarity()) >= 2;
+bool SectLines::_sect_trio_eligible() const {
+  return RarityTable::rarity_rank(_s._game.get_origin_rarity()) >= 2 &&
+         RarityTable::rarity_rank(_s._game.get_talent_rarity()) >= 2;
 }
 
-Json EventScheduler::_sect_tier_weights() const {
-  return NumericModel::get_sect_tier_pick_weights(_game.get_table_rank(), _game.get_origin_id());
+Json SectLines::_sect_tier_weights() const {
+  return NumericModel::get_sect_tier_pick_weights(_s._game.get_table_rank(), _s._game.get_origin_id());
 }
 
-Json EventScheduler::_sect_type_affinity() const {
-  return NumericModel::get_sect_type_affinity(_game.get_talent_tag());
-}
+Json SectLines::_sect_type_affinity() const { return NumericModel::get_sect_type_affinity(_s._game.get_talent_tag()); }
 
-double EventScheduler::_sect_alignment_affinity() const { return NumericModel::get_sect_alignment_affinity(); }
+double SectLines::_sect_alignment_affinity() const { return NumericModel::get_sect_alignment_affinity(); }
 
-Json EventScheduler::_pick_sect_for_character(std::string_view exclude_name,
-                                              const std::vector<std::string>& exclude_names) const {
-  return SectNameGenerator::generate_sect(_game.get_table_rank(), exclude_name, _sect_tier_weights(), exclude_names,
+Json SectLines::_pick_sect_for_character(std::string_view exclude_name,
+                                         const std::vector<std::string>& exclude_names) const {
+  return SectNameGenerator::generate_sect(_s._game.get_table_rank(), exclude_name, _sect_tier_weights(), exclude_names,
                                           _sect_type_affinity(), _sect_alignment_affinity())
       .to_json();
 }
 
 // --- the sect steps
 
-void EventScheduler::_prepare_sect_direct_affiliation(EventState& state) {
+void SectLines::_prepare_sect_direct_affiliation(EventState& state) {
   Json& qi = state.qi_state;
   if (json::get_bool(qi, "sect_roll_done") || json::get_bool(qi, "sect_joined")) return;
-  if (!origin_is_sect_member(_game.get_origin_id())) return;
+  if (!origin_is_sect_member(_s._game.get_origin_id())) return;
   qi["sect_roll_done"] = true;
   qi["sect_joined"] = true;
   qi["sect_direct_affiliated"] = true;
@@ -118,36 +117,36 @@ void EventScheduler::_prepare_sect_direct_affiliation(EventState& state) {
   const Json pick = _pick_sect_for_character();
   store_sect_pick(qi, pick);
   qi["skill_rarity"] = _clamp_rarity_to_policy(json::get_string(qi, "skill_rarity"),
-                                               OriginDefinitions::get_initial_skill_policy(_game.get_origin_id()));
+                                               OriginDefinitions::get_initial_skill_policy(_s._game.get_origin_id()));
 }
 
-void EventScheduler::_roll_sect_entry(EventState& state, EventPool& pools) {
+void SectLines::_roll_sect_entry(EventState& state, EventPool& pools) {
   Json& qi = state.qi_state;
   if (json::get_bool(qi, "sect_roll_done") || json::get_bool(qi, "sect_joined")) return;
   qi["sect_roll_done"] = true;
   Rng& rng = global_rng();
-  if (rng.real() >= NumericModel::get_sect_entry_probability(_game.get_stat("fortune"))) return;
+  if (rng.real() >= NumericModel::get_sect_entry_probability(_s._game.get_stat("fortune"))) return;
   if (_sect_trio_eligible() && rng.real() < NumericModel::get_sect_trio_chance() && _prepare_sect_trio(state, pools))
     return;
-  const Json* opening =
-      pools.pick_unplayed(pools.pool("qi_sect_open"), state.played_ids, _game.get_origin_id(), sect_truth(state));
+  const Json* opening = pools.pick_unplayed(pools.pool("qi_sect_open"), state.played_ids, _s._game.get_origin_id(),
+                                            EventScheduler::sect_truth(state));
   if (opening) _prepare_sect_open(*opening, state);
 }
 
-void EventScheduler::_prepare_sect_open(const Json& opening, EventState& state) {
+void SectLines::_prepare_sect_open(const Json& opening, EventState& state) {
   const std::string id = json::get_string(opening, "id");
   state.qi_state["chain_event_id"] = id;
   state.played_ids.add(id);
   store_sect_pick(state.qi_state, _pick_sect_for_character());
 }
 
-Json EventScheduler::_roll_sect_trio_candidates(const Json& weights, const Json& affinity) {
+Json SectLines::_roll_sect_trio_candidates(const Json& weights, const Json& affinity) {
   Json out = Json::array();
   std::vector<std::string> taken;
   const double align = _sect_alignment_affinity();
   for (int i = 0; i < 3; ++i) {
     auto draw = [&] {
-      return SectNameGenerator::generate_sect(_game.get_table_rank(), "", weights, taken, affinity, align).to_json();
+      return SectNameGenerator::generate_sect(_s._game.get_table_rank(), "", weights, taken, affinity, align).to_json();
     };
     Json pick = draw();
     for (int retry = 0; retry < 3 && std::find(taken.begin(), taken.end(), json::get_string(pick, "sect_name")) !=
@@ -160,14 +159,14 @@ Json EventScheduler::_roll_sect_trio_candidates(const Json& weights, const Json&
   return out;
 }
 
-int EventScheduler::_trio_tier_distinct(const Json& candidates) {
+int SectLines::_trio_tier_distinct(const Json& candidates) {
   std::set<std::string> tiers;
   if (candidates.is_array())
     for (const Json& c : candidates) tiers.insert(json::get_string(c, "sect_tier"));
   return static_cast<int>(tiers.size());
 }
 
-bool EventScheduler::_prepare_sect_trio(EventState& state, EventPool& pools) {
+bool SectLines::_prepare_sect_trio(EventState& state, EventPool& pools) {
   if (!pools.qi_event(SECT_TRIO_EVENT_ID)) return false;
   const Json weights = _sect_tier_weights();
   const Json affinity = _sect_type_affinity();
@@ -185,31 +184,31 @@ bool EventScheduler::_prepare_sect_trio(EventState& state, EventPool& pools) {
   return true;
 }
 
-void EventScheduler::_roll_sect_second_chance(EventState& state, EventPool& pools) {
+void SectLines::_roll_sect_second_chance(EventState& state, EventPool& pools) {
   Json& qi = state.qi_state;
   if (json::get_bool(qi, "sect_joined") || json::get_bool(qi, "sect_second_roll_done") ||
       json::get_bool(qi, "sect_declined"))
     return;
-  const std::int64_t threshold = sect_realm_threshold(_game);
+  const std::int64_t threshold = sect_realm_threshold(_s._game);
   if (threshold <= 0) return;
   const auto need = static_cast<std::int64_t>(static_cast<double>(threshold) * NumericModel::get_sect_second_roll_ratio());
-  if (_game.get_stat("cultivation") < need) return;
+  if (_s._game.get_stat("cultivation") < need) return;
   qi["sect_second_roll_done"] = true;
-  if (global_rng().real() >= NumericModel::get_sect_entry_probability(_game.get_stat("fortune"))) return;
-  const Json* opening =
-      pools.pick_unplayed(pools.pool("qi_sect_open"), state.played_ids, _game.get_origin_id(), sect_truth(state));
+  if (global_rng().real() >= NumericModel::get_sect_entry_probability(_s._game.get_stat("fortune"))) return;
+  const Json* opening = pools.pick_unplayed(pools.pool("qi_sect_open"), state.played_ids, _s._game.get_origin_id(),
+                                            EventScheduler::sect_truth(state));
   if (opening) _prepare_sect_open(*opening, state);
 }
 
-void EventScheduler::_offer_sect_second_chance(EventState& state, EventPool& pools) {
+void SectLines::_offer_sect_second_chance(EventState& state, EventPool& pools) {
   Json& qi = state.qi_state;
   if (!json::get_bool(qi, "sect_declined") || json::get_bool(qi, "sect_joined")) return;
   if (json::get_bool(qi, "sect_second_offer_done")) return;
-  const std::int64_t threshold = sect_realm_threshold(_game);
+  const std::int64_t threshold = sect_realm_threshold(_s._game);
   if (threshold <= 0) return;
   const auto need =
       static_cast<std::int64_t>(static_cast<double>(threshold) * NumericModel::get_sect_second_chance_ratio());
-  if (_game.get_stat("cultivation") < need) return;
+  if (_s._game.get_stat("cultivation") < need) return;
   qi["sect_second_offer_done"] = true;
   if (!pools.qi_event(SECT_SECOND_CHANCE_EVENT_ID)) return;
   qi["chain_event_id"] = SECT_SECOND_CHANCE_EVENT_ID;
@@ -222,8 +221,8 @@ void EventScheduler::_offer_sect_second_chance(EventState& state, EventPool& poo
 
 // --- the trio card's names
 
-std::string EventScheduler::_apply_trio_placeholders(
-    const std::string& text, const std::vector<std::pair<std::string, std::string>>& replacements) {
+std::string SectLines::_apply_trio_placeholders(const std::string& text,
+                                                const std::vector<std::pair<std::string, std::string>>& replacements) {
   std::string out = text;
   for (const auto& [token, value] : replacements) {
     if (token.empty()) continue;
@@ -233,7 +232,7 @@ std::string EventScheduler::_apply_trio_placeholders(
   return out;
 }
 
-Json EventScheduler::_inject_sect_trio_names(const Json& event, const Json& qi_state) {
+Json SectLines::_inject_sect_trio_names(const Json& event, const Json& qi_state) {
   Json out = event;
   const Json& candidates = json::array_ref(qi_state, "sect_trio_candidates");
   std::vector<std::pair<std::string, std::string>> repl;
@@ -274,70 +273,72 @@ bool sect_pending_has_cards(const EventPool& pools, const Json& pool, const Even
 
 }  // namespace
 
-Json EventScheduler::_inj_sect_first_pending(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 1 || json::get_int(state.qi_state, "sect_first_pending") <= 0) return no_card();
+Json SectLines::_inj_sect_first_pending(EventState& state, EventPool& pools) {
+  if (_s._game.get_realm_index() != 1 || json::get_int(state.qi_state, "sect_first_pending") <= 0)
+    return EventScheduler::no_card();
   const Json& pool = pools.pool("qi_sect");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
+  if (!sect_pending_has_cards(pools, pool, state, _s._game, true)) return EventScheduler::no_card();
   state.qi_state["sect_first_pending"] = json::get_int(state.qi_state, "sect_first_pending") - 1;
-  return _present_pool_event(pool, "qi", true, state, pools);
+  return _s._present_pool_event(pool, "qi", true, state, pools);
 }
 
-Json EventScheduler::_inj_fd_sect_ceremony_pending(EventState& state, EventPool& pools) {
-  if (_game.get_realm_index() != 2) return no_card();
+Json SectLines::_inj_fd_sect_ceremony_pending(EventState& state, EventPool& pools) {
+  if (_s._game.get_realm_index() != 2) return EventScheduler::no_card();
   Json& fd = state.fd_state;
-  if (json::get_int(fd, "sect_ceremony_pending") <= 0) return no_card();
+  if (json::get_int(fd, "sect_ceremony_pending") <= 0) return EventScheduler::no_card();
   // A disciple sworn to quiet study turns the ceremony down.
-  if (_game.has_tag("清修弟子")) {
+  if (_s._game.has_tag("清修弟子")) {
     fd["sect_ceremony_pending"] = 0;
     fd["sect_refuse_pending"] = 2;
-    return no_card();
+    return EventScheduler::no_card();
   }
   const Json& pool = pools.pool("fd_sect_ceremony");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
+  if (!sect_pending_has_cards(pools, pool, state, _s._game, true)) return EventScheduler::no_card();
   fd["sect_ceremony_pending"] = json::get_int(fd, "sect_ceremony_pending") - 1;
-  return _present_pool_event(pool, "fd", true, state, pools);
+  return _s._present_pool_event(pool, "fd", true, state, pools);
 }
 
-Json EventScheduler::_inj_fd_sect_refuse_pending(EventState& state, EventPool& pools) {
+Json SectLines::_inj_fd_sect_refuse_pending(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
-  if (_game.get_realm_index() != 2 || json::get_int(fd, "sect_refuse_pending") <= 0 || !_game.has_tag("清修弟子"))
-    return no_card();
+  if (_s._game.get_realm_index() != 2 || json::get_int(fd, "sect_refuse_pending") <= 0 || !_s._game.has_tag("清修弟子"))
+    return EventScheduler::no_card();
   const Json& pool = pools.pool("fd_sect_refuse");
-  if (!sect_pending_has_cards(pools, pool, state, _game, false)) return no_card();
+  if (!sect_pending_has_cards(pools, pool, state, _s._game, false)) return EventScheduler::no_card();
   fd["sect_refuse_pending"] = json::get_int(fd, "sect_refuse_pending") - 1;
-  return _present_pool_event(pool, "fd", true, state, pools);
+  return _s._present_pool_event(pool, "fd", true, state, pools);
 }
 
-Json EventScheduler::_inj_fd_sect_role_pending(EventState& state, EventPool& pools) {
+Json SectLines::_inj_fd_sect_role_pending(EventState& state, EventPool& pools) {
   Json& fd = state.fd_state;
-  if (_game.get_realm_index() != 2 || json::get_int(fd, "sect_role_pending") <= 0 || _game.has_tag("清修弟子"))
-    return no_card();
+  if (_s._game.get_realm_index() != 2 || json::get_int(fd, "sect_role_pending") <= 0 || _s._game.has_tag("清修弟子"))
+    return EventScheduler::no_card();
   const Json& pool = pools.pool("fd_sect_role");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
+  if (!sect_pending_has_cards(pools, pool, state, _s._game, true)) return EventScheduler::no_card();
   fd["sect_role_pending"] = json::get_int(fd, "sect_role_pending") - 1;
-  return _present_pool_event(pool, "fd", true, state, pools);
+  return _s._present_pool_event(pool, "fd", true, state, pools);
 }
 
-Json EventScheduler::_inj_gc_sect_poach_pending(EventState& state, EventPool& pools) {
+Json SectLines::_inj_gc_sect_poach_pending(EventState& state, EventPool& pools) {
   Json& gc = state.gc_state;
-  if (json::get_int(gc, "poach_pending") <= 0) return no_card();
+  if (json::get_int(gc, "poach_pending") <= 0) return EventScheduler::no_card();
   gc["poach_pending"] = 0;
   const Json& event = or_empty(pools.gc_event(GC_SECT_POACH_OPEN_ID));
-  if (event.empty() || state.played_ids.has(GC_SECT_POACH_OPEN_ID)) return no_card();
+  if (event.empty() || state.played_ids.has(GC_SECT_POACH_OPEN_ID)) return EventScheduler::no_card();
   state.played_ids.add(GC_SECT_POACH_OPEN_ID);
   const std::string mode = json::get_string(event, "mode", "choice");
-  current_kind = mode;
-  current_event = event;
-  return _build_presentation(event, mode, true, state);
+  _s.current_kind = mode;
+  _s.current_event = event;
+  return _s._build_presentation(event, mode, true, state);
 }
 
-Json EventScheduler::_inj_gc_sect_ceremony_pending(EventState& state, EventPool& pools) {
+Json SectLines::_inj_gc_sect_ceremony_pending(EventState& state, EventPool& pools) {
   Json& gc = state.gc_state;
-  if (_game.get_realm_index() != 3 || json::get_int(gc, "sect_ceremony_pending") <= 0) return no_card();
+  if (_s._game.get_realm_index() != 3 || json::get_int(gc, "sect_ceremony_pending") <= 0)
+    return EventScheduler::no_card();
   const Json& pool = pools.pool("gc_sect_ceremony");
-  if (!sect_pending_has_cards(pools, pool, state, _game, true)) return no_card();
+  if (!sect_pending_has_cards(pools, pool, state, _s._game, true)) return EventScheduler::no_card();
   gc["sect_ceremony_pending"] = json::get_int(gc, "sect_ceremony_pending") - 1;
-  return _present_pool_event(pool, "gc", true, state, pools);
+  return _s._present_pool_event(pool, "gc", true, state, pools);
 }
 
 }  // namespace xianlu

@@ -14,9 +14,10 @@
 #include "event/event_state.h"
 #include "event/road/first_whispers.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/sect/sect_lines.h"
 #include "event/settlement/event_settlement.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -68,7 +69,7 @@ int EventSettlement::_sect_trio_choice_index(std::string_view choice_id) {
 void EventSettlement::_sect_join(EventState& state, SectLaneNote& note) {
   Json& qi = state.qi_state;
   qi["sect_joined"] = true;
-  const std::string entry = EventScheduler::resolve_sect_entry_event_id(_game.get_talent_id(), _game.get_origin_id());
+  const std::string entry = SectLines::resolve_sect_entry_event_id(_game.get_talent_id(), _game.get_origin_id());
   qi["chain_event_id"] = entry;
   for (std::string_view id : EventScheduler::SECT_ENTRY_GENERIC_IDS) state.played_ids.add(std::string(id));
   _take_sect_standing(qi, "你拜入的一方山门，自此写在命数里。", note);

@@ -2,6 +2,7 @@
 // failure outcomes and the merge rules every resolver shares.
 
 #include "event/settlement/event_settlement.h"
+#include "event/scheduler/text_pipeline.h"
 
 #include <algorithm>
 
@@ -162,7 +163,7 @@ Json EventSettlement::_ended_life_record() const { return _game.get_last_ending(
 std::string EventSettlement::_resolve_identity(std::string_view text, EventState& state,
                                                EventScheduler& scheduler) const {
   if (text.find('{') == std::string_view::npos) return std::string(text);
-  return scheduler._resolve_identity_placeholders(std::string(text), state.qi_state, state.fd_state);
+  return scheduler.text_pipeline()._resolve_identity_placeholders(std::string(text), state.qi_state, state.fd_state);
 }
 
 std::string EventSettlement::_resolve_identity(std::string&& text, EventState& state,

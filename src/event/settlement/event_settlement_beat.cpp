@@ -14,14 +14,19 @@
 #include "core/text_variant.h"
 #include "data/fortune_table.h"
 #include "data/rarity_table.h"
+#include "event/demon/demon_lines.h"
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/road/first_whispers.h"
+#include "event/road/road_lines.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/text_pipeline.h"
+#include "event/sect/sect_lines.h"
 #include "event/settlement/event_settlement.h"
+#include "event/tree/tree_sources.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -179,7 +184,7 @@ FortuneScale EventSettlement::_fortune_scale_for_event(const Json& card) const {
 }
 
 bool EventSettlement::_choice_requirement_met(const Json& option, double combat_scale, double fortune_scale) const {
-  return EventScheduler::choice_requirement_met(_game, option, combat_scale, fortune_scale);
+  return TextPipeline::choice_requirement_met(_game, option, combat_scale, fortune_scale);
 }
 
 // --- option gate
@@ -534,7 +539,7 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
 
   if (years > 0 && _life_running()) {
     _game.advance_years(years);
-    if (_life_running()) scheduler._run_demon_trial_check(state, pools);
+    if (_life_running()) scheduler.demon_lines()._run_demon_trial_check(state, pools);
     if (_life_running()) _game.check_v19_aftermath();
     const GameState::DemonPressure pressure = _game.take_demon_pressure();
     const std::int64_t age_part = pressure.age;
@@ -566,17 +571,17 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
     return result;
   };
   if (!_life_running()) return ended_here();
-  scheduler._run_fate_stage_check(state);
+  scheduler.road_lines()._run_fate_stage_check(state);
   if (!_life_running()) return ended_here();
   // The qi checks (sect steps included) and the foundation checks may arm their slots.
-  scheduler._run_qi_phase_checks(state, pools);
+  scheduler.road_lines()._run_qi_phase_checks(state, pools);
   if (!_life_running()) return ended_here();
-  scheduler._run_fd_phase_checks(state, pools);
-  scheduler._maybe_roll_gearing(state, pools);
-  scheduler._run_demon_trial_check(state, pools);
+  scheduler.sect_lines()._run_fd_phase_checks(state, pools);
+  scheduler.demon_lines()._maybe_roll_gearing(state, pools);
+  scheduler.demon_lines()._run_demon_trial_check(state, pools);
   if (!_life_running()) return ended_here();
-  scheduler._run_calamity_check(state, pools);
-  scheduler._run_mortal_heart_check(state, pools);
+  scheduler.demon_lines()._run_calamity_check(state, pools);
+  scheduler.demon_lines()._run_mortal_heart_check(state, pools);
 
   const std::int64_t growth = NumericModel::get_demon_stain_growth_per_beat();
   // The stat first: most beats stand below the warning, and then the tag is not asked.
@@ -590,8 +595,8 @@ Json& EventSettlement::_finish_step(std::int64_t years, Json& result, std::strin
   // A beat that let years pass may bring the gate due. Skill practice and
   // theme-tree counters of the scheduler join here.
   if (years > 0) scheduler._refresh_breakthrough_queue(state);
-  scheduler._advance_skill_practice_counter(state, years);
-  scheduler._advance_theme_tree_counter(state);
+  scheduler.tree_sources()._advance_skill_practice_counter(state, years);
+  scheduler.tree_sources()._advance_theme_tree_counter(state);
   // The karma echo clocks count every settled beat, years or not.
   scheduler.upper_realms()._advance_gc_echo_counter(state);
   scheduler.upper_realms()._advance_ys_echo_counter(state);

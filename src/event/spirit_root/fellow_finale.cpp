@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/random.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/text_pipeline.h"
 #include "event/spirit_root/fellow_lookup.h"
 #include "event/spirit_root/spirit_root_lines.h"
 #include "state/game_state.h"
@@ -312,7 +313,8 @@ Json SpiritRootLines::_fellow_lore_draw(EventState& state, EventPool&) {
 
 Json SpiritRootLines::_fellow_gift_or_request(EventState& state, EventPool&) {
   const Json& fellow = state.fellow_state;
-  if (_s._game.get_realm_index() < json::get_int(fellow, "realm", 3) && !_s._held_talisman_names().empty())
+  if (_s._game.get_realm_index() < json::get_int(fellow, "realm", 3) &&
+      !_s.text_pipeline()._held_talisman_names().empty())
     return fellow_card(FellowCard::ASK_KEEPSAKE);
   static constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> ladder = {
       {{FellowCard::GIFT_MIRROR, 4}, {FellowCard::GIFT_HALF_SKILL, 3}, {FellowCard::GIFT_BELL, 2}}};

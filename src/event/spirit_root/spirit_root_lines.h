@@ -14,6 +14,7 @@
 #include "event/event_state.h"
 #include "event/scheduler/pipeline_scans.h"
 #include "event/scheduler/scheduler_tables.h"
+#include "event/scheduler/scheduler_topic.h"
 
 namespace xianlu {
 
@@ -22,14 +23,11 @@ namespace test {
 struct SchedulerTestAccess;
 }
 
-class SpiritRootLines : private EventSchedulerTables, private PipelineTokenScans {
+class SpiritRootLines : public SchedulerTopic, private EventSchedulerTables, private PipelineTokenScans {
  public:
-  explicit SpiritRootLines(EventScheduler& scheduler) : _s(scheduler) {}
-  SpiritRootLines(const SpiritRootLines&) = delete;
-  SpiritRootLines& operator=(const SpiritRootLines&) = delete;
+  using SchedulerTopic::SchedulerTopic;
 
   // Clocked flavour lines, the awakenings and the xu arcs (root_lines.cpp).
-  static std::int64_t _flavor_clock(const EventState& state);
   // One clocked flavour line's constants, and one awakening's.
   struct RootFlavorLine;
   struct RootAwakening;
@@ -49,10 +47,22 @@ class SpiritRootLines : private EventSchedulerTables, private PipelineTokenScans
   // meeting and its chained cards.
   Json _inj_xu_zhuangding(EventState& state, EventPool& pools);
   Json _inj_fellow(EventState& state, EventPool& pools);
+  void _fill_fellow_lists();
+  Json _fellow_gift_or_request(EventState& state, EventPool& pools);
+  // The root trials (root_trials.cpp).
+  Json _inj_dual_ke_hint(EventState& state, EventPool& pools);
+  Json _inj_dual_trial(EventState& state, EventPool& pools);
+  Json _inj_mutant_trial(EventState& state, EventPool& pools);
+  Json _inj_sword_trial(EventState& state, EventPool& pools);
+  // The five dual lines in the order they are tried.
+  static const Json& _dual_trial_lines(const EventState& state);
+
+ private:
+  // The clock the flavour lines are spaced by.
+  static std::int64_t _flavor_clock(const EventState& state);
   Json _fellow_present(const Json& card, EventState& state);
   // Applies the marks ({state, tags}) and presents; an empty card is not offered.
   Json _fellow_offer(const Json& card, const Json& marks, EventState& state);
-  void _fill_fellow_lists();
   // After the parting words (src/event/spirit_root/fellow_finale.cpp): echoes of
   // earlier lives, the mid-life beats, the visit slot and the finale.
   Json _fellow_after_words(EventState& state, EventPool& pools, std::int64_t realm);
@@ -62,25 +72,15 @@ class SpiritRootLines : private EventSchedulerTables, private PipelineTokenScans
   // Parks the main card (marks applied) and presents a visit card in front of it.
   Json _fellow_present_visit(const Json& main, const Json& marks, EventState& state);
   Json _fellow_lore_draw(EventState& state, EventPool& pools);
-  Json _fellow_gift_or_request(EventState& state, EventPool& pools);
   std::string _fellow_verdict(const EventState& state) const;
   // Writes the ending counter and the end tag, then answers the end card.
   Json _fellow_event_verdict(EventState& state, EventPool& pools);
-  // The root trials (root_trials.cpp).
-  Json _inj_dual_ke_hint(EventState& state, EventPool& pools);
-  Json _inj_dual_trial(EventState& state, EventPool& pools);
-  Json _inj_mutant_trial(EventState& state, EventPool& pools);
-  Json _inj_sword_trial(EventState& state, EventPool& pools);
   Json _maybe_present_dual_ke_hint(EventState& state, EventPool& pools);
   Json _maybe_present_dual_trial(EventState& state, EventPool& pools);
   Json _maybe_present_mutant_trial(EventState& state, EventPool& pools);
   Json _maybe_present_sword_trial(EventState& state, EventPool& pools);
-  // The five dual lines in the order they are tried.
-  static const Json& _dual_trial_lines(const EventState& state);
   static bool _dual_trial_line_blocked(const EventState& state, const Json& line);
   Json _draw_dual_trial_line(EventState& state, EventPool& pools, const Json& line);
-
- private:
   // The steps every clocked flavour line shares (src/event/spirit_root/root_lines.cpp).
   Json _present_clocked_flavor(EventState& state, EventPool& pools, const RootFlavorLine& line);
   // The void and heavenly roots' awakening, and the awakening card of an offer.
@@ -91,7 +91,6 @@ class SpiritRootLines : private EventSchedulerTables, private PipelineTokenScans
   // Cultivation past 0.35 of the threshold of the window's first realm.
   bool _root_trial_gate_open(int first_realm) const;
 
-  EventScheduler& _s;
   friend struct test::SchedulerTestAccess;
 
   // The fellow's mortal and visit cards, filled when a life first meets him.

@@ -1,71 +1,73 @@
 // The scheduler's theme-tree sources: the due pass early in the table, the
 // regular pass late in it, and the demon path's own trees.
 
+#include "event/demon/demon_lines.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/tree/theme_tree_runtime.h"
-#include "state/game_state.h"
+#include "event/tree/tree_sources.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
-void EventScheduler::_wire_theme_trees() {
+void TreeSources::_wire_theme_trees() {
   // The trees read this scheduler's life, which need not be the current one.
-  GameState* game = &_game;
-  demon_tree_phase_source = [game](const EventState& state) {
+  GameState* game = &_s._game;
+  _s.demon_lines().demon_tree_phase_source = [game](const EventState& state) {
     TreeGameScope scope(*game);
     return ThemeTreeRuntime::peek_demon_tree_phase(state.tree_states);
   };
-  demon_finale_gate_open = [game](const Json& tree_states) {
+  _s.demon_lines().demon_finale_gate_open = [game](const Json& tree_states) {
     TreeGameScope scope(*game);
     return ThemeTreeRuntime::demon_finale_gate_open(tree_states);
   };
 }
 
-Json EventScheduler::_present_tree_card(Json card, std::string_view mode, EventState& state) {
+Json TreeSources::_present_tree_card(Json card, std::string_view mode, EventState& state) {
   state.played_ids.add(json::get_string(card, "id"));
-  current_kind = "theme_tree";
+  _s.current_kind = "theme_tree";
   // A card without options can only be shown silent, and the settlement
   // reads the card's own mode: it must say so too, or no answer would settle it.
   const bool silent = mode == "silent" || json::array_ref(card, "choices").empty();
   if (silent) card["mode"] = "silent";
-  Json answer = _build_presentation(std::move(card), silent ? "silent" : "choice", true, state);
+  Json answer = _s._build_presentation(std::move(card), silent ? "silent" : "choice", true, state);
   answer["event"]["_v19_kind"] = "theme_tree";
   return answer;
 }
 
-Json EventScheduler::_inj_tree_due(EventState& state, EventPool&) {
+Json TreeSources::_inj_tree_due(EventState& state, EventPool&) {
   // Most cards no tree is in a stage that can come due: answered before the life is read.
-  if (!ThemeTreeRuntime::may_be_due(state.tree_states)) return no_card();
-  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return no_card();
-  TreeGameScope scope(_game);
-  const bool window = _game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
+  if (!ThemeTreeRuntime::may_be_due(state.tree_states)) return EventScheduler::no_card();
+  if (_s._game.has_tag(RETIREE_TAG) || _s._game.is_demon_path_active()) return EventScheduler::no_card();
+  TreeGameScope scope(_s._game);
+  const bool window = _s._game.get_realm_index() == 5 && json::get_bool(state.st_state, "tribulation_pending") &&
                       json::get_text(state.st_state, "chain_event_id").empty() &&
                       json::get_text(state.st_state, "tribulation_method").empty();
   // A tree left lying goes on here, unless a chained card waits for its promised time.
-  bool chain_waiting = _is_chain_active(state);
+  bool chain_waiting = EventScheduler::_is_chain_active(state);
   for (int realm = 1; realm <= 5 && !chain_waiting; ++realm)
     if (const Json* rec = state.realm_state(realm); rec && !json::get_text(*rec, "chain_event_id").empty())
       chain_waiting = true;
   Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
                                            json::get_bool(state.qi_state, "sect_joined"), true, window,
                                            !chain_waiting);
-  if (card.empty()) return no_card();
+  if (card.empty()) return EventScheduler::no_card();
   const bool silent = json::get_text(card, "mode") == "silent";
   return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }
 
-Json EventScheduler::_inj_theme_tree(EventState& state, EventPool&) { return _maybe_present_theme_tree(state); }
+Json TreeSources::_inj_theme_tree(EventState& state, EventPool&) { return _maybe_present_theme_tree(state); }
 
-Json EventScheduler::_maybe_present_theme_tree(EventState& state) {
-  if (_game.has_tag(RETIREE_TAG) || _game.is_demon_path_active()) return no_card();
-  TreeGameScope scope(_game);
+Json TreeSources::_maybe_present_theme_tree(EventState& state) {
+  if (_s._game.has_tag(RETIREE_TAG) || _s._game.is_demon_path_active()) return EventScheduler::no_card();
+  TreeGameScope scope(_s._game);
   Json card = ThemeTreeRuntime::next_event(state.tree_states, json::get_text(state.qi_state, "sect_tier"), false,
                                            json::get_bool(state.qi_state, "sect_joined"));
   bool silent = false;
   if (card.empty()) {
     card = ThemeTreeRuntime::take_closure_event(state.tree_states);
-    if (card.empty()) return no_card();
+    if (card.empty()) return EventScheduler::no_card();
     silent = json::get_text(card, "mode", "silent") == "silent";
   } else if (json::get_text(card, "tree_stage") == "finale") {
     silent = json::get_text(card, "finale_mode") != "choice";
@@ -74,21 +76,21 @@ Json EventScheduler::_maybe_present_theme_tree(EventState& state) {
   return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }
 
-void EventScheduler::_advance_theme_tree_counter(EventState& state) {
+void TreeSources::_advance_theme_tree_counter(EventState& state) {
   ThemeTreeRuntime::advance_counters(state.tree_states);
 }
 
-bool EventScheduler::_demon_tree_lets_card_through(EventState& state, Json& finale) {
-  TreeGameScope scope(_game);
-  const std::string phase = _demon_tree_phase(state);
+bool TreeSources::_demon_tree_lets_card_through(EventState& state, Json& finale) {
+  TreeGameScope scope(_s._game);
+  const std::string phase = _s.demon_lines()._demon_tree_phase(state);
   if (phase == "declined" || phase == "cooled" || phase == "failed") return true;
   if (phase == "idle" || phase == "support" || phase == "trial")
     return ThemeTreeRuntime::demon_tree_budget_exhausted(state.tree_states);
   if (phase == "finale_due") {
     // The years nearly spent: the tree's own finale closes the arc instead.
     const std::int64_t left =
-        std::min(_game.get_stat("lifespan"), _game.get_effective_hard_age_limit() - _game.get_age());
-    if (left <= NumericModel::get_year_interval(_game.get_realm_index()).second) {
+        std::min(_s._game.get_stat("lifespan"), _s._game.get_effective_hard_age_limit() - _s._game.get_age());
+    if (left <= NumericModel::get_year_interval(_s._game.get_realm_index()).second) {
       Json card = ThemeTreeRuntime::next_event(state.tree_states, "", true);
       if (!card.empty()) {
         const bool silent = json::get_text(card, "mode") == "silent";
@@ -99,13 +101,13 @@ bool EventScheduler::_demon_tree_lets_card_through(EventState& state, Json& fina
   return false;
 }
 
-Json EventScheduler::_inj_demon_tree(EventState& state) {
-  if (!_game.is_demon_path_active()) return Json::object();
-  TreeGameScope scope(_game);
+Json TreeSources::_inj_demon_tree(EventState& state) {
+  if (!_s._game.is_demon_path_active()) return Json::object();
+  TreeGameScope scope(_s._game);
   Json card = ThemeTreeRuntime::next_event(state.tree_states, "", true);
   if (card.empty()) card = ThemeTreeRuntime::take_closure_event(state.tree_states);
   if (card.empty()) return Json::object();
-  _append_demon_tribulation_review(card);
+  _s.demon_lines()._append_demon_tribulation_review(card);
   const bool silent = json::get_text(card, "mode") == "silent";
   return _present_tree_card(std::move(card), silent ? "silent" : "choice", state);
 }

@@ -11,10 +11,12 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/sect/dao_titles.h"
+#include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -46,19 +48,19 @@ void UpperRealmLines::_run_gc_phase_checks(EventState& state, EventPool& pools) 
   auto armed = [&gc] { return !json::get_text(gc, "chain_event_id").empty(); };
   if (!json::get_bool(gc, "entered_gc")) {
     gc["entered_gc"] = true;
-    const Json choices = _s._roll_dao_hao_choices();
+    const Json choices = _s.dao_titles()._roll_dao_hao_choices();
     if (choices.is_array() && !choices.empty()) {
       gc["dao_hao_done"] = true;
       gc["dao_hao_choices"] = choices;
-      gc["dao_hao_text"] = _s._pick_dao_hao_text();
+      gc["dao_hao_text"] = _s.dao_titles()._pick_dao_hao_text();
       gc_arm(gc, state, GC_DAOHAO_EVENT_ID);
       return;
     }
   }
   if (armed()) return;
-  _s._roll_doom_for(state, pools, "gc", gc);
+  _s.sect_lines()._roll_doom_for(state, pools, "gc", gc);
   if (armed()) return;
-  _s._maybe_present_spouse_echo(state, pools, gc);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, gc);
   if (armed()) return;
   _roll_gc_milestones(state, pools);
   if (armed()) return;
@@ -149,7 +151,7 @@ Json UpperRealmLines::_present_gc_chain_event(EventState& state, EventPool& pool
   // Read in place: the slot is written only after its last look.
   const std::string_view id = json::get_text(state.gc_state, "chain_event_id");
   Json dao_hao;
-  const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _s._build_dao_hao_event(state))
+  const Json& event = id == GC_DAOHAO_EVENT_ID ? (dao_hao = _s.dao_titles()._build_dao_hao_event(state))
                                                : or_empty(pools.gc_event(id));
   if (event.empty()) {
     state.gc_state["chain_event_id"] = "";

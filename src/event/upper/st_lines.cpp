@@ -11,9 +11,11 @@
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/sect/dao_titles.h"
+#include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -40,12 +42,12 @@ void UpperRealmLines::_run_st_phase_checks(EventState& state, EventPool& pools) 
       return;
     }
   }
-  _s._maybe_dao_title_upgrade(state, "st");
+  _s.dao_titles()._maybe_dao_title_upgrade(state, "st");
   if (armed()) return;
   if (_s._tick_chain_cooldown(st, "st")) return;
-  _s._roll_st_doom(state, pools);
+  _s.sect_lines()._roll_st_doom(state, pools);
   if (armed()) return;
-  _s._maybe_present_spouse_echo(state, pools, st);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, st);
   if (armed()) return;
   // A window line armed here still lets the cap make the tribulation pending in the same pass.
   _check_st_window_lines(state, pools);
@@ -129,7 +131,7 @@ Json UpperRealmLines::_present_st_chain_event(EventState& state, EventPool& pool
   Json& st = state.st_state;
   // Read in place: the slot is written only after its last look.
   const std::string_view id = json::get_text(st, "chain_event_id");
-  if (id == ST_DAOHAO_UP_EVENT_ID) return _s._present_dao_title_upgrade(state, "st");
+  if (id == ST_DAOHAO_UP_EVENT_ID) return _s.dao_titles()._present_dao_title_upgrade(state, "st");
   if (id == TRIBULATION_ROLL_EVENT_ID) return _present_tribulation_roll_event();
   Json daoze;
   const Json& event = id == ST_DAOZE_EVENT_ID ? (daoze = _build_daoze_event(state)) : or_empty(pools.st_event(id));

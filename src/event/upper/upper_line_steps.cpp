@@ -9,11 +9,12 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/lifespan_lines.h"
 #include "event/scheduler/realm_lookup.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -149,8 +150,8 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
   const NumericModel::RealmLastStandParams p =
       realm == 3 ? NumericModel::get_gc_last_stand_params() : NumericModel::get_ys_last_stand_params();
   const bool stuck_by_life = NumericModel::is_last_stand_stuck(
-      realm, cultivation, _s._remaining_lifespan(realm), _s._game.get_table_rank(), _s._game.get_primary_skill_rarity(),
-      p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
+      realm, cultivation, _s.lifespan_lines()._remaining_lifespan(realm), _s._game.get_table_rank(),
+      _s._game.get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
   const std::string target = _s._breakthrough_target(realm);
   const bool stuck_by_failures = static_cast<double>(_s._game.get_breakthrough_failures_by_target(target)) >=
                                  p.breakthrough_failure_floor;

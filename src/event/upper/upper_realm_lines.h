@@ -14,16 +14,15 @@
 #include "event/event_state.h"
 #include "event/scheduler/pipeline_scans.h"
 #include "event/scheduler/scheduler_tables.h"
+#include "event/scheduler/scheduler_topic.h"
 
 namespace xianlu {
 
 class EventScheduler;
 
-class UpperRealmLines : private EventSchedulerTables, private PipelineTokenScans {
+class UpperRealmLines : public SchedulerTopic, private EventSchedulerTables, private PipelineTokenScans {
  public:
-  explicit UpperRealmLines(EventScheduler& scheduler) : _s(scheduler) {}
-  UpperRealmLines(const UpperRealmLines&) = delete;
-  UpperRealmLines& operator=(const UpperRealmLines&) = delete;
+  using SchedulerTopic::SchedulerTopic;
 
   // The golden-core realm's lines (upper/gc_lines.cpp)
   std::int64_t _gc_threshold() const;
@@ -40,7 +39,6 @@ class UpperRealmLines : private EventSchedulerTables, private PipelineTokenScans
   Json _present_gc_pool_event(EventState& state, EventPool& pools);
   // The assist openings toward the nascent soul, rolled at fractions of T.
   void _roll_gc_milestones(EventState& state, EventPool& pools);
-  const Json* _pick_nascent_open(EventState& state, EventPool& pools) const;
   // Whether the character is a sword cultivator ("剑修").
   bool _has_sword_tag() const;
   // One uniformly drawn entry of `result` becomes `sword_pick`; unchanged when either is empty.
@@ -49,23 +47,12 @@ class UpperRealmLines : private EventSchedulerTables, private PipelineTokenScans
   // Steps the golden-core and nascent-soul checks share (upper/upper_line_steps.cpp)
   // The realm's transition threshold: T at realm 3, T4 at realm 4.
   std::int64_t _upper_threshold(int realm) const;
-  // Assist-opening milestones of realm 3 or 4; each reached milestone is spent by its roll.
-  void _roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm);
-  // One line's milestones ("elder", "domain"; "boundary", "mortal_return"); true when it armed.
-  bool _roll_upper_line_milestones(EventState& state, EventPool& pools, int realm, std::string_view line);
-  // The karma echo clock over `pool`; `preferred` is taken first while it stays eligible.
-  void _check_upper_echo(EventState& state, EventPool& pools, int realm, std::int64_t interval_min,
-                         std::int64_t interval_max, std::int64_t max_echoes, std::string_view preferred = "");
-  // The once-per-life last-stand prompt of realm 3 or 4.
-  void _check_upper_last_stand(EventState& state, int realm);
   // The weighted walk over non-empty lists, then the pool presenter; the quiet year without any.
   // `filtered`, when given, marks the lists already filtered by every gate the
   // presenter would apply (the life's own sect tier among them): the chosen
   // one is then drawn from as it is.
   Json _present_weighted_lists(const std::vector<std::pair<EventList, double>>& lists, std::string_view prefix,
                                EventState& state, EventPool& pools, const std::vector<bool>* filtered = nullptr);
-  // A line card in its own mode (default "choice") with result chips, shown as `kind`.
-  Json _present_upper_chain_card(const Json& event, std::string_view kind, EventState& state);
 
   // The nascent-soul realm's lines and abilities (upper/ys_lines.cpp, upper/ys_shentong.cpp)
   // The parsed ability file, read once per process; empty when missing or damaged.
@@ -79,21 +66,14 @@ class UpperRealmLines : private EventSchedulerTables, private PipelineTokenScans
   std::string _pick_shentong_text() const;
   // The second awakening, tried once at SHENTONG_ECHO_RATIO of T4.
   void _maybe_shentong_echo(EventState& state);
-  // Up to three abilities of the life's share whose tag the character does not hold.
-  Json _roll_shentong_echo_choices() const;
   // The awakening card of the id in the slot (first or second).
   Json _build_shentong_event(const EventState& state) const;
   // One settled beat in realm 4 moves the karma echo clock.
   void _advance_ys_echo_counter(EventState& state);
   // Arms at most one line into the nascent-soul slot; never from the demon path.
   void _run_ys_phase_checks(EventState& state, EventPool& pools);
-  void _roll_ys_milestones(EventState& state, EventPool& pools);
-  const Json* _pick_spirit_open(EventState& state, EventPool& pools) const;
-  void _roll_ys_line_milestones(EventState& state, EventPool& pools, std::string_view line);
-  void _check_ys_echo(EventState& state, EventPool& pools);
   void _check_ys_wenyang(EventState& state, EventPool& pools);
   void _check_ys_tribulations(EventState& state, EventPool& pools);
-  void _check_ys_last_stand(EventState& state);
   Json _present_ys_pool_event(EventState& state, EventPool& pools);
   Json _present_ys_chain_event(EventState& state, EventPool& pools);
 
@@ -102,9 +82,6 @@ class UpperRealmLines : private EventSchedulerTables, private PipelineTokenScans
   void _check_st_terminal_cap(EventState& state);
   // Row 22: the tribulation card, or the void root's stay-or-go card.
   Json _inj_tribulation_card(EventState& state);
-  Json _present_tribulation_card(EventState& state);
-  Json _present_xu_terminal_card();
-  Json _present_tribulation_roll_event();
 
   // The spirit-transformation realm's lines (upper/st_lines.cpp, upper/st_daoze.cpp)
   // Arms at most one line into the spirit-transformation slot; never from the demon path.
@@ -115,14 +92,35 @@ class UpperRealmLines : private EventSchedulerTables, private PipelineTokenScans
   // Three Dao rules as AwakeningPick records; empty when the life's list is too short.
   Json _roll_daoze_choices() const;
   Json _pick_sword_daoze(const std::vector<std::string>& exclude) const;
-  std::string _pick_daoze_text() const;
-  Json _build_daoze_event(const EventState& state) const;
-  bool _st_chain_tag_gates_met(const Json& event, const EventPool& pools) const;
   Json _present_st_chain_event(EventState& state, EventPool& pools);
   Json _present_st_pool_event(EventState& state, EventPool& pools);
 
  private:
-  EventScheduler& _s;
+  const Json* _pick_nascent_open(EventState& state, EventPool& pools) const;
+  // Assist-opening milestones of realm 3 or 4; each reached milestone is spent by its roll.
+  void _roll_upper_assist_milestones(EventState& state, EventPool& pools, int realm);
+  // One line's milestones ("elder", "domain"; "boundary", "mortal_return"); true when it armed.
+  bool _roll_upper_line_milestones(EventState& state, EventPool& pools, int realm, std::string_view line);
+  // The karma echo clock over `pool`; `preferred` is taken first while it stays eligible.
+  void _check_upper_echo(EventState& state, EventPool& pools, int realm, std::int64_t interval_min,
+                         std::int64_t interval_max, std::int64_t max_echoes, std::string_view preferred = "");
+  // The once-per-life last-stand prompt of realm 3 or 4.
+  void _check_upper_last_stand(EventState& state, int realm);
+  // A line card in its own mode (default "choice") with result chips, shown as `kind`.
+  Json _present_upper_chain_card(const Json& event, std::string_view kind, EventState& state);
+  // Up to three abilities of the life's share whose tag the character does not hold.
+  Json _roll_shentong_echo_choices() const;
+  void _roll_ys_milestones(EventState& state, EventPool& pools);
+  const Json* _pick_spirit_open(EventState& state, EventPool& pools) const;
+  void _roll_ys_line_milestones(EventState& state, EventPool& pools, std::string_view line);
+  void _check_ys_echo(EventState& state, EventPool& pools);
+  void _check_ys_last_stand(EventState& state);
+  Json _present_tribulation_card(EventState& state);
+  Json _present_xu_terminal_card();
+  Json _present_tribulation_roll_event();
+  std::string _pick_daoze_text() const;
+  Json _build_daoze_event(const EventState& state) const;
+  bool _st_chain_tag_gates_met(const Json& event, const EventPool& pools) const;
 };
 
 }  // namespace xianlu

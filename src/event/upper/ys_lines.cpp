@@ -11,10 +11,13 @@
 #include "event/event_pool.h"
 #include "event/event_state.h"
 #include "event/scheduler/event_scheduler.h"
+#include "event/scheduler/lifespan_lines.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/sect/dao_titles.h"
+#include "event/sect/sect_lines.h"
 #include "event/upper/upper_realm_lines.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -50,14 +53,14 @@ void UpperRealmLines::_run_ys_phase_checks(EventState& state, EventPool& pools) 
       return;
     }
   }
-  _s._maybe_dao_title_upgrade(state, "ys");
+  _s.dao_titles()._maybe_dao_title_upgrade(state, "ys");
   if (armed()) return;
   if (_s._tick_chain_cooldown(ys, "ys")) return;
   _maybe_shentong_echo(state);
   if (armed()) return;
-  _s._roll_doom_for(state, pools, "ys", ys);
+  _s.sect_lines()._roll_doom_for(state, pools, "ys", ys);
   if (armed()) return;
-  _s._maybe_present_spouse_echo(state, pools, ys);
+  _s.sect_lines()._maybe_present_spouse_echo(state, pools, ys);
   if (armed()) return;
   _roll_ys_milestones(state, pools);
   if (armed()) return;
@@ -115,7 +118,7 @@ void UpperRealmLines::_check_ys_tribulations(EventState& state, EventPool& pools
   const auto holds = [&](std::string_view kind) {
     if (kind == "demon") return static_cast<double>(_s._game.get_stat("inner_demon")) >= p.demon;
     if (kind == "decay")
-      return _s._remaining_lifespan(4) <=
+      return _s.lifespan_lines()._remaining_lifespan(4) <=
              static_cast<std::int64_t>(static_cast<double>(NumericModel::get_hard_age_limit(4)) * p.decay_ratio);
     if (kind == "challenge") return static_cast<double>(_s._game.get_stat("combat_power")) < p.combat_floor;
     return t4 > 0 &&
@@ -169,7 +172,7 @@ Json UpperRealmLines::_present_ys_chain_event(EventState& state, EventPool& pool
   if (id == YS_SHENTONG_CHAIN_ID || id == YS_SHENTONG_ECHO_CHAIN_ID) {
     return _present_upper_chain_card(_build_shentong_event(state), "ys_chain", state);
   }
-  if (id == YS_DAOHAO_UP_EVENT_ID) return _s._present_dao_title_upgrade(state, "ys");
+  if (id == YS_DAOHAO_UP_EVENT_ID) return _s.dao_titles()._present_dao_title_upgrade(state, "ys");
   const Json& event = or_empty(pools.ys_event(id));
   if (event.empty()) {
     state.ys_state["chain_event_id"] = "";
