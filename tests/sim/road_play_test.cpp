@@ -94,7 +94,7 @@ class SeekingChooser {
   }
 
   // After each life: the ending it had and the tags it held count as seen.
-  // One life in four then seeks the demon road: it feeds its inner demon
+  // One life in three then seeks the demon road: it feeds its inner demon
   // until the road opens, and takes it.
   void note_life(const GameState& state, const Json& record) {
     if (++_endings[json::get_string(record, "ending_type")] == 1) _last_new_ending_life = _lives + 1;
@@ -187,7 +187,8 @@ std::vector<std::string> mark_ids() {
 
 // Why play misses a road, by its kind and name.
 std::string why_unreached(std::string_view name) {
-  if (name == "run_cap") return "the simulator stops a life at 200 cards, before the game's card cap ends it";
+  if (name == "run_cap")
+    return "the card cap ends a life only after 300 cards (350 at the top realm); lives of the batch end well short of 200";
   if (name.starts_with("random_all_"))
     return "lit by starts left wholly to chance; the batch names its origins, and a named origin is no such start";
   if (name.ends_with("_zalinggen_demon_ascend"))
