@@ -221,7 +221,11 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "royal_demon_seal_command",
      "a royal orphan revealing the seal on the demon road or at the third demon stain; the demon road opens to about "
      "4 lives in 1,000"},
-    {UnreachedReason::PREFIX, "heaven_",
+    {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life (about 1 in 90) dying at a realm gate"},
+    {UnreachedReason::NAME, "heaven_path_capstone",
+     "all three heaven-chosen chapters carried to their finales in one heavenly-root life (about 1 in 90 lives); each "
+     "chapter opens for a third of them at its realm and needs both supports accepted"},
+    {UnreachedReason::PREFIX, "heaven_ch",
      "the heaven-chosen chapters open only to heavenly-root lives (about 1 in 90), each for a third of them at its "
      "realm, and give their tag only on a finale after both supports are accepted"},
     {UnreachedReason::PREFIX, "fellow_",
@@ -249,7 +253,6 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "clan_pillar_of_family",
      "three edicts: only the clan's three account cards (mortal, qi, foundation, each once) carry one, so every one "
      "must be drawn and answered with the errand"},
-    {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life (about 1 in 90) dying at a realm gate"},
     {UnreachedReason::NAME, "destined_fate_fall",
      "a breakthrough death at golden core or above holding a destiny tag, an epic root and a purple treasure at "
      "once, then an even chance"},

@@ -157,8 +157,8 @@ TEST(FellowFinale, TheUmbrellaIsLentOnceAndGoesBackWithALaterGift) {
   for (const Case& c : {Case{0, ""}, Case{2, "gift.bell"}}) {
     SCOPED_TRACE(c.care);
     AfterWords l(2);
-    l.state.apply_v19_effects(Json::array({Json{{"type", "possession_gain"}, {"name", "借来的伞"},
-                                           {"content_type", "materials"}, {"rarity", "white"}}}));
+    l.state.apply_v19_effects(Json::array(
+        {Json{{"type", "possession_gain"}, {"name", "借来的伞"}, {"content_type", "materials"}, {"rarity", "white"}}}));
     l.fellow()[std::string(FELLOW) + "gift.umbrella"] = true;
     l.fellow()["care"] = c.care;
     const Json card = l.sched.spirit_roots()._fellow_gift_or_request(l.events, l.pools);
