@@ -94,7 +94,7 @@ class SeekingChooser {
   }
 
   // After each life: the ending it had and the tags it held count as seen.
-  // One life in four then seeks the demon road: it feeds its inner demon
+  // One life in three then seeks the demon road: it feeds its inner demon
   // until the road opens, and takes it.
   void note_life(const GameState& state, const Json& record) {
     if (++_endings[json::get_string(record, "ending_type")] == 1) _last_new_ending_life = _lives + 1;
@@ -185,14 +185,89 @@ std::vector<std::string> mark_ids() {
   return ids;
 }
 
-// Why play misses a road, by its kind and name.
+// Why play misses a road, by its name: the first row whose name, prefix or
+// suffix fits. Each reason is the rule that keeps the road out of reach of a
+// batch this size, not a shrug.
+struct UnreachedReason {
+  enum Fit { NAME, PREFIX, SUFFIX } fit;
+  std::string_view key;
+  std::string_view why;
+};
+
+constexpr std::string_view DEMON_ROAD =
+    "on the demon road, which opens only at nascent soul or above when the inner demon reaches the death line with a "
+    "demon stain held and no death save (about 4 lives in 1,000 of a random batch enter it)";
+
+const UnreachedReason REASONS[] = {
+    {UnreachedReason::NAME, "run_cap",
+     "the card cap ends a life only after 300 cards (350 at the top realm); lives of the batch end well short of 200"},
+    {UnreachedReason::PREFIX, "random_all_",
+     "lit by starts left wholly to chance; the batch names its origins, and a named origin is no such start"},
+    {UnreachedReason::SUFFIX, "_zalinggen_demon_ascend",
+     "a mixed-root life of this origin ascending on the demon road: mixed roots grow slowest (about 3 in 1,000 "
+     "reach spirit transformation) and the demon road opens to about 4 lives in 1,000"},
+    {UnreachedReason::SUFFIX, "_zalinggen_ascend",
+     "a mixed-root life of this origin passing the ascension: mixed roots grow slowest, about 3 in 1,000 reach spirit "
+     "transformation and most of those fail the tribulation on karma"},
+    {UnreachedReason::NAME, "demonic_ascension", DEMON_ROAD},
+    {UnreachedReason::NAME, "demonic_path_bound", DEMON_ROAD},
+    {UnreachedReason::NAME, "demon_path_bound", DEMON_ROAD},
+    {UnreachedReason::NAME, "demon_banner_soul", DEMON_ROAD},
+    {UnreachedReason::NAME, "demon_ns_demon_flame", DEMON_ROAD},
+    {UnreachedReason::NAME, "demon_peak_immortal", DEMON_ROAD},
+    {UnreachedReason::NAME, "obsession_demon_refined", DEMON_ROAD},
+    {UnreachedReason::NAME, "politics_seized", DEMON_ROAD},
+    {UnreachedReason::NAME, "past_lives_demon_starfield", DEMON_ROAD},
+    {UnreachedReason::NAME, "royal_demon_seal_command",
+     "a royal orphan revealing the seal on the demon road or at the third demon stain; the demon road opens to about "
+     "4 lives in 1,000"},
+    {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life (about 1 in 90) dying at a realm gate"},
+    {UnreachedReason::NAME, "heaven_path_capstone",
+     "all three heaven-chosen chapters carried to their finales in one heavenly-root life (about 1 in 90 lives); each "
+     "chapter opens for a third of them at its realm and needs both supports accepted"},
+    {UnreachedReason::PREFIX, "heaven_ch",
+     "the heaven-chosen chapters open only to heavenly-root lives (about 1 in 90), each for a third of them at its "
+     "realm, and give their tag only on a finale after both supports are accepted"},
+    {UnreachedReason::PREFIX, "fellow_",
+     "one verdict of the void root's fellow: void-root lives are about 1 in 115, and each ends the arc in one of "
+     "nine verdicts at spirit transformation"},
+    {UnreachedReason::NAME, "legacy_seated",
+     "a failed ascension with karma cleared, a score under 18 and a legacy of three: failures fall to karma first, "
+     "and almost every failed tribulation of the batch does"},
+    {UnreachedReason::NAME, "fame_seated_legacy",
+     "lit by the ending legacy_seated: a failed ascension with karma cleared, a score under 18 and a legacy of "
+     "three, where failures fall to karma first"},
+    {UnreachedReason::NAME, "half_ascended",
+     "a failed ascension with karma cleared and a score of 18 or more: failures fall to karma first"},
+    {UnreachedReason::NAME, "fate_half_ascended",
+     "lit by the ending half_ascended: a failed ascension with karma cleared and a score of 18 or more"},
+    {UnreachedReason::NAME, "pursuit_death",
+     "the royal seal saves every royal orphan who still holds it from the old banner's failure, a foundation life "
+     "hunted at the ferry mostly crushes its combat check, and the loose cultivator's hunt is a nascent-soul card"},
+    {UnreachedReason::NAME, "hanmen_failed_last_breath",
+     "a poor scholar's old book (past 55, married, the lamp's tags) failed at its roll, with no disciple, master's "
+     "hall, settled debt or combat of a hero, which rank above it"},
+    {UnreachedReason::NAME, "hanmen_unspent_resolve",
+     "a poor scholar ending with six resolve unspent: each realm gate burns what is held, so the six must gather "
+     "after the last gate"},
+    {UnreachedReason::NAME, "clan_pillar_of_family",
+     "three edicts: only the clan's three account cards (mortal, qi, foundation, each once) carry one, so every one "
+     "must be drawn and answered with the errand"},
+    {UnreachedReason::NAME, "destined_fate_fall",
+     "a breakthrough death at golden core or above holding a destiny tag, an epic root and a purple treasure at "
+     "once, then an even chance"},
+    {UnreachedReason::NAME, "mystic_demon_slain",
+     "a mystic-root life (about 1 in 70) whose inner demon reaches the death line while its charge lasts"},
+    {UnreachedReason::NAME, "mystic_death_reversed", "a mystic-root life (about 1 in 70) saved from death by its root"},
+};
+
 std::string why_unreached(std::string_view name) {
-  if (name == "run_cap") return "the simulator stops a life at 200 cards, before the game's card cap ends it";
-  if (name.starts_with("random_all_"))
-    return "lit by starts left wholly to chance; the batch names its origins, and a named origin is no such start";
-  if (name.ends_with("_zalinggen_demon_ascend"))
-    return "a mixed-root life of this origin ascending on the demon road: rarer than the batch holds";
-  if (name.ends_with("_zalinggen_ascend")) return "a mixed-root life of this origin ascending: rarer than the batch holds";
+  for (const UnreachedReason& r : REASONS) {
+    const bool fits = r.fit == UnreachedReason::NAME     ? name == r.key
+                      : r.fit == UnreachedReason::PREFIX ? name.starts_with(r.key)
+                                                         : name.ends_with(r.key);
+    if (fits) return std::string(r.why);
+  }
   return "rare: the seeking chooser did not reach it in this batch";
 }
 

@@ -147,6 +147,33 @@ TEST(FellowFinale, TheUmbrellaGoesBackOnlyFromItsHolder) {
   }
 }
 
+TEST(FellowFinale, TheUmbrellaIsLentOnceAndGoesBackWithALaterGift) {
+  // Once lent, the umbrella card would lend it again while it is still held;
+  // a later gift carries the way to give it back instead.
+  struct Case {
+    std::int64_t care;
+    const char* card;  // the gift drawn, "" for none
+  };
+  for (const Case& c : {Case{0, ""}, Case{2, "gift.bell"}}) {
+    SCOPED_TRACE(c.care);
+    AfterWords l(2);
+    l.state.apply_v19_effects(Json::array(
+        {Json{{"type", "possession_gain"}, {"name", "借来的伞"}, {"content_type", "materials"}, {"rarity", "white"}}}));
+    l.fellow()[std::string(FELLOW) + "gift.umbrella"] = true;
+    l.fellow()["care"] = c.care;
+    const Json card = l.sched.spirit_roots()._fellow_gift_or_request(l.events, l.pools);
+    if (*c.card == '\0') {
+      EXPECT_TRUE(card.empty()) << card.dump();
+      continue;
+    }
+    ASSERT_EQ(json::get_string(card, "id"), std::string(FELLOW) + c.card);
+    bool offered = false;
+    for (const Json& choice : json::array_ref(card, "choices"))
+      offered = offered || json::get_string(choice, "id") == "return_umbrella";
+    EXPECT_TRUE(offered);
+  }
+}
+
 TEST(FellowFinale, AColdFellowMakesUpThenLeavesQuietly) {
   AfterWords l(3);
   l.fellow()["cold"] = true;

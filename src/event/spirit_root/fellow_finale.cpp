@@ -325,7 +325,10 @@ Json SpiritRootLines::_fellow_gift_or_request(EventState& state, EventPool&) {
     card = fellow_card(suffix);
     break;
   }
-  if (card.empty()) card = fellow_card(FellowCard::GIFT_UMBRELLA);
+  // He lends the umbrella once: shown again, he would lend it a second time
+  // while it still hangs by the door.
+  if (card.empty() && !json::get_bool(fellow, std::string(FELLOW_CARD_PREFIX) + std::string(FellowCard::GIFT_UMBRELLA)))
+    card = fellow_card(FellowCard::GIFT_UMBRELLA);
   if (card.empty() || json::get_text(card, "mode", "choice") != "choice" ||
       !_s._game.has_possession_named(FELLOW_UMBRELLA))
     return card;
