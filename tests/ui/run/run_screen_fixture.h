@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "core/random.h"
 #include "flow/game_flow_controller.h"
@@ -50,16 +51,38 @@ struct RunScreenFixture : ::testing::Test {
       process_events();
     }
   }
-  // A layer of the test under the screen, found by its node name.
+  // A layer of the test under the screen in place of the layout's node of
+  // that name, handed to the screen as the layout hands its own.
   template <typename T>
   T* put(const char* name) {
-    delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));  // in place of the layout's
+    delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));
     auto* item = new T();
     item->setObjectName(QString::fromLatin1(name));
     item->setParent(screen);
     item->setParentItem(screen);
     item->setVisible(false);
+    hand(name, item);
     return item;
+  }
+  void hand(std::string_view name, QQuickItem* item) {
+    if (name == "CharacterPanel")
+      screen->set_character_panel(qobject_cast<RunCharacterPanel*>(item));
+    else if (name == "FeedbackLayer")
+      screen->set_feedback_layer(qobject_cast<RunFeedbackLayer*>(item));
+    else if (name == "DaoMarkPanelOverlay")
+      screen->set_dao_mark_panel(qobject_cast<RunOverlay*>(item));
+    else if (name == "FateInventoryOverlay")
+      screen->set_inventory_overlay(qobject_cast<RunOverlay*>(item));
+    else if (name == "PossessionTriggerReveal")
+      screen->set_possession_reveal(qobject_cast<RunRevealLayer*>(item));
+    else if (name == "RealmBreakthroughReveal")
+      screen->set_realm_ceremony(qobject_cast<RealmCeremonyLayer*>(item));
+    else if (name == "DaoMarkIconRipple")
+      screen->set_dao_mark_ripple(qobject_cast<RunRipple*>(item));
+    else if (name == "DaoMarkEpicReveal")
+      screen->set_epic_dao_mark_layer(qobject_cast<RunRevealLayer*>(item));
+    else
+      ADD_FAILURE() << "no layer of the run screen is called " << name;
   }
   // Plays until a card with options for the player is live; silent cards are
   // answered with their one button.
