@@ -66,9 +66,9 @@ DaoMarkPanelOverlayBase {
                             anchors.right: parent.right
                             text: "合上"
                             focusPolicy: Qt.NoFocus
-                            Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(
-                                close_button, Qt.size(160, UiButtonMetrics.CHOICE_COMPACT_HEIGHT),
-                                UiTypography.scaled(UiTypography.SECONDARY))
+                            metric: "ChoiceCompactButton"
+                            least_size: Qt.size(160, UiButtonMetrics.CHOICE_COMPACT_HEIGHT)
+                            font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                             onClicked: overlay.close()
                         }
                     }
@@ -92,9 +92,10 @@ DaoMarkPanelOverlayBase {
                                     verticalAlignment: Text.AlignVCenter
                                     color: (overlay.active_tab === tab.modelData[0] || tab.pressed) ? UiTheme.tones.gold : UiTheme.tones.status_grey
                                 }
-                                Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(
-                                    tab, Qt.size(width, UiButtonMetrics.CHOICE_COMPACT_HEIGHT),
-                                    UiTypography.scaled(UiTypography.SECONDARY))
+                                metric: "ChoiceCompactButton"
+                                // Its width is its third of the row; the metric gives its height.
+                                least_size: Qt.size(0, UiButtonMetrics.CHOICE_COMPACT_HEIGHT)
+                                font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                                 onClicked: overlay._on_tab_pressed(modelData[0])
                             }
                         }
