@@ -51,4 +51,28 @@ TestCase {
         click(findChild(screen, "ReturnButton"))
         compare(AppContext.router.requested_path, screen.RETURN_SCENE_PATH)
     }
+
+    // Escape closes the open popup first, then leaves the page as 返回 does.
+    function test_escape_closes_the_popup_then_leaves() {
+        const shell = createTemporaryObject(shell_component, test.parent)
+        tryCompare(AppContext.router, "current_path", "scenes/about_screen")
+        waitForRendering(shell)
+        const screen = shell.screen
+        const back = screen.RETURN_SCENE_PATH
+
+        click(findChild(screen, "RedeemCodeButton"))
+        verify(findChild(screen, "RedeemOverlay").visible)
+        keyClick(Qt.Key_Escape)
+        verify(!findChild(screen, "RedeemOverlay").visible)
+        compare(AppContext.router.requested_path, "scenes/about_screen")
+
+        click(findChild(screen, "ChangelogButton"))
+        verify(findChild(screen, "ChangelogOverlay") !== null)
+        keyClick(Qt.Key_Escape)
+        tryVerify(function() { return findChild(screen, "ChangelogOverlay") === null })
+        compare(AppContext.router.requested_path, "scenes/about_screen")
+
+        keyClick(Qt.Key_Escape)
+        compare(AppContext.router.requested_path, back)
+    }
 }

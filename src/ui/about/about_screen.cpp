@@ -5,15 +5,16 @@
 
 #include "about/changelog_popup.h"
 #include "data/test_channel.h"
+#include "platform/diagnostics_builder.h"
+#include "platform/taptap_service.h"
 #include "progression/meta_progression_definitions.h"
 #include "progression/redeem_code_table.h"
-#include "platform/taptap_service.h"
 #include "services/services.h"
 #include "shell/app_context.h"
+#include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
-#include "platform/diagnostics_builder.h"
 #include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu {
@@ -44,7 +45,23 @@ void AboutScreen::componentComplete() {
     Q_EMIT changelog_dot_changed();
   }
   _refresh_claim_state();
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
+  if (AppContext* ctx = AppContext::instance()) {
+    ctx->bind_tree_ui_sfx(this);
+    connect(ctx->input(), &InputDispatcher::unhandled_back, this, &AboutScreen::_on_back_key);
+  }
+}
+
+void AboutScreen::_on_back_key() {
+  // A screen on its way out, or not yet shown, takes no key.
+  if (!window() || !isVisible()) return;
+  if (!_popup.isEmpty()) {
+    _on_redeem_close_pressed();
+  } else if (_changelog && _changelog->isVisible()) {
+    ChangelogPopupItem::close_popup(_changelog);
+    _changelog = nullptr;
+  } else {
+    _on_return_pressed();
+  }
 }
 
 QString AboutScreen::claim_label() const {
@@ -101,7 +118,7 @@ void AboutScreen::_on_diagnostics_copy_pressed() {
 }
 
 void AboutScreen::_on_changelog_pressed() {
-  ChangelogPopupItem::show_popup(this);
+  _changelog = ChangelogPopupItem::show_popup(this);
   if (_changelog_dot) {
     _changelog_dot = false;
     Q_EMIT changelog_dot_changed();

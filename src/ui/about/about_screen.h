@@ -76,6 +76,9 @@ class AboutScreen : public QQuickItem {
   Q_INVOKABLE void _on_redeem_close_pressed();
   // The claim button's state from the profile.
   Q_INVOKABLE void _refresh_claim_state();
+  // A back key (Escape, Backspace, the system back) with no modal open:
+  // closes the open popup, else leaves the page as its return button does.
+  void _on_back_key();
 
  Q_SIGNALS:
   void captions_changed();
@@ -108,6 +111,7 @@ class AboutScreen : public QQuickItem {
   AboutRules::VersionTapCounter _taps;
   // The changelog button carries a red dot until the news is read; the layout draws it.
   bool _changelog_dot = false;
+  QPointer<QQuickItem> _changelog;
 };
 
 }  // namespace xianlu
