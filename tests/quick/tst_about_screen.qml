@@ -33,7 +33,7 @@ TestCase {
         const screen = shell.screen
         compare(screen.objectName, "AboutScreen")
         verify(ChangelogPopup.has_unseen_update())
-        verify(screen.changelog_dot)
+        verify(screen.model.changelog_dot)
 
         click(findChild(screen, "ClaimSandButton"))
         compare(findChild(screen, "ClaimLabel").text, "轮回沙已领取")
@@ -42,14 +42,14 @@ TestCase {
         click(findChild(screen, "ChangelogButton"))
         const overlay = findChild(screen, "ChangelogOverlay")
         verify(overlay !== null)
-        verify(!screen.changelog_dot)
+        verify(!screen.model.changelog_dot)
         verify(!ChangelogPopup.has_unseen_update())
         waitForRendering(shell)
         click(findChild(overlay, "ChangelogCloseButton"))
         tryVerify(function() { return findChild(screen, "ChangelogOverlay") === null })
 
         click(findChild(screen, "ReturnButton"))
-        compare(AppContext.router.requested_path, screen.RETURN_SCENE_PATH)
+        compare(AppContext.router.requested_path, screen.model.RETURN_SCENE_PATH)
     }
 
     // Escape closes the open popup first, then leaves the page as 返回 does.
@@ -58,7 +58,7 @@ TestCase {
         tryCompare(AppContext.router, "current_path", "scenes/about_screen")
         waitForRendering(shell)
         const screen = shell.screen
-        const back = screen.RETURN_SCENE_PATH
+        const back = screen.model.RETURN_SCENE_PATH
 
         click(findChild(screen, "RedeemCodeButton"))
         verify(findChild(screen, "RedeemOverlay").visible)
