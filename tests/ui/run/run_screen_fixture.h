@@ -64,25 +64,27 @@ struct RunScreenFixture : ::testing::Test {
     hand(name, item);
     return item;
   }
+  template <typename T, void (MainUI::*set)(T*)>
+  static void hand_as(MainUI& screen, QQuickItem* item) {
+    (screen.*set)(qobject_cast<T*>(item));
+  }
   void hand(std::string_view name, QQuickItem* item) {
-    if (name == "CharacterPanel")
-      screen->set_character_panel(qobject_cast<RunCharacterPanel*>(item));
-    else if (name == "FeedbackLayer")
-      screen->set_feedback_layer(qobject_cast<RunFeedbackLayer*>(item));
-    else if (name == "DaoMarkPanelOverlay")
-      screen->set_dao_mark_panel(qobject_cast<RunOverlay*>(item));
-    else if (name == "FateInventoryOverlay")
-      screen->set_inventory_overlay(qobject_cast<RunOverlay*>(item));
-    else if (name == "PossessionTriggerReveal")
-      screen->set_possession_reveal(qobject_cast<RunRevealLayer*>(item));
-    else if (name == "RealmBreakthroughReveal")
-      screen->set_realm_ceremony(qobject_cast<RealmCeremonyLayer*>(item));
-    else if (name == "DaoMarkIconRipple")
-      screen->set_dao_mark_ripple(qobject_cast<RunRipple*>(item));
-    else if (name == "DaoMarkEpicReveal")
-      screen->set_epic_dao_mark_layer(qobject_cast<RunRevealLayer*>(item));
-    else
-      ADD_FAILURE() << "no layer of the run screen is called " << name;
+    static constexpr struct {
+      std::string_view name;
+      void (*hand)(MainUI&, QQuickItem*);
+    } layers[] = {
+        {"CharacterPanel", &hand_as<RunCharacterPanel, &MainUI::set_character_panel>},
+        {"FeedbackLayer", &hand_as<RunFeedbackLayer, &MainUI::set_feedback_layer>},
+        {"DaoMarkPanelOverlay", &hand_as<RunOverlay, &MainUI::set_dao_mark_panel>},
+        {"FateInventoryOverlay", &hand_as<RunOverlay, &MainUI::set_inventory_overlay>},
+        {"PossessionTriggerReveal", &hand_as<RunRevealLayer, &MainUI::set_possession_reveal>},
+        {"RealmBreakthroughReveal", &hand_as<RealmCeremonyLayer, &MainUI::set_realm_ceremony>},
+        {"DaoMarkIconRipple", &hand_as<RunRipple, &MainUI::set_dao_mark_ripple>},
+        {"DaoMarkEpicReveal", &hand_as<RunRevealLayer, &MainUI::set_epic_dao_mark_layer>},
+    };
+    for (const auto& layer : layers)
+      if (layer.name == name) return layer.hand(*screen, item);
+    ADD_FAILURE() << "no layer of the run screen is called " << name;
   }
   // Plays until a card with options for the player is live; silent cards are
   // answered with their one button.
