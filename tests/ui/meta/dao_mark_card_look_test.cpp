@@ -15,8 +15,9 @@ namespace xianlu {
 namespace {
 
 // A lit mark with its run row and an unlit one, as every list of marks shows
-// them, drawn on each theme: the card's fill is the theme's own ground (night
-// on the default theme, paper on the ink theme) and every line reads on it.
+// them, drawn on each theme over the panels' ground: ground and card are the
+// theme's own (night on the default theme, paper on the ink theme) and every
+// line reads on them.
 TEST(DaoMarkCard, TakesTheThemesGroundAndItsLinesReadOnIt) {
   test::UiTestContext app;
   constexpr double READABLE = 4.5;
@@ -27,6 +28,7 @@ TEST(DaoMarkCard, TakesTheThemesGroundAndItsLinesReadOnIt) {
     QQmlEngine engine;
     test::InlineLayout l(engine,
                          "Item { id: root; width: 640; height: 1200; property QtObject rows: null\n"
+                         "  DaoMarkGround { objectName: 'ground' }\n"
                          "  Column { id: col; objectName: 'col'; width: 600 }\n"
                          "  DaoMarkRows { model: root.rows; column: col } }");
     ASSERT_NE(l.root(), nullptr) << l.errors().toStdString();
@@ -44,6 +46,13 @@ TEST(DaoMarkCard, TakesTheThemesGroundAndItsLinesReadOnIt) {
     model.set_rows(std::move(rows));
     l.root()->setProperty("rows", QVariant::fromValue<QObject*>(&model));
     test::process_events();
+    // The panel's own ground under the cards, and its lines on it.
+    QQuickItem* ground_item = l.find("ground");
+    ASSERT_NE(ground_item, nullptr);
+    const QColor ground = ground_item->property("color").value<QColor>();
+    EXPECT_EQ(test::luminance(ground) > 0.6, ink) << ground.name().toStdString();
+    for (const char* line : {"title_ink", "line_ink", "muted_ink"})
+      EXPECT_GE(test::contrast(ground_item->property(line).value<QColor>(), ground), READABLE) << line;
     ASSERT_NE(l.find("col"), nullptr);
     const QList<QQuickItem*> cards = l.find("col")->childItems();
     ASSERT_EQ(cards.size(), 2);
@@ -51,8 +60,7 @@ TEST(DaoMarkCard, TakesTheThemesGroundAndItsLinesReadOnIt) {
       SCOPED_TRACE(card->objectName().toStdString());
       auto* fill_item = card->property("background").value<QQuickItem*>();
       ASSERT_NE(fill_item, nullptr);
-      const QColor fill =
-          test::over(fill_item->property("color").value<QColor>(), ink ? QColor("#EAE1CE") : QColor("#07090E"));
+      const QColor fill = test::over(fill_item->property("color").value<QColor>(), ground);
       if (ink) {
         EXPECT_GT(test::luminance(fill), 0.6) << fill.name().toStdString();
       } else {

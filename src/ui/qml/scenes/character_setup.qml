@@ -465,6 +465,7 @@ CharacterSetup {
                 border { left: 52; top: 52; right: 52; bottom: 52 }
                 // Presses on the panel stay on the panel.
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+                DaoMarkGround { visible: ink; anchors.margins: 8 }
                 Column {
                     id: marksColumn
                     x: 12

@@ -33,7 +33,7 @@ DaoMarkPanelOverlayBase {
             border.right: panel_style.texture_margin_right
             border.bottom: panel_style.texture_margin_bottom
             // The frame's middle lets the screen through; the lines need a calm ground.
-            Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel }
+            DaoMarkGround { id: ground }
             MouseArea {
                 // The panel stops presses from reaching the dimmed area.
                 anchors.fill: parent
@@ -55,7 +55,7 @@ DaoMarkPanelOverlayBase {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "道痕"
-                            color: UiTheme.tones.gold
+                            color: ground.title_ink
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(30)
@@ -90,7 +90,7 @@ DaoMarkPanelOverlayBase {
                                     font: tab.font
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
-                                    color: (overlay.active_tab === tab.modelData[0] || tab.pressed) ? UiTheme.tones.gold : UiTheme.tones.status_grey
+                                    color: (overlay.active_tab === tab.modelData[0] || tab.pressed) ? ground.title_ink : ground.muted_ink
                                 }
                                 metric: "ChoiceCompactButton"
                                 // Its width is its third of the row; the metric gives its height.
@@ -107,7 +107,7 @@ DaoMarkPanelOverlayBase {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         text: overlay.hint
-                        color: UiTheme.tones.caption
+                        color: ground.line_ink
                         font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                         font.family: UiTypography.tag_family
                     }
@@ -133,7 +133,7 @@ DaoMarkPanelOverlayBase {
                             visible: overlay.list_empty
                             anchors.centerIn: parent
                             text: "这一签下暂时没有可看的道痕。"
-                            color: UiTheme.tones.caption
+                            color: ground.line_ink
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                             font.family: UiTypography.tag_family
                         }
