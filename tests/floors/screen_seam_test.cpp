@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,29 +11,13 @@
 
 // The screens' C++ never reaches into a layout by name: no findChild, no
 // setProperty("...") under src/ui. A layout binds to what its view-model
-// exposes, so a change of layout touches no C++. The files below still do,
-// each with why; a file leaves the list when it is rewritten.
+// exposes, or hands it the items it needs, so a change of layout touches no
+// C++.
 
 namespace xianlu {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Allowed {
-  std::string_view file;  // path under src/ui/
-  std::string_view why;
-};
-
-constexpr Allowed ALLOWED[] = {
-    {"kit/design_viewport.cpp", "an item outside the viewport (a window-level tip) finds the window's viewport"},
-    {"kit/tag_pill.cpp", "a pill's tip closes the other pills' tips standing on the window's viewport"},
-    {"kit/ui_button_metrics.cpp",
-     "a layout hands a button to take the theme's variation, font and least size; to become a QML component"},
-    {"kit/ui_node_utils.cpp",
-     "the drag-scroll filter keeps its state on the cell it is handed and scrolls the flickable it is handed"},
-    {"run/main_ui.cpp",
-     "the run screen finds its layers (panel, feedback, reveals, Dao-mark panel and button) and the run log by name"},
-};
 
 // Code without its comments, so a comment that names a call does not count.
 // String literals stay: a literal that holds a name is counted (strict).
@@ -124,24 +107,12 @@ TEST(ScreenSeam, TheCounterSeesACallAndNotAComment) {
   for (const auto& c : cases) EXPECT_EQ(count_reaches(code_of(c.text)), c.reaches) << c.text;
 }
 
-TEST(ScreenSeam, NoScreenReachesIntoItsLayoutByNameOutsideTheListedFiles) {
+TEST(ScreenSeam, NoScreenReachesIntoItsLayoutByName) {
   const fs::path root = fs::path(XIANLU_SOURCE_DIR) / "src" / "ui";
-  const std::map<std::string, int> found = reaches_under(root);
-  std::set<std::string> allowed;
-  for (const Allowed& a : ALLOWED) {
-    EXPECT_FALSE(a.why.empty()) << a.file;
-    allowed.insert(std::string(a.file));
-  }
-  for (const auto& [file, n] : found)
-    EXPECT_TRUE(allowed.contains(file)) << "src/ui/" << file << " reaches into a layout by name " << n
-                                        << " time(s): bind the layout to a property or a signal instead";
-  // A listed file that no longer reaches leaves the list, so the list only
-  // shrinks.
-  for (const Allowed& a : ALLOWED) {
-    const std::string file(a.file);
-    if (!fs::exists(root / file)) continue;
-    EXPECT_TRUE(found.contains(file)) << "src/ui/" << file << " no longer reaches by name: take it off the list";
-  }
+  ASSERT_TRUE(fs::is_directory(root));
+  for (const auto& [file, n] : reaches_under(root))
+    ADD_FAILURE() << "src/ui/" << file << " reaches into a layout by name " << n
+                  << " time(s): bind the layout to a property or a signal instead";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TestCase {
         const screen = shell.screen
         compare(screen.objectName, "AboutScreen")
         verify(ChangelogPopup.has_unseen_update())
-        verify(screen.changelog_dot)
+        verify(screen.model.changelog_dot)
 
         click(findChild(screen, "ClaimSandButton"))
         compare(findChild(screen, "ClaimLabel").text, "轮回沙已领取")
@@ -42,13 +42,37 @@ TestCase {
         click(findChild(screen, "ChangelogButton"))
         const overlay = findChild(screen, "ChangelogOverlay")
         verify(overlay !== null)
-        verify(!screen.changelog_dot)
+        verify(!screen.model.changelog_dot)
         verify(!ChangelogPopup.has_unseen_update())
         waitForRendering(shell)
         click(findChild(overlay, "ChangelogCloseButton"))
         tryVerify(function() { return findChild(screen, "ChangelogOverlay") === null })
 
         click(findChild(screen, "ReturnButton"))
-        compare(AppContext.router.requested_path, screen.RETURN_SCENE_PATH)
+        compare(AppContext.router.requested_path, screen.model.RETURN_SCENE_PATH)
+    }
+
+    // Escape closes the open popup first, then leaves the page as 返回 does.
+    function test_escape_closes_the_popup_then_leaves() {
+        const shell = createTemporaryObject(shell_component, test.parent)
+        tryCompare(AppContext.router, "current_path", "scenes/about_screen")
+        waitForRendering(shell)
+        const screen = shell.screen
+        const back = screen.model.RETURN_SCENE_PATH
+
+        click(findChild(screen, "RedeemCodeButton"))
+        verify(findChild(screen, "RedeemOverlay").visible)
+        keyClick(Qt.Key_Escape)
+        verify(!findChild(screen, "RedeemOverlay").visible)
+        compare(AppContext.router.requested_path, "scenes/about_screen")
+
+        click(findChild(screen, "ChangelogButton"))
+        verify(findChild(screen, "ChangelogOverlay") !== null)
+        keyClick(Qt.Key_Escape)
+        tryVerify(function() { return findChild(screen, "ChangelogOverlay") === null })
+        compare(AppContext.router.requested_path, "scenes/about_screen")
+
+        keyClick(Qt.Key_Escape)
+        compare(AppContext.router.requested_path, back)
     }
 }

@@ -46,9 +46,9 @@ Item {
 
         function test_kit_button_clicks_with_its_metrics() {
             const button = createTemporaryObject(Qt.createComponent("qrc:/Xianlu/scenes/ui/KitButton.qml"), root,
-                                                 { text: "确定", x: 100, y: 100 })
+                                                 { text: "确定", x: 100, y: 100, metric: "DialogButton",
+                                                   least_size: Qt.size(0, 40) })
             verify(button !== null)
-            UiButtonMetrics.apply_dialog_button(button, Qt.size(0, 40))
             compare(button.theme_variation, "DialogButton")
             compare(button.minimum_size, Qt.size(0, 72))
             verify(button.height >= 72)

@@ -35,7 +35,7 @@ void ink_title(xianlu::test::ShotStage& stage, bool consent = true) {
   for (int i = 0; i < 180; ++i) stage.advance(1.0 / 60.0);
 }
 
-void call(QQuickItem* item, const char* method) {
+void call(QObject* item, const char* method) {
   if (item) QMetaObject::invokeMethod(item, method);
 }
 
@@ -101,7 +101,7 @@ XIANLU_SCREENSHOT(ink_about_changelog) {
   xianlu::test::set_profile_progress(stage.context().services().save_manager(), 0, 100);
   ink(stage);
   stage.go("scenes/about_screen");
-  call(stage.screen(), "_on_changelog_pressed");
+  call(stage.screen()->property("model").value<QObject*>(), "_on_changelog_pressed");
   stage.advance(0.1);
 }
 

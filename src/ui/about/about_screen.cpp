@@ -5,15 +5,16 @@
 
 #include "about/changelog_popup.h"
 #include "data/test_channel.h"
+#include "platform/diagnostics_builder.h"
+#include "platform/taptap_service.h"
 #include "progression/meta_progression_definitions.h"
 #include "progression/redeem_code_table.h"
-#include "platform/taptap_service.h"
 #include "services/services.h"
 #include "shell/app_context.h"
+#include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/save_manager.h"
-#include "platform/diagnostics_builder.h"
 #include "ui_rules/title/title_screen_model.h"
 
 namespace xianlu {
@@ -28,7 +29,7 @@ QColor to_qcolor(const Rgba& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
 bool grant_enabled() { return TestChannel::active() && RedeemCodeTable::cs_grant_table().REDEEM_ENABLED; }
 }  // namespace
 
-AboutScreen::AboutScreen(QQuickItem* parent) : QQuickItem(parent) {}
+AboutScreen::AboutScreen(QObject* parent) : QObject(parent) {}
 
 AboutScreen::~AboutScreen() {
   if (AppContext* ctx = AppContext::instance()) {
@@ -38,13 +39,28 @@ AboutScreen::~AboutScreen() {
 }
 
 void AboutScreen::componentComplete() {
-  QQuickItem::componentComplete();
   if (ChangelogPopupItem::has_unseen_update()) {
     _changelog_dot = true;
     Q_EMIT changelog_dot_changed();
   }
   _refresh_claim_state();
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
+  if (AppContext* ctx = AppContext::instance()) {
+    if (_page) ctx->bind_tree_ui_sfx(_page);
+    connect(ctx->input(), &InputDispatcher::unhandled_back, this, &AboutScreen::_on_back_key);
+  }
+}
+
+void AboutScreen::_on_back_key() {
+  // A screen on its way out, or not yet shown, takes no key.
+  if (!_page || !_page->window() || !_page->isVisible()) return;
+  if (!_popup.isEmpty()) {
+    _on_redeem_close_pressed();
+  } else if (_changelog && _changelog->isVisible()) {
+    ChangelogPopupItem::close_popup(_changelog);
+    _changelog = nullptr;
+  } else {
+    _on_return_pressed();
+  }
 }
 
 QString AboutScreen::claim_label() const {
@@ -101,7 +117,7 @@ void AboutScreen::_on_diagnostics_copy_pressed() {
 }
 
 void AboutScreen::_on_changelog_pressed() {
-  ChangelogPopupItem::show_popup(this);
+  _changelog = ChangelogPopupItem::show_popup(_page);
   if (_changelog_dot) {
     _changelog_dot = false;
     Q_EMIT changelog_dot_changed();

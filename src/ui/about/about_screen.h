@@ -1,11 +1,14 @@
 #pragma once
-// The about screen: the one-time sand claim, the copy buttons (group number,
-// diagnostics report) with their 1.4 s captions on the UI clock, the
-// changelog with its red dot, the sand redeem popup and, behind five taps on
-// the version line, the grant popup. Redeem codes never leave the save facade.
+// The about screen's view-model: the one-time sand claim, the copy buttons
+// (group number, diagnostics report) with their 1.4 s captions on the UI
+// clock, the changelog with its red dot, the sand redeem popup and, behind
+// five taps on the version line, the grant popup. Not an item: the layout
+// owns every item and hands its page over as `page`, which the update log
+// covers and the click sounds bind to. Redeem codes never leave the save facade.
 
 #include <QColor>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,9 +18,11 @@
 
 namespace xianlu {
 
-class AboutScreen : public QQuickItem {
+class AboutScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(QString RETURN_SCENE_PATH READ return_scene_path CONSTANT)
   Q_PROPERTY(int REDEEM_TAP_COUNT READ redeem_tap_count CONSTANT)
   Q_PROPERTY(QString qq_base_caption MEMBER _qq_base NOTIFY captions_changed)
@@ -41,7 +46,7 @@ class AboutScreen : public QQuickItem {
   Q_PROPERTY(bool changelog_dot READ changelog_dot NOTIFY changelog_dot_changed)
 
  public:
-  explicit AboutScreen(QQuickItem* parent = nullptr);
+  explicit AboutScreen(QObject* parent = nullptr);
   ~AboutScreen() override;
 
   static QString return_scene_path() { return QStringLiteral("scenes/start_screen"); }
@@ -76,14 +81,19 @@ class AboutScreen : public QQuickItem {
   Q_INVOKABLE void _on_redeem_close_pressed();
   // The claim button's state from the profile.
   Q_INVOKABLE void _refresh_claim_state();
+  // A back key (Escape, Backspace, the system back) with no modal open:
+  // closes the open popup, else leaves the page as its return button does.
+  void _on_back_key();
 
  Q_SIGNALS:
   void captions_changed();
   void claim_changed();
   void redeem_changed();
   void changelog_dot_changed();
+  void page_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
@@ -108,6 +118,8 @@ class AboutScreen : public QQuickItem {
   AboutRules::VersionTapCounter _taps;
   // The changelog button carries a red dot until the news is read; the layout draws it.
   bool _changelog_dot = false;
+  QPointer<QQuickItem> _changelog;
+  QPointer<QQuickItem> _page;
 };
 
 }  // namespace xianlu

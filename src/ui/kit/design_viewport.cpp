@@ -1,10 +1,36 @@
 #include "kit/design_viewport.h"
 
-#include <QQuickWindow>
+#include <QHash>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace xianlu {
+
+namespace {
+// Each window's viewport, kept as it enters and leaves the window, so an item
+// outside it (a window-level tip) reaches it without a search.
+QHash<const QQuickWindow*, QPointer<DesignViewport>>& viewports() {
+  static QHash<const QQuickWindow*, QPointer<DesignViewport>> map;
+  return map;
+}
+}  // namespace
+
+DesignViewport* DesignViewport::in_window(const QQuickWindow* window) {
+  if (!window) return nullptr;
+  DesignViewport* viewport = viewports().value(window);
+  return viewport && viewport->window() == window ? viewport : nullptr;
+}
+
+void DesignViewport::enter_window(QQuickWindow* window) {
+  for (auto it = viewports().begin(); it != viewports().end();) {
+    if (!it.value() || it.value() == this)
+      it = viewports().erase(it);
+    else
+      ++it;
+  }
+  if (window) viewports().insert(window, this);
+}
 
 DesignViewport::Fit DesignViewport::fit_for(QSizeF available) {
   Fit f;
@@ -20,9 +46,8 @@ QQuickItem* DesignViewport::viewport_of(const QQuickItem* item) {
   for (QQuickItem* p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
     if (qobject_cast<DesignViewport*>(p)) return p;
   if (item && item->window()) {
-    QQuickItem* root = item->window()->contentItem();
-    if (auto* viewport = root->findChild<DesignViewport*>(QLatin1String(OBJECT_NAME))) return viewport;
-    return root;
+    if (DesignViewport* viewport = in_window(item->window())) return viewport;
+    return item->window()->contentItem();
   }
   return nullptr;
 }
@@ -58,6 +83,7 @@ void DesignViewport::componentComplete() {
 
 void DesignViewport::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
+  if (change == ItemSceneChange) enter_window(value.window);
   if (change == ItemParentHasChanged && isComponentComplete()) {
     _parent_size.watch(value.item, this, &DesignViewport::apply_fit);
     apply_fit();

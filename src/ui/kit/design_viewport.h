@@ -5,9 +5,10 @@
 // both sides and lays itself out for the rest; a window as large or larger is
 // used at one to one. Nothing is cropped, unlike `CoverDesignLayer`.
 
-#include <QQuickItem>
-#include <QSizeF>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSizeF>
 
 #include "kit/parent_size_watch.h"
 
@@ -32,6 +33,8 @@ class DesignViewport : public QQuickItem {
   // The viewport a screen item stands in, or the window's root item when the
   // window has none; what layers that cover "the screen" take their size from.
   static QQuickItem* viewport_of(const QQuickItem* item);
+  // The viewport standing in `window`, if any.
+  static DesignViewport* in_window(const QQuickWindow* window);
   // The size of that viewport, or of a window without one; empty off a window.
   static QSizeF room_of(const QQuickItem* item);
 
@@ -47,6 +50,7 @@ class DesignViewport : public QQuickItem {
 
  private:
   void apply_fit();
+  void enter_window(QQuickWindow* window);
   ParentSizeWatch _parent_size;
 };
 

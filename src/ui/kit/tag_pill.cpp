@@ -32,7 +32,7 @@ TextMeasurer tag_measurer() { return font_measurer(TagPill::tag_font_family()); 
 void remove_open_tooltips(QQuickWindow* window) {
   if (!window) return;
   QQuickItem* root = window->contentItem();
-  if (auto* viewport = root->findChild<QQuickItem*>(QLatin1String(DesignViewport::OBJECT_NAME))) root = viewport;
+  if (DesignViewport* viewport = DesignViewport::in_window(window)) root = viewport;
   for (QQuickItem* child : root->childItems()) {
     if (child->objectName() != QLatin1String(TagPill::TOOLTIP_NAME)) continue;
     child->setVisible(false);

@@ -1,10 +1,7 @@
 #include "kit/ui_button_metrics.h"
 
 #include <QColor>
-#include <QCursor>
-#include <QFont>
 #include <QFontMetricsF>
-#include <QPointF>
 
 #include <algorithm>
 #include <cmath>
@@ -15,41 +12,47 @@ QSizeF UiButtonMetrics::floored_minimum(QSizeF minimum_size, double floor_height
   return {std::max(minimum_size.width(), 0.0), std::max(minimum_size.height(), floor_height)};
 }
 
-void UiButtonMetrics::apply_variation(QQuickItem* button, const char* variation, QSizeF minimum_size,
-                                      double floor_height, int font_size) {
-  if (!button) return;
-  button->setProperty("theme_variation", QString::fromLatin1(variation));
-  if (font_size > 0) {
-    QFont font = button->property("font").value<QFont>();
-    font.setPixelSize(font_size);
-    button->setProperty("font", font);
-  }
-  button->setProperty("minimum_size", floored_minimum(minimum_size, floor_height));
-  button->setCursor(Qt::PointingHandCursor);
+namespace {
+struct VariationSize {
+  const char* name;
+  QSizeF least;
+  double floor;
+};
+constexpr VariationSize VARIATIONS[] = {
+    {"DialogButton",
+     {UiButtonMetrics::DIALOG_MIN_WIDTH, UiButtonMetrics::DIALOG_HEIGHT},
+     UiButtonMetrics::DIALOG_HEIGHT},
+    {"ChoiceCompactButton",
+     {UiButtonMetrics::CHOICE_COMPACT_MIN_WIDTH, UiButtonMetrics::CHOICE_COMPACT_HEIGHT},
+     UiButtonMetrics::CHOICE_COMPACT_HEIGHT},
+    {"ChoiceMiniButton",
+     {UiButtonMetrics::CHOICE_MINI_MIN_WIDTH, UiButtonMetrics::CHOICE_MINI_HEIGHT},
+     UiButtonMetrics::CHOICE_MINI_HEIGHT},
+};
+const VariationSize* variation_size(const QString& variation) {
+  for (const VariationSize& v : VARIATIONS)
+    if (variation == QLatin1String(v.name)) return &v;
+  return nullptr;
+}
+}  // namespace
+
+QSizeF UiButtonMetrics::least_size_of(const QString& variation) {
+  const VariationSize* v = variation_size(variation);
+  return v ? v->least : QSizeF(0, 0);
 }
 
-void UiButtonMetrics::apply_dialog_button(QQuickItem* button, QSizeF minimum_size, int font_size) {
-  apply_variation(button, "DialogButton", minimum_size, DIALOG_HEIGHT, font_size);
-}
-
-void UiButtonMetrics::apply_choice_compact_button(QQuickItem* button, QSizeF minimum_size, int font_size) {
-  apply_variation(button, "ChoiceCompactButton", minimum_size, CHOICE_COMPACT_HEIGHT, font_size);
-}
-
-void UiButtonMetrics::apply_choice_mini_button(QQuickItem* button, QSizeF minimum_size, int font_size) {
-  apply_variation(button, "ChoiceMiniButton", minimum_size, CHOICE_MINI_HEIGHT, font_size);
+double UiButtonMetrics::floor_height_of(const QString& variation) {
+  const VariationSize* v = variation_size(variation);
+  return v ? v->floor : 0.0;
 }
 
 double UiButtonMetrics::text_safe_width_for(double caption_width, double minimum_width, double extra_width) {
   return std::max(minimum_width, std::ceil(caption_width + extra_width));
 }
 
-double UiButtonMetrics::text_safe_width(QQuickItem* button, double minimum_width, double extra_width) {
-  if (!button) return minimum_width;
-  const QVariant font = button->property("font");
-  const QString caption = button->property("text").toString();
-  const double width = font.isValid() ? QFontMetricsF(font.value<QFont>()).horizontalAdvance(caption) : 0.0;
-  return text_safe_width_for(width, minimum_width, extra_width);
+double UiButtonMetrics::caption_safe_width(const QString& caption, const QFont& font, double minimum_width,
+                                           double extra_width) {
+  return text_safe_width_for(QFontMetricsF(font).horizontalAdvance(caption), minimum_width, extra_width);
 }
 
 QVariantMap UiButtonMetrics::cloud_skin() {
@@ -77,13 +80,6 @@ QVariantMap UiButtonMetrics::cloud_skin() {
 
 double UiButtonMetrics::cloud_side_padding(double height, double margin) {
   return std::ceil(std::max(height, 0.0) * CLOUD_CURL_RATIO) + margin;
-}
-
-void UiButtonMetrics::apply_cloud_skin(QQuickItem* button) {
-  if (!button) return;
-  // KitButton pads the caption clear of the curls at whatever height it gets.
-  button->setProperty("skin_style", cloud_skin());
-  button->setProperty("skin", QStringLiteral("cloud"));
 }
 
 }  // namespace xianlu

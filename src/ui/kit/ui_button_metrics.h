@@ -2,16 +2,15 @@
 // Button sizes of every screen: the three button variations with their
 // floor heights, the caption-safe width, and the cloud-ornament skin.
 //
-// A button here is any Qt Quick Controls button. The kit's KitButton layout
-// reads what these set: `theme_variation` (its style in the theme),
-// `minimum_size` (its size never goes below it), `skin` and `skin_style`.
+// KitButton binds to these: its `metric` names the variation, whose least
+// size and floor height come from here, and its cloud skin's look.
 
+#include <QtQml/qqmlregistration.h>
+#include <QFont>
 #include <QObject>
-#include <QQuickItem>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 namespace xianlu {
 
@@ -40,34 +39,28 @@ class UiButtonMetrics : public QObject {
 
   explicit UiButtonMetrics(QObject* parent = nullptr) : QObject(parent) {}
 
-  Q_INVOKABLE static void apply_dialog_button(QQuickItem* button, QSizeF minimum_size = {DIALOG_MIN_WIDTH, DIALOG_HEIGHT},
-                                              int font_size = 0);
-  Q_INVOKABLE static void apply_choice_compact_button(
-      QQuickItem* button, QSizeF minimum_size = {CHOICE_COMPACT_MIN_WIDTH, CHOICE_COMPACT_HEIGHT}, int font_size = 0);
-  Q_INVOKABLE static void apply_choice_mini_button(QQuickItem* button,
-                                                   QSizeF minimum_size = {CHOICE_MINI_MIN_WIDTH, CHOICE_MINI_HEIGHT},
-                                                   int font_size = 0);
+  // The least size of a button of `variation` ("DialogButton",
+  // "ChoiceCompactButton", "ChoiceMiniButton") when its layout names none,
+  // and the height it never stands below; empty and 0 for another name.
+  Q_INVOKABLE static QSizeF least_size_of(const QString& variation);
+  Q_INVOKABLE static double floor_height_of(const QString& variation);
 
-  // The width that keeps the caption of `button` on one line unclipped.
-  Q_INVOKABLE static double text_safe_width(QQuickItem* button, double minimum_width = DIALOG_MIN_WIDTH,
-                                            double extra_width = DIALOG_TEXT_PADDING);
+  // The width that keeps `caption` in `font` on one line unclipped.
+  Q_INVOKABLE static double caption_safe_width(const QString& caption, const QFont& font,
+                                               double minimum_width = DIALOG_MIN_WIDTH,
+                                               double extra_width = DIALOG_TEXT_PADDING);
   // The rule itself, for a caption measuring `caption_width`.
   static double text_safe_width_for(double caption_width, double minimum_width = DIALOG_MIN_WIDTH,
                                     double extra_width = DIALOG_TEXT_PADDING);
 
-  Q_INVOKABLE static void apply_cloud_skin(QQuickItem* button);
   // The cloud skin as KitButton draws it: the texture and its curls, per-state
   // opacity, margins, text colour and outline.
   Q_INVOKABLE static QVariantMap cloud_skin();
   // A cloud button's padding on one side at `height`: the curl, then `margin`.
   Q_INVOKABLE static double cloud_side_padding(double height, double margin);
 
-  // The minimum size a button gets from one of the three operations.
-  static QSizeF floored_minimum(QSizeF minimum_size, double floor_height);
-
- private:
-  static void apply_variation(QQuickItem* button, const char* variation, QSizeF minimum_size, double floor_height,
-                              int font_size);
+  // The minimum size of a button of least size `minimum_size` on a floor.
+  Q_INVOKABLE static QSizeF floored_minimum(QSizeF minimum_size, double floor_height);
 };
 
 }  // namespace xianlu

@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QTouchEvent>
 #include <QVariant>
@@ -67,12 +68,27 @@ void scroll_by(QObject* flickable, int pixels) {
   const double room = std::max(0.0, flickable->property("contentHeight").toDouble() -
                                         flickable->property("height").toDouble());
   const double y = flickable->property("contentY").toDouble() + pixels;
-  flickable->setProperty("contentY", std::clamp(y, origin, origin + room));
+  // Flickable's own offset: Qt keeps its C++ class private, so through its
+  // declared property.
+  QQmlProperty(flickable, QStringLiteral("contentY")).write(std::clamp(y, origin, origin + room));
 }
 
+}  // namespace
+
+// Installed on a cell, owned by it; it keeps the drag and the area to scroll.
 class DragScrollFilter : public QObject {
  public:
-  DragScrollFilter(QQuickItem* cell) : QObject(cell), _cell(cell) {}
+  DragScrollFilter(QQuickItem* cell, QQuickItem* scroll_area) : QObject(cell), area(scroll_area), _cell(cell) {}
+
+  static DragScrollFilter* of(const QQuickItem* cell) {
+    if (!cell) return nullptr;
+    for (QObject* child : cell->children())
+      if (auto* filter = dynamic_cast<DragScrollFilter*>(child)) return filter;
+    return nullptr;
+  }
+
+  QPointer<QQuickItem> area;
+  DragScrollState state;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != _cell) return false;
@@ -83,9 +99,7 @@ class DragScrollFilter : public QObject {
         press(e->scenePosition());
         return false;
       }
-      case QEvent::MouseMove:
-        move(static_cast<QMouseEvent*>(event)->scenePosition());
-        return _state.active;
+      case QEvent::MouseMove: move(static_cast<QMouseEvent*>(event)->scenePosition()); return state.active;
       case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
@@ -104,7 +118,7 @@ class DragScrollFilter : public QObject {
         }
         if (event->type() == QEvent::TouchUpdate) {
           move(at);
-          return _state.active;
+          return state.active;
         }
         return release();
       }
@@ -119,23 +133,20 @@ class DragScrollFilter : public QObject {
     return _touch_id;
   }
   void press(QPointF at) {
-    _state.press(at);
+    state.press(at);
     // The list would take the pointer away past its own drag distance; the
     // cell keeps it and this handler scrolls instead.
     _cell->setKeepMouseGrab(true);
     _cell->setKeepTouchGrab(true);
-    save();
   }
   void move(QPointF at) {
-    const int pixels = _state.move(at);
-    scroll_by(flickable_of(_cell->property("drag_scroll_installed").value<QQuickItem*>()), pixels);
-    save();
+    const int pixels = state.move(at);
+    scroll_by(flickable_of(area), pixels);
   }
   bool release() {
-    const bool swallow = _state.release();
+    const bool swallow = state.release();
     _cell->setKeepMouseGrab(false);
     _cell->setKeepTouchGrab(false);
-    save();
     if (swallow) {
       // The button lets go of its press without a click.
       _cell->ungrabMouse();
@@ -143,18 +154,10 @@ class DragScrollFilter : public QObject {
     }
     return swallow;
   }
-  void save() {
-    _cell->setProperty("drag_scroll_start", _state.start ? QVariant(*_state.start) : QVariant());
-    _cell->setProperty("drag_scroll_active", _state.active);
-    _cell->setProperty("drag_scroll_accum", _state.start ? QVariant(_state.accum) : QVariant());
-  }
 
   QQuickItem* _cell;
-  DragScrollState _state;
   int _touch_id = -1;
 };
-
-}  // namespace
 
 void UiNodeUtils::clear_children(QQuickItem* parent) {
   if (!parent) return;
@@ -167,10 +170,22 @@ void UiNodeUtils::clear_children(QQuickItem* parent) {
 
 void UiNodeUtils::install_button_drag_scroll(QQuickItem* cell, QQuickItem* scroll_area) {
   if (!cell || !scroll_area) return;
-  const bool installed = cell->property("drag_scroll_installed").isValid();
-  cell->setProperty("drag_scroll_installed", QVariant::fromValue(scroll_area));
-  if (installed) return;
-  cell->installEventFilter(new DragScrollFilter(cell));
+  // A cell handed again (a delegate reused) scrolls the area it was handed last.
+  if (DragScrollFilter* filter = DragScrollFilter::of(cell)) {
+    filter->area = scroll_area;
+    return;
+  }
+  cell->installEventFilter(new DragScrollFilter(cell, scroll_area));
+}
+
+const DragScrollState* UiNodeUtils::drag_scroll_of(const QQuickItem* cell) {
+  const DragScrollFilter* filter = DragScrollFilter::of(cell);
+  return filter ? &filter->state : nullptr;
+}
+
+QQuickItem* UiNodeUtils::drag_scroll_area_of(const QQuickItem* cell) {
+  const DragScrollFilter* filter = DragScrollFilter::of(cell);
+  return filter ? filter->area.data() : nullptr;
 }
 
 TagPill* UiNodeUtils::add_tag_pill(QQuickItem* parent, const QString& text, const QVariantMap& options) {

@@ -16,8 +16,7 @@ namespace xianlu {
 
 class TagPill;
 
-// One cell's drag between a press and its release. Kept on the cell under
-// "drag_scroll_start", "drag_scroll_active" and "drag_scroll_accum".
+// One cell's drag between a press and its release, kept by the cell's handler.
 struct DragScrollState {
   std::optional<QPointF> start;
   QPointF last;
@@ -52,6 +51,9 @@ class UiNodeUtils : public QObject {
   // list) to the drag-to-scroll handler of `scroll_area` (a Flickable, a
   // ListView, or a ScrollView's flickable). Its press and click stay its own.
   Q_INVOKABLE static void install_button_drag_scroll(QQuickItem* cell, QQuickItem* scroll_area);
+  // The drag of a cell with the handler, and the area it scrolls; null without.
+  static const DragScrollState* drag_scroll_of(const QQuickItem* cell);
+  static QQuickItem* drag_scroll_area_of(const QQuickItem* cell);
   // Whether `item` is what the pointer would reach at its centre: no item
   // that takes presses or hover (a ceremony, a modal's veil) lies over it.
   Q_INVOKABLE static bool is_on_top(QQuickItem* item);

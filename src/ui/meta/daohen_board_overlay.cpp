@@ -35,7 +35,10 @@ void DaohenBoardOverlay::componentComplete() {
   options.load_timeout_sec = _load_timeout_sec;
   _session = std::make_unique<DaohenBoardSession>(services.leaderboard_service(), services.taptap_service(),
                                                   services.save_manager(), options);
-  _session->changed = [this] { Q_EMIT view_changed(); };
+  _session->changed = [this] {
+    _row_model.set_records(row_records());
+    Q_EMIT view_changed();
+  };
   connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) {
     if (_session && !_closed) _session->advance(delta);
   });
@@ -78,8 +81,8 @@ QString DaohenBoardOverlay::list_text() const {
 }
 bool DaohenBoardOverlay::loading_done() const { return _session && _session->loading_done(); }
 
-QVariantList DaohenBoardOverlay::rows() const {
-  QVariantList out;
+QList<QVariantMap> DaohenBoardOverlay::row_records() const {
+  QList<QVariantMap> out;
   if (!_session) return out;
   for (const DaohenBoardSession::Row& r : _session->rows())
     out.push_back(QVariantMap{{"rank_text", q(r.rank_text)},

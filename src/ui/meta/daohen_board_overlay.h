@@ -10,6 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+#include "kit/record_list_model.h"
 #include "meta/dao_mark_node_row_factory.h"
 
 namespace xianlu {
@@ -33,7 +35,9 @@ class DaohenBoardOverlay : public QQuickItem {
   Q_PROPERTY(bool hint_visible READ hint_visible NOTIFY view_changed)
   Q_PROPERTY(QString hint READ hint NOTIFY view_changed)
   Q_PROPERTY(QString list_text READ list_text NOTIFY view_changed)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY view_changed)
+  // The board's rows: rank_text, rank_color, rank_outline, name, own,
+  // points_visible, points_text, score_text, bar_visible, bar.
+  Q_PROPERTY(xianlu::RecordListModel* row_model READ row_model CONSTANT)
   Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
   Q_PROPERTY(QString version_text READ version_text CONSTANT)
   Q_PROPERTY(bool loading_done READ loading_done NOTIFY view_changed)
@@ -56,7 +60,7 @@ class DaohenBoardOverlay : public QQuickItem {
   bool hint_visible() const;
   QString hint() const;
   QString list_text() const;
-  QVariantList rows() const;
+  RecordListModel* row_model() { return &_row_model; }
   QVariantList tabs() const;
   QString version_text() const;
   bool loading_done() const;
@@ -76,6 +80,9 @@ class DaohenBoardOverlay : public QQuickItem {
   double _load_timeout_sec = 10.0;
   bool _closed = false;
   std::unique_ptr<DaohenBoardSession> _session;
+  RecordListModel _row_model{{"rank_text", "rank_color", "rank_outline", "name", "own", "points_visible", "points_text",
+                              "score_text", "bar_visible", "bar"}};
+  QList<QVariantMap> row_records() const;
 };
 
 }  // namespace xianlu

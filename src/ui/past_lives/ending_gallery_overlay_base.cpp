@@ -99,6 +99,7 @@ void EndingGalleryOverlayBase::build_grid() {
   _jobs.clear();
   _tile_specs = G::build_grid(_category.toStdString(), _archive, _unlocked);
   QVariantList tiles;
+  QList<QVariantMap> records;
   for (std::size_t i = 0; i < _tile_specs.size(); ++i) {
     const G::Tile& t = _tile_specs[i];
     tiles << QVariantMap{{QStringLiteral("index"), static_cast<int>(i)},
@@ -110,10 +111,10 @@ void EndingGalleryOverlayBase::build_grid() {
                          {QStringLiteral("life_tooltip"),
                           qs(t.latest_index >= 0 ? G::LIFE_TOOLTIP : G::LIFE_GONE_TOOLTIP)}};
   }
-  // Emptied first, so every tile is made anew.
-  _tiles.clear();
-  Q_EMIT grid_changed();
+  for (const QVariant& t : tiles) records << t.toMap();
   _tiles = tiles;
+  // Every tile is made anew, so each asks for its thumbnail again.
+  _tile_model.set_records(std::move(records), true);
   Q_EMIT grid_changed();
   if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
   Q_EMIT jobs_changed();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "kit/record_list_model.h"
 #include "ui_rules/past_lives/ending_gallery_rules.h"
 
 namespace xianlu {
@@ -28,7 +29,8 @@ class EndingGalleryOverlayBase : public QQuickItem {
   Q_PROPERTY(QString title READ title NOTIFY grid_changed)
   Q_PROPERTY(QString category READ category NOTIFY grid_changed)
   Q_PROPERTY(QVariantList pills READ pills NOTIFY grid_changed)
-  Q_PROPERTY(QVariantList tiles READ tiles NOTIFY grid_changed)
+  // The grid's tiles: index, type, unlocked, title, art_enabled, life_enabled, life_tooltip.
+  Q_PROPERTY(xianlu::RecordListModel* tile_model READ tile_model CONSTANT)
   Q_PROPERTY(bool empty_hint_visible READ empty_hint_visible NOTIFY grid_changed)
   Q_PROPERTY(int tile_width READ tile_width NOTIFY grid_changed)
   Q_PROPERTY(int tile_height READ tile_height NOTIFY grid_changed)
@@ -47,6 +49,7 @@ class EndingGalleryOverlayBase : public QQuickItem {
   QString category() const { return _category; }
   QVariantList pills() const { return _pills; }
   QVariantList tiles() const { return _tiles; }
+  RecordListModel* tile_model() { return &_tile_model; }
   bool empty_hint_visible() const { return _unlocked.empty(); }
   int tile_width() const { return _metrics.width; }
   int tile_height() const { return _metrics.height; }
@@ -100,6 +103,7 @@ class EndingGalleryOverlayBase : public QQuickItem {
   QString _title;
   QVariantList _pills;
   QVariantList _tiles;
+  RecordListModel _tile_model{{"index", "type", "unlocked", "title", "art_enabled", "life_enabled", "life_tooltip"}};
   std::vector<EndingGalleryRules::Tile> _tile_specs;
   Json _archive = Json::array();
   EndingGalleryRules::TypeSet _unlocked;

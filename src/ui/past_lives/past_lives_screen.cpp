@@ -283,14 +283,19 @@ void PastLivesScreen::on_tick(double delta) {
 
 void PastLivesScreen::fill_list() {
   QVariantList rows;
+  QList<QVariantMap> shown;
   const Json sorted = Rules::sorted_entries(archive(), _sort.toStdString());
   for (const Json& e : sorted) {
     const Json* id = json::find(e, "id");
-    rows << QVariantMap{{QStringLiteral("id"), QString::fromStdString(id ? json::loose_text(*id) : std::string())},
-                        {QStringLiteral("text"), QString::fromStdString(Rules::list_row_text(e))},
-                        {QStringLiteral("entry"), to_variant(e)}};
+    const QVariantMap row{{QStringLiteral("id"), QString::fromStdString(id ? json::loose_text(*id) : std::string())},
+                          {QStringLiteral("text"), QString::fromStdString(Rules::list_row_text(e))}};
+    shown << row;
+    QVariantMap with_entry = row;
+    with_entry.insert(QStringLiteral("entry"), to_variant(e));
+    rows << with_entry;
   }
   _rows = rows;
+  _list_model.set_records(std::move(shown));
   ++_fills;
   Q_EMIT list_changed();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "kit/record_list_model.h"
 #include "ui_rules/past_lives/star_field_layout.h"
 
 namespace xianlu {
@@ -36,7 +37,8 @@ class PastLivesScreen : public QQuickItem {
   Q_PROPERTY(QString random_tooltip READ random_tooltip NOTIFY random_changed)
   Q_PROPERTY(bool list_visible READ list_visible NOTIFY list_changed)
   Q_PROPERTY(QString sort_mode READ sort_mode NOTIFY list_changed)
-  Q_PROPERTY(QVariantList list_rows READ list_rows NOTIFY list_changed)
+  // The list's rows: `id` and `text` each.
+  Q_PROPERTY(xianlu::RecordListModel* list_model READ list_model CONSTANT)
   Q_PROPERTY(int list_fill_count READ list_fill_count NOTIFY list_changed)
   Q_PROPERTY(QString pending_delete_text READ pending_delete_text NOTIFY delete_changed)
   Q_PROPERTY(bool delete_confirm_visible READ delete_confirm_visible NOTIFY delete_changed)
@@ -71,6 +73,7 @@ class PastLivesScreen : public QQuickItem {
   bool list_visible() const { return _list_visible; }
   QString sort_mode() const { return _sort; }
   QVariantList list_rows() const { return _rows; }
+  RecordListModel* list_model() { return &_list_model; }
   int list_fill_count() const { return _fills; }
   QString pending_delete_text() const { return _pending_delete_text; }
   bool delete_confirm_visible() const { return !_pending_delete_id.isEmpty(); }
@@ -159,6 +162,7 @@ class PastLivesScreen : public QQuickItem {
   bool _list_visible = false;
   QString _sort = QStringLiteral("recent");
   QVariantList _rows;
+  RecordListModel _list_model{{"id", "text"}};
   int _fills = 0;
   QString _pending_delete_id;
   QString _pending_delete_text;

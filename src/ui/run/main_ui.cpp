@@ -44,8 +44,6 @@ MainUI::~MainUI() {
   }
 }
 
-QQuickItem* MainUI::node(const char* name) const { return findChild<QQuickItem*>(QLatin1String(name)); }
-
 void MainUI::set_history_panel(HistoryPanel* panel) {
   if (_history == panel) return;
   // Wired once, when the screen opens with the panel the layout handed over.
@@ -134,9 +132,9 @@ void MainUI::_refresh_character_panel() {
 
 bool MainUI::any_layer_visible() const {
   if (_settings_visible || _delete_dialog_visible || _cloud_overlay_active || _final_dialog) return true;
-  for (const char* name : {"DaoMarkPanelOverlay", "FateInventoryOverlay", "RealmBreakthroughReveal",
-                           "PossessionTriggerReveal"}) {
-    if (QQuickItem* item = node(name); item && item->isVisible()) return true;
+  for (const QQuickItem* item : std::initializer_list<const QQuickItem*>{_dao_mark_panel, _inventory_overlay,
+                                                                         _realm_ceremony, _possession_reveal}) {
+    if (item && item->isVisible()) return true;
   }
   return _epic_dao_mark_layer && _epic_dao_mark_layer->isVisible();
 }

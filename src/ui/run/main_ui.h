@@ -45,6 +45,22 @@ class MainUI : public QQuickItem {
   // The theme's backdrop (the ink theme lays paper instead) and the origin's picture.
   Q_PROPERTY(bool ink_layout READ ink_layout NOTIFY layout_changed)
   Q_PROPERTY(QUrl background_source READ background_source NOTIFY layout_changed)
+  // The layers the layout hands over; a test may hand its own or take one away.
+  Q_PROPERTY(
+      xianlu::RunCharacterPanel* character_panel READ character_panel WRITE set_character_panel NOTIFY layers_changed)
+  Q_PROPERTY(
+      xianlu::RunFeedbackLayer* feedback_layer READ feedback_layer WRITE set_feedback_layer NOTIFY layers_changed)
+  Q_PROPERTY(xianlu::RunOverlay* dao_mark_panel READ dao_mark_panel WRITE set_dao_mark_panel NOTIFY layers_changed)
+  Q_PROPERTY(
+      xianlu::RunOverlay* inventory_overlay READ inventory_overlay WRITE set_inventory_overlay NOTIFY layers_changed)
+  Q_PROPERTY(xianlu::RunRevealLayer* possession_reveal READ possession_reveal WRITE set_possession_reveal NOTIFY
+                 layers_changed)
+  Q_PROPERTY(
+      xianlu::RealmCeremonyLayer* realm_ceremony READ realm_ceremony WRITE set_realm_ceremony NOTIFY layers_changed)
+  Q_PROPERTY(xianlu::RunRipple* dao_mark_ripple READ dao_mark_ripple WRITE set_dao_mark_ripple NOTIFY layers_changed)
+  // Made from its own layout at first use unless one was handed over.
+  Q_PROPERTY(xianlu::RunRevealLayer* epic_dao_mark_layer READ epic_dao_mark_layer WRITE set_epic_dao_mark_layer NOTIFY
+                 layers_changed)
 
  public:
   static constexpr double FEEDBACK_ADVANCE_WATCHDOG_SECONDS = 3.2;
@@ -81,8 +97,23 @@ class MainUI : public QQuickItem {
     _dao_mark_button = button;
     Q_EMIT dao_mark_button_changed();
   }
+  RunCharacterPanel* character_panel() const { return _character_panel; }
+  void set_character_panel(RunCharacterPanel* layer) { _hand(_character_panel, layer); }
+  RunFeedbackLayer* feedback_layer() const { return _feedback_layer; }
+  void set_feedback_layer(RunFeedbackLayer* layer) { _hand(_feedback_layer, layer); }
+  RunOverlay* dao_mark_panel() const { return _dao_mark_panel; }
+  void set_dao_mark_panel(RunOverlay* layer) { _hand(_dao_mark_panel, layer); }
+  RunOverlay* inventory_overlay() const { return _inventory_overlay; }
+  void set_inventory_overlay(RunOverlay* layer) { _hand(_inventory_overlay, layer); }
+  RunRevealLayer* possession_reveal() const { return _possession_reveal; }
+  void set_possession_reveal(RunRevealLayer* layer) { _hand(_possession_reveal, layer); }
+  RealmCeremonyLayer* realm_ceremony() const { return _realm_ceremony; }
+  void set_realm_ceremony(RealmCeremonyLayer* layer) { _hand(_realm_ceremony, layer); }
+  RunRipple* dao_mark_ripple() const { return _dao_mark_ripple; }
+  void set_dao_mark_ripple(RunRipple* layer) { _hand(_dao_mark_ripple, layer); }
   // The layers made at first use; null until then or when their layout is missing.
   RunRevealLayer* epic_dao_mark_layer() const { return _epic_dao_mark_layer; }
+  void set_epic_dao_mark_layer(RunRevealLayer* layer) { _hand(_epic_dao_mark_layer, layer); }
   RunToastLayer* dao_mark_toast_layer() const { return _dao_mark_toast_layer; }
 
   // Settings panel and its controls.
@@ -115,6 +146,7 @@ class MainUI : public QQuickItem {
   void cloud_row_changed();
   void cloud_delete_checked_changed();
   void layout_changed();
+  void layers_changed();
 
  protected:
   void componentComplete() override;
@@ -124,13 +156,12 @@ class MainUI : public QQuickItem {
  private:
   // Tests put a card of their own on screen or hand the sequence a selection.
   friend struct MainUiProbe;
-  QQuickItem* node(const char* name) const;
   template <typename T>
-  T* layer(const char* name) const {
-    return qobject_cast<T*>(node(name));
+  void _hand(QPointer<T>& slot, T* layer) {
+    if (slot == layer) return;
+    slot = layer;
+    Q_EMIT layers_changed();
   }
-  RunCharacterPanel* character_panel() const;
-  RunFeedbackLayer* feedback_layer() const;
   // Makes a layer from its own layout as the screen's last child; null when
   // the layout is not there.
   QQuickItem* _make_layer_from_layout(const QString& path);
@@ -202,6 +233,12 @@ class MainUI : public QQuickItem {
   QPointer<QQuickItem> _dao_mark_button;
   QPointer<RunToastLayer> _dao_mark_toast_layer;
   QPointer<RunRevealLayer> _epic_dao_mark_layer;
+  QPointer<RunCharacterPanel> _character_panel;
+  QPointer<RunFeedbackLayer> _feedback_layer;
+  QPointer<RunOverlay> _dao_mark_panel, _inventory_overlay;
+  QPointer<RunRevealLayer> _possession_reveal;
+  QPointer<RealmCeremonyLayer> _realm_ceremony;
+  QPointer<RunRipple> _dao_mark_ripple;
   std::uint64_t _dao_mark_pulse_token = 0;
   std::uint64_t _game_ended_connection = 0;
   std::uint64_t _sect_connection = 0;

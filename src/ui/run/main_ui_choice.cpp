@@ -144,8 +144,7 @@ void MainUI::_run_choice_sequence(const Json& selection, QPointF start_point, st
   const std::string result_text = json::get_string(outcome, "result_text");
   const bool is_ending_text = !ending.empty() && !result_text.empty() && result_text == json::get_string(ending, "text");
   // Without a ceremony layer the staged ceremony is not this screen's to play.
-  const bool has_ceremony =
-      !json::get_object(context, "breakthrough_ceremony").empty() && layer<RealmCeremonyLayer>("RealmBreakthroughReveal");
+  const bool has_ceremony = !json::get_object(context, "breakthrough_ceremony").empty() && _realm_ceremony;
 
   QPointer<MainUI> self = this;
   auto after_result = [self, context, selection, outcome, start_point, has_ceremony] {

@@ -55,9 +55,6 @@ std::function<void()> once_after(Sender* sender, Signal signal, QObject* context
 }
 }  // namespace
 
-RunCharacterPanel* MainUI::character_panel() const { return layer<RunCharacterPanel>("CharacterPanel"); }
-RunFeedbackLayer* MainUI::feedback_layer() const { return layer<RunFeedbackLayer>("FeedbackLayer"); }
-
 void MainUI::_connect_layer_signals() {
   if (RunCharacterPanel* panel = character_panel()) {
     connect(panel, &RunCharacterPanel::inventory_overflow_tapped, this, &MainUI::_on_inventory_overflow_tapped);
@@ -66,7 +63,7 @@ void MainUI::_connect_layer_signals() {
     connect(feedback, &RunFeedbackLayer::feedback_finished, this, &MainUI::_on_feedback_finished);
   }
   // The Dao-mark button opens a panel; without one it stays out of sight.
-  if (QQuickItem* button = node("DaoMarkButton")) button->setVisible(layer<RunOverlay>("DaoMarkPanelOverlay"));
+  if (_dao_mark_button) _dao_mark_button->setVisible(_dao_mark_panel);
 }
 
 QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
@@ -91,10 +88,9 @@ QQuickItem* MainUI::_make_layer_from_layout(const QString& path) {
 
 RunRevealLayer* MainUI::_ensure_epic_dao_mark_layer() {
   if (_epic_dao_mark_layer) return _epic_dao_mark_layer;
-  // One already under the screen (a test's) is used as it is.
-  if ((_epic_dao_mark_layer = layer<RunRevealLayer>("DaoMarkEpicReveal"))) return _epic_dao_mark_layer;
+  // One handed over (a test's) is used as it is.
   QQuickItem* made = _make_layer_from_layout(QString::fromLatin1(EPIC_LAYER_LAYOUT));
-  _epic_dao_mark_layer = qobject_cast<RunRevealLayer*>(made);
+  set_epic_dao_mark_layer(qobject_cast<RunRevealLayer*>(made));
   if (made && !_epic_dao_mark_layer) made->deleteLater();
   return _epic_dao_mark_layer;
 }
@@ -142,7 +138,7 @@ void MainUI::_play_reveal_queue(RunRevealLayer* reveal, Json items, const char* 
 }
 
 void MainUI::_present_possession_trigger_reveals(bool suppress_merge, std::function<void()> then) {
-  RunRevealLayer* reveal = layer<RunRevealLayer>("PossessionTriggerReveal");
+  RunRevealLayer* reveal = _possession_reveal;
   if (!reveal) {
     then();
     return;
@@ -199,7 +195,7 @@ void MainUI::_present_degraded_reveal_bubbles(QPointF from) {
 
 void MainUI::_present_realm_reveal_if_needed(const Json& context, std::function<void()> then) {
   const Json ceremony = json::get_object(context, "breakthrough_ceremony");
-  auto* reveal = layer<RealmCeremonyLayer>("RealmBreakthroughReveal");
+  auto* reveal = _realm_ceremony.data();
   if (ceremony.empty() || !reveal) {
     then();
     return;
@@ -236,13 +232,12 @@ void MainUI::_present_dao_mark_toasts(const Json& marks) {
 }
 
 void MainUI::_check_dao_mark_reach_pulse() {
-  auto* panel = layer<RunOverlay>("DaoMarkPanelOverlay");
-  if (!services().game_state().is_game_active() || !panel) return;
-  if (panel->detect_reach_change() && node("DaoMarkButton")) _pulse_dao_mark_button();
+  if (!services().game_state().is_game_active() || !_dao_mark_panel) return;
+  if (_dao_mark_panel->detect_reach_change() && _dao_mark_button) _pulse_dao_mark_button();
 }
 
 void MainUI::_pulse_dao_mark_button() {
-  QQuickItem* button = node("DaoMarkButton");
+  QQuickItem* button = _dao_mark_button;
   if (!button) return;
   const std::uint64_t token = ++_dao_mark_pulse_token;
   button->setTransformOrigin(QQuickItem::Center);
@@ -253,7 +248,7 @@ void MainUI::_pulse_dao_mark_button() {
     if (!self || !held || self->_dao_mark_pulse_token != token) return;
     clock_tween(held, "scale", 1.18, 1.0, 0.16, QEasingCurve::OutSine);
   });
-  if (auto* ripple = layer<RunRipple>("DaoMarkIconRipple")) ripple->play();
+  if (_dao_mark_ripple) _dao_mark_ripple->play();
 }
 
 }  // namespace xianlu

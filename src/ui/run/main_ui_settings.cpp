@@ -155,7 +155,7 @@ void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
 }
 
 void MainUI::_on_dao_mark_pressed() {
-  auto* panel = layer<RunOverlay>("DaoMarkPanelOverlay");
+  RunOverlay* panel = _dao_mark_panel;
   if (!panel) return;
   _hide_settings_panel();
   AppContext::instance()->play_sfx(QStringLiteral("panel_open"));
@@ -163,7 +163,7 @@ void MainUI::_on_dao_mark_pressed() {
 }
 
 void MainUI::_on_inventory_overflow_tapped(const QString&) {
-  auto* overlay = layer<RunOverlay>("FateInventoryOverlay");
+  RunOverlay* overlay = _inventory_overlay;
   if (!overlay) return;
   AppContext::instance()->play_sfx(QStringLiteral("touch_feedback"));
   overlay->open();

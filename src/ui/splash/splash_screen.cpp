@@ -31,28 +31,28 @@ double SplashScreen::brand_alpha_at(double t) {
   return 0.0;
 }
 
-SplashScreen::SplashScreen(QQuickItem* parent) : QQuickItem(parent) {}
+SplashScreen::SplashScreen(QObject* parent) : QObject(parent) {}
 
 SplashScreen::~SplashScreen() {
   if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_end_token);
 }
 
 void SplashScreen::componentComplete() {
-  QQuickItem::componentComplete();
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   UiClock* clock = ctx->clock();
   _built_at = clock->now();
   connect(clock, &UiClock::ticked, this, [this](double now) { on_tick(now); });
   _end_token = clock->after(TOTAL_DURATION, this, [this] { finish(); });
-  if (width() > 0 && height() > 0) geometryChange(boundingRect(), {});
 }
 
-void SplashScreen::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
-  QQuickItem::geometryChange(new_geometry, old_geometry);
-  if (_laid_out || new_geometry.width() <= 0 || new_geometry.height() <= 0) return;
+void SplashScreen::set_room(QSizeF room) {
+  if (room == _room) return;
+  _room = room;
+  Q_EMIT room_changed();
+  if (_laid_out || room.width() <= 0 || room.height() <= 0) return;
   _laid_out = true;
-  _layout = layout_for(new_geometry.width(), new_geometry.height());
+  _layout = layout_for(room.width(), room.height());
   Q_EMIT layout_changed();
 }
 

@@ -1,19 +1,25 @@
 #pragma once
-// The first screen: the brand fades in and out on black on the UI clock,
-// 2.85 s in all, then the title screen replaces it. Nothing skips it.
+// The first screen's view-model: the brand fades in and out on black on the
+// UI clock, 2.85 s in all, then the title screen replaces it. Nothing skips
+// it. Not an item: the layout hands over its size as `room`.
 
+#include <QObject>
 #include <QPointF>
-#include <QQuickItem>
+#include <QQmlParserStatus>
+#include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 
 namespace xianlu {
 
-class SplashScreen : public QQuickItem {
+class SplashScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(bool auto_advance MEMBER _auto_advance NOTIFY auto_advance_changed)
+  // The page's size; the brand is laid out at the first that is not empty.
+  Q_PROPERTY(QSizeF room READ room WRITE set_room NOTIFY room_changed)
   Q_PROPERTY(double brand_alpha READ brand_alpha NOTIFY brand_alpha_changed)
   Q_PROPERTY(bool finished READ finished NOTIFY splash_finished)
   // The layout, fixed when the screen first has a size.
@@ -44,7 +50,7 @@ class SplashScreen : public QQuickItem {
   // The brand's opacity `t` seconds after the screen was built.
   static double brand_alpha_at(double t);
 
-  explicit SplashScreen(QQuickItem* parent = nullptr);
+  explicit SplashScreen(QObject* parent = nullptr);
   ~SplashScreen() override;
 
   double brand_alpha() const { return _alpha; }
@@ -52,16 +58,19 @@ class SplashScreen : public QQuickItem {
   double logo_side() const { return _layout.logo_side; }
   QPointF logo_center() const { return _layout.logo_center; }
   double title_top() const { return _layout.title_top; }
+  QSizeF room() const { return _room; }
+  void set_room(QSizeF room);
 
  Q_SIGNALS:
   void splash_finished();
   void auto_advance_changed();
   void brand_alpha_changed();
   void layout_changed();
+  void room_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
-  void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
 
  private:
   void on_tick(double now);
@@ -73,6 +82,7 @@ class SplashScreen : public QQuickItem {
   double _built_at = 0.0;
   std::uint64_t _end_token = 0;
   Layout _layout;
+  QSizeF _room;
 };
 
 }  // namespace xianlu

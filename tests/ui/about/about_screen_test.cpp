@@ -39,7 +39,7 @@ struct About : ::testing::Test {
     window = std::make_unique<test::LayoutWindow>(engine, "scenes/about_screen.qml", 720, 1280);
     ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
   }
-  AboutScreen& screen() { return *qobject_cast<AboutScreen*>(window->root()); }
+  AboutScreen& screen() { return *window->root()->findChild<AboutScreen*>(); }
   QString caption(const char* name) { return window->find<QQuickItem>(name)->property("text").toString(); }
   bool shown(const char* name) { return window->find<QQuickItem>(name)->isVisible(); }
   std::int64_t sand() { return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand"); }

@@ -91,9 +91,10 @@ TEST_F(DragScrollInList, TwelvePixelsStillClickAndTwelveAndAHalfScroll) {
     send_mouse(w, QEvent::MouseButtonRelease, {200, 150 - c.drag}, Qt::NoButton);
     EXPECT_EQ(clicked.count(), c.clicks) << c.drag;
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), c.scrolled) << c.drag;
-    EXPECT_FALSE(cell->property("drag_scroll_start").isValid());
+    ASSERT_NE(UiNodeUtils::drag_scroll_of(cell), nullptr);
+    EXPECT_FALSE(UiNodeUtils::drag_scroll_of(cell)->start.has_value());
   }
-  EXPECT_EQ(cell->property("drag_scroll_installed").value<QQuickItem*>(), list);
+  EXPECT_EQ(UiNodeUtils::drag_scroll_area_of(cell), list);
 }
 
 TEST_F(DragScrollInList, LongDragScrollsTheListAndSwallowsTheClick) {
@@ -103,7 +104,8 @@ TEST_F(DragScrollInList, LongDragScrollsTheListAndSwallowsTheClick) {
   EXPECT_FALSE(cell->property("pressed").toBool());
   // Movement before the threshold never scrolls: the steps of 10 cross it at 20.
   EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 30);
-  EXPECT_FALSE(cell->property("drag_scroll_active").toBool());
+  ASSERT_NE(UiNodeUtils::drag_scroll_of(cell), nullptr);
+  EXPECT_FALSE(UiNodeUtils::drag_scroll_of(cell)->active);
 }
 
 }  // namespace

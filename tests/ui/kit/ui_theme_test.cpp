@@ -5,12 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "kit/ui_theme.h"
-#include "kit_support.h"
-#include "data/rarity_table.h"
 #include "dao_marks/dao_mark_definitions.h"
 #include "dao_marks/dao_mark_tier_rules.h"
+#include "data/rarity_table.h"
+#include "kit/ui_theme.h"
+#include "kit_support.h"
 #include "services/theme_manager.h"
+#include "support/colour_contrast.h"
 #include "ui_rules/meta/dao_mark_node_row_rules.h"
 
 namespace xianlu {
@@ -53,22 +54,8 @@ TEST(UiTheme, FollowsTheThemeManager) {
   EXPECT_NE(l.root()->property("title").value<QColor>(), default_title);
 }
 
-// WCAG's relative luminance and contrast ratio.
-double luminance(QColor c) {
-  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-double contrast(QColor a, QColor b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-// A colour with its alpha laid over an opaque ground.
-QColor over(QColor top, QColor ground) {
-  const double a = top.alphaF();
-  return QColor::fromRgbF(static_cast<float>(top.redF() * a + ground.redF() * (1 - a)),
-                          static_cast<float>(top.greenF() * a + ground.greenF() * (1 - a)),
-                          static_cast<float>(top.blueF() * a + ground.blueF() * (1 - a)));
-}
+using test::contrast;
+using test::over;
 
 TEST(UiTheme, EveryTextColourReadsOnItsGroundInBothThemes) {
   test::UiTestContext app;

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QQmlEngine>
+#include <QAbstractItemModelTester>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,16 +19,19 @@
 #include "meta/dao_marks_screen.h"
 #include "meta/daohen_board_overlay.h"
 #include "meta/daomark_compensation_popup.h"
+#include "platform/leaderboard_score_codec.h"
+#include "platform/leaderboard_service.h"
 #include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"
+#include "run/dao_mark_art_viewer.h"
 #include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "support/dao_marks_profile.h"
+#include "support/model_field.h"
 #include "support/ui_test_env.h"
-#include "run/dao_mark_art_viewer.h"
 #include "title/refund_notice_popup.h"
 #include "title/start_screen.h"
 #include "ui_rules/meta/dao_mark_epic_rules.h"
@@ -424,6 +428,41 @@ TEST_F(DaoMarks, TheBoardOverlayGivesUpAfterTenSecondsAndClosesOnBack) {
   test::process_events();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
+}
+
+// The board's rows are a list model: a new answer of the same length
+// changes its rows in place, a longer one remakes the list.
+TEST_F(DaoMarks, TheBoardsRowsFollowEachAnswerOfTheBoard) {
+  open();
+  QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml")));
+  std::unique_ptr<DaohenBoardOverlay> board(qobject_cast<DaohenBoardOverlay*>(
+      component.createWithInitialProperties({{"tier_index", 2}, {"my_progress", 97}, {"my_points", 1760}})));
+  ASSERT_NE(board, nullptr) << component.errorString().toStdString();
+  board->setParentItem(window->root());
+  RecordListModel& rows = *board->row_model();
+  QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  LeaderboardService& boards = app.services.leaderboard_service();
+  const std::string id = LeaderboardScoreCodec::board_for_tier(2);
+  const auto answer = [&](int count, int top) {
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+      list.push_back(Json{{"rank", i + 1}, {"name", "道友" + std::to_string(i + 1)}, {"score", top - 9 * i}});
+    boards.board_entries_loaded.emit(id, list);
+  };
+  answer(3, 150);
+  ASSERT_EQ(rows.rowCount(), 3);
+  EXPECT_EQ(test::field(rows, 0, "name").toString(), "道友1");
+  EXPECT_EQ(test::field(rows, 0, "rank_text").toString(), "1");
+  const QString first_score = test::field(rows, 0, "score_text").toString();
+  QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+  answer(3, 160);
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_NE(test::field(rows, 0, "score_text").toString(), first_score);
+  answer(5, 160);
+  EXPECT_EQ(reset.count(), 1);
+  EXPECT_EQ(rows.rowCount(), 5);
+  board->close();
+  board.release();  // deleted later by its own close
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "past_lives/past_lives_screen.h"
 #include "past_lives_fixture.h"
 #include "shell/ui_clock.h"
+#include "support/model_field.h"
 #include "support/ui_test_env.h"
 
 namespace xianlu {
@@ -131,17 +134,23 @@ TEST_F(PastLives, TheSelectedSortButtonDoesNotRefillAndRealmPutsTheNewerFirst) {
   lives.push_back(test::past_life("same_old", "旧人", 5, "mortal_old_age", "寿终", 10, 100));
   ASSERT_TRUE(test::seed_past_lives(saves, lives));
   open();
+  RecordListModel& rows = *screen().list_model();
+  QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
   screen()._on_review_pressed();
   const int fills = screen().list_fill_count();
   screen()._on_sort_pressed("recent");
   EXPECT_EQ(screen().list_fill_count(), fills);
+  // The other order moves the same rows: they change in place, none is remade.
+  QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
   screen()._on_sort_pressed("realm");
   EXPECT_EQ(screen().list_fill_count(), fills + 1);
-  const QVariantList rows = screen().list_rows();
-  ASSERT_EQ(rows.size(), 9);
-  EXPECT_EQ(rows[0].toMap()["id"].toString(), "1767200800_8");
-  EXPECT_EQ(rows[3].toMap()["id"].toString(), "same_old") << "the oldest of the top realm comes last of them";
-  EXPECT_TRUE(rows[0].toMap()["text"].toString().startsWith("林照 · "));
+  EXPECT_EQ(reset.count(), 0);
+  ASSERT_EQ(rows.rowCount(), 9);
+  EXPECT_EQ(test::field(rows, 0, "id").toString(), "1767200800_8");
+  EXPECT_EQ(test::field(rows, 3, "id").toString(), "same_old") << "the oldest of the top realm comes last of them";
+  EXPECT_TRUE(test::field(rows, 0, "text").toString().startsWith("林照 · "));
+  // A press on a row opens the life the row shows.
+  EXPECT_EQ(screen().list_rows()[3].toMap()["entry"].toMap()["id"].toString(), "same_old");
 }
 
 TEST_F(PastLives, DeletingAsksOnceThenRebuildsTheStarsAndTheFaction) {
@@ -158,7 +167,7 @@ TEST_F(PastLives, DeletingAsksOnceThenRebuildsTheStarsAndTheFaction) {
     screen()._on_delete_confirmed();
   }
   EXPECT_EQ(saves.get_archived_endings().size(), 6u);
-  EXPECT_EQ(screen().list_rows().size(), 6);
+  EXPECT_EQ(screen().list_model()->rowCount(), 6);
   EXPECT_EQ(screen().stars().size(), 6);
   EXPECT_EQ(screen().faction(), "飞升") << "one ascension left among the best";
   // The statistics keep the profile's total.
@@ -193,14 +202,16 @@ TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   // Nine types reached; "spirit_transformation_success" has no tile in the gallery's taxonomy.
   EXPECT_EQ(gallery()->title(), "全部 8/81");
   EXPECT_EQ(gallery()->tile_width(), 147);
-  const QVariantList tiles = gallery()->tiles();
+  RecordListModel& tiles = *gallery()->tile_model();
+  QAbstractItemModelTester tester(&tiles, QAbstractItemModelTester::FailureReportingMode::Fatal);
   int gone = -1;
-  for (int i = 0; i < tiles.size(); ++i)
-    if (tiles[i].toMap()["type"] == "spouse_ascended") gone = i;
+  for (int i = 0; i < tiles.rowCount(); ++i)
+    if (test::field(tiles, i, "type") == "spouse_ascended") gone = i;
   ASSERT_GE(gone, 0);
-  EXPECT_FALSE(tiles[gone].toMap()["life_enabled"].toBool());
-  EXPECT_EQ(tiles[gone].toMap()["life_tooltip"].toString(), "该世已湮于岁月");
-  EXPECT_TRUE(tiles[gone].toMap()["art_enabled"].toBool());
+  EXPECT_FALSE(test::field(tiles, gone, "life_enabled").toBool());
+  EXPECT_EQ(test::field(tiles, gone, "life_tooltip").toString(), "该世已湮于岁月");
+  EXPECT_TRUE(test::field(tiles, gone, "art_enabled").toBool());
+  EXPECT_EQ(test::field(tiles, gone, "index").toInt(), gone);
   QQuickItem* viewer = gallery()->open_art(gone);
   ASSERT_NE(viewer, nullptr);
   auto* v = qobject_cast<EndingArtViewerBase*>(viewer);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "core/random.h"
 #include "flow/game_flow_controller.h"
@@ -50,16 +51,40 @@ struct RunScreenFixture : ::testing::Test {
       process_events();
     }
   }
-  // A layer of the test under the screen, found by its node name.
+  // A layer of the test under the screen in place of the layout's node of
+  // that name, handed to the screen as the layout hands its own.
   template <typename T>
   T* put(const char* name) {
-    delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));  // in place of the layout's
+    delete screen->findChild<QQuickItem*>(QString::fromLatin1(name));
     auto* item = new T();
     item->setObjectName(QString::fromLatin1(name));
     item->setParent(screen);
     item->setParentItem(screen);
     item->setVisible(false);
+    hand(name, item);
     return item;
+  }
+  template <typename T, void (MainUI::*set)(T*)>
+  static void hand_as(MainUI& screen, QQuickItem* item) {
+    (screen.*set)(qobject_cast<T*>(item));
+  }
+  void hand(std::string_view name, QQuickItem* item) {
+    static constexpr struct {
+      std::string_view name;
+      void (*hand)(MainUI&, QQuickItem*);
+    } layers[] = {
+        {"CharacterPanel", &hand_as<RunCharacterPanel, &MainUI::set_character_panel>},
+        {"FeedbackLayer", &hand_as<RunFeedbackLayer, &MainUI::set_feedback_layer>},
+        {"DaoMarkPanelOverlay", &hand_as<RunOverlay, &MainUI::set_dao_mark_panel>},
+        {"FateInventoryOverlay", &hand_as<RunOverlay, &MainUI::set_inventory_overlay>},
+        {"PossessionTriggerReveal", &hand_as<RunRevealLayer, &MainUI::set_possession_reveal>},
+        {"RealmBreakthroughReveal", &hand_as<RealmCeremonyLayer, &MainUI::set_realm_ceremony>},
+        {"DaoMarkIconRipple", &hand_as<RunRipple, &MainUI::set_dao_mark_ripple>},
+        {"DaoMarkEpicReveal", &hand_as<RunRevealLayer, &MainUI::set_epic_dao_mark_layer>},
+    };
+    for (const auto& layer : layers)
+      if (layer.name == name) return layer.hand(*screen, item);
+    ADD_FAILURE() << "no layer of the run screen is called " << name;
   }
   // Plays until a card with options for the player is live; silent cards are
   // answered with their one button.

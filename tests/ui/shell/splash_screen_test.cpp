@@ -40,8 +40,9 @@ struct SplashFixture : ::testing::Test {
 
 TEST_F(SplashFixture, OpensTheTitleAt285SecondsWhateverIsPressed) {
   test::LayoutWindow w(engine, QStringLiteral("scenes/splash.qml"), 720, 1280);
-  auto* splash = qobject_cast<SplashScreen*>(w.root());
-  ASSERT_NE(splash, nullptr) << w.errors().toStdString();
+  ASSERT_NE(w.root(), nullptr) << w.errors().toStdString();
+  auto* splash = w.root()->findChild<SplashScreen*>();
+  ASSERT_NE(splash, nullptr);
   QSignalSpy finished(splash, &SplashScreen::splash_finished);
   EXPECT_DOUBLE_EQ(w.find<QQuickItem>("FinalLogo")->width(), 440);
   EXPECT_DOUBLE_EQ(w.find<QQuickItem>("FinalLogo")->y(), 499.2 - 220);
@@ -58,8 +59,9 @@ TEST_F(SplashFixture, OpensTheTitleAt285SecondsWhateverIsPressed) {
 
 TEST_F(SplashFixture, WithoutAutoAdvanceItStaysOnBlack) {
   test::LayoutWindow w(engine, QStringLiteral("scenes/splash.qml"), 720, 1280, {{"auto_advance", false}});
-  auto* splash = qobject_cast<SplashScreen*>(w.root());
-  ASSERT_NE(splash, nullptr) << w.errors().toStdString();
+  ASSERT_NE(w.root(), nullptr) << w.errors().toStdString();
+  auto* splash = w.root()->findChild<SplashScreen*>();
+  ASSERT_NE(splash, nullptr);
   app.context.clock()->advance(3.0);
   EXPECT_TRUE(splash->finished());
   EXPECT_EQ(splash->brand_alpha(), 0.0);

@@ -186,7 +186,10 @@ TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
       QQuickItem* about = go("scenes/about_screen");
       ASSERT_NE(about, nullptr) << at;
       after(about, nullptr, "about");
-      after(about, "_on_changelog_pressed", "changelog");
+      // The about page's actions are its view-model's.
+      ASSERT_TRUE(QMetaObject::invokeMethod(about->property("model").value<QObject*>(), "_on_changelog_pressed"));
+      test::process_events();
+      after(about, nullptr, "changelog");
     }
   }
 }

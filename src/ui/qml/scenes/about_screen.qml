@@ -3,13 +3,20 @@ import QtQuick.Controls
 import Xianlu
 
 // The about page: what the game is, who made it, and its small services
-// (group number, diagnostics, claims, codes, the update log).
-AboutScreen {
-    id: about
+// (group number, diagnostics, claims, codes, the update log), over its
+// view-model `model`.
+Item {
+    id: root_page
     objectName: "AboutScreen"
     focus: true
-    qq_base_caption: "复制交流群号"
-    diagnostics_base_caption: "复制诊断信息"
+    readonly property AboutScreen model: about
+
+    AboutScreen {
+        id: about
+        page: root_page
+        qq_base_caption: "复制交流群号"
+        diagnostics_base_caption: "复制诊断信息"
+    }
 
     readonly property real column_width: Math.min(width - 56, 620)
     // The page follows the visual theme: its heading and sums in the accent,
@@ -26,8 +33,8 @@ AboutScreen {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: about.ink_theme ? UiTheme.colors.background : UiTheme.tones.night_ground_top }
-            GradientStop { position: 1.0; color: about.ink_theme ? Qt.darker(UiTheme.colors.background, 1.12) : UiTheme.tones.night_ground_bottom }
+            GradientStop { position: 0.0; color: root_page.ink_theme ? UiTheme.colors.background : UiTheme.tones.night_ground_top }
+            GradientStop { position: 1.0; color: root_page.ink_theme ? Qt.darker(UiTheme.colors.background, 1.12) : UiTheme.tones.night_ground_bottom }
         }
     }
 
@@ -48,7 +55,6 @@ AboutScreen {
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        Component.onCompleted: contentY = 0
         // A window shorter than the page keeps its bar in sight, so the last
         // entries below the fold are not missed.
         ScrollBar.vertical: ScrollBar {
@@ -60,14 +66,14 @@ AboutScreen {
         Column {
             id: content
             objectName: "Content"
-            width: about.column_width
-            x: (about.width - width) / 2
+            width: root_page.column_width
+            x: (root_page.width - width) / 2
             spacing: 16
 
             Text {
                 width: parent.width
                 text: "关于仙路"
-                color: about.gold
+                color: root_page.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(40)
@@ -78,7 +84,7 @@ AboutScreen {
                 width: parent.width
                 wrapMode: Text.Wrap
                 lineHeight: 1.25
-                color: about.ink
+                color: root_page.ink
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(22)
                 text: "《仙路》是一部文字修仙人生模拟。每一世从出身与灵根起笔，一张张事件卡片写下你的抉择：求道或安身，结缘或独行，"
@@ -89,7 +95,7 @@ AboutScreen {
                 objectName: "Credits"
                 width: parent.width
                 wrapMode: Text.Wrap
-                color: about.muted
+                color: root_page.muted
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(19)
                 horizontalAlignment: Text.AlignHCenter
@@ -121,7 +127,7 @@ AboutScreen {
                             objectName: "ClaimLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: about.claim_label
-                            color: about.claimed ? about.muted : about.ink
+                            color: about.claimed ? root_page.muted : root_page.ink
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(24)
                         }
@@ -138,7 +144,7 @@ AboutScreen {
                             visible: !about.claimed
                             anchors.verticalCenter: parent.verticalCenter
                             text: about.claim_amount
-                            color: about.gold
+                            color: root_page.gold
                             font.family: UiFonts.body_family
                             font.pixelSize: UiTypography.scaled(24)
                         }
@@ -150,7 +156,7 @@ AboutScreen {
                         anchors.rightMargin: 16
                         visible: about.claim_feedback_visible
                         text: about.claim_feedback_text
-                        color: about.result_color(about.claim_feedback_gold, about.claim_feedback_color)
+                        color: root_page.result_color(about.claim_feedback_gold, about.claim_feedback_color)
                         font.family: claim_label.font.family
                         font.pixelSize: claim_label.font.pixelSize
                         fontSizeMode: Text.Fit
@@ -216,7 +222,7 @@ AboutScreen {
                 objectName: "VersionLabel"
                 width: parent.width
                 text: about.version_text
-                color: about.muted
+                color: root_page.muted
                 opacity: 0.8
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(16)
@@ -255,7 +261,7 @@ AboutScreen {
                 Text {
                     width: parent.width
                     text: "兑换码"
-                    color: about.gold
+                    color: root_page.gold
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: UiTypography.scaled(30)
@@ -266,7 +272,7 @@ AboutScreen {
                     visible: about.redeem_popup === "sand"
                     width: parent.width
                     text: "输入兑换码，领取一份缘外之沙"
-                    color: about.muted
+                    color: root_page.muted
                     wrapMode: Text.Wrap
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(20)
@@ -295,7 +301,7 @@ AboutScreen {
                     width: parent.width
                     visible: about.redeem_result_visible
                     text: about.redeem_result_text
-                    color: about.result_color(about.redeem_result_gold, about.redeem_result_color)
+                    color: root_page.result_color(about.redeem_result_gold, about.redeem_result_color)
                     wrapMode: Text.Wrap
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(20)

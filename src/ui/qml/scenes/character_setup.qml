@@ -369,10 +369,8 @@ CharacterSetup {
                     height: 56
                     KitToolTip { shown: host_hovered; text: "出身/资质/奇物/异宝全部改为随机，踏入仙途时揭晓（免费）" }
                     onClicked: setup.randomize_all()
-                    Component.onCompleted: {
-                        UiButtonMetrics.apply_cloud_skin(this)
-                        minimum_size = Qt.size(170, 42)
-                    }
+                    skin: "cloud"
+                    minimum_size: Qt.size(170, 42)
                 }
                 KitButton {
                     objectName: "ReturnTitleButton"
@@ -380,7 +378,7 @@ CharacterSetup {
                     height: 56
                     text: "返回标题"
                     onClicked: setup.return_title()
-                    Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                    skin: "cloud"
                 }
                 KitButton {
                     id: yizeEntry
@@ -403,11 +401,9 @@ CharacterSetup {
                         }
                     }
                     Connections { target: setup; function onYize_changed() { yizeEntry.sync_dot() } }
-                    Component.onCompleted: {
-                        UiButtonMetrics.apply_cloud_skin(this)
-                        minimum_size = Qt.size(170, 42)
-                        sync_dot()
-                    }
+                    skin: "cloud"
+                    minimum_size: Qt.size(170, 42)
+                    Component.onCompleted: sync_dot()
                 }
             }
           }
@@ -469,6 +465,7 @@ CharacterSetup {
                 border { left: 52; top: 52; right: 52; bottom: 52 }
                 // Presses on the panel stay on the panel.
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+                DaoMarkGround { visible: ink; anchors.margins: 8 }
                 Column {
                     id: marksColumn
                     x: 12
@@ -593,14 +590,14 @@ CharacterSetup {
                     objectName: "InsufficientBackButton"
                     text: "返回"
                     onClicked: setup.close_insufficient()
-                    Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                    metric: "DialogButton"
                 }
                 KitButton {
                     objectName: "InsufficientWatchButton"
                     text: setup.insufficient_watch_label
                     enabled: setup.insufficient_watch_enabled
                     onClicked: setup.insufficient_watch()
-                    Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                    metric: "DialogButton"
                 }
             }
         }

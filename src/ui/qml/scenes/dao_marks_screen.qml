@@ -317,7 +317,7 @@ DaoMarksScreen {
                 source: AppContext.asset_url(screen.panel_style.texture)
                 border { left: screen.panel_style.texture_margin_left; top: screen.panel_style.texture_margin_top; right: screen.panel_style.texture_margin_right; bottom: screen.panel_style.texture_margin_bottom }
                 // The frame's middle lets the screen through; the lines need a calm ground.
-                Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel }
+                DaoMarkGround {}
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
                 Item {
                     objectName: "DetailMargin"
@@ -335,7 +335,7 @@ DaoMarksScreen {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: screen.detail_title
-                            color: screen.detail_title_color
+                            color: screen.ink_theme ? Qt.darker(screen.detail_title_color, 2.4) : screen.detail_title_color
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(30)
@@ -345,9 +345,9 @@ DaoMarksScreen {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: screen.detail_subtitle
-                            color: screen.detail_subtitle_color
+                            color: screen.ink_theme ? Qt.darker(screen.detail_subtitle_color, 2.0) : screen.detail_subtitle_color
                             style: Text.Outline
-                            styleColor: Qt.rgba(0.06, 0.04, 0.03, 0.92)
+                            styleColor: screen.text_edge
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(24)
@@ -381,8 +381,10 @@ DaoMarksScreen {
                                         font.bold: true
                                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE - 6)
                                         verticalAlignment: Text.AlignVCenter
-                                        color: pill.active ? (pill.hovered ? Qt.lighter(UiTheme.tones.gold, 1.15) : UiTheme.tones.gold)
-                                                           : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
+                                        color: screen.ink_theme
+                                               ? (pill.active ? screen.gold : pill.hovered ? screen.text_main : screen.dim)
+                                               : pill.active ? (pill.hovered ? Qt.lighter(UiTheme.tones.gold, 1.15) : UiTheme.tones.gold)
+                                                             : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
                                     }
                                     onClicked: screen.select_filter(pill.modelData.points)
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -414,7 +416,7 @@ DaoMarksScreen {
                                 topPadding: 40
                                 horizontalAlignment: Text.AlignHCenter
                                 text: screen.empty_hint
-                                color: Qt.rgba(1, 1, 1, 0.62)
+                                color: screen.dim
                                 font.family: UiFonts.body_family
                                 font.pixelSize: UiTypography.scaled(22)
                             }

@@ -153,7 +153,7 @@ PastLivesScreen {
                 objectName: "ReviewButton"
                 text: "前尘名录"
                 minimum_size: Qt.size(184, 64)
-                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                skin: "cloud"
                 onClicked: screen._on_review_pressed()
                 KitToolTip { shown: host_hovered; text: "翻阅每一世的记录"; delay: 500 }
             }
@@ -161,7 +161,7 @@ PastLivesScreen {
                 objectName: "GalleryButton"
                 text: "结局图鉴"
                 minimum_size: Qt.size(184, 64)
-                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                skin: "cloud"
                 onClicked: screen._on_gallery_pressed()
                 KitToolTip { shown: host_hovered; text: "看过的结局与留下的画"; delay: 500 }
             }
@@ -170,7 +170,7 @@ PastLivesScreen {
                 text: "随缘一世"
                 minimum_size: Qt.size(184, 64)
                 enabled: screen.random_enabled
-                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                skin: "cloud"
                 onClicked: screen._on_random_life_pressed()
                 KitToolTip { shown: host_hovered; text: screen.random_tooltip; delay: 500 }
             }
@@ -251,7 +251,7 @@ PastLivesScreen {
                     spacing: 10
                     Text {
                         objectName: "ListEmptyLabel"
-                        visible: screen.list_rows.length === 0
+                        visible: screen.list_model.count === 0
                         width: parent.width
                         height: visible ? 80 : 0
                         text: "尚无前世记录。"
@@ -262,9 +262,9 @@ PastLivesScreen {
                         font.pixelSize: UiTypography.scaled(22)
                     }
                     Repeater {
-                        model: screen.list_rows
+                        model: screen.list_model
                         delegate: Row {
-                            required property var modelData
+                            required property var model
                             required property int index
                             id: listRow
                             objectName: "ListRow_" + index
@@ -276,12 +276,11 @@ PastLivesScreen {
                                 readonly property real fit_width: list_panel.row_width - 64 - 10
                                 width: fit_width
                                 height: 72
-                                text: listRow.modelData.text
-                                Component.onCompleted: {
-                                    UiButtonMetrics.apply_choice_compact_button(this, Qt.size(fit_width, 72), UiTypography.BODY)
-                                    width = Qt.binding(function() { return fit_width })
-                                    UiNodeUtils.install_button_drag_scroll(this, list_scroll)
-                                }
+                                text: listRow.model.text
+                                metric: "ChoiceCompactButton"
+                                least_size: Qt.size(fit_width, 72)
+                                font.pixelSize: UiTypography.BODY
+                                Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
                                 contentItem: Text {
                                     text: view_button.text
                                     elide: Text.ElideRight
@@ -292,7 +291,7 @@ PastLivesScreen {
                                     font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                 }
                                 onClicked: screen._on_row_pressed(listRow.index)
-                                KitToolTip { shown: host_hovered; text: listRow.modelData.text; delay: 500 }
+                                KitToolTip { shown: host_hovered; text: listRow.model.text; delay: 500 }
                             }
                             AbstractButton {
                                 id: delete_button
@@ -308,7 +307,7 @@ PastLivesScreen {
                                     fillMode: Image.PreserveAspectFit
                                     opacity: 0.92
                                 }
-                                onClicked: screen._on_delete_pressed(listRow.modelData.id)
+                                onClicked: screen._on_delete_pressed(listRow.model.id)
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, list_scroll)
                                 KitToolTip { shown: host_hovered; text: "删除前世记录"; delay: 500 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -324,7 +323,7 @@ PastLivesScreen {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 20
                 text: "合上名录"
-                Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+                skin: "cloud"
                 onClicked: screen._on_close_list_pressed()
             }
         }
@@ -382,13 +381,13 @@ PastLivesScreen {
                     KitButton {
                         objectName: "DeleteConfirmButton"
                         text: "抹去"
-                        Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                        metric: "DialogButton"
                         onClicked: screen._on_delete_confirmed()
                     }
                     KitButton {
                         objectName: "DeleteCancelButton"
                         text: "留下"
-                        Component.onCompleted: UiButtonMetrics.apply_dialog_button(this)
+                        metric: "DialogButton"
                         onClicked: screen._on_delete_cancelled()
                     }
                 }

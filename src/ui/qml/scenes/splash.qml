@@ -2,11 +2,19 @@ import QtQuick
 import Xianlu
 
 // The brand on black; presses and keys are swallowed until it hands over.
-SplashScreen {
-    id: splash
+Item {
+    id: page
     objectName: "SplashScreen"
     focus: true
     Keys.onPressed: (event) => { event.accepted = true }
+    // The screen's view-model; the first screen hands over by itself unless told not to.
+    readonly property SplashScreen model: splash
+    property alias auto_advance: splash.auto_advance
+
+    SplashScreen {
+        id: splash
+        room: Qt.size(page.width, page.height)
+    }
 
     Rectangle {
         objectName: "Background"

@@ -28,7 +28,9 @@ StartScreen {
         id: control
         property int size: 26
         property size floor: Qt.size(260, 76)
-        Component.onCompleted: UiButtonMetrics.apply_dialog_button(control, floor, size)
+        metric: "DialogButton"
+        least_size: control.floor
+        font.pixelSize: control.size
     }
     // The ink theme's entries: bordered flat boxes in paper and ink, each
     // state its own box and text colour.

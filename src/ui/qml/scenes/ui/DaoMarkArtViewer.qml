@@ -108,8 +108,9 @@ DaoMarkArtViewerBase {
                 enabled: holder.can_page
                 opacity: enabled ? 1 : 0.45
                 focusPolicy: Qt.NoFocus
-                Component.onCompleted: UiButtonMetrics.apply_choice_mini_button(
-                    button, Qt.size(152, UiButtonMetrics.CHOICE_MINI_HEIGHT), UiTypography.scaled(UiTypography.SECONDARY))
+                metric: "ChoiceMiniButton"
+                least_size: Qt.size(152, UiButtonMetrics.CHOICE_MINI_HEIGHT)
+                font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                 onClicked: holder.paged()
             }
         }

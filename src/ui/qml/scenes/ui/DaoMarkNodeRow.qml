@@ -32,6 +32,20 @@ Basic.Pane {
     property real glow_opacity: 0
     signal source_pressed()
     signal art_pressed()
+    // The ink theme lays the card on paper: the night's light colours deepen
+    // into inks (the axis hue kept) and the tint shades the paper only a little.
+    readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
+    readonly property color fill: ink_theme
+        ? Qt.rgba(UiTheme.tones.paper_light.r * (0.8 + 0.2 * tint.r), UiTheme.tones.paper_light.g * (0.8 + 0.2 * tint.g),
+                  UiTheme.tones.paper_light.b * (0.8 + 0.2 * tint.b), 0.96)
+        : Qt.rgba(0.08 * tint.r, 0.1 * tint.g, 0.14 * tint.b, 0.9)
+    readonly property color edge: ink_theme ? Qt.rgba(UiTheme.tones.ink_brown.r, UiTheme.tones.ink_brown.g, UiTheme.tones.ink_brown.b, 0.55)
+                                            : Qt.rgba(0.72 * tint.r, 0.6 * tint.g, 0.38 * tint.b, 0.5)
+    readonly property color title_ink: ink_theme ? Qt.darker(title_color, 2.6) : title_color
+    readonly property color status_ink: ink_theme ? Qt.darker(status_color, 1.9) : status_color
+    readonly property color summary_ink: ink_theme ? (summary_body ? UiTheme.tones.ink : UiTheme.tones.ink_umber)
+                                                   : (summary_body ? UiTheme.tones.setup_text : "#9C968A")
+    readonly property color fail_ink: ink_theme ? UiTheme.tones.cinnabar : fail_color
 
     padding: 0
     width: parent ? parent.width : 480
@@ -40,10 +54,11 @@ Basic.Pane {
     KitToolTip { shown: card.hovered && card.tooltip_text.length > 0; text: card.tooltip_text; delay: 500 }
     opacity: tint.a
     background: Rectangle {
-        color: Qt.rgba(0.08 * card.tint.r, 0.1 * card.tint.g, 0.14 * card.tint.b, 0.9)
+        objectName: "CardFill"
+        color: card.fill
         radius: 6
         border.width: 1
-        border.color: Qt.rgba(0.72 * card.tint.r, 0.6 * card.tint.g, 0.38 * card.tint.b, 0.5)
+        border.color: card.edge
     }
 
     // A card's tint cannot rise above white: the light shows as a glow over it.
@@ -91,7 +106,7 @@ Basic.Pane {
                         id: title
                         objectName: "TitleLabel"
                         text: card.title_text
-                        color: card.title_color
+                        color: card.title_ink
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: UiTypography.scaled(UiTypography.READING_BODY)
@@ -102,7 +117,7 @@ Basic.Pane {
                         id: status
                         objectName: "StatusLabel"
                         text: card.status_text
-                        color: card.status_color
+                        color: card.status_ink
                         font.family: UiFonts.body_family
                         font.pixelSize: UiTypography.scaled(22)
                         anchors.right: parent.right
@@ -115,7 +130,7 @@ Basic.Pane {
                     text: card.summary_text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: card.summary_body ? UiTheme.tones.setup_text : "#9C968A"
+                    color: card.summary_ink
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(24)
                 }
@@ -125,7 +140,7 @@ Basic.Pane {
                     visible: card.fail_visible
                     text: card.fail_text
                     wrapMode: Text.Wrap
-                    color: card.fail_color
+                    color: card.fail_ink
                     font.family: UiFonts.display_family
                     font.pixelSize: UiTypography.scaled(UiTypography.CHIP)
                 }
@@ -144,10 +159,8 @@ Basic.Pane {
                         onClicked: card.source_pressed()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         // At least as wide as its text plus 150.
-                        Component.onCompleted: {
-                            UiButtonMetrics.apply_choice_mini_button(this)
-                            minimum_size = Qt.size(UiButtonMetrics.text_safe_width(this, 0, 150), UiButtonMetrics.CHOICE_MINI_HEIGHT)
-                        }
+                        metric: "ChoiceMiniButton"
+                        least_size: Qt.size(UiButtonMetrics.caption_safe_width(text, font, 0, 150), UiButtonMetrics.CHOICE_MINI_HEIGHT)
                     }
                     KitButton {
                         objectName: "ArtButton"
@@ -157,10 +170,8 @@ Basic.Pane {
                         onClicked: card.art_pressed()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         // At least as wide as its text plus 96.
-                        Component.onCompleted: {
-                            UiButtonMetrics.apply_choice_mini_button(this)
-                            minimum_size = Qt.size(UiButtonMetrics.text_safe_width(this, 0, 96), UiButtonMetrics.CHOICE_MINI_HEIGHT)
-                        }
+                        metric: "ChoiceMiniButton"
+                        least_size: Qt.size(UiButtonMetrics.caption_safe_width(text, font, 0, 96), UiButtonMetrics.CHOICE_MINI_HEIGHT)
                     }
                 }
             }

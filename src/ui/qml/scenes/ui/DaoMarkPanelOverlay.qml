@@ -33,7 +33,7 @@ DaoMarkPanelOverlayBase {
             border.right: panel_style.texture_margin_right
             border.bottom: panel_style.texture_margin_bottom
             // The frame's middle lets the screen through; the lines need a calm ground.
-            Rectangle { anchors.fill: parent; anchors.margins: 16; radius: 10; color: UiTheme.tones.night_panel }
+            DaoMarkGround { id: ground }
             MouseArea {
                 // The panel stops presses from reaching the dimmed area.
                 anchors.fill: parent
@@ -55,7 +55,7 @@ DaoMarkPanelOverlayBase {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "道痕"
-                            color: UiTheme.tones.gold
+                            color: ground.title_ink
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(30)
@@ -66,9 +66,9 @@ DaoMarkPanelOverlayBase {
                             anchors.right: parent.right
                             text: "合上"
                             focusPolicy: Qt.NoFocus
-                            Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(
-                                close_button, Qt.size(160, UiButtonMetrics.CHOICE_COMPACT_HEIGHT),
-                                UiTypography.scaled(UiTypography.SECONDARY))
+                            metric: "ChoiceCompactButton"
+                            least_size: Qt.size(160, UiButtonMetrics.CHOICE_COMPACT_HEIGHT)
+                            font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                             onClicked: overlay.close()
                         }
                     }
@@ -90,11 +90,12 @@ DaoMarkPanelOverlayBase {
                                     font: tab.font
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
-                                    color: (overlay.active_tab === tab.modelData[0] || tab.pressed) ? UiTheme.tones.gold : UiTheme.tones.status_grey
+                                    color: (overlay.active_tab === tab.modelData[0] || tab.pressed) ? ground.title_ink : ground.muted_ink
                                 }
-                                Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(
-                                    tab, Qt.size(width, UiButtonMetrics.CHOICE_COMPACT_HEIGHT),
-                                    UiTypography.scaled(UiTypography.SECONDARY))
+                                metric: "ChoiceCompactButton"
+                                // Its width is its third of the row; the metric gives its height.
+                                least_size: Qt.size(0, UiButtonMetrics.CHOICE_COMPACT_HEIGHT)
+                                font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                                 onClicked: overlay._on_tab_pressed(modelData[0])
                             }
                         }
@@ -106,7 +107,7 @@ DaoMarkPanelOverlayBase {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         text: overlay.hint
-                        color: UiTheme.tones.caption
+                        color: ground.line_ink
                         font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                         font.family: UiTypography.tag_family
                     }
@@ -132,7 +133,7 @@ DaoMarkPanelOverlayBase {
                             visible: overlay.list_empty
                             anchors.centerIn: parent
                             text: "这一签下暂时没有可看的道痕。"
-                            color: UiTheme.tones.caption
+                            color: ground.line_ink
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                             font.family: UiTypography.tag_family
                         }

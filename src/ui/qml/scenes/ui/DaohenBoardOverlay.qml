@@ -60,7 +60,8 @@ DaohenBoardOverlayBase {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "关闭"
                     onClicked: board.close()
-                    Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(this, Qt.size(120, 64))
+                    metric: "ChoiceCompactButton"
+                    least_size: Qt.size(120, 64)
                 }
             }
 
@@ -76,7 +77,8 @@ DaohenBoardOverlayBase {
                         text: tab.modelData.button
                         focusPolicy: Qt.NoFocus
                         onClicked: board.press_tab(tab.modelData.id)
-                        Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(this, Qt.size(132, 64))
+                        metric: "ChoiceCompactButton"
+                        least_size: Qt.size(132, 64)
                         contentItem: Text {
                             text: tab.text
                             horizontalAlignment: Text.AlignHCenter
@@ -154,15 +156,15 @@ DaohenBoardOverlayBase {
                         font.pixelSize: UiTypography.scaled(UiTypography.META)
                     }
                     Repeater {
-                        model: board.rows
+                        model: board.row_model
                         Rectangle {
-                            id: boardRow; required property var modelData
+                            id: boardRow; required property var model
                             objectName: "BoardRow"
                             width: rowsColumn.width
                             height: rowLine.implicitHeight + 14
                             radius: 8
-                            color: boardRow.modelData.own ? Qt.rgba(0.94, 0.84, 0.55, 0.10) : Qt.rgba(1, 1, 1, 0.045)
-                            border.width: boardRow.modelData.own ? 1 : 0
+                            color: boardRow.model.own ? Qt.rgba(0.94, 0.84, 0.55, 0.10) : Qt.rgba(1, 1, 1, 0.045)
+                            border.width: boardRow.model.own ? 1 : 0
                             border.color: Qt.rgba(0.94, 0.84, 0.55, 0.72)
                             Row {
                                 id: rowLine
@@ -175,10 +177,10 @@ DaohenBoardOverlayBase {
                                     width: Math.max(40, implicitWidth)
                                     anchors.verticalCenter: parent.verticalCenter
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: boardRow.modelData.rank_text
-                                    color: boardRow.modelData.rank_color
-                                    style: boardRow.modelData.rank_outline ? Text.Outline : Text.Normal
-                                    styleColor: boardRow.modelData.rank_color
+                                    text: boardRow.model.rank_text
+                                    color: boardRow.model.rank_color
+                                    style: boardRow.model.rank_outline ? Text.Outline : Text.Normal
+                                    styleColor: boardRow.model.rank_color
                                     font.family: UiFonts.display_family
                                     font.bold: true
                                     font.pixelSize: UiTypography.scaled(UiTypography.BODY)
@@ -190,15 +192,15 @@ DaohenBoardOverlayBase {
                                         objectName: "RowName"
                                         width: parent.width
                                         elide: Text.ElideRight
-                                        text: boardRow.modelData.name
-                                        color: boardRow.modelData.own ? board.gold : "white"
+                                        text: boardRow.model.name
+                                        color: boardRow.model.own ? board.gold : "white"
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                     }
                                     Text {
                                         objectName: "RowPoints"
-                                        visible: boardRow.modelData.points_visible
-                                        text: boardRow.modelData.points_text
+                                        visible: boardRow.model.points_visible
+                                        text: boardRow.model.points_text
                                         color: board.dim
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.BADGE)
@@ -212,19 +214,19 @@ DaohenBoardOverlayBase {
                                         objectName: "RowScore"
                                         width: parent.width
                                         horizontalAlignment: Text.AlignRight
-                                        text: boardRow.modelData.score_text
+                                        text: boardRow.model.score_text
                                         color: "white"
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.META)
                                     }
                                     Rectangle {
-                                        visible: boardRow.modelData.bar_visible
+                                        visible: boardRow.model.bar_visible
                                         width: parent.width
                                         height: 4
                                         color: Qt.rgba(1, 1, 1, 0.10)
                                         Rectangle {
                                             objectName: "RowBar"
-                                            width: parent.width * boardRow.modelData.bar
+                                            width: parent.width * boardRow.model.bar
                                             height: parent.height
                                             color: Qt.rgba(0.94, 0.84, 0.55, 0.85)
                                         }

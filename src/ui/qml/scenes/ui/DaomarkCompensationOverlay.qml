@@ -8,8 +8,9 @@ DaomarkCompensationOverlayBase {
     id: popup
     anchors.fill: parent
 
-    readonly property color gold: Qt.rgba(0.94, 0.84, 0.55, 1)
-    readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
+    readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
+    readonly property color gold: ink_theme ? UiTheme.colors.accent : Qt.rgba(0.94, 0.84, 0.55, 1)
+    readonly property color secondary: ink_theme ? UiTheme.colors.secondary_text : Qt.rgba(1, 1, 1, 0.62)
 
     KitVeil {
         objectName: "CompensationVeil"
@@ -26,6 +27,7 @@ DaomarkCompensationOverlayBase {
         source: AppContext.asset_url(popup.panel_style.texture)
         border { left: popup.panel_style.texture_margin_left; top: popup.panel_style.texture_margin_top; right: popup.panel_style.texture_margin_right; bottom: popup.panel_style.texture_margin_bottom }
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        DaoMarkGround { visible: popup.ink_theme }
 
         Column {
             id: column

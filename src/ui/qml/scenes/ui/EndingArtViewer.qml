@@ -74,7 +74,7 @@ EndingArtViewerBase {
             minimum_size: Qt.size(174, 64)
             font.family: UiFonts.display_family
             font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
-            Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+            skin: "cloud"
             onClicked: viewer.close()
             KitToolTip { shown: host_hovered; text: "返回图鉴收集"; delay: 500 }
         }
@@ -94,7 +94,9 @@ EndingArtViewerBase {
                 focusPolicy: Qt.NoFocus
                 enabled: viewer.previous_enabled
                 opacity: enabled ? 1 : 0.45
-                Component.onCompleted: UiButtonMetrics.apply_choice_mini_button(this, Qt.size(152, UiButtonMetrics.CHOICE_MINI_HEIGHT), UiTypography.SECONDARY)
+                metric: "ChoiceMiniButton"
+                least_size: Qt.size(152, UiButtonMetrics.CHOICE_MINI_HEIGHT)
+                font.pixelSize: UiTypography.SECONDARY
                 onClicked: viewer._on_previous_pressed()
             }
             Text {
@@ -118,7 +120,9 @@ EndingArtViewerBase {
                 focusPolicy: Qt.NoFocus
                 enabled: viewer.next_enabled
                 opacity: enabled ? 1 : 0.45
-                Component.onCompleted: UiButtonMetrics.apply_choice_mini_button(this, Qt.size(152, UiButtonMetrics.CHOICE_MINI_HEIGHT), UiTypography.SECONDARY)
+                metric: "ChoiceMiniButton"
+                least_size: Qt.size(152, UiButtonMetrics.CHOICE_MINI_HEIGHT)
+                font.pixelSize: UiTypography.SECONDARY
                 onClicked: viewer._on_next_pressed()
             }
         }

@@ -113,29 +113,29 @@ EndingGalleryOverlayBase {
             columns: 4
             spacing: 18
             Repeater {
-                model: gallery.tiles
+                model: gallery.tile_model
                 delegate: Rectangle {
                     id: tile
-                    required property var modelData
-                    objectName: "Tile_" + modelData.type
+                    required property var model
+                    objectName: "Tile_" + tile.model.type
                     width: gallery.tile_width
                     height: gallery.tile_height
                     radius: 4
                     color: UiTheme.tones.night_lacquer
                     border.width: 1
-                    border.color: modelData.unlocked ? "#7A6A44" : "#3A4050"
+                    border.color: tile.model.unlocked ? "#7A6A44" : "#3A4050"
                     clip: true
 
                     GalleryThumb {
                         id: thumb
                         objectName: "Thumb"
                         anchors.fill: parent
-                        visible: tile.modelData.unlocked
-                        Component.onCompleted: gallery.attach_thumb(tile.modelData.index, thumb, tile)
+                        visible: tile.model.unlocked
+                        Component.onCompleted: gallery.attach_thumb(tile.model.index, thumb, tile)
                     }
                     // Unlocked: the title over a dark band, the two links below.
                     Rectangle {
-                        visible: tile.modelData.unlocked
+                        visible: tile.model.unlocked
                         width: parent.width; height: 76
                         gradient: Gradient {
                             GradientStop { position: 0.0; color: "#D9000000" }
@@ -144,10 +144,10 @@ EndingGalleryOverlayBase {
                     }
                     Text {
                         objectName: "TileTitle"
-                        visible: tile.modelData.unlocked
+                        visible: tile.model.unlocked
                         x: 6; y: 8
                         width: parent.width - 12
-                        text: tile.modelData.title
+                        text: tile.model.title
                         color: gallery.gold
                         wrapMode: Text.WordWrap
                         horizontalAlignment: Text.AlignHCenter
@@ -157,7 +157,7 @@ EndingGalleryOverlayBase {
                         styleColor: UiTheme.tones.shade
                     }
                     Rectangle {
-                        visible: tile.modelData.unlocked
+                        visible: tile.model.unlocked
                         anchors.bottom: parent.bottom
                         width: parent.width; height: 92
                         gradient: Gradient {
@@ -166,15 +166,15 @@ EndingGalleryOverlayBase {
                         }
                     }
                     Row {
-                        visible: tile.modelData.unlocked
+                        visible: tile.model.unlocked
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 10
                         spacing: 28
                         Repeater {
-                            model: [{ name: "LifeLink", text: "那一世", on: tile.modelData.life_enabled,
-                                      tip: tile.modelData.life_tooltip },
-                                    { name: "ArtLink", text: "图鉴", on: tile.modelData.art_enabled, tip: "全屏看图" }]
+                            model: [{ name: "LifeLink", text: "那一世", on: tile.model.life_enabled,
+                                      tip: tile.model.life_tooltip },
+                                    { name: "ArtLink", text: "图鉴", on: tile.model.art_enabled, tip: "全屏看图" }]
                             delegate: AbstractButton {
                                 id: link
                                 required property var modelData
@@ -195,21 +195,21 @@ EndingGalleryOverlayBase {
                                 KitToolTip { shown: host_hovered; text: link.modelData.tip; delay: 400 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
-                                onClicked: index === 0 ? gallery.open_life(tile.modelData.index)
-                                                       : gallery.open_art(tile.modelData.index)
+                                onClicked: index === 0 ? gallery.open_life(tile.model.index)
+                                                       : gallery.open_art(tile.model.index)
                             }
                         }
                     }
                     // Locked: the name and "未解锁".
                     Column {
-                        visible: !tile.modelData.unlocked
+                        visible: !tile.model.unlocked
                         anchors.centerIn: parent
                         width: parent.width - 16
                         spacing: 8
                         Text {
                             objectName: "LockedName"
                             width: parent.width
-                            text: tile.modelData.title
+                            text: tile.model.title
                             color: Qt.rgba(1, 1, 1, 0.55)
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
@@ -242,7 +242,7 @@ EndingGalleryOverlayBase {
         text: "返回"
         minimum_size: Qt.size(174, 64)
         font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
-        Component.onCompleted: UiButtonMetrics.apply_cloud_skin(this)
+        skin: "cloud"
         onClicked: gallery.close()
         KitToolTip { shown: host_hovered; text: "返回前世回顾"; delay: 500 }
     }

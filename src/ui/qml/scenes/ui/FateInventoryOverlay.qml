@@ -71,8 +71,9 @@ FateInventoryOverlayBase {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "收起"
                             onClicked: overlay.close()
-                            Component.onCompleted: UiButtonMetrics.apply_choice_compact_button(
-                                this, overlay.close_button_size, UiTypography.scaled(UiTypography.SECONDARY))
+                            metric: "ChoiceCompactButton"
+                            least_size: overlay.close_button_size
+                            font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                         }
                     }
 

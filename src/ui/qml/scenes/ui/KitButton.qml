@@ -4,13 +4,17 @@ import Xianlu
 
 // The kit's button: its look is the theme's `theme_variation`, or the cloud
 // skin; it never shrinks below `minimum_size` nor below its caption.
-// UiButtonMetrics sets all three.
+// A `metric` (one of the kit's three button sizes) sets the variation and a
+// least size floored at the variation's height, and shows the pointing hand.
 Basic.Button {
     id: control
-    property string theme_variation: "DialogButton"
-    property size minimum_size: Qt.size(0, 0)
+    property string metric: ""
+    property size least_size: UiButtonMetrics.least_size_of(metric)
+    property string theme_variation: metric || "DialogButton"
+    property size minimum_size: metric ? UiButtonMetrics.floored_minimum(least_size, UiButtonMetrics.floor_height_of(metric))
+                                       : Qt.size(0, 0)
     property string skin: ""
-    property var skin_style: ({})
+    property var skin_style: cloud ? UiButtonMetrics.cloud_skin() : ({})
     // The choice in force among its siblings: drawn pressed in, never dimmed,
     // and a tap on it changes nothing.
     property bool selected: false
@@ -39,6 +43,11 @@ Basic.Button {
                          : state_box.content_margin_bottom !== undefined ? state_box.content_margin_bottom : 8
     implicitWidth: Math.max(minimum_size.width, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(minimum_size.height, implicitContentHeight + topPadding + bottomPadding)
+
+    HoverHandler {
+        enabled: control.metric !== ""
+        cursorShape: Qt.PointingHandCursor
+    }
 
     contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: caption.implicitWidth

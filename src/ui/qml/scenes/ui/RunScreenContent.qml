@@ -4,7 +4,7 @@ import Xianlu
 
 // The run screen's nodes, shared by both visual themes' layouts: background,
 // the life log with its card, the gear and its settings panel and the
-// delete-save dialog, bound to the MainUI above, which finds its layers by name.
+// delete-save dialog, bound to the MainUI above, which is handed its layers.
 Item {
     id: content
     anchors.fill: parent
@@ -72,6 +72,13 @@ Item {
     Binding { target: content.screen; property: "history_panel"; value: historyLog }
     Binding { target: content.screen; property: "settings_button"; value: gear }
     Binding { target: content.screen; property: "dao_mark_button"; value: daoMarkButton }
+    Binding { target: content.screen; property: "character_panel"; value: characterPanel }
+    Binding { target: content.screen; property: "feedback_layer"; value: feedbackLayer }
+    Binding { target: content.screen; property: "dao_mark_ripple"; value: daoMarkRipple }
+    Binding { target: content.screen; property: "inventory_overlay"; value: inventoryOverlay }
+    Binding { target: content.screen; property: "dao_mark_panel"; value: daoMarkPanel }
+    Binding { target: content.screen; property: "possession_reveal"; value: possessionReveal }
+    Binding { target: content.screen; property: "realm_ceremony"; value: realmCeremony }
 
     // The panel's button and the cloud panel's Loader read this file's ids;
     // Qt 6.4's lint takes an outer id inside a component for unqualified.
@@ -118,9 +125,9 @@ Item {
     }
     // Above the log and the buttons, below the settings panel: the result
     // bubbles and the ripple over the Dao-mark button.
-    FeedbackLayer { objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
+    FeedbackLayer { id: feedbackLayer; objectName: "FeedbackLayer"; anchors.fill: parent; z: 10 }
     // DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; ... over DaoMarkButton }
-    DaoMarkIconRipple { objectName: "DaoMarkIconRipple"; z: 10; width: 160; height: 160; x: content.width - 24 - 56 - 16 - 28 - 80; y: 22 + 28 - 80 }
+    DaoMarkIconRipple { id: daoMarkRipple; objectName: "DaoMarkIconRipple"; z: 10; width: 160; height: 160; x: content.width - 24 - 56 - 16 - 28 - 80; y: 22 + 28 - 80 }
 
     Item {
         objectName: "SettingsOverlay"
@@ -248,8 +255,8 @@ Item {
     // Full-screen layers above the settings panel and the delete dialog:
     // FateInventoryOverlay, DaoMarkPanelOverlay, PossessionTriggerReveal,
     // RealmBreakthroughReveal (each `anchors.fill: parent; z: 40` or above).
-    FateInventoryOverlay { objectName: "FateInventoryOverlay"; anchors.fill: parent; z: 40 }
-    DaoMarkPanelOverlay { z: 40 }
-    PossessionTriggerReveal { z: 45 }
-    RealmBreakthroughReveal { z: 50 }
+    FateInventoryOverlay { id: inventoryOverlay; objectName: "FateInventoryOverlay"; anchors.fill: parent; z: 40 }
+    DaoMarkPanelOverlay { id: daoMarkPanel; z: 40 }
+    PossessionTriggerReveal { id: possessionReveal; z: 45 }
+    RealmBreakthroughReveal { id: realmCeremony; z: 50 }
 }
