@@ -465,14 +465,16 @@ Json start_terminal_life(Services& services, const BatchLives& who, bool free_on
 
 // The event pool's realm files and the theme trees are the bulk of what the
 // first card waits for: they are parsed on the cores the machine has spare
-// while the services start.
+// while the services start. Up to five at once, so the five biggest files are
+// all begun before the pool asks for the first: with three it still waited
+// on them.
 void read_ahead_first_card_content(const std::filesystem::path& content_root) {
   ContentDir::set_root(content_root);
   std::vector<std::string> files = EventPool::realm_files();
   files.push_back(EventPool::TALENT_EVENTS_PATH);
   files.insert(files.end(), ThemeTreeRuntime::TREE_FILES.begin(), ThemeTreeRuntime::TREE_FILES.end());
   const unsigned cores = std::thread::hardware_concurrency();
-  read_ahead(files, cores > 1 ? std::min(cores - 1, 3u) : 0u);
+  read_ahead(files, cores > 1 ? std::min(cores - 1, 5u) : 0u);
 }
 
 }  // namespace
