@@ -225,12 +225,21 @@ void print_kept_or_not(SaveManager& saves, GameFlowController& flow) {
     std::printf("\n此生未能存档（%s），这一世无法留待下次接续。\n", saves.get_last_error().c_str());
 }
 
+// The save held back after a card nobody answered reaches the disk before
+// the next card that is answered; the first that cannot be written is told.
+void write_held_save(SaveManager& saves, bool& told_unsaved) {
+  if (saves.run_store().write_held_save() || told_unsaved) return;
+  told_unsaved = true;
+  std::printf("（此生未能存档：%s）\n", saves.get_last_error().c_str());
+}
+
 // Plays the life in `flow` to its end; answers false when the input ended
 // first (the life stays saved for --continue when the save works).
 bool play_life(Services& services, GameFlowController& flow, bool auto_choose, std::uint64_t seed) {
   GameState& state = services.game_state();
   SaveManager& saves = services.save_manager();
   Rng chooser(seed ^ 0x9e3779b97f4a7c15ULL);
+  bool told_unsaved = false;
   // A life of the run-event cap has far fewer cards; this only guards a loop
   // whose every answer is refused.
   for (int turn = 0; turn < 5000; ++turn) {
@@ -246,7 +255,9 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
     const std::int64_t age = kind == "opening" && json::has(card, "age") ? json::get_int(card, "age") : state.get_age();
     print_card(card, years, age, age + years);
     std::int64_t choice = 0;
-    if (!settles_by_itself(card)) {
+    const bool answered = !settles_by_itself(card);
+    if (answered) {
+      write_held_save(saves, told_unsaved);
       const Json& choices = card.at("choices");
       for (std::size_t i = 0; i < choices.size(); ++i)
         std::printf("  %zu. %s\n", i + 1, text::trim(json::get_string(choices[i], "text")).c_str());
@@ -269,8 +280,9 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
     print_outcome(selected["result"], json::object_ref(selected, "ending"));
     if (!state.is_game_active()) continue;
     settle_mid_run_marks(state, saves);
-    saves.save_current_game("main", flow.get_save_data());
+    saves.run_store().save_current_game("main", flow.get_save_data(), !answered);
   }
+  write_held_save(saves, told_unsaved);
   if (state.is_game_active()) state.force_run_cap_ending();
   flow.mark_game_ended();
   state.clear_possession_triggers();
@@ -453,14 +465,16 @@ Json start_terminal_life(Services& services, const BatchLives& who, bool free_on
 
 // The event pool's realm files and the theme trees are the bulk of what the
 // first card waits for: they are parsed on the cores the machine has spare
-// while the services start.
+// while the services start. Up to five at once, so the five biggest files are
+// all begun before the pool asks for the first: with three it still waited
+// on them.
 void read_ahead_first_card_content(const std::filesystem::path& content_root) {
   ContentDir::set_root(content_root);
   std::vector<std::string> files = EventPool::realm_files();
   files.push_back(EventPool::TALENT_EVENTS_PATH);
   files.insert(files.end(), ThemeTreeRuntime::TREE_FILES.begin(), ThemeTreeRuntime::TREE_FILES.end());
   const unsigned cores = std::thread::hardware_concurrency();
-  read_ahead(files, cores > 1 ? std::min(cores - 1, 3u) : 0u);
+  read_ahead(files, cores > 1 ? std::min(cores - 1, 5u) : 0u);
 }
 
 }  // namespace
@@ -639,8 +653,10 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
       print_sheet(state);
       if (const std::int64_t spent = json::get_int(started, "spent"); spent > 0)
         std::printf("（本世启用付费之选，耗轮回沙 %lld）\n", static_cast<long long>(spent));
-      // Saved before the first card, as the setup screen saves the life it starts.
-      if (!saves.save_current_game("main", flow.get_save_data()))
+      // Saved before the first card, as the setup screen saves the life it
+      // starts; it reaches the disk with the cards that settle by themselves,
+      // before the first the player answers.
+      if (!saves.run_store().save_current_game("main", flow.get_save_data(), true))
         std::printf("（此生未能存档：%s）\n", saves.get_last_error().c_str());
     }
     play_life(services, flow, auto_choose, seed);

@@ -4,6 +4,7 @@
 //   xianlu-startup-bench [--screen scenes/start_screen] [--content DIR]
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,5 +33,7 @@ int main(int argc, char** argv) {
   const int rc = xianlu::run_window(static_cast<int>(kept.size()), args.data(), options);
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
-  return rc;
+  // As the game ends: the heap goes with the process, not freed piece by piece.
+  std::fflush(nullptr);
+  std::_Exit(rc);
 }

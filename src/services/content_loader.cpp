@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "core/log.h"
@@ -41,8 +42,37 @@ Json random_item(const Json& list) {
 
 }  // namespace
 
+namespace {
+
+// The last required file the start-up check read, handed to the first loader
+// that reads the same file, so a start reads it once.
+struct CheckedRead {
+  std::mutex mutex;
+  std::filesystem::path path;
+  std::optional<TextRead> read;
+};
+
+CheckedRead& checked_read() {
+  static CheckedRead slot;
+  return slot;
+}
+
+std::optional<TextRead> take_checked_read(const std::filesystem::path& path) {
+  CheckedRead& slot = checked_read();
+  std::lock_guard lock(slot.mutex);
+  if (!slot.read || path.empty() || slot.path != path) return std::nullopt;
+  std::optional<TextRead> out = std::move(slot.read);
+  slot.read.reset();
+  return out;
+}
+
+}  // namespace
+
 ContentLoader::ContentLoader()
-    : ContentLoader([](const std::string& path) { return ContentDir::read_text(path); }) {}
+    : ContentLoader([](const std::string& path) {
+        if (std::optional<TextRead> checked = take_checked_read(ContentDir::resolve(path))) return std::move(*checked);
+        return ContentDir::read_text(path);
+      }) {}
 
 ContentLoader::ContentLoader(FileReader reader) : _reader(std::move(reader)) { _start(); }
 
@@ -105,7 +135,17 @@ ContentLoader::FileResult ContentLoader::_read_file(const std::string& type) con
 
 std::vector<std::string> ContentLoader::missing_core_types(const std::filesystem::path& content_root) {
   std::vector<std::string> missing;
-  const FileReader reader = [&content_root](const std::string& path) { return read_text_file(content_root / path); };
+  const FileReader reader = [&content_root](const std::string& path) {
+    const std::filesystem::path file = content_root / path;
+    TextRead read = read_text_file(file);
+    if (read.ok()) {
+      CheckedRead& slot = checked_read();
+      std::lock_guard lock(slot.mutex);
+      slot.path = file;
+      slot.read = read;
+    }
+    return read;
+  };
   for (auto type : CORE_TYPES) {
     const FileResult read = _read_with(reader, std::string(type));
     if (read.empty()) missing.push_back(tfmt("%s（%s）", std::string(type), read.error.empty() ? "没有条目" : read.error));

@@ -75,6 +75,8 @@ std::vector<std::string> RunSaveStore::played_ids_of_flow(const Json& flow) {
 }
 
 void RunSaveStore::_discard_incompatible_run_saves() {
+  // Whatever reads the run save reads the newest one.
+  write_held_save();
   fs::path run = _owner._run_save_path();
   // A record held in memory is judged as it stands: its text, made and
   // parsed, would give the same record back.
@@ -100,7 +102,9 @@ bool RunSaveStore::has_run_save() {
   return _owner._store_file_present(_owner._run_save_path());
 }
 
-bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow) {
+bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow, bool hold) {
+  // A newer save stands for any held one.
+  _held = false;
   RunStateAccess* state = _owner.run_state();
   if (!state || !state->is_game_active()) {
     _owner._set_last_error("本局已结束，无法写入进行中存档");
@@ -146,11 +150,24 @@ bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow)
     return false;
   }
   _forget_parsed();
-  if (!_owner.atomic_write_text(_owner._run_save_path(), text.view()))
-    return false;
+  if (hold) {
+    _held = true;
+    return true;
+  }
+  return _write_text();
+}
+
+bool RunSaveStore::_write_text() {
+  if (!_owner.atomic_write_text(_owner._run_save_path(), _text.view())) return false;
   _owner._clear_last_error();
   _owner.save_changed.emit(true);
   return true;
+}
+
+bool RunSaveStore::write_held_save() {
+  if (!_held) return true;
+  _held = false;
+  return _write_text();
 }
 
 Json RunSaveStore::load_save_data() {
@@ -252,6 +269,7 @@ void RunSaveStore::migrate_stale_run_save() {
 }
 
 bool RunSaveStore::delete_save() {
+  _held = false;
   _forget_parsed();
   _owner._pending_flow_data() = Json::object();
   fs::path run = _owner._run_save_path();

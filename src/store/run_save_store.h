@@ -39,7 +39,12 @@ class RunSaveStore {
 
   // Discards incompatible files, then answers whether a run save exists.
   bool has_run_save();
-  bool save_current_game(const std::string& phase, const Json& flow);
+  // With `hold`, the save is made now but reaches the disk at the next
+  // write_held_save (or before the run save is next read): a card nobody
+  // answers is kept with the one the player is asked next, not synced alone.
+  bool save_current_game(const std::string& phase, const Json& flow, bool hold = false);
+  // Writes the save held back, if any; false when that write failed.
+  bool write_held_save();
   Json load_save_data();
   RestoreResult restore_saved_game();
   Json consume_restored_flow_data();
@@ -61,8 +66,12 @@ class RunSaveStore {
   SaveManager& _owner;
   std::string _parsed_text;
   std::unique_ptr<JsonRead> _parsed;
+  bool _write_text();
+
   // The room a card's save is written in, kept for the next card's.
   TextSink _text{256 * 1024};
+  // `_text` holds a save not yet written.
+  bool _held = false;
 };
 
 }  // namespace xianlu

@@ -2,6 +2,7 @@
 // events played, the stale-save migration and deletion.
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,44 @@ TEST_F(RunSaveTest, SavedLifeComesBackAfterARestart) {
   EXPECT_TRUE(same_record(state.restored[0], state.snapshot));
   EXPECT_EQ(sm->consume_restored_flow_data()["state"]["step"], 4);
   EXPECT_TRUE(sm->consume_restored_flow_data().empty());
+}
+
+// A save held back stays off the disk until it is written or something
+// reads the run save; a newer save or a deletion stands for it.
+TEST_F(RunSaveTest, AHeldSaveReachesTheDiskBeforeTheRunSaveIsNextRead) {
+  struct Case {
+    const char* name;
+    std::function<void(SaveManager&)> then;
+    int age_on_disk;  // 0: no run save
+  } cases[] = {
+      {"written when asked", [](SaveManager& s) { EXPECT_TRUE(s.run_store().write_held_save()); }, 18},
+      {"asked whether a life is saved", [](SaveManager& s) { EXPECT_TRUE(s.has_save()); }, 18},
+      {"restored", [](SaveManager& s) { EXPECT_TRUE(s.restore_saved_game().ok); }, 18},
+      {"a newer save", [this](SaveManager& s) {
+         state.snapshot["character"]["age"] = 19;
+         EXPECT_TRUE(s.save_current_game());
+       }, 19},
+      {"the life deleted", [](SaveManager& s) { EXPECT_TRUE(s.delete_save()); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(sm->delete_save());
+    state.snapshot["character"]["age"] = 17;
+    ASSERT_TRUE(sm->save_current_game());
+    state.snapshot["character"]["age"] = 18;
+    ASSERT_TRUE(sm->run_store().save_current_game("main", Json::object(), true));
+    const std::string before = slurp(sm->_run_save_path());
+    EXPECT_NE(before.find("\"age\": 17"), std::string::npos) << before;
+    c.then(*sm);
+    // Nothing is left to write once it has gone either way.
+    EXPECT_TRUE(sm->run_store().write_held_save());
+    if (c.age_on_disk == 0) {
+      EXPECT_FALSE(fs::exists(sm->_run_save_path()));
+      continue;
+    }
+    const std::string after = slurp(sm->_run_save_path());
+    EXPECT_NE(after.find("\"age\": " + std::to_string(c.age_on_disk)), std::string::npos) << after;
+  }
 }
 
 // A card's save writes the file member by member where each part lives: the

@@ -44,18 +44,19 @@ std::int64_t shuffle(std::string_view id, Json& choices, std::int64_t correct) {
   return moved;
 }
 
-PreparedCard prepare(const Json& raw) {
+PreparedCard prepare(Json raw) {
   PreparedCard out;
-  out.card = raw;
   Json kept = Json::array();
-  for (const Json& c : json::array_ref(raw, "choices")) {
-    if (!c.is_object()) continue;
-    Json choice = c;
-    if (out.correct < 0 && json::get_bool(choice, "correct")) out.correct = static_cast<std::int64_t>(kept.size());
-    choice.erase("correct");
-    kept.push_back(std::move(choice));
+  if (Json* choices = const_cast<Json*>(json::find(raw, "choices")); choices && choices->is_array()) {
+    for (Json& c : *choices) {
+      if (!c.is_object()) continue;
+      if (out.correct < 0 && json::get_bool(c, "correct")) out.correct = static_cast<std::int64_t>(kept.size());
+      c.erase("correct");
+      kept.push_back(std::move(c));
+    }
   }
   out.correct = shuffle(json::get_string(raw, "id"), kept, out.correct);
+  out.card = std::move(raw);
   out.card["choices"] = std::move(kept);
   return out;
 }

@@ -23,6 +23,6 @@ struct PreparedCard {
   Json card;
   std::int64_t correct = -1;
 };
-PreparedCard prepare(const Json& raw);
+PreparedCard prepare(Json raw);
 
 }  // namespace xianlu::choice_shuffle

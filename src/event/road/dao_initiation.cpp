@@ -44,10 +44,12 @@ const DaoQuizCache& dao_quiz_loaded() {
     log_line("DaoInitiation: events 须为数组");
     return cache;
   }
-  for (const Json& raw : *events) {
+  // The cards move out of the parsed file, which is dropped after.
+  for (Json& raw : const_cast<Json&>(*events)) {
     if (!raw.is_object()) continue;
-    choice_shuffle::PreparedCard prepared = choice_shuffle::prepare(raw);
-    cache.correct_by_id[json::get_string(raw, "id")] = prepared.correct;
+    std::string id = json::get_string(raw, "id");
+    choice_shuffle::PreparedCard prepared = choice_shuffle::prepare(std::move(raw));
+    cache.correct_by_id[std::move(id)] = prepared.correct;
     cache.cards.push_back(std::move(prepared.card));
   }
   return cache;

@@ -33,31 +33,40 @@ FateChainCache& fate_chain_cache() {
   return c;
 }
 
-void fate_chain_parse_step(const Json& value, FateStep& step, FateChainCache& cache) {
+// The member to move out of a record the loader owns.
+Json* member_of(Json& record, std::string_view key) { return const_cast<Json*>(json::find(record, key)); }
+
+// Takes the cards out of `value`, which the parsed file no longer needs.
+void fate_chain_parse_step(Json& value, FateStep& step, FateChainCache& cache) {
   Json list = Json::array();
   if (value.is_array())
-    list = value;
+    list = std::move(value);
   else if (value.is_object())
-    list.push_back(value);
-  for (const Json& raw : list) {
+    list.push_back(std::move(value));
+  for (Json& raw : list) {
     if (!raw.is_object()) continue;
-    choice_shuffle::PreparedCard prepared = choice_shuffle::prepare(raw);
-    step.lucky.push_back(json::get_bool(raw, "lucky_pass"));
+    const bool lucky = json::get_bool(raw, "lucky_pass");
+    std::string id = json::get_string(raw, "id");
+    choice_shuffle::PreparedCard prepared = choice_shuffle::prepare(std::move(raw));
+    step.lucky.push_back(lucky);
     step.correct.push_back(prepared.correct);
-    cache.correct_by_id[json::get_string(raw, "id")] = prepared.correct;
+    cache.correct_by_id[std::move(id)] = prepared.correct;
     step.cards.push_back(std::move(prepared.card));
   }
 }
 
-FateChainSet fate_chain_parse_set(const Json& set, FateChainCache& cache) {
+FateChainSet fate_chain_parse_set(Json& set, FateChainCache& cache) {
   FateChainSet out;
-  for (const auto& [stage_id, stage] : json::object_ref(set, "stages").items()) {
+  Json* stages = set.is_object() ? member_of(set, "stages") : nullptr;
+  if (!stages || !stages->is_object()) return out;
+  for (auto& [stage_id, stage] : stages->items()) {
     if (!stage.is_object()) continue;
     FateStageSteps& steps = out[stage_id];
-    const Json* a1 = json::find(stage, "a1");
-    const Json* a2 = json::find(stage, "a2");
-    fate_chain_parse_step(a1 ? *a1 : Json(), steps.a1, cache);
-    fate_chain_parse_step(a2 ? *a2 : Json(), steps.a2, cache);
+    Json none;
+    Json* a1 = member_of(stage, "a1");
+    Json* a2 = member_of(stage, "a2");
+    fate_chain_parse_step(a1 ? *a1 : none, steps.a1, cache);
+    fate_chain_parse_step(a2 ? *a2 : none, steps.a2, cache);
   }
   return out;
 }
@@ -80,9 +89,13 @@ const FateChainCache& fate_chain_loaded() {
     logf("FateChain: %s 解析失败", path);
     return cache;
   }
-  cache.default_set = fate_chain_parse_set(json::object_ref(read.value, "default"), cache);
-  for (const auto& [origin, set] : json::object_ref(read.value, "origins").items())
-    if (set.is_object()) cache.origins[origin] = fate_chain_parse_set(set, cache);
+  // The cards move out of the parsed file: it is read once and then dropped.
+  Json none;
+  Json* default_set = member_of(read.value, "default");
+  cache.default_set = fate_chain_parse_set(default_set ? *default_set : none, cache);
+  if (Json* origins = member_of(read.value, "origins"); origins && origins->is_object())
+    for (auto& [origin, set] : origins->items())
+      if (set.is_object()) cache.origins[origin] = fate_chain_parse_set(set, cache);
   return cache;
 }
 

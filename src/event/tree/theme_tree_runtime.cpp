@@ -37,7 +37,7 @@ void load_tree_catalog(TreeCatalog& catalog) {
   // Marked first: a broken file is not read again in the same process.
   catalog.loaded = true;
   for (std::string_view rel : ThemeTreeRuntime::TREE_FILES) {
-    const JsonRead read = ContentDir::read_json(rel);
+    JsonRead read = ContentDir::read_json(rel);
     if (read.status == ReadStatus::missing) {
       logf("ThemeTreeRuntime: 树定义文件缺失 %s", rel);
       continue;
@@ -46,7 +46,7 @@ void load_tree_catalog(TreeCatalog& catalog) {
       logf("ThemeTreeRuntime: 树定义 JSON 解析失败 %s", rel);
       continue;
     }
-    catalog.defs.push_back(ThemeTreeRuntime::parse_tree_file(read.value));
+    catalog.defs.push_back(ThemeTreeRuntime::parse_tree_file(std::move(read.value)));
   }
 }
 
@@ -104,15 +104,21 @@ void tree_note_config(ThemeTreeDef& def) {
 TreeGameScope::TreeGameScope(GameState& game) : _outer(GameState::current()) { GameState::set_current(&game); }
 TreeGameScope::~TreeGameScope() { GameState::set_current(_outer); }
 
-ThemeTreeDef ThemeTreeRuntime::parse_tree_file(const Json& doc) {
+ThemeTreeDef ThemeTreeRuntime::parse_tree_file(const Json& doc) { return parse_tree_file(Json(doc)); }
+
+ThemeTreeDef ThemeTreeRuntime::parse_tree_file(Json&& doc) {
+  // The tree and its cards move out of the file's record, which is dropped after.
+  const auto member = [&doc](std::string_view key) { return const_cast<Json*>(json::find(doc, key)); };
   ThemeTreeDef def;
-  if (const Json* tree = json::find(doc, "tree"); tree && tree->is_object()) def.config = *tree;
+  if (Json* tree = member("tree"); tree && tree->is_object()) def.config = std::move(*tree);
   for (std::string_view stage : STAGES) def.stages[std::string(stage)] = Json::array();
-  for (const Json& ev : json::array_ref(doc, "events")) {
+  Json none = Json::array();
+  Json* events = member("events");
+  for (Json& ev : events && events->is_array() ? *events : none) {
     if (!ev.is_object()) continue;
     const std::string stage = json::get_string(ev, "tree_stage");
     if (!listed(STAGES, stage)) continue;
-    def.stages[stage].push_back(ev);
+    def.stages[stage].push_back(std::move(ev));
   }
   tree_note_config(def);
   return def;

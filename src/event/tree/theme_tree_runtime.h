@@ -87,6 +87,7 @@ class ThemeTreeRuntime {
   static void reset_for_tests(bool load_files = true);
   // One tree file's text sorted into a definition.
   static ThemeTreeDef parse_tree_file(const Json& doc);
+  static ThemeTreeDef parse_tree_file(Json&& doc);
 
   // --- phases and answers
   static std::string peek_phase(const Json& tree_states, std::string_view tree_id);
