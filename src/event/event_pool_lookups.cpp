@@ -216,14 +216,12 @@ bool step_fits_person(const Json& event, std::string_view gender, std::string_vi
 
 const Json* EventPool::_find_mortal_step(std::string_view lane, std::string_view key, std::int64_t value,
                                          const PlayedIds& played, std::string_view origin_id) const {
-  const std::string talent_id = _run->get_talent_id();
-  const std::string gender = _run->get_gender();
-  const std::string own_origin = _run->get_origin_id();
+  // The person's facts are read when a step first asks them.
   const auto person = facts();
   // A step told with a person gates on them.
   return pick_step_card(pool(lane), played, key, value, [&](const Json& event) {
-    return matches_origin(event, origin_id) && matches_talent_id(event, talent_id) &&
-           step_fits_person(event, gender, own_origin) && passes_tag_gates(event, person);
+    return matches_origin(event, origin_id) && matches_talent_id(event, person.talent_id()) &&
+           step_fits_person(event, person.gender(), person.origin_id()) && passes_tag_gates(event, person);
   });
 }
 

@@ -220,7 +220,8 @@ Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) 
     const Json* choices = json::find(*event, "choices");
     const std::int64_t age_shown = state.get_age();
     const int realm = std::clamp(state.get_realm_index(), 0, ReplayVariety::REALMS - 1);
-    if (const Json* id = json::find(*event, "id")) {
+    // The cards met are noted only for a batch that keeps them.
+    if (const Json* id = _keep_life_cards ? json::find(*event, "id") : nullptr) {
       // A string id is kept as it stands; any other id as its text.
       std::string text = id->is_string() ? id->get_ref<const std::string&>() : json::to_string(*id);
       if (!text.empty())

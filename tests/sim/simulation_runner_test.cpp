@@ -453,19 +453,21 @@ TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
   EXPECT_EQ(batch(), first);
 }
 
-// A batch that shows its cards to no one leaves their options unbuilt: it
-// plays the same lives as one that shows every card, whose options are whole.
+// A batch that shows its cards to no one leaves their texts and options
+// unbuilt: it plays the same lives as one that shows every card, whose texts
+// and options are whole.
 TEST_F(SimulationRunnerTest, ABatchWithoutACardObserverPlaysTheLivesOfOneWithIt) {
   auto batch = [&](bool observed) {
     SimulationRunner runner;
     runner.set_life_seeds(11);
     std::vector<std::int64_t> picked;
-    std::int64_t options = 0, whole = 0;
+    std::int64_t options = 0, whole = 0, told = 0;
     if (observed) {
       runner.run(
           5,
           [&](const Json& card, std::int64_t, std::int64_t choice, const Json&) {
             picked.push_back(choice);
+            if (!json::get_text(card, "description_template").empty()) ++told;
             for (const Json& option : json::array_ref(card, "choices")) {
               ++options;
               if (option.is_object() && json::has(option, "text")) ++whole;
@@ -478,6 +480,7 @@ TEST_F(SimulationRunnerTest, ABatchWithoutACardObserverPlaysTheLivesOfOneWithIt)
     EXPECT_EQ(whole, options) << "an observed card's options are whole";
     if (observed) {
       EXPECT_GT(options, 20);
+      EXPECT_EQ(told, static_cast<std::int64_t>(picked.size())) << "an observed card's text is told";
     }
     return std::make_tuple(runner.records(), runner.life_cards(), SimulationRunner::summary_lines(runner.records()),
                            picked.size());

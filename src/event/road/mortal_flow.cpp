@@ -163,10 +163,11 @@ Json EventScheduler::_inj_mortal_flow(EventState& state, EventPool& pools) {
   EventList draw;
   draw.reserve(open.size() * own_weight + open_talent.size());
   for (const Json* e : open) {
-    const bool own = EventPool::draw_traits(*e).origin_named;
-    draw.insert(draw.end(), own ? own_weight : 1, e);
+    draw.push_back(e);
+    if (EventPool::draw_traits(*e).origin_named)
+      for (std::size_t copy = 1; copy < own_weight; ++copy) draw.push_back(e);
   }
-  draw.insert(draw.end(), open_talent.begin(), open_talent.end());
+  for (const Json* e : open_talent) draw.push_back(e);
   return _present_candidates(std::move(draw), "mortal", true, state);
 }
 

@@ -178,11 +178,14 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
   members.emplace("id", std::string(json::get_text(shown, "id")));
   members.emplace("event_mode", std::string(mode));
   members.emplace("silent", mode == "silent");
-  members.emplace("description_template", resolve(text_of(json::find(shown, "text"))));
+  // Unread texts stay empty: resolving them only reads the life, so nothing is lost.
+  members.emplace("description_template",
+                  options_unread ? std::string() : resolve(text_of(json::find(shown, "text"))));
   members.emplace("show_result_chips", show_result_chips);
   members.emplace("_v19_kind", std::string(mode_of(shown)));
   members.emplace("stage", std::string(json::get_text(shown, "stage")));
-  if (const Json* title = json::find(shown, "title")) members.emplace("title", resolve(text_of(title)));
+  if (const Json* title = json::find(shown, "title"))
+    members.emplace("title", options_unread ? std::string() : resolve(text_of(title)));
 
   if (mode == "choice") {
     // 5. The options as the settlement will see them. Resolving an option's
@@ -223,11 +226,14 @@ Json EventScheduler::_present_current(std::string_view mode, bool show_result_ch
     }
     Json& choices = members.emplace("choices", Json(Json::value_t::array)).first->second;
     choices.push_back(std::move(only));
-    members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
-                                                   [this, &shown, scale = std::optional<double>()]() mutable {
-                                                     if (!scale) scale = combat_scale_for_event(shown);
-                                                     return *scale;
-                                                   }));
+    if (options_unread)
+      members.emplace("preview_chips", Json(Json::value_t::array));
+    else
+      members.emplace("preview_chips", preview_chips(_game, json::array_ref(shown, "effects"),
+                                                     [this, &shown, scale = std::optional<double>()]() mutable {
+                                                       if (!scale) scale = combat_scale_for_event(shown);
+                                                       return *scale;
+                                                     }));
   }
   // 7. Set key by key: a braced record would copy the card it is handed.
   Json answer(Json::value_t::object);

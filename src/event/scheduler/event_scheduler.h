@@ -160,8 +160,8 @@ class EventScheduler : public EventSchedulerTables, public PipelineTokenScans {
   std::string current_kind;
   HeldRecord current_event;
   std::int64_t pending_rolled_years = 0;
-  // A choice card's options are left as empty places, only counted, for a
-  // holder that reads none of them (a batch that shows no card to anyone).
+  // A card's texts, chips and options are left empty (options only counted) for
+  // a holder that reads none of them (a batch that shows no card to anyone).
   bool options_unread = false;
   Json opening_events = Json::array();
   std::int64_t opening_index = 0;
