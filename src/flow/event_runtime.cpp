@@ -2,8 +2,7 @@
 
 #include "event/road/first_whispers.h"
 #include "flow/opening_sequence.h"
-#include "services/content_loader.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -22,8 +21,8 @@ EventRuntime::EventRuntime(GameState& game, bool starts_life)
   _scheduler.origin_ledger_reader = [&game](std::string_view key) { return game.ledgers().get_origin_ledger(key); };
   // The companion of the foundation's spouse line takes a name from the names file.
   _scheduler.spouse_name_source = [](std::string_view gender) {
-    Services* services = Services::current();
-    return services ? services->content_loader().get_random_name_string_by_gender(gender) : std::string();
+    ContentListView* lists = current_content_lists();
+    return lists ? lists->get_random_name_string_by_gender(gender) : std::string();
   };
 }
 

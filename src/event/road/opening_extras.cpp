@@ -44,21 +44,21 @@ Json EventScheduler::_inj_dao_invitation(EventState& state, EventPool&) {
   if (!json::get_bool(json::object_ref(_game.character(), "dao_invitation"), "pending")) return no_card();
   // Entered the Dao some other way: the invitation is spent without a card.
   if (_game.is_dao_initiated()) {
-    _game.mark_dao_invitation_used();
-    _game.clear_dao_invitation();
+    _game.dao_entry().mark_dao_invitation_used();
+    _game.dao_entry().clear_dao_invitation();
     return no_card();
   }
-  const Json invitation = _game.get_dao_invitation_state();
+  const Json invitation = _game.dao_entry().get_dao_invitation_state();
   const std::string id = json::get_string(invitation, "event_id");
   Json event = DaoInitiation::get_event(id);
   if (event.empty()) {
-    _game.clear_dao_invitation();
+    _game.dao_entry().clear_dao_invitation();
     return no_card();
   }
   event = _roll_text_variants(event);
   const std::int64_t right = DaoInitiation::get_correct_index(id);
   const Json& options = json::array_ref(event, "choices");
-  if (json::get_int(invitation, "misses") >= GameState::DAO_INVITATION_MISS_PITY && right >= 0 &&
+  if (json::get_int(invitation, "misses") >= DaoEntry::DAO_INVITATION_MISS_PITY && right >= 0 &&
       right < static_cast<std::int64_t>(options.size())) {
     event["choices"] = Json::array({options[static_cast<std::size_t>(right)]});
     event["dao_pity_single"] = true;
@@ -144,7 +144,7 @@ Json EventScheduler::_inj_egg_offer(EventState& state, EventPool&) {
   // A breakthrough is due and not yet rolled.
   if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty())
     return no_card();
-  if (!_game.can_offer_egg(_breakthrough_target(_game.get_realm_index()))) return no_card();
+  if (!_game.egg_offer().can_offer_egg(_breakthrough_target(_game.get_realm_index()))) return no_card();
   const bool first = json::get_int(_game.character(), "egg_offer_count") == 0;
   Json event = Json{{"id", EGG_OFFER_EVENT_ID},
                     {"mode", "egg_offer"},

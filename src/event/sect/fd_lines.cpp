@@ -175,11 +175,10 @@ void EventScheduler::_check_fd_last_stand(EventState& state) {
   const std::int64_t cultivation = _game.get_stat("cultivation");
   if (threshold > 0 && cultivation >= threshold) return;
   const NumericModel::RealmLastStandParams p = NumericModel::get_fd_last_stand_params();
-  const bool stuck_by_life =
-      NumericModel::is_last_stand_stuck(2, cultivation, _remaining_lifespan(2), _game.get_table_rank(),
-                                        _game.get_primary_skill_rarity(), p.reachability_margin,
-                                        p.floor_progress_ratio, p.floor_lifespan_ratio);
-  const bool stuck_by_failures = static_cast<double>(_game.get_breakthrough_failures_by_target("golden_core")) >=
+  const bool stuck_by_life = NumericModel::is_last_stand_stuck(
+      2, cultivation, _remaining_lifespan(2), _game.get_table_rank(), _game.skills_held().get_primary_skill_rarity(),
+      p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
+  const bool stuck_by_failures = static_cast<double>(_game.yize().get_breakthrough_failures_by_target("golden_core")) >=
                                  p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;
   fd["fd_last_stand_prompted"] = true;

@@ -37,7 +37,7 @@ std::string EventScheduler::_text_archetype_for_skill(std::string_view skill_nam
 
 void EventScheduler::_advance_skill_practice_counter(EventState& state, std::int64_t years) {
   if (years <= 0 || json::get_text(current_event, "id") == SKILL_PRACTICE_EVENT_ID) return;
-  if (!_game.is_dao_initiated() || !_game.has_skill_practice_candidate()) return;
+  if (!_game.is_dao_initiated() || !_game.skills_held().has_skill_practice_candidate()) return;
   if (state.skill_practice_threshold <= 0) state.skill_practice_threshold = _roll_practice_interval();
   state.skill_practice_counter += years;
 }
@@ -49,7 +49,7 @@ Json EventScheduler::_maybe_present_skill_practice(EventState& state) {
   if (state.skill_practice_threshold <= 0 || state.skill_practice_counter < state.skill_practice_threshold)
     return no_card();
   if (_game.has_tag(RETIREE_TAG) || !_game.is_dao_initiated()) return no_card();
-  const std::vector<const Json*> candidates = _game.get_skill_practice_candidates();
+  const std::vector<const Json*> candidates = _game.skills_held().get_skill_practice_candidates();
   if (candidates.empty()) return no_card();
   // The wait starts afresh first: a rise refused below still costs it.
   state.skill_practice_counter = 0;
@@ -58,7 +58,7 @@ Json EventScheduler::_maybe_present_skill_practice(EventState& state) {
       pick_practice_target(candidates, NumericModel::get_skill_practice_main_weight(), global_rng().real());
   std::string key = json::get_string(target, "id");
   if (key.empty()) key = json::get_string(target, "name");
-  const Json risen = _game.stage_up_skill(key);
+  const Json risen = _game.skills_held().stage_up_skill(key);
   if (!json::get_bool(risen, "ok")) return no_card();
 
   const std::string name = json::get_string(risen, "skill_name");

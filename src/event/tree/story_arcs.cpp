@@ -53,7 +53,7 @@ Json EventScheduler::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
     beats["done"] = done;
     state.qi_state["tianjiao_beat_state"] = beats;
     state.played_ids.add(std::string(id));
-    if (done == 1) _game.queue_reveal_once("mech_tianjiao", "mechanism");
+    if (done == 1) _game.relics().queue_reveal_once("mech_tianjiao", "mechanism");
     const std::string mode = arc_mode(event, "silent");
     current_kind = mode;
     return _build_presentation(event, mode, true, state);
