@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "character/character_generator.h"
+#include "character/setup_dice.h"
 #include "core/content.h"
 #include "core/content_read_ahead.h"
 #include "core/files.h"
@@ -29,19 +31,18 @@
 #include "data/origin_definitions.h"
 #include "data/realm_table.h"
 #include "data/talent_definitions.h"
-#include "sim/simulation_runner.h"
-#include "progression/run_score_definitions.h"
-#include "sim/story_check.h"
 #include "event/event_pool.h"
 #include "event/tree/theme_tree_runtime.h"
 #include "flow/game_flow_controller.h"
 #include "flow/start_run_coordinator.h"
-#include "state/game_state.h"
-#include "store/save_manager.h"
+#include "progression/run_score_definitions.h"
 #include "services/services.h"
+#include "sim/simulation_runner.h"
+#include "sim/story_check.h"
+#include "state/game_state.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
 #include "ui_rules/run/run_log_rules.h"
-#include "character/character_generator.h"
-#include "character/setup_dice.h"
 
 namespace xianlu::app {
 
@@ -99,7 +100,7 @@ bool settles_by_itself(const Json& card) {
 }
 
 void print_reveals(GameState& state) {
-  for (const Json& r : state.take_possession_triggers()) {
+  for (const Json& r : state.relics().take_possession_triggers()) {
     std::printf("\n  ✦ %s ✦\n", json::get_string(r, "title").c_str());
     const std::string line = json::get_string(r, "line");
     if (!line.empty()) std::printf("  %s\n", line.c_str());
@@ -107,7 +108,8 @@ void print_reveals(GameState& state) {
     for (const Json& c : json::array_ref(r, "chips")) chips += (chips.empty() ? "" : "　") + json::get_string(c, "text");
     if (!chips.empty()) std::printf("  %s\n", chips.c_str());
   }
-  for (const Json& r : state.take_reveal_degraded()) std::printf("  · %s\n", json::get_string(r, "title").c_str());
+  for (const Json& r : state.relics().take_reveal_degraded())
+    std::printf("  · %s\n", json::get_string(r, "title").c_str());
 }
 
 // `until` is the age the card leaves the life at, where it is known.
@@ -285,7 +287,7 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
   write_held_save(saves, told_unsaved);
   if (state.is_game_active()) state.force_run_cap_ending();
   flow.mark_game_ended();
-  state.clear_possession_triggers();
+  state.relics().clear_possession_triggers();
   const Json ending = state.get_last_ending();
   print_ending(ending, state);
   // The ended life stays as a run save until the archive holds it, so a
@@ -294,7 +296,7 @@ bool play_life(Services& services, GameFlowController& flow, bool auto_choose, s
   std::string unkept;
   if (saves.archive_finished_life(state.get_character(), ending, state.get_run_event_count(),
                                   flow.get_played_event_ids(), &unkept)) {
-    const Json entries = saves.get_archived_endings();
+    const Json entries = saves.archive_store().get_archived_endings();
     if (!entries.empty()) print_settlement(entries[0]);
   } else if (unkept.empty()) {
     std::printf("\n此生未能载入轮回档案（%s），已暂存，下次启动时再试。\n", saves.get_last_error().c_str());
@@ -422,7 +424,7 @@ bool ask_yes_no(const char* question) {
 // A saved life still going; the player is asked before a new life replaces
 // it. Answers false when the player keeps it.
 bool may_replace_saved_life(SaveManager& saves, bool auto_choose) {
-  const Json data = saves.load_save_data();
+  const Json data = saves.run_store().load_save_data();
   const Json& game = json::object_ref(json::object_ref(data, "run"), "game_state");
   const Json& character = json::object_ref(game, "character");
   if (character.empty()) return true;  // nothing there that could be played on
@@ -442,7 +444,7 @@ bool may_replace_saved_life(SaveManager& saves, bool auto_choose) {
 // origin or talent standing in for the dice's (and not charged).
 Json start_terminal_life(Services& services, const BatchLives& who, bool free_only = false) {
   SaveManager& saves = services.save_manager();
-  Json meta = saves.get_meta_progression_profile();
+  Json meta = saves.profile_store().get_meta_progression_profile();
   if (free_only) meta["reincarnation_sand"] = 0;  // the dice then land free picks only
   SetupDice::Roll roll = SetupDice::roll(meta);
   Json charges = Json::array();
@@ -598,12 +600,12 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
   GameState& state = services.game_state();
   if (play) {
     // A life that ended but was not archived last time goes in first.
-    services.save_manager().migrate_stale_run_save();
+    services.save_manager().run_store().migrate_stale_run_save();
     GameFlowController flow(state);
     flow.initialize_lazy();
     bool continued = false;
     if (resume) {
-      const RestoreResult restored = services.save_manager().restore_saved_game();
+      const RestoreResult restored = services.save_manager().run_store().restore_saved_game();
       if (restored.ok && restored.phase == "ending") {
         // A life already over that the archive could not take yet: it waits
         // for the next start, never to be played on.
@@ -612,7 +614,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
         return 1;
       }
       if (restored.ok && state.is_game_active()) {
-        flow.restore_from_save_data(services.save_manager().consume_restored_flow_data());
+        flow.restore_from_save_data(services.save_manager().run_store().consume_restored_flow_data());
         continued = true;
         std::printf("\n接续前世：%s，%lld 岁\n", state.get_character_name().c_str(),
                     static_cast<long long>(state.get_age()));
@@ -631,7 +633,7 @@ int run_headless(int argc, char** argv, HeadlessOptions options) {
     if (!continued) {
       SaveManager& saves = services.save_manager();
       if (!resume && saves.has_save()) {
-        const RestoreResult peek = saves.restore_saved_game();
+        const RestoreResult peek = saves.run_store().restore_saved_game();
         const bool over = peek.ok && (peek.phase == "ending" || !state.is_game_active());
         state.clear_current_run();
         if (over) {

@@ -66,7 +66,7 @@ struct BenchProfile {
     sm.set_dao_mark_catalog(&catalog);
     std::ofstream(sm._user_profile_path()) << late_profile().dump();
     LogCapture quiet;
-    sm.get_user_profile();
+    sm.profile_store().get_user_profile();
   }
   ~BenchProfile() {
     std::error_code ec;
@@ -86,7 +86,7 @@ struct BenchProfile {
 void BM_ProfileReadView(benchmark::State& state) {
   BenchProfile b;
   for (auto _ : state) {
-    ProfileStore::View view = b.sm.get_user_profile_view();
+    ProfileStore::View view = b.sm.profile_store().get_user_profile_view();
     benchmark::DoNotOptimize(json::get_int(json::object_ref(*view, "meta_counters"), "fellow.lore"));
   }
 }
@@ -94,15 +94,15 @@ BENCHMARK(BM_ProfileReadView);
 
 void BM_ProfileReadCopy(benchmark::State& state) {
   BenchProfile b;
-  for (auto _ : state) benchmark::DoNotOptimize(b.sm.get_user_profile());
+  for (auto _ : state) benchmark::DoNotOptimize(b.sm.profile_store().get_user_profile());
 }
 BENCHMARK(BM_ProfileReadCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfileSmallGetters(benchmark::State& state) {
   BenchProfile b;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(b.sm.is_first_whisper_shown("whisper_foundation"));
-    benchmark::DoNotOptimize(b.sm.get_visual_theme());
+    benchmark::DoNotOptimize(b.sm.profile_store().is_first_whisper_shown("whisper_foundation"));
+    benchmark::DoNotOptimize(b.sm.profile_store().get_visual_theme());
     benchmark::DoNotOptimize(b.sm.has_claimed_about_sand());
   }
 }
@@ -112,19 +112,19 @@ BENCHMARK(BM_ProfileSmallGetters);
 void BM_ProfileLoadFromDisk(benchmark::State& state) {
   BenchProfile b;
   for (auto _ : state) {
-    b.sm.drop_profile_copy();
-    benchmark::DoNotOptimize(b.sm.get_user_profile_view());
+    b.sm.profile_store().forget_loaded_copy();
+    benchmark::DoNotOptimize(b.sm.profile_store().get_user_profile_view());
   }
 }
 BENCHMARK(BM_ProfileLoadFromDisk)->Unit(benchmark::kMillisecond);
 
 void BM_ProfileSave(benchmark::State& state) {
   BenchProfile b;
-  Json p = b.sm.get_user_profile();
+  Json p = b.sm.profile_store().get_user_profile();
   std::int64_t n = 0;
   for (auto _ : state) {
     p["meta_counters"]["fellow.lore"] = ++n;
-    benchmark::DoNotOptimize(b.sm.save_user_profile(p));
+    benchmark::DoNotOptimize(b.sm.profile_store().save_user_profile(p));
   }
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMillisecond);

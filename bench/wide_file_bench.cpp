@@ -63,7 +63,7 @@ void BM_StartWithWideRunSave(benchmark::State& state) {
     state.ResumeTiming();
     SaveManager saves(dir.path);
     benchmark::DoNotOptimize(saves.has_save());
-    benchmark::DoNotOptimize(saves.load_save_data());
+    benchmark::DoNotOptimize(saves.run_store().load_save_data());
   }
   state.SetComplexityN(state.range(0));
 }
@@ -79,7 +79,7 @@ void BM_StartWithWideProfile(benchmark::State& state) {
     std::ofstream(dir.path / SaveManager::USER_PROFILE_FILE) << text;
     state.ResumeTiming();
     SaveManager saves(dir.path);
-    benchmark::DoNotOptimize(saves.get_user_profile_view());
+    benchmark::DoNotOptimize(saves.profile_store().get_user_profile_view());
   }
   state.SetComplexityN(state.range(0));
 }

@@ -18,15 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SaveManager sm(dir);
   sm.set_dao_mark_catalog(&catalog);
 
-  Json entries = sm.get_archived_endings();
-  sm.has_archived_endings();
+  Json entries = sm.archive_store().get_archived_endings();
+  sm.archive_store().has_archived_endings();
   FactionBackgroundPicker::pick_faction(entries);
-  if (!entries.empty() && entries[0].is_object()) sm.get_archived_ending(json::get_string(entries[0], "id"));
+  if (!entries.empty() && entries[0].is_object()) sm.archive_store().get_archived_ending(json::get_string(entries[0], "id"));
   sm.settle_dao_mark_compensation("fuzz");
   sm.archive_completed_run(Json{{"name", "试"}, {"realm", 5}, {"age", 300}, {"origin_id", "hanmen"}},
                            Json{{"type", "demonic_ascension"}, {"title", "堕魔飞升"}}, 12, {"fuzz_event"});
-  sm.delete_archived_ending(0);
+  sm.archive_store().delete_archived_ending(0);
   sm.archive_store()._clear_archived_dao_marks();
-  sm.get_archived_endings();
+  sm.archive_store().get_archived_endings();
   return 0;
 }

@@ -11,14 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::path dir = fuzz::fresh_dir("profile");
   fuzz::write_bytes(dir / SaveManager::USER_PROFILE_FILE, data, size);
   SaveManager sm(dir);
-  Json profile = sm.get_user_profile();
-  sm.get_dao_mark_profile();
-  sm.get_meta_progression_profile();
-  sm.get_next_meta_unlock();
-  sm.get_lifetime_stats();
-  sm.get_audio_settings();
-  sm.get_visual_theme();
-  sm.is_first_whisper_shown("whisper_qi");
+  Json profile = sm.profile_store().get_user_profile();
+  sm.profile_store().get_dao_mark_profile();
+  sm.profile_store().get_meta_progression_profile();
+  sm.profile_store().get_next_meta_unlock();
+  sm.profile_store().get_lifetime_stats();
+  sm.profile_store().get_audio_settings();
+  sm.profile_store().get_visual_theme();
+  sm.profile_store().is_first_whisper_shown("whisper_qi");
   sm.consume_possession_refund_notice();
 
   ProfileStore& store = sm.profile_store();
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   played.push_back("fuzz_event");
   store.merge_seen_event_ids(profile, played);
   store.merge_recent_run_ids(profile, played);
-  sm.save_user_profile(profile);
+  sm.profile_store().save_user_profile(profile);
   sm.drop_profile_copy();
-  sm.get_user_profile();
+  sm.profile_store().get_user_profile();
   return 0;
 }

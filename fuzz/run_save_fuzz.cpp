@@ -48,20 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sm.set_life_archiver(&archiver);
     std::filesystem::copy_file(dir / "spare.json", dir / SaveManager::RUN_SAVE_FILE,
                                std::filesystem::copy_options::overwrite_existing);
-    sm.load_save_data();
-    RestoreResult restored = sm.restore_saved_game();
-    Json flow = sm.consume_restored_flow_data();
+    sm.run_store().load_save_data();
+    RestoreResult restored = sm.run_store().restore_saved_game();
+    Json flow = sm.run_store().consume_restored_flow_data();
     EventState events;
     events.restore_from_save_data(json::object_ref(flow, "runtime"));
     events.get_save_data();
     RunSaveStore::played_ids_of_flow(flow);
     if (restored.ok) sm.save_current_game("main", flow);
-    sm.migrate_stale_run_save();
+    sm.run_store().migrate_stale_run_save();
   }
   std::filesystem::copy_file(dir / "spare.json", dir / SaveManager::RUN_SAVE_FILE,
                              std::filesystem::copy_options::overwrite_existing);
   SaveManager again(dir);
   again.set_life_archiver(&archiver);
-  again.migrate_stale_run_save();
+  again.run_store().migrate_stale_run_save();
   return 0;
 }

@@ -9,8 +9,7 @@
 #include "data/combat_table.h"
 #include "data/origin_definitions.h"
 #include "data/talent_definitions.h"
-#include "services/content_loader.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
 
 namespace xianlu {
 
@@ -170,9 +169,8 @@ std::string CharacterGenerator::random_name() const {
 
 Json CharacterGenerator::random_name_data(std::string_view gender) const {
   Json record = Json::object();
-  if (Services* services = Services::current()) {
-    ContentLoader& loader = services->content_loader();
-    record = gender.empty() ? loader.get_random_name() : loader.get_random_name_by_gender(gender);
+  if (ContentListView* lists = current_content_lists()) {
+    record = gender.empty() ? lists->get_random_name() : lists->get_random_name_by_gender(gender);
     if (!record.is_object()) record = Json::object();
   }
   std::string fallback_gender = gender.empty() ? FALLBACK_GENDER : std::string(gender);

@@ -4,8 +4,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "services/services.h"
-#include "store/save_manager.h"
+#include "hooks/service_views.h"
 
 namespace xianlu {
 
@@ -23,13 +22,13 @@ std::string read_text(const ConfigFile& cfg, const char* key, const std::string&
 // A whole lock left in the temporary file by an interrupted write comes back
 // before the file is read, as the progress files do.
 void recover_interrupted_write(const std::filesystem::path& path) {
-  if (Services* s = Services::current()) s->save_manager()._recover_orphaned_tmp(path);
+  if (UserFilesView* files = current_user_files()) files->recover_orphaned_tmp(path);
 }
 
 }  // namespace
 
 std::filesystem::path CharacterIdentityLock::CFG_PATH() {
-  if (Services* s = Services::current()) return s->data_dir() / CFG_FILE_NAME;
+  if (UserFilesView* files = current_user_files()) return files->data_dir() / CFG_FILE_NAME;
   return default_user_data_dir() / CFG_FILE_NAME;
 }
 
@@ -63,8 +62,8 @@ void CharacterIdentityLock::save_state(const IdentityLockState& state) {
   cfg.set_value(SECTION, "gender", normalize_gender(state.gender));
   // Same atomic writer as the progress files: a crash never leaves half a
   // lock. Before the services start there is only the plain one.
-  if (Services* s = Services::current())
-    s->save_manager().atomic_write_text(path, cfg.to_text());
+  if (UserFilesView* files = current_user_files())
+    files->atomic_write_text(path, cfg.to_text());
   else
     cfg.save(path);
 }

@@ -10,8 +10,7 @@
 #include "core/text_variant.h"
 #include "data/rarity_table.h"
 #include "data/skill_names.h"
-#include "services/content_loader.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
 
 namespace xianlu::SectNameGenerator {
 
@@ -194,13 +193,10 @@ std::string pick_suffix(const std::string& sect_name, const std::string& core, s
   return candidates.back()->suffix;
 }
 
-ContentLoader* content_loader() {
-  Services* s = Services::current();
-  return s ? &s->content_loader() : nullptr;
-}
+ContentListView* content_lists() { return current_content_lists(); }
 
 std::string fallback_skill_name(std::string_view rarity) {
-  if (ContentLoader* loader = content_loader()) {
+  if (ContentListView* loader = content_lists()) {
     Json items = loader->get_by_rarity("skills", rarity);
     if (items.is_array() && !items.empty()) {
       const Json& item = items[global_rng().below(static_cast<std::uint32_t>(items.size()))];
@@ -222,8 +218,8 @@ std::string uniform_pick(std::string_view exclude_sect_name, const std::vector<s
   const auto& table = sects();
   if (table.empty()) {
     std::string clan;
-    if (ContentLoader* loader = content_loader())
-      clan = text::trim(json::get_string(loader->get_random_clan(), "name"));
+    if (ContentListView* loader = content_lists())
+      clan = text::trim(json::get_string(loader->get_random("clans"), "name"));
     return clan.empty() ? "无名山门" : clan;
   }
   std::vector<const SectEntry*> candidates;
@@ -375,7 +371,7 @@ void print_diagnostics() {
     logf("SectNameGenerator:   %s → %s（资质 %s，品阶 %s）", SAMPLES[i],
          skill.empty() ? std::string("（无推导，回落内容库）") : skill, rank, rarity);
   }
-  if (!content_loader()) {
+  if (!content_lists()) {
     log_line("SectNameGenerator: 内容服务未运行，跳过实时抽样");
     return;
   }

@@ -5,7 +5,7 @@
 #include "core/config_file.h"
 #include "core/paths.h"
 #include "core/random.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
 
 namespace xianlu {
 
@@ -75,7 +75,7 @@ bool TitleBackgroundPool::in_pool(std::string_view path) {
 }
 
 std::filesystem::path TitleBackgroundPool::CFG_PATH() {
-  if (Services* s = Services::current()) return s->data_dir() / CFG_FILE_NAME;
+  if (UserFilesView* files = current_user_files()) return files->data_dir() / CFG_FILE_NAME;
   return default_user_data_dir() / CFG_FILE_NAME;
 }
 

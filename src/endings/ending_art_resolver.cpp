@@ -3,9 +3,8 @@
 #include "core/content.h"
 #include "core/md5.h"
 #include "core/paths.h"
-#include "services/services.h"
-#include "store/save_manager.h"
 #include "endings/late_game_backgrounds.h"
+#include "hooks/service_views.h"
 
 namespace xianlu::EndingArtResolver {
 
@@ -13,9 +12,9 @@ namespace LGD = LateGameDefinitions;
 
 namespace {
 Json art_archive() {
-  Services* s = Services::current();
-  if (!s) return Json::array();
-  Json all = s->save_manager().get_archived_endings();
+  ProfileAccessView* profile = current_profile_access();
+  if (!profile) return Json::array();
+  Json all = profile->get_archived_endings();
   return all.is_array() ? all : Json::array();
 }
 }  // namespace
@@ -65,11 +64,11 @@ bool first_seen_female_for_type(std::string_view ending_type) {
 }
 
 std::vector<std::string> unlocked_types() {
-  Services* s = Services::current();
-  if (!s) return {};
+  ProfileAccessView* profile = current_profile_access();
+  if (!profile) return {};
   std::vector<std::string> out;
   // Held by name: a range over a member of a temporary would dangle.
-  const Json stats = s->save_manager().get_lifetime_stats();
+  const Json stats = profile->get_lifetime_stats();
   for (const Json& t : json::array_ref(stats, "ending_types")) {
     const std::string id = json::loose_text(t);
     if (!id.empty()) out.push_back(id);
@@ -78,8 +77,8 @@ std::vector<std::string> unlocked_types() {
 }
 
 std::filesystem::path thumbnail_cache_path(std::string_view image_path, std::pair<int, int> size) {
-  Services* s = Services::current();
-  const std::filesystem::path base = s ? s->data_dir() : default_user_data_dir();
+  UserFilesView* files = current_user_files();
+  const std::filesystem::path base = files ? files->data_dir() : default_user_data_dir();
   const std::string key =
       std::string(image_path) + "|" + std::to_string(size.first) + "x" + std::to_string(size.second);
   return base / THUMB_CACHE_DIR / (md5_hex(key) + "_v" + std::to_string(THUMB_CACHE_VERSION) + ".jpg");

@@ -5,8 +5,7 @@
 #include "event/scheduler/text_pipeline.h"
 #include "event/sect/sect_lines.h"
 #include "flow/opening_sequence.h"
-#include "services/content_loader.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -27,8 +26,8 @@ EventRuntime::EventRuntime(GameState& game, bool starts_life)
   };
   // The companion of the foundation's spouse line takes a name from the names file.
   _scheduler.sect_lines().spouse_name_source = [](std::string_view gender) {
-    Services* services = Services::current();
-    return services ? services->content_loader().get_random_name_string_by_gender(gender) : std::string();
+    ContentListView* lists = current_content_lists();
+    return lists ? lists->get_random_name_string_by_gender(gender) : std::string();
   };
 }
 

@@ -40,7 +40,8 @@ Json StartRunCoordinator::enter_life(GameState& state, SaveManager& saves, const
   for (const Json& c : charges.is_array() ? charges : no_charges)
     total += MetaProgressionDefinitions::get_content_enable_cost(json::get_string(c, "category"),
                                                                  json::get_string(c, "content_id"));
-  const std::int64_t balance = json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand", 0);
+  const std::int64_t balance =
+      json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand", 0);
   if (total > balance) return answer(false, "sand", Json::array({"轮回沙不足"}), 0);
   const Json charged = saves.consume_run_enables(charges);
   if (!json::get_bool(charged, "ok"))

@@ -95,7 +95,7 @@ Json AchievementService::compute_unlock_plan(const Json& gauge_tiers, const Json
 
 void AchievementService::on_dao_marks_settled() {
   if (!_on_phone) return;
-  Json profile = _saves.get_user_profile();
+  Json profile = _saves.profile_store().get_user_profile();
   const Json* stored = json::find(profile, "achievement_unlocked");
   Json unlocked = stored && stored->is_array() ? *stored : Json::array();
   const Json plan = compute_unlock_plan(compute_gauge_tiers(profile), unlocked);
@@ -117,7 +117,7 @@ void AchievementService::on_dao_marks_settled() {
   // Nothing issued: the profile stays as it was, unless its list was junk to replace.
   if (!recorded && (!stored || stored->is_array())) return;
   profile["achievement_unlocked"] = unlocked;
-  _saves.save_user_profile(profile);
+  _saves.profile_store().save_user_profile(profile);
 }
 
 Json AchievementService::show_achievements() { return _platform.achievement_show(); }

@@ -10,9 +10,10 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "platform/cloud_save_service.h"
-#include "platform/taptap_service.h"
-#include "store/save_manager.h"
 #include "platform/diagnostics_builder.h"
+#include "platform/taptap_service.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 
@@ -413,15 +414,15 @@ bool CloudSaveService::_restore_stores(const Json& stores) {
         if (ec) log_line("CloudSaveService: 回滚失败：" + done->target.string());
       }
       drop_staged();
-      _saves.drop_profile_copy();
-      _saves.drop_archive_copy();
+      _saves.profile_store().forget_loaded_copy();
+      _saves.archive_store().forget_loaded_copy();
       return false;
     }
     s->placed = true;
   }
   // The profile and archive files changed behind the stores' backs.
-  _saves.drop_profile_copy();
-  _saves.drop_archive_copy();
+  _saves.profile_store().forget_loaded_copy();
+  _saves.archive_store().forget_loaded_copy();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 
 namespace xianlu::DiagnosticsBuilder {
@@ -101,7 +102,7 @@ std::string build_diagnostics_text(const DiagnosticsSources& s) {
 
   std::int64_t sand = 0, points = 0;
   if (s.saves) {
-    ProfileStore::View profile = s.saves->get_user_profile_view();
+    ProfileStore::View profile = s.saves->profile_store().get_user_profile_view();
     if (profile) {
       if (const Json* v = json::at_path(*profile, {"meta_progression", "reincarnation_sand"})) sand = json::to_int(*v);
       if (const Json* v = json::at_path(*profile, {"dao_marks", "total_points"})) points = json::to_int(*v);
@@ -158,7 +159,7 @@ std::string build_diagnostics_text() {
     s.leaderboards = &services->leaderboard_service();
     s.log_file = services->data_dir() / LOG_FILE_PATH;
     s.archived_life_count = [saves = s.saves] {
-      return static_cast<std::int64_t>(saves->get_archived_endings().size());
+      return static_cast<std::int64_t>(saves->archive_store().get_archived_endings().size());
     };
   }
   return build_diagnostics_text(s);

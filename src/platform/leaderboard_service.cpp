@@ -199,7 +199,7 @@ void LeaderboardService::_on_platform_ready() {
 }
 
 std::pair<std::int64_t, std::int64_t> LeaderboardService::_profile_progress() const {
-  ProfileStore::View view = _saves.get_user_profile_view();
+  ProfileStore::View view = _saves.profile_store().get_user_profile_view();
   const Json* marks = view ? json::find(*view, "dao_marks") : nullptr;
   if (!marks || !marks->is_object()) return {0, 0};
   const Json* nodes = json::find(*marks, "nodes");

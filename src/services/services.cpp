@@ -7,11 +7,18 @@
 #include "core/log.h"
 #include "core/lookup.h"
 #include "core/paths.h"
+#include "dao_marks/dao_mark_evaluator_judge.h"
 #include "data/reveal_definitions.h"
 #include "data/run_name_sampler.h"
+#include "endings/biography_builder.h"
+#include "endings/ending_judge.h"
+#include "endings/ending_judge_identity.h"
+#include "endings/ending_judge_legacy.h"
+#include "endings/late_game_tribulation_endings.h"
+#include "endings/late_game_trigger_endings.h"
 #include "event/breakthrough/breakthrough_aftermath.h"
 #include "event/road/first_whispers.h"
-#include "dao_marks/dao_mark_evaluator_judge.h"
+#include "numeric/numeric_model.h"
 #include "platform/achievement_service.h"
 #include "platform/cloud_save_service.h"
 #include "platform/leaderboard_service.h"
@@ -20,18 +27,13 @@
 #include "services/audio/audio_manager.h"
 #include "services/content_loader.h"
 #include "services/preference_store.h"
+#include "services/service_views_impl.h"
 #include "services/theme_manager.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
 #include "store/dao_mark_catalog_source.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
-#include "endings/biography_builder.h"
-#include "endings/ending_judge.h"
-#include "endings/ending_judge_identity.h"
-#include "endings/ending_judge_legacy.h"
-#include "endings/late_game_tribulation_endings.h"
-#include "endings/late_game_trigger_endings.h"
-#include "numeric/numeric_model.h"
 
 namespace xianlu {
 
@@ -60,6 +62,9 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   set_breakthrough_origin_view(_game_state.get());
   _content_loader = std::make_unique<ContentLoader>();
   _save_manager = std::make_unique<SaveManager>(_config.data_dir, _config.headless, _config.in_memory);
+  _views = std::make_unique<ServiceViewsImpl>(*this);
+  // The life reads and writes the profile, and draws from the lists, of its own services.
+  _game_state->set_service_views(_views.get(), _views.get());
   // The catalogue is constant, so one shared door serves every Services.
   static const DaoMarkCatalogSource dao_mark_catalog;
   _save_manager->set_dao_mark_catalog(&dao_mark_catalog);
@@ -112,10 +117,11 @@ Services::Services(ServicesConfig config) : _config(std::move(config)) {
   _save_manager->set_platform(_save_platform.get());
   _taptap->rewarded_ad_result.connect([sm = _save_manager.get()](const Json& result) { sm->_on_sand_ad_result(result); });
   _archived_count = [sm = _save_manager.get()] {
-    return static_cast<std::int64_t>(sm->get_archived_endings().size());
+    return static_cast<std::int64_t>(sm->archive_store().get_archived_endings().size());
   };
   _previous = g_current_services;
   g_current_services = this;
+  set_current_service_views(_views.get(), _views.get(), _views.get());
   g_services_alive.push_back(this);
 }
 
@@ -125,6 +131,13 @@ Services::~Services() {
   // this whenever they close in reverse order.
   Services* const outer_services = g_services_alive.empty() ? nullptr : g_services_alive.back();
   g_current_services = outer_services;
+  if (outer_services) {
+    ServiceViewsImpl* outer_views = outer_services->_views.get();
+    set_current_service_views(outer_views, outer_views, outer_views);
+  } else {
+    set_current_service_views(nullptr, nullptr, nullptr);
+  }
+  _game_state->set_service_views(nullptr, nullptr);
   _save_manager->set_analytics(nullptr);
   if (outer_services)
     PlatformSink::set_track_event_handler([tap = &outer_services->taptap_service()](const std::string& name,

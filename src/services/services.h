@@ -23,6 +23,7 @@ class PlatformHost;
 class PreferenceStore;
 class SaveManager;
 class SavePlatformLink;
+class ServiceViewsImpl;
 class TapTapService;
 class ThemeManager;
 
@@ -81,6 +82,8 @@ class Services {
 
  private:
   ServicesConfig _config;
+  // The narrow views the floors below take of these services.
+  std::unique_ptr<ServiceViewsImpl> _views;
   std::unique_ptr<GameState> _game_state;
   std::unique_ptr<ContentLoader> _content_loader;
   std::unique_ptr<SaveManager> _save_manager;

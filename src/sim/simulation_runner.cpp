@@ -135,7 +135,7 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
       if (_keep_life_cards) _life_cards.push_back(std::move(_cards_of_life));
     }
     if (_carry_memory) {
-      const ProfileStore::View profile = services.save_manager().get_user_profile_view();
+      const ProfileStore::View profile = services.save_manager().profile_store().get_user_profile_view();
       if (profile)
         for (const auto& [id, entry] : json::object_ref(json::object_ref(*profile, "dao_marks"), "nodes").items())
           _lit_dao_marks.push_back(id);
@@ -152,8 +152,8 @@ void SimulationRunner::_start_life(Services& services, GameState& state, std::in
   if (_setup_dice) {
     SaveManager& saves = services.save_manager();
     const bool all_random = index % ALL_RANDOM_EVERY == ALL_RANDOM_EVERY - 1;
-    SetupDice::Roll roll = all_random ? SetupDice::roll_all_random(saves.get_meta_progression_profile())
-                                      : SetupDice::roll(saves.get_meta_progression_profile());
+    SetupDice::Roll roll = all_random ? SetupDice::roll_all_random(saves.profile_store().get_meta_progression_profile())
+                                      : SetupDice::roll(saves.profile_store().get_meta_progression_profile());
     // A chosen origin or talent stands in for the dice's, free like the rest of a chosen life.
     Json charges = Json::array();
     for (const Json& c : roll.charges) {

@@ -7,11 +7,10 @@
 #include "core/content.h"
 #include "data/possession_definitions.h"
 #include "hooks/origin_mark_count_view.h"
-#include "services/services.h"
-#include "state/game_state.h"
-#include "store/save_manager.h"
+#include "hooks/service_views.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -113,11 +112,10 @@ double GameState::get_ming_breakthrough_bonus() const {
 }
 
 double GameState::get_origin_breakthrough_bonus() const {
-  Services* services = Services::current();
-  if (!services || !_origin_mark_counter) return 0.0;
+  if (!_profile_access || !_origin_mark_counter) return 0.0;
   // Read in place: this is asked at every breakthrough roll. A profile
   // without marks has no lit nodes, as its normalised default says.
-  const auto profile = services->save_manager().get_user_profile_view();
+  const auto profile = _profile_access->get_user_profile_view();
   const Json* marks = json::find(*profile, "dao_marks");
   const Json* nodes = marks && marks->is_object() ? json::find(*marks, "nodes") : nullptr;
   if (!nodes || !nodes->is_object()) return 0.0;
@@ -128,12 +126,12 @@ double GameState::get_origin_breakthrough_bonus() const {
 double GameState::get_possession_breakthrough_bonus(std::string_view target) const {
   const bool egg = target == "foundation" && json::get_bool(_character, "egg_bonus_armed");
   // The ember is never spent: it counts at every golden-core roll.
-  const bool ember = target == "golden_core" && has_relic(PossessionDefinitions::PILL_FIRE_EMBER);
+  const bool ember = target == "golden_core" && _relics.has_relic(PossessionDefinitions::PILL_FIRE_EMBER);
   return (egg || ember) ? NumericModel::get_possession_rate_bonus_by_target(target) : 0.0;
 }
 
 void GameState::mark_relic_engaged(std::string_view relic_id, std::string_view reason) {
-  if (!has_relic(relic_id)) return;
+  if (!_relics.has_relic(relic_id)) return;
   Json& states = _character["prelude_relic_states"];
   if (!states.is_object()) states = Json::object();
   const std::string id = PossessionDefinitions::normalize_id(relic_id);

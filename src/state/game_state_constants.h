@@ -10,6 +10,8 @@
 namespace xianlu {
 
 struct GameStateConstants {
+  // The divine abilities' file, read once for their rarities.
+  static constexpr const char* SHENTONG_PATH = "assets/data/v19/shentong.json";
   // Run-event cap and its bonus at the top realm.
   static constexpr std::int64_t MAX_RUN_EVENTS = 300;
   static constexpr std::int64_t TOP_REALM_RUN_EVENT_BONUS = 50;

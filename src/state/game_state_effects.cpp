@@ -10,11 +10,10 @@
 #include "core/text.h"
 #include "data/rarity_table.h"
 #include "data/stat_table.h"
-#include "event/road/first_whispers.h"
-#include "services/content_loader.h"
-#include "services/services.h"
-#include "state/game_state.h"
 #include "endings/ending_judge.h"
+#include "event/road/first_whispers.h"
+#include "hooks/service_views.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -92,9 +91,8 @@ Json GameState::_apply_possession_effect(const Json& effect, double /*combat_sca
       name = pick_fresh_talisman_name(rarity, _held_possession_names());
       if (name.empty()) return Json::object();
     } else {
-      Services* services = Services::current();
-      if (!services) return Json::object();
-      Json item = services->content_loader().get_random_by_rarity(content_type, rarity);
+      if (!_content_lists) return Json::object();
+      Json item = _content_lists->get_random_by_rarity(content_type, rarity);
       if (!item.is_object() || item.empty()) return Json::object();
       name = json::get_string(item, "name");
       if (possession_id.empty()) possession_id = json::get_string(item, "id");

@@ -9,12 +9,11 @@
 #include "core/text.h"
 #include "data/origin_definitions.h"
 #include "data/possession_definitions.h"
-#include "progression/fulfillment_tier_definitions.h"
-#include "services/services.h"
-#include "state/game_state.h"
-#include "store/save_manager.h"
 #include "endings/ending_text_variants.h"
+#include "hooks/service_views.h"
 #include "numeric/numeric_model.h"
+#include "progression/fulfillment_tier_definitions.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -165,14 +164,13 @@ Json GameState::build_ending_with_variants(std::string_view type_name) {
 
 bool GameState::record_ending_text_count(std::string_view ending_type) {
   if (!EndingTextVariants::variants_enabled() || !EndingTextVariants::has_pool(ending_type)) return false;
-  Services* services = Services::current();
-  if (!services) return false;
-  Json profile = services->save_manager().get_user_profile();
+  if (!_profile_access) return false;
+  Json profile = _profile_access->get_user_profile();
   Json counts = json::get_object(profile, "ending_text_counts");
   const std::string key(ending_type);
   counts[key] = json::get_int(counts, key) + 1;
   profile["ending_text_counts"] = std::move(counts);
-  return services->save_manager().save_user_profile(profile);
+  return _profile_access->save_user_profile(profile);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,7 +179,7 @@ bool GameState::record_ending_text_count(std::string_view ending_type) {
 bool GameState::_try_death_saves(const std::string& type) {
   // The four relic and keepsake saves; end_game tries the origin saves after them.
   if (type == "heng_death") {
-    if (try_consume_relic(JADE, "横死挡劫")) {
+    if (_relics.try_consume_relic(JADE, "横死挡劫")) {
       _finish_death_save(2, "杀劫临身之际，双鱼玉佩自行碎裂，替你挡下这致命一击。你死里逃生，心有余悸。",
                          demon_chip(2, "心魔 +2"), "千钧一发之际，双鱼玉佩应声碎裂——你死里逃生。");
       return true;
@@ -204,7 +202,7 @@ bool GameState::_try_death_saves(const std::string& type) {
     // add_stat holds the stat at 0, so that is what is really taken away.
     const std::int64_t taken = current - std::max<std::int64_t>(0, target);
     _jade_demon_relief = taken;
-    const bool spent = try_consume_relic(JADE, "走火挡劫");
+    const bool spent = _relics.try_consume_relic(JADE, "走火挡劫");
     _jade_demon_relief = -1;
     if (!spent) return false;
     add_stat("inner_demon", target - current);
@@ -280,7 +278,7 @@ void GameState::_register_exile_struggle(bool uses_realm_quota) {
 // The twin-fish revivals
 
 bool GameState::_twin_fish_revival(const char* reason, const char* entry) {
-  if (!try_consume_relic(JADE, reason)) return false;
+  if (!_relics.try_consume_relic(JADE, reason)) return false;
   const std::int64_t years = NumericModel::get_twin_fish_revival_years();
   // The jade's years may go past the usual cap on the hard age limit.
   _overdraw_cap_exempt = true;

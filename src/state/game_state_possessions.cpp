@@ -10,11 +10,10 @@
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
 #include "data/talisman_definitions.h"
-#include "services/content_loader.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
+#include "numeric/numeric_model.h"
 #include "state/event_ledger.h"
 #include "state/game_state.h"
-#include "numeric/numeric_model.h"
 
 namespace xianlu {
 
@@ -233,8 +232,8 @@ std::string GameState::_pick_talisman_name(std::string_view rarity) const {
   }
   std::vector<std::string> curated = TalismanDefinitions::curated_talisman_names(rarity);
   if (!curated.empty()) return curated[rng.below(static_cast<std::uint32_t>(curated.size()))];
-  if (Services* services = Services::current()) {
-    Json items = services->content_loader().get_by_rarity("talismans", rarity);
+  if (_content_lists) {
+    Json items = _content_lists->get_by_rarity("talismans", rarity);
     if (items.is_array() && !items.empty()) {
       std::string name = json::get_string(items[rng.below(static_cast<std::uint32_t>(items.size()))], "name");
       if (!name.empty()) return name;

@@ -9,8 +9,7 @@
 #include "core/random.h"
 #include "data/name_forge.h"
 #include "data/skill_names.h"
-#include "services/content_loader.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
 #include "state/game_state.h"
 
 namespace xianlu {
@@ -34,8 +33,8 @@ std::string GameState::_pick_skill_name(std::string_view rarity,
   Rng& rng = global_rng();
   if (std::optional<std::string> name = SkillDefinitions::pick_curated_skill_name(rarity, is_demon_path_active(), rng))
     return std::move(*name);
-  if (Services* services = Services::current()) {
-    Json items = services->content_loader().get_by_rarity("skills", rarity);
+  if (_content_lists) {
+    Json items = _content_lists->get_by_rarity("skills", rarity);
     if (items.is_array() && !items.empty()) {
       std::string name = json::get_string(items[rng.below(static_cast<std::uint32_t>(items.size()))], "name");
       if (!name.empty()) return name;

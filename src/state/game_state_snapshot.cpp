@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "services/services.h"
+#include "hooks/service_views.h"
 #include "state/event_ledger.h"
 #include "state/game_state.h"
-#include "store/save_manager.h"
 
 namespace xianlu {
 
@@ -84,7 +83,7 @@ void GameState::clear_current_run() {
   _demon_check_grace = false;
   _demon_pressure_notice = Json{{"age", 0}, {"jieqi", 0}};
   _pending_possession_triggers = Json::array();
-  _reset_reveal_budget();
+  _relics._reset_reveal_budget();
   // These three belong to no saved life, so no restore could bring them back.
   _pending_breakthrough_reveal = Json::object();
   _relic_save_notice.clear();
@@ -99,8 +98,7 @@ std::int64_t GameState::get_dao_counter(std::string_view counter_name) const {
 }
 
 bool GameState::record_meta_counter(std::string_view counter_name, std::int64_t amount) {
-  Services* services = Services::current();
-  return services && services->save_manager().add_meta_counter(counter_name, amount);
+  return _profile_access && _profile_access->add_meta_counter(counter_name, amount);
 }
 
 std::int64_t GameState::get_meta_counter(std::string_view counter_name) const {
@@ -109,13 +107,11 @@ std::int64_t GameState::get_meta_counter(std::string_view counter_name) const {
 }
 
 bool GameState::mark_first_whisper_shown(std::string_view id) {
-  Services* services = Services::current();
-  return services && services->save_manager().mark_first_whisper_shown(id);
+  return _profile_access && _profile_access->mark_first_whisper_shown(id);
 }
 
 bool GameState::is_first_whisper_shown(std::string_view id) const {
-  Services* services = Services::current();
-  return services && services->save_manager().is_first_whisper_shown(id);
+  return _profile_access && _profile_access->is_first_whisper_shown(id);
 }
 
 bool GameState::is_bell_muted_noticed() const { return json::get_bool(_character, "bell_muted_notice"); }

@@ -163,8 +163,8 @@ void GameState::start_new_game(const Json& character_data) {
   _apply_stat_modifiers(TalentDefinitions::get_initial_stat_modifiers(talent_ref));
   _apply_origin_starting_possession();
   _apply_candidate_possessions(relic_request);
-  arm_dao_invitation();
-  arm_nameless_sutra_choice();
+  _dao_entry.arm_dao_invitation();
+  _offers.arm_nameless_sutra_choice();
 
   _opening_grace = false;
 

@@ -332,7 +332,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
   if (injured && drain > 0) add_stat("lifespan", -drain * years);
 
   if (get_stat("lifespan") == 0) {
-    if (!_voluntary_death_requested && try_consume_relic("styx_life_talisman", "寿元耗尽")) {
+    if (!_voluntary_death_requested && _relics.try_consume_relic("styx_life_talisman", "寿元耗尽")) {
       std::int64_t gift = NumericModel::get_styx_life_talisman_bonus_years();
       add_stat("lifespan", gift);
       add_history_entry(Json{{"age", get_age()},
@@ -343,7 +343,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
                                                          {"delta", gift}}})},
                              {"hide_year", false}});
     } else if (_voluntary_death_requested || !_try_twin_fish_lifespan_revival()) {
-      defer_natural_death();
+      _deferred_deaths.defer_natural_death();
       return;
     }
   }

@@ -308,7 +308,7 @@ bool GameState::_has_any_demon_stain_tag() const { return demon_stain_stage() > 
 bool GameState::_has_demon_death_save_available() const {
   // Only a save the chain of end_game can spend counts: the twin-fish jade
   // or a mystic root's huamo charge.
-  if (has_relic("twin_fish_jade")) return true;
+  if (_relics.has_relic("twin_fish_jade")) return true;
   return get_talent_id() == "xuanlinggen" && json::get_int(_ledgers.mystic_ledger_ref(), "huamo") > 0;
 }
 
@@ -331,78 +331,39 @@ void GameState::check_v19_aftermath() {
     end_game(build_ending_with_variants("demon_death"));
     return;
   }
-  defer_demon_death();
+  _deferred_deaths.defer_demon_death();
 }
 
 void GameState::mark_demon_check_grace() { _demon_check_grace = true; }
 void GameState::clear_demon_check_grace() { _demon_check_grace = false; }
 
 // ---------------------------------------------------------------------------
-// Assists at the realm gates
+// Tag-bound modifiers for the tooltips
 
-void GameState::record_consumed_assists(const Json& entries) {
-  if (!entries.is_array() || entries.empty()) return;
-  Json& list = json::ensure_array(_character, "consumed_assists");
-  for (const Json& e : entries)
-    if (e.is_object()) list.push_back(e);
-  character_updated.emit();
-}
-
-Json GameState::get_consumed_assists() const { return json::get_array(_character, "consumed_assists"); }
-
-std::vector<std::string> GameState::_consumed_assist_names() const {
-  std::vector<std::string> names;
-  for (const Json& e : json::array_ref(_character, "consumed_assists"))
-    if (e.is_object()) names.push_back(json::get_string(e, "name"));
-  return names;
-}
-
-bool GameState::is_assist_consumed(std::string_view assist_name) const {
-  const std::vector<std::string> names = _consumed_assist_names();
-  return std::find(names.begin(), names.end(), assist_name) != names.end();
-}
-
-std::string GameState::assist_gate_display_name(std::string_view target) {
-  for (const auto& [t, index] : ASSIST_TARGET_REALM_INDEX)
-    if (t == target) return NumericModel::get_realm_name(index);
-  return "";
-}
-
-void GameState::sync_pending_assist_view(std::string_view target, const Json& assists, const Json& names,
-                                         const Json& variants) {
-  json::ensure_object(_character, "pending_assist_view")[std::string(target)] =
-      Json{{"assists", assists}, {"names", names}, {"variants", variants}};
-  character_updated.emit();
-}
-
-Json GameState::get_pending_assist_summary() const {
-  const Json* view = json::find(_character, "pending_assist_view");
-  if (!view || !view->is_object()) return Json::object();
-  for (const auto& [target_sv, index] : ASSIST_TARGET_REALM_INDEX) {
-    (void)index;
-    const std::string target(target_sv);
-    const Json* entry = json::find(*view, target);
-    if (!entry || !entry->is_object()) continue;
-    const Json* assists = json::find(*entry, "assists");
-    if (!assists || !assists->is_array() || assists->empty()) continue;
-    const Json& name_of = json::object_ref(*entry, "names");
-    Json names = Json::array();
-    for (const Json& category : *assists) {
-      if (!category.is_string()) continue;
-      std::string name = json::get_string(name_of, category.get_ref<const std::string&>());
-      if (!name.empty()) names.push_back(name);
-    }
-    const double bonus = NumericModel::get_assists_rate_bonus(*assists, get_talent_rank(), target,
-                                                              json::object_ref(*entry, "variants"));
-    const double cap = NumericModel::get_assist_rate_bonus_cap();
-    return Json{{"target", target},
-                {"gate_name", assist_gate_display_name(target)},
-                {"count", static_cast<std::int64_t>(assists->size())},
-                {"names", names},
-                {"bonus", bonus},
-                {"capped", std::abs(bonus - cap) <= 0.00001}};
+Json GameState::get_tag_applied_modifiers(std::string_view tag) const {
+  const std::string t(tag);
+  Json out = json::get_object(json::object_ref(_character, "tag_applied_modifiers"), t);
+  const Json table = StatTable::get_tag_stat_modifiers(t);
+  if (out.empty() && (!table.is_object() || table.empty())) return Json::object();
+  const std::int64_t combat = json::get_int(table, "combat_power");
+  if (combat != 0) {
+    out["combat_power"] =
+        round_half_away(static_cast<double>(combat) * NumericModel::get_combat_scale_for_realm(get_realm_index()));
+  } else {
+    out.erase("combat_power");
   }
-  return Json::object();
+  return out;
+}
+
+Json GameState::get_creature_display_modifiers(const Json& possession) const {
+  Json out = get_possession_stat_modifiers(possession);
+  if (!out.is_object()) out = Json::object();
+  const std::string name = json::get_string(possession, "name");
+  if (!name.empty() && has_tag(name)) {
+    const Json tag_mods = get_tag_applied_modifiers(name);
+    for (const auto& [stat, value] : tag_mods.items()) out[stat] = json::get_int(out, stat) + json::to_int(value);
+  }
+  return out;
 }
 
 }  // namespace xianlu

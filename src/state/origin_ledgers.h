@@ -111,6 +111,7 @@ class OriginLedgers {
 
  private:
   friend class GameState;
+  friend class BreakthroughOutcomes;
   // The stored ledger for its owner (defaults stored first), else a scratch {}.
   Json& _origin_ledger_mut(std::string_view key);
   Json& _herb_ledger_mut() { return _origin_ledger_mut("herb_ledger"); }

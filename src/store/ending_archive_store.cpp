@@ -347,7 +347,7 @@ bool EndingArchiveStore::_settle_into_profile(const Json& character, const Json&
 
   // The refund joins the same save as the settlement, exempt from the cap:
   // credited exactly when the life is.
-  ProfileStore::View held = _owner.get_user_profile_view();
+  ProfileStore::View held = _owner.profile_store().get_user_profile_view();
   const bool marks_normalized = store.marks_normalized_in(held);
   const bool lists_clean = store.is_written_copy(held);
   const bool whispers_filtered = store.whispers_filtered_in(held);
@@ -584,7 +584,7 @@ bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& lif
 
   const std::string key = life_key(character, ending, event_count);
   // Read in place: the profile is only looked at here.
-  ProfileStore::View profile = _owner.get_user_profile_view();
+  ProfileStore::View profile = _owner.profile_store().get_user_profile_view();
   if (json::get_text(json::object_ref(*profile, LAST_SETTLED_LIFE_KEY), "key") != key) {
     // Not settled yet. (A repeat after a failed archive save finds its
     // record and only writes the missing entry.)
@@ -592,7 +592,7 @@ bool EndingArchiveStore::_archive_completed_run(const Json& character, Json& lif
     if (!_settle_into_profile(character, ending, event_count, played_event_ids, key,
                               json::array_ref(*archive, "entries"), archive == _held, life))
       return false;
-    profile = _owner.get_user_profile_view();
+    profile = _owner.profile_store().get_user_profile_view();
   }
   // The settled record as the profile holds it, read in place.
   const Json& settled = json::object_ref(*profile, LAST_SETTLED_LIFE_KEY);

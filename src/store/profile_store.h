@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "core/json.h"
-#include "store/text_list_index.h"
 #include "hooks/first_whisper_view.h"
+#include "hooks/service_views.h"
+#include "store/text_list_index.h"
 
 namespace xianlu {
 
@@ -48,11 +49,10 @@ class ProfileStore {
  public:
   static constexpr std::int64_t RECENT_PER_RUN = 200;
   static constexpr std::int64_t RECENT_CAP = 400;
-  static constexpr std::array<std::string_view, 5> YIZE_TARGETS = {
-      "qi", "foundation", "golden_core", "nascent_soul", "spirit_transformation"};
-  static constexpr const char* YIZE_GIFT_DONE_KEY = "yize_gift_done";
-  static constexpr const char* YIZE_SEEN_FINGERPRINT_KEY = "yize_seen_fingerprint";
-  static constexpr const char* YIZE_CONSUME_ENABLED_KEY = "yize_consume_enabled";
+  static constexpr std::array<std::string_view, 5> YIZE_TARGETS = yize_keys::TARGETS;
+  static constexpr const char* YIZE_GIFT_DONE_KEY = yize_keys::GIFT_DONE;
+  static constexpr const char* YIZE_SEEN_FINGERPRINT_KEY = yize_keys::SEEN_FINGERPRINT;
+  static constexpr const char* YIZE_CONSUME_ENABLED_KEY = yize_keys::CONSUME_ENABLED;
   static constexpr const char* RANDOM_ALL_RESET_VERSION_KEY = "random_all_counter_reset_version";
   static constexpr const char* RANDOM_ALL_RESET_VERSION = "v544";
   static constexpr const char* RANDOM_ALL_RESET_COUNTER = "random_all.starts";

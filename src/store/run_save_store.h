@@ -45,10 +45,15 @@ class RunSaveStore {
   bool save_current_game(const std::string& phase, const Json& flow, bool hold = false);
   // Writes the save held back, if any; false when that write failed.
   bool write_held_save();
+  // The whole checked run save, or {} with the reason in the last error.
   Json load_save_data();
+  // Loads the run save into the run state.
   RestoreResult restore_saved_game();
+  // The flow data of the last restore, once.
   Json consume_restored_flow_data();
+  // Archives and deletes a run save of a life that already ended.
   void migrate_stale_run_save();
+  // Deletes the run save and the legacy file.
   bool delete_save();
   // Removes a run save proved foreign (bad JSON, not an object, another
   // version) and the legacy file; a run save that cannot be opened stays.

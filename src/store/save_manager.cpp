@@ -468,42 +468,9 @@ bool SaveManager::has_save() { return _run->has_run_save(); }
 bool SaveManager::save_current_game(const std::string& phase, const Json& flow) {
   return _run->save_current_game(phase, flow);
 }
-Json SaveManager::load_save_data() { return _run->load_save_data(); }
-RestoreResult SaveManager::restore_saved_game() { return _run->restore_saved_game(); }
-Json SaveManager::consume_restored_flow_data() { return _run->consume_restored_flow_data(); }
-void SaveManager::migrate_stale_run_save() { _run->migrate_stale_run_save(); }
-bool SaveManager::delete_save() { return _run->delete_save(); }
 
 // --- profile ---
 
-Json SaveManager::get_user_profile() { return _profile->get_user_profile(); }
-ProfileStore::View SaveManager::get_user_profile_view() { return _profile->get_user_profile_view(); }
-void SaveManager::drop_profile_copy() { _profile->forget_loaded_copy(); }
-bool SaveManager::save_user_profile(const Json& profile) { return _profile->save_user_profile(profile); }
-Json SaveManager::get_audio_settings() { return _profile->get_audio_settings(); }
-bool SaveManager::save_audio_settings(const Json& settings) {
-  return _profile->save_audio_settings(settings);
-}
-std::string SaveManager::get_visual_theme() { return _profile->get_visual_theme(); }
-bool SaveManager::save_visual_theme(std::string_view theme) { return _profile->save_visual_theme(theme); }
-std::string SaveManager::get_font_size() { return _profile->get_font_size(); }
-bool SaveManager::save_font_size(std::string_view mode) { return _profile->save_font_size(mode); }
-Json SaveManager::get_dao_mark_profile() { return _profile->get_dao_mark_profile(); }
-Json SaveManager::get_meta_progression_profile() { return _profile->get_meta_progression_profile(); }
-Json SaveManager::get_lifetime_stats() { return _profile->get_lifetime_stats(); }
-Json SaveManager::get_next_meta_unlock() { return _profile->get_next_meta_unlock(); }
-bool SaveManager::mark_first_whisper_shown(std::string_view id) {
-  return _profile->mark_first_whisper_shown(id);
-}
-bool SaveManager::is_first_whisper_shown(std::string_view id) {
-  return _profile->is_first_whisper_shown(id);
-}
-bool SaveManager::add_meta_counter(std::string_view name, std::int64_t amount) {
-  return _profile->add_meta_counter(name, amount);
-}
-bool SaveManager::set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks) {
-  return _profile->set_yize_stacks(target, stacks);
-}
 Json SaveManager::get_possession_refund_notice() { return _profile->get_pending_possession_refund(); }
 
 Json SaveManager::consume_possession_refund_notice() {
@@ -515,43 +482,43 @@ Json SaveManager::consume_possession_refund_notice() {
 // --- about page and update log flags ---
 
 bool SaveManager::has_claimed_about_sand() {
-  const ProfileStore::View profile = get_user_profile_view();
+  const ProfileStore::View profile = _profile->get_user_profile_view();
   return json::get_bool(json::object_ref(*profile, "meta_progression"),
                         MetaProgressionDefinitions::ABOUT_PAGE_SAND_FLAG, false);
 }
 
 bool SaveManager::has_claimed_update_sand(std::string_view version) {
   if (version.empty()) return false;
-  const ProfileStore::View profile = get_user_profile_view();
+  const ProfileStore::View profile = _profile->get_user_profile_view();
   return json::get_string(json::object_ref(*profile, "meta_progression"),
                           MetaProgressionDefinitions::UPDATE_SAND_VERSION_KEY) == version;
 }
 
 std::string SaveManager::get_changelog_seen_version() {
-  const ProfileStore::View profile = get_user_profile_view();
+  const ProfileStore::View profile = _profile->get_user_profile_view();
   return json::get_string(json::object_ref(*profile, "meta_progression"),
                           MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY);
 }
 
 bool SaveManager::mark_changelog_seen(std::string_view version) {
   if (version.empty()) return true;
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   Json& meta = profile["meta_progression"];
   if (json::get_string(meta, MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY) == version) return true;
   meta[MetaProgressionDefinitions::CHANGELOG_SEEN_VERSION_KEY] = std::string(version);
-  return save_user_profile(profile);
+  return _profile->save_user_profile(profile);
 }
 
 bool SaveManager::has_sand_claim_intro_done() {
-  const ProfileStore::View profile = get_user_profile_view();
+  const ProfileStore::View profile = _profile->get_user_profile_view();
   return json::get_bool(*profile, "sand_claim_intro_done", false);
 }
 
 bool SaveManager::mark_sand_claim_intro_done() {
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   if (json::get_bool(profile, "sand_claim_intro_done", false)) return true;
   profile["sand_claim_intro_done"] = true;
-  return save_user_profile(profile);
+  return _profile->save_user_profile(profile);
 }
 
 // --- staging ---

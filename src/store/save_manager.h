@@ -110,50 +110,12 @@ class SaveManager {
   void set_platform(SavePlatformView* platform) { _platform = platform; }
   SavePlatformView* platform() const { return _platform; }
 
-  // --- run save ---
+  // --- run save (loading, restoring and deleting it are `run_store()`'s) ---
   bool has_save();
   // Writes the life in progress; refuses once the life has ended.
   bool save_current_game(const std::string& phase = "main", const Json& flow = Json::object());
-  // The whole checked run save, or {} with the reason in the last error.
-  Json load_save_data();
-  // Loads the run save into the run state.
-  RestoreResult restore_saved_game();
-  // The flow data of the last restore, once.
-  Json consume_restored_flow_data();
-  // Archives and deletes a run save of a life that already ended.
-  void migrate_stale_run_save();
-  // Deletes the run save and the legacy file.
-  bool delete_save();
 
-  // --- profile ---
-  // The profile is read from disk once; reads after that come from memory.
-  // A copy the caller may change and pass to save_user_profile.
-  Json get_user_profile();
-  // The same record, read-only and without a copy (for lookups).
-  ProfileStore::View get_user_profile_view();
-  // Forgets the profile held in memory, so the next read loads the file: for
-  // a file replaced by other means than the atomic writer.
-  void drop_profile_copy();
-  // The same for the archive of finished lives.
-  void drop_archive_copy();
-  bool save_user_profile(const Json& profile);
-  Json get_audio_settings();
-  bool save_audio_settings(const Json& settings);
-  std::string get_visual_theme();
-  bool save_visual_theme(std::string_view theme);
-  std::string get_font_size();
-  bool save_font_size(std::string_view mode);
-  Json get_dao_mark_profile();
-  Json get_meta_progression_profile();
-  Json get_lifetime_stats();
-  // The next milestone to reach, or {}.
-  Json get_next_meta_unlock();
-  bool mark_first_whisper_shown(std::string_view id);
-  bool is_first_whisper_shown(std::string_view id);
-  // Adds to one meta counter of the profile and saves.
-  bool add_meta_counter(std::string_view name, std::int64_t amount);
-  // Sets (or with none removes) the yize stacks of one target and saves.
-  bool set_yize_stacks(std::string_view target, std::optional<std::int64_t> stacks);
+  // --- profile (the rest of it is `profile_store()`'s) ---
   Json get_possession_refund_notice();
   // Reads the refund notice and, when there is one, clears it.
   Json consume_possession_refund_notice();
@@ -169,17 +131,11 @@ class SaveManager {
   Json claim_about_sand();
   Json claim_update_sand(std::string_view version);
 
-  // --- the ending archive (save_manager_archive.cpp) ---
+  // --- the ending archive (its reading and deleting are `archive_store()`'s) ---
   EndingArchiveStore& archive_store() { return *_archive; }
-  bool has_archived_endings();
-  // Newest first, as stored.
-  Json get_archived_endings();
-  // The entry whose id is the trimmed id, or {}.
-  Json get_archived_ending(std::string_view entry_id);
   // Settles a finished life into the profile and puts it first in the archive.
   bool archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count = 0,
                              const std::vector<std::string>& played_event_ids = {});
-  bool delete_archived_ending(std::int64_t index);
   // How a finished life is archived without ever being lost: it is first kept
   // as a run save of phase "ending", which is deleted only once the archiving
   // worked (a failed one is retried by migrate_stale_run_save).

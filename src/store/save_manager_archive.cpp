@@ -1,18 +1,10 @@
-// SaveManager: the ending archive as the screens reach it, and the way a
-// finished life is archived without ever being lost.
+// SaveManager: the way a finished life is archived without ever being lost.
 
 #include "event/event_state.h"
 #include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 
 namespace xianlu {
-
-void SaveManager::drop_archive_copy() { _archive->forget_loaded_copy(); }
-
-bool SaveManager::has_archived_endings() { return _archive->has_archived_endings(); }
-Json SaveManager::get_archived_endings() { return _archive->get_archived_endings(); }
-Json SaveManager::get_archived_ending(std::string_view entry_id) { return _archive->get_archived_ending(entry_id); }
-bool SaveManager::delete_archived_ending(std::int64_t index) { return _archive->delete_archived_ending(index); }
 
 bool SaveManager::archive_completed_run(const Json& character, const Json& ending, std::int64_t event_count,
                                         const std::vector<std::string>& played_event_ids) {
@@ -23,7 +15,7 @@ bool SaveManager::save_ended_life(const Json& character, const Json& ending, std
                                   const std::vector<std::string>& played_event_ids) {
   PlayedIds played;
   for (const std::string& id : played_event_ids) played.add(id);
-  ProfileStore::View view = get_user_profile_view();
+  ProfileStore::View view = _profile->get_user_profile_view();
   // The form migrate_stale_run_save reads: phase "ending", the life over.
   Json file{
       {"version", SAVE_VERSION},
@@ -65,7 +57,7 @@ bool SaveManager::archive_finished_life(Json&& character, const Json& ending, st
   if (_in_memory && (_memory_record(archive) || !_store_file_present(archive))) {
     if (unkept_reason) unkept_reason->clear();
     if (_archive->archive_completed_run(std::move(character), ending, event_count, played_event_ids)) {
-      delete_save();
+      _run->delete_save();
       return true;
     }
     const std::string error = get_last_error();
@@ -83,12 +75,12 @@ bool SaveManager::archive_finished_life(Json&& character, const Json& ending, st
     // would let the ended life be played on. Removing a file needs no room.
     if (!kept) {
       const std::string error = get_last_error();
-      if (!delete_save()) _warn("已结束的人生此前的存档未能删去：" + get_last_error());
+      if (!_run->delete_save()) _warn("已结束的人生此前的存档未能删去：" + get_last_error());
       _set_last_error(error);
     }
     return false;
   }
-  delete_save();
+  _run->delete_save();
   return true;
 }
 

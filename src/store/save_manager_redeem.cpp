@@ -48,12 +48,12 @@ Json SaveManager::redeem_sand_promo_code(std::string_view code) {
   if (!row || row->sand <= 0) return redeem_refusal("bad_code");
   const std::string label = (row->label_is_code || row->label.empty()) ? normalized : std::string(row->label);
 
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   if (code_redeemed(profile, PROMO_REDEEMED_KEY, normalized)) return redeem_refusal("already_redeemed", &label);
   // A promo pays whatever the storage cap says.
   SandCredit credit = _credit_sand(profile, row->sand, true);
   json::ensure_array(profile, PROMO_REDEEMED_KEY).push_back(normalized);
-  if (!save_user_profile(profile)) return redeem_refusal("save_failed", &label);
+  if (!_profile->save_user_profile(profile)) return redeem_refusal("save_failed", &label);
   // The code stays out of analytics: a shared code in an event stream is a leak.
   PlatformSink::track_event("sand_promo_redeemed",
                             Json{{"sand_amount", credit.granted}, {"balance_after", credit.balance_after}});
@@ -87,7 +87,7 @@ Json SaveManager::redeem_cs_dao_grant(std::string_view code, double now_unix, st
     (void)account_id_override;  // any account may redeem in the test channel
   }
 
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   if (code_redeemed(profile, GRANT_REDEEMED_KEY, normalized)) return redeem_refusal("already_redeemed", &label);
 
   const std::int64_t now_whole = static_cast<std::int64_t>(now);
@@ -121,7 +121,7 @@ Json SaveManager::redeem_cs_dao_grant(std::string_view code, double now_unix, st
   profile["dao_marks"] = std::move(dao);
   _profile->_sync_dao_mark_reward_unlocks(profile);
   json::ensure_array(profile, GRANT_REDEEMED_KEY).push_back(normalized);
-  if (!save_user_profile(profile)) return redeem_refusal("save_failed", &label);
+  if (!_profile->save_user_profile(profile)) return redeem_refusal("save_failed", &label);
 
   if (_platform) {
     _platform->on_dao_marks_settled();

@@ -76,7 +76,7 @@ void SaveManager::_report_sand_income(const std::string& source, const SandCredi
 }
 
 Json SaveManager::_store_grant_reincarnation_sand(std::int64_t amount, const std::string& source, bool cap_exempt) {
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   if (amount <= 0)
     return Json{{"ok", true}, {"granted", 0}, {"meta_progression", json::get_object(profile, "meta_progression")}};
   SandCredit credit = _credit_sand(profile, amount, cap_exempt);
@@ -86,13 +86,14 @@ Json SaveManager::_store_grant_reincarnation_sand(std::int64_t amount, const std
     out["meta_progression"] = json::get_object(profile, "meta_progression");  // nothing was added
     return out;
   }
-  if (!save_user_profile(profile)) return Json{{"ok", false}, {"error", get_last_error()}};
-  out["meta_progression"] = get_meta_progression_profile();
+  if (!_profile->save_user_profile(profile)) return Json{{"ok", false}, {"error", get_last_error()}};
+  out["meta_progression"] = _profile->get_meta_progression_profile();
   return out;
 }
 
 Json SaveManager::grant_reincarnation_sand(std::int64_t amount, const std::string& source, bool cap_exempt) {
-  if (amount <= 0) return Json{{"ok", true}, {"granted", 0}, {"meta_progression", get_meta_progression_profile()}};
+  if (amount <= 0)
+    return Json{{"ok", true}, {"granted", 0}, {"meta_progression", _profile->get_meta_progression_profile()}};
   Json result = _store_grant_reincarnation_sand(amount, source, cap_exempt);
   if (json::get_bool(result, "ok")) {
     SandCredit credit;
@@ -105,7 +106,7 @@ Json SaveManager::grant_reincarnation_sand(std::int64_t amount, const std::strin
 }
 
 bool SaveManager::is_sand_storage_capped() {
-  const ProfileStore::View profile = get_user_profile_view();
+  const ProfileStore::View profile = _profile->get_user_profile_view();
   return sand_balance_of(*profile) >= MPD::REINCARNATION_SAND_CAP;
 }
 
@@ -114,14 +115,14 @@ bool SaveManager::is_sand_storage_capped() {
 // The flag goes into the same save as the sand, so a claim never pays twice.
 Json SaveManager::_claim_once(const std::string& source, std::int64_t reward,
                               const std::function<void(Json& meta)>& mark_claimed) {
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   SandCredit credit = _credit_sand(profile, reward, false);
   if (credit.granted <= 0) {
     _report_sand_income(source, credit);  // the cap cut it all: reported, and the claim stays open
     return Json{{"ok", true}, {"granted", 0}, {"capped", true}};
   }
   mark_claimed(json::ensure_object(profile, "meta_progression"));
-  if (!save_user_profile(profile))
+  if (!_profile->save_user_profile(profile))
     return Json{{"ok", false}, {"reason", "save_failed"}, {"error", get_last_error()}, {"granted", 0}};
   _report_sand_income(source, credit);
   return Json{{"ok", true}, {"granted", credit.granted}, {"capped", credit.capped}};
@@ -182,7 +183,9 @@ Json SaveManager::_normalize_run_enable_requests(const Json& raw_requests) {
 Json SaveManager::consume_run_enables(const Json& raw_requests) {
   const Json requests = _normalize_run_enable_requests(raw_requests);
   if (requests.empty())
-    return Json{{"ok", true}, {"spent", 0}, {"meta_progression", get_meta_progression_profile()},
+    return Json{{"ok", true},
+                {"spent", 0},
+                {"meta_progression", _profile->get_meta_progression_profile()},
                 {"requests", Json::array()}};
   auto fail = [this](const std::string& message) {
     std::string error = text::trim(message).empty() ? RUN_ENABLE_FAILED : message;
@@ -190,7 +193,7 @@ Json SaveManager::consume_run_enables(const Json& raw_requests) {
     return Json{{"ok", false}, {"error", error}};
   };
 
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   const Json meta = json::get_object(profile, "meta_progression");
   const std::int64_t progress = json::get_int(meta, "dao_progress", 0);
   const std::vector<std::string> latched = MPD::latched_keys_of(meta);
@@ -246,9 +249,9 @@ Json SaveManager::consume_run_enables(const Json& raw_requests) {
   Json& stored_stacks = json::ensure_object(profile, "yize_stacks");
   for (const auto& [target, layers] : rented)
     if (layers > 0) stored_stacks[target] = json::get_int(stored_stacks, target, 0) + layers;
-  if (!save_user_profile(profile)) return fail(get_last_error());
+  if (!_profile->save_user_profile(profile)) return fail(get_last_error());
 
-  const Json after = get_meta_progression_profile();
+  const Json after = _profile->get_meta_progression_profile();
   const std::int64_t balance_after = json::get_int(after, "reincarnation_sand");
   for (const Json& entry : charged) {
     std::string item = json::get_string(entry, "content_id");
@@ -267,7 +270,7 @@ Json SaveManager::consume_run_enables(const Json& raw_requests) {
 Json SaveManager::purchase_early_unlock(std::string_view category, std::string_view content_id) {
   const std::string c = MPD::normalize_category(category);
   const std::string id = MPD::normalize_content_id(c, content_id);
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   const Json meta = json::get_object(profile, "meta_progression");
   auto refuse = [&meta](const char* reason) {
     return Json{{"ok", false}, {"reason", reason}, {"meta_progression", meta}};
@@ -286,8 +289,8 @@ Json SaveManager::purchase_early_unlock(std::string_view category, std::string_v
   stored["reincarnation_sand"] = balance - price;
   Json& latched = json::ensure_array(stored, MPD::MILESTONE_LATCHED_KEYS);
   latched.push_back(tfmt("content:%s:%s", c, id));
-  if (!save_user_profile(profile)) return refuse("save_failed");
-  const Json after = get_meta_progression_profile();
+  if (!_profile->save_user_profile(profile)) return refuse("save_failed");
+  const Json after = _profile->get_meta_progression_profile();
   PlatformSink::track_event("meta_spend", Json{{"item", id},
                                                {"category", c},
                                                {"cost_sand", price},
@@ -305,7 +308,7 @@ std::string SaveManager::_today() const {
 }
 
 std::int64_t SaveManager::_today_ad_count() {
-  ProfileStore::View view = get_user_profile_view();
+  ProfileStore::View view = _profile->get_user_profile_view();
   const Json& meta = json::object_ref(*view, "meta_progression");
   if (json::get_string(meta, MPD::AD_SAND_DAY_KEY) != _today()) return 0;
   return std::max<std::int64_t>(0, json::get_int(meta, MPD::AD_SAND_COUNT_KEY, 0));
@@ -376,7 +379,7 @@ void SaveManager::_on_sand_ad_result(const Json& result) {
     const bool counted = is_counted_placement(placement);
 
     // The watch is counted in the same save as its sand, so the daily cap holds.
-    Json profile = get_user_profile();
+    Json profile = _profile->get_user_profile();
     SandCredit credit = _credit_sand(profile, amount, false);
     std::int64_t watch = 0;
     if (counted) {
@@ -385,7 +388,7 @@ void SaveManager::_on_sand_ad_result(const Json& result) {
       meta[MPD::AD_SAND_DAY_KEY] = _today();
       meta[MPD::AD_SAND_COUNT_KEY] = watch;
     }
-    if ((credit.granted > 0 || counted) && !save_user_profile(profile)) {
+    if ((credit.granted > 0 || counted) && !_profile->save_user_profile(profile)) {
       Json failed = result;
       failed["code"] = "sand_grant_failed";
       std::string error = get_last_error();

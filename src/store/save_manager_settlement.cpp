@@ -294,7 +294,7 @@ Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
   if (!character.is_object() || character.empty()) return result(true, Json::array(), Json::array(), Json::array());
   // Most cards light nothing new: the judge reads the life and the profile in
   // place, and only a newly lit mark makes a working copy of the profile.
-  const ProfileStore::View held = get_user_profile_view();
+  const ProfileStore::View held = _profile->get_user_profile_view();
   const Json& stored = held && held->is_object() ? *held : json::empty_object();
   const bool normalized = _profile->marks_normalized_in(held);
   Json dao = normalized ? Json() : _profile->normalize_dao_mark_profile(json::object_ref(stored, "dao_marks"));
@@ -333,7 +333,7 @@ Json SaveManager::settle_mid_run_dao_marks(const Json& character) {
   Json epic = json::get_array(settled, "achieved_epic");
   if (earned.empty() && unlocks.empty()) return result(true, Json::array(), Json::array(), std::move(epic));
   const Json& profile = json::object_ref(settled, "profile");
-  if (!save_user_profile(profile)) {
+  if (!_profile->save_user_profile(profile)) {
     Json out = result(false, Json::array(), Json::array(), Json::array());
     out["error"] = get_last_error();
     return out;
@@ -400,7 +400,7 @@ Json SaveManager::settle_dao_mark_compensation() {
 Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
   const std::string version(app_version);
   if (version.empty()) return Json::object();
-  Json working = get_user_profile();
+  Json working = _profile->get_user_profile();
   if (json::get_string(working, LAST_COMPENSATED_KEY) == version) return Json::object();
 
   Json entries = _archive->get_archived_endings();
@@ -457,7 +457,7 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
   if (rows.empty()) {
     Json marked = working;
     marked[LAST_COMPENSATED_KEY] = version;
-    save_user_profile(marked);  // nothing to tell; a failed save only asks again
+    _profile->save_user_profile(marked);  // nothing to tell; a failed save only asks again
     return Json::object();
   }
   if (touched) {
@@ -467,7 +467,7 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
   }
   Json marked = working;
   marked[LAST_COMPENSATED_KEY] = version;
-  if (!save_user_profile(marked)) return Json::object();
+  if (!_profile->save_user_profile(marked)) return Json::object();
 
   const Json dao = _profile->normalize_dao_mark_profile(json::object_ref(marked, "dao_marks"));
   const std::int64_t points_after = json::get_int(dao, "total_points");
@@ -488,14 +488,14 @@ Json SaveManager::settle_dao_mark_compensation(std::string_view app_version) {
 // --- rewards and the developer operations ---
 
 bool SaveManager::has_dao_mark_reward(std::string_view reward_id) {
-  ProfileStore::View view = get_user_profile_view();
+  ProfileStore::View view = _profile->get_user_profile_view();
   for (const Json& r : json::array_ref(json::object_ref(*view, "dao_marks"), "unlocked_rewards"))
     if (r.is_string() && r.get_ref<const std::string&>() == reward_id) return true;
   return false;
 }
 
 bool SaveManager::clear_dao_marks() {
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   profile["dao_marks"] = _profile->normalize_dao_mark_profile(Json::object());
   profile["meta_progression"] = MPD::default_meta_progression(0, 0);
   profile["fulfillment_counts"] = Json::object();
@@ -503,14 +503,14 @@ bool SaveManager::clear_dao_marks() {
   for (const char* flag : {"dao_mark_gallery_unlocked", "origin_editor_unlocked", "royal_orphan_unlocked",
                            "medicine_child_unlocked", "sect_heaven_chosen_unlocked"})
     unlocks[flag] = false;
-  if (!save_user_profile(profile)) return false;
+  if (!_profile->save_user_profile(profile)) return false;
   if (!_archive->_clear_archived_dao_marks()) return false;
   _clear_last_error();
   return true;
 }
 
 bool SaveManager::unlock_all_dao_marks() {
-  Json profile = get_user_profile();
+  Json profile = _profile->get_user_profile();
   const std::int64_t now = static_cast<std::int64_t>(_now());
   Json nodes = Json::object();
   if (_dao_catalog) {
@@ -533,7 +533,7 @@ bool SaveManager::unlock_all_dao_marks() {
       json::object_ref(profile, "meta_progression"), json::get_int(dao, "total_points"), lit_mark_count(dao));
   profile["dao_marks"] = std::move(dao);
   _profile->_sync_dao_mark_reward_unlocks(profile);
-  if (!save_user_profile(profile)) return false;
+  if (!_profile->save_user_profile(profile)) return false;
   _clear_last_error();
   return true;
 }

@@ -7,15 +7,16 @@
 
 #include <filesystem>
 
+#include "character/character_generator.h"
 #include "core/random.h"
 #include "core/text_variant.h"
 #include "flow/game_flow_controller.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/services.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "character/character_generator.h"
 
 namespace xianlu {
 namespace {
@@ -75,7 +76,7 @@ bool bell_rang(const Json& character) {
 }
 
 std::int64_t balance_of(SaveManager& saves) {
-  return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand", -1);
+  return json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand", -1);
 }
 
 // What a seed decides of a life: its cards, its history, its end.
@@ -108,7 +109,7 @@ TEST(ArchiveLife, ASeededLifeIsArchivedWithItsSandAndTier) {
 
   ASSERT_TRUE(saves.archive_finished_life(life.character, life.ending, life.events, life.played));
   EXPECT_FALSE(saves.has_save());
-  const Json entries = saves.get_archived_endings();
+  const Json entries = saves.archive_store().get_archived_endings();
   ASSERT_EQ(entries.size(), 1u);
   const Json& entry = entries[0];
   EXPECT_EQ(entry["ending"]["type"], life.ending["type"]);
@@ -123,10 +124,10 @@ TEST(ArchiveLife, ASeededLifeIsArchivedWithItsSandAndTier) {
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
   const std::string tier = json::get_string(entry, "fulfillment_tier");
   ASSERT_FALSE(tier.empty());
-  EXPECT_EQ(json::get_int(json::object_ref(saves.get_user_profile(), "fulfillment_counts"), tier), 1);
+  EXPECT_EQ(json::get_int(json::object_ref(saves.profile_store().get_user_profile(), "fulfillment_counts"), tier), 1);
   EXPECT_EQ(services.archived_life_count(), 1);
   // Marks the judge lit are in the profile as in the entry.
-  const Json dao = saves.get_dao_mark_profile();
+  const Json dao = saves.profile_store().get_dao_mark_profile();
   for (const Json& mark : entry["dao_marks_end_earned"])
     EXPECT_TRUE(json::object_ref(dao, "nodes").contains(json::get_string(mark, "id")));
 }
@@ -141,14 +142,14 @@ TEST(ArchiveLife, AFailedProfileSaveKeepsTheLifeForOneRetry) {
 
   EXPECT_FALSE(saves.archive_finished_life(life.character, life.ending, life.events, life.played));
   EXPECT_TRUE(saves.has_save()) << "the ended life waits as a run save";
-  EXPECT_FALSE(saves.has_archived_endings());
+  EXPECT_FALSE(saves.archive_store().has_archived_endings());
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND);
 
   fs::remove_all(blocked.parent_path());
-  saves.migrate_stale_run_save();
+  saves.run_store().migrate_stale_run_save();
   EXPECT_FALSE(saves.has_save());
-  ASSERT_EQ(saves.get_archived_endings().size(), 1u);
-  const Json entry = saves.get_archived_endings()[0];
+  ASSERT_EQ(saves.archive_store().get_archived_endings().size(), 1u);
+  const Json entry = saves.archive_store().get_archived_endings()[0];
   // The played ids came back from the run save in their order.
   EXPECT_EQ(json::get_int(entry, "first_seen_count"), static_cast<std::int64_t>(life.played.size()));
   EXPECT_EQ(json::get_int(entry, "event_count"), life.events);
@@ -158,9 +159,9 @@ TEST(ArchiveLife, AFailedProfileSaveKeepsTheLifeForOneRetry) {
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
 
   // Nothing left to retry, and the same life asked again pays nothing more.
-  saves.migrate_stale_run_save();
+  saves.run_store().migrate_stale_run_save();
   EXPECT_TRUE(saves.archive_completed_run(life.character, life.ending, life.events, life.played));
-  EXPECT_EQ(saves.get_archived_endings().size(), 1u);
+  EXPECT_EQ(saves.archive_store().get_archived_endings().size(), 1u);
   EXPECT_EQ(balance_of(saves), MPD::INITIAL_REINCARNATION_SAND + refund + sand);
 }
 
@@ -179,7 +180,7 @@ TEST(ArchiveLife, ALifeWhoseEndNeitherFileTakesLeavesNoCardSaveToPlayOn) {
   EXPECT_FALSE(unkept.empty());
   EXPECT_FALSE(saves.has_save()) << "an ended life is never continued";
   EXPECT_FALSE(saves.get_last_error().empty()) << "the archive's own failure is still told";
-  EXPECT_FALSE(saves.restore_saved_game().ok);
+  EXPECT_FALSE(saves.run_store().restore_saved_game().ok);
 }
 
 }  // namespace

@@ -166,27 +166,27 @@ class ArchiveFixture : public ::testing::Test {
   }
 
   std::int64_t balance() {
-    return json::get_int(sm.get_meta_progression_profile(), "reincarnation_sand", -1);
+    return json::get_int(sm.profile_store().get_meta_progression_profile(), "reincarnation_sand", -1);
   }
   void set_balance(std::int64_t sand) {
-    Json p = sm.get_user_profile();
+    Json p = sm.profile_store().get_user_profile();
     p["meta_progression"]["reincarnation_sand"] = sand;
-    ASSERT_TRUE(sm.save_user_profile(p));
+    ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   }
   // Lights the given fixture marks in the stored profile.
   void light(const std::vector<std::string>& ids) {
-    Json p = sm.get_user_profile();
+    Json p = sm.profile_store().get_user_profile();
     for (const auto& id : ids) {
       Json e = catalog.get_node(id);
       e["evidence"] = "早已点亮";
       e["unlocked_at_unix"] = 1;
       p["dao_marks"]["nodes"][id] = e;
     }
-    ASSERT_TRUE(sm.save_user_profile(p));
+    ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   }
   std::set<std::string> lit_ids() {
     std::set<std::string> out;
-    const Json dao = sm.get_dao_mark_profile();
+    const Json dao = sm.profile_store().get_dao_mark_profile();
     const Json& nodes = json::object_ref(dao, "nodes");
     for (auto it = nodes.begin(); it != nodes.end(); ++it) out.insert(it.key());
     return out;

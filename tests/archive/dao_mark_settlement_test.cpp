@@ -27,13 +27,13 @@ class DaoMarkSettlementTest : public test::ArchiveFixture {
     return out;
   }
   Json settle(const Json& character, const Json& ending, bool grant_sand = false, bool mid_run = false) {
-    return sm._settle_dao_marks(sm.get_user_profile(), character, ending, 1234, 0, grant_sand, mid_run);
+    return sm._settle_dao_marks(sm.profile_store().get_user_profile(), character, ending, 1234, 0, grant_sand, mid_run);
   }
 };
 
 TEST_F(DaoMarkSettlementTest, AllLitAddsNothingButReturnsReachievedEpics) {
   light({"mark_01", "epic_sword", "epic_counter"});
-  const Json before = sm.get_dao_mark_profile();
+  const Json before = sm.profile_store().get_dao_mark_profile();
   judge.end_ids = {"mark_01", "epic_sword", "epic_counter"};
   Json result = settle(character(), ending());
   EXPECT_EQ(result["earned"], Json::array());
@@ -90,7 +90,7 @@ TEST_F(DaoMarkSettlementTest, MidRunMarksCarryTheRealmAndSaveOnlyWhenSomethingLi
   EXPECT_EQ(platform.daohen.back(), (std::pair<std::int64_t, std::int64_t>{2, 40}));
   EXPECT_EQ(platform.settled_calls, 1);
   // No fulfilment count and no sand mid-run.
-  EXPECT_TRUE(json::object_ref(sm.get_user_profile(), "fulfillment_counts").empty());
+  EXPECT_TRUE(json::object_ref(sm.profile_store().get_user_profile(), "fulfillment_counts").empty());
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
 
   EXPECT_EQ(sm.settle_mid_run_dao_marks(Json::object()),
@@ -106,7 +106,7 @@ TEST_F(DaoMarkSettlementTest, AFailedMidRunSaveReportsTheError) {
   EXPECT_FALSE(json::get_string(r, "error").empty());
   EXPECT_EQ(r["earned"], Json::array());
   unblock_saves();
-  sm.drop_profile_copy();
+  sm.profile_store().forget_loaded_copy();
   EXPECT_TRUE(lit_ids().empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(DaoMarkSettlementTest, ToastsOfTheMilestonesPassed) {
 TEST_F(DaoMarkSettlementTest, SandIsCutToTheRoomBelowTheCap) {
   set_balance(MPD::REINCARNATION_SAND_CAP - 10);
   ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));  // the life earns 12
-  EXPECT_EQ(json::get_int(sm.get_archived_endings()[0], "reincarnation_sand_earned"), 10);
+  EXPECT_EQ(json::get_int(sm.archive_store().get_archived_endings()[0], "reincarnation_sand_earned"), 10);
   EXPECT_EQ(balance(), MPD::REINCARNATION_SAND_CAP);
   auto income = events.named("sand_income");
   ASSERT_EQ(income.size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(DaoMarkSettlementTest, TierIsCountedFromTheEndingOrJudged) {
 }
 
 TEST_F(DaoMarkSettlementTest, StarFieldMarkOnlyForAFactionWithAnUnlitMark) {
-  const Json profile = sm.get_user_profile();
+  const Json profile = sm.profile_store().get_user_profile();
   for (const char* faction : {"飞升", "", "无名"}) {
     Json r = sm.settle_past_lives_star_marks(profile, faction, character(), ending(), 9);
     EXPECT_EQ(r["earned"], Json::array()) << faction;
@@ -162,7 +162,7 @@ TEST_F(DaoMarkSettlementTest, StarFieldMarkOnlyForAFactionWithAnUnlitMark) {
   EXPECT_TRUE(json::object_ref(lit["profile"]["dao_marks"], "nodes").contains("past_lives_sanxian_starfield"));
 
   light({"past_lives_sanxian_starfield"});
-  Json again = sm.settle_past_lives_star_marks(sm.get_user_profile(), "散仙", character(), ending(), 9);
+  Json again = sm.settle_past_lives_star_marks(sm.profile_store().get_user_profile(), "散仙", character(), ending(), 9);
   EXPECT_EQ(again["earned"], Json::array());
 }
 
@@ -199,10 +199,11 @@ TEST_F(CompensationTest, AMarkTwoLivesEarnIsReportedOnceByTheNewer) {
   EXPECT_EQ(json::get_int(payload, "granted_points"), 10);
   EXPECT_EQ(json::get_int(payload, "to_progress"), 1);
   EXPECT_EQ(json::get_int(payload, "scan_generations"), 3);
-  EXPECT_EQ(ids_of(sm.get_archived_endings()[0]["dao_marks_earned"]), (std::vector<std::string>{"mark_07"}));
-  EXPECT_EQ(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "1.2.0");
+  EXPECT_EQ(ids_of(sm.archive_store().get_archived_endings()[0]["dao_marks_earned"]),
+            (std::vector<std::string>{"mark_07"}));
+  EXPECT_EQ(json::get_string(sm.profile_store().get_user_profile(), "last_compensated_app_version"), "1.2.0");
   // No fulfilment count, no sand.
-  EXPECT_TRUE(json::object_ref(sm.get_user_profile(), "fulfillment_counts").empty());
+  EXPECT_TRUE(json::object_ref(sm.profile_store().get_user_profile(), "fulfillment_counts").empty());
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
   EXPECT_EQ(events.named("compensation_granted").size(), 1u);
 }
@@ -219,7 +220,7 @@ TEST_F(CompensationTest, ASecondCallOfOneVersionReadsNoArchive) {
   EXPECT_EQ(judge.snapshots.size(), judged);
   EXPECT_EQ(cap.count("结局存档 JSON 解析失败"), 0);
   EXPECT_EQ(sm.settle_dao_mark_compensation(""), Json::object());
-  EXPECT_EQ(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "1.2.0");
+  EXPECT_EQ(json::get_string(sm.profile_store().get_user_profile(), "last_compensated_app_version"), "1.2.0");
 }
 
 TEST_F(CompensationTest, ScansAtMostThirtyLivesAndRecordsAQuietVersion) {
@@ -229,7 +230,7 @@ TEST_F(CompensationTest, ScansAtMostThirtyLivesAndRecordsAQuietVersion) {
   Json payload = sm.settle_dao_mark_compensation("2.0");  // the judge lights nothing
   EXPECT_EQ(payload, Json::object());
   EXPECT_EQ(judge.snapshots.size(), 30u + 0u);
-  EXPECT_EQ(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "2.0");
+  EXPECT_EQ(json::get_string(sm.profile_store().get_user_profile(), "last_compensated_app_version"), "2.0");
 }
 
 TEST_F(CompensationTest, AFailedArchiveSaveShowsNothingAndTriesAgain) {
@@ -238,7 +239,7 @@ TEST_F(CompensationTest, AFailedArchiveSaveShowsNothingAndTriesAgain) {
   block_archive_save();
   LogCapture cap;
   EXPECT_EQ(sm.settle_dao_mark_compensation("3.0"), Json::object());
-  EXPECT_NE(json::get_string(sm.get_user_profile(), "last_compensated_app_version"), "3.0");
+  EXPECT_NE(json::get_string(sm.profile_store().get_user_profile(), "last_compensated_app_version"), "3.0");
   unblock_saves();
   EXPECT_EQ(sm.settle_dao_mark_compensation("3.0")["nodes"].size(), 1u);
 }

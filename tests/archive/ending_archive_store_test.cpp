@@ -75,7 +75,7 @@ TEST_F(EndingArchiveTest, TriggeredRelicRefundsNothingAndStoresNoNotice) {
   ch["paid_possession_costs"] = {{"twin_fish_jade", 30}};
   ch["prelude_relic_states"] = {{"twin_fish_jade", {{"uses_used", 1}, {"triggered", true}}}};
   ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 0, {}));
-  Json entry = sm.get_archived_endings()[0];
+  Json entry = sm.archive_store().get_archived_endings()[0];
   EXPECT_EQ(json::get_int(entry["possession_refund"], "sand"), 0);
   EXPECT_EQ(entry["possession_refund"]["items"], Json::array());
   EXPECT_TRUE(sm.get_possession_refund_notice().empty());
@@ -88,7 +88,7 @@ TEST_F(EndingArchiveTest, RefundIgnoresTheCapAndLeavesANotice) {
   Json ch = character();
   ch["paid_possession_costs"] = {{"twin_fish_jade", 30}, {"breakthrough_talisman", 30}};
   ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 0, {}));
-  Json entry = sm.get_archived_endings()[0];
+  Json entry = sm.archive_store().get_archived_endings()[0];
   EXPECT_EQ(json::get_int(entry["possession_refund"], "sand"), 60);
   // The refund filled the room, so the life's own sand finds none.
   EXPECT_EQ(json::get_int(entry, "reincarnation_sand_earned"), 0);
@@ -106,7 +106,7 @@ TEST_F(EndingArchiveTest, EntryHoldsTheSettledLife) {
   Json ch = character();
   ch["dao_marks_earned"] = Json::array({Json{{"id", "mark_01"}, {"title", "旧"}}});
   ASSERT_TRUE(sm.archive_completed_run(ch, ending(), 45, {"ev.a", "ev.b"}));
-  Json entry = sm.get_archived_endings()[0];
+  Json entry = sm.archive_store().get_archived_endings()[0];
   EXPECT_EQ(json::get_int(entry, "event_count"), 45);
   EXPECT_EQ(json::get_real(entry, "completed_at_unix"), now);
   EXPECT_TRUE(text::starts_with(json::get_string(entry, "id"), "1790000000.5"));
@@ -121,7 +121,7 @@ TEST_F(EndingArchiveTest, EntryHoldsTheSettledLife) {
   EXPECT_EQ(json::get_int(entry, "first_seen_count"), 2);
   EXPECT_EQ(json::get_string(entry, "fulfillment_tier"), "renown");
   EXPECT_FALSE(entry.contains("biography"));  // no builder registered
-  EXPECT_EQ(json::get_int(sm.get_user_profile()["fulfillment_counts"], "renown"), 1);
+  EXPECT_EQ(json::get_int(sm.profile_store().get_user_profile()["fulfillment_counts"], "renown"), 1);
 
   auto ended = events.named("run_ended");
   ASSERT_EQ(ended.size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     judge.snapshots.clear();
-    ASSERT_TRUE(sm.add_meta_counter("fellow.lore", 4));
+    ASSERT_TRUE(sm.profile_store().add_meta_counter("fellow.lore", 4));
     Json ch = character();
     if (!c.own.is_null()) ch["profile_counters"] = c.own;
     ch["name"] = c.what;  // a new life each time
@@ -213,7 +213,7 @@ TEST_F(EndingArchiveTest, TheJudgeSeesTheProfileCountersAndTheEntryTheLifeAsItWa
     const Json& seen = judge.snapshots.front();
     EXPECT_GE(json::get_int(json::object_ref(seen, "profile_counters"), "fellow.lore"), 4);
     EXPECT_EQ(json::get_string(seen, "name"), c.what);
-    const Json stored = sm.get_archived_endings()[0]["character"];
+    const Json stored = sm.archive_store().get_archived_endings()[0]["character"];
     ch["dao_marks_earned"] = stored["dao_marks_earned"];
     EXPECT_EQ(stored, SaveManager::_file_order(ch));
   }
@@ -279,7 +279,7 @@ TEST_F(EndingArchiveTest, EmptyRecordsChangeNothing) {
 TEST_F(EndingArchiveTest, TheThirtyFirstLifeDropsTheOldest) {
   write_archive(30);
   ASSERT_TRUE(sm.archive_completed_run(character("新生"), ending(), 0, {}));
-  Json entries = sm.get_archived_endings();
+  Json entries = sm.archive_store().get_archived_endings();
   ASSERT_EQ(entries.size(), 30u);
   EXPECT_EQ(json::get_string(entries[0]["character"], "name"), "新生");
   EXPECT_EQ(json::get_string(entries[1], "id"), "old_0");
@@ -299,7 +299,7 @@ TEST_F(EndingArchiveTest, OlderScoresAreMigratedOnceAndGivenScoresKept) {
   const std::int64_t expected = json::get_int(
       RunScoreDefinitions::evaluate_run(old_character, entries[0]["ending"], Json::array(), 180), "score");
 
-  Json read = sm.get_archived_endings();
+  Json read = sm.archive_store().get_archived_endings();
   ASSERT_EQ(read.size(), 4u);
   EXPECT_EQ(json::get_int(read[0]["ending"], "score"), expected);
   EXPECT_EQ(json::get_int(read[0]["ending"], "score_ver"), 2);
@@ -312,33 +312,33 @@ TEST_F(EndingArchiveTest, OlderScoresAreMigratedOnceAndGivenScoresKept) {
   // Migrated once: a stored score is not computed again.
   on_disk["entries"][0]["ending"]["score"] = 77;
   dir.write("ending_archive.json", on_disk.dump());
-  sm.drop_archive_copy();  // replaced from outside
-  EXPECT_EQ(json::get_int(sm.get_archived_endings()[0]["ending"], "score"), 77);
+  sm.archive_store().forget_loaded_copy();  // replaced from outside
+  EXPECT_EQ(json::get_int(sm.archive_store().get_archived_endings()[0]["ending"], "score"), 77);
 
   Json scored = ending();
   scored["score"] = 88;
   ASSERT_TRUE(sm.archive_completed_run(character(), scored, 0, {}));
-  EXPECT_EQ(sm.get_archived_endings()[0]["ending"]["score"], 88);
-  EXPECT_EQ(sm.get_archived_endings()[0]["ending"]["score_ver"], 2);
+  EXPECT_EQ(sm.archive_store().get_archived_endings()[0]["ending"]["score"], 88);
+  EXPECT_EQ(sm.archive_store().get_archived_endings()[0]["ending"]["score_ver"], 2);
 }
 
 TEST_F(EndingArchiveTest, LookUpAndDeleteByPosition) {
   write_archive(30);
-  EXPECT_TRUE(sm.has_archived_endings());
-  EXPECT_EQ(json::get_string(sm.get_archived_ending("  old_3 \t"), "id"), "old_3");
-  EXPECT_TRUE(sm.get_archived_ending("").empty());
-  EXPECT_TRUE(sm.get_archived_ending("old_99").empty());
+  EXPECT_TRUE(sm.archive_store().has_archived_endings());
+  EXPECT_EQ(json::get_string(sm.archive_store().get_archived_ending("  old_3 \t"), "id"), "old_3");
+  EXPECT_TRUE(sm.archive_store().get_archived_ending("").empty());
+  EXPECT_TRUE(sm.archive_store().get_archived_ending("old_99").empty());
 
   LogCapture cap;
-  EXPECT_FALSE(sm.delete_archived_ending(30));
+  EXPECT_FALSE(sm.archive_store().delete_archived_ending(30));
   EXPECT_EQ(sm.get_last_error(), "无效的索引：30");
-  EXPECT_FALSE(sm.delete_archived_ending(-1));
+  EXPECT_FALSE(sm.archive_store().delete_archived_ending(-1));
   std::vector<bool> changed;
   sm.save_changed.connect([&](bool has) { changed.push_back(has); });
-  EXPECT_TRUE(sm.delete_archived_ending(0));
+  EXPECT_TRUE(sm.archive_store().delete_archived_ending(0));
   EXPECT_EQ(changed, (std::vector<bool>{false}));
-  EXPECT_EQ(json::get_string(sm.get_archived_endings()[0], "id"), "old_1");
-  EXPECT_EQ(sm.get_archived_endings().size(), 29u);
+  EXPECT_EQ(json::get_string(sm.archive_store().get_archived_endings()[0], "id"), "old_1");
+  EXPECT_EQ(sm.archive_store().get_archived_endings().size(), 29u);
 }
 
 TEST_F(EndingArchiveTest, StarMarkStandsOnceInBothLists) {
@@ -365,7 +365,7 @@ TEST_F(EndingArchiveTest, StarMarkStandsOnceInBothLists) {
     write_archive(3, c.past_realm, c.past_type);
     judge.end_ids = {"mark_03"};
     ASSERT_TRUE(sm.archive_completed_run(character("魔尊", c.realm), ending(c.type), 0, {}));
-    Json entry = sm.get_archived_endings()[0];
+    Json entry = sm.archive_store().get_archived_endings()[0];
     const std::vector<std::string> marks =
         c.star ? std::vector<std::string>{"mark_03", "past_lives_demon_starfield"} : std::vector<std::string>{"mark_03"};
     EXPECT_EQ(ids_of(entry["dao_marks_earned"]), marks);
@@ -380,7 +380,7 @@ TEST_F(EndingArchiveTest, ClearingSettlementsEmptiesEveryEntry) {
   judge.end_ids = {"mark_01"};
   ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));
   ASSERT_TRUE(sm.archive_store()._clear_archived_dao_marks());
-  Json entry = sm.get_archived_endings()[0];
+  Json entry = sm.archive_store().get_archived_endings()[0];
   for (const char* key : {"dao_marks_earned", "dao_marks_end_earned", "dao_marks_end_epic_achieved", "meta_unlocks_earned"})
     EXPECT_EQ(entry[key], Json::array()) << key;
   EXPECT_EQ(entry["reincarnation_sand_earned"], 0);
@@ -412,14 +412,14 @@ TEST_F(EndingArchiveTest, AnArchiveItWillNotReadIsKeptAsideBeforeANewOne) {
       if (text::starts_with(f.path().filename().string(), "ending_archive.json")) fs::remove(f.path());
     dir.write("ending_archive.json", c.text);
     // Put in place from outside: the copies in memory go with it.
-    sm.drop_profile_copy();
-    sm.drop_archive_copy();
+    sm.profile_store().forget_loaded_copy();
+    sm.archive_store().forget_loaded_copy();
     LogCapture cap;
     // Read as empty, and the file stays as it was until a write.
-    EXPECT_FALSE(sm.has_archived_endings());
+    EXPECT_FALSE(sm.archive_store().has_archived_endings());
     EXPECT_EQ(test::read_text(sm._ending_archive_path()), c.text);
     ASSERT_TRUE(sm.archive_completed_run(character(), ending(), static_cast<std::int64_t>(&c - cases), {}));
-    EXPECT_EQ(sm.get_archived_endings().size(), 1u);
+    EXPECT_EQ(sm.archive_store().get_archived_endings().size(), 1u);
     EXPECT_TRUE(cap.contains(c.warning));
     int backups = 0;
     for (const auto& f : fs::directory_iterator(dir.path()))
@@ -438,21 +438,21 @@ TEST_F(EndingArchiveTest, AFailedProfileSaveKeepsTheLifeAndTheRetryPaysOnce) {
   LogCapture cap;
   EXPECT_FALSE(sm.archive_finished_life(ch, ending(), 10, {"ev.a"}));
   EXPECT_TRUE(sm.has_save());  // the ended life waits as a run save
-  EXPECT_FALSE(sm.has_archived_endings());
+  EXPECT_FALSE(sm.archive_store().has_archived_endings());
   EXPECT_TRUE(events.named("run_ended").empty());
   EXPECT_TRUE(platform.daohen.empty());
   EXPECT_EQ(run_state.forgets, 0);
   unblock_saves();
-  sm.drop_profile_copy();
+  sm.profile_store().forget_loaded_copy();
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
 
-  sm.migrate_stale_run_save();
+  sm.run_store().migrate_stale_run_save();
   EXPECT_FALSE(sm.has_save());
-  ASSERT_EQ(sm.get_archived_endings().size(), 1u);
+  ASSERT_EQ(sm.archive_store().get_archived_endings().size(), 1u);
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 30 + 12);
   // Asked again with the same life, nothing is paid twice.
   EXPECT_TRUE(sm.archive_completed_run(ch, ending(), 10, {"ev.a"}));
-  EXPECT_EQ(sm.get_archived_endings().size(), 1u);
+  EXPECT_EQ(sm.archive_store().get_archived_endings().size(), 1u);
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 30 + 12);
 }
 
@@ -464,11 +464,11 @@ TEST_F(EndingArchiveTest, AFailedArchiveSaveOnlyWritesTheMissingEntryOnRetry) {
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 12);  // the profile is settled
   EXPECT_TRUE(events.named("run_ended").empty());
   unblock_saves();
-  sm.migrate_stale_run_save();
+  sm.run_store().migrate_stale_run_save();
   EXPECT_FALSE(sm.has_save());
-  EXPECT_EQ(sm.get_archived_endings().size(), 1u);
+  EXPECT_EQ(sm.archive_store().get_archived_endings().size(), 1u);
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND + 12);
-  EXPECT_EQ(json::get_int(sm.get_user_profile()["fulfillment_counts"], "renown"), 1);
+  EXPECT_EQ(json::get_int(sm.profile_store().get_user_profile()["fulfillment_counts"], "renown"), 1);
   EXPECT_EQ(events.named("run_ended").size(), 1u);
 }
 
@@ -478,7 +478,7 @@ TEST_F(EndingArchiveTest, TheArchiveIsReadOnceAndItsCopyFollowsTheFile) {
   write_archive(29);
   auto fresh_read = [&] {
     SaveManager fresh(dir.path());
-    return fresh.get_archived_endings().dump();
+    return fresh.archive_store().get_archived_endings().dump();
   };
   for (int life = 0; life < 3; ++life) {
     SCOPED_TRACE("life " + std::to_string(life + 1));
@@ -486,20 +486,21 @@ TEST_F(EndingArchiveTest, TheArchiveIsReadOnceAndItsCopyFollowsTheFile) {
       block_archive_save();
       EXPECT_FALSE(sm.archive_finished_life(character("一世", 1), ending(), life, {}));
       unblock_saves();
-      EXPECT_EQ(sm.get_archived_endings().dump(), fresh_read()) << "a failed write leaves the copy as the file";
+      EXPECT_EQ(sm.archive_store().get_archived_endings().dump(), fresh_read())
+          << "a failed write leaves the copy as the file";
     }
     ASSERT_TRUE(sm.archive_finished_life(character("一世", 1), ending(), life, {}));
-    EXPECT_EQ(sm.get_archived_endings().size(), 30u);
-    EXPECT_EQ(sm.get_archived_endings().dump(), fresh_read());
+    EXPECT_EQ(sm.archive_store().get_archived_endings().size(), 30u);
+    EXPECT_EQ(sm.archive_store().get_archived_endings().dump(), fresh_read());
   }
   // Served from memory: a file spoiled behind the store's back is not read
   // again until the copy is dropped.
-  const std::string held = sm.get_archived_endings().dump();
+  const std::string held = sm.archive_store().get_archived_endings().dump();
   dir.write("ending_archive.json", "{ spoiled");
-  EXPECT_EQ(sm.get_archived_endings().dump(), held);
-  sm.drop_archive_copy();
+  EXPECT_EQ(sm.archive_store().get_archived_endings().dump(), held);
+  sm.archive_store().forget_loaded_copy();
   LogCapture cap;
-  EXPECT_TRUE(sm.get_archived_endings().empty());
+  EXPECT_TRUE(sm.archive_store().get_archived_endings().empty());
 }
 
 // In memory the stores keep what they wrote and no folder is ever made; a
@@ -512,15 +513,15 @@ TEST_F(EndingArchiveTest, AnInMemoryManagerReadsBackWhatItWroteAndTouchesNoDisk)
   mem.set_clock_for_tests([this] { return now; });
   for (int life = 0; life < 2; ++life)
     ASSERT_TRUE(mem.archive_finished_life(character("一世", 1 + life), ending(), life, {"event:a", "event:b"}));
-  ASSERT_TRUE(mem.add_meta_counter("fellow.lore", 2));
-  const std::string archive = mem.get_archived_endings().dump();
-  const std::string profile = mem.get_user_profile().dump();
-  EXPECT_EQ(mem.get_archived_endings().size(), 2u);
+  ASSERT_TRUE(mem.profile_store().add_meta_counter("fellow.lore", 2));
+  const std::string archive = mem.archive_store().get_archived_endings().dump();
+  const std::string profile = mem.profile_store().get_user_profile().dump();
+  EXPECT_EQ(mem.archive_store().get_archived_endings().size(), 2u);
   EXPECT_FALSE(mem.has_save()) << "the ended life's run save went once archived";
-  mem.drop_archive_copy();
-  mem.drop_profile_copy();
-  EXPECT_EQ(mem.get_archived_endings().dump(), archive);
-  EXPECT_EQ(mem.get_user_profile().dump(), profile);
+  mem.archive_store().forget_loaded_copy();
+  mem.profile_store().forget_loaded_copy();
+  EXPECT_EQ(mem.archive_store().get_archived_endings().dump(), archive);
+  EXPECT_EQ(mem.profile_store().get_user_profile().dump(), profile);
   EXPECT_FALSE(fs::exists(never));
 }
 
@@ -559,7 +560,7 @@ TEST_F(EndingArchiveTest, InMemoryAFinishedLifeLeavesTheRunSaveADiskManagerLeave
         EXPECT_EQ(m.archive_finished_life(c.character, c.ending, 7, {"event:a", "event:b"}, &reasons[i]),
                   c.archived);
         EXPECT_EQ(m.has_save(), !c.archived);
-        EXPECT_EQ(m.has_archived_endings(), c.archived);
+        EXPECT_EQ(m.archive_store().has_archived_endings(), c.archived);
         texts[i] = m.has_save() ? m._read_store_file(m._run_save_path()).text : "";
         texts[i] += "|" + m.get_last_error();
       }
@@ -582,7 +583,7 @@ TEST_F(EndingArchiveTest, InMemoryALifeWhoseDamagedArchiveCannotBeKeptAsideWaits
   LogCapture cap;
   EXPECT_FALSE(mem.archive_finished_life(character("一世"), ending(), 7, {"event:a"}));
   ASSERT_TRUE(mem.has_save());
-  const Json saved = mem.load_save_data();
+  const Json saved = mem.run_store().load_save_data();
   EXPECT_EQ(json::get_string(saved["run"]["game_state"]["character"], "name"), "一世");
   EXPECT_FALSE(json::has(saved["run"]["game_state"]["character"], "dao_marks_earned"));
 }
@@ -607,14 +608,14 @@ TEST_F(EndingArchiveTest, ASettledProfileFiltersItsFirstWhispersByTheCurrentTabl
       m.set_dao_mark_judge(&judge);
       m.set_clock_for_tests([this] { return now; });
       m.set_first_whispers(&both);
-      ASSERT_TRUE(m.mark_first_whisper_shown("whisper_qi"));
-      ASSERT_TRUE(m.mark_first_whisper_shown("whisper_old"));
+      ASSERT_TRUE(m.profile_store().mark_first_whisper_shown("whisper_qi"));
+      ASSERT_TRUE(m.profile_store().mark_first_whisper_shown("whisper_old"));
       if (table_changed) m.set_first_whispers(&qi_only);
       ASSERT_TRUE(m.archive_finished_life(character("一世"), ending(), 3, {"event:a"}));
       const std::vector<std::string> expected =
           table_changed ? std::vector<std::string>{"whisper_qi"} : std::vector<std::string>{"whisper_qi", "whisper_old"};
       std::vector<std::string> shown;
-      for (const Json& id : json::array_ref(*m.get_user_profile_view(), "first_whispers_shown"))
+      for (const Json& id : json::array_ref(*m.profile_store().get_user_profile_view(), "first_whispers_shown"))
         shown.push_back(id.get<std::string>());
       EXPECT_EQ(shown, expected);
     }
@@ -647,13 +648,13 @@ TEST_F(EndingArchiveTest, InMemoryTheNewestLivesReadInFileOrderWhicheverWayTheyA
   EXPECT_EQ(json::array_ref(parsed.value, "entries").size(), 2u);
   // The public read.
   archive_lives(1);
-  const Json entries = mem.get_archived_endings();
+  const Json entries = mem.archive_store().get_archived_endings();
   EXPECT_EQ(entries.size(), 3u);
   EXPECT_TRUE(in_file_order(entries));
   // A copy dropped right after an archiving is read back from its record.
   archive_lives(1);
-  mem.drop_archive_copy();
-  const Json again = mem.get_archived_endings();
+  mem.archive_store().forget_loaded_copy();
+  const Json again = mem.archive_store().get_archived_endings();
   EXPECT_EQ(again.size(), 4u);
   EXPECT_TRUE(in_file_order(again));
   EXPECT_EQ(json::get_int(again[0]["character"], "realm"), 4);
@@ -695,20 +696,20 @@ TEST_F(EndingArchiveTest, AddedMarksNormaliseAsTheWholeRecordWould) {
 TEST_F(EndingArchiveTest, DeleteAllDataEmptiesTheArchive) {
   write_archive(3);
   EXPECT_TRUE(sm.delete_all_data());
-  EXPECT_FALSE(sm.has_archived_endings());
+  EXPECT_FALSE(sm.archive_store().has_archived_endings());
   EXPECT_EQ(archive_file(), (Json{{"entries", Json::array()}, {"version", 1}}));
 }
 
 TEST_F(EndingArchiveTest, SandTakenOnTheEndingScreenJoinsTheEntrySoAReplayShowsTheWholeGift) {
   ASSERT_TRUE(sm.archive_completed_run(character(), ending(), 0, {}));
-  const Json entry = sm.get_archived_endings()[0];
+  const Json entry = sm.archive_store().get_archived_endings()[0];
   const std::int64_t earned = json::get_int(entry, "reincarnation_sand_earned");
   SandClaim claim(sm, [](const std::string&, const Json&) {}, earned, true);
   claim.set_archive_entry(std::string(json::get_text(entry, "id")));
   ASSERT_TRUE(claim.begin_roll(2, 3));
   claim.finish_roll();
   EXPECT_TRUE(claim.claim_direct().error.empty());
-  const Json after = sm.get_archived_endings()[0];
+  const Json after = sm.archive_store().get_archived_endings()[0];
   EXPECT_EQ(json::get_int(after, "reincarnation_sand_earned"), earned) << "what archiving credited keeps its meaning";
   EXPECT_EQ(json::get_int(after, "reincarnation_sand_claimed"), 5);
   EXPECT_FALSE(sm.archive_store().add_claimed_sand("no-such-life", 5));

@@ -61,7 +61,7 @@ TEST_F(RedeemTest, PromoPaysOncePerProfileAboveTheCap) {
   ASSERT_TRUE(json::get_bool(paid, "ok"));
   EXPECT_EQ(paid, (Json{{"ok", true}, {"label", "松间听雪"}, {"granted", 300}, {"balance_after", 3200}}));
   EXPECT_EQ(balance(), 3200);
-  EXPECT_EQ(sm.get_user_profile()["sand_promo_redeemed_codes"], (Json{"松间听雪"}));
+  EXPECT_EQ(sm.profile_store().get_user_profile()["sand_promo_redeemed_codes"], (Json{"松间听雪"}));
   EXPECT_EQ(events.named("sand_promo_redeemed").at(0),
             (Json{{"sand_amount", 300}, {"balance_after", 3200}}))
       << "the code itself stays out of analytics";
@@ -78,7 +78,7 @@ TEST_F(RedeemTest, AFailedPromoSaveCreditsNothingAndKeepsTheCode) {
   LogCapture cap;
   EXPECT_EQ(sm.redeem_sand_promo_code("松间听雪")["reason"], "save_failed");
   unblock_saves();
-  sm.drop_profile_copy();
+  sm.profile_store().forget_loaded_copy();
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
   EXPECT_TRUE(json::get_bool(sm.redeem_sand_promo_code("松间听雪"), "ok"));
 }
@@ -107,7 +107,7 @@ TEST_F(RedeemTest, GrantRefusals) {
 
 TEST_F(RedeemTest, GrantLightsWhatIsNeitherLitNorExcluded) {
   light({"mark_02"});
-  const Json before = sm.get_dao_mark_profile()["nodes"]["mark_02"];
+  const Json before = sm.profile_store().get_dao_mark_profile()["nodes"]["mark_02"];
   Json r = sm.redeem_cs_dao_grant(" 补偿 码 ", 100);
   ASSERT_TRUE(json::get_bool(r, "ok"));
   const std::int64_t rows = static_cast<std::int64_t>(catalog.rows.size());
@@ -118,13 +118,13 @@ TEST_F(RedeemTest, GrantLightsWhatIsNeitherLitNorExcluded) {
   EXPECT_FALSE(lit.count("mark_01"));
   EXPECT_FALSE(lit.count("epic_sword"));
   EXPECT_EQ(static_cast<std::int64_t>(lit.size()), rows - 2);
-  const Json dao = sm.get_dao_mark_profile();
+  const Json dao = sm.profile_store().get_dao_mark_profile();
   EXPECT_EQ(dao["nodes"]["mark_02"], before);
   EXPECT_EQ(json::get_string(dao["nodes"]["mark_03"], "ending_title"), "兑换补偿");
   EXPECT_EQ(json::get_int(dao["nodes"]["mark_03"], "unlocked_at_unix"), 100);
   EXPECT_EQ(json::get_int(r, "total_points"), json::get_int(dao, "total_points"));
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);  // no sand
-  EXPECT_TRUE(json::object_ref(sm.get_user_profile(), "fulfillment_counts").empty());
+  EXPECT_TRUE(json::object_ref(sm.profile_store().get_user_profile(), "fulfillment_counts").empty());
   EXPECT_EQ(platform.settled_calls, 1);
   EXPECT_EQ(platform.daohen.size(), 1u);
   EXPECT_EQ(events.named("cs_grant_redeemed").size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(RedeemTest, NothingToGrantLeavesTheCodeRedeemable) {
     if (row["id"] != "mark_01" && row["id"] != "epic_sword") all.push_back(row["id"]);
   light(all);
   EXPECT_EQ(sm.redeem_cs_dao_grant("补偿码", 100)["reason"], "nothing_to_grant");
-  EXPECT_EQ(sm.get_user_profile()["cs_redeemed_codes"], Json::array());
+  EXPECT_EQ(sm.profile_store().get_user_profile()["cs_redeemed_codes"], Json::array());
 }
 
 }  // namespace

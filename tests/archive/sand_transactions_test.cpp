@@ -23,14 +23,14 @@ class SandTest : public test::ArchiveFixture {
     sm.sand_ad_result.connect([this](const Json& r) { results.push_back(r); });
   }
   void set_stack(const std::string& target, std::int64_t layers) {
-    Json p = sm.get_user_profile();
+    Json p = sm.profile_store().get_user_profile();
     p["yize_stacks"][target] = layers;
-    ASSERT_TRUE(sm.save_user_profile(p));
+    ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   }
   void set_meta(const std::string& key, const Json& value) {
-    Json p = sm.get_user_profile();
+    Json p = sm.profile_store().get_user_profile();
     p["meta_progression"][key] = value;
-    ASSERT_TRUE(sm.save_user_profile(p));
+    ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   }
   static Json content(const std::string& id, const std::string& category = "possession") {
     return Json{{"kind", "content"}, {"category", category}, {"content_id", id}};
@@ -61,7 +61,7 @@ TEST_F(SandTest, RentChargesOnlyTheLayersBelowTheLargestStack) {
   EXPECT_EQ(json::get_int(r, "spent"), 15);
   EXPECT_EQ(json::get_int(r["requests"][0], "layers"), 1);
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND - 15);
-  EXPECT_EQ(json::get_int(sm.get_user_profile()["yize_stacks"], "qi"), 6);
+  EXPECT_EQ(json::get_int(sm.profile_store().get_user_profile()["yize_stacks"], "qi"), 6);
   auto spend = events.named("meta_spend");
   ASSERT_EQ(spend.size(), 1u);
   EXPECT_EQ(spend[0], (Json{{"item", "qi"}, {"category", "yize_rent"}, {"cost_sand", 15}, {"balance_after", 85}}));
@@ -175,7 +175,7 @@ TEST_F(SandTest, AClaimWhoseSaveFailsPaysNothingAndStaysOpen) {
   EXPECT_EQ(r["reason"], "save_failed");
   EXPECT_EQ(r["granted"], 0);
   unblock_saves();
-  sm.drop_profile_copy();
+  sm.profile_store().forget_loaded_copy();
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
   EXPECT_FALSE(sm.has_claimed_about_sand());
   EXPECT_EQ(json::get_int(sm.claim_about_sand(), "granted"), MPD::ABOUT_PAGE_SAND_REWARD);
@@ -212,15 +212,15 @@ TEST_F(SandTest, DeveloperClearAndUnlockAll) {
   ASSERT_TRUE(sm.clear_dao_marks());
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
   EXPECT_TRUE(lit_ids().empty());
-  EXPECT_TRUE(json::object_ref(sm.get_user_profile(), "fulfillment_counts").empty());
-  EXPECT_EQ(sm.get_archived_endings()[0]["dao_marks_earned"], Json::array());
-  EXPECT_EQ(sm.get_archived_endings()[0]["reincarnation_sand_earned"], 0);
+  EXPECT_TRUE(json::object_ref(sm.profile_store().get_user_profile(), "fulfillment_counts").empty());
+  EXPECT_EQ(sm.archive_store().get_archived_endings()[0]["dao_marks_earned"], Json::array());
+  EXPECT_EQ(sm.archive_store().get_archived_endings()[0]["reincarnation_sand_earned"], 0);
 
   set_balance(555);
   ASSERT_TRUE(sm.unlock_all_dao_marks());
   EXPECT_EQ(lit_ids().size(), catalog.rows.size());
   EXPECT_EQ(balance(), 555);
-  const Json dao = sm.get_dao_mark_profile();
+  const Json dao = sm.profile_store().get_dao_mark_profile();
   EXPECT_EQ(json::get_string(dao["nodes"]["epic_sword"], "ending_title"), "开发者解锁");
   EXPECT_EQ(json::get_string(dao["nodes"]["epic_sword"], "evidence"), "你一剑开天。");
   EXPECT_TRUE(platform.daohen.size() == 1u);  // only the archiving reported
@@ -268,7 +268,7 @@ TEST_F(SandTest, ANewDayStartsTheCounterAgain) {
   EXPECT_EQ(state["capped"], false);
   EXPECT_EQ(state["date"], sm._today());
   sm.request_sand_ad(SETUP_AD);
-  const Json meta = sm.get_meta_progression_profile();
+  const Json meta = sm.profile_store().get_meta_progression_profile();
   EXPECT_EQ(meta["ad_sand_count"], 1);
   EXPECT_EQ(meta["ad_sand_day"], sm._today());
 }
@@ -296,7 +296,7 @@ TEST_F(SandTest, AFailedGrantAfterAVerifiedAdIsReportedAndNotCounted) {
   EXPECT_EQ(results[0]["code"], "sand_grant_failed");
   EXPECT_FALSE(json::get_string(results[0], "error").empty());
   unblock_saves();
-  sm.drop_profile_copy();
+  sm.profile_store().forget_loaded_copy();
   EXPECT_EQ(sm.get_ad_sand_daily_state()["count"], 0);
   EXPECT_EQ(balance(), MPD::INITIAL_REINCARNATION_SAND);
 }

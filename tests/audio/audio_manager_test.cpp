@@ -474,7 +474,7 @@ TEST(AudioServicesTest, TheServicesStartTheAudioSilentUnlessTold) {
   AudioManager& audio = services.audio_manager();
   EXPECT_TRUE(audio.is_headless());
   audio.set_sfx_volume(0.4);
-  EXPECT_DOUBLE_EQ(json::get_real(services.save_manager().get_audio_settings(), "sfx_volume"), 0.4);
+  EXPECT_DOUBLE_EQ(json::get_real(services.save_manager().profile_store().get_audio_settings(), "sfx_volume"), 0.4);
   services.process_frame();
 }
 

@@ -44,7 +44,7 @@ TEST(BreakthroughResonance, AFailedRollBecomesAnAssistWhileChargesLastAndNothing
     if (json::get_string(outcome, "result_text") == EventSettlement::RESONANCE_TEXT) {
       ++resonated;
       EXPECT_EQ(life.state.get_stat("cultivation"), cultivation);
-      EXPECT_EQ(life.state.get_breakthrough_failures_by_target("foundation"), 0);
+      EXPECT_EQ(life.state.yize().get_breakthrough_failures_by_target("foundation"), 0);
       ASSERT_EQ(json::array_ref(life.events.qi_state, "assists").size(), 1u);
       const std::string name = outcome["tags_added"][0].get<std::string>();
       EXPECT_TRUE(life.state.has_tag(name));
@@ -53,7 +53,7 @@ TEST(BreakthroughResonance, AFailedRollBecomesAnAssistWhileChargesLastAndNothing
       EXPECT_EQ(outcome["event_mode"], "choice");
     } else {
       ++failed;
-      EXPECT_EQ(life.state.get_breakthrough_failures_by_target("foundation"), 1);
+      EXPECT_EQ(life.state.yize().get_breakthrough_failures_by_target("foundation"), 1);
     }
   }
   EXPECT_EQ(resonated, 2) << "two charges, two resonances";
@@ -85,26 +85,26 @@ TEST(BreakthroughAssists, ARestoredLifeRebuildsTheAssistViewOfEachGate) {
 
 TEST(BreakthroughEgg, TheOfferComesOnceBeforeTheFoundationGateAndTheRollSpendsTheBonus) {
   GateLife life(1);
-  EXPECT_FALSE(life.state.can_offer_egg("foundation")) << "no egg held";
+  EXPECT_FALSE(life.state.egg_offer().can_offer_egg("foundation")) << "no egg held";
   ASSERT_TRUE(life.state.add_possession("极品煮鸡蛋", "relics", "orange", PossessionDefinitions::SUPREME_BOILED_EGG));
-  EXPECT_TRUE(life.state.can_offer_egg("foundation"));
-  EXPECT_FALSE(life.state.can_offer_egg("golden_core"));
-  life.state.mark_egg_offer_shown();
-  EXPECT_FALSE(life.state.can_offer_egg("foundation"));
+  EXPECT_TRUE(life.state.egg_offer().can_offer_egg("foundation"));
+  EXPECT_FALSE(life.state.egg_offer().can_offer_egg("golden_core"));
+  life.state.egg_offer().mark_egg_offer_shown();
+  EXPECT_FALSE(life.state.egg_offer().can_offer_egg("foundation"));
   EXPECT_EQ(life.record()["egg_offer_count"], 1);
-  life.state.reset_egg_offer_shown();
-  EXPECT_TRUE(life.state.can_offer_egg("foundation"));
+  life.state.egg_offer().reset_egg_offer_shown();
+  EXPECT_TRUE(life.state.egg_offer().can_offer_egg("foundation"));
   life.state.get_character_ref()["talent_id"] = "xulinggen";
-  EXPECT_FALSE(life.state.can_offer_egg("foundation")) << "the wanderer is never offered it";
+  EXPECT_FALSE(life.state.egg_offer().can_offer_egg("foundation")) << "the wanderer is never offered it";
   life.state.get_character_ref()["talent_id"] = "danlinggen";
 
-  life.state.arm_egg_bonus();
-  life.state.mark_egg_offer_shown();
-  ASSERT_TRUE(life.state.is_egg_bonus_armed());
+  life.state.egg_offer().arm_egg_bonus();
+  life.state.egg_offer().mark_egg_offer_shown();
+  ASSERT_TRUE(life.state.egg_offer().is_egg_bonus_armed());
   life.state.get_character_ref()["stats"]["cultivation"] = life.threshold();
   life.events.pending_breakthrough_roll = Json{{"target", "foundation"}, {"option_id", "steady"}};
   life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
-  EXPECT_FALSE(life.state.is_egg_bonus_armed()) << "any foundation roll spends it";
+  EXPECT_FALSE(life.state.egg_offer().is_egg_bonus_armed()) << "any foundation roll spends it";
   EXPECT_FALSE(life.record().contains("egg_offer_shown"));
 }
 
@@ -133,7 +133,7 @@ TEST(BreakthroughAssists, PassingAGateWithoutAssistsConsumesNothing) {
   GateLife life(2);
   EXPECT_EQ(life.settlement._settle_pending_assists_on_advance(life.events, "golden_core"), Json::array());
   EXPECT_EQ(life.settlement._settle_pending_assists_on_advance(life.events, ""), Json::array());
-  EXPECT_EQ(life.state.get_consumed_assists(), Json::array());
+  EXPECT_EQ(life.state.gate_assists().get_consumed_assists(), Json::array());
 
   life.events.fd_state["core_assists"] = Json::array({"earth_fire"});
   life.events.fd_state["core_assist_names"] = Json{{"earth_fire", "地肺火眼"}};

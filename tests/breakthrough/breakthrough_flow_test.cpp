@@ -31,7 +31,7 @@ void set_two_assists(EventState& events) {
 
 void hold_talisman(GameState& state) {
   ASSERT_TRUE(state.add_possession("破境护符", "relics", "purple", PossessionDefinitions::BREAKTHROUGH_TALISMAN));
-  ASSERT_TRUE(state.has_relic(PossessionDefinitions::BREAKTHROUGH_TALISMAN));
+  ASSERT_TRUE(state.relics().has_relic(PossessionDefinitions::BREAKTHROUGH_TALISMAN));
 }
 
 TEST(BreakthroughQueue, AThresholdReachedBeforeTheFirstRequestIsDueAtOnce) {
@@ -132,7 +132,7 @@ TEST(BreakthroughSettlement, CommittingWithoutCeremoniesRollsInTheSameBeatAndSpe
   EXPECT_DOUBLE_EQ(life.events.breakthrough_chance_delta, 0.0);
   EXPECT_EQ(life.state.get_realm_index(), 2);
   EXPECT_TRUE(life.events.breakthrough_tiers.contains("foundation"));
-  EXPECT_FALSE(life.state.peek_breakthrough_reveal().empty());
+  EXPECT_FALSE(life.state.breakthroughs().peek_breakthrough_reveal().empty());
 }
 
 TEST(BreakthroughSettlement, AFailedVoidRootReturnStillSucceedsAndKeepsTheTalisman) {
@@ -148,7 +148,7 @@ TEST(BreakthroughSettlement, AFailedVoidRootReturnStillSucceedsAndKeepsTheTalism
     const Json outcome = life.settlement._finish_breakthrough_roll(life.events, life.pools, life.scheduler);
     EXPECT_EQ(outcome["success"], true) << seed;
     EXPECT_EQ(life.state.get_realm_index(), 2) << seed;
-    EXPECT_TRUE(life.state.has_relic(PossessionDefinitions::BREAKTHROUGH_TALISMAN)) << seed;
+    EXPECT_TRUE(life.state.relics().has_relic(PossessionDefinitions::BREAKTHROUGH_TALISMAN)) << seed;
   }
 }
 
@@ -179,7 +179,7 @@ TEST(BreakthroughSettlement, AFailureCountsTheYearsLeftAgainstTheLoss) {
       ASSERT_GE(text.size(), end.size());
       EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
       EXPECT_EQ(life.events.recovery_pending, "qi");
-      EXPECT_EQ(life.state.get_breakthrough_failures_by_target("foundation"), 1);
+      EXPECT_EQ(life.state.yize().get_breakthrough_failures_by_target("foundation"), 1);
     }
     EXPECT_TRUE(failed_once) << c.lifespan_before;
   }
@@ -255,7 +255,7 @@ TEST(AssistChains, CeremoniesPlayInQueueOrderThenTheRollAndTheSentinelIsClearedA
   EXPECT_EQ(landed["success"], true);
   EXPECT_EQ(life.state.get_realm_index(), 2);
   EXPECT_EQ(json::array_ref(life.events.qi_state, "assists"), Json::array());
-  EXPECT_EQ(life.state.get_consumed_assists().size(), 2u);
+  EXPECT_EQ(life.state.gate_assists().get_consumed_assists().size(), 2u);
 
   life.next();
   EXPECT_NE(life.events.qi_state["chain_event_id"], EventScheduler::FOUNDATION_CEREMONY_SENTINEL)
@@ -311,11 +311,11 @@ TEST(BreakthroughLife, AHeavenChosenLifeReachesTheFoundationCardAndItsCeremonies
   // The shipped tuning lists no tiers, so the gate's built-in one is reached.
   EXPECT_EQ(events.breakthrough_tiers["foundation"], "mortal");
   EXPECT_EQ(json::array_ref(events.qi_state, "assists"), Json::array());
-  const Json consumed = state.get_consumed_assists();
+  const Json consumed = state.gate_assists().get_consumed_assists();
   ASSERT_EQ(consumed.size(), 2u);
   EXPECT_EQ(consumed[0]["name"], "宗门赐丹");
   EXPECT_EQ(consumed[1]["name"], "租借灵穴");
-  const Json reveal = state.peek_breakthrough_reveal();
+  const Json reveal = state.breakthroughs().peek_breakthrough_reveal();
   EXPECT_EQ(reveal["outcome"], "success");
   EXPECT_EQ(reveal["realm_index"], 2);
   EXPECT_FALSE(json::get_string(reveal, "line").empty()) << "the reveal table gives the ceremony its line";
@@ -355,7 +355,7 @@ TEST(BreakthroughSettlement, AFailureThatTakesTheLastYearsEndsTheLifeAtTheGate) 
     EXPECT_EQ(outcome["result_text"], EventSettlement::BREAKTHROUGH_DEATH_TEXTS[0].second);
     EXPECT_TRUE(outcome.contains("ending"));
     EXPECT_EQ(life.events.recovery_pending, "") << "no recovery is owed to the dead";
-    EXPECT_EQ(life.state.peek_breakthrough_reveal()["outcome"], "death");
+    EXPECT_EQ(life.state.breakthroughs().peek_breakthrough_reveal()["outcome"], "death");
   }
   EXPECT_TRUE(died);
 }

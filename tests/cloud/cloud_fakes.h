@@ -225,10 +225,10 @@ struct CloudRig : PlatformRig {
 
   // --- local stores ---
   void set_sand(std::int64_t sand, std::int64_t points = 0) {
-    Json p = saves->get_user_profile();
+    Json p = saves->profile_store().get_user_profile();
     p["meta_progression"]["reincarnation_sand"] = sand;
     p["dao_marks"]["total_points"] = points;
-    ASSERT_TRUE(saves->save_user_profile(p));
+    ASSERT_TRUE(saves->profile_store().save_user_profile(p));
   }
   void set_archive_entries(int count) const {
     Json entries = Json::array();

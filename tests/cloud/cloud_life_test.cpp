@@ -8,14 +8,15 @@
 
 #include <algorithm>
 
+#include "character/character_generator.h"
 #include "cloud/cloud_fakes.h"
 #include "core/format.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "platform/diagnostics_builder.h"
 #include "services/services.h"
 #include "state/game_state.h"
-#include "character/character_generator.h"
-#include "platform/diagnostics_builder.h"
+#include "store/ending_archive_store.h"
 
 namespace xianlu {
 namespace {
@@ -67,7 +68,7 @@ struct Phone {
   }
   Json archive_ids() {
     Json ids = Json::array();
-    for (const Json& e : saves().get_archived_endings()) ids.push_back(e.value("id", Json()));
+    for (const Json& e : saves().archive_store().get_archived_endings()) ids.push_back(e.value("id", Json()));
     return ids;
   }
 
@@ -104,8 +105,8 @@ TEST(CloudLife, TwoPhonesShareOneArchive) {
   EXPECT_EQ(cloud.downloads, 1);
   EXPECT_EQ(second.cloud_save().get_state(), "idle");
   EXPECT_EQ(second.archive_ids(), first.archive_ids());
-  EXPECT_EQ(second.saves().get_user_profile()["meta_progression"]["reincarnation_sand"],
-            first.saves().get_user_profile()["meta_progression"]["reincarnation_sand"]);
+  EXPECT_EQ(second.saves().profile_store().get_user_profile()["meta_progression"]["reincarnation_sand"],
+            first.saves().profile_store().get_user_profile()["meta_progression"]["reincarnation_sand"]);
 
   // Progress on both; the first syncs first.
   first.finish_a_life(12);
@@ -125,9 +126,10 @@ TEST(CloudLife, TwoPhonesShareOneArchive) {
   cloud.deliver();
   EXPECT_EQ(second.cloud_save().get_state(), "idle");
   EXPECT_EQ(second.archive_ids(), first.archive_ids());
-  EXPECT_EQ(second.saves().get_user_profile()["dao_marks"], first.saves().get_user_profile()["dao_marks"]);
-  EXPECT_EQ(second.saves().get_user_profile()["meta_progression"]["reincarnation_sand"],
-            first.saves().get_user_profile()["meta_progression"]["reincarnation_sand"]);
+  EXPECT_EQ(second.saves().profile_store().get_user_profile()["dao_marks"],
+            first.saves().profile_store().get_user_profile()["dao_marks"]);
+  EXPECT_EQ(second.saves().profile_store().get_user_profile()["meta_progression"]["reincarnation_sand"],
+            first.saves().profile_store().get_user_profile()["meta_progression"]["reincarnation_sand"]);
   std::vector<fs::path> backups;
   for (const auto& e : fs::directory_iterator(second.data / CloudSaveService::BACKUP_DIR)) backups.push_back(e.path());
   ASSERT_EQ(backups.size(), 2u) << "one for the first download, one for this";

@@ -7,6 +7,7 @@
 
 #include "cloud/cloud_fakes.h"
 #include "progression/meta_progression_definitions.h"
+#include "store/ending_archive_store.h"
 #include "store/profile_store.h"
 
 namespace xianlu {
@@ -62,8 +63,10 @@ TEST(CloudRestore, UsingTheCloudBacksUpThenReplacesAllThree) {
   device.use_cloud();
   EXPECT_EQ(restored, 1);
   EXPECT_EQ(device.rig.service->get_state(), "idle");
-  EXPECT_EQ(device.rig.saves->get_archived_endings().size(), 3u);
-  EXPECT_EQ(json::get_int(device.rig.saves->get_user_profile()["meta_progression"], "reincarnation_sand"), 500);
+  EXPECT_EQ(device.rig.saves->archive_store().get_archived_endings().size(), 3u);
+  EXPECT_EQ(
+      json::get_int(device.rig.saves->profile_store().get_user_profile()["meta_progression"], "reincarnation_sand"),
+      500);
   EXPECT_EQ(test::read_bytes(device.rig.service->_store_path("run")).find("\"age\": 20"), std::string::npos);
 
   const std::vector<fs::path> folders = backup_folders(device.rig);
@@ -113,7 +116,8 @@ TEST(CloudRestore, AFailedWriteOrMoveLeavesTheThreeFilesAsTheyWere) {
     EXPECT_EQ(rig.service->get_state(), "failed") << c.what;
     EXPECT_EQ(rig.service->get_last_error(), "本地写入失败") << c.what;
     EXPECT_EQ(device.now(), device.before) << c.what;
-    EXPECT_EQ(json::get_int(rig.saves->get_user_profile()["meta_progression"], "reincarnation_sand"), 260)
+    EXPECT_EQ(json::get_int(rig.saves->profile_store().get_user_profile()["meta_progression"], "reincarnation_sand"),
+              260)
         << c.what << ": the profile in memory is the file's again";
     for (const char* key : {"run", "profile", "archive"}) {
       fs::path staged = rig.service->_store_path(key);
@@ -138,7 +142,7 @@ TEST(CloudRestore, APackWithoutARunSaveLeavesTheLocalOne) {
   device.use_cloud();
   EXPECT_EQ(device.rig.service->get_state(), "idle");
   EXPECT_EQ(device.rig.store_bytes("run"), device.before[0]);
-  EXPECT_EQ(device.rig.saves->get_archived_endings().size(), 3u);
+  EXPECT_EQ(device.rig.saves->archive_store().get_archived_endings().size(), 3u);
 }
 
 TEST(CloudWipe, AWipeThatKeepsTheArchiveNeverUploadsTheEmptiedStores) {
@@ -162,7 +166,7 @@ TEST(CloudWipe, AWipeThatKeepsTheArchiveNeverUploadsTheEmptiedStores) {
   cloud.deliver();
   EXPECT_EQ(cloud.creates + cloud.updates, 1) << "no upload over the kept archive";
   EXPECT_EQ(cloud.downloads, 1) << "a fresh device takes the archive back";
-  EXPECT_EQ(rig.saves->get_archived_endings().size(), 2u);
+  EXPECT_EQ(rig.saves->archive_store().get_archived_endings().size(), 2u);
 }
 
 TEST(CloudWipe, NewProgressAfterAWipeMeetsAConflict) {
@@ -200,7 +204,8 @@ TEST(CloudWipe, AConflictPendingAtTheWipeIsAskedAnewAndNeverUploadsTheWipedStore
   cloud.deliver();
   EXPECT_EQ(cloud.creates + cloud.updates, 0);
   EXPECT_EQ(cloud.downloads, 1);
-  EXPECT_EQ(json::get_int(rig.saves->get_user_profile()["meta_progression"], "reincarnation_sand"), 500);
+  EXPECT_EQ(json::get_int(rig.saves->profile_store().get_user_profile()["meta_progression"], "reincarnation_sand"),
+            500);
 }
 
 TEST(CloudWipe, AnArchiveWhoseDeletionWasAskedIsNeverDownloaded) {
@@ -221,7 +226,7 @@ TEST(CloudWipe, AnArchiveWhoseDeletionWasAskedIsNeverDownloaded) {
   cs.upload_now();
   cloud.deliver();
   EXPECT_EQ(cloud.downloads, 0);
-  EXPECT_EQ(json::get_int(rig.saves->get_user_profile()["meta_progression"], "reincarnation_sand"),
+  EXPECT_EQ(json::get_int(rig.saves->profile_store().get_user_profile()["meta_progression"], "reincarnation_sand"),
             MetaProgressionDefinitions::INITIAL_REINCARNATION_SAND);
   EXPECT_EQ(cs.get_state(), "idle");
 }

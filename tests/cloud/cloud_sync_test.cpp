@@ -7,6 +7,7 @@
 #include "cloud/cloud_fakes.h"
 #include "core/log.h"
 #include "core/text.h"
+#include "store/ending_archive_store.h"
 
 namespace xianlu {
 namespace {
@@ -23,7 +24,7 @@ void enable_and_settle(CloudRig& rig) {
 }
 
 std::int64_t local_sand(CloudRig& rig) {
-  return json::get_int(rig.saves->get_user_profile()["meta_progression"], "reincarnation_sand");
+  return json::get_int(rig.saves->profile_store().get_user_profile()["meta_progression"], "reincarnation_sand");
 }
 
 TEST(CloudSyncListing, FreshInstallDownloadsTheCloudWithoutAsking) {
@@ -40,7 +41,7 @@ TEST(CloudSyncListing, FreshInstallDownloadsTheCloudWithoutAsking) {
   EXPECT_EQ(cs.get_state(), "idle");
   EXPECT_EQ(cs._cloud_revision_for_tests(), 3);
   EXPECT_EQ(local_sand(rig), 500);
-  EXPECT_EQ(rig.saves->get_archived_endings().size(), 2u);
+  EXPECT_EQ(rig.saves->archive_store().get_archived_endings().size(), 2u);
   EXPECT_TRUE(rig.saves->has_save()) << "the cloud's life in progress came along";
   EXPECT_EQ(cs.get_cloud_summary_line(), "道痕点 7 · 轮回沙 500 · 前世 2 段");
   EXPECT_EQ(rig.state_file()["revision"], 3);

@@ -74,7 +74,7 @@ JudgedLife play_and_judge(std::uint64_t seed) {
   JudgedLife life;
   auto snapshot = [&] {
     Json snap = state.get_character();
-    snap["profile_counters"] = json::get_object(saves.get_user_profile(), "meta_counters");
+    snap["profile_counters"] = json::get_object(saves.profile_store().get_user_profile(), "meta_counters");
     return snap;
   };
   for (int turn = 0; turn < 5000 && state.is_game_active(); ++turn) {
@@ -148,9 +148,9 @@ TEST(DaoMarkLife, TheProfileKeepsTheTitleTheJudgeGave) {
   ASSERT_TRUE(test::lit(judged, "dragon_vein_name"));
   ASSERT_TRUE(test::lit(judged, "royal_restored_glory"));
 
-  const Json settled = saves._settle_dao_marks(saves.get_user_profile(), life, ending, 1234);
-  ASSERT_TRUE(saves.save_user_profile(settled["profile"]));
-  const Json nodes = saves.get_user_profile()["dao_marks"]["nodes"];
+  const Json settled = saves._settle_dao_marks(saves.profile_store().get_user_profile(), life, ending, 1234);
+  ASSERT_TRUE(saves.profile_store().save_user_profile(settled["profile"]));
+  const Json nodes = saves.profile_store().get_user_profile()["dao_marks"]["nodes"];
   EXPECT_EQ(json::get_string(nodes["dragon_vein_name"], "evidence"), "终局：复国中兴");
   EXPECT_EQ(json::get_string(nodes["royal_restored_glory"], "evidence"),
             json::get_string(DMD::get_node("royal_restored_glory"), "summary"));

@@ -158,7 +158,7 @@ TEST(DemonWarning, TheLineTheSlotAndTheRearm) {
 
 TEST(DemonDeathCard, ADeferredDeathShowsItsRealmsCardAndAnswersTheEnding) {
   LureLife life(4);
-  life.state.defer_demon_death();
+  life.state.deferred_deaths().defer_demon_death();
   const Json card = test::card_of(life.next());
   EXPECT_EQ(card["_v19_kind"], "demon_death_card");
   EXPECT_EQ(card["_v19_epilogue_group"], "nascent_soul");
@@ -174,7 +174,7 @@ TEST(DemonDeathCard, WithoutTextTheDeathIsFinalisedAndTheTurnEnds) {
                                    Json{{"groups", {{"nascent_soul", {{"title", "空"}, {"texts", Json::array()}}}}}}.dump(),
                                    EventScheduler::reset_for_tests);
   LureLife life(4);
-  life.state.defer_demon_death();
+  life.state.deferred_deaths().defer_demon_death();
   EXPECT_EQ(life.next()["status"], "ended");
   EXPECT_FALSE(life.state.is_game_active());
 }

@@ -197,13 +197,13 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
   {
     ChainLife life(3);
     life.give_bell();
-    ASSERT_TRUE(life.state.has_relic(PossessionDefinitions::PURE_HEART_BELL));
+    ASSERT_TRUE(life.state.relics().has_relic(PossessionDefinitions::PURE_HEART_BELL));
     life.set_stat("inner_demon", 50);
     LogCapture log;
     life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_EQ(life.stat("inner_demon"), NumericModel::get_demon_trial_threshold() - 1) << "capped under the line";
     EXPECT_FALSE(EventScheduler::_any_realm_chain_occupied(life.events)) << "no trial in the same call";
-    EXPECT_FALSE(life.state.has_relic(PossessionDefinitions::PURE_HEART_BELL));
+    EXPECT_FALSE(life.state.relics().has_relic(PossessionDefinitions::PURE_HEART_BELL));
     EXPECT_EQ(log.count("[bell_trigger] demon_at_trigger=50 threshold=30 reduction=20"), 1);
     const Json history = life.state.get_character()["history"];
     ASSERT_FALSE(history.empty());
@@ -219,7 +219,7 @@ TEST(DemonTrial, TheBellPushesTheDemonUnderTheLineOnceAndAStainedBodyOnlyHearsIt
     const std::size_t before = life.state.get_character()["history"].size();
     life.sched.demon_lines()._run_demon_trial_check(life.events, life.pools);
     EXPECT_TRUE(life.state.is_bell_muted_noticed());
-    EXPECT_TRUE(life.state.has_relic(PossessionDefinitions::PURE_HEART_BELL)) << "a deaf bell is not spent";
+    EXPECT_TRUE(life.state.relics().has_relic(PossessionDefinitions::PURE_HEART_BELL)) << "a deaf bell is not spent";
     EXPECT_EQ(life.state.get_character()["history"].size(), before + 1);
     EXPECT_TRUE(EventScheduler::_any_realm_chain_occupied(life.events)) << "the trial still comes";
     life.events.gc_state["chain_event_id"] = "";

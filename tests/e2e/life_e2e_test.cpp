@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "character/character_generator.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
@@ -20,9 +21,9 @@
 #include "flow/start_run_coordinator.h"
 #include "services/services.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "support/test_env.h"
-#include "character/character_generator.h"
 
 namespace xianlu {
 namespace {
@@ -93,12 +94,12 @@ class LifeE2E : public ::testing::TestWithParam<int> {
     _services.reset();
     _services = std::make_unique<Services>(config());
     GameState& state = _services->game_state();
-    const RestoreResult restored = _services->save_manager().restore_saved_game();
+    const RestoreResult restored = _services->save_manager().run_store().restore_saved_game();
     ASSERT_TRUE(restored.ok);
     ASSERT_TRUE(state.is_game_active());
     _flow = std::make_unique<GameFlowController>(state);
     _flow->initialize_lazy();
-    _flow->restore_from_save_data(_services->save_manager().consume_restored_flow_data());
+    _flow->restore_from_save_data(_services->save_manager().run_store().consume_restored_flow_data());
     EXPECT_EQ(e2e_diff_text(character, state.get_character()), "") << "the same character goes on";
     EXPECT_EQ(e2e_diff_text(runtime, _flow->get_save_data()["runtime"]), "") << "the same event state goes on";
     EXPECT_EQ(state.get_run_event_count(), events);
@@ -191,7 +192,8 @@ class LifeE2E : public ::testing::TestWithParam<int> {
                                             _flow->get_played_event_ids()))
         << saves.get_last_error();
     _archived = std::min(_archived + 1, ARCHIVE_CAP);
-    EXPECT_EQ(saves.get_archived_endings().size(), _archived) << "the archive grows by one, up to its cap";
+    EXPECT_EQ(saves.archive_store().get_archived_endings().size(), _archived)
+        << "the archive grows by one, up to its cap";
     EXPECT_FALSE(saves.has_save()) << "the archived life leaves no run save";
   }
 
@@ -214,7 +216,8 @@ TEST_P(LifeE2E, SeededLivesOfEveryOriginHoldTheirInvariantsToTheArchive) {
     play_life(seed, origin);
     if (HasFatalFailure()) return;
   }
-  EXPECT_EQ(_services->save_manager().get_archived_endings().size(), std::min<std::size_t>(lives, ARCHIVE_CAP));
+  EXPECT_EQ(_services->save_manager().archive_store().get_archived_endings().size(),
+            std::min<std::size_t>(lives, ARCHIVE_CAP));
   std::string unresolved;
   for (const std::string& kind : _kinds_without_resolver) unresolved += (unresolved.empty() ? "" : ", ") + kind;
   if (!unresolved.empty()) {

@@ -29,7 +29,7 @@ Json profile_on_disk(test::ServicesLife& life) {
 // After a call of the flow: the file holds every counter and whisper the
 // profile in memory holds. Answers how many counters the life has recorded.
 std::size_t expect_on_disk(test::ServicesLife& life, const std::string& after) {
-  const auto memory = life.services.save_manager().get_user_profile_view();
+  const auto memory = life.services.save_manager().profile_store().get_user_profile_view();
   const Json disk = profile_on_disk(life);
   EXPECT_EQ(json::object_ref(disk, "meta_counters"), json::object_ref(*memory, "meta_counters")) << after;
   EXPECT_EQ(json::array_ref(disk, "first_whispers_shown"), json::array_ref(*memory, "first_whispers_shown"))

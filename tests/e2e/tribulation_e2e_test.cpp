@@ -7,21 +7,22 @@
 
 #include <string>
 
+#include "character/setup_dice.h"
 #include "core/log.h"
 #include "core/lookup.h"
 #include "core/random.h"
-#include "event/event_pool.h"
 #include "core/text_variant.h"
+#include "endings/late_game_trigger_endings.h"
+#include "event/event_pool.h"
 #include "flow/game_flow_controller.h"
 #include "flow/opening_sequence.h"
 #include "flow/start_run_coordinator.h"
-#include "state/game_state.h"
-#include "store/save_manager.h"
 #include "services/services.h"
+#include "state/game_state.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
 #include "support/flow_turn.h"
 #include "support/test_env.h"
-#include "endings/late_game_trigger_endings.h"
-#include "character/setup_dice.h"
 
 namespace xianlu {
 namespace {
@@ -60,7 +61,7 @@ TEST(TribulationE2E, ALifeEndsAtTheTribulationAndIsArchivedWithTheCharactersAgeA
     EXPECT_EQ(state.get_realm_index(), 5);
     ASSERT_TRUE(saves.archive_finished_life(state.get_character(), ending, state.get_run_event_count(),
                                             flow.get_played_event_ids()));
-    const Json entry = saves.get_archived_endings().at(0);
+    const Json entry = saves.archive_store().get_archived_endings().at(0);
     EXPECT_EQ(json::get_int(entry["character"], "age"), state.get_age());
     EXPECT_EQ(json::get_int(entry["character"], "realm"), 5);
     EXPECT_EQ(json::get_int(entry, "event_count"), state.get_run_event_count());

@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "character/character_generator.h"
 #include "core/random.h"
 #include "core/text.h"
-#include "services/services.h"
-#include "state/game_state.h"
-#include "store/save_manager.h"
-#include "support/test_env.h"
 #include "endings/biography_builder.h"
-#include "character/character_generator.h"
 #include "endings/ending_judge.h"
 #include "endings/late_game_trigger_endings.h"
+#include "services/services.h"
+#include "state/game_state.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
+#include "support/test_env.h"
 
 namespace xianlu {
 namespace {
@@ -63,7 +64,7 @@ TEST(MortalLegacyLife, EachOriginEndsInItsLegacyAndKeepsItsChronicle) {
 
     SaveManager& saves = services.save_manager();
     ASSERT_TRUE(saves.archive_finished_life(state.get_character(), ending, 6, {}));
-    const Json entries = saves.get_archived_endings();
+    const Json entries = saves.archive_store().get_archived_endings();
     ASSERT_EQ(entries.size(), 1u);
     const Json& entry = entries[0];
     EXPECT_EQ(entry["ending"]["type"], l.type);

@@ -55,8 +55,6 @@ struct Allowed {
 };
 
 // Reaches up that stand for now, all from source files; no header reaches up.
-constexpr std::string_view LOCATOR =
-    "a function body takes the service from Services::instance(): no caller hands it in";
 constexpr std::string_view TUNING =
     "a catalogue row takes its number from the numeric model, the one home of tunings";
 constexpr std::string_view EVENT_CATALOGUE =
@@ -69,43 +67,17 @@ constexpr std::string_view META_CONSTANT =
     "a constant of the cross-life rules (ascended ending types, the first sand)";
 
 constexpr Allowed ALLOWED[] = {
-    {"character/character_generator.cpp", "services/content_loader.h", LOCATOR},
-    {"character/character_generator.cpp", "services/services.h", LOCATOR},
-    {"data/identity_lock.cpp", "services/services.h", LOCATOR},
-    {"data/identity_lock.cpp", "store/save_manager.h", LOCATOR},
     {"data/linggen_reveal_defs.cpp", "numeric/numeric_model_fate.h", TUNING},
     {"data/origin_ledger_display.cpp", "numeric/numeric_model.h", TUNING},
     {"data/realm_table.cpp", "progression/fulfillment_tier_definitions.h", META_CONSTANT},
-    {"data/sect_name_generator.cpp", "services/content_loader.h", LOCATOR},
-    {"data/sect_name_generator.cpp", "services/services.h", LOCATOR},
     {"data/skill_archetypes.cpp", "numeric/numeric_contract.h", TUNING},
     {"data/stat_table.cpp", "numeric/numeric_model_realms.h", TUNING},
     {"data/taxonomy_resolver.cpp", "state/game_state.h", RUN_RECORD},
-    {"data/title_background_pool.cpp", "services/services.h", LOCATOR},
     {"endings/biography_builder.cpp", "state/game_state.h", RUN_RECORD},
-    {"endings/ending_art_resolver.cpp", "services/services.h", LOCATOR},
-    {"endings/ending_art_resolver.cpp", "store/save_manager.h", LOCATOR},
-    {"flow/event_runtime.cpp", "services/content_loader.h", LOCATOR},
-    {"flow/event_runtime.cpp", "services/services.h", LOCATOR},
     {"platform/diagnostics_builder.cpp", "services/services.h", SUPPORT_REPORT},
-    {"state/game_state_breakthrough_terms.cpp", "services/services.h", LOCATOR},
-    {"state/game_state_breakthrough_terms.cpp", "store/save_manager.h", LOCATOR},
-    {"state/game_state_dao.cpp", "event/cross_run_filter.h", EVENT_CATALOGUE},
-    {"state/game_state_dao.cpp", "event/road/dao_initiation.h", EVENT_CATALOGUE},
+    {"state/dao_entry.cpp", "event/cross_run_filter.h", EVENT_CATALOGUE},
+    {"state/dao_entry.cpp", "event/road/dao_initiation.h", EVENT_CATALOGUE},
     {"state/game_state_effects.cpp", "event/road/first_whispers.h", EVENT_CATALOGUE},
-    {"state/game_state_effects.cpp", "services/content_loader.h", LOCATOR},
-    {"state/game_state_effects.cpp", "services/services.h", LOCATOR},
-    {"state/game_state_end.cpp", "services/services.h", LOCATOR},
-    {"state/game_state_end.cpp", "store/save_manager.h", LOCATOR},
-    {"state/game_state_memory.cpp", "services/services.h", LOCATOR},
-    {"state/game_state_memory.cpp", "store/profile_store.h", LOCATOR},
-    {"state/game_state_memory.cpp", "store/save_manager.h", LOCATOR},
-    {"state/game_state_possessions.cpp", "services/content_loader.h", LOCATOR},
-    {"state/game_state_possessions.cpp", "services/services.h", LOCATOR},
-    {"state/game_state_skill_names.cpp", "services/content_loader.h", LOCATOR},
-    {"state/game_state_skill_names.cpp", "services/services.h", LOCATOR},
-    {"state/game_state_snapshot.cpp", "services/services.h", LOCATOR},
-    {"state/game_state_snapshot.cpp", "store/save_manager.h", LOCATOR},
 };
 
 std::optional<int> floor_of(std::string_view path) {

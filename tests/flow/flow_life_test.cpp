@@ -90,7 +90,7 @@ TEST(FlowLife, SeededLivesSavedAfterEveryChoiceAndContinuedOnceEndWithTheirRecor
     auto flow = std::make_unique<GameFlowController>(state);
     flow->initialize_lazy();
     flow->begin_run_only();
-    saves.get_user_profile();  // the profile is in memory from here on
+    saves.profile_store().get_user_profile();  // the profile is in memory from here on
     const std::filesystem::path profile = saves._user_profile_path();
     OpenWatch watch(profile.parent_path(), profile.filename().string());
     ASSERT_TRUE(watch.ok());
@@ -133,13 +133,13 @@ TEST(FlowLife, SeededLivesSavedAfterEveryChoiceAndContinuedOnceEndWithTheirRecor
         const std::int64_t age = state.get_age();
         flow.reset();
         state.clear_current_run();
-        const RestoreResult restored = saves.restore_saved_game();
+        const RestoreResult restored = saves.run_store().restore_saved_game();
         ASSERT_TRUE(restored.ok);
         ASSERT_TRUE(state.is_game_active());
         EXPECT_EQ(state.get_age(), age);
         flow = std::make_unique<GameFlowController>(state);
         flow->initialize_lazy();
-        flow->restore_from_save_data(saves.consume_restored_flow_data());
+        flow->restore_from_save_data(saves.run_store().consume_restored_flow_data());
         EXPECT_EQ(flow->state, GameFlowController::SHOWING_EVENT);
         watch.take();
       }

@@ -71,7 +71,9 @@ TEST(EnterLife, PaidPicksAreChargedOnceAndNothingIsChargedWhenTheStartIsRefused)
   Services services(ServicesConfig{data.path(), test::repo_root(), true});
   GameState& state = services.game_state();
   SaveManager& saves = services.save_manager();
-  auto balance = [&] { return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand"); };
+  auto balance = [&] {
+    return json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand");
+  };
   const std::int64_t start = balance();
   const std::int64_t price = MetaProgressionDefinitions::get_content_enable_cost("possession", "supreme_boiled_egg");
   ASSERT_GT(price, 0);
@@ -96,9 +98,9 @@ TEST(EnterLife, PaidPicksAreChargedOnceAndNothingIsChargedWhenTheStartIsRefused)
   EXPECT_EQ(json::object_ref(state.get_character_ref(), "paid_possession_costs")["supreme_boiled_egg"], price);
 
   // Too little sand left: asked first, nothing charged, no life started over the old one.
-  Json profile = saves.get_user_profile();
+  Json profile = saves.profile_store().get_user_profile();
   profile["meta_progression"]["reincarnation_sand"] = price;
-  ASSERT_TRUE(saves.save_user_profile(profile));
+  ASSERT_TRUE(saves.profile_store().save_user_profile(profile));
   const Json two = Json::array({charges[0], Json{{"kind", "content"}, {"category", "origin"}, {"content_id", "medicine_child"}}});
   const Json short_of_sand = StartRunCoordinator::enter_life(state, saves, candidate, two);
   EXPECT_FALSE(json::get_bool(short_of_sand, "ok"));

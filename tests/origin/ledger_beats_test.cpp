@@ -242,7 +242,7 @@ TEST(RuralBeats, AnAshenHomeBringsItsOmenAndMechanismAndEachRealmOneHomelandEcho
   }
   // The omen queued the rural mechanism reveal: the realm's mechanism budget is spent.
   auto mechanism_used = [](OriginLife& l) {
-    return json::get_int(l.state.get_reveal_budget_state()["used"], "mechanism");
+    return json::get_int(l.state.relics().get_reveal_budget_state()["used"], "mechanism");
   };
   OriginLife ashen("rural", 2);
   EXPECT_EQ(mechanism_used(ashen), 0);

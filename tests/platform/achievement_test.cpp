@@ -108,7 +108,7 @@ struct PhoneRig : PlatformRig {
       if (c.method == "achievement_unlock") out.push_back(c.args[0].get<std::string>());
     return out;
   }
-  Json stored_unlocked() { return saves->get_user_profile().value("achievement_unlocked", Json()); }
+  Json stored_unlocked() { return saves->profile_store().get_user_profile().value("achievement_unlocked", Json()); }
 
   TapTapService* tap = nullptr;
   std::unique_ptr<SaveManager> saves;
@@ -134,11 +134,11 @@ TEST(AchievementSettlement, FirstSettlementRequestsTheSixTierZeroKeysAndRecordsT
   EXPECT_EQ(std::filesystem::last_write_time(profile), written);
 
   // 31 lit marks raise the total gauge: only total_1 is new.
-  Json p = rig.saves->get_user_profile();
+  Json p = rig.saves->profile_store().get_user_profile();
   std::vector<std::string> unknown;
   for (int i = 0; i < 31; ++i) unknown.push_back("retired_mark_" + std::to_string(i));
   p["dao_marks"] = profile_with(unknown)["dao_marks"];
-  ASSERT_TRUE(rig.saves->save_user_profile(p));
+  ASSERT_TRUE(rig.saves->profile_store().save_user_profile(p));
   achievements.on_dao_marks_settled();
   EXPECT_EQ(rig.unlock_requests(), std::vector<std::string>{"total_1"});
   Json expected = SIX_TIER_ZERO;
@@ -152,9 +152,9 @@ TEST(AchievementSettlement, ARefusedRequestIsPlannedAgainAndAJunkListIsReplaced)
   rig.singleton.answer_fn["achievement_unlock"] = [&](const Json& args) {
     return refuse_fame && args[0] == "fame_0" ? Json{{"ok", false}, {"code", "E_BUSY"}} : Json{{"ok", true}};
   };
-  Json p = rig.saves->get_user_profile();
+  Json p = rig.saves->profile_store().get_user_profile();
   p["achievement_unlocked"] = "total_0";
-  ASSERT_TRUE(rig.saves->save_user_profile(p));
+  ASSERT_TRUE(rig.saves->profile_store().save_user_profile(p));
   AchievementService achievements(*rig.tap, *rig.saves);
 
   achievements.on_dao_marks_settled();
@@ -174,7 +174,7 @@ TEST(AchievementSettlement, WithoutConsentNothingIsRecorded) {
   AchievementService achievements(*rig.tap, *rig.saves);
   achievements.on_dao_marks_settled();
   EXPECT_TRUE(rig.unlock_requests().empty());
-  EXPECT_FALSE(rig.saves->get_user_profile().contains("achievement_unlocked"));
+  EXPECT_FALSE(rig.saves->profile_store().get_user_profile().contains("achievement_unlocked"));
 }
 
 TEST(AchievementConfirmations, OnlyUnlockResultsThatSucceededAreAnnounced) {
@@ -213,7 +213,7 @@ TEST(AchievementDesktop, NothingConnectedTheHookIdleTheComputationsAvailable) {
   int announced = 0;
   achievements.achievement_unlocked.connect([&](const std::string&) { ++announced; });
   achievements.on_dao_marks_settled();
-  EXPECT_FALSE(saves.get_user_profile().contains("achievement_unlocked"));
+  EXPECT_FALSE(saves.profile_store().get_user_profile().contains("achievement_unlocked"));
   tap.achievement_result.emit(Json{{"op", "unlock"}, {"ok", true}, {"achievement_id", "total_0"}});
   EXPECT_EQ(announced, 0);
   const Json shown = achievements.show_achievements();

@@ -5,15 +5,16 @@
 
 #include "core/log.h"
 #include "core/text.h"
-#include "data/test_channel.h"
 #include "dao_marks/dao_mark_definitions.h"
+#include "data/test_channel.h"
+#include "platform/diagnostics_builder.h"
 #include "platform/leaderboard_service.h"
 #include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
-#include "platform/diagnostics_builder.h"
 
 namespace xianlu {
 namespace {
@@ -86,7 +87,7 @@ struct DesktopServices {
     s.platform = &services->taptap_service();
     s.leaderboards = &services->leaderboard_service();
     s.archived_life_count = [this] {
-      return static_cast<std::int64_t>(services->save_manager().get_archived_endings().size());
+      return static_cast<std::int64_t>(services->save_manager().archive_store().get_archived_endings().size());
     };
     s.log_file = data.path() / LOG_FILE_PATH;
     s.app_version = " 2.0.1 ";
@@ -104,16 +105,16 @@ std::vector<std::string> report_lines(const DiagnosticsSources& s) {
 
 TEST(DiagnosticsReport, LinesInOrderWithoutAnAccountOrARun) {
   DesktopServices desk(false);
-  Json profile = desk.services->save_manager().get_user_profile();
+  Json profile = desk.services->save_manager().profile_store().get_user_profile();
   profile["meta_progression"]["reincarnation_sand"] = 321;
   // Two lit marks: the profile prices them from the catalogue.
   for (int i = 0; i < 2; ++i) {
     const std::string id = json::get_string(DaoMarkDefinitions::NODES()[i], "id");
     profile["dao_marks"]["nodes"][id] = Json{{"id", id}};
   }
-  ASSERT_TRUE(desk.services->save_manager().save_user_profile(profile));
+  ASSERT_TRUE(desk.services->save_manager().profile_store().save_user_profile(profile));
   const std::int64_t points =
-      json::get_int(desk.services->save_manager().get_user_profile()["dao_marks"], "total_points");
+      json::get_int(desk.services->save_manager().profile_store().get_user_profile()["dao_marks"], "total_points");
   ASSERT_GT(points, 0);
   // A character held in memory is no run in progress without a run save.
   desk.services->game_state().start_new_game();

@@ -71,7 +71,7 @@ struct BoardRig : PlatformRig {
     return out;
   }
   void lit_marks(int count, std::int64_t points) {
-    Json profile = saves->get_user_profile();
+    Json profile = saves->profile_store().get_user_profile();
     Json nodes = Json::object();
     const Json& rows = DaoMarkDefinitions::NODES();
     for (int i = 0; i < count; ++i) {
@@ -80,7 +80,7 @@ struct BoardRig : PlatformRig {
     }
     profile["dao_marks"]["nodes"] = nodes;
     profile["dao_marks"]["total_points"] = points;
-    ASSERT_TRUE(saves->save_user_profile(profile));
+    ASSERT_TRUE(saves->profile_store().save_user_profile(profile));
   }
 
   Json submit_answer = Json{{"ok", true}};

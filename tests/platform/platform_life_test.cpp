@@ -6,15 +6,16 @@
 
 #include <string>
 
+#include "character/character_generator.h"
 #include "core/random.h"
 #include "flow/game_flow_controller.h"
+#include "platform/diagnostics_builder.h"
 #include "platform/platform_fakes.h"
 #include "platform/taptap_service.h"
 #include "services/services.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
-#include "character/character_generator.h"
-#include "platform/diagnostics_builder.h"
 
 namespace xianlu {
 namespace {
@@ -93,7 +94,7 @@ TEST(PlatformLife, ConsentGatesSignInAndTheAnalyticsOfASeededLife) {
                                                             state.get_run_event_count(), flow.get_played_event_ids()));
   const std::string report = DiagnosticsBuilder::build_diagnostics_text();
   EXPECT_TRUE(report.starts_with("—— Qorvath · 问题诊断 ——\n"));
-  ASSERT_EQ(services.save_manager().get_archived_endings().size(), 1u);
+  ASSERT_EQ(services.save_manager().archive_store().get_archived_endings().size(), 1u);
   EXPECT_NE(report.find("归档 1 局"), std::string::npos);
   EXPECT_NE(report.find("TapTap：未登录"), std::string::npos) << "revoking let the account go";
   EXPECT_NE(report.find("—— 排行榜 ——"), std::string::npos);

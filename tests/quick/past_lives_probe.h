@@ -7,6 +7,7 @@
 
 #include "services/services.h"
 #include "shell/app_context.h"
+#include "store/ending_archive_store.h"
 #include "ui/past_lives/past_lives_fixture.h"
 
 namespace xianlu::test {
@@ -20,7 +21,8 @@ class PastLivesProbe : public QObject {
     return seed_past_lives(AppContext::instance()->services().save_manager(), seven_star_lives());
   }
   Q_INVOKABLE int archived_count() const {
-    return static_cast<int>(AppContext::instance()->services().save_manager().get_archived_endings().size());
+    return static_cast<int>(
+        AppContext::instance()->services().save_manager().archive_store().get_archived_endings().size());
   }
 };
 

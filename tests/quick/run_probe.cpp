@@ -8,6 +8,7 @@
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 
 namespace xianlu::test {
@@ -22,12 +23,12 @@ void RunProbe::seed(int value) {
 }
 
 int RunProbe::archive_count() {
-  const Json a = services().save_manager().get_archived_endings();
+  const Json a = services().save_manager().archive_store().get_archived_endings();
   return a.is_array() ? static_cast<int>(a.size()) : 0;
 }
 
 QString RunProbe::first_archive_id() {
-  const Json a = services().save_manager().get_archived_endings();
+  const Json a = services().save_manager().archive_store().get_archived_endings();
   if (!a.is_array() || a.empty()) return {};
   return QString::fromStdString(json::get_string(a[0], "id"));
 }
@@ -42,7 +43,7 @@ int RunProbe::history_count() {
 
 void RunProbe::add_tag(const QString& tag) { services().game_state().add_tag(tag.toStdString()); }
 
-void RunProbe::drop_run_save() { services().save_manager().delete_save(); }
+void RunProbe::drop_run_save() { services().save_manager().run_store().delete_save(); }
 
 void register_run_probe() {
   qmlRegisterSingletonType<RunProbe>("XianluTest", 1, 0, "RunProbe",

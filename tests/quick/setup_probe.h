@@ -23,7 +23,7 @@ class SetupProbe : public QObject {
   // The name of the life in the run save, "" without one.
   Q_INVOKABLE QString saved_life_name() const {
     Services& services = AppContext::instance()->services();
-    if (!services.save_manager().restore_saved_game().ok) return {};
+    if (!services.save_manager().run_store().restore_saved_game().ok) return {};
     return QString::fromStdString(json::get_string(services.game_state().get_character(), "name"));
   }
   // Puts the profile at a Dao progress and balance before a screen reads it.
@@ -32,11 +32,13 @@ class SetupProbe : public QObject {
   }
   // The stored balance.
   Q_INVOKABLE int sand() const {
-    return static_cast<int>(json::get_int(
-        AppContext::instance()->services().save_manager().get_meta_progression_profile(), "reincarnation_sand"));
+    return static_cast<int>(
+        json::get_int(AppContext::instance()->services().save_manager().profile_store().get_meta_progression_profile(),
+                      "reincarnation_sand"));
   }
   Q_INVOKABLE QString saved_life_phase() const {
-    return QString::fromStdString(AppContext::instance()->services().save_manager().restore_saved_game().phase);
+    return QString::fromStdString(
+        AppContext::instance()->services().save_manager().run_store().restore_saved_game().phase);
   }
 };
 

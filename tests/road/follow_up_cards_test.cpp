@@ -193,7 +193,9 @@ TEST(FollowUpCards, TheStrawSubstituteHalvesAFailedFightsLossOnRecoveryAndRipple
       const Json outcome = scene.settle(kind, card, 0);
       EXPECT_EQ(outcome["success"], false);
       EXPECT_EQ(outcome["result_text"].get<std::string>().rfind("一口逆血", 0), 0u);
-      if (straw) { EXPECT_TRUE(scene.state.has_relic("substitute_scarecrow")) << "one of its two uses spent"; }
+      if (straw) {
+        EXPECT_TRUE(scene.state.relics().has_relic("substitute_scarecrow")) << "one of its two uses spent";
+      }
       return json::get_int(outcome["stat_changes"], "lifespan");
     };
     const std::int64_t penalty = lifespan_change(false) + 6;

@@ -108,7 +108,7 @@ TEST(InvitationLife, AfterTheOpeningsTheQuizComesFirstAndARightAnswerEntersTheDa
                             {"talent_id", "danlinggen"},
                             {"talent_tag", "单灵根"},
                             {"prelude_relic_ids", Json::array({PossessionDefinitions::DAO_INVITATION_CARD})}});
-  ASSERT_TRUE(state.is_dao_invitation_pending());
+  ASSERT_TRUE(state.dao_entry().is_dao_invitation_pending());
   EventRuntime runtime(state);
   runtime.begin_run();
   std::string first_kind;
@@ -120,21 +120,21 @@ TEST(InvitationLife, AfterTheOpeningsTheQuizComesFirstAndARightAnswerEntersTheDa
     else runtime.resolve_choice(0);
   }
   ASSERT_EQ(first_kind, "dao_invitation");
-  const std::string id = json::get_string(state.get_dao_invitation_state(), "event_id");
+  const std::string id = json::get_string(state.dao_entry().get_dao_invitation_state(), "event_id");
   // One wrong answer costs a year and brings another quiz.
   const std::int64_t right = DaoInitiation::get_correct_index(id);
   const std::int64_t age = state.get_age();
   runtime.resolve_choice((right + 1) % 3);
-  EXPECT_EQ(state.get_age(), age + GameState::DAO_INVITATION_MISS_YEARS);
-  EXPECT_EQ(json::get_int(state.get_dao_invitation_state(), "misses"), 1);
+  EXPECT_EQ(state.get_age(), age + DaoEntry::DAO_INVITATION_MISS_YEARS);
+  EXPECT_EQ(json::get_int(state.dao_entry().get_dao_invitation_state(), "misses"), 1);
   const Json next = runtime.get_next_presentation();
   ASSERT_EQ(json::get_string(next["event"], "_v19_kind"), "dao_invitation");
   const std::string second = json::get_string(next["event"], "id");
   EXPECT_NE(second, id);
   runtime.resolve_choice(DaoInitiation::get_correct_index(second));
   EXPECT_TRUE(state.is_dao_initiated());
-  EXPECT_FALSE(state.is_dao_invitation_armed());
-  EXPECT_FALSE(state.has_relic(PossessionDefinitions::DAO_INVITATION_CARD));
+  EXPECT_FALSE(state.dao_entry().is_dao_invitation_armed());
+  EXPECT_FALSE(state.relics().has_relic(PossessionDefinitions::DAO_INVITATION_CARD));
 }
 
 TEST(InvitationLife, AfterTwoMissesOnlyTheRightAnswerIsOffered) {
@@ -261,15 +261,15 @@ TEST(EggOfferCards, TheFirstOfferTellsWhatTheEggIsAndEatingItArmsTheBonus) {
   EXPECT_EQ(first["event"]["description_template"], EventScheduler::EGG_OFFER_TEXT_FULL);
   // Kept: the next due gate asks again with the short text.
   scene.settle("egg_offer", scene.scheduler.current_event, 1);
-  EXPECT_FALSE(scene.state.is_egg_bonus_armed());
+  EXPECT_FALSE(scene.state.egg_offer().is_egg_bonus_armed());
   EXPECT_TRUE(scene.scheduler.road_lines()._inj_egg_offer(scene.events, scene.pools).empty()) << "shown for this gate";
-  scene.state.reset_egg_offer_shown();
+  scene.state.egg_offer().reset_egg_offer_shown();
   const Json again = scene.scheduler.road_lines()._inj_egg_offer(scene.events, scene.pools);
   ASSERT_FALSE(again.empty());
   EXPECT_EQ(again["event"]["description_template"], EventScheduler::EGG_OFFER_TEXT_REPEAT);
   const Json eaten = scene.settle("egg_offer", scene.scheduler.current_event, 0);
-  EXPECT_TRUE(scene.state.is_egg_bonus_armed());
-  EXPECT_FALSE(scene.state.has_relic(PossessionDefinitions::SUPREME_BOILED_EGG));
+  EXPECT_TRUE(scene.state.egg_offer().is_egg_bonus_armed());
+  EXPECT_FALSE(scene.state.relics().has_relic(PossessionDefinitions::SUPREME_BOILED_EGG));
   EXPECT_EQ(eaten["result_text"], EventScheduler::EGG_OFFER_RESULT_USE_REPEAT);
 }
 

@@ -153,8 +153,8 @@ TEST(NamelessSutra, TheStartSpendsTheRelicOnFourCandidatesOfDistinctKinds) {
   for (std::uint64_t seed : {1u, 7u, 23u, 99u}) {
     test::StateFixture f;
     f.start(sutra_holder(), seed);
-    EXPECT_FALSE(f.state.has_relic(PossessionDefinitions::NAMELESS_HEART_SUTRA));
-    const Json skills = f.state.get_pending_sutra_skills();
+    EXPECT_FALSE(f.state.relics().has_relic(PossessionDefinitions::NAMELESS_HEART_SUTRA));
+    const Json skills = f.state.skill_offers().get_pending_sutra_skills();
     ASSERT_EQ(skills.size(), 4u) << seed;
     std::set<std::string> names, archetypes;
     int wuming = 0, wudao = 0;
@@ -172,18 +172,18 @@ TEST(NamelessSutra, TheStartSpendsTheRelicOnFourCandidatesOfDistinctKinds) {
     EXPECT_EQ(archetypes.size(), 4u);
     EXPECT_EQ(wuming, 1);
     EXPECT_EQ(wudao, 1);
-    EXPECT_FALSE(f.state.arm_nameless_sutra_choice()) << "an open offer blocks a second";
+    EXPECT_FALSE(f.state.skill_offers().arm_nameless_sutra_choice()) << "an open offer blocks a second";
   }
   test::StateFixture plain;
   plain.start(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}, {"talent_tag", "单灵根"}});
-  EXPECT_FALSE(plain.state.arm_nameless_sutra_choice()) << "no relic, no offer";
-  EXPECT_EQ(plain.state.get_pending_sutra_skills(), Json::array());
+  EXPECT_FALSE(plain.state.skill_offers().arm_nameless_sutra_choice()) << "no relic, no offer";
+  EXPECT_EQ(plain.state.skill_offers().get_pending_sutra_skills(), Json::array());
 }
 
 TEST(NamelessSutra, ThePickIsLearntOneStageUpAndRelaysTheDao) {
   SettlementScene scene;
   scene.start(sutra_holder());
-  const Json skills = scene.state.get_pending_sutra_skills();
+  const Json skills = scene.state.skill_offers().get_pending_sutra_skills();
   ASSERT_EQ(skills.size(), 4u);
   const Json card = offer_card(skills);
   scene.events.fate_state["fail_streak"] = 3;
@@ -191,7 +191,7 @@ TEST(NamelessSutra, ThePickIsLearntOneStageUpAndRelaysTheDao) {
   for (std::int64_t bad : {std::int64_t{-1}, std::int64_t{4}}) {
     const Json outcome = scene.settle("sutra_choice", card, bad);
     EXPECT_EQ(outcome["result_text"], EventSettlement::INVALID_OPTION_TEXT);
-    EXPECT_EQ(scene.state.get_pending_sutra_skills(), skills) << "the offer stays open";
+    EXPECT_EQ(scene.state.skill_offers().get_pending_sutra_skills(), skills) << "the offer stays open";
   }
 
   const Json outcome = scene.settle("sutra_choice", card, 2);
@@ -204,7 +204,7 @@ TEST(NamelessSutra, ThePickIsLearntOneStageUpAndRelaysTheDao) {
   EXPECT_TRUE(json::get_bool(scene.record(), "sutra_relay_dao"));
   EXPECT_EQ(json::get_int(scene.events.fate_state, "fail_streak"), 0);
   EXPECT_TRUE(scene.state.has_tag("无名真解"));
-  EXPECT_EQ(scene.state.get_pending_sutra_skills(), Json::array());
+  EXPECT_EQ(scene.state.skill_offers().get_pending_sutra_skills(), Json::array());
   const Json record = scene.record();
   const Json* skill = skill_with_id(record, "skill:relic.nameless_sutra");
   ASSERT_NE(skill, nullptr);
@@ -219,7 +219,7 @@ TEST(NamelessSutra, ThePickIsLearntOneStageUpAndRelaysTheDao) {
 TEST(NamelessSutra, ItsCardOffersEachSkillOnceAndComesOnce) {
   SettlementScene scene;
   scene.start(sutra_holder());
-  const Json skills = scene.state.get_pending_sutra_skills();
+  const Json skills = scene.state.skill_offers().get_pending_sutra_skills();
   ASSERT_EQ(skills.size(), 4u);
   const Json shown = scene.scheduler.road_lines()._inj_sutra_choice(scene.events);
   ASSERT_FALSE(shown.empty());
@@ -247,7 +247,7 @@ TEST(NamelessSutra, OneAlreadyInTheDaoGainsTheSkillWithoutASecondEntry) {
   test::StateFixture f;
   f.start(sutra_holder());
   f.state.get_character_ref()["dao_initiated"] = true;
-  const Json result = f.state.resolve_sutra_choice(0);
+  const Json result = f.state.skill_offers().resolve_sutra_choice(0);
   EXPECT_EQ(result["dao"], Json::object());
   EXPECT_FALSE(f.record().contains("sutra_relay_dao"));
   EXPECT_FALSE(json::get_string(result, "name").empty());
@@ -257,18 +257,20 @@ TEST(NamelessSutra, OneAlreadyInTheDaoGainsTheSkillWithoutASecondEntry) {
 
 TEST(RootAwakening, TheOfferHoldsNoSkillAlreadyHeldAndItsKindsDiffer) {
   struct Case {
-    bool (GameState::*arm)();
-    Json (GameState::*skills)() const;
+    bool (SkillOffers::*arm)();
+    Json (SkillOffers::*skills)() const;
     const char* rarity;
     std::int64_t combat;
   };
-  for (const Case& c : {Case{&GameState::arm_xu_awakening_choice, &GameState::get_pending_xu_awakening_skills, "pink", 16},
-                        Case{&GameState::arm_tian_awakening_choice, &GameState::get_pending_tian_awakening_skills, "orange", 8},
-                        Case{&GameState::arm_sword_awakening_choice, &GameState::get_pending_sword_awakening_skills, "orange", 8}}) {
+  for (const Case& c :
+       {Case{&SkillOffers::arm_xu_awakening_choice, &SkillOffers::get_pending_xu_awakening_skills, "pink", 16},
+        Case{&SkillOffers::arm_tian_awakening_choice, &SkillOffers::get_pending_tian_awakening_skills, "orange", 8},
+        Case{&SkillOffers::arm_sword_awakening_choice, &SkillOffers::get_pending_sword_awakening_skills, "orange",
+             8}}) {
     test::StateFixture f;
     f.start(Json{{"origin_id", "hanmen"}, {"talent_id", "danlinggen"}, {"talent_tag", "单灵根"}});
-    ASSERT_TRUE((f.state.*c.arm)());
-    const Json skills = (f.state.*c.skills)();
+    ASSERT_TRUE((f.state.skill_offers().*c.arm)());
+    const Json skills = (f.state.skill_offers().*c.skills)();
     ASSERT_GE(skills.size(), 1u);
     ASSERT_LE(skills.size(), 3u);
     std::set<std::string> names;
@@ -279,15 +281,15 @@ TEST(RootAwakening, TheOfferHoldsNoSkillAlreadyHeldAndItsKindsDiffer) {
       EXPECT_EQ(s["combat_power"], c.combat);
     }
     EXPECT_EQ(names.size(), skills.size());
-    EXPECT_FALSE((f.state.*c.arm)()) << "an open offer blocks a second";
+    EXPECT_FALSE((f.state.skill_offers().*c.arm)()) << "an open offer blocks a second";
   }
 }
 
 TEST(RootAwakening, TheChosenSkillEntersTheDaoOrJoinsTheOnesHeld) {
   {
     SettlementScene scene;
-    ASSERT_TRUE(scene.state.arm_xu_awakening_choice());
-    const Json skills = scene.state.get_pending_xu_awakening_skills();
+    ASSERT_TRUE(scene.state.skill_offers().arm_xu_awakening_choice());
+    const Json skills = scene.state.skill_offers().get_pending_xu_awakening_skills();
     const Json card = offer_card(skills);
     const Json bad = scene.settle("xu_awakening", card, static_cast<std::int64_t>(skills.size()));
     EXPECT_EQ(bad["result_text"], EventSettlement::INVALID_OPTION_TEXT);
@@ -296,14 +298,14 @@ TEST(RootAwakening, TheChosenSkillEntersTheDaoOrJoinsTheOnesHeld) {
     const Json outcome = scene.settle("xu_awakening", card, 0);
     EXPECT_TRUE(scene.state.is_dao_initiated());
     EXPECT_EQ(outcome["gained_names"], Json::array({skills[0]["name"]}));
-    EXPECT_EQ(scene.state.peek_breakthrough_reveal()["title"], "觉醒入道");
+    EXPECT_EQ(scene.state.breakthroughs().peek_breakthrough_reveal()["title"], "觉醒入道");
     EXPECT_NE(skill_with_id(scene.record(), "skill:v19.xu_awaken"), nullptr);
-    EXPECT_EQ(scene.state.get_pending_xu_awakening_skills(), Json::array());
+    EXPECT_EQ(scene.state.skill_offers().get_pending_xu_awakening_skills(), Json::array());
   }
   {
     SettlementScene scene(1, 30);
-    ASSERT_TRUE(scene.state.arm_tian_awakening_choice());
-    const Json skills = scene.state.get_pending_tian_awakening_skills();
+    ASSERT_TRUE(scene.state.skill_offers().arm_tian_awakening_choice());
+    const Json skills = scene.state.skill_offers().get_pending_tian_awakening_skills();
     const std::int64_t cultivation = scene.state.get_stat("cultivation");
     const Json outcome = scene.settle("tian_awakening", offer_card(skills), 0);
     EXPECT_EQ(outcome["stat_changes"], Json::object());

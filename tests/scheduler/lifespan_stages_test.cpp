@@ -310,17 +310,17 @@ TEST(EndingEpilogue, ADeferredOldAgeDeathShowsTheFarewellFirst) {
   LateLife life(1, 60, 2);
   life.events.lifespan_stage["1"] = 3;
   life.state.advance_years(2);
-  ASSERT_TRUE(life.state.is_natural_death_deferred());
+  ASSERT_TRUE(life.state.deferred_deaths().is_natural_death_deferred());
   const Json first = life.sched.get_next_presentation(life.events, life.pools);
   ASSERT_EQ(card_of(first).value("_v19_kind", ""), "ending_epilogue");
-  EXPECT_TRUE(life.state.is_natural_death_deferred()) << "the death waits for the card";
+  EXPECT_TRUE(life.state.deferred_deaths().is_natural_death_deferred()) << "the death waits for the card";
   EXPECT_TRUE(life.state.is_game_active());
   EXPECT_EQ(card_of(life.sched.get_next_presentation(life.events, life.pools)).value("_v19_kind", ""),
             "ending_epilogue")
       << "shown until resolved";
   life.events.ending_epilogue_done = true;
   EXPECT_EQ(life.sched.get_next_presentation(life.events, life.pools).value("status", ""), "ended");
-  EXPECT_FALSE(life.state.is_natural_death_deferred());
+  EXPECT_FALSE(life.state.deferred_deaths().is_natural_death_deferred());
 }
 
 }  // namespace

@@ -63,19 +63,19 @@ TEST(SchedulerTurnEntry, DeferredDemonDeathShowsItsClosingCardFirst) {
   SchedulerLife life(1, 30);
   life.state.set_stat("inner_demon", 60);
   life.state.check_v19_aftermath();
-  ASSERT_TRUE(life.state.is_demon_death_deferred());
+  ASSERT_TRUE(life.state.deferred_deaths().is_demon_death_deferred());
   EXPECT_EQ(life.next()["event"]["_v19_kind"], "demon_death_card");
-  EXPECT_TRUE(life.state.is_demon_death_deferred()) << "the card's answer closes the death";
-  EXPECT_FALSE(life.state.finalize_deferred_demon_death().empty());
+  EXPECT_TRUE(life.state.deferred_deaths().is_demon_death_deferred()) << "the card's answer closes the death";
+  EXPECT_FALSE(life.state.deferred_deaths().finalize_deferred_demon_death().empty());
   EXPECT_EQ(life.state.get_last_ending()["type"], "demon_death");
   // Nothing is left to finalise.
-  EXPECT_TRUE(life.state.finalize_deferred_demon_death().empty());
+  EXPECT_TRUE(life.state.deferred_deaths().finalize_deferred_demon_death().empty());
 }
 
 TEST(SchedulerTurnEntry, FinalisersWithoutADeferralEndNothing) {
   SchedulerLife life;
-  EXPECT_TRUE(life.state.finalize_deferred_demon_death().empty());
-  life.state.finalize_deferred_natural_death();
+  EXPECT_TRUE(life.state.deferred_deaths().finalize_deferred_demon_death().empty());
+  life.state.deferred_deaths().finalize_deferred_natural_death();
   EXPECT_TRUE(life.state.get_last_ending().empty());
   EXPECT_TRUE(life.state.is_game_active());
 }
@@ -86,7 +86,7 @@ void defer_natural_death(SchedulerLife& life) {
   life.events.lifespan_stage[std::to_string(life.state.get_realm_index())] = 3;
   life.state.set_stat("lifespan", 2);
   life.state.advance_years(2);
-  ASSERT_TRUE(life.state.is_natural_death_deferred());
+  ASSERT_TRUE(life.state.deferred_deaths().is_natural_death_deferred());
   ASSERT_TRUE(life.state.is_game_active());
 }
 
@@ -97,10 +97,10 @@ TEST(SchedulerTurnEntry, DeferredNaturalDeathEndsAfterItsFarewell) {
     defer_natural_death(life);
     const Json farewell = life.next();
     EXPECT_EQ(card_of(farewell).value("id", ""), EventScheduler::ENDING_EPILOGUE_EVENT_ID);
-    EXPECT_TRUE(life.state.is_natural_death_deferred());
+    EXPECT_TRUE(life.state.deferred_deaths().is_natural_death_deferred());
     life.events.ending_epilogue_done = true;  // as the settlement marks it
     EXPECT_EQ(life.next(), ENDED);
-    EXPECT_FALSE(life.state.is_natural_death_deferred());
+    EXPECT_FALSE(life.state.deferred_deaths().is_natural_death_deferred());
     EXPECT_FALSE(life.state.is_game_active());
     EXPECT_EQ(life.state.get_last_ending()["type"], "qi_lifespan_end");
   }
@@ -110,7 +110,7 @@ TEST(SchedulerTurnEntry, DeferredNaturalDeathEndsAfterItsFarewell) {
     life.events.ending_epilogue_done = true;
     defer_natural_death(life);
     EXPECT_EQ(life.next(), ENDED);
-    EXPECT_FALSE(life.state.is_natural_death_deferred());
+    EXPECT_FALSE(life.state.deferred_deaths().is_natural_death_deferred());
     EXPECT_FALSE(life.state.is_game_active());
     EXPECT_EQ(life.state.get_last_ending()["type"], "qi_lifespan_end");
   }

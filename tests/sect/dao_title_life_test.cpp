@@ -39,7 +39,7 @@ TEST(DaoTitleLife, TheDemonTitleIsTakenWithItsHistoryLineOrRefusedWithout) {
     ASSERT_TRUE(life.started);
     GameState& state = life.state;
     GameFlowController& flow = life.flow;
-    state.initiate_dao();
+    state.dao_entry().initiate_dao();
     state.set_realm(5);
     state.set_stat("lifespan", 3000);
     state.set_dao_title("镇岳真人", "weiming", "镇岳", "真人");

@@ -51,7 +51,7 @@ LifeSeen drive_life(const char* origin_tag, std::uint64_t seed, int max_cards = 
   GameState& state = life.state;
   GameFlowController& flow = life.flow;
   life.begin();
-  if (!state.is_dao_initiated()) state.initiate_dao();
+  if (!state.is_dao_initiated()) state.dao_entry().initiate_dao();
   state.set_stat("fortune", std::max<std::int64_t>(state.get_stat("fortune"), 35));
 
   LifeSeen seen;

@@ -54,7 +54,7 @@ bool profile_refuses(const std::string& text) {
   SaveManager sm(dir.path());
   std::ofstream(sm._user_profile_path()) << text;
   LogCapture cap;
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   bool backed_up = false;
   for (const auto& e : fs::directory_iterator(dir.path()))
     if (e.path().filename().string().starts_with("user_profile.json.damaged-"))
@@ -159,14 +159,14 @@ TEST(DamagedFiles, HugeNumbersInTheProfileSaturate) {
     test::TempDir dir;
     SaveManager sm(dir.path());
     std::ofstream(sm._user_profile_path()) << c.stored;
-    Json p = sm.get_user_profile();
+    Json p = sm.profile_store().get_user_profile();
     const Json* v = json::at_path(p, c.path);
     ASSERT_NE(v, nullptr) << c.what;
     EXPECT_EQ(json::to_int(*v), c.expected) << c.what;
     // A finished life folded in on top stays at the end of the range.
     sm.profile_store().accumulate_lifetime_stats(p, Json{{"realm", 1}, {"age", 1e19}},
                                                  Json{{"type", "demon_death"}});
-    EXPECT_TRUE(sm.save_user_profile(p)) << c.what;
+    EXPECT_TRUE(sm.profile_store().save_user_profile(p)) << c.what;
     const Json& stats = p["lifetime_stats"];
     EXPECT_GE(json::get_int(stats, "demon_deaths"), 1) << c.what;
     EXPECT_GE(json::get_int(stats["ending_type_counts"], "demon_death"), 1) << c.what;
@@ -175,7 +175,7 @@ TEST(DamagedFiles, HugeNumbersInTheProfileSaturate) {
   // Accumulating on a saturated count keeps it there.
   test::TempDir dir;
   SaveManager sm(dir.path());
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   p["lifetime_stats"] = Json{{"demon_deaths", MAX}, {"ending_type_counts", {{"demon_death", MAX}}}};
   sm.profile_store().accumulate_lifetime_stats(p, Json::object(), Json{{"type", "demon_death"}});
   EXPECT_EQ(p["lifetime_stats"]["demon_deaths"], MAX);

@@ -177,12 +177,12 @@ TEST(SettlementBeat, StrawSubstituteHalvesTwoLargeCombatLossesThenBurnsAway) {
   };
 
   EXPECT_EQ(fight(4), -4) << "a loss below 5 is not worth the substitute";
-  EXPECT_TRUE(scene.state.has_relic("substitute_scarecrow"));
+  EXPECT_TRUE(scene.state.relics().has_relic("substitute_scarecrow"));
   EXPECT_EQ(fight(7), -4) << "a halved loss of 7 is 4";
   EXPECT_EQ(straw_lines(), 1u);
   EXPECT_EQ(fight(6), -3);
   EXPECT_EQ(straw_lines(), 2u);
-  EXPECT_FALSE(scene.state.has_relic("substitute_scarecrow")) << "two uses in all";
+  EXPECT_FALSE(scene.state.relics().has_relic("substitute_scarecrow")) << "two uses in all";
   EXPECT_EQ(fight(6), -6);
   EXPECT_EQ(straw_lines(), 2u);
 }

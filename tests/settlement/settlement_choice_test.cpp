@@ -193,7 +193,7 @@ TEST(SettlementChoice, AChoiceQueuesTheOneTimeRevealsItEarns) {
     if (!option.contains("text")) option["text"] = "就这样";
     Json extra = c.card_extra;
     scene.settle("choice", choice_card(c.card_id, Json::array({option}), extra), 0);
-    const Json queued = scene.state.take_possession_triggers();
+    const Json queued = scene.state.relics().take_possession_triggers();
     std::vector<std::string> ids;
     for (const Json& payload : queued) ids.push_back(json::get_string(payload, "id"));
     EXPECT_EQ(ids, c.reveals) << c.why;
@@ -217,7 +217,7 @@ TEST(SettlementChoice, ARevealFiresOncePerLife) {
                                 Json{{"stage", "qi"}});
   scene.settle("choice", card, 0);
   scene.settle("choice", card, 0);
-  EXPECT_EQ(scene.state.take_possession_triggers().size(), 1u);
+  EXPECT_EQ(scene.state.relics().take_possession_triggers().size(), 1u);
 }
 
 }  // namespace

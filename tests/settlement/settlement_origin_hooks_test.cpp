@@ -30,7 +30,7 @@ struct OriginScene : OriginLifeScene {
   }
   std::vector<std::string> reveals() {
     std::vector<std::string> ids;
-    for (const Json& p : state.take_possession_triggers()) ids.push_back(json::get_string(p, "id"));
+    for (const Json& p : state.relics().take_possession_triggers()) ids.push_back(json::get_string(p, "id"));
     return ids;
   }
 };

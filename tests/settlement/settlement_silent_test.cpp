@@ -127,7 +127,7 @@ TEST(SettlementSilent, TheFarewellEndsTheLifeWithoutAMadnessOfItsYearsSpendingAS
   const Json outcome = scene.settle("silent", farewell, 0);
   EXPECT_TRUE(test::life_over(scene.state));
   EXPECT_EQ(outcome["ending"]["type"], "qi_lifespan_end") << "the realm's end of years, not a madness";
-  EXPECT_TRUE(scene.state.has_relic("twin_fish_jade")) << "no save is spent on a life the farewell ends";
+  EXPECT_TRUE(scene.state.relics().has_relic("twin_fish_jade")) << "no save is spent on a life the farewell ends";
   EXPECT_EQ(json::get_string(outcome, "relic_save_notice_line"), "");
   EXPECT_EQ(outcome["result_text"], "灯灭之前，屋里一直是暖的。");
 }
@@ -158,7 +158,7 @@ TEST(SettlementSilent, DemonDeathCardCarriesOutTheWaitingDeath) {
   SettlementScene scene(1, 30);
   scene.state.get_character_ref()["stats"]["inner_demon"] = scene.state.get_effective_demon_death_threshold();
   scene.state.check_v19_aftermath();
-  ASSERT_TRUE(scene.state.is_demon_death_deferred());
+  ASSERT_TRUE(scene.state.deferred_deaths().is_demon_death_deferred());
   const Json card{{"id", "event:v19.demon.death_card"}, {"mode", "silent"}, {"advance_override", 0},
                   {"result_text", "心魔吞尽了最后一点清明。"}};
   const Json outcome = scene.settle("silent", card, 0);
@@ -177,7 +177,7 @@ TEST(SettlementSilent, ADeathSaveOnTheDemonDeathCardLeavesNoEndingAndTheLifeGoes
   SettlementScene scene(1, 30);
   scene.state.get_character_ref()["stats"]["inner_demon"] = scene.state.get_effective_demon_death_threshold();
   scene.state.check_v19_aftermath();
-  ASSERT_TRUE(scene.state.is_demon_death_deferred());
+  ASSERT_TRUE(scene.state.deferred_deaths().is_demon_death_deferred());
   // The jade comes to hand after the death was deferred, so it is the card that spends it.
   ASSERT_TRUE(scene.state.add_possession("双鱼玉佩", "possessions", "purple", "twin_fish_jade"));
   const Json card{{"id", "event:v19.demon.death_card"}, {"mode", "silent"}, {"advance_override", 0},
@@ -185,8 +185,8 @@ TEST(SettlementSilent, ADeathSaveOnTheDemonDeathCardLeavesNoEndingAndTheLifeGoes
   const Json outcome = scene.settle("silent", card, 0);
   EXPECT_TRUE(json::object_ref(outcome, "ending").empty());
   EXPECT_FALSE(test::life_over(scene.state));
-  EXPECT_FALSE(scene.state.has_relic("twin_fish_jade"));
-  EXPECT_FALSE(scene.state.is_demon_death_deferred());
+  EXPECT_FALSE(scene.state.relics().has_relic("twin_fish_jade"));
+  EXPECT_FALSE(scene.state.deferred_deaths().is_demon_death_deferred());
 }
 
 TEST(SettlementSilent, ARelicSaveNoticeShowsOnceUnderTheCardsOwnText) {

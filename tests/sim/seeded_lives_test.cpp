@@ -139,7 +139,7 @@ TEST(SeededLives, CarriedHeldMarksSettleAsNormalisedOnes) {
   runner.run(5, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
              [&](GameState& state, const Json&) {
                SaveManager& saves = Services::current()->save_manager();
-               const ProfileStore::View held = saves.get_user_profile_view();
+               const ProfileStore::View held = saves.profile_store().get_user_profile_view();
                if (!saves.profile_store().marks_normalized_in(held) || state.is_game_active()) return;
                Json as_stored = *held;
                Json marks = std::move(as_stored["dao_marks"]);
@@ -173,7 +173,8 @@ TEST(SeededLives, CarriedLifeKeyIsTheStoredFormsKey) {
   runner.run(5, [](const Json&, std::int64_t, std::int64_t, const Json&) {},
              [&](GameState& state, const Json&) {
                // The life before this one was archived under its key.
-               const ProfileStore::View profile = Services::current()->save_manager().get_user_profile_view();
+               const ProfileStore::View profile =
+                   Services::current()->save_manager().profile_store().get_user_profile_view();
                const std::string settled =
                    json::get_string(json::object_ref(*profile, EndingArchiveStore::LAST_SETTLED_LIFE_KEY), "key");
                if (!previous_key.empty()) {

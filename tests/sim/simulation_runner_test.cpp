@@ -14,24 +14,25 @@
 #include <sstream>
 #include <tuple>
 
-#include "data/origin_definitions.h"
+#include "character/character_generator.h"
+#include "character/setup_dice.h"
 #include "core/content.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/text_variant.h"
+#include "data/origin_definitions.h"
 #include "data/run_name_sampler.h"
-#include "sim/simulation_runner.h"
+#include "endings/ending_text_variants.h"
 #include "event/event_pool.h"
 #include "event/scheduler/event_scheduler.h"
+#include "numeric/numeric_model.h"
+#include "services/services.h"
+#include "sim/simulation_runner.h"
 #include "state/game_state.h"
 #include "state/platform_sink.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
-#include "services/services.h"
-#include "character/character_generator.h"
-#include "character/setup_dice.h"
 #include "support/test_env.h"
-#include "endings/ending_text_variants.h"
-#include "numeric/numeric_model.h"
 
 namespace xianlu {
 namespace {
@@ -378,7 +379,7 @@ TEST_F(SimulationRunnerTest, ACarriedLifeIsArchivedWholeWithTheCardsItWasShown) 
   std::vector<Life> lives;
   std::vector<Json> archives;  // the archive as each life ends, before that life goes in
   runner.run(3, {}, [&](GameState& batch_state, const Json& record) {
-    archives.push_back(Services::current()->save_manager().get_archived_endings());
+    archives.push_back(Services::current()->save_manager().archive_store().get_archived_endings());
     lives.push_back({json::get_string(batch_state.character(), "name"), json::get_int(record, "events"),
                      json::array_ref(batch_state.character(), "history").size()});
   });

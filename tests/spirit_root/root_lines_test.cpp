@@ -161,7 +161,7 @@ TEST(RootFlavorLines, ARetireeSeesNoneOfTheRootRows) {
 
 void relay_into_dao(OriginLife& l) {
   l.set_realm(0);
-  l.state.initiate_dao();
+  l.state.dao_entry().initiate_dao();
   l.state.get_character_ref()["sutra_relay_dao"] = true;
 }
 
@@ -189,9 +189,9 @@ TEST(RootAwakenings, ARelayShowsItsCardAtOnceAndEachChoiceStandsForItsSkill) {
     EXPECT_EQ(l.sched.current_kind, c.kind);
     EXPECT_EQ(json::get_string(card, "title"), c.title);
     const std::string kind(c.kind);
-    const Json skills = kind == "xu_awakening"     ? l.state.get_pending_xu_awakening_skills()
-                        : kind == "tian_awakening" ? l.state.get_pending_tian_awakening_skills()
-                                                   : l.state.get_pending_sword_awakening_skills();
+    const Json skills = kind == "xu_awakening"     ? l.state.skill_offers().get_pending_xu_awakening_skills()
+                        : kind == "tian_awakening" ? l.state.skill_offers().get_pending_tian_awakening_skills()
+                                                   : l.state.skill_offers().get_pending_sword_awakening_skills();
     const Json& choices = card.at("choices");
     ASSERT_EQ(choices.size(), skills.size());
     for (std::size_t i = 0; i < skills.size(); ++i)
@@ -202,9 +202,9 @@ TEST(RootAwakenings, ARelayShowsItsCardAtOnceAndEachChoiceStandsForItsSkill) {
 
     // The second choice grants the second skill; the next consultation ends the line.
     const std::string second = json::get_string(skills[1], "name");
-    const Json granted = kind == "xu_awakening"     ? l.state.resolve_xu_awakening(1)
-                         : kind == "tian_awakening" ? l.state.resolve_tian_awakening(1)
-                                                    : l.state.resolve_sword_awakening(1);
+    const Json granted = kind == "xu_awakening"     ? l.state.skill_offers().resolve_xu_awakening(1)
+                         : kind == "tian_awakening" ? l.state.skill_offers().resolve_tian_awakening(1)
+                                                    : l.state.skill_offers().resolve_sword_awakening(1);
     EXPECT_EQ(json::to_string(json::array_ref(granted, "gained_names").at(0)), second);
     EXPECT_TRUE((l.sched.spirit_roots().*c.row)(l.events, l.pools).empty());
     EXPECT_EQ(json::get_int(qi(l), kind.substr(0, kind.find('_')) + "_awaken_step"), 2);
@@ -230,7 +230,7 @@ TEST(RootAwakenings, ASwordRelayWithFewerThanThreeSwordMethodsEndsWithoutACard) 
 
   EXPECT_TRUE(l.sched.spirit_roots()._inj_sword_awaken(l.events, l.pools).empty());
   EXPECT_EQ(json::get_int(qi(l), "sword_awaken_step"), 2);
-  EXPECT_TRUE(l.state.get_pending_sword_awakening_skills().empty());
+  EXPECT_TRUE(l.state.skill_offers().get_pending_sword_awakening_skills().empty());
   EXPECT_TRUE(l.sched.spirit_roots()._inj_sword_awaken(l.events, l.pools).empty()) << "the line stays ended";
 
   // One more free sword name makes three: the card comes with the free ones.
@@ -257,9 +257,9 @@ TEST(RootAwakenings, BeforeTheDaoAnObservationComesFirstAndAnotherWayIntoTheDaoE
   ASSERT_FALSE(card.empty());
   EXPECT_EQ(json::get_string(card.at("event"), "title"), "重编一部");
   // Entering the Dao by an invitation leaves the offer stranded and no card.
-  l.state.initiate_dao();
+  l.state.dao_entry().initiate_dao();
   EXPECT_TRUE(l.sched.spirit_roots()._inj_xu_awaken(l.events, l.pools).empty());
-  EXPECT_FALSE(l.state.get_pending_xu_awakening_skills().empty());
+  EXPECT_FALSE(l.state.skill_offers().get_pending_xu_awakening_skills().empty());
 }
 
 // --- xu arcs
@@ -486,7 +486,7 @@ TEST(RootTrials, EachWindowDrawsFromItsPoolOnlyPastItsGate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     RootLife l(c.talent, c.realm);
-    l.state.initiate_dao();
+    l.state.dao_entry().initiate_dao();
     l.set_realm(c.realm);
     for (const std::string& t : c.tags) l.state.add_tag(t, "ming");
     if (!c.element.empty()) l.state.get_character_ref()["talent_root"] = Json{{"mutant", Json::array({c.element})}};

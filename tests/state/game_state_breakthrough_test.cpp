@@ -44,7 +44,7 @@ class OutcomeTest : public ::testing::Test {
 };
 
 TEST_F(OutcomeTest, FoundationSuccessWithoutContract) {
-  const Json r = state.apply_breakthrough_success("foundation", 0.6, false, 0.6);
+  const Json r = state.breakthroughs().apply_breakthrough_success("foundation", 0.6, false, 0.6);
   EXPECT_TRUE(r["ok"].get<bool>());
   EXPECT_EQ(state.get_realm_index(), 2);
   EXPECT_EQ(stat("cultivation"), 0);
@@ -62,7 +62,7 @@ TEST_F(OutcomeTest, FoundationSuccessWithoutContract) {
   EXPECT_EQ(h["content"], "玄关洞开，你以凡道筑基之姿铸成道基，寿元为之一振，仙路自此展开。");
   EXPECT_EQ(h["chips"], (Json::array({Json{{"kind", "realm"}, {"text", "突破：筑基"}}})));
   EXPECT_TRUE(h["card_owned"].get<bool>());
-  EXPECT_EQ(state.peek_breakthrough_reveal(),
+  EXPECT_EQ(state.breakthroughs().peek_breakthrough_reveal(),
             (Json{{"outcome", "success"}, {"realm_index", 2}, {"line", ""}, {"tier_id", "mortal"}}));
 }
 
@@ -80,10 +80,10 @@ TEST_F(OutcomeTest, TierlessSuccessTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     state.set_realm(0);
-    const Json r = state.apply_breakthrough_success(c.target, c.final_rate, false, c.build_score);
+    const Json r = state.breakthroughs().apply_breakthrough_success(c.target, c.final_rate, false, c.build_score);
     EXPECT_EQ(r["quality_id"], "");
     EXPECT_EQ(last_history()["content"], c.text);
-    EXPECT_EQ(state.consume_breakthrough_reveal()["tier_id"], "default");
+    EXPECT_EQ(state.breakthroughs().consume_breakthrough_reveal()["tier_id"], "default");
   }
 }
 
@@ -94,8 +94,8 @@ TEST_F(OutcomeTest, SuccessTagsChipsAndInjuries) {
   for (const char* t : {"经脉受损", "根基受损", "婴伤"}) state.add_tag(t);
   ASSERT_NE(RarityTable::get_realm_rarity(1), RarityTable::get_realm_rarity(2));
 
-  const Json r = state.apply_breakthrough_success("foundation", 0.6, /*used_burn=*/true, 0.6, true,
-                                                  {"甲", "", "甲", "乙"});
+  const Json r = state.breakthroughs().apply_breakthrough_success("foundation", 0.6, /*used_burn=*/true, 0.6, true,
+                                                                  {"甲", "", "甲", "乙"});
   EXPECT_EQ(r["tags_added"], (Json::array({"逆命", "燃寿破境"})));
   EXPECT_TRUE(r["tags_removed"].empty());
   EXPECT_FALSE(state.has_tag("经脉受损"));
@@ -114,7 +114,7 @@ TEST_F(OutcomeTest, QualityTiersGrantTagsBonusesAndCosts) {
       "golden_core": [{"id": "flawless", "name": "无瑕金丹", "min_rate": 0.8, "tag": "金丹无瑕",
                        "lifespan_bonus": 20, "combat_power_bonus": 3, "fortune_bonus": 2}]}}})"}}};
   state.set_realm(2);
-  Json r = state.apply_breakthrough_success("golden_core", 0.9, false, 0.9);
+  Json r = state.breakthroughs().apply_breakthrough_success("golden_core", 0.9, false, 0.9);
   EXPECT_EQ(r["quality_id"], "flawless");
   EXPECT_EQ(r["tags_added"], (Json::array({"金丹无瑕"})));
   EXPECT_EQ(r["stat_changes"]["fortune"], 6 + 2);
@@ -127,7 +127,7 @@ TEST_F(OutcomeTest, QualityTiersGrantTagsBonusesAndCosts) {
     if (cold) state.add_tag("寒渊凝魄");
     state.set_realm(2);
     const std::int64_t demon = stat("inner_demon");
-    r = state.apply_breakthrough_success("golden_core", 0.5, false, 0.5);
+    r = state.breakthroughs().apply_breakthrough_success("golden_core", 0.5, false, 0.5);
     const std::int64_t rise = cold ? 6 : 8;
     EXPECT_EQ(r["quality_id"], "false_core");
     EXPECT_EQ(stat("inner_demon"), demon + rise);
@@ -170,11 +170,11 @@ TEST_F(OutcomeTest, FailureCosts) {
     for (const char* t : c.tags) state.add_tag(t);
     state.get_character_ref()["stats"]["lifespan"] = c.lifespan_before;
     const std::int64_t demon = stat("inner_demon");
-    const Json r = state.apply_breakthrough_failure(c.option, c.target);
+    const Json r = state.breakthroughs().apply_breakthrough_failure(c.option, c.target);
     EXPECT_FALSE(r["ok"].get<bool>());
     EXPECT_EQ(r["stat_changes"], c.changes);
     EXPECT_EQ(stat("inner_demon") - demon, c.changes["inner_demon"].get<std::int64_t>());
-    EXPECT_EQ(state.get_breakthrough_failures(), 1);
+    EXPECT_EQ(state.yize().get_breakthrough_failures(), 1);
     const Json history = last_history();
     const Json& chips = history["chips"];
     EXPECT_EQ(chips[0]["text"], c.cultivation_chip);
@@ -189,21 +189,21 @@ TEST_F(OutcomeTest, FailureCosts) {
 
 TEST_F(OutcomeTest, RepeatedFoundationFailuresWorsenTheInjury) {
   const Json option{{"failure_cultivation_retention", 0.8}, {"failure_inner_demon", 1}, {"failure_lifespan", 1}};
-  EXPECT_EQ(state.get_injury_breakthrough_penalty(), 0.0);
+  EXPECT_EQ(state.breakthroughs().get_injury_breakthrough_penalty(), 0.0);
   const std::vector<std::pair<std::vector<const char*>, double>> expected = {
       {{"经脉受损"}, 0.05}, {{"根基受损"}, 0.08}, {{"根基受损", "经脉受损"}, 0.08}};
   for (const auto& [held, penalty] : expected) {
-    state.apply_breakthrough_failure(option, "foundation");
+    state.breakthroughs().apply_breakthrough_failure(option, "foundation");
     std::vector<std::string> injuries;
     for (const std::string& t : state.get_tags())
       if (t == "经脉受损" || t == "根基受损" || t == "婴伤") injuries.push_back(t);
     EXPECT_EQ(injuries, std::vector<std::string>(held.begin(), held.end()));
-    EXPECT_DOUBLE_EQ(state.get_injury_breakthrough_penalty(), penalty);
+    EXPECT_DOUBLE_EQ(state.breakthroughs().get_injury_breakthrough_penalty(), penalty);
   }
   state.remove_tag("根基受损");
   state.remove_tag("经脉受损");
   state.add_tag("婴伤");
-  EXPECT_DOUBLE_EQ(state.get_injury_breakthrough_penalty(), 0.06);
+  EXPECT_DOUBLE_EQ(state.breakthroughs().get_injury_breakthrough_penalty(), 0.06);
 }
 
 TEST_F(OutcomeTest, DemonAscentSkipsTheRoll) {
@@ -211,28 +211,32 @@ TEST_F(OutcomeTest, DemonAscentSkipsTheRoll) {
     state.set_realm(realm);
     const Json before = state.get_character();
     const std::int64_t entries = state.get_event_count();
-    EXPECT_EQ(state.apply_demon_realm_ascend("golden_core"), Json::object()) << realm;
+    EXPECT_EQ(state.breakthroughs().apply_demon_realm_ascend("golden_core"), Json::object()) << realm;
     EXPECT_EQ(state.get_character(), before);
     EXPECT_EQ(state.get_event_count(), entries);
   }
-  EXPECT_EQ(state.apply_demon_realm_ascend("heaven"), Json::object());
+  EXPECT_EQ(state.breakthroughs().apply_demon_realm_ascend("heaven"), Json::object());
 
   state.add_tag("经脉受损");
   state.get_character_ref()["breakthrough_failures_by_target"] = Json{{"spirit_transformation", 2}};
-  const Json r = state.apply_demon_realm_ascend("spirit_transformation");
+  const Json r = state.breakthroughs().apply_demon_realm_ascend("spirit_transformation");
   EXPECT_TRUE(r["ok"].get<bool>());
   EXPECT_EQ(state.get_realm_index(), 5);
   EXPECT_EQ(stat("cultivation"), 0);
   EXPECT_EQ(stat("lifespan"), 60 + 600);  // (900 - 40 - 60) × 0.75 more
   EXPECT_EQ(r["stat_changes"], (Json{{"lifespan", 600}, {"combat_power", 10}}));
-  EXPECT_EQ(state.get_breakthrough_failures_by_target("spirit_transformation"), 0);
+  EXPECT_EQ(state.yize().get_breakthrough_failures_by_target("spirit_transformation"), 0);
   EXPECT_TRUE(state.has_tag("经脉受损"));  // no healing on this road
   EXPECT_EQ(r["chips"], (Json::array({Json{{"kind", "realm"}, {"text", "魔焰跃升，天魔境开"}},
                                       Json{{"kind", "realm"}, {"text", "跃升：天魔"}}})));
   EXPECT_EQ(last_history()["content"], "魔焰焚天，元婴化魔——自此仙籍除名，天魔录上有人。");
-  EXPECT_EQ(state.consume_breakthrough_reveal(),
-            (Json{{"outcome", "success"}, {"realm_index", 5}, {"title", "天魔"}, {"line", ""},
-                  {"profile_id", "demon_ascend"}, {"atmosphere_path", "assets/ui/backgrounds/bg_breakthrough_demon.jpg"},
+  EXPECT_EQ(state.breakthroughs().consume_breakthrough_reveal(),
+            (Json{{"outcome", "success"},
+                  {"realm_index", 5},
+                  {"title", "天魔"},
+                  {"line", ""},
+                  {"profile_id", "demon_ascend"},
+                  {"atmosphere_path", "assets/ui/backgrounds/bg_breakthrough_demon.jpg"},
                   {"tier_id", "demon"}}));
 }
 
@@ -251,29 +255,30 @@ class EchoLines : public BreakthroughLineView {
 };
 
 TEST_F(OutcomeTest, CeremonySlotHoldsTheLastStaged) {
-  state.stage_breakthrough_failure_reveal(2, "fail", 1);
-  EXPECT_EQ(state.peek_breakthrough_reveal(),
+  state.breakthroughs().stage_breakthrough_failure_reveal(2, "fail", 1);
+  EXPECT_EQ(state.breakthroughs().peek_breakthrough_reveal(),
             (Json{{"outcome", "fail"}, {"realm_index", 2}, {"line", ""}, {"tier_id", "default"}}));
-  state.stage_tribulation_ceremony(false);
-  const Json trib = state.consume_breakthrough_reveal();
+  state.breakthroughs().stage_tribulation_ceremony(false);
+  const Json trib = state.breakthroughs().consume_breakthrough_reveal();
   EXPECT_EQ(trib, (Json{{"outcome", "fail"}, {"realm_index", 1}, {"title", "劫落"}, {"line", "天雷如网落，魔焰逆时燃。"},
                         {"profile_id", "demon_trib"},
                         {"atmosphere_path", "assets/ui/backgrounds/bg_breakthrough_demon.jpg"},
                         {"tier_id", "default"}}));
-  EXPECT_EQ(state.consume_breakthrough_reveal(), Json::object());
+  EXPECT_EQ(state.breakthroughs().consume_breakthrough_reveal(), Json::object());
 
   EchoLines lines;
   state.set_breakthrough_line_view(&lines);
-  state.stage_breakthrough_failure_reveal(3, "death", 2);
-  EXPECT_EQ(state.peek_breakthrough_reveal()["line"], "golden_core 2 " + std::to_string(state.get_event_count()));
-  state.apply_breakthrough_success("foundation", 0.6, false, 0.6);
-  EXPECT_EQ(state.peek_breakthrough_reveal()["line"], "line 2 mortal");
+  state.breakthroughs().stage_breakthrough_failure_reveal(3, "death", 2);
+  EXPECT_EQ(state.breakthroughs().peek_breakthrough_reveal()["line"],
+            "golden_core 2 " + std::to_string(state.get_event_count()));
+  state.breakthroughs().apply_breakthrough_success("foundation", 0.6, false, 0.6);
+  EXPECT_EQ(state.breakthroughs().peek_breakthrough_reveal()["line"], "line 2 mortal");
   EXPECT_EQ(last_history()["content"], "history 2 mortal");
   state.set_breakthrough_line_view(nullptr);
 
-  EXPECT_EQ(state.get_terminal_state(), "inactive");
-  state.set_terminal_state("pending");
-  EXPECT_EQ(state.get_terminal_state(), "pending");
+  EXPECT_EQ(state.breakthroughs().get_terminal_state(), "inactive");
+  state.breakthroughs().set_terminal_state("pending");
+  EXPECT_EQ(state.breakthroughs().get_terminal_state(), "pending");
 }
 
 // --- rate terms the life answers

@@ -37,23 +37,26 @@ class ClimbTest : public ::testing::Test {
   }
   GameState& gs() { return services.game_state(); }
   std::int64_t stored(const char* stat) { return json::get_int(gs().get_character()["stats"], stat); }
-  Json stacks() { return json::get_object(services.save_manager().get_user_profile(), "yize_stacks"); }
+  Json stacks() { return json::get_object(services.save_manager().profile_store().get_user_profile(), "yize_stacks"); }
 
   // The rate of the chosen posture, with the terms the settlement gathers.
   Json factors(const std::string& posture, const std::string& target) {
     return get_breakthrough_rate_factors(
-        posture, gs().get_table_rank(), gs().get_primary_skill_rarity(), gs().get_stat("inner_demon"), target, 0.0,
-        gs().get_injury_breakthrough_penalty(), get_breakthrough_pity_bonus(gs().get_breakthrough_pity_failures(target)));
+        posture, gs().get_table_rank(), gs().skills_held().get_primary_skill_rarity(), gs().get_stat("inner_demon"),
+        target, 0.0, gs().breakthroughs().get_injury_breakthrough_penalty(),
+        get_breakthrough_pity_bonus(gs().yize().get_breakthrough_pity_failures(target)));
   }
   Json succeed(const std::string& target, const Json& f) {
-    return gs().apply_breakthrough_success(target, json::get_real(f, "rate"), false, json::get_real(f, "build_score"));
+    return gs().breakthroughs().apply_breakthrough_success(target, json::get_real(f, "rate"), false,
+                                                           json::get_real(f, "build_score"));
   }
   Json fail(const std::string& posture, const std::string& target) {
-    const Json cost = get_breakthrough_failure_params(posture, target, gs().get_breakthrough_failures_by_target(target));
-    const Json r = gs().apply_breakthrough_failure(cost, target);
-    gs().record_breakthrough_failure(target);
-    gs().stage_breakthrough_failure_reveal(gs().get_realm_index() + 1, "fail",
-                                           gs().get_breakthrough_failures_by_target(target));
+    const Json cost =
+        get_breakthrough_failure_params(posture, target, gs().yize().get_breakthrough_failures_by_target(target));
+    const Json r = gs().breakthroughs().apply_breakthrough_failure(cost, target);
+    gs().yize().record_breakthrough_failure(target);
+    gs().breakthroughs().stage_breakthrough_failure_reveal(gs().get_realm_index() + 1, "fail",
+                                                           gs().yize().get_breakthrough_failures_by_target(target));
     return r;
   }
   static std::vector<std::string> texts(const Json& chips) {
@@ -79,7 +82,7 @@ TEST_F(ClimbTest, MortalToSpiritTransformation) {
   EXPECT_EQ(r["stat_changes"], (Json{{"lifespan", 82}}));
   EXPECT_EQ(r["tags_added"], Json::array({"逆命"}));
   EXPECT_EQ(texts(r["chips"]), (std::vector<std::string>{"修为尽归气海", "灵台初明", "突破：炼气"}));
-  EXPECT_EQ(gs().consume_breakthrough_reveal(), ceremony("success", 1, "default"));
+  EXPECT_EQ(gs().breakthroughs().consume_breakthrough_reveal(), ceremony("success", 1, "default"));
 
   // Foundation, first try: a dash that fails.
   gs().set_age(60);
@@ -93,7 +96,7 @@ TEST_F(ClimbTest, MortalToSpiritTransformation) {
   EXPECT_EQ(stored("lifespan"), 92);
   EXPECT_EQ(texts(gs().get_history_snapshot().back()["chips"]),
             (std::vector<std::string>{"修为 \u2212180", "心魔 +8", "经脉受损"}));
-  EXPECT_EQ(gs().consume_breakthrough_reveal(), ceremony("fail", 2, "default"));
+  EXPECT_EQ(gs().breakthroughs().consume_breakthrough_reveal(), ceremony("fail", 2, "default"));
   EXPECT_EQ(stacks(), (Json{{"foundation", 1}}));
 
   // Second try: pity, the new stack and the injury all enter the rate.
@@ -107,8 +110,8 @@ TEST_F(ClimbTest, MortalToSpiritTransformation) {
   EXPECT_EQ(r["stat_changes"], (Json{{"cultivation", -48}, {"inner_demon", 5}, {"lifespan", -22}}));
   EXPECT_EQ(r["tags_added"], Json::array({"根基受损"}));
   EXPECT_FALSE(gs().has_tag("经脉受损"));
-  EXPECT_EQ(gs().get_breakthrough_failures(), 2);
-  EXPECT_EQ(gs().consume_breakthrough_reveal(), ceremony("fail", 2, "default"));
+  EXPECT_EQ(gs().yize().get_breakthrough_failures(), 2);
+  EXPECT_EQ(gs().breakthroughs().consume_breakthrough_reveal(), ceremony("fail", 2, "default"));
   EXPECT_EQ(stacks(), (Json{{"foundation", 2}}));
 
   // Third try succeeds; the stacks are spent and the injury heals.
@@ -126,9 +129,9 @@ TEST_F(ClimbTest, MortalToSpiritTransformation) {
   EXPECT_EQ(texts(r["chips"]), (std::vector<std::string>{"修为尽归道基", "根基既成", "突破：筑基"}));
   EXPECT_EQ(gs().get_history_snapshot().back()["content"],
             "玄关洞开，你以凡道筑基之姿铸成道基，寿元为之一振，仙路自此展开。");
-  EXPECT_EQ(gs().consume_breakthrough_reveal(), ceremony("success", 2, "mortal"));
+  EXPECT_EQ(gs().breakthroughs().consume_breakthrough_reveal(), ceremony("success", 2, "mortal"));
   EXPECT_EQ(stacks(), Json::object());
-  EXPECT_EQ(gs().get_breakthrough_failures_by_target("foundation"), 0);
+  EXPECT_EQ(gs().yize().get_breakthrough_failures_by_target("foundation"), 0);
   EXPECT_FALSE(gs().has_tag("根基受损"));
 
   // The upper realms, each at once. A low score reaches the shipped poor
@@ -167,7 +170,8 @@ TEST_F(ClimbTest, MortalToSpiritTransformation) {
       EXPECT_TRUE(gs().has_tag(s.flaw_tag));
     }
     EXPECT_EQ(texts(r["chips"]), s.chips);
-    EXPECT_EQ(gs().consume_breakthrough_reveal(), ceremony("success", realm, *s.quality ? s.quality : "default"));
+    EXPECT_EQ(gs().breakthroughs().consume_breakthrough_reveal(),
+              ceremony("success", realm, *s.quality ? s.quality : "default"));
     gs().set_stat("inner_demon", gs().get_stat("inner_demon") - s.demon_cost);
   }
   EXPECT_EQ(gs().get_realm_name(), "化神");

@@ -153,7 +153,7 @@ TEST(MysticLedger, JiehuiRefundAndPayout) {
   f.state.get_character_ref()["mystic_jiehui_pool"] = 8;
   f.state.set_stat("cultivation", 100000);
   const std::int64_t before = f.stat("lifespan");
-  const Json r = f.state.apply_breakthrough_success("qi", 0.6, false, 0.6);
+  const Json r = f.state.breakthroughs().apply_breakthrough_success("qi", 0.6, false, 0.6);
   EXPECT_EQ(f.state.ledgers().get_mystic_jiehui_pool(), 0);
   bool chip = false;
   for (const Json& c : r["chips"]) chip = chip || c.value("text", "") == "劫灰兑付 +8";
@@ -524,7 +524,7 @@ TEST(SingleRootDividend, FireGainsATenthOfTheNewThresholdOncePerRealm) {
   LedgerLife f;
   f.begin("clan_branch", "danlinggen", "单灵根", Json{{"talent_root", Json{{"single", {"火"}}}}});
   f.state.set_realm(1);
-  const Json r = f.state.apply_breakthrough_success("foundation", 0.6, false, 0.6);
+  const Json r = f.state.breakthroughs().apply_breakthrough_success("foundation", 0.6, false, 0.6);
   EXPECT_EQ(r["dividend_element"], "火");
   const std::int64_t t = NumericModel::get_transition_cultivation_threshold(2, true);
   EXPECT_EQ(f.stat("cultivation"), std::max<std::int64_t>(1, round_half_away(t * 0.1)));
@@ -532,7 +532,7 @@ TEST(SingleRootDividend, FireGainsATenthOfTheNewThresholdOncePerRealm) {
 
   LedgerLife q;
   q.begin("clan_branch", "danlinggen", "单灵根", Json{{"talent_root", Json{{"single", {"火"}}}}});
-  EXPECT_EQ(q.state.apply_breakthrough_success("qi", 0.6, false, 0.6)["dividend_element"], "");
+  EXPECT_EQ(q.state.breakthroughs().apply_breakthrough_success("qi", 0.6, false, 0.6)["dividend_element"], "");
 }
 
 }  // namespace

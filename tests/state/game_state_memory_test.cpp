@@ -26,8 +26,8 @@ class MemoryTest : public ::testing::Test {
   }
   GameState& state() { return services.game_state(); }
   SaveManager& saves() { return services.save_manager(); }
-  Json profile() { return saves().get_user_profile(); }
-  void store(const Json& p) { ASSERT_TRUE(saves().save_user_profile(p)); }
+  Json profile() { return saves().profile_store().get_user_profile(); }
+  void store(const Json& p) { ASSERT_TRUE(saves().profile_store().save_user_profile(p)); }
   std::filesystem::file_time_type profile_written() {
     return std::filesystem::last_write_time(saves()._user_profile_path());
   }
@@ -39,31 +39,31 @@ class MemoryTest : public ::testing::Test {
 };
 
 TEST_F(MemoryTest, FailuresCountPerTargetAndAddStacksWithoutBound) {
-  EXPECT_EQ(state().get_breakthrough_failures_by_target("foundation"), 0);
-  state().reset_breakthrough_failures("foundation");
+  EXPECT_EQ(state().yize().get_breakthrough_failures_by_target("foundation"), 0);
+  state().yize().reset_breakthrough_failures("foundation");
   EXPECT_FALSE(json::has(state().get_character(), "breakthrough_failures_by_target"));
 
-  for (int i = 0; i < 8; ++i) state().record_breakthrough_failure("foundation");
-  state().record_breakthrough_failure("qi");
+  for (int i = 0; i < 8; ++i) state().yize().record_breakthrough_failure("foundation");
+  state().yize().record_breakthrough_failure("qi");
   EXPECT_EQ(json::get_int(profile()["yize_stacks"], "foundation"), 8);
   EXPECT_EQ(state().get_yize_stacks("foundation"), 8);
-  EXPECT_EQ(state().get_breakthrough_failures_by_target("foundation"), 8);
-  EXPECT_EQ(state().get_breakthrough_pity_failures("foundation"), 8);
+  EXPECT_EQ(state().yize().get_breakthrough_failures_by_target("foundation"), 8);
+  EXPECT_EQ(state().yize().get_breakthrough_pity_failures("foundation"), 8);
   EXPECT_EQ(json::get_int(state().get_character()["breakthrough_failures_lifetime"], "foundation"), 8);
   // The total belongs to the failure outcome, not to this record.
-  EXPECT_EQ(state().get_breakthrough_failures(), 0);
+  EXPECT_EQ(state().yize().get_breakthrough_failures(), 0);
 
   EXPECT_NEAR(NumericModel::get_yize_breakthrough_bonus("foundation"), 0.3, 1e-12);
   EXPECT_NEAR(NumericModel::get_yize_breakthrough_bonus("qi"), 0.05, 1e-12);
-  state().set_yize_consume_enabled(false);
+  state().yize().set_yize_consume_enabled(false);
   EXPECT_FALSE(state().is_yize_consume_enabled());
   EXPECT_EQ(NumericModel::get_yize_breakthrough_bonus("foundation"), 0.0);
   // With the switch off stacks still accumulate.
-  state().record_breakthrough_failure("foundation");
+  state().yize().record_breakthrough_failure("foundation");
   EXPECT_EQ(state().get_yize_stacks("foundation"), 9);
 
-  state().reset_breakthrough_failures("foundation");
-  EXPECT_EQ(state().get_breakthrough_failures_by_target("foundation"), 0);
+  state().yize().reset_breakthrough_failures("foundation");
+  EXPECT_EQ(state().yize().get_breakthrough_failures_by_target("foundation"), 0);
   EXPECT_TRUE(json::has(json::object_ref(state().get_character(), "breakthrough_failures_by_target"), "foundation"));
   EXPECT_EQ(json::get_int(state().get_character()["breakthrough_failures_lifetime"], "foundation"), 9);
 }
@@ -71,9 +71,9 @@ TEST_F(MemoryTest, FailuresCountPerTargetAndAddStacksWithoutBound) {
 TEST_F(MemoryTest, TheSwitchWritesOnlyOnAChange) {
   EXPECT_TRUE(state().is_yize_consume_enabled());
   const auto before = profile_written();
-  state().set_yize_consume_enabled(true);
+  state().yize().set_yize_consume_enabled(true);
   EXPECT_EQ(profile_written(), before);
-  state().set_yize_consume_enabled(false);
+  state().yize().set_yize_consume_enabled(false);
   EXPECT_FALSE(json::get_bool(profile(), "yize_consume_enabled", true));
 }
 
@@ -82,16 +82,16 @@ TEST_F(MemoryTest, SuccessSpendsTheTargetsStacksOnlyWhenAsked) {
   p["yize_stacks"] = Json{{"foundation", 3}, {"golden_core", 2}};
   store(p);
 
-  state().apply_breakthrough_success("qi");  // no entry for qi: nothing is written
+  state().breakthroughs().apply_breakthrough_success("qi");  // no entry for qi: nothing is written
   EXPECT_EQ(profile()["yize_stacks"], (Json{{"foundation", 3}, {"golden_core", 2}}));
 
-  state().apply_breakthrough_success("foundation", 0.6, false, 0.6, /*consume_yize=*/false);
+  state().breakthroughs().apply_breakthrough_success("foundation", 0.6, false, 0.6, /*consume_yize=*/false);
   EXPECT_EQ(state().get_yize_stacks("foundation"), 3);
-  state().set_yize_consume_enabled(false);
-  state().apply_breakthrough_success("foundation", 0.6);
+  state().yize().set_yize_consume_enabled(false);
+  state().breakthroughs().apply_breakthrough_success("foundation", 0.6);
   EXPECT_EQ(state().get_yize_stacks("foundation"), 3);
-  state().set_yize_consume_enabled(true);
-  state().apply_breakthrough_success("foundation", 0.6);
+  state().yize().set_yize_consume_enabled(true);
+  state().breakthroughs().apply_breakthrough_success("foundation", 0.6);
   EXPECT_FALSE(json::has(profile()["yize_stacks"], "foundation"));
   EXPECT_EQ(state().get_yize_stacks("golden_core"), 2);
 }
@@ -100,11 +100,11 @@ TEST_F(MemoryTest, GiftFillsOnceByFreshness) {
   Json p = profile();
   p["yize_stacks"] = Json{{"qi", 1}};
   store(p);
-  EXPECT_TRUE(state().ensure_yize_update_gift());
+  EXPECT_TRUE(state().yize().ensure_yize_update_gift());
   EXPECT_EQ(profile()["yize_stacks"],
             (Json{{"qi", 4}, {"foundation", 4}, {"golden_core", 4}, {"nascent_soul", 4}, {"spirit_transformation", 4}}));
   const auto written = profile_written();
-  EXPECT_FALSE(state().ensure_yize_update_gift());
+  EXPECT_FALSE(state().yize().ensure_yize_update_gift());
   EXPECT_EQ(profile_written(), written);
 
   // A profile that has walked the Dao gets the maximum; more stays more.
@@ -113,7 +113,7 @@ TEST_F(MemoryTest, GiftFillsOnceByFreshness) {
   p["yize_stacks"] = Json{{"golden_core", 9}};
   p["dao_marks"]["nodes"] = Json{{"exile_salt_debt_repaid", Json::object()}};
   store(p);
-  EXPECT_TRUE(state().ensure_yize_update_gift());
+  EXPECT_TRUE(state().yize().ensure_yize_update_gift());
   EXPECT_EQ(profile()["yize_stacks"],
             (Json{{"qi", 6}, {"foundation", 6}, {"golden_core", 9}, {"nascent_soul", 6}, {"spirit_transformation", 6}}));
 }
@@ -135,23 +135,23 @@ TEST(GameStateYizeGift, FillTable) {
       {Json::array(), 0, Json{{"qi", 0}, {"foundation", 0}, {"golden_core", 0}, {"nascent_soul", 0},
                               {"spirit_transformation", 0}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(GameState::yize_gift_fill_table(c.existing, c.target), c.expected) << c.existing;
+  for (const Case& c : cases) EXPECT_EQ(Yize::yize_gift_fill_table(c.existing, c.target), c.expected) << c.existing;
 }
 
 TEST_F(MemoryTest, RedDotFollowsTheFingerprint) {
-  EXPECT_EQ(state().get_yize_fingerprint(), "0|0|0|0|0");
+  EXPECT_EQ(state().yize().get_yize_fingerprint(), "0|0|0|0|0");
   Json p = profile();
   p["yize_seen_fingerprint"] = "1|2|3|4|5";
   store(p);
-  EXPECT_FALSE(state().has_unseen_yize());  // no stacks at all
+  EXPECT_FALSE(state().yize().has_unseen_yize());  // no stacks at all
 
-  state().record_breakthrough_failure("golden_core");
-  EXPECT_EQ(state().get_yize_fingerprint(), "0|0|1|0|0");
-  EXPECT_TRUE(state().has_unseen_yize());
-  state().mark_yize_seen();
-  EXPECT_FALSE(state().has_unseen_yize());
+  state().yize().record_breakthrough_failure("golden_core");
+  EXPECT_EQ(state().yize().get_yize_fingerprint(), "0|0|1|0|0");
+  EXPECT_TRUE(state().yize().has_unseen_yize());
+  state().yize().mark_yize_seen();
+  EXPECT_FALSE(state().yize().has_unseen_yize());
   const auto written = profile_written();
-  state().mark_yize_seen();
+  state().yize().mark_yize_seen();
   EXPECT_EQ(profile_written(), written);
 }
 
@@ -164,7 +164,7 @@ TEST_F(MemoryTest, ResetForgetsMemoryButNotTheLife) {
   EXPECT_EQ(view.get_recent_run_new_ids(), (IdSet{"e1", "e2"}));
   EXPECT_TRUE(view.get_recent_run_old_ids().empty());
 
-  state().stage_tribulation_ceremony(true);
+  state().breakthroughs().stage_tribulation_ceremony(true);
   p = profile();
   p["recent_run_event_ids"] = Json::array({"e9"});
   store(p);
@@ -172,11 +172,11 @@ TEST_F(MemoryTest, ResetForgetsMemoryButNotTheLife) {
 
   state().forget_recent_run_memory();
   EXPECT_EQ(view.get_recent_run_event_ids(), (IdSet{"e9"}));
-  EXPECT_FALSE(state().peek_breakthrough_reveal().empty());
+  EXPECT_FALSE(state().breakthroughs().peek_breakthrough_reveal().empty());
 
   const Json before = state().get_character();
   state().reset_cross_run_memory();
-  EXPECT_TRUE(state().peek_breakthrough_reveal().empty());
+  EXPECT_TRUE(state().breakthroughs().peek_breakthrough_reveal().empty());
   EXPECT_TRUE(state().is_game_active());
   EXPECT_EQ(state().get_character(), before);
 }

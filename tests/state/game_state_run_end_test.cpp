@@ -79,7 +79,7 @@ TEST(DeathSaves, EachDeathTriesOnlyItsOwnSaves) {
     EXPECT_EQ(fx.state.take_relic_save_notice(), "") << "the notice is read once";
     for (const char* id : c.kept) EXPECT_TRUE(holds(fx.state, id)) << id;
     for (const char* id : c.spent) EXPECT_FALSE(holds(fx.state, id)) << id;
-    const Json reveals = fx.state.take_possession_triggers();
+    const Json reveals = fx.state.relics().take_possession_triggers();
     if (!c.spent.empty() && std::string(c.spent[0]) == "twin_fish_jade") {
       ASSERT_EQ(reveals.size(), 1u);
       EXPECT_EQ(chip_texts(reveals[0]), (std::vector<std::string>{"寿元 +1", "心魔 +2", "失：双鱼玉佩"}));
@@ -118,7 +118,7 @@ TEST(DeathSaves, TheJadeTakesTheDemonBelowItsWarningLineAndShowsWhatItTook) {
                                        {"text", "心魔 −" + std::to_string(taken)},
                                        {"stat", "inner_demon"},
                                        {"delta", -taken}}));
-    const Json reveals = fx.state.take_possession_triggers();
+    const Json reveals = fx.state.relics().take_possession_triggers();
     ASSERT_EQ(reveals.size(), 1u);
     EXPECT_EQ(chip_texts(reveals[0]),
               (std::vector<std::string>{"心魔 -" + std::to_string(taken), "寿元 +1", "失：双鱼玉佩"}))
@@ -132,12 +132,12 @@ TEST(DeathSaves, TheDemonCheckSpendsTheSaveItCountsOn) {
   fx.state.set_stat("inner_demon", fx.state.get_effective_demon_death_threshold());
   fx.state.check_v19_aftermath();
   EXPECT_TRUE(fx.state.is_game_active());
-  EXPECT_FALSE(fx.state.is_demon_death_deferred());
+  EXPECT_FALSE(fx.state.deferred_deaths().is_demon_death_deferred());
   EXPECT_FALSE(holds(fx.state, "twin_fish_jade")) << "the save it counted on was spent";
 
   fx.state.set_stat("inner_demon", fx.state.get_effective_demon_death_threshold());
   fx.state.check_v19_aftermath();
-  EXPECT_TRUE(fx.state.is_demon_death_deferred()) << "without a save the death waits for its card";
+  EXPECT_TRUE(fx.state.deferred_deaths().is_demon_death_deferred()) << "without a save the death waits for its card";
   EXPECT_FALSE(fx.state.get_last_ending().contains("type"));
 }
 
@@ -149,7 +149,7 @@ TEST(EndOfLife, OnlyTheFirstEndingCountsAndListenersGetTheirOwnCopy) {
     announced.push_back(e);
     const_cast<Json&>(e)["epilogue"] = "屏幕自己添上的尾声";
   });
-  EXPECT_EQ(fx.state.finalize_deferred_demon_death(), Json::object()) << "no deferral: nothing ends";
+  EXPECT_EQ(fx.state.deferred_deaths().finalize_deferred_demon_death(), Json::object()) << "no deferral: nothing ends";
   EXPECT_TRUE(fx.state.is_game_active());
 
   fx.state.end_game(ending_of("heng_death"));
@@ -211,37 +211,38 @@ TEST(RevealQueue, BudgetedTiersDegradeOverTheirLimitsAndRelicsNeverCount) {
   StateFixture fx;
   fx.start(Json{{"origin_id", "hanmen"}});
   GameState& s = fx.state;
-  EXPECT_TRUE(s.queue_reveal(payload("甲"), GameState::REVEAL_TIER_IDENTITY));
-  EXPECT_TRUE(s.queue_reveal(payload("乙"), GameState::REVEAL_TIER_IDENTITY));
-  EXPECT_FALSE(s.queue_reveal(payload("丙"), GameState::REVEAL_TIER_IDENTITY)) << "a third identity";
+  EXPECT_TRUE(s.relics().queue_reveal(payload("甲"), GameState::REVEAL_TIER_IDENTITY));
+  EXPECT_TRUE(s.relics().queue_reveal(payload("乙"), GameState::REVEAL_TIER_IDENTITY));
+  EXPECT_FALSE(s.relics().queue_reveal(payload("丙"), GameState::REVEAL_TIER_IDENTITY)) << "a third identity";
   EXPECT_EQ(fx.log.count("GameState.queue_reveal: 预算池降级一件（tier=identity 2/2，全局 2/3）"), 1);
-  EXPECT_TRUE(s.queue_reveal(payload("丁"), GameState::REVEAL_TIER_MECHANISM));
-  EXPECT_FALSE(s.queue_reveal(payload("戊"), GameState::REVEAL_TIER_ACHIEVEMENT)) << "the global budget is used up";
-  EXPECT_TRUE(s.queue_reveal(payload("己"), GameState::REVEAL_TIER_POSSESSION));
-  EXPECT_TRUE(s.queue_reveal(payload("庚"), "legendary")) << "an unknown tier has no budget";
-  EXPECT_FALSE(s.queue_reveal(Json{{"title", "无图"}}, GameState::REVEAL_TIER_POSSESSION));
+  EXPECT_TRUE(s.relics().queue_reveal(payload("丁"), GameState::REVEAL_TIER_MECHANISM));
+  EXPECT_FALSE(s.relics().queue_reveal(payload("戊"), GameState::REVEAL_TIER_ACHIEVEMENT))
+      << "the global budget is used up";
+  EXPECT_TRUE(s.relics().queue_reveal(payload("己"), GameState::REVEAL_TIER_POSSESSION));
+  EXPECT_TRUE(s.relics().queue_reveal(payload("庚"), "legendary")) << "an unknown tier has no budget";
+  EXPECT_FALSE(s.relics().queue_reveal(Json{{"title", "无图"}}, GameState::REVEAL_TIER_POSSESSION));
   EXPECT_EQ(fx.log.count("GameState.queue_reveal: 载荷缺题字/图标，拒收（tier=possession）"), 1);
 
-  EXPECT_EQ(s.get_reveal_budget_state(),
+  EXPECT_EQ(s.relics().get_reveal_budget_state(),
             (Json{{"used", {{"identity", 2}, {"mechanism", 1}}}, {"global_used", 3}, {"degraded_count", 2}}));
-  EXPECT_EQ(s.peek_possession_triggers().size(), 5u);
+  EXPECT_EQ(s.relics().peek_possession_triggers().size(), 5u);
   std::vector<std::string> queued;
-  for (const Json& p : s.take_possession_triggers()) queued.push_back(json::get_string(p, "title"));
+  for (const Json& p : s.relics().take_possession_triggers()) queued.push_back(json::get_string(p, "title"));
   EXPECT_EQ(queued, (std::vector<std::string>{"甲", "乙", "丁", "己", "庚"}));
-  EXPECT_TRUE(s.take_possession_triggers().empty());
-  EXPECT_EQ(s.take_reveal_degraded().size(), 2u);
-  EXPECT_TRUE(s.take_reveal_degraded().empty());
+  EXPECT_TRUE(s.relics().take_possession_triggers().empty());
+  EXPECT_EQ(s.relics().take_reveal_degraded().size(), 2u);
+  EXPECT_TRUE(s.relics().take_reveal_degraded().empty());
 }
 
 TEST(RevealQueue, BudgetedIdentityIdentityMechanismLeaveTheNextDegraded) {
   StateFixture fx;
   fx.start(Json{{"origin_id", "hanmen"}});
   GameState& s = fx.state;
-  EXPECT_TRUE(s.queue_reveal(payload("甲"), GameState::REVEAL_TIER_IDENTITY));
-  EXPECT_TRUE(s.queue_reveal(payload("乙"), GameState::REVEAL_TIER_IDENTITY));
-  EXPECT_TRUE(s.queue_reveal(payload("丙"), GameState::REVEAL_TIER_MECHANISM));
-  EXPECT_FALSE(s.queue_reveal(payload("丁"), GameState::REVEAL_TIER_ACHIEVEMENT));
-  EXPECT_FALSE(s.queue_reveal(payload("戊"), GameState::REVEAL_TIER_MECHANISM));
+  EXPECT_TRUE(s.relics().queue_reveal(payload("甲"), GameState::REVEAL_TIER_IDENTITY));
+  EXPECT_TRUE(s.relics().queue_reveal(payload("乙"), GameState::REVEAL_TIER_IDENTITY));
+  EXPECT_TRUE(s.relics().queue_reveal(payload("丙"), GameState::REVEAL_TIER_MECHANISM));
+  EXPECT_FALSE(s.relics().queue_reveal(payload("丁"), GameState::REVEAL_TIER_ACHIEVEMENT));
+  EXPECT_FALSE(s.relics().queue_reveal(payload("戊"), GameState::REVEAL_TIER_MECHANISM));
 }
 
 class FakeRevealCatalog : public RevealCatalogView {
@@ -257,12 +258,12 @@ TEST(RevealQueue, OnceIdsFireOncePerLifeAcrossARestore) {
   StateFixture fx;
   fx.start(Json{{"origin_id", "hanmen"}});
   GameState& s = fx.state;
-  EXPECT_FALSE(s.queue_reveal_once("demon_path", "identity")) << "no catalogue: every id is unknown";
+  EXPECT_FALSE(s.relics().queue_reveal_once("demon_path", "identity")) << "no catalogue: every id is unknown";
   s.set_reveal_catalog(&catalog);
-  EXPECT_FALSE(s.queue_reveal_once("no_such_reveal", "identity"));
-  EXPECT_TRUE(s.queue_reveal_once("demon_path", "identity", Json{{"line", "新句"}}));
-  EXPECT_TRUE(s.queue_reveal_once("demon_path", "identity")) << "fired before";
-  const Json queued = s.take_possession_triggers();
+  EXPECT_FALSE(s.relics().queue_reveal_once("no_such_reveal", "identity"));
+  EXPECT_TRUE(s.relics().queue_reveal_once("demon_path", "identity", Json{{"line", "新句"}}));
+  EXPECT_TRUE(s.relics().queue_reveal_once("demon_path", "identity")) << "fired before";
+  const Json queued = s.relics().take_possession_triggers();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0]["line"], "新句");
   EXPECT_EQ(queued[0]["title"], "入魔");
@@ -270,9 +271,9 @@ TEST(RevealQueue, OnceIdsFireOncePerLifeAcrossARestore) {
   const Json snapshot = s.to_save_data();
   EXPECT_EQ(snapshot["reveal_once_fired"], (Json{{"demon_path", true}}));
   ASSERT_TRUE(s.restore_from_save_data(snapshot));
-  EXPECT_EQ(s.get_reveal_budget_state()["global_used"], 0) << "a restored life starts a fresh budget";
-  EXPECT_TRUE(s.queue_reveal_once("demon_path", "identity"));
-  EXPECT_TRUE(s.take_possession_triggers().empty()) << "but the id stays fired";
+  EXPECT_EQ(s.relics().get_reveal_budget_state()["global_used"], 0) << "a restored life starts a fresh budget";
+  EXPECT_TRUE(s.relics().queue_reveal_once("demon_path", "identity"));
+  EXPECT_TRUE(s.relics().take_possession_triggers().empty()) << "but the id stays fired";
 }
 
 TEST(Relics, TheScarecrowSpendsTwoUsesThenLeaves) {
@@ -280,32 +281,33 @@ TEST(Relics, TheScarecrowSpendsTwoUsesThenLeaves) {
   Json character{{"origin_id", "hanmen"}, {"prelude_relic_ids", Json::array({"substitute_scarecrow"})}};
   fx.start(character);
   GameState& s = fx.state;
-  ASSERT_TRUE(s.has_relic("substitute_scarecrow"));
-  ASSERT_TRUE(s.try_consume_relic("substitute_scarecrow", "战斗检定失败", 2));
-  EXPECT_TRUE(s.has_relic(" substitute_scarecrow ")) << "one use left";
-  Json state = s.get_prelude_relic_state("substitute_scarecrow");
+  ASSERT_TRUE(s.relics().has_relic("substitute_scarecrow"));
+  ASSERT_TRUE(s.relics().try_consume_relic("substitute_scarecrow", "战斗检定失败", 2));
+  EXPECT_TRUE(s.relics().has_relic(" substitute_scarecrow ")) << "one use left";
+  Json state = s.relics().get_prelude_relic_state("substitute_scarecrow");
   EXPECT_EQ(state["uses_used"], 1);
   EXPECT_EQ(state["uses_total"], 2);
   EXPECT_FALSE(json::get_bool(state, "triggered"));
-  Json reveals = s.take_possession_triggers();
+  Json reveals = s.relics().take_possession_triggers();
   ASSERT_EQ(reveals.size(), 1u);
   EXPECT_EQ(chip_texts(reveals[0]), (std::vector<std::string>{"替劫·壹", "损伤减半"}));
   EXPECT_EQ(reveals[0]["kind"], "possession");
   EXPECT_EQ(reveals[0]["merge_into_breakthrough"], false);
 
-  ASSERT_TRUE(s.try_consume_relic("substitute_scarecrow", "战斗检定失败", 1, Json{{"uses_used", 99}}));
-  state = s.get_prelude_relic_state("substitute_scarecrow");
+  ASSERT_TRUE(s.relics().try_consume_relic("substitute_scarecrow", "战斗检定失败", 1, Json{{"uses_used", 99}}));
+  state = s.relics().get_prelude_relic_state("substitute_scarecrow");
   EXPECT_EQ(state["uses_used"], 2) << "a fact never overwrites a stored key";
   EXPECT_EQ(state["uses_total"], 2) << "the stored total stands";
   EXPECT_TRUE(json::get_bool(state, "triggered"));
-  reveals = s.take_possession_triggers();
+  reveals = s.relics().take_possession_triggers();
   ASSERT_EQ(reveals.size(), 1u);
   EXPECT_EQ(chip_texts(reveals[0]), (std::vector<std::string>{"替劫·贰", "损伤减半", "失：替劫草人"}));
   EXPECT_FALSE(holds(s, "substitute_scarecrow"));
-  EXPECT_FALSE(s.has_relic("substitute_scarecrow"));
-  EXPECT_FALSE(s.try_consume_relic("substitute_scarecrow", "战斗检定失败", 2)) << "used up";
-  EXPECT_FALSE(s.try_consume_relic("none"));
-  EXPECT_EQ(s.get_prelude_relic_state("twin_fish_jade"), (Json{{"triggered", false}, {"id", "twin_fish_jade"}}));
+  EXPECT_FALSE(s.relics().has_relic("substitute_scarecrow"));
+  EXPECT_FALSE(s.relics().try_consume_relic("substitute_scarecrow", "战斗检定失败", 2)) << "used up";
+  EXPECT_FALSE(s.relics().try_consume_relic("none"));
+  EXPECT_EQ(s.relics().get_prelude_relic_state("twin_fish_jade"),
+            (Json{{"triggered", false}, {"id", "twin_fish_jade"}}));
 }
 
 TEST(Relics, TagModifiersShowCombatAtTheCurrentRealm) {
@@ -356,8 +358,8 @@ TEST(RunSnapshot, ABareCharacterRestoresAnActiveLifeWithEverythingElseAtItsStart
   EXPECT_EQ(fx.state.get_last_ending(), Json::object());
   EXPECT_EQ(fx.state.get_event_count(), 0);
   EXPECT_TRUE(fx.state.get_run_choice_log().empty());
-  EXPECT_FALSE(fx.state.is_natural_death_deferred());
-  EXPECT_FALSE(fx.state.is_demon_death_deferred());
+  EXPECT_FALSE(fx.state.deferred_deaths().is_natural_death_deferred());
+  EXPECT_FALSE(fx.state.deferred_deaths().is_demon_death_deferred());
   EXPECT_FALSE(fx.state.is_voluntary_death_requested());
   EXPECT_FALSE(fx.state.consume_fresh_history_animation_pending());
   EXPECT_EQ(fx.state.get_possessions()[0]["uid"], 7) << "a possession without uid gets the next one";
@@ -368,7 +370,7 @@ TEST(RunSnapshot, ASnapshotRoundTripsAndABadOneChangesNothing) {
   StateFixture fx;
   fx.start(Json{{"origin_id", "hanmen"}});
   fx.state.record_run_choice("event:v19.qi.regular.x", "choice", 1);
-  fx.state.defer_natural_death();
+  fx.state.deferred_deaths().defer_natural_death();
   const Json saved = fx.state.to_save_data();
   for (const char* key : {"character", "event_count", "fresh_history_animation_pending", "natural_death_deferred",
                           "voluntary_death_requested", "demon_death_deferred", "choice_log", "reveal_once_fired"})
@@ -393,24 +395,24 @@ TEST(RunSnapshot, ASnapshotRoundTripsAndABadOneChangesNothing) {
   Json expected = saved;
   expected["character"]["ledger"] = Json::array();  // a restored record always has its ledger
   EXPECT_EQ(fx.state.to_save_data(), expected);
-  EXPECT_TRUE(fx.state.is_natural_death_deferred());
+  EXPECT_TRUE(fx.state.deferred_deaths().is_natural_death_deferred());
 }
 
 TEST(RunSnapshot, ClearingForgetsTheNoticesTheCeremonyAndTheEpicMarksPlayed) {
   StateFixture fx;
   fx.start(with_jade(Json{{"origin_id", "hanmen"}}));
   fx.state.end_game(ending_of("heng_death"));  // the jade leaves its notice
-  fx.state.stage_tribulation_ceremony(true);
+  fx.state.breakthroughs().stage_tribulation_ceremony(true);
   fx.state.register_epic_dao_mark_played("mark_x");
-  ASSERT_FALSE(fx.state.peek_breakthrough_reveal().empty());
+  ASSERT_FALSE(fx.state.breakthroughs().peek_breakthrough_reveal().empty());
   const Json marks = Json::array({Json{{"id", "mark_x"}}});
   ASSERT_TRUE(fx.state.filter_unplayed_epic_marks(marks).empty());
 
   fx.state.clear_current_run();
   EXPECT_EQ(fx.state.take_relic_save_notice(), "");
-  EXPECT_TRUE(fx.state.peek_breakthrough_reveal().empty());
+  EXPECT_TRUE(fx.state.breakthroughs().peek_breakthrough_reveal().empty());
   EXPECT_EQ(fx.state.filter_unplayed_epic_marks(marks), marks);
-  EXPECT_TRUE(fx.state.take_possession_triggers().empty());
+  EXPECT_TRUE(fx.state.relics().take_possession_triggers().empty());
   EXPECT_FALSE(fx.state.is_game_active());
 }
 
@@ -468,13 +470,15 @@ TEST(RunCounters, LifeCountersLiveInTheRecordAndCrossLifeOnesInTheProfile) {
   EXPECT_TRUE(s.record_meta_counter("fellow.interest"));
   EXPECT_TRUE(s.record_meta_counter("fellow.interest", 4));
   EXPECT_EQ(s.get_meta_counter("fellow.interest"), 5);
-  EXPECT_EQ(json::get_int(services.save_manager().get_user_profile()["meta_counters"], "fellow.interest"), 5);
+  EXPECT_EQ(
+      json::get_int(services.save_manager().profile_store().get_user_profile()["meta_counters"], "fellow.interest"), 5);
 
   EXPECT_FALSE(s.is_first_whisper_shown("whisper:demon_mood"));
   EXPECT_TRUE(s.mark_first_whisper_shown("whisper:demon_mood"));
   EXPECT_TRUE(s.mark_first_whisper_shown("whisper:demon_mood")) << "already shown";
   EXPECT_TRUE(s.is_first_whisper_shown("whisper:demon_mood"));
-  EXPECT_EQ(services.save_manager().get_user_profile()["first_whispers_shown"], Json::array({"whisper:demon_mood"}));
+  EXPECT_EQ(services.save_manager().profile_store().get_user_profile()["first_whispers_shown"],
+            Json::array({"whisper:demon_mood"}));
 
   EXPECT_FALSE(s.is_bell_muted_noticed());
   s.mark_bell_muted_notice();
@@ -509,9 +513,9 @@ TEST(RunCounters, TheShownWhisperAnswerFollowsEveryChangeOfTheProfile) {
   EXPECT_FALSE(s.is_first_whisper_shown(down));
 
   // A whole save with another list replaces the copy.
-  Json profile = saves.get_user_profile();
+  Json profile = saves.profile_store().get_user_profile();
   profile["first_whispers_shown"] = Json::array({down});
-  ASSERT_TRUE(saves.save_user_profile(profile));
+  ASSERT_TRUE(saves.profile_store().save_user_profile(profile));
   EXPECT_FALSE(s.is_first_whisper_shown(up));
   EXPECT_TRUE(s.is_first_whisper_shown(down));
 

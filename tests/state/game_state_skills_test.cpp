@@ -51,7 +51,7 @@ class SkillsTest : public ::testing::Test {
   }
   std::vector<std::string> top_names() const {
     std::vector<std::string> out;
-    for (const Json& s : state.get_top_skills()) out.push_back(json::get_string(s, "name"));
+    for (const Json& s : state.skills_held().get_top_skills()) out.push_back(json::get_string(s, "name"));
     return out;
   }
 
@@ -68,19 +68,19 @@ TEST_F(SkillsTest, WorkedExampleOfTheTopThree) {
   EXPECT_NEAR(json::get_real(summary, "cultivation_mult"), 0.25, 1e-12);
   EXPECT_NEAR(json::get_real(summary, "breakthrough_bonus"), 0.093, 1e-12);
   EXPECT_DOUBLE_EQ(json::get_real(summary, "cultivation_scale"), 1.07);
-  EXPECT_EQ(state.get_primary_skill_rarity(), "pink");
+  EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), "pink");
   EXPECT_EQ(top_names(), (std::vector<std::string>{"甲诀", "乙诀", "丙诀"}));
 
   // The three shares add up to the summary.
   double mult = 0.0, bonus = 0.0;
   for (const Json& s : state.get_skills()) {
-    const Json share = state.get_skill_trio_contribution(s);
+    const Json share = state.skills_held().get_skill_trio_contribution(s);
     mult += json::get_real(share, "cultivation_mult");
     bonus += json::get_real(share, "breakthrough_bonus");
   }
   EXPECT_NEAR(mult, 0.25, 1e-12);
   EXPECT_NEAR(bonus, 0.093, 1e-12);
-  const Json side = state.get_skill_trio_contribution(skill("乙诀", "red"));
+  const Json side = state.skills_held().get_skill_trio_contribution(skill("乙诀", "red"));
   EXPECT_DOUBLE_EQ(json::get_real(side, "weight"), 0.5);
   EXPECT_NEAR(json::get_real(side, "breakthrough_bonus"), 0.04, 1e-12);
 
@@ -93,36 +93,36 @@ TEST_F(SkillsTest, WorkedExampleOfTheTopThree) {
 
 TEST_F(SkillsTest, NoSkillHeld) {
   hold(Json::array());
-  EXPECT_TRUE(state.get_active_skill().empty());
-  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
-  EXPECT_TRUE(state.get_top_skills().empty());
+  EXPECT_TRUE(state.skills_held().get_active_skill().empty());
+  EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), "white");
+  EXPECT_TRUE(state.skills_held().get_top_skills().empty());
   EXPECT_TRUE(state.get_active_skill_passive().empty());
-  EXPECT_TRUE(state.get_skill_trio_contribution(skill("甲诀", "pink")).empty());
-  EXPECT_FALSE(state.is_active_skill(skill("甲诀", "pink")));
+  EXPECT_TRUE(state.skills_held().get_skill_trio_contribution(skill("甲诀", "pink")).empty());
+  EXPECT_FALSE(state.skills_held().is_active_skill(skill("甲诀", "pink")));
 }
 
 TEST_F(SkillsTest, ActiveSkillAndTopThreeOrder) {
   hold(Json::array({skill("先粉", "pink"), skill("后粉", "pink")}));
-  EXPECT_EQ(json::get_string(state.get_active_skill(), "name"), "后粉");
-  EXPECT_TRUE(state.is_active_skill(skill("后粉", "pink")));
-  EXPECT_FALSE(state.is_active_skill(skill("先粉", "pink")));
+  EXPECT_EQ(json::get_string(state.skills_held().get_active_skill(), "name"), "后粉");
+  EXPECT_TRUE(state.skills_held().is_active_skill(skill("后粉", "pink")));
+  EXPECT_FALSE(state.skills_held().is_active_skill(skill("先粉", "pink")));
   EXPECT_EQ(top_names(), (std::vector<std::string>{"后粉", "先粉"}));
 
   // A fourth of lower rarity counts for nothing; one of equal rarity gained
   // later pushes the earliest of its rarity out.
   hold(Json::array({skill("一", "blue"), skill("二", "blue"), skill("三", "blue"), skill("白", "white")}));
   const Json before = state.get_active_skill_passive();
-  EXPECT_TRUE(state.get_skill_trio_contribution(skill("白", "white")).empty());
+  EXPECT_TRUE(state.skills_held().get_skill_trio_contribution(skill("白", "white")).empty());
   hold(Json::array({skill("一", "blue"), skill("二", "blue"), skill("三", "blue")}));
   EXPECT_EQ(state.get_active_skill_passive(), before);
   hold(Json::array({skill("一", "blue"), skill("二", "blue"), skill("三", "blue"), skill("四", "blue")}));
   EXPECT_EQ(top_names(), (std::vector<std::string>{"四", "三", "二"}));
-  EXPECT_TRUE(state.get_skill_trio_contribution(skill("一", "blue")).empty());
+  EXPECT_TRUE(state.skills_held().get_skill_trio_contribution(skill("一", "blue")).empty());
 
   // A copy with another id still finds its slot by name.
   Json copy = skill("三", "blue");
   copy["id"] = "skill:other";
-  EXPECT_DOUBLE_EQ(json::get_real(state.get_skill_trio_contribution(copy), "weight"), 0.5);
+  EXPECT_DOUBLE_EQ(json::get_real(state.skills_held().get_skill_trio_contribution(copy), "weight"), 0.5);
 }
 
 // The three that count are the first three of the full order, slot for slot,
@@ -140,7 +140,7 @@ TEST_F(SkillsTest, TheCountingThreeFollowTheFullOrder) {
     const std::vector<std::string> top = top_names();
     for (const auto& [name, rarity] : list) {
       const auto at = std::find(top.begin(), top.end(), name) - top.begin();
-      const Json share = state.get_skill_trio_contribution(skill(name, rarity));
+      const Json share = state.skills_held().get_skill_trio_contribution(skill(name, rarity));
       SCOPED_TRACE(name);
       if (at >= 3) {
         EXPECT_TRUE(share.empty());
@@ -154,13 +154,13 @@ TEST_F(SkillsTest, TheCountingThreeFollowTheFullOrder) {
 TEST_F(SkillsTest, PassiveScaleTouchesOnlyTheRatePassive) {
   const std::pair<double, double> scales[] = {{1.5, 0.06}, {0.0, 0.04}, {-2.0, 0.04}};
   for (const auto& [scale, bonus] : scales) {
-    const Json passive = state.get_skill_passive(skill("甲诀", "pink", "t_a", scale));
+    const Json passive = state.skills_held().get_skill_passive(skill("甲诀", "pink", "t_a", scale));
     EXPECT_NEAR(json::get_real(passive, "breakthrough_bonus"), bonus, 1e-12) << scale;
     EXPECT_DOUBLE_EQ(json::get_real(passive, "cultivation_mult"), 0.2) << scale;
   }
   // No archetype, or a stage without a passive: the rarity alone, by slot weight.
-  EXPECT_TRUE(state.get_skill_passive(skill("甲诀", "pink")).empty());
-  EXPECT_TRUE(state.get_skill_passive(skill("甲诀", "pink", "t_a", 1.0, "dacheng")).empty());
+  EXPECT_TRUE(state.skills_held().get_skill_passive(skill("甲诀", "pink")).empty());
+  EXPECT_TRUE(state.skills_held().get_skill_passive(skill("甲诀", "pink", "t_a", 1.0, "dacheng")).empty());
   hold(Json::array({skill("紫", "purple", "t_up")}));
   const Json summary = state.get_active_skill_passive();
   EXPECT_NEAR(json::get_real(summary, "breakthrough_bonus"), 0.06, 1e-12);
@@ -182,15 +182,15 @@ TEST_F(SkillsTest, KeptSummaryFollowsEveryChangeOfTheSkills) {
     EXPECT_DOUBLE_EQ(kept.breakthrough_bonus, want.breakthrough_bonus);
     EXPECT_DOUBLE_EQ(kept.cultivation_scale, want.cultivation_scale);
     EXPECT_EQ(kept.has_breakthrough_bonus, want.has_breakthrough_bonus);
-    EXPECT_EQ(state.get_primary_skill_rarity(), fresh.get_primary_skill_rarity());
-    EXPECT_EQ(state.has_skill_practice_candidate(), fresh.has_skill_practice_candidate());
+    EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), fresh.skills_held().get_primary_skill_rarity());
+    EXPECT_EQ(state.skills_held().has_skill_practice_candidate(), fresh.skills_held().has_skill_practice_candidate());
     seen.push_back(kept.cultivation_mult + 10.0 * kept.breakthrough_bonus + 100.0 * kept.cultivation_scale);
   };
   hold(Json::array({skill("甲诀", "pink", "t_a"), skill("乙诀", "white")}));
   expect_fresh("held");
   ASSERT_TRUE(state.add_possession("丙诀", "skills", "red", "skill:丙诀", Json::object(), "t_c"));
   expect_fresh("gained");
-  ASSERT_TRUE(state.stage_up_skill("甲诀")["ok"].get<bool>());  // past the stage with a passive
+  ASSERT_TRUE(state.skills_held().stage_up_skill("甲诀")["ok"].get<bool>());  // past the stage with a passive
   expect_fresh("staged up");
   // One out and one in: the list keeps its length and, mostly, its storage.
   ASSERT_TRUE(state.remove_possession("丙诀"));
@@ -208,38 +208,39 @@ TEST_F(SkillsTest, KeptSummaryFollowsEveryChangeOfTheSkills) {
 
   // The primary rarity and the practice test move on their own writes too.
   hold(Json::array({skill("满", "white", "", 1.0, "xiaocheng")}));
-  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
-  EXPECT_FALSE(state.has_skill_practice_candidate());
+  EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), "white");
+  EXPECT_FALSE(state.skills_held().has_skill_practice_candidate());
   ASSERT_TRUE(state.add_possession("紫新", "skills", "purple", "skill:紫新", Json::object(), "t_c"));
   expect_fresh("a skill that can rise");
-  EXPECT_EQ(state.get_primary_skill_rarity(), "purple");
-  EXPECT_TRUE(state.has_skill_practice_candidate());
+  EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), "purple");
+  EXPECT_TRUE(state.skills_held().has_skill_practice_candidate());
   {
     test::BreakthroughContent capped{
         {{test::kContract, R"({"skill_stage_contract": {"rarity_stage_cap": {"purple": "chukui"}}})"}}};
-    EXPECT_FALSE(state.has_skill_practice_candidate());
+    EXPECT_FALSE(state.skills_held().has_skill_practice_candidate());
   }
   ASSERT_TRUE(state.remove_possession("紫新"));
   expect_fresh("it left");
-  EXPECT_EQ(state.get_primary_skill_rarity(), "white");
-  EXPECT_FALSE(state.has_skill_practice_candidate());
+  EXPECT_EQ(state.skills_held().get_primary_skill_rarity(), "white");
+  EXPECT_FALSE(state.skills_held().has_skill_practice_candidate());
 }
 
 TEST_F(SkillsTest, PracticeCandidatesAndStageCaps) {
   hold(Json::array({skill("蓝一", "blue"), skill("白满", "white", "", 1.0, "xiaocheng"), skill("紫", "purple"),
                     skill("蓝二", "blue"), skill("怪", "green", "", 1.0, "odd")}));
   std::vector<std::string> names;
-  for (const Json* s : state.get_skill_practice_candidates()) names.push_back(json::get_string(*s, "name"));
+  for (const Json* s : state.skills_held().get_skill_practice_candidates())
+    names.push_back(json::get_string(*s, "name"));
   EXPECT_EQ(names, (std::vector<std::string>{"紫", "蓝二", "蓝一", "怪"}));
 
-  EXPECT_EQ(state.stage_up_skill("白满")["reason"], "stage_cap");
-  EXPECT_EQ(state.stage_up_skill("怪")["reason"], "stage_cap");  // no stage follows an unknown one
-  EXPECT_EQ(state.stage_up_skill("无此功")["reason"], "not_found");
+  EXPECT_EQ(state.skills_held().stage_up_skill("白满")["reason"], "stage_cap");
+  EXPECT_EQ(state.skills_held().stage_up_skill("怪")["reason"], "stage_cap");  // no stage follows an unknown one
+  EXPECT_EQ(state.skills_held().stage_up_skill("无此功")["reason"], "not_found");
 
   hold(Json::array({skill("青", "green")}));
   std::vector<std::string> stages;
   for (int i = 0; i < 3; ++i) {
-    const Json r = state.stage_up_skill("skill:青");
+    const Json r = state.skills_held().stage_up_skill("skill:青");
     stages.push_back(r["ok"].get<bool>() ? json::get_string(r, "new_stage") : json::get_string(r, "reason"));
   }
   EXPECT_EQ(stages, (std::vector<std::string>{"xiaocheng", "dacheng", "stage_cap"}));
@@ -249,14 +250,14 @@ TEST_F(SkillsTest, PracticeCandidatesAndStageCaps) {
 // The stage caps practice keeps follow a new contract, and the old one's after it.
 TEST_F(SkillsTest, PracticeFollowsTheContractsStageCaps) {
   hold(Json::array({skill("紫成", "purple", "", 1.0, "dacheng")}));
-  EXPECT_TRUE(state.has_skill_practice_candidate());
+  EXPECT_TRUE(state.skills_held().has_skill_practice_candidate());
   {
     test::BreakthroughContent capped{
         {{test::kContract, R"({"skill_stage_contract": {"rarity_stage_cap": {"purple": "dacheng"}}})"}}};
-    EXPECT_FALSE(state.has_skill_practice_candidate());
-    EXPECT_TRUE(state.get_skill_practice_candidates().empty());
+    EXPECT_FALSE(state.skills_held().has_skill_practice_candidate());
+    EXPECT_TRUE(state.skills_held().get_skill_practice_candidates().empty());
   }
-  EXPECT_TRUE(state.has_skill_practice_candidate());
+  EXPECT_TRUE(state.skills_held().has_skill_practice_candidate());
 }
 
 TEST_F(SkillsTest, StageUpSetsCombatApartAndRecordsTheRewards) {
@@ -269,7 +270,7 @@ TEST_F(SkillsTest, StageUpSetsCombatApartAndRecordsTheRewards) {
   const std::int64_t fortune = json::get_int(state.get_character()["stats"], "fortune");
   const std::int64_t stored_combat = json::get_int(state.get_character()["stats"], "combat_power");
 
-  const Json r = state.stage_up_skill("锻骨");
+  const Json r = state.skills_held().stage_up_skill("锻骨");
   ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
   EXPECT_EQ(r["old_stage"], "chukui");
   EXPECT_EQ(r["new_stage"], "xiaocheng");
@@ -283,11 +284,11 @@ TEST_F(SkillsTest, StageUpSetsCombatApartAndRecordsTheRewards) {
   EXPECT_EQ(practiced, (std::vector<std::pair<std::string, std::int64_t>>{{"skill:锻骨", 1}}));
 
   // An empty effect list keeps the earlier rewards.
-  ASSERT_TRUE(state.stage_up_skill("锻骨")["ok"].get<bool>());
+  ASSERT_TRUE(state.skills_held().stage_up_skill("锻骨")["ok"].get<bool>());
   EXPECT_EQ(state.get_skills()[0]["stage_rewards"], (Json{{"fortune", 2}, {"combat_power", 3}}));
 
   GameState idle;
-  EXPECT_EQ(idle.stage_up_skill("锻骨")["reason"], "inactive");
+  EXPECT_EQ(idle.skills_held().stage_up_skill("锻骨")["reason"], "inactive");
 }
 
 }  // namespace

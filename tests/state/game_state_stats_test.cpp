@@ -239,7 +239,7 @@ TEST(GameStateStats, RunningOutOfYearsDefersOrEndsTheLife) {
   spent.state.advance_years(3);
   EXPECT_EQ(spent.stat("lifespan"), 0);
   EXPECT_TRUE(spent.state.is_game_active());
-  EXPECT_TRUE(spent.state.is_natural_death_deferred());
+  EXPECT_TRUE(spent.state.deferred_deaths().is_natural_death_deferred());
 
   Life old(0, 98, Json{{"lifespan", 30}});
   old.state.advance_years(2);

@@ -272,9 +272,9 @@ TEST_F(TagStoreTest, DemonDeathCheck) {
     gs.check_v19_aftermath();
 
     EXPECT_EQ(gs.is_demon_choice_pending(), c.outcome == Outcome::choice_armed);
-    EXPECT_EQ(gs.is_demon_death_deferred(), c.outcome == Outcome::deferred);
+    EXPECT_EQ(gs.deferred_deaths().is_demon_death_deferred(), c.outcome == Outcome::deferred);
     // The jade the check counted on is the one the death spends.
-    EXPECT_EQ(gs.has_relic("twin_fish_jade"), c.jade && c.outcome != Outcome::jade_saves);
+    EXPECT_EQ(gs.relics().has_relic("twin_fish_jade"), c.jade && c.outcome != Outcome::jade_saves);
     if (c.outcome == Outcome::jade_saves) {
       EXPECT_EQ(gs.take_relic_save_notice(), "玉碎惊魂，魔念俱散——双鱼玉佩替你挡下了这场走火之劫。");
       EXPECT_LT(gs.get_stat("inner_demon"), line);
@@ -307,44 +307,44 @@ TEST_F(TagStoreTest, DemonDeathAfterTheJadeIsGoneIsDeferred) {
   state.set_stat("inner_demon", 99);
   state.check_v19_aftermath();
   EXPECT_TRUE(state.is_game_active());
-  EXPECT_FALSE(state.has_relic("twin_fish_jade"));
+  EXPECT_FALSE(state.relics().has_relic("twin_fish_jade"));
   // The next time the line is crossed there is nothing left to spend.
   state.set_stat("inner_demon", 99);
   state.check_v19_aftermath();
   EXPECT_TRUE(state.is_game_active());
-  EXPECT_TRUE(state.is_demon_choice_pending() || state.is_demon_death_deferred());
+  EXPECT_TRUE(state.is_demon_choice_pending() || state.deferred_deaths().is_demon_death_deferred());
 }
 
 // --- assists
 
 TEST_F(TagStoreTest, PendingAssistSummaryAnswersTheFirstGateWithAssists) {
-  EXPECT_EQ(state.get_pending_assist_summary(), Json::object());
-  state.sync_pending_assist_view("nascent_soul", Json::array({"a"}), Json{{"a", "甲"}}, Json::object());
-  state.sync_pending_assist_view("golden_core", Json::array({"x", "y"}), Json{{"x", "凝丹草"}, {"y", ""}},
-                                 Json::object());
-  state.sync_pending_assist_view("foundation", Json::array(), Json::object(), Json::object());
+  EXPECT_EQ(state.gate_assists().get_pending_assist_summary(), Json::object());
+  state.gate_assists().sync_pending_assist_view("nascent_soul", Json::array({"a"}), Json{{"a", "甲"}}, Json::object());
+  state.gate_assists().sync_pending_assist_view("golden_core", Json::array({"x", "y"}),
+                                                Json{{"x", "凝丹草"}, {"y", ""}}, Json::object());
+  state.gate_assists().sync_pending_assist_view("foundation", Json::array(), Json::object(), Json::object());
 
-  const Json summary = state.get_pending_assist_summary();
+  const Json summary = state.gate_assists().get_pending_assist_summary();
   EXPECT_EQ(json::get_string(summary, "target"), "golden_core");
   EXPECT_EQ(json::get_string(summary, "gate_name"), NumericModel::get_realm_name(3));
   EXPECT_EQ(json::get_int(summary, "count"), 2);
   EXPECT_EQ(summary["names"], Json::array({"凝丹草"}));
   EXPECT_DOUBLE_EQ(json::get_real(summary, "bonus"),
                    NumericModel::get_assists_rate_bonus(Json::array({"x", "y"}), "white", "golden_core"));
-  EXPECT_EQ(GameState::assist_gate_display_name("qi"), "");
+  EXPECT_EQ(GateAssists::assist_gate_display_name("qi"), "");
 }
 
 TEST_F(TagStoreTest, ConsumedAssistsOnlyGrowWithRecordEntries) {
   int updates = 0;
   state.character_updated.connect([&] { ++updates; });
-  state.record_consumed_assists(Json::array());
+  state.gate_assists().record_consumed_assists(Json::array());
   EXPECT_EQ(updates, 0);
-  state.record_consumed_assists(
+  state.gate_assists().record_consumed_assists(
       Json::array({Json{{"target", "foundation"}, {"category", "c"}, {"name", "筑基丹"}, {"age", 30}}, 7}));
   EXPECT_EQ(updates, 1);
-  EXPECT_EQ(state.get_consumed_assists().size(), 1u);
-  EXPECT_TRUE(state.is_assist_consumed("筑基丹"));
-  EXPECT_FALSE(state.is_assist_consumed("凝丹草"));
+  EXPECT_EQ(state.gate_assists().get_consumed_assists().size(), 1u);
+  EXPECT_TRUE(state.gate_assists().is_assist_consumed("筑基丹"));
+  EXPECT_FALSE(state.gate_assists().is_assist_consumed("凝丹草"));
 }
 
 // --- what the event pools read of recent lives
@@ -352,11 +352,11 @@ TEST_F(TagStoreTest, ConsumedAssistsOnlyGrowWithRecordEntries) {
 TEST(GameStateRecentRuns, IdSetsComeFromTheProfileSplitAtTheBoundary) {
   test::TempDir data;
   Services services(ServicesConfig{data.path(), test::repo_root(), true});
-  Json profile = services.save_manager().get_user_profile();
+  Json profile = services.save_manager().profile_store().get_user_profile();
   // An id met again past the boundary stays new only.
   profile["recent_run_event_ids"] = Json::array({"e1", " e2 ", "e3", "e4", "e2"});
   profile["recent_run_boundary"] = 2;
-  ASSERT_TRUE(services.save_manager().save_user_profile(profile));
+  ASSERT_TRUE(services.save_manager().profile_store().save_user_profile(profile));
 
   const EventRunView& view = services.game_state();
   EXPECT_EQ(view.get_recent_run_event_ids(), (IdSet{"e1", "e2", "e3", "e4"}));
@@ -365,7 +365,7 @@ TEST(GameStateRecentRuns, IdSetsComeFromTheProfileSplitAtTheBoundary) {
 
   // Read once: a later profile change is not seen by this life.
   profile["recent_run_event_ids"] = Json::array({"x"});
-  ASSERT_TRUE(services.save_manager().save_user_profile(profile));
+  ASSERT_TRUE(services.save_manager().profile_store().save_user_profile(profile));
   EXPECT_EQ(view.get_recent_run_event_ids().size(), 4u);
 }
 

@@ -35,11 +35,11 @@ TEST(DaoMarkCatalogSource, FreshProfileKeepsOnlyCatalogueMarksWithTheirRows) {
   SaveManager& sm = services.save_manager();
   ASSERT_NE(sm.dao_mark_catalog(), nullptr);
 
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   profile["dao_marks"]["nodes"] = stored_marks();
-  ASSERT_TRUE(sm.save_user_profile(profile));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(profile));
 
-  Json dao = sm.get_user_profile()["dao_marks"];
+  Json dao = sm.profile_store().get_user_profile()["dao_marks"];
   const Json& nodes = dao["nodes"];
   ASSERT_EQ(nodes.size(), 2u);
   ASSERT_TRUE(nodes.contains("hanmen_nascent_soul"));
@@ -66,12 +66,12 @@ TEST(DaoMarkCatalogSource, LitMarksOfTheOriginFeedTheBreakthroughBonus) {
   LogCapture quiet;
   Services services(ServicesConfig{dir.path(), test::repo_root(), true});
   SaveManager& sm = services.save_manager();
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   profile["dao_marks"]["nodes"] = Json{{"hanmen_nascent_soul", Json::object()},
                                        {"hanmen_capstone_heart", Json::object()},
                                        {"rural_golden_core", Json::object()},
                                        {"fate_gate_opened", Json::object()}};
-  ASSERT_TRUE(sm.save_user_profile(profile));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(profile));
 
   GameState& state = services.game_state();
   seed_global_rng(3);

@@ -37,9 +37,9 @@ class ProfileMemoryTest : public ::testing::Test {
   ProfileMemoryTest() : sm(dir.path()) {}
   // Loads a profile with a counter of its own and returns the file's text.
   std::string load_with_counter(std::int64_t value) {
-    Json p = sm.get_user_profile();
+    Json p = sm.profile_store().get_user_profile();
     p["meta_counters"]["fellow.lore"] = value;
-    EXPECT_TRUE(sm.save_user_profile(p));
+    EXPECT_TRUE(sm.profile_store().save_user_profile(p));
     return slurp(sm._user_profile_path());
   }
   fs::path tmp_path() const { return fs::path(sm._user_profile_path().string() + ".tmp"); }
@@ -67,10 +67,10 @@ TEST_F(ProfileMemoryTest, ReadsAfterTheFirstLoadNeverTouchTheFile) {
   for (const Case& c : cases) {
     test::TempDir here;
     SaveManager manager(here.path());
-    Json p = manager.get_user_profile();
+    Json p = manager.profile_store().get_user_profile();
     p["meta_counters"]["fellow.lore"] = 3;
-    ASSERT_TRUE(manager.save_user_profile(p));
-    ProfileStore::View first = manager.get_user_profile_view();
+    ASSERT_TRUE(manager.profile_store().save_user_profile(p));
+    ProfileStore::View first = manager.profile_store().get_user_profile_view();
     c.change(manager._user_profile_path());
     const int files_before = files_in(here.path());
     const std::string disk_before = fs::is_regular_file(manager._user_profile_path())
@@ -78,11 +78,11 @@ TEST_F(ProfileMemoryTest, ReadsAfterTheFirstLoadNeverTouchTheFile) {
                                         : "";
     LogCapture cap;
 
-    EXPECT_EQ(manager.get_user_profile_view().get(), first.get()) << c.what;
-    EXPECT_EQ(counter(manager.get_user_profile(), "fellow.lore"), 3) << c.what;
-    EXPECT_EQ(manager.get_visual_theme(), "qingluan_jinxi") << c.what;
-    EXPECT_FALSE(manager.is_first_whisper_shown("whisper_qi")) << c.what;
-    EXPECT_EQ(json::get_int(manager.get_lifetime_stats(), "demon_deaths", -1), 0) << c.what;
+    EXPECT_EQ(manager.profile_store().get_user_profile_view().get(), first.get()) << c.what;
+    EXPECT_EQ(counter(manager.profile_store().get_user_profile(), "fellow.lore"), 3) << c.what;
+    EXPECT_EQ(manager.profile_store().get_visual_theme(), "qingluan_jinxi") << c.what;
+    EXPECT_FALSE(manager.profile_store().is_first_whisper_shown("whisper_qi")) << c.what;
+    EXPECT_EQ(json::get_int(manager.profile_store().get_lifetime_stats(), "demon_deaths", -1), 0) << c.what;
     // Nothing was read, recreated, backed up or reported.
     EXPECT_EQ(files_in(here.path()), files_before) << c.what;
     if (fs::is_regular_file(manager._user_profile_path())) {
@@ -100,12 +100,12 @@ TEST_F(ProfileMemoryTest, ASaveAfterTheFirstLoadDoesNotReadTheStoredFile) {
   std::ofstream(sm._user_profile_path()) << "{\"meta_counters\": ";  // damaged behind the store's back
   const int files_before = files_in(dir.path());
   LogCapture cap;
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   p["meta_counters"]["fellow.lore"] = 4;
-  ASSERT_TRUE(sm.save_user_profile(p));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   EXPECT_EQ(files_in(dir.path()), files_before) << "no backup of a file the store never read";
-  sm.drop_profile_copy();
-  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 4);
+  sm.profile_store().forget_loaded_copy();
+  EXPECT_EQ(counter(sm.profile_store().get_user_profile(), "fellow.lore"), 4);
 }
 
 TEST_F(ProfileMemoryTest, AFailedWriteLeavesMemoryAndFileAsTheyWere) {
@@ -113,14 +113,14 @@ TEST_F(ProfileMemoryTest, AFailedWriteLeavesMemoryAndFileAsTheyWere) {
   fs::create_directories(tmp_path() / "x");  // the temporary file cannot be opened
   LogCapture cap;
 
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   p["meta_counters"]["fellow.lore"] = 2;
-  EXPECT_FALSE(sm.save_user_profile(p));
-  EXPECT_FALSE(sm.save_visual_theme("jiaomo_xuanjing"));
+  EXPECT_FALSE(sm.profile_store().save_user_profile(p));
+  EXPECT_FALSE(sm.profile_store().save_visual_theme("jiaomo_xuanjing"));
   EXPECT_FALSE(sm.mark_sand_claim_intro_done());
 
-  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 1);
-  EXPECT_EQ(sm.get_visual_theme(), "qingluan_jinxi");
+  EXPECT_EQ(counter(sm.profile_store().get_user_profile(), "fellow.lore"), 1);
+  EXPECT_EQ(sm.profile_store().get_visual_theme(), "qingluan_jinxi");
   EXPECT_FALSE(sm.has_sand_claim_intro_done());
   EXPECT_EQ(slurp(sm._user_profile_path()), before);
   EXPECT_NE(sm.get_last_error().find("无法写入临时文件"), std::string::npos);
@@ -128,27 +128,27 @@ TEST_F(ProfileMemoryTest, AFailedWriteLeavesMemoryAndFileAsTheyWere) {
   // Once the disk takes writes again, the next save goes through whole.
   fs::remove_all(tmp_path());
   p["meta_counters"]["fellow.lore"] = 2;
-  ASSERT_TRUE(sm.save_user_profile(p));
-  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 2);
+  ASSERT_TRUE(sm.profile_store().save_user_profile(p));
+  EXPECT_EQ(counter(sm.profile_store().get_user_profile(), "fellow.lore"), 2);
   SaveManager fresh(dir.path());
-  EXPECT_EQ(counter(fresh.get_user_profile(), "fellow.lore"), 2);
+  EXPECT_EQ(counter(fresh.profile_store().get_user_profile(), "fellow.lore"), 2);
 }
 
 TEST_F(ProfileMemoryTest, ASavedProfileIsWhatTheNextReadGives) {
   load_with_counter(4);
-  ProfileStore::View held = sm.get_user_profile_view();
-  Json p = sm.get_user_profile();
+  ProfileStore::View held = sm.profile_store().get_user_profile_view();
+  Json p = sm.profile_store().get_user_profile();
   p["meta_counters"]["fellow.lore"] = 5;
   p["favorite_color"] = "青";
-  ASSERT_TRUE(sm.save_user_profile(p));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   // A view held across the save stays what it was when taken.
   EXPECT_EQ(counter(*held, "fellow.lore"), 4);
-  Json now = sm.get_user_profile();
+  Json now = sm.profile_store().get_user_profile();
   EXPECT_EQ(counter(now, "fellow.lore"), 5);
   EXPECT_EQ(now["favorite_color"], "青");
   // The copy in memory is the normalised record the file holds.
   SaveManager fresh(dir.path());
-  Json from_disk = fresh.get_user_profile();
+  Json from_disk = fresh.profile_store().get_user_profile();
   from_disk.erase("updated_at_unix");
   now.erase("updated_at_unix");
   EXPECT_EQ(now, from_disk);
@@ -162,23 +162,27 @@ TEST_F(ProfileMemoryTest, ReplacingTheFileFromOutsideDropsTheCopy) {
   };
   const Case cases[] = {
       // The cloud restore writes through the facade's writer.
-      {"atomic writer", [](SaveManager& sm, const std::string& text) {
+      {"atomic writer",
+       [](SaveManager& sm, const std::string& text) {
          ASSERT_TRUE(sm.atomic_write_text(sm._user_profile_path(), text));
-       }, 42},
-      {"file edited, then the copy dropped", [](SaveManager& sm, const std::string& text) {
+       },
+       42},
+      {"file edited, then the copy dropped",
+       [](SaveManager& sm, const std::string& text) {
          std::ofstream(sm._user_profile_path()) << text;
-         sm.drop_profile_copy();
-       }, 42},
+         sm.profile_store().forget_loaded_copy();
+       },
+       42},
       {"delete all data", [](SaveManager& sm, const std::string&) { sm.delete_all_data(); }, -1},
   };
   for (const Case& c : cases) {
     test::TempDir here;
     SaveManager manager(here.path());
-    Json p = manager.get_user_profile();
+    Json p = manager.profile_store().get_user_profile();
     p["meta_counters"]["fellow.lore"] = 7;
-    ASSERT_TRUE(manager.save_user_profile(p));
+    ASSERT_TRUE(manager.profile_store().save_user_profile(p));
     c.replace(manager, R"({"meta_counters": {"fellow.lore": 42}, "random_all_counter_reset_version": "v544"})");
-    Json now = manager.get_user_profile();
+    Json now = manager.profile_store().get_user_profile();
     EXPECT_EQ(counter(now, "fellow.lore"), c.seen) << c.what;
     EXPECT_EQ(now["random_all_counter_reset_version"], "v544") << c.what;
   }
@@ -188,13 +192,13 @@ TEST_F(ProfileMemoryTest, AnUnreadableFileIsNotRememberedAsDefaults) {
   fs::create_directories(sm._user_profile_path() / "inner");
   {
     LogCapture cap;
-    EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), -1);
+    EXPECT_EQ(counter(sm.profile_store().get_user_profile(), "fellow.lore"), -1);
     EXPECT_EQ(sm.get_last_error(), "无法读取用户存档：21");
   }
   // Once the file reads again, its record is what the next read gives.
   fs::remove_all(sm._user_profile_path());
   std::ofstream(sm._user_profile_path()) << R"({"meta_counters": {"fellow.lore": 8}})";
-  EXPECT_EQ(counter(sm.get_user_profile(), "fellow.lore"), 8);
+  EXPECT_EQ(counter(sm.profile_store().get_user_profile(), "fellow.lore"), 8);
 }
 
 // The copy kept after a save is the one a fresh read of the written file
@@ -202,21 +206,21 @@ TEST_F(ProfileMemoryTest, AnUnreadableFileIsNotRememberedAsDefaults) {
 // counters, unknown keys and nested records saved out of order included.
 TEST_F(ProfileMemoryTest, TheCopyKeptAfterASaveIsWhatARereadOfTheFileGives) {
   sm.set_clock_for_tests([] { return 1700000000.0; });
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   p["zz_unknown"] = Json{{"b", 1}, {"a", 2}};
   p["aa_unknown"] = "kept";
   p["meta_counters"]["zeta.count"] = 2;
   p["meta_counters"]["alpha.count"] = 1;
   p["audio"] = Json{{"music_volume", 0.5}, {"bgm_enabled", false}};
-  ASSERT_TRUE(sm.save_user_profile(p));
-  const std::string kept = sm.get_user_profile_view()->dump();
+  ASSERT_TRUE(sm.profile_store().save_user_profile(p));
+  const std::string kept = sm.profile_store().get_user_profile_view()->dump();
   const std::string file = slurp(sm._user_profile_path());
-  EXPECT_EQ(file, SaveManager::_to_file_text(*sm.get_user_profile_view()));
+  EXPECT_EQ(file, SaveManager::_to_file_text(*sm.profile_store().get_user_profile_view()));
 
-  sm.drop_profile_copy();
-  EXPECT_EQ(sm.get_user_profile_view()->dump(), kept);
-  EXPECT_EQ(counter(sm.get_user_profile(), "zeta.count"), 2);
-  EXPECT_EQ(json::get_string(sm.get_user_profile(), "aa_unknown"), "kept");
+  sm.profile_store().forget_loaded_copy();
+  EXPECT_EQ(sm.profile_store().get_user_profile_view()->dump(), kept);
+  EXPECT_EQ(counter(sm.profile_store().get_user_profile(), "zeta.count"), 2);
+  EXPECT_EQ(json::get_string(sm.profile_store().get_user_profile(), "aa_unknown"), "kept");
 }
 
 // A settled profile kept in memory (where the file is the copy itself) is
@@ -256,10 +260,10 @@ TEST(ProfileSettledInMemory, KeepsTheCopyADiskStoreKeeps) {
     SaveManager* managers[2] = {&disk, &memory};
     for (int i = 0; i < 2; ++i) {
       managers[i]->set_clock_for_tests([] { return 1700000000.0; });
-      Json p = managers[i]->get_user_profile();
+      Json p = managers[i]->profile_store().get_user_profile();
       c.settle(p);
       ASSERT_TRUE(managers[i]->profile_store().save_settled_profile(p));
-      kept[i] = managers[i]->get_user_profile_view()->dump();
+      kept[i] = managers[i]->profile_store().get_user_profile_view()->dump();
     }
     EXPECT_EQ(kept[1], kept[0]);
   }
@@ -271,17 +275,17 @@ TEST(ProfileSettledInMemory, KeepsTheCopyADiskStoreKeeps) {
 TEST(ProfileSettledInMemory, TheFileTakenOverByASettlementReadsAsDefaultsUntilItsSave) {
   test::TempDir here;
   SaveManager memory(here.path(), true, true);
-  ASSERT_TRUE(memory.add_meta_counter("fellow.lore", 5));  // the file is now the copy itself
+  ASSERT_TRUE(memory.profile_store().add_meta_counter("fellow.lore", 5));  // the file is now the copy itself
   ProfileStore& store = memory.profile_store();
-  Json settling = store.take_profile_to_settle(memory.get_user_profile_view());
+  Json settling = store.take_profile_to_settle(memory.profile_store().get_user_profile_view());
   EXPECT_EQ(counter(settling, "fellow.lore"), 5);
-  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), -1);
-  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), -1);  // nothing was written
+  EXPECT_EQ(counter(*memory.profile_store().get_user_profile_view(), "fellow.lore"), -1);
+  EXPECT_EQ(counter(*memory.profile_store().get_user_profile_view(), "fellow.lore"), -1);  // nothing was written
   settling["meta_counters"]["fellow.lore"] = 6;
   ASSERT_TRUE(store.save_settled_profile(std::move(settling)));
-  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), 6);
-  memory.drop_profile_copy();  // the next read is the file's
-  EXPECT_EQ(counter(*memory.get_user_profile_view(), "fellow.lore"), 6);
+  EXPECT_EQ(counter(*memory.profile_store().get_user_profile_view(), "fellow.lore"), 6);
+  memory.profile_store().forget_loaded_copy();  // the next read is the file's
+  EXPECT_EQ(counter(*memory.profile_store().get_user_profile_view(), "fellow.lore"), 6);
 }
 
 }  // namespace

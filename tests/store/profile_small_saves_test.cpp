@@ -50,37 +50,38 @@ const char* const STORED_PROFILE = R"({
 
 // The whole save the small saves stand in for, as it was written before them.
 bool add_by_whole_save(SaveManager& sm, const std::string& name, std::int64_t amount) {
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   Json& counters = profile["meta_counters"];
   counters[name] = json::get_int(counters, name) + amount;
-  return sm.save_user_profile(profile);
+  return sm.profile_store().save_user_profile(profile);
 }
 
 bool whisper_by_whole_save(SaveManager& sm, const std::string& id) {
-  if (sm.is_first_whisper_shown(id)) return true;
-  Json profile = sm.get_user_profile();
+  if (sm.profile_store().is_first_whisper_shown(id)) return true;
+  Json profile = sm.profile_store().get_user_profile();
   profile["first_whispers_shown"].push_back(text::trim(id));
-  return sm.save_user_profile(profile);
+  return sm.profile_store().save_user_profile(profile);
 }
 
 std::int64_t stacks_of(SaveManager& sm, const std::string& target) {
-  return std::max<std::int64_t>(0, json::get_int(json::object_ref(*sm.get_user_profile_view(), "yize_stacks"), target));
+  return std::max<std::int64_t>(
+      0, json::get_int(json::object_ref(*sm.profile_store().get_user_profile_view(), "yize_stacks"), target));
 }
 
 bool add_stack_by_whole_save(SaveManager& sm, const std::string& target) {
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   Json stacks = json::get_object(profile, "yize_stacks");
   stacks[target] = stacks_of(sm, target) + 1;
   profile["yize_stacks"] = std::move(stacks);
-  return sm.save_user_profile(profile);
+  return sm.profile_store().save_user_profile(profile);
 }
 
 bool drop_stacks_by_whole_save(SaveManager& sm, const std::string& target) {
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   Json stacks = json::get_object(profile, "yize_stacks");
   stacks.erase(target);
   profile["yize_stacks"] = std::move(stacks);
-  return sm.save_user_profile(profile);
+  return sm.profile_store().save_user_profile(profile);
 }
 
 struct Step {
@@ -90,22 +91,22 @@ struct Step {
 };
 
 Step counter_step(const char* what, std::string name, std::int64_t amount) {
-  return {what, [=](SaveManager& sm) { return sm.add_meta_counter(name, amount); },
+  return {what, [=](SaveManager& sm) { return sm.profile_store().add_meta_counter(name, amount); },
           [=](SaveManager& sm) { return add_by_whole_save(sm, name, amount); }};
 }
 
 Step whisper_step(const char* what, std::string id) {
-  return {what, [=](SaveManager& sm) { return sm.mark_first_whisper_shown(id); },
+  return {what, [=](SaveManager& sm) { return sm.profile_store().mark_first_whisper_shown(id); },
           [=](SaveManager& sm) { return whisper_by_whole_save(sm, id); }};
 }
 
 Step stack_step(const char* what, std::string target) {
-  return {what, [=](SaveManager& sm) { return sm.set_yize_stacks(target, stacks_of(sm, target) + 1); },
+  return {what, [=](SaveManager& sm) { return sm.profile_store().set_yize_stacks(target, stacks_of(sm, target) + 1); },
           [=](SaveManager& sm) { return add_stack_by_whole_save(sm, target); }};
 }
 
 Step drop_step(const char* what, std::string target) {
-  return {what, [=](SaveManager& sm) { return sm.set_yize_stacks(target, std::nullopt); },
+  return {what, [=](SaveManager& sm) { return sm.profile_store().set_yize_stacks(target, std::nullopt); },
           [=](SaveManager& sm) { return drop_stacks_by_whole_save(sm, target); }};
 }
 
@@ -147,28 +148,30 @@ TEST(ProfileSmallSaves, LeaveTheFileAndTheCopyAWholeSaveLeaves) {
   Pair pair;
   for (const Step& step : steps) {
     ASSERT_EQ(step.small(pair.small), step.whole(pair.whole)) << step.what;
-    EXPECT_EQ(pair.small.get_user_profile_view()->dump(), pair.whole.get_user_profile_view()->dump()) << step.what;
+    EXPECT_EQ(pair.small.profile_store().get_user_profile_view()->dump(),
+              pair.whole.profile_store().get_user_profile_view()->dump())
+        << step.what;
     EXPECT_EQ(slurp_profile(pair.small), slurp_profile(pair.whole)) << step.what;
   }
   // What the small saves wrote reads back as the copy they kept.
-  const std::string kept = pair.small.get_user_profile_view()->dump();
+  const std::string kept = pair.small.profile_store().get_user_profile_view()->dump();
   SaveManager reread(pair.small_dir.path());
   reread.set_clock_for_tests([] { return 1700000000.0; });
   reread.set_first_whispers(&pair.whispers);
-  EXPECT_EQ(reread.get_user_profile_view()->dump(), kept);
-  EXPECT_EQ(counter_of(reread.get_user_profile(), "mid.b"), 0);
-  EXPECT_EQ(counter_of(reread.get_user_profile(), "aaa.first"), 1);
+  EXPECT_EQ(reread.profile_store().get_user_profile_view()->dump(), kept);
+  EXPECT_EQ(counter_of(reread.profile_store().get_user_profile(), "mid.b"), 0);
+  EXPECT_EQ(counter_of(reread.profile_store().get_user_profile(), "aaa.first"), 1);
 }
 
 TEST(ProfileSmallSaves, AViewHeldAcrossASmallSaveStaysAsItWas) {
   Pair pair;
-  ASSERT_TRUE(pair.small.add_meta_counter("mid.b", 1));
-  ProfileStore::View held = pair.small.get_user_profile_view();
-  ASSERT_TRUE(pair.small.add_meta_counter("mid.b", 1));
-  ASSERT_TRUE(pair.small.mark_first_whisper_shown("whisper_qi"));
+  ASSERT_TRUE(pair.small.profile_store().add_meta_counter("mid.b", 1));
+  ProfileStore::View held = pair.small.profile_store().get_user_profile_view();
+  ASSERT_TRUE(pair.small.profile_store().add_meta_counter("mid.b", 1));
+  ASSERT_TRUE(pair.small.profile_store().mark_first_whisper_shown("whisper_qi"));
   EXPECT_EQ(counter_of(*held, "mid.b"), 5);
   EXPECT_EQ(json::array_ref(*held, "first_whispers_shown").size(), 1u);
-  EXPECT_EQ(counter_of(*pair.small.get_user_profile_view(), "mid.b"), 6);
+  EXPECT_EQ(counter_of(*pair.small.profile_store().get_user_profile_view(), "mid.b"), 6);
 }
 
 TEST(ProfileSmallSaves, AFailedWriteLeavesTheCopyAndTheFileAsTheyWere) {
@@ -179,28 +182,28 @@ TEST(ProfileSmallSaves, AFailedWriteLeavesTheCopyAndTheFileAsTheyWere) {
   for (const Case& c : {Case{"edited in place", false}, Case{"edited on a copy", true}}) {
     Pair pair;
     SaveManager& sm = pair.small;
-    ASSERT_TRUE(sm.add_meta_counter("mid.b", 1));
+    ASSERT_TRUE(sm.profile_store().add_meta_counter("mid.b", 1));
     const std::string file_before = slurp_profile(sm);
-    const std::string copy_before = sm.get_user_profile_view()->dump();
-    ProfileStore::View held = c.hold_a_view ? sm.get_user_profile_view() : nullptr;
+    const std::string copy_before = sm.profile_store().get_user_profile_view()->dump();
+    ProfileStore::View held = c.hold_a_view ? sm.profile_store().get_user_profile_view() : nullptr;
     const fs::path tmp = sm._user_profile_path().string() + ".tmp";
     fs::create_directories(tmp / "x");  // the temporary file cannot be opened
     {
       LogCapture quiet;
-      EXPECT_FALSE(sm.add_meta_counter("mid.b", 1)) << c.what;
-      EXPECT_FALSE(sm.add_meta_counter("new.name", 1)) << c.what;
-      EXPECT_FALSE(sm.mark_first_whisper_shown("whisper_qi")) << c.what;
+      EXPECT_FALSE(sm.profile_store().add_meta_counter("mid.b", 1)) << c.what;
+      EXPECT_FALSE(sm.profile_store().add_meta_counter("new.name", 1)) << c.what;
+      EXPECT_FALSE(sm.profile_store().mark_first_whisper_shown("whisper_qi")) << c.what;
     }
-    EXPECT_EQ(sm.get_user_profile_view()->dump(), copy_before) << c.what;
+    EXPECT_EQ(sm.profile_store().get_user_profile_view()->dump(), copy_before) << c.what;
     EXPECT_EQ(slurp_profile(sm), file_before) << c.what;
     EXPECT_FALSE(sm.get_last_error().empty()) << c.what;
 
     // Once the disk takes writes again, the next small save goes through.
     fs::remove_all(tmp);
-    ASSERT_TRUE(sm.add_meta_counter("new.name", 2)) << c.what;
+    ASSERT_TRUE(sm.profile_store().add_meta_counter("new.name", 2)) << c.what;
     SaveManager fresh(pair.small_dir.path());
-    EXPECT_EQ(counter_of(fresh.get_user_profile(), "new.name"), 2) << c.what;
-    EXPECT_EQ(counter_of(fresh.get_user_profile(), "mid.b"), 5) << c.what;
+    EXPECT_EQ(counter_of(fresh.profile_store().get_user_profile(), "new.name"), 2) << c.what;
+    EXPECT_EQ(counter_of(fresh.profile_store().get_user_profile(), "mid.b"), 5) << c.what;
     EXPECT_TRUE(sm.get_last_error().empty()) << c.what;
   }
 }
@@ -208,14 +211,14 @@ TEST(ProfileSmallSaves, AFailedWriteLeavesTheCopyAndTheFileAsTheyWere) {
 TEST(ProfileSmallSaves, AFileReplacedFromOutsideIsReadBeforeTheNextSmallSave) {
   Pair pair;
   SaveManager& sm = pair.small;
-  ASSERT_TRUE(sm.add_meta_counter("mid.b", 1));
+  ASSERT_TRUE(sm.profile_store().add_meta_counter("mid.b", 1));
   // The cloud restore replaces the file through the facade's writer.
   ASSERT_TRUE(sm.atomic_write_text(sm._user_profile_path(),
                                    R"({"meta_counters": {"mid.b": 40}, "random_all_counter_reset_version": "v544"})"));
-  ASSERT_TRUE(sm.add_meta_counter("mid.b", 2));
+  ASSERT_TRUE(sm.profile_store().add_meta_counter("mid.b", 2));
   SaveManager fresh(pair.small_dir.path());
-  EXPECT_EQ(counter_of(fresh.get_user_profile(), "mid.b"), 42);
-  EXPECT_EQ(counter_of(fresh.get_user_profile(), "zeta"), -1) << "the replaced file's counters only";
+  EXPECT_EQ(counter_of(fresh.profile_store().get_user_profile(), "mid.b"), 42);
+  EXPECT_EQ(counter_of(fresh.profile_store().get_user_profile(), "zeta"), -1) << "the replaced file's counters only";
 }
 
 }  // namespace

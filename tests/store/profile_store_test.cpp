@@ -65,7 +65,7 @@ class ProfileStoreTest : public ::testing::Test {
   // A file put in place from outside: the copy in memory is dropped with it.
   void write_profile(const Json& raw) {
     std::ofstream(sm._user_profile_path()) << raw.dump();
-    sm.drop_profile_copy();
+    sm.profile_store().forget_loaded_copy();
   }
   ProfileStore& store() { return sm.profile_store(); }
 
@@ -84,7 +84,7 @@ TEST_F(ProfileStoreTest, OldProfileGainsDefaultsAndKeepsWhatOthersStored) {
                      {"yize_consume_enabled", "false"},
                      {"yize_stacks", {{"qi", 2.9}, {"moon", 4}, {"foundation", -1}}},
                      {"meta_counters", {{"daofu.draw", -2}, {"homeland", 3.7}}}});
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   EXPECT_EQ(p["version"], 3);
   EXPECT_EQ(p["theme"], "qingluan_jinxi");
   EXPECT_EQ(p["font_size"], "normal");
@@ -106,7 +106,7 @@ TEST_F(ProfileStoreTest, OldProfileGainsDefaultsAndKeepsWhatOthersStored) {
   EXPECT_EQ(json::get_int(p["meta_progression"], "reincarnation_sand"), 100);
 
   // The next save writes it so.
-  ASSERT_TRUE(sm.save_user_profile(p));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   Json stored = parse_json_text(slurp(sm._user_profile_path())).value;
   EXPECT_EQ(stored["version"], 3);
   EXPECT_EQ(stored["favorite_color"], "青");
@@ -120,11 +120,12 @@ TEST_F(ProfileStoreTest, ANewerBuildsProfileIsKeptAsideBeforeThisOneReplacesIt) 
     const Json raw{{"version", version}, {"meta_counters", {{"homeland", 3}}}, {"future_ledger", {{"x", 1}}}};
     write_profile(raw);
     LogCapture cap;
-    EXPECT_EQ(sm.get_user_profile()["meta_counters"]["homeland"], 3) << "read as well as this build can";
-    Json p = sm.get_user_profile();
+    EXPECT_EQ(sm.profile_store().get_user_profile()["meta_counters"]["homeland"], 3)
+        << "read as well as this build can";
+    Json p = sm.profile_store().get_user_profile();
     p["meta_counters"]["homeland"] = 4;
-    ASSERT_TRUE(sm.save_user_profile(p));
-    ASSERT_TRUE(sm.save_user_profile(p));
+    ASSERT_TRUE(sm.profile_store().save_user_profile(p));
+    ASSERT_TRUE(sm.profile_store().save_user_profile(p));
     std::vector<std::string> kept;
     for (const auto& e : fs::directory_iterator(dir.path()))
       if (e.path().filename().string().starts_with("user_profile.json.damaged-")) kept.push_back(slurp(e.path()));
@@ -140,34 +141,34 @@ TEST_F(ProfileStoreTest, ANewerBuildsProfileIsKeptAsideBeforeThisOneReplacesIt) 
 }
 
 TEST_F(ProfileStoreTest, FirstReadOfAFreshInstallResetsTheRandomStartCounter) {
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   EXPECT_EQ(p["meta_counters"]["random_all.starts"], 0);
   EXPECT_EQ(p["random_all_counter_reset_version"], "v544");
   EXPECT_TRUE(fs::exists(sm._user_profile_path()));
 
   // An older profile loses its count once; after that the counter is kept.
   write_profile(Json{{"meta_counters", {{"random_all.starts", 7}}}});
-  EXPECT_EQ(sm.get_user_profile()["meta_counters"]["random_all.starts"], 0);
-  Json q = sm.get_user_profile();
+  EXPECT_EQ(sm.profile_store().get_user_profile()["meta_counters"]["random_all.starts"], 0);
+  Json q = sm.profile_store().get_user_profile();
   q["meta_counters"]["random_all.starts"] = 4;
-  ASSERT_TRUE(sm.save_user_profile(q));
-  EXPECT_EQ(sm.get_user_profile()["meta_counters"]["random_all.starts"], 4);
+  ASSERT_TRUE(sm.profile_store().save_user_profile(q));
+  EXPECT_EQ(sm.profile_store().get_user_profile()["meta_counters"]["random_all.starts"], 4);
 }
 
 TEST_F(ProfileStoreTest, RecentIdsAreCappedAndTheBoundaryFollows) {
   write_profile(Json{{"recent_run_event_ids", ids("e", 0, 450)}});
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   EXPECT_EQ(p["recent_run_event_ids"].size(), 400u);
   EXPECT_EQ(p["recent_run_event_ids"][0], "e0");
   EXPECT_EQ(p["recent_run_boundary"], 400);
 
   write_profile(Json{{"recent_run_event_ids", {"a", "b", "c"}}, {"recent_run_boundary", 9}});
-  EXPECT_EQ(sm.get_user_profile()["recent_run_boundary"], 3);
+  EXPECT_EQ(sm.profile_store().get_user_profile()["recent_run_boundary"], 3);
 }
 
 TEST_F(ProfileStoreTest, MergingAFinishedLifeKeepsTheLatestTwoLives) {
   // The previous life: 300 ids before the boundary, one older life after it.
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   std::vector<std::string> stored = ids("prev", 0, 300);
   for (const auto& id : ids("older", 0, 50)) stored.push_back(id);
   profile["recent_run_event_ids"] = stored;
@@ -193,7 +194,7 @@ TEST_F(ProfileStoreTest, MergingAFinishedLifeKeepsTheLatestTwoLives) {
 }
 
 TEST_F(ProfileStoreTest, SeenIdsCountOnlyFirstSightings) {
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   profile["seen_event_ids"] = {"qi_a", " qi_b "};
   std::int64_t added =
       store().merge_seen_event_ids(profile, {"qi_b", "  qi_c", "@whisper", "", "qi_c", "qi_d"});
@@ -204,7 +205,7 @@ TEST_F(ProfileStoreTest, SeenIdsCountOnlyFirstSightings) {
   // A list known clean is merged without a set of its own ids: the same answer.
   for (const bool known_clean : {false, true}) {
     SCOPED_TRACE(known_clean ? "known clean" : "checked");
-    Json clean = sm.get_user_profile();
+    Json clean = sm.profile_store().get_user_profile();
     clean["seen_event_ids"] = {"qi_a", "qi_b", "仙路"};
     EXPECT_EQ(store().merge_seen_event_ids(clean, {"仙路", " qi_c", "@w", "", "qi_c", "qi_a", "qi_d "}, known_clean), 2);
     EXPECT_EQ(strings(clean["seen_event_ids"]), (std::vector<std::string>{"qi_a", "qi_b", "仙路", "qi_c", "qi_d"}));
@@ -233,7 +234,7 @@ TEST_F(ProfileStoreTest, EventIdListsAreCleanedUnlessCleanAlready) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Json raw = sm.get_user_profile();
+    Json raw = sm.profile_store().get_user_profile();
     raw["seen_event_ids"] = c.stored;
     raw["recent_run_event_ids"] = c.stored;
     const Json clean = store().normalize_profile(raw);
@@ -243,7 +244,7 @@ TEST_F(ProfileStoreTest, EventIdListsAreCleanedUnlessCleanAlready) {
     EXPECT_EQ(strings(raw["seen_event_ids"]), c.cleaned);
   }
   // A text that is not whole UTF-8 is cleaned as trimming reads it, never kept as stored.
-  Json raw = sm.get_user_profile();
+  Json raw = sm.profile_store().get_user_profile();
   raw["seen_event_ids"] = Json::array({bad_utf8});
   EXPECT_EQ(strings(store().normalize_profile(raw)["seen_event_ids"]),
             (std::vector<std::string>{text::trim(bad_utf8)}));
@@ -280,7 +281,7 @@ TEST_F(ProfileStoreTest, DefaultsFollowTheCatalogueAndTheClock) {
 // twice and the id lists it takes as they stand included.
 TEST_F(ProfileStoreTest, ASettledProfileSavesAsTheSameRecordWould) {
   sm.set_clock_for_tests([] { return 300.0; });
-  Json raw = sm.get_user_profile();
+  Json raw = sm.profile_store().get_user_profile();
   raw["yize_gift_done"] = 1;
   raw["yize_seen_fingerprint"] = 42;
   raw["yize_consume_enabled"] = false;
@@ -288,12 +289,12 @@ TEST_F(ProfileStoreTest, ASettledProfileSavesAsTheSameRecordWould) {
   raw["seen_event_ids"] = {"qi_a", "qi_b"};
   raw["recent_run_event_ids"] = {"qi_b"};
   raw["last_settled_life"] = {{"key", "k"}, {"score", 3}};
-  ASSERT_TRUE(sm.save_user_profile(raw));
-  const Json saved = sm.get_user_profile();
+  ASSERT_TRUE(sm.profile_store().save_user_profile(raw));
+  const Json saved = sm.profile_store().get_user_profile();
   const std::string saved_text = slurp(sm._user_profile_path());
 
   ASSERT_TRUE(store().save_settled_profile(raw));
-  EXPECT_EQ(sm.get_user_profile().dump(), saved.dump());
+  EXPECT_EQ(sm.profile_store().get_user_profile().dump(), saved.dump());
   EXPECT_EQ(slurp(sm._user_profile_path()), saved_text);
   EXPECT_EQ(saved["yize_gift_done"], true);
   EXPECT_EQ(saved["yize_seen_fingerprint"], "42");
@@ -305,9 +306,9 @@ TEST_F(ProfileStoreTest, ASettledProfileSavesAsTheSameRecordWould) {
 // view held elsewhere stays whole, and until the settled save lands a read
 // serves the file.
 TEST_F(ProfileStoreTest, AProfileHandedToASettlementLeavesHeldViewsWhole) {
-  Json raw = sm.get_user_profile();
+  Json raw = sm.profile_store().get_user_profile();
   raw["favorite_color"] = "青";
-  ASSERT_TRUE(sm.save_user_profile(raw));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(raw));
   {
     const ProfileStore::View view = store().get_user_profile_view();
     const Json copy = store().take_profile_to_settle(store().get_user_profile_view());
@@ -317,12 +318,12 @@ TEST_F(ProfileStoreTest, AProfileHandedToASettlementLeavesHeldViewsWhole) {
   }
   Json taken = store().take_profile_to_settle(store().get_user_profile_view());
   EXPECT_EQ(taken["favorite_color"], "青");
-  EXPECT_EQ(sm.get_user_profile()["favorite_color"], "青");
+  EXPECT_EQ(sm.profile_store().get_user_profile()["favorite_color"], "青");
 
   Json settled = store().take_profile_to_settle(store().get_user_profile_view());
   settled["favorite_color"] = "赤";
   ASSERT_TRUE(store().save_settled_profile(std::move(settled)));
-  EXPECT_EQ(sm.get_user_profile()["favorite_color"], "赤");
+  EXPECT_EQ(sm.profile_store().get_user_profile()["favorite_color"], "赤");
   EXPECT_EQ(parse_json_text(slurp(sm._user_profile_path())).value["favorite_color"], "赤");
 }
 
@@ -330,7 +331,7 @@ TEST_F(ProfileStoreTest, LifetimeStatsFoldInAFinishedLife) {
   // A stored profile's statistics taken as they stand fold in alike.
   for (const bool clean : {false, true}) {
     SCOPED_TRACE(clean ? "taken as they stand" : "normalised");
-    Json profile = sm.get_user_profile();
+    Json profile = sm.profile_store().get_user_profile();
     store().accumulate_lifetime_stats(profile, Json{{"realm", 9}, {"age", 88}},
                                       Json{{"type", "demon_death"}}, clean);
     store().accumulate_lifetime_stats(profile, Json{{"realm", 2}, {"age", 40}},
@@ -359,7 +360,7 @@ TEST_F(ProfileStoreTest, DaoMarksAreRecomputedFromTheCatalogue) {
           {"karma_first_debt", {{"evidence", " 此生留下了可辨的命运信号。 "}, {"points", 99}}},
           {"fate_full_lifespan", {{"evidence", "终局：寿尽"}, {"ending_type", "qi_lifespan_end"}}},
           {"removed_mark", {{"evidence", "旧"}}}}}}}});
-  Json dao = sm.get_dao_mark_profile();
+  Json dao = sm.profile_store().get_dao_mark_profile();
   const Json& nodes = dao["nodes"];
   EXPECT_FALSE(nodes.contains("removed_mark"));
   EXPECT_EQ(nodes["fate_gate_opened"]["evidence"], "终局：飞升而去");
@@ -372,14 +373,14 @@ TEST_F(ProfileStoreTest, DaoMarksAreRecomputedFromTheCatalogue) {
   EXPECT_EQ(dao["axis_points"], (Json{{"dao_heart", 0}, {"obsession", 0}, {"karma", 10},
                                       {"fame", 0}, {"fate", 70}}));
   EXPECT_EQ(dao["total_points"], 80);
-  EXPECT_EQ(json::get_int(sm.get_meta_progression_profile(), "dao_progress"), 4);
-  EXPECT_EQ(json::get_int(sm.get_meta_progression_profile(), "dao_points_available"), 80);
+  EXPECT_EQ(json::get_int(sm.profile_store().get_meta_progression_profile(), "dao_progress"), 4);
+  EXPECT_EQ(json::get_int(sm.profile_store().get_meta_progression_profile(), "dao_points_available"), 80);
 }
 
 TEST_F(ProfileStoreTest, WithoutTheCatalogueStoredMarksAreKept) {
   write_profile(Json{{"dao_marks", {{"nodes", {{"karma_first_debt", {{"axis", "karma"}, {"points", 10}}},
                                                {"later_mark", {{"axis", "fate"}, {"points", 20}}}}}}}});
-  Json dao = sm.get_dao_mark_profile();
+  Json dao = sm.profile_store().get_dao_mark_profile();
   EXPECT_EQ(dao["nodes"].size(), 2u);
   EXPECT_EQ(dao["total_points"], 30);
 }
@@ -390,7 +391,7 @@ TEST_F(ProfileStoreTest, UnlockFlagsFollowProgressAndLatchedKeysOnly) {
                      {"meta_progression",
                       {{"milestone_table_version", 5},
                        {"milestone_latched_keys", {"content:origin:medicine_child"}}}}});
-  Json unlocks = sm.get_user_profile()["unlocks"];
+  Json unlocks = sm.profile_store().get_user_profile()["unlocks"];
   EXPECT_EQ(unlocks["dao_mark_gallery_unlocked"], true);  // threshold 0
   EXPECT_EQ(unlocks["origin_editor_unlocked"], false);
   EXPECT_EQ(unlocks["talent_preview_unlocked"], false);
@@ -403,25 +404,25 @@ TEST_F(ProfileStoreTest, UnlockFlagsFollowProgressAndLatchedKeysOnly) {
 TEST_F(ProfileStoreTest, FirstWhispersKeepOnlyKnownIds) {
   FakeWhispers whispers;
   sm.set_first_whispers(&whispers);
-  EXPECT_TRUE(sm.mark_first_whisper_shown("whisper_qi"));
-  EXPECT_TRUE(sm.mark_first_whisper_shown("whisper_qi"));
-  EXPECT_TRUE(sm.mark_first_whisper_shown("no_such_whisper"));
-  EXPECT_TRUE(sm.is_first_whisper_shown("whisper_qi"));
-  EXPECT_FALSE(sm.is_first_whisper_shown("no_such_whisper"));
-  EXPECT_EQ(strings(sm.get_user_profile()["first_whispers_shown"]),
+  EXPECT_TRUE(sm.profile_store().mark_first_whisper_shown("whisper_qi"));
+  EXPECT_TRUE(sm.profile_store().mark_first_whisper_shown("whisper_qi"));
+  EXPECT_TRUE(sm.profile_store().mark_first_whisper_shown("no_such_whisper"));
+  EXPECT_TRUE(sm.profile_store().is_first_whisper_shown("whisper_qi"));
+  EXPECT_FALSE(sm.profile_store().is_first_whisper_shown("no_such_whisper"));
+  EXPECT_EQ(strings(sm.profile_store().get_user_profile()["first_whispers_shown"]),
             std::vector<std::string>{"whisper_qi"});
 }
 
 TEST_F(ProfileStoreTest, SettingsAreStoredNormalised) {
-  EXPECT_TRUE(sm.save_audio_settings(Json{{"music_volume", 0.3}, {"sfx_enabled", false}, {"x", 1}}));
-  EXPECT_EQ(sm.get_audio_settings(), (Json{{"music_enabled", true}, {"sfx_enabled", false},
-                                           {"music_volume", 0.3}, {"sfx_volume", 0.75}}));
-  EXPECT_TRUE(sm.save_visual_theme("jiaomo_xuanjing"));
-  EXPECT_EQ(sm.get_visual_theme(), "jiaomo_xuanjing");
-  EXPECT_TRUE(sm.save_visual_theme("neon"));
-  EXPECT_EQ(sm.get_visual_theme(), "qingluan_jinxi");
-  EXPECT_TRUE(sm.save_font_size("large"));
-  EXPECT_EQ(sm.get_font_size(), "large");
+  EXPECT_TRUE(sm.profile_store().save_audio_settings(Json{{"music_volume", 0.3}, {"sfx_enabled", false}, {"x", 1}}));
+  EXPECT_EQ(sm.profile_store().get_audio_settings(),
+            (Json{{"music_enabled", true}, {"sfx_enabled", false}, {"music_volume", 0.3}, {"sfx_volume", 0.75}}));
+  EXPECT_TRUE(sm.profile_store().save_visual_theme("jiaomo_xuanjing"));
+  EXPECT_EQ(sm.profile_store().get_visual_theme(), "jiaomo_xuanjing");
+  EXPECT_TRUE(sm.profile_store().save_visual_theme("neon"));
+  EXPECT_EQ(sm.profile_store().get_visual_theme(), "qingluan_jinxi");
+  EXPECT_TRUE(sm.profile_store().save_font_size("large"));
+  EXPECT_EQ(sm.profile_store().get_font_size(), "large");
 }
 
 TEST_F(ProfileStoreTest, RefundNoticeIsShownOnce) {
@@ -429,7 +430,7 @@ TEST_F(ProfileStoreTest, RefundNoticeIsShownOnce) {
   EXPECT_EQ(sm.get_possession_refund_notice()["sand"], 25);
   EXPECT_EQ(sm.consume_possession_refund_notice()["sand"], 25);
   EXPECT_TRUE(sm.consume_possession_refund_notice().empty());
-  EXPECT_FALSE(sm.get_user_profile().contains("pending_possession_refund"));
+  EXPECT_FALSE(sm.profile_store().get_user_profile().contains("pending_possession_refund"));
 }
 
 TEST_F(ProfileStoreTest, SmallFlagsOfTheAboutPageAndChangelog) {
@@ -448,7 +449,7 @@ TEST_F(ProfileStoreTest, DamagedProfileIsBackedUpBeforeDefaultsReplaceIt) {
   const std::string damaged = "{\"meta_counters\": {\"years\": 12}, \"seen_event_ids\": [\"qi_a\"";
   std::ofstream(sm._user_profile_path()) << damaged;
   LogCapture cap;
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   EXPECT_EQ(sm.get_last_error(), "用户存档 JSON 解析失败");
   EXPECT_TRUE(p["seen_event_ids"].empty());
   std::vector<fs::path> backups;
@@ -463,23 +464,23 @@ TEST_F(ProfileStoreTest, DamagedProfileIsBackedUpBeforeDefaultsReplaceIt) {
 TEST_F(ProfileStoreTest, UnreadableProfileIsNeverOverwritten) {
   // Something sits at the profile's place that cannot be read as a file.
   fs::create_directories(sm._user_profile_path() / "inner");
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   EXPECT_EQ(sm.get_last_error(), "无法读取用户存档：21");
   EXPECT_EQ(p["version"], 3);  // defaults serve this read
   p["meta_counters"]["x"] = 1;
-  EXPECT_FALSE(sm.save_user_profile(p));
+  EXPECT_FALSE(sm.profile_store().save_user_profile(p));
   EXPECT_EQ(sm.get_last_error(), "用户存档无法读取，已拒绝覆盖：21");
   EXPECT_TRUE(fs::is_directory(sm._user_profile_path() / "inner"));
 }
 
 TEST_F(ProfileStoreTest, FailedSaveKeepsThePreviousFile) {
-  Json p = sm.get_user_profile();
+  Json p = sm.profile_store().get_user_profile();
   p["meta_counters"]["kept"] = 1;
-  ASSERT_TRUE(sm.save_user_profile(p));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(p));
   std::string before = slurp(sm._user_profile_path());
   fs::create_directories(fs::path(sm._user_profile_path().string() + ".tmp") / "x");
   p["meta_counters"]["kept"] = 2;
-  EXPECT_FALSE(sm.save_user_profile(p));
+  EXPECT_FALSE(sm.profile_store().save_user_profile(p));
   EXPECT_EQ(slurp(sm._user_profile_path()), before);
   EXPECT_NE(sm.get_last_error().find("无法写入临时文件"), std::string::npos);
 }

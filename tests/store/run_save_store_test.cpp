@@ -109,7 +109,7 @@ TEST(RunSaveInMemory, HeldRecordsAreJudgedAsTheirText) {
     EXPECT_EQ(cap.count("SaveManager: 已清理不兼容的开发期存档 run_save.json"), c.kept ? 0 : 1);
     EXPECT_EQ(sm._store_file_present(sm._run_save_path()), c.kept);
     if (c.kept) {
-      EXPECT_EQ(json::get_int(sm.load_save_data(), "version"), 44);
+      EXPECT_EQ(json::get_int(sm.run_store().load_save_data(), "version"), 44);
     }
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -136,7 +136,7 @@ TEST_F(RunSaveTest, RunSaveThatCannotBeOpenedIsLeftAloneAndReported) {
   restart();
   EXPECT_TRUE(sm->has_save());
   EXPECT_TRUE(fs::is_directory(sm->_run_save_path() / "life"));
-  EXPECT_TRUE(sm->load_save_data().empty());
+  EXPECT_TRUE(sm->run_store().load_save_data().empty());
   EXPECT_EQ(sm->get_last_error(), "无法读取存档：21");
   EXPECT_GE(cap.count("SaveManager: 无法读取存档：21"), 1);
 }
@@ -168,21 +168,21 @@ TEST_F(RunSaveTest, SavedLifeComesBackAfterARestart) {
   ASSERT_TRUE(sm->save_current_game("main", flow));
   EXPECT_EQ(signals, std::vector<bool>{true});
   EXPECT_EQ(sm->get_last_error(), "");
-  Json file = sm->load_save_data();
+  Json file = sm->run_store().load_save_data();
   EXPECT_EQ(file["version"], 44);
   EXPECT_EQ(file["profile_ref"], (Json{{"profile_id", "local"}, {"version", 3}}));
 
   restart();
   state.restored.clear();
   ASSERT_TRUE(sm->has_save());
-  RestoreResult r = sm->restore_saved_game();
+  RestoreResult r = sm->run_store().restore_saved_game();
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.phase, "main");
   EXPECT_EQ(r.flow["runtime"]["beats"], (Json{1, 2}));
   ASSERT_EQ(state.restored.size(), 1u);
   EXPECT_TRUE(same_record(state.restored[0], state.snapshot));
-  EXPECT_EQ(sm->consume_restored_flow_data()["state"]["step"], 4);
-  EXPECT_TRUE(sm->consume_restored_flow_data().empty());
+  EXPECT_EQ(sm->run_store().consume_restored_flow_data()["state"]["step"], 4);
+  EXPECT_TRUE(sm->run_store().consume_restored_flow_data().empty());
 }
 
 // A save held back stays off the disk until it is written or something
@@ -195,16 +195,16 @@ TEST_F(RunSaveTest, AHeldSaveReachesTheDiskBeforeTheRunSaveIsNextRead) {
   } cases[] = {
       {"written when asked", [](SaveManager& s) { EXPECT_TRUE(s.run_store().write_held_save()); }, 18},
       {"asked whether a life is saved", [](SaveManager& s) { EXPECT_TRUE(s.has_save()); }, 18},
-      {"restored", [](SaveManager& s) { EXPECT_TRUE(s.restore_saved_game().ok); }, 18},
+      {"restored", [](SaveManager& s) { EXPECT_TRUE(s.run_store().restore_saved_game().ok); }, 18},
       {"a newer save", [this](SaveManager& s) {
          state.snapshot["character"]["age"] = 19;
          EXPECT_TRUE(s.save_current_game());
        }, 19},
-      {"the life deleted", [](SaveManager& s) { EXPECT_TRUE(s.delete_save()); }, 0},
+      {"the life deleted", [](SaveManager& s) { EXPECT_TRUE(s.run_store().delete_save()); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(sm->delete_save());
+    ASSERT_TRUE(sm->run_store().delete_save());
     state.snapshot["character"]["age"] = 17;
     ASSERT_TRUE(sm->save_current_game());
     state.snapshot["character"]["age"] = 18;
@@ -256,10 +256,10 @@ TEST_F(RunSaveTest, TheFileIsTheSortedTextOfItsWholeRecord) {
 
 TEST_F(RunSaveTest, LifeSavedRightAfterSetupRestoresWithEmptyFlow) {
   ASSERT_TRUE(sm->save_current_game());
-  RestoreResult r = sm->restore_saved_game();
+  RestoreResult r = sm->run_store().restore_saved_game();
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.flow.empty());
-  EXPECT_TRUE(sm->consume_restored_flow_data().empty());
+  EXPECT_TRUE(sm->run_store().consume_restored_flow_data().empty());
 }
 
 TEST_F(RunSaveTest, OrderOfFirstPlaySurvivesTheSortedFile) {
@@ -269,18 +269,18 @@ TEST_F(RunSaveTest, OrderOfFirstPlaySurvivesTheSortedFile) {
   const std::vector<std::string> order{"qi_zeta", "qi_alpha", "qi_mid"};
   ASSERT_TRUE(sm->save_current_game("main", Json{{"runtime", events.get_save_data()}}));
   restart();
-  RestoreResult r = sm->restore_saved_game();
+  RestoreResult r = sm->run_store().restore_saved_game();
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(RunSaveStore::played_ids_of_flow(r.flow), order);
   EventState continued;
-  continued.restore_from_save_data(sm->consume_restored_flow_data()["runtime"]);
+  continued.restore_from_save_data(sm->run_store().consume_restored_flow_data()["runtime"]);
   EXPECT_EQ(continued.played_ids.keys(), order);
 
   // An older file holds plain flags: read in the order the file gives them.
   std::ofstream(sm->_run_save_path())
       << R"({"version": 44, "run": {"game_state": {"character": {"name": "a"}},
             "flow": {"runtime": {"played_ids": {"b_first": true, "a_second": true}}}}})";
-  r = sm->restore_saved_game();
+  r = sm->run_store().restore_saved_game();
   EXPECT_EQ(RunSaveStore::played_ids_of_flow(r.flow),
             (std::vector<std::string>{"b_first", "a_second"}));
 }
@@ -303,12 +303,12 @@ TEST_F(RunSaveTest, BrokenFilesGiveTheirReasons) {
     write_run_save(c.file);
     state.accept_restore = c.restore_accepted;
     sm->_set_last_error("");
-    EXPECT_FALSE(sm->restore_saved_game().ok);
+    EXPECT_FALSE(sm->run_store().restore_saved_game().ok);
     EXPECT_EQ(sm->get_last_error(), c.error);
     EXPECT_TRUE(fs::exists(sm->_run_save_path()));  // a failed restore changes nothing on disk
   }
   fs::remove(sm->_run_save_path());
-  EXPECT_TRUE(sm->load_save_data().empty());
+  EXPECT_TRUE(sm->run_store().load_save_data().empty());
   EXPECT_EQ(sm->get_last_error(), "没有存档文件");
 }
 
@@ -321,7 +321,7 @@ TEST_F(RunSaveTest, StaleSaveOfAnEndedLifeIsArchivedOnceAndDeleted) {
       {"game_state", {{"character", {{"name", "沈青舟"}}}, {"last_ending", {{"type", "ascended"}}},
                       {"event_count", 120}}},
       {"flow", {{"runtime", {{"played_ids", played}}}}}}));
-  sm->migrate_stale_run_save();
+  sm->run_store().migrate_stale_run_save();
   ASSERT_EQ(archiver.calls.size(), 1u);
   EXPECT_EQ(archiver.calls[0].ending["type"], "ascended");
   EXPECT_EQ(archiver.calls[0].event_count, 120);
@@ -331,13 +331,13 @@ TEST_F(RunSaveTest, StaleSaveOfAnEndedLifeIsArchivedOnceAndDeleted) {
   // An ended life with no ending is only deleted.
   write_run_save(file_with(Json{{"phase", "main"},
                                 {"game_state", {{"character", {{"name", "a"}}}, {"game_active", false}}}}));
-  sm->migrate_stale_run_save();
+  sm->run_store().migrate_stale_run_save();
   EXPECT_EQ(archiver.calls.size(), 1u);
   EXPECT_FALSE(fs::exists(sm->_run_save_path()));
 
   // A life in progress is left as it is.
   ASSERT_TRUE(sm->save_current_game());
-  sm->migrate_stale_run_save();
+  sm->run_store().migrate_stale_run_save();
   EXPECT_TRUE(fs::exists(sm->_run_save_path()));
 }
 
@@ -346,20 +346,20 @@ TEST_F(RunSaveTest, StaleSaveWaitsWhenNothingCanArchiveIt) {
   write_run_save(file_with(Json{
       {"phase", "ending"},
       {"game_state", {{"character", {{"name", "a"}}}, {"last_ending", {{"type", "ascended"}}}}}}));
-  sm->migrate_stale_run_save();
+  sm->run_store().migrate_stale_run_save();
   EXPECT_TRUE(fs::exists(sm->_run_save_path()));
 }
 
 TEST_F(RunSaveTest, DeletingSignalsEvenWhenNothingWasThere) {
-  EXPECT_TRUE(sm->delete_save());
+  EXPECT_TRUE(sm->run_store().delete_save());
   EXPECT_EQ(signals, std::vector<bool>{false});
 
   ASSERT_TRUE(sm->save_current_game());
-  ASSERT_TRUE(sm->restore_saved_game().ok);
+  ASSERT_TRUE(sm->run_store().restore_saved_game().ok);
   // A leftover temporary file must not bring the deleted life back.
   std::ofstream(sm->_run_save_path().string() + ".tmp") << slurp(sm->_run_save_path());
-  EXPECT_TRUE(sm->delete_save());
-  EXPECT_TRUE(sm->consume_restored_flow_data().empty());
+  EXPECT_TRUE(sm->run_store().delete_save());
+  EXPECT_TRUE(sm->run_store().consume_restored_flow_data().empty());
   EXPECT_FALSE(sm->has_save());
   EXPECT_EQ(signals, (std::vector<bool>{false, true, false}));
 }
@@ -367,7 +367,7 @@ TEST_F(RunSaveTest, DeletingSignalsEvenWhenNothingWasThere) {
 TEST_F(RunSaveTest, FailedDeletionReportsAndKeepsTheSignalBack) {
   fs::create_directories(sm->_run_save_path() / "x");
   signals.clear();
-  EXPECT_FALSE(sm->delete_save());
+  EXPECT_FALSE(sm->run_store().delete_save());
   EXPECT_EQ(sm->get_last_error().rfind("删除存档失败：", 0), 0u);
   EXPECT_TRUE(signals.empty());
 }

@@ -75,14 +75,14 @@ TEST_F(SaveManagerTest, ANewProfileIsWrittenOnceWithItsResetTaken) {
   // A first start writes its profile once (every write waits for the disk),
   // already holding what the first read would otherwise save again.
   rename_fails(0);
-  const Json profile = sm.get_user_profile();
+  const Json profile = sm.profile_store().get_user_profile();
   EXPECT_EQ(renames, 1);
   const JsonRead written = parse_json_text(slurp(dir / "user_profile.json"));
   ASSERT_TRUE(written.ok());
   EXPECT_EQ(written.value.size(), profile.size());
   EXPECT_EQ(written.value[ProfileStore::RANDOM_ALL_RESET_VERSION_KEY], profile[ProfileStore::RANDOM_ALL_RESET_VERSION_KEY]);
   EXPECT_EQ(written.value["meta_counters"], profile["meta_counters"]);
-  sm.get_user_profile();
+  sm.profile_store().get_user_profile();
   EXPECT_EQ(renames, 1);
 }
 
@@ -171,7 +171,8 @@ TEST(SaveNotices, AFileSetAsideIsToldWithTheNameItIsKeptUnder) {
     test::TempDir dir;
     dir.write(c.file, c.text);
     SaveManager sm(dir.path());
-    sm.save_user_profile(sm.get_user_profile());  // a newer build's file is kept aside when replaced
+    sm.profile_store().save_user_profile(
+        sm.profile_store().get_user_profile());  // a newer build's file is kept aside when replaced
     sm.has_save();
     const std::vector<std::string> told = PlayerNotices::take();
     ASSERT_EQ(told.size(), 1u) << c.text;
@@ -265,7 +266,7 @@ TEST_F(SaveManagerTest, LeftoverTemporaryFileIsRecoveredOrDropped) {
     fs::path target = m._user_profile_path();
     if (c.target) std::ofstream(target) << c.target;
     std::ofstream(tmp_of(target)) << c.tmp;
-    Json profile = m.get_user_profile();
+    Json profile = m.profile_store().get_user_profile();
     EXPECT_EQ(json::get_int(profile["meta_counters"], "mark", 0), c.expect_mark);
     EXPECT_FALSE(fs::exists(tmp_of(target)));
     EXPECT_TRUE(parse_json_text(slurp(target)).ok());
@@ -294,9 +295,9 @@ TEST_F(SaveManagerTest, DeleteAllDataWipesProgressAndLeavesTheOtherFilesAlone) {
   for (const auto& [name, text] : untouched) std::ofstream(dir / name) << text;
   ASSERT_TRUE(sm.save_current_game());
   std::ofstream(sm._legacy_save_path()) << "{}";
-  Json profile = sm.get_user_profile();
+  Json profile = sm.profile_store().get_user_profile();
   profile["meta_counters"]["kept"] = 5;
-  ASSERT_TRUE(sm.save_user_profile(profile));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(profile));
   sm.stage_ending_entry_for_view(Json{{"id", "x"}});
   std::vector<bool> signals;
   sm.save_changed.connect([&](bool has) { signals.push_back(has); });
@@ -304,7 +305,7 @@ TEST_F(SaveManagerTest, DeleteAllDataWipesProgressAndLeavesTheOtherFilesAlone) {
   EXPECT_TRUE(sm.delete_all_data());
   EXPECT_FALSE(fs::exists(sm._run_save_path()));
   EXPECT_FALSE(fs::exists(sm._legacy_save_path()));
-  EXPECT_FALSE(sm.get_user_profile()["meta_counters"].contains("kept"));
+  EXPECT_FALSE(sm.profile_store().get_user_profile()["meta_counters"].contains("kept"));
   EXPECT_EQ(slurp(sm._ending_archive_path()), "{\n\t\"entries\": [],\n\t\"version\": 1\n}\n");
   EXPECT_TRUE(sm.consume_staged_ending_entry().empty());
   EXPECT_EQ(run_state.cross_run_resets, 1);
@@ -318,14 +319,14 @@ TEST(SaveManagerHeadless, EachProcessWritesToItsOwnFolder) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     SaveManager m(dir.path(), true);
-    Json p = m.get_user_profile();
+    Json p = m.profile_store().get_user_profile();
     p["meta_counters"]["who"] = 2;
-    _exit(m.save_user_profile(p) ? 0 : 1);
+    _exit(m.profile_store().save_user_profile(p) ? 0 : 1);
   }
   SaveManager m(dir.path(), true);
-  Json p = m.get_user_profile();
+  Json p = m.profile_store().get_user_profile();
   p["meta_counters"]["who"] = 1;
-  ASSERT_TRUE(m.save_user_profile(p));
+  ASSERT_TRUE(m.profile_store().save_user_profile(p));
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -333,7 +334,7 @@ TEST(SaveManagerHeadless, EachProcessWritesToItsOwnFolder) {
   fs::path root = dir / SaveManager::HEADLESS_STORAGE_ROOT;
   EXPECT_EQ(m._user_profile_path(), root / std::to_string(getpid()) / "user_profile.json");
   EXPECT_EQ(m._run_save_path().parent_path(), root / std::to_string(getpid()));
-  EXPECT_EQ(json::get_int(m.get_user_profile()["meta_counters"], "who"), 1);
+  EXPECT_EQ(json::get_int(m.profile_store().get_user_profile()["meta_counters"], "who"), 1);
   Json theirs = parse_json_text(slurp(root / std::to_string(child) / "user_profile.json")).value;
   EXPECT_EQ(json::get_int(theirs["meta_counters"], "who"), 2);
   EXPECT_FALSE(fs::exists(dir / "user_profile.json"));
@@ -363,7 +364,7 @@ TEST(SaveManagerLayout, ProfileAndRunSaveMatchTheirFixturesByteForByte) {
 
   JsonRead input = read_json_file(test::fixtures_dir() / "save" / "user_profile_v1.json");
   ASSERT_TRUE(input.ok());
-  ASSERT_TRUE(sm.save_user_profile(input.value));
+  ASSERT_TRUE(sm.profile_store().save_user_profile(input.value));
   EXPECT_EQ(slurp(sm._user_profile_path()),
             slurp(test::fixtures_dir() / "save" / "user_profile_v1_saved.json"));
 
@@ -403,11 +404,11 @@ TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
       test::FakeRunState state;
       m.set_run_state(&state);
       for (;;) {
-        Json p = m.get_user_profile();
+        Json p = m.profile_store().get_user_profile();
         std::int64_t n = json::get_int(p["meta_counters"], "crash.n", 0) + 1;
         p["meta_counters"]["crash.n"] = n;
         p["padding"] = padding;
-        if (!m.save_user_profile(p)) _exit(2);
+        if (!m.profile_store().save_user_profile(p)) _exit(2);
         state.snapshot["event_count"] = n;
         state.snapshot["character"]["padding"] = padding;
         if (!m.save_current_game("main", Json{{"state", n}})) _exit(3);
@@ -421,7 +422,7 @@ TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: a save failed";
 
     SaveManager m(dir.path());
-    Json profile = m.get_user_profile();
+    Json profile = m.profile_store().get_user_profile();
     std::int64_t n = json::get_int(profile["meta_counters"], "crash.n", 0);
     EXPECT_GE(n, last_profile) << "the profile went back";
     if (n > 0) {
@@ -429,7 +430,7 @@ TEST(SaveManagerCrash, KilledWhileSavingLeavesOldOrNewContent) {
     }
     std::int64_t events = 0;
     if (m.has_save()) {
-      Json save = m.load_save_data();
+      Json save = m.run_store().load_save_data();
       ASSERT_FALSE(save.empty()) << m.get_last_error();
       events = json::get_int(save["run"]["game_state"], "event_count", -1);
       EXPECT_EQ(json::get_string(save["run"]["game_state"]["character"], "padding"), padding);

@@ -68,7 +68,7 @@ class SeenIdsAcrossLives : public ::testing::TestWithParam<bool> {
   }
   std::vector<std::string> seen() {
     std::vector<std::string> out;
-    const Json profile = sm.get_user_profile();
+    const Json profile = sm.profile_store().get_user_profile();
     for (const Json& v : json::array_ref(profile, "seen_event_ids")) out.push_back(v.get<std::string>());
     return out;
   }
@@ -102,20 +102,20 @@ TEST_P(SeenIdsAcrossLives, FirstSightingsFollowTheStoredList) {
     SCOPED_TRACE(std::string("life ") + std::to_string(n) + " after: " + life.before);
     const std::string before = life.before;
     if (before == "counter") {
-      ASSERT_TRUE(sm.add_meta_counter("fellow.lore", 1));
+      ASSERT_TRUE(sm.profile_store().add_meta_counter("fellow.lore", 1));
     } else if (before == "counter while read" || before == "yize while read") {
-      const ProfileStore::View held = sm.get_user_profile_view();  // the edit copies the profile
-      ASSERT_TRUE(before == "counter while read" ? sm.add_meta_counter("fellow.lore", 1)
-                                                 : sm.set_yize_stacks("qi", 2));
+      const ProfileStore::View held = sm.profile_store().get_user_profile_view();  // the edit copies the profile
+      ASSERT_TRUE(before == "counter while read" ? sm.profile_store().add_meta_counter("fellow.lore", 1)
+                                                 : sm.profile_store().set_yize_stacks("qi", 2));
     } else if (before.starts_with("whole save")) {
-      Json profile = sm.get_user_profile();
+      Json profile = sm.profile_store().get_user_profile();
       std::vector<std::string> replaced;
       const std::size_t length = model.size() - (before == "whole save, one removed" ? 1 : 0);
       // Other ids but for the last, which a quick check of the list would compare.
       for (std::size_t i = 0; i + 1 < length; ++i) replaced.push_back("qi_x" + std::to_string(i));
       replaced.push_back(model.back());
       profile["seen_event_ids"] = replaced;
-      ASSERT_TRUE(sm.save_user_profile(profile));
+      ASSERT_TRUE(sm.profile_store().save_user_profile(profile));
       model = replaced;
     }
     std::int64_t first = 0;
@@ -129,7 +129,7 @@ TEST_P(SeenIdsAcrossLives, FirstSightingsFollowTheStoredList) {
     }
     const Json character{{"name", "沈青舟" + std::to_string(n++)}, {"age", 80}, {"realm", 1}, {"tags", Json::array()}};
     ASSERT_TRUE(sm.archive_completed_run(character, Json{{"type", "mortal_old_age"}}, 3, life.played));
-    EXPECT_EQ(json::get_int(sm.get_archived_endings()[0], "first_seen_count"), first);
+    EXPECT_EQ(json::get_int(sm.archive_store().get_archived_endings()[0], "first_seen_count"), first);
     EXPECT_EQ(seen(), model);
   }
 }
@@ -153,7 +153,7 @@ TEST_P(SeenIdsAcrossLives, TheKeptStarFieldIsAFreshReading) {
     SCOPED_TRACE("life " + std::to_string(n));
     clock += 1.0;
     if (n == 12) {
-      ASSERT_TRUE(sm.delete_archived_ending(3));
+      ASSERT_TRUE(sm.archive_store().delete_archived_ending(3));
     } else if (n == 20) {
       // The file replaced as a whole: the same ids, other scores.
       Json whole = archive._load_ending_archive();

@@ -37,11 +37,11 @@ inline RichDaoMarks light_rich_profile(SaveManager& saves, std::int64_t sand = 8
     points += json::get_int(row, "points");
     out.lit_ids.push_back(id);
   }
-  Json profile = saves.get_user_profile();
+  Json profile = saves.profile_store().get_user_profile();
   profile["dao_marks"]["nodes"] = nodes;
   profile["dao_marks"]["total_points"] = points;
   profile["meta_progression"]["reincarnation_sand"] = sand;
-  saves.save_user_profile(profile);
+  saves.profile_store().save_user_profile(profile);
 
   Json older_marks = Json::array(), newer_marks = Json::array();
   for (std::size_t i = 0; i < out.lit_ids.size(); ++i)

@@ -12,7 +12,7 @@ namespace xianlu::test {
 
 inline bool set_profile_progress(SaveManager& saves, int progress, std::int64_t sand,
                                  const std::vector<std::string>& latched = {}) {
-  Json profile = saves.get_user_profile();
+  Json profile = saves.profile_store().get_user_profile();
   Json nodes = Json::object();
   const Json& rows = DaoMarkDefinitions::NODES();
   for (int i = 0; i < progress && i < static_cast<int>(rows.size()); ++i) {
@@ -25,7 +25,7 @@ inline bool set_profile_progress(SaveManager& saves, int progress, std::int64_t 
   Json keys = Json::array();
   for (const auto& k : latched) keys.push_back(k);
   profile["meta_progression"]["milestone_latched_keys"] = keys;
-  return saves.save_user_profile(profile);
+  return saves.profile_store().save_user_profile(profile);
 }
 
 }  // namespace xianlu::test

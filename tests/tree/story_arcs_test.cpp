@@ -81,7 +81,7 @@ struct FixtureArcLife : test::SchedulerLife {
   static std::string id_of(const Json& answer) {
     return answer.empty() ? "" : json::get_string(test::card_of(answer), "id");
   }
-  std::size_t reveals_queued() { return state.take_possession_triggers().size(); }
+  std::size_t reveals_queued() { return state.relics().take_possession_triggers().size(); }
 
   struct OnlyTianjiao : RevealCatalogView {
     Json get_payload(const std::string& id) const override {

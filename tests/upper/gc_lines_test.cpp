@@ -137,7 +137,7 @@ TEST(GoldenCoreChecks, APoorCoreCarriesTheFlawThatOpensTheReshapeLine) {
   } cases[] = {{0.1, "假丹之瑕"}, {0.5, "三转丹成"}, {0.9, "九转丹成"}};
   for (const auto& c : cases) {
     test::SchedulerLife life(2, 90);
-    life.state.apply_breakthrough_success("golden_core", c.build_score, false, c.build_score);
+    life.state.breakthroughs().apply_breakthrough_success("golden_core", c.build_score, false, c.build_score);
     EXPECT_TRUE(life.state.has_tag(c.tag)) << c.build_score;
   }
   CoreLife life;
@@ -197,8 +197,8 @@ TEST(GoldenCoreChecks, ReachingTheThresholdLeavesNoLastStandEvenAfterTwoFailures
   } cases[] = {{1.0, false}, {0.5, true}};
   for (const auto& c : cases) {
     CoreLife life;
-    life.state.record_breakthrough_failure("nascent_soul");
-    life.state.record_breakthrough_failure("nascent_soul");
+    life.state.yize().record_breakthrough_failure("nascent_soul");
+    life.state.yize().record_breakthrough_failure("nascent_soul");
     life.set_stat("cultivation",
                   static_cast<std::int64_t>(static_cast<double>(life.sched.upper_realms()._gc_threshold()) * c.ratio));
     life.sched.upper_realms()._check_gc_last_stand(life.events);

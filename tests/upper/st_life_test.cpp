@@ -108,7 +108,7 @@ struct SeededClimb {
     EXPECT_FALSE(json::get_string(ending, "title").empty());
     EXPECT_FALSE(json::get_string(ending, "text").empty());
     EXPECT_EQ(last_selected["ending"], ending);
-    EXPECT_EQ(state().get_terminal_state(), "resolved");
+    EXPECT_EQ(state().breakthroughs().get_terminal_state(), "resolved");
   }
 
  private:

@@ -210,7 +210,7 @@ TEST(SpiritChecks, TheCapInTheSamePassAsAWindowLineStillMakesThePendingTribulati
   life.sched.upper_realms()._run_st_phase_checks(life.events, life.pools);
   EXPECT_FALSE(life.slot().empty());
   EXPECT_TRUE(json::get_bool(life.events.st_state, "tribulation_pending"));
-  EXPECT_EQ(life.state.get_terminal_state(), "pending");
+  EXPECT_EQ(life.state.breakthroughs().get_terminal_state(), "pending");
   EXPECT_TRUE(life.sched.upper_realms()._inj_tribulation_card(life.events).empty()) << "the card waits for the slot";
   life.events.st_state["chain_event_id"] = "";
   EXPECT_EQ(test::card_of(life.sched.upper_realms()._inj_tribulation_card(life.events))["id"],

@@ -47,7 +47,7 @@ TEST(TribulationFlow, TheCapMakesItPendingAndTheCardComes) {
   life.set_stat("cultivation", NumericModel::get_st_terminal_cap());
   life.sched.upper_realms()._check_st_terminal_cap(life.events);
   EXPECT_TRUE(json::get_bool(life.events.st_state, "tribulation_pending"));
-  EXPECT_EQ(life.state.get_terminal_state(), "pending");
+  EXPECT_EQ(life.state.breakthroughs().get_terminal_state(), "pending");
   const Json shown = life.sched.upper_realms()._inj_tribulation_card(life.events);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(test::card_of(shown)["id"], TribulationEvent::TRIBULATION_CARD_ID);
@@ -119,7 +119,7 @@ TEST(TribulationFlow, AMethodRunsTheWavesThenTheRollEndsTheLife) {
   EXPECT_FALSE(out.contains("ending"));
   EXPECT_FALSE(life.state.is_game_active());
   EXPECT_TRUE(life.is_tribulation_ending());
-  EXPECT_EQ(life.state.get_terminal_state(), "resolved");
+  EXPECT_EQ(life.state.breakthroughs().get_terminal_state(), "resolved");
   EXPECT_EQ(json::get_string(life.events.st_state, "chain_event_id"), "");
   const Json ending = life.state.get_last_ending();
   EXPECT_EQ(out["result_text"].get<std::string>().substr(0, 10), ending["text"].get<std::string>().substr(0, 10));

@@ -119,8 +119,9 @@ TEST(TribulationWave, TheDemonPathEndsOnTheDemonicStepWithItsCeremony) {
   EXPECT_FALSE(out.contains("ending"));
   EXPECT_FALSE(life.state.is_game_active());
   EXPECT_TRUE(life.log.contains("method=demonic")) << "the stored steady method gives way on the demon path";
-  EXPECT_EQ(life.state.get_terminal_state(), "resolved");
-  EXPECT_EQ(life.state.peek_breakthrough_reveal()["profile_id"], "demon_trib") << "the demonic ceremony is staged";
+  EXPECT_EQ(life.state.breakthroughs().get_terminal_state(), "resolved");
+  EXPECT_EQ(life.state.breakthroughs().peek_breakthrough_reveal()["profile_id"], "demon_trib")
+      << "the demonic ceremony is staged";
   EXPECT_EQ(json::get_string(life.events.st_state, "chain_event_id"), "");
   EXPECT_TRUE(listed(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES,
                      std::string_view(json::get_string(life.state.get_last_ending(), "type"))));

@@ -205,7 +205,7 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
 
   // 2. What the life brings to the gate.
   const std::string rank = game.get_table_rank();
-  const std::string rarity = game.get_primary_skill_rarity();
+  const std::string rarity = game.skills_held().get_primary_skill_rarity();
   const std::int64_t inner_demon =
       game.get_stat("inner_demon") +
       round_half_away(NumericModel::get_origin_stain_demon_surcharge(breakthrough_origin_view().black_market_stains()));
@@ -221,8 +221,8 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   const double effective = assist_bonus + tag_bonus + thunder + stain;
   const double quality_mod =
       quality_modified_target(target_id) ? NumericModel::get_quality_rate_modifier(tags, target_id) : 0.0;
-  const double injury = game.get_injury_breakthrough_penalty();
-  const double pity = NumericModel::get_breakthrough_pity_bonus(game.get_breakthrough_pity_failures(target_id));
+  const double injury = game.breakthroughs().get_injury_breakthrough_penalty();
+  const double pity = NumericModel::get_breakthrough_pity_bonus(game.yize().get_breakthrough_pity_failures(target_id));
 
   // 4. One choice per posture.
   Json choices = Json::array();

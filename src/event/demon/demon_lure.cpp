@@ -134,7 +134,7 @@ const Json& DemonLines::_load_demon_death_cards() { return EventScheduler::load_
 Json DemonLines::_maybe_present_demon_warning(EventState& state) {
   const std::int64_t demon = _s._game.get_stat("inner_demon");
   if (state.demon_warning_done) {
-    const bool pending = _s._game.get_realm_index() == 5 && _s._game.get_terminal_state() == "pending";
+    const bool pending = _s._game.get_realm_index() == 5 && _s._game.breakthroughs().get_terminal_state() == "pending";
     if (demon <= NumericModel::get_demon_warning_rearm_line(pending)) state.demon_warning_done = false;
     return EventScheduler::no_card();
   }

@@ -24,7 +24,7 @@ void EventSettlement::_settle_demon_card_choice(const Json& card, const Json& op
         false);
     const bool success = json::get_bool(trial, "success");
     state.st_state["tribulation_method"] = "demonic";
-    _game.stage_tribulation_ceremony(success);
+    _game.breakthroughs().stage_tribulation_ceremony(success);
     Json ending = _game.build_ending_with_variants(json::get_string(trial, "ending_type", "tribulation_failed"));
     _game.end_game(ending);
     outcome["ending"] = std::move(ending);
@@ -32,7 +32,7 @@ void EventSettlement::_settle_demon_card_choice(const Json& card, const Json& op
     return;
   }
   if (id == EventScheduler::DEMON_ASCEND_FALLBACK_EVENT_ID && answer == "seize_gate") {
-    Json rise = _game.apply_demon_realm_ascend("spirit_transformation");
+    Json rise = _game.breakthroughs().apply_demon_realm_ascend("spirit_transformation");
     if (rise.empty()) return;
     for (auto& [stat, delta] : json::object_ref(rise, "stat_changes").items())
       outcome["stat_changes"][stat] = json::get_int(outcome["stat_changes"], stat) + delta.get<std::int64_t>();

@@ -178,7 +178,7 @@ void DemonLines::_run_demon_trial_check(EventState& state, EventPool& pools) {
                     _s._game.has_tag(GameState::DEMON_STAIN_TAGS[2]);
   const bool on_path = _s._game.is_demon_path_active();
   if (deaf && !on_path && demon >= bell_line && !_s._game.is_bell_muted_noticed() &&
-      _s._game.has_relic(PossessionDefinitions::PURE_HEART_BELL)) {
+      _s._game.relics().has_relic(PossessionDefinitions::PURE_HEART_BELL)) {
     _s._game.mark_bell_muted_notice();
     _s._game.add_history_entry(Json{{"age", _s._game.get_age()},
                                     {"content", BELL_MUTED_HISTORY_TEXT},
@@ -186,7 +186,7 @@ void DemonLines::_run_demon_trial_check(EventState& state, EventPool& pools) {
                                     {"hide_year", false}});
   }
   if (!on_path && !deaf && demon >= bell_line &&
-      _s._game.try_consume_relic(PossessionDefinitions::PURE_HEART_BELL, BELL_TRIGGER_REASON)) {
+      _s._game.relics().try_consume_relic(PossessionDefinitions::PURE_HEART_BELL, BELL_TRIGGER_REASON)) {
     const std::int64_t reduction = NumericModel::get_pure_heart_bell_reduction();
     const std::int64_t lowered = std::min(demon - reduction, threshold - 1);
     _s._game.add_stat("inner_demon", lowered - demon);

@@ -39,7 +39,7 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
     if (!omen) omen = incense(RURAL_OMEN_EVENT_IDS[0]);
     if (omen) {
       (*realm_state)["rural_omen_asked"] = true;
-      _s._game.queue_reveal_once(RevealDefinitions::MECH_RURAL, GameState::REVEAL_TIER_MECHANISM);
+      _s._game.relics().queue_reveal_once(RevealDefinitions::MECH_RURAL, GameState::REVEAL_TIER_MECHANISM);
       return shown(*omen);
     }
   }

@@ -47,21 +47,21 @@ Json RoadLines::_inj_dao_invitation(EventState& state, EventPool&) {
     return EventScheduler::no_card();
   // Entered the Dao some other way: the invitation is spent without a card.
   if (_s._game.is_dao_initiated()) {
-    _s._game.mark_dao_invitation_used();
-    _s._game.clear_dao_invitation();
+    _s._game.dao_entry().mark_dao_invitation_used();
+    _s._game.dao_entry().clear_dao_invitation();
     return EventScheduler::no_card();
   }
-  const Json invitation = _s._game.get_dao_invitation_state();
+  const Json invitation = _s._game.dao_entry().get_dao_invitation_state();
   const std::string id = json::get_string(invitation, "event_id");
   Json event = DaoInitiation::get_event(id);
   if (event.empty()) {
-    _s._game.clear_dao_invitation();
+    _s._game.dao_entry().clear_dao_invitation();
     return EventScheduler::no_card();
   }
   event = _s.text_pipeline()._roll_text_variants(event);
   const std::int64_t right = DaoInitiation::get_correct_index(id);
   const Json& options = json::array_ref(event, "choices");
-  if (json::get_int(invitation, "misses") >= GameState::DAO_INVITATION_MISS_PITY && right >= 0 &&
+  if (json::get_int(invitation, "misses") >= DaoEntry::DAO_INVITATION_MISS_PITY && right >= 0 &&
       right < static_cast<std::int64_t>(options.size())) {
     event["choices"] = Json::array({options[static_cast<std::size_t>(right)]});
     event["dao_pity_single"] = true;
@@ -146,7 +146,7 @@ namespace xianlu {
 Json RoadLines::_inj_egg_offer(EventState& state, EventPool&) {
   // A breakthrough is due and not yet rolled.
   if (!state.breakthrough_pending || !state.pending_breakthrough_roll.empty()) return EventScheduler::no_card();
-  if (!_s._game.can_offer_egg(EventScheduler::_breakthrough_target(_s._game.get_realm_index())))
+  if (!_s._game.egg_offer().can_offer_egg(EventScheduler::_breakthrough_target(_s._game.get_realm_index())))
     return EventScheduler::no_card();
   const bool first = json::get_int(_s._game.character(), "egg_offer_count") == 0;
   Json event = Json{{"id", EGG_OFFER_EVENT_ID},

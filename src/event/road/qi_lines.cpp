@@ -73,7 +73,7 @@ void RoadLines::_check_last_stand(EventState& state) {
       0, static_cast<std::int64_t>(static_cast<double>(NumericModel::get_hard_age_limit(1)) *
                                    json::get_real(params, "lifespan_ratio", 0.5)));
   const auto failure_floor = static_cast<std::int64_t>(json::get_real(params, "breakthrough_failure_floor", 2));
-  if (_s._game.get_stat("lifespan") > line && _s._game.get_breakthrough_failures() < failure_floor) return;
+  if (_s._game.get_stat("lifespan") > line && _s._game.yize().get_breakthrough_failures() < failure_floor) return;
   qi["last_stand_prompted"] = true;
   qi["chain_event_id"] = LAST_STAND_PROMPT_EVENT_ID;
   state.played_ids.add(LAST_STAND_PROMPT_EVENT_ID);

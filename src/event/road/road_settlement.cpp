@@ -50,7 +50,7 @@ void EventSettlement::_attempt_late_life_dao(const Json& option, Json& outcome, 
   const double rate = NumericModel::get_late_life_dao_probability(
       _game.get_stat("fortune"), NumericModel::get_fate_pity_bonus(json::get_int(state.fate_state, "fail_streak")));
   const bool opened = global_rng().real() < rate;
-  if (opened) _merge_initiation(outcome, _game.initiate_dao());
+  if (opened) _merge_initiation(outcome, _game.dao_entry().initiate_dao());
   const Json* own = json::find(option, opened ? "result_success" : "result_failure");
   if (own) result_text = json::loose_text(*own);
   result_text += "\n";
@@ -82,7 +82,7 @@ Json EventSettlement::_resolve_fate_chain(const Json& card, std::int64_t choice_
   } else if (step == "a2") {
     fate["chain_active"] = false;
     if (right) {
-      _merge_initiation(outcome, _game.initiate_dao());
+      _merge_initiation(outcome, _game.dao_entry().initiate_dao());
       fate["fail_streak"] = 0;
     } else {
       text += _apply_fate_miss_compensation(outcome, "a2");
@@ -103,13 +103,13 @@ Json EventSettlement::_resolve_dao_invitation(const Json& card, std::int64_t cho
   std::int64_t years = json::get_int(card, "advance_override");
   Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
   if (right) {
-    _game.mark_dao_invitation_used();
-    _game.clear_dao_invitation();
-    _merge_initiation(outcome, _game.initiate_dao());
+    _game.dao_entry().mark_dao_invitation_used();
+    _game.dao_entry().clear_dao_invitation();
+    _merge_initiation(outcome, _game.dao_entry().initiate_dao());
     state.fate_state["fail_streak"] = 0;
   } else {
-    _game.dao_invitation_register_miss();
-    years = GameState::DAO_INVITATION_MISS_YEARS;
+    _game.dao_entry().dao_invitation_register_miss();
+    years = DaoEntry::DAO_INVITATION_MISS_YEARS;
   }
   outcome["success"] = right;
   const std::int64_t gain = _apply_cultivation_gain(years);
@@ -125,9 +125,9 @@ Json EventSettlement::_resolve_egg_offer(const Json& card, std::int64_t choice_i
   Json outcome = _game.apply_v19_effects(json::array_ref(*option, "effects"), _combat_scale_for_event(card, scheduler));
   // The bonus waits only when the egg was really eaten.
   if (json::get_bool(*option, "egg_use") &&
-      _game.try_consume_relic(PossessionDefinitions::SUPREME_BOILED_EGG, "冲关择用"))
-    _game.arm_egg_bonus();
-  _game.mark_egg_offer_shown();
+      _game.relics().try_consume_relic(PossessionDefinitions::SUPREME_BOILED_EGG, "冲关择用"))
+    _game.egg_offer().arm_egg_bonus();
+  _game.egg_offer().mark_egg_offer_shown();
   const std::int64_t gain = _apply_cultivation_gain(years);
   _finish_step(years, outcome, json::get_string(*option, "result_text"), state, pools, scheduler, gain);
   return outcome;

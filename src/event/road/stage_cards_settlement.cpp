@@ -90,7 +90,7 @@ Json EventSettlement::_resolve_lifespan_stage(const Json& card, std::int64_t cho
 
 Json EventSettlement::_resolve_sutra_choice(const Json& card, std::int64_t choice_index, EventState& state,
                                             EventPool& pools, EventScheduler& scheduler) {
-  const Json granted = _game.resolve_sutra_choice(choice_index);
+  const Json granted = _game.skill_offers().resolve_sutra_choice(choice_index);
   if (!granted.is_object() || granted.empty()) return invalid_option_outcome();
   const Json& dao = json::object_ref(granted, "dao");
   Json outcome = base_result();
@@ -117,18 +117,19 @@ Json EventSettlement::_settle_awakening(const Json& card, std::int64_t choice_in
 
 Json EventSettlement::_resolve_xu_awakening(const Json& card, std::int64_t choice_index, EventState& state,
                                             EventPool& pools, EventScheduler& scheduler) {
-  return _settle_awakening(card, choice_index, _game.resolve_xu_awakening(choice_index), state, pools, scheduler);
+  return _settle_awakening(card, choice_index, _game.skill_offers().resolve_xu_awakening(choice_index), state, pools,
+                           scheduler);
 }
 
 Json EventSettlement::_resolve_tian_awakening(const Json& card, std::int64_t choice_index, EventState& state,
                                               EventPool& pools, EventScheduler& scheduler) {
-  return _settle_awakening(card, choice_index, _game.resolve_tian_awakening(choice_index), state, pools,
+  return _settle_awakening(card, choice_index, _game.skill_offers().resolve_tian_awakening(choice_index), state, pools,
                            scheduler);
 }
 
 Json EventSettlement::_resolve_sword_awakening(const Json& card, std::int64_t choice_index, EventState& state,
                                                EventPool& pools, EventScheduler& scheduler) {
-  return _settle_awakening(card, choice_index, _game.resolve_sword_awakening(choice_index), state, pools,
+  return _settle_awakening(card, choice_index, _game.skill_offers().resolve_sword_awakening(choice_index), state, pools,
                            scheduler);
 }
 

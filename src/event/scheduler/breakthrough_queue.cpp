@@ -155,7 +155,7 @@ Json EventScheduler::_present_breakthrough(EventState& state, EventPool& pools) 
   if (_game.get_talent_id() == BreakthroughEvent::XU_TALENT_ID) can_delay = true;
   // 5.
   Json card = BreakthroughEvent::build_choice_event(_game, target, assists, last_stand, can_delay, names,
-                                                    _game.get_breakthrough_failures_by_target(target), variants,
+                                                    _game.yize().get_breakthrough_failures_by_target(target), variants,
                                                     state.breakthrough_chance_delta);
   // 5b. Each delay at this gate is told in its own words, in turn.
   if (const std::string line = BreakthroughEvent::delay_result(target, json::get_int(rec, "delay_count"));

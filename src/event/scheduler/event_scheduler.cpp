@@ -122,24 +122,26 @@ Json EventScheduler::get_next_presentation(EventState& state, EventPool& pools) 
   if (!_life_active()) return ended_result();
 
   // 2. Deferred demon death: its closing card, else the death is closed at once.
-  if (_game.is_demon_death_deferred()) {
+  if (_game.deferred_deaths().is_demon_death_deferred()) {
     Json card = demon_lines()._maybe_present_demon_death_card(state);
     if (!card.empty()) return card;
-    _game.finalize_deferred_demon_death();
+    _game.deferred_deaths().finalize_deferred_demon_death();
     return ended_result();
   }
 
   // 3. Deferred natural death: the farewell card comes first, when there is one.
-  if (_game.is_natural_death_deferred() && !_natural_death_resume_tried) {
+  if (_game.deferred_deaths().is_natural_death_deferred() && !_natural_death_resume_tried) {
     // The saves come before the farewell: a life they keep needs none, and
     // after the farewell nothing may keep it.
-    const bool saved = !state.ending_epilogue_done && _game.settle_natural_death_saves();
+    const bool saved = !state.ending_epilogue_done && _game.deferred_deaths().settle_natural_death_saves();
     _save_to_tell = saved;
     if (!saved) {
       Json epilogue = lifespan_lines()._maybe_present_ending_epilogue(state, true);
       if (!epilogue.empty()) return epilogue;
-      if (state.ending_epilogue_done) _game.end_life_after_farewell();
-      else _game.finalize_deferred_natural_death();
+      if (state.ending_epilogue_done)
+        _game.deferred_deaths().end_life_after_farewell();
+      else
+        _game.deferred_deaths().finalize_deferred_natural_death();
     }
     if (_life_active() && !_natural_death_resume_tried) {
       // A death save kept the life going: ask once more, past this gate.

@@ -150,7 +150,7 @@ std::string LifespanLines::_pick_epilogue_tone() const {
   if (renowned_tag) return "renowned";
 
   const std::int64_t regret_line = NumericModel::get_inner_demon_death_threshold() - EPILOGUE_REGRET_DEMON_BAND;
-  if (_s._game.get_stat("inner_demon") >= regret_line || _s._game.get_breakthrough_failures() >= 2) return "regret";
+  if (_s._game.get_stat("inner_demon") >= regret_line || _s._game.yize().get_breakthrough_failures() >= 2) return "regret";
 
   const auto suo = std::count_if(tags.begin(), tags.end(),
                                  [&](const std::string& tag) { return _s._game.get_tag_category(tag) == "suo"; });
@@ -186,7 +186,7 @@ Json LifespanLines::_maybe_present_ending_epilogue(EventState& state, bool force
     // The talisman would give the years back, unless the character chose to go.
     if (styx_held && !_s._game.is_voluntary_death_requested()) return EventScheduler::no_card();
     // Any other save or gift of years waits for the death itself, before the farewell.
-    if (_s._game.has_lifespan_save_ahead()) return EventScheduler::no_card();
+    if (_s._game.deferred_deaths().has_lifespan_save_ahead()) return EventScheduler::no_card();
     // A save that just kept the life is told on a card of its own, not under the farewell.
     if (_s._save_to_tell) {
       _s._save_to_tell = false;

@@ -181,8 +181,8 @@ void SectLines::_check_fd_last_stand(EventState& state) {
   const NumericModel::RealmLastStandParams p = NumericModel::get_fd_last_stand_params();
   const bool stuck_by_life = NumericModel::is_last_stand_stuck(
       2, cultivation, _s.lifespan_lines()._remaining_lifespan(2), _s._game.get_table_rank(),
-      _s._game.get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
-  const bool stuck_by_failures = static_cast<double>(_s._game.get_breakthrough_failures_by_target("golden_core")) >=
+      _s._game.skills_held().get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
+  const bool stuck_by_failures = static_cast<double>(_s._game.yize().get_breakthrough_failures_by_target("golden_core")) >=
                                  p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;
   fd["fd_last_stand_prompted"] = true;

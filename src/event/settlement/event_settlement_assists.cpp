@@ -227,7 +227,7 @@ Json EventSettlement::_settle_pending_assists_on_advance(EventState& state, std:
   if (target.empty()) return out;
   for (const ConsumedAssist& a : state.consume_pending_assists_for_target(target, std::max<std::int64_t>(0, _game.get_age())))
     out.push_back(a.to_json());
-  _game.record_consumed_assists(out);
+  _game.gate_assists().record_consumed_assists(out);
   for (const Json& entry : out) {
     const std::string name = json::get_string(entry, "name");
     if (!name.empty() && _game.has_tag(name)) _game.remove_tag(name);
@@ -290,10 +290,10 @@ void EventSettlement::sync_assist_view_for_target(EventState& state, std::string
   const Json& views = json::object_ref(_game.character(), "pending_assist_view");
   if (!holds && !json::has(views, target)) return;
   if (!c.valid) {
-    _game.sync_pending_assist_view(target, Json::array(), Json::object(), Json::object());
+    _game.gate_assists().sync_pending_assist_view(target, Json::array(), Json::object(), Json::object());
     return;
   }
-  _game.sync_pending_assist_view(target, *c.assists, *c.names, *c.variants);
+  _game.gate_assists().sync_pending_assist_view(target, *c.assists, *c.names, *c.variants);
 }
 
 }  // namespace xianlu

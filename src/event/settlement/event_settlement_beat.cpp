@@ -255,7 +255,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
     if (combat) {
       rate = NumericModel::get_combat_check_rate(static_cast<double>(_game.get_stat("combat_power")), realm_id,
                                                  difficulty, _game.get_stat("inner_demon"),
-                                                 _game.get_injury_breakthrough_penalty());
+                                                 _game.breakthroughs().get_injury_breakthrough_penalty());
       if (_game.has_tag("霆元独肇")) rate = clamp_low_first(rate + 0.1, 0.0, 1.0);
       if (_game.has_tag("冰心不染")) rate = clamp_low_first(rate + 0.05, 0.0, 1.0);
     } else {
@@ -299,7 +299,7 @@ GateResult EventSettlement::_chain_gate_choice(const Json& option, double combat
 
 bool EventSettlement::_try_consume_scarecrow() {
   // The substitute holds two uses in all; the last one burns it away.
-  return _game.try_consume_relic(SCARECROW_RELIC_ID, "战斗检定失败", 2);
+  return _game.relics().try_consume_relic(SCARECROW_RELIC_ID, "战斗检定失败", 2);
 }
 
 std::string EventSettlement::_pick_result_text(const Json& option) const {
@@ -434,7 +434,8 @@ std::int64_t EventSettlement::_apply_cultivation_gain(std::int64_t years, bool s
 
   const std::int64_t gain_realm = NumericModel::get_cultivation_gain_realm(realm, initiated);
   if (gain_realm < 0) return 0;
-  std::int64_t gain = NumericModel::roll_cultivation_gain(gain_realm, rank, _game.get_primary_skill_rarity(), years);
+  std::int64_t gain =
+      NumericModel::roll_cultivation_gain(gain_realm, rank, _game.skills_held().get_primary_skill_rarity(), years);
   // A life already at its realm's threshold gains nothing, whatever its rung.
   const std::int64_t threshold = NumericModel::get_transition_cultivation_threshold(realm, initiated);
   const std::int64_t room = threshold > 0 ? threshold - _game.get_stat("cultivation") : 0;
@@ -484,7 +485,7 @@ std::string EventSettlement::filler_years_words(std::int64_t years) {
 }
 
 std::string EventSettlement::_filler_years_text(EventState& state, std::int64_t age_before) {
-  if (!_life_running() || state.ending_epilogue_done || _game.is_natural_death_deferred() ||
+  if (!_life_running() || state.ending_epilogue_done || _game.deferred_deaths().is_natural_death_deferred() ||
       _game.get_stat("lifespan") <= 0)
     return "";
   const std::int64_t delta = _game.get_age() - age_before;

@@ -77,7 +77,7 @@ Json EventSettlement::_resolve_breakthrough(const Json& card, std::int64_t choic
 
   if (option_id == "delay") {
     state.breakthrough_pending = false;
-    _game.reset_egg_offer_shown();
+    _game.egg_offer().reset_egg_offer_shown();
     if (Json* record = state.state_for_target(target))
       (*record)["delay_count"] = json::get_int(*record, "delay_count") + 1;
     if (_game.has_tag("墟灵根")) {
@@ -146,7 +146,7 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
 
   // 2. Inputs.
   const std::string rank = _game.get_table_rank();
-  const std::string rarity = _game.get_primary_skill_rarity();
+  const std::string rarity = _game.skills_held().get_primary_skill_rarity();
   const std::int64_t inner_demon =
       _game.get_stat("inner_demon") +
       round_half_away(NumericModel::get_origin_stain_demon_surcharge(origin.black_market_stains()));
@@ -160,8 +160,8 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
   }
   if (_game.demon_stain_stage() >= 2) assist_bonus += NumericModel::get_demon_stain_rate_bonus(target);
   if (_game.has_tag(BreakthroughEvent::THUNDER_TAG)) assist_bonus += BreakthroughEvent::THUNDER_BONUS;
-  const double injury = _game.get_injury_breakthrough_penalty();
-  const double pity = NumericModel::get_breakthrough_pity_bonus(_game.get_breakthrough_pity_failures(target));
+  const double injury = _game.breakthroughs().get_injury_breakthrough_penalty();
+  const double pity = NumericModel::get_breakthrough_pity_bonus(_game.yize().get_breakthrough_pity_failures(target));
   const double delay_bonus = state.breakthrough_chance_delta;
   state.breakthrough_chance_delta = 0.0;
 
@@ -193,15 +193,15 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
 
   // 8.
   if (target == "foundation") {
-    _game.consume_egg_bonus();
-    _game.reset_egg_offer_shown();
+    _game.egg_offer().consume_egg_bonus();
+    _game.egg_offer().reset_egg_offer_shown();
   }
   if (target == "golden_core") _game.mark_relic_engaged("pill_fire_ember", "结丹冲关");
 
   // 9. Rescues.
   bool talisman_rescued = false;
   if (!success && xu) success = true;
-  if (!success && _game.try_consume_relic("breakthrough_talisman", "破境失败改判")) {
+  if (!success && _game.relics().try_consume_relic("breakthrough_talisman", "破境失败改判")) {
     success = true;
     talisman_rescued = true;
   }
@@ -214,8 +214,8 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
       const std::string name = json::get_string(entry, "name");
       if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
-    Json outcome = _game.apply_breakthrough_success(target, rate, burn, build_score, !xu, names,
-                                                    json::get_string(pending, "quality_override"));
+    Json outcome = _game.breakthroughs().apply_breakthrough_success(target, rate, burn, build_score, !xu, names,
+                                                                    json::get_string(pending, "quality_override"));
     outcome["success"] = true;
     if (option_id == "burn_resolve") _game.record_dao_counter("resolve.burn_win");
     state.breakthrough_tiers[target] = json::get_string(outcome, "quality_id");
@@ -255,12 +255,12 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
 
   // 12. Failure.
   const std::string fail_option = option_id == "burn_resolve" ? "steady" : option_id;
-  const Json params =
-      NumericModel::get_breakthrough_failure_params(fail_option, target, _game.get_breakthrough_failures_by_target(target));
-  Json outcome = _game.apply_breakthrough_failure(params, target);
+  const Json params = NumericModel::get_breakthrough_failure_params(
+      fail_option, target, _game.yize().get_breakthrough_failures_by_target(target));
+  Json outcome = _game.breakthroughs().apply_breakthrough_failure(params, target);
   outcome["success"] = false;
   const double yize_before = NumericModel::get_yize_breakthrough_bonus(target);
-  _game.record_breakthrough_failure(target);
+  _game.yize().record_breakthrough_failure(target);
   const double pity_gain = NumericModel::get_yize_breakthrough_bonus(target) - yize_before;
   if (option_id == "burn_resolve") _game.add_stat("inner_demon", 2);
   if (burn && target == "spirit_transformation" && _life_running() && !_game.has_tag("婴伤"))
@@ -281,8 +281,8 @@ Json EventSettlement::_finish_breakthrough_roll(EventState& state, EventPool& po
     _grant_rearm_reroll(target, state, pools);
   }
   const bool died = !_life_running();
-  _game.stage_breakthrough_failure_reveal(_game.get_realm_index() + 1, died ? "death" : "fail",
-                                          _game.get_breakthrough_failures_by_target(target));
+  _game.breakthroughs().stage_breakthrough_failure_reveal(_game.get_realm_index() + 1, died ? "death" : "fail",
+                                                          _game.yize().get_breakthrough_failures_by_target(target));
 
   std::string text;
   if (died) {

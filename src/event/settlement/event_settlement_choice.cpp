@@ -118,43 +118,41 @@ void EventSettlement::_queue_choice_reveals(const Json& card, const Json& option
                                             bool failed) {
   const std::string_view id = json::get_text(card, "id");
   if (text::same_text(id, DEMON_PATH_CHOICE_EVENT_ID) && _game.has_tag(GameState::DEMON_PATH_TAG))
-    _game.queue_reveal_once("demon_path", GameState::REVEAL_TIER_IDENTITY);
+    _game.relics().queue_reveal_once("demon_path", GameState::REVEAL_TIER_IDENTITY);
   if (failed) return;
 
   const RevealTags gained = reveal_tags_gained(json::array_ref(outcome, "tags_added"));
   if (gained.slay) {
     const std::string_view stage = json::get_text(card, "stage");
     const bool high = stage == "nascent_soul" || stage == "spirit_transformation";
-    _game.queue_reveal_once(high ? "high_slay" : "first_slay", GameState::REVEAL_TIER_ACHIEVEMENT);
+    _game.relics().queue_reveal_once(high ? "high_slay" : "first_slay", GameState::REVEAL_TIER_ACHIEVEMENT);
   }
   if (text::same_text(json::get_text(card, "lane"), "beast")) {
     const Json* tamed = first_red_gain(
         option, [](const Json& e) { return json::get_text(e, "content_type") == "creatures"; });
     if (tamed)
-      _game.queue_reveal_once("rare_tame", GameState::REVEAL_TIER_IDENTITY,
-                              gain_reveal_overrides(json::get_string(*tamed, "name")));
+      _game.relics().queue_reveal_once("rare_tame", GameState::REVEAL_TIER_IDENTITY,
+                                       gain_reveal_overrides(json::get_string(*tamed, "name")));
   }
   if (text::same_text(id, YS_SHENTONG_EVENT_ID)) {
     const std::string label = json::get_string(option, "text");
-    _game.queue_reveal_once(
-        "shentong", GameState::REVEAL_TIER_IDENTITY,
-        Json{{"title", label},
-             {"line", json::get_string(option, "result_text")},
-             {"chips", Json::array({Json{{"text", "觉醒·" + label}, {"tone", "gain"}}})}});
+    _game.relics().queue_reveal_once("shentong", GameState::REVEAL_TIER_IDENTITY,
+                                     Json{{"title", label},
+                                          {"line", json::get_string(option, "result_text")},
+                                          {"chips", Json::array({Json{{"text", "觉醒·" + label}, {"tone", "gain"}}})}});
   }
-  if (gained.dao_wed) _game.queue_reveal_once("dao_wed", GameState::REVEAL_TIER_IDENTITY);
-  if (gained.champion)
-    _game.queue_reveal_once("dabi_champion", GameState::REVEAL_TIER_ACHIEVEMENT);
+  if (gained.dao_wed) _game.relics().queue_reveal_once("dao_wed", GameState::REVEAL_TIER_IDENTITY);
+  if (gained.champion) _game.relics().queue_reveal_once("dabi_champion", GameState::REVEAL_TIER_ACHIEVEMENT);
   // A name still holding a brace is not a finished treasure; the search goes on.
   const Json* treasure = first_red_gain(option, [](const Json& e) {
     return json::get_text(e, "content_type") != "creatures" && !text::contains(json::get_text(e, "name"), "{");
   });
   if (treasure)
-    _game.queue_reveal_once("rare_treasure", GameState::REVEAL_TIER_ACHIEVEMENT,
-                            Json{{"chips", Json::array({Json{{"text", "所得·" + json::get_string(*treasure, "name")},
-                                                             {"tone", "gain"}}})}});
-  if (gained.dao_fallen)
-    _game.queue_reveal_once("dao_fallen", GameState::REVEAL_TIER_IDENTITY);
+    _game.relics().queue_reveal_once(
+        "rare_treasure", GameState::REVEAL_TIER_ACHIEVEMENT,
+        Json{
+            {"chips", Json::array({Json{{"text", "所得·" + json::get_string(*treasure, "name")}, {"tone", "gain"}}})}});
+  if (gained.dao_fallen) _game.relics().queue_reveal_once("dao_fallen", GameState::REVEAL_TIER_IDENTITY);
 }
 
 Json EventSettlement::_resolve_choice(const Json& card, std::int64_t choice_index, EventState& state,

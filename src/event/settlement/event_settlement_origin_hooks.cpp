@@ -305,7 +305,8 @@ Json EventSettlement::_apply_daoist_settlement(const Json& card, const Json& opt
       }
     }
     for (const Json& c : _apply_daoist_hook_ops(ops)) chips.push_back(c);
-    if (json::get_int(ops, "incense_gain") > 0) _game.queue_reveal_once("mech_daoist", GameState::REVEAL_TIER_MECHANISM);
+    if (json::get_int(ops, "incense_gain") > 0)
+      _game.relics().queue_reveal_once("mech_daoist", GameState::REVEAL_TIER_MECHANISM);
   }
   if (const Json* row = card_listed ? hook_table_entry(daoist_choice_hooks(), json::get_text(card, "id"),
                                                        json::get_text(option, "id"))
@@ -389,7 +390,7 @@ std::string EventSettlement::_apply_royal_reveal_settlement(const Json& card, co
   const std::int64_t before = _origin_ledger_balance("seal");
   if (!allowed || !_game.ledgers().try_reveal_royal_seal()) return result_text;
   _result_origin_chip(outcome, "seal", before);
-  _game.queue_reveal_once("mech_royal", GameState::REVEAL_TIER_MECHANISM);
+  _game.relics().queue_reveal_once("mech_royal", GameState::REVEAL_TIER_MECHANISM);
   if (realm) {
     (*realm)["royal_reveal_used"] = json::get_int(*realm, "royal_reveal_used") + 1;
     const std::int64_t hunts = json::get_int(*realm, "royal_hunt_gains");
@@ -442,7 +443,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       const Json chips = _apply_herb_hook_ops(ops);
       if (!chips.empty()) {
         _merge_result_chips(outcome, chips);
-        _game.queue_reveal_once("mech_medicine", GameState::REVEAL_TIER_MECHANISM);
+        _game.relics().queue_reveal_once("mech_medicine", GameState::REVEAL_TIER_MECHANISM);
       }
     }
   }
@@ -461,7 +462,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
         const std::int64_t before = _origin_ledger_balance("resolve");
         _game.ledgers().add_resolve(amount);
         _result_origin_chip(outcome, "resolve", before);
-        _game.queue_reveal_once("mech_hanmen", GameState::REVEAL_TIER_MECHANISM);
+        _game.relics().queue_reveal_once("mech_hanmen", GameState::REVEAL_TIER_MECHANISM);
       }
     }
   }
@@ -485,7 +486,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       const std::int64_t before = _origin_ledger_balance("deal");
       _game.ledgers().add_black_market_deal(stain);
       _result_origin_chip(outcome, "deal", before);
-      _game.queue_reveal_once("mech_exile", GameState::REVEAL_TIER_MECHANISM);
+      _game.relics().queue_reveal_once("mech_exile", GameState::REVEAL_TIER_MECHANISM);
     }
     if (origin_hook_flag(hooks, "black_market_cleanse")) {
       _game.ledgers().record_cleanse();
@@ -498,7 +499,7 @@ void EventSettlement::_apply_origin_hooks(const Json& card, const Json& option, 
       const std::int64_t before = _origin_ledger_balance("favor");
       _game.ledgers().add_clan_favor(json::to_int(*v));
       _result_origin_chip(outcome, "favor", before);
-      _game.queue_reveal_once("mech_clan", GameState::REVEAL_TIER_MECHANISM);
+      _game.relics().queue_reveal_once("mech_clan", GameState::REVEAL_TIER_MECHANISM);
     }
     if (const Json* v = json::find(hooks, "clan_edict")) _game.ledgers().do_clan_edict(json::to_int(*v));
     if (const Json* v = json::find(hooks, "clan_ransom")) _game.ledgers().ransom_clan_debt(json::to_int(*v));

@@ -66,12 +66,12 @@ Json EventSettlement::_resolve_silent(const Json& card, std::int64_t choice_inde
 
   // The farewell closes the life, whatever its years would still allow.
   if (id == ENDING_EPILOGUE_EVENT_ID && _game.is_game_active()) {
-    _game.end_life_after_farewell();
+    _game.deferred_deaths().end_life_after_farewell();
     if (!_game.is_game_active()) outcome["ending"] = _game.get_last_ending();
   }
 
   if (id == DEMON_DEATH_CARD_EVENT_ID && _life_running()) {
-    Json ending = _game.finalize_deferred_demon_death();
+    Json ending = _game.deferred_deaths().finalize_deferred_demon_death();
     if (ending.is_object() && !ending.empty()) outcome["ending"] = std::move(ending);
   }
 

@@ -189,8 +189,8 @@ struct SpiritRootLines::RootAwakening {
   std::string_view talent;
   std::string_view step_key;
   Json (EventPool::*observation)(const PlayedIds&);
-  bool (GameState::*arm)();
-  Json (GameState::*pending)() const;
+  bool (SkillOffers::*arm)();
+  Json (SkillOffers::*pending)() const;
   std::string_view card_id;
   std::string_view kind;
   std::string_view relay_title, first_title;
@@ -206,8 +206,8 @@ const SpiritRootLines::RootAwakening& root_awakening_xu() {
       "xulinggen",
       "xu_awaken_step",
       &EventPool::pick_xu_awaken_observation,
-      &GameState::arm_xu_awakening_choice,
-      &GameState::get_pending_xu_awakening_skills,
+      &SkillOffers::arm_xu_awakening_choice,
+      &SkillOffers::get_pending_xu_awakening_skills,
       "event:v19.talent.xu.awaken.choice",
       "xu_awakening",
       "本相重编",
@@ -225,8 +225,8 @@ const SpiritRootLines::RootAwakening& root_awakening_tian() {
       "tianlinggen",
       "tian_awaken_step",
       &EventPool::pick_tian_awaken_observation,
-      &GameState::arm_tian_awakening_choice,
-      &GameState::get_pending_tian_awakening_skills,
+      &SkillOffers::arm_tian_awakening_choice,
+      &SkillOffers::get_pending_tian_awakening_skills,
       "event:v19.talent.heaven.awaken.choice",
       "tian_awakening",
       "本相自悟",
@@ -295,14 +295,14 @@ Json SpiritRootLines::_present_root_awakening(EventState& state, EventPool& pool
       if (observation.empty()) return EventScheduler::no_card();
       state.played_ids.add(json::get_string(observation, "id"));
       qi[step_key] = 1;
-      (_s._game.*root.arm)();
+      (_s._game.skill_offers().*root.arm)();
       _s.current_kind = "silent";
       return _s._build_presentation(std::move(observation), "silent", true, state);
     }
     qi[step_key] = 1;
-    (_s._game.*root.arm)();
+    (_s._game.skill_offers().*root.arm)();
   }
-  const Json skills = (_s._game.*root.pending)();
+  const Json skills = (_s._game.skill_offers().*root.pending)();
   if (!skills.is_array() || skills.empty()) {
     qi[step_key] = 2;
     return EventScheduler::no_card();
@@ -322,14 +322,14 @@ Json SpiritRootLines::_inj_sword_awaken(EventState& state, EventPool&) {
   const std::int64_t step = json::get_int(qi, "sword_awaken_step");
   if (!root_relay(_s._game) || _s._game.get_talent_id() != "jianlinggen" || !_s._game.is_game_active() || step >= 2)
     return EventScheduler::no_card();
-  Json skills = _s._game.get_pending_sword_awakening_skills();
+  Json skills = _s._game.skill_offers().get_pending_sword_awakening_skills();
   if (!skills.is_array() || skills.empty()) {
-    if (step >= 1 || !_s._game.arm_sword_awakening_choice()) {
+    if (step >= 1 || !_s._game.skill_offers().arm_sword_awakening_choice()) {
       qi["sword_awaken_step"] = 2;
       return EventScheduler::no_card();
     }
     qi["sword_awaken_step"] = 1;
-    skills = _s._game.get_pending_sword_awakening_skills();
+    skills = _s._game.skill_offers().get_pending_sword_awakening_skills();
   }
   static const RootAwakening sword{"jianlinggen", "sword_awaken_step", nullptr, nullptr, nullptr,
                                    "event:v19.talent.sword.awaken.choice", "sword_awakening",

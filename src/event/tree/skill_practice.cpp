@@ -38,7 +38,7 @@ std::string TreeSources::_text_archetype_for_skill(std::string_view skill_name, 
 
 void TreeSources::_advance_skill_practice_counter(EventState& state, std::int64_t years) {
   if (years <= 0 || json::get_text(_s.current_event, "id") == SKILL_PRACTICE_EVENT_ID) return;
-  if (!_s._game.is_dao_initiated() || !_s._game.has_skill_practice_candidate()) return;
+  if (!_s._game.is_dao_initiated() || !_s._game.skills_held().has_skill_practice_candidate()) return;
   if (state.skill_practice_threshold <= 0) state.skill_practice_threshold = _roll_practice_interval();
   state.skill_practice_counter += years;
 }
@@ -50,7 +50,7 @@ Json TreeSources::_maybe_present_skill_practice(EventState& state) {
   if (state.skill_practice_threshold <= 0 || state.skill_practice_counter < state.skill_practice_threshold)
     return EventScheduler::no_card();
   if (_s._game.has_tag(RETIREE_TAG) || !_s._game.is_dao_initiated()) return EventScheduler::no_card();
-  const std::vector<const Json*> candidates = _s._game.get_skill_practice_candidates();
+  const std::vector<const Json*> candidates = _s._game.skills_held().get_skill_practice_candidates();
   if (candidates.empty()) return EventScheduler::no_card();
   // The wait starts afresh first: a rise refused below still costs it.
   state.skill_practice_counter = 0;
@@ -59,7 +59,7 @@ Json TreeSources::_maybe_present_skill_practice(EventState& state) {
       pick_practice_target(candidates, NumericModel::get_skill_practice_main_weight(), global_rng().real());
   std::string key = json::get_string(target, "id");
   if (key.empty()) key = json::get_string(target, "name");
-  const Json risen = _s._game.stage_up_skill(key);
+  const Json risen = _s._game.skills_held().stage_up_skill(key);
   if (!json::get_bool(risen, "ok")) return EventScheduler::no_card();
 
   const std::string name = json::get_string(risen, "skill_name");

@@ -56,7 +56,7 @@ Json TreeSources::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
     beats["done"] = done;
     state.qi_state["tianjiao_beat_state"] = beats;
     state.played_ids.add(std::string(id));
-    if (done == 1) _s._game.queue_reveal_once("mech_tianjiao", "mechanism");
+    if (done == 1) _s._game.relics().queue_reveal_once("mech_tianjiao", "mechanism");
     const std::string mode = arc_mode(event, "silent");
     _s.current_kind = mode;
     return _s._build_presentation(event, mode, true, state);

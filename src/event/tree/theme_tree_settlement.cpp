@@ -83,7 +83,7 @@ Json EventSettlement::_resolve_theme_tree_silent(const Json& card, std::int64_t 
   _finish_step(years, outcome, json::get_string(card, "result_text"), state, pools, scheduler, gain);
 
   if (finale && !ascend.empty() && _life_running()) {
-    const Json ascent = _game.apply_demon_realm_ascend(ascend);
+    const Json ascent = _game.breakthroughs().apply_demon_realm_ascend(ascend);
     if (json::get_bool(ascent, "ok")) {
       _settle_pending_assists_on_advance(state, _prev_gate_target(ascend));
       Json& changes = outcome["stat_changes"];

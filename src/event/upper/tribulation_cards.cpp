@@ -37,7 +37,7 @@ void UpperRealmLines::_check_st_terminal_cap(EventState& state) {
   const std::int64_t cap = NumericModel::get_st_terminal_cap();
   if (cap > 0 && _s._game.get_stat("cultivation") >= cap) {
     state.st_state["tribulation_pending"] = true;
-    _s._game.set_terminal_state("pending");
+    _s._game.breakthroughs().set_terminal_state("pending");
     _s._game.add_history_entry(Json{
         {"age", _s._game.get_age()}, {"content", ST_CAP_HISTORY_TEXT}, {"chips", Json::array()}, {"hide_year", false}});
   }

@@ -206,10 +206,10 @@ Json EventSettlement::_finish_tribulation_with_method(std::string method, EventS
   }
   logf("GameState: 渡劫掷定 — chance=%.2f score=%d method=%s guaranteed=%s", json::get_real(outcome, "chance"),
        static_cast<int>(json::get_int(outcome, "score")), method, guaranteed ? "true" : "false");
-  if (demonic) _game.stage_tribulation_ceremony(json::get_bool(outcome, "success"));
+  if (demonic) _game.breakthroughs().stage_tribulation_ceremony(json::get_bool(outcome, "success"));
   const Json ending = LateGameDefinitions::build_tribulation_ending(live, outcome);
   loan.reset();
-  _game.set_terminal_state("resolved");
+  _game.breakthroughs().set_terminal_state("resolved");
   Json result = base_result();
   // A beat that already ended (a tree finale) is not ended a second time.
   if (finish_beat)

@@ -151,9 +151,9 @@ void UpperRealmLines::_check_upper_last_stand(EventState& state, int realm) {
       realm == 3 ? NumericModel::get_gc_last_stand_params() : NumericModel::get_ys_last_stand_params();
   const bool stuck_by_life = NumericModel::is_last_stand_stuck(
       realm, cultivation, _s.lifespan_lines()._remaining_lifespan(realm), _s._game.get_table_rank(),
-      _s._game.get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
+      _s._game.skills_held().get_primary_skill_rarity(), p.reachability_margin, p.floor_progress_ratio, p.floor_lifespan_ratio);
   const std::string target = _s._breakthrough_target(realm);
-  const bool stuck_by_failures = static_cast<double>(_s._game.get_breakthrough_failures_by_target(target)) >=
+  const bool stuck_by_failures = static_cast<double>(_s._game.yize().get_breakthrough_failures_by_target(target)) >=
                                  p.breakthrough_failure_floor;
   if (!stuck_by_life && !stuck_by_failures) return;
   record["last_stand_prompted"] = true;

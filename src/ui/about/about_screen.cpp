@@ -84,7 +84,7 @@ void AboutScreen::_on_claim_sand_pressed() {
   if (!s) return;
   const Json result = s->claim_about_sand();
   _refresh_claim_state();
-  const std::int64_t balance = json::get_int(s->get_meta_progression_profile(), "reincarnation_sand");
+  const std::int64_t balance = json::get_int(s->profile_store().get_meta_progression_profile(), "reincarnation_sand");
   if (const std::optional<AboutRules::Feedback> line = AboutRules::claim_feedback(result, balance)) {
     _claim_feedback_shown = true;
     _claim_feedback_text = QString::fromStdString(line->text);

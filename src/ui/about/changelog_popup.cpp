@@ -93,7 +93,7 @@ SandClaimReply ChangelogPopupItem::claim_update_sand() {
   SaveManager* s = saves();
   if (!s) return out;
   const Json result = s->claim_update_sand(ChangelogPopup::latest_version());
-  const std::int64_t balance = json::get_int(s->get_meta_progression_profile(), "reincarnation_sand");
+  const std::int64_t balance = json::get_int(s->profile_store().get_meta_progression_profile(), "reincarnation_sand");
   const std::optional<AboutRules::Feedback> line = AboutRules::claim_feedback(result, balance);
   out.claimed = AboutRules::claim_used_up(result);
   out.feedback = line.has_value();

@@ -78,7 +78,7 @@ void DeveloperConsole::_on_unlock_all_pressed() {
   SaveManager* s = saves();
   if (s && s->unlock_all_dao_marks()) {
     _status = QString::fromStdString(
-        tfmt(UNLOCKED_TEXT, json::get_int(s->get_meta_progression_profile(), "dao_progress")));
+        tfmt(UNLOCKED_TEXT, json::get_int(s->profile_store().get_meta_progression_profile(), "dao_progress")));
     Q_EMIT panel_changed();
     refresh_current_screen();
     play("tag_gain");

@@ -103,11 +103,12 @@ void DaoMarksScreen::_refresh() {
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   SaveManager& saves = ctx->services().save_manager();
-  _lit = Rules::lit_map(saves.get_dao_mark_profile());
-  _meta = saves.get_meta_progression_profile();
+  _lit = Rules::lit_map(saves.profile_store().get_dao_mark_profile());
+  _meta = saves.profile_store().get_meta_progression_profile();
   _lit_count = std::max<std::int64_t>(0, json::get_int(_meta, "dao_progress"));
   const std::int64_t points = json::get_int(_meta, "dao_points_available");
-  _profile_points = json::get_int(json::object_ref(saves.get_user_profile(), "dao_marks"), "total_points", 0);
+  _profile_points =
+      json::get_int(json::object_ref(saves.profile_store().get_user_profile(), "dao_marks"), "total_points", 0);
 
   _sand_text = QString::number(json::get_int(_meta, "reincarnation_sand"));
   _counter_tooltip = q(Rules::counter_tooltip(_meta));
@@ -224,7 +225,7 @@ void DaoMarksScreen::toggle_unlock_track() {
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   const std::optional<Rules::UnlockTrack> track =
-      Rules::unlock_track(ctx->services().save_manager().get_meta_progression_profile());
+      Rules::unlock_track(ctx->services().save_manager().profile_store().get_meta_progression_profile());
   if (!track) return;
   _track_header = q(track->header);
   _track_lines.clear();

@@ -4,15 +4,16 @@
 
 #include <algorithm>
 
-#include "kit/json_variant.h"
 #include "endings/ending_art_resolver.h"
-#include "progression/faction_background_picker.h"
+#include "kit/json_variant.h"
 #include "past_lives/gallery_thumbnails.h"
 #include "past_lives/past_lives_layers.h"
+#include "progression/faction_background_picker.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "ui_rules/past_lives/past_lives_rules.h"
 
@@ -41,7 +42,7 @@ void EndingGalleryOverlayBase::open() {
   setVisible(true);
   AppContext* ctx = AppContext::instance();
   SaveManager* save = ctx ? &ctx->services().save_manager() : nullptr;
-  _archive = save ? save->get_archived_endings() : Json::array();
+  _archive = save ? save->archive_store().get_archived_endings() : Json::array();
   if (!_archive.is_array()) _archive = Json::array();
   refresh_faction();
   _unlocked.clear();

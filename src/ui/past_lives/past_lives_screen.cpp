@@ -6,12 +6,13 @@
 
 #include "core/random.h"
 #include "kit/json_variant.h"
-#include "progression/faction_background_picker.h"
 #include "past_lives/past_lives_layers.h"
+#include "progression/faction_background_picker.h"
 #include "services/services.h"
 #include "shell/app_context.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "ui_rules/kit/bbcode_text.h"
 #include "ui_rules/past_lives/past_lives_rules.h"
@@ -31,7 +32,7 @@ SaveManager* saves() {
 Json archive() {
   SaveManager* s = saves();
   if (!s) return Json::array();
-  Json all = s->get_archived_endings();
+  Json all = s->archive_store().get_archived_endings();
   return all.is_array() ? all : Json::array();
 }
 
@@ -91,14 +92,14 @@ void PastLivesScreen::refresh_all() {
   _rebuild_stars();
   Q_EMIT list_changed();  // the sort buttons recolour from sort_mode
   SaveManager* s = saves();
-  _random_enabled = s && s->has_archived_endings();
+  _random_enabled = s && s->archive_store().has_archived_endings();
   Q_EMIT random_changed();
 }
 
 void PastLivesScreen::_refresh_stats() {
   SaveManager* s = saves();
-  const Json profile = s ? s->get_user_profile() : Json::object();
-  const Json lifetime = s ? s->get_lifetime_stats() : Json::object();
+  const Json profile = s ? s->profile_store().get_user_profile() : Json::object();
+  const Json lifetime = s ? s->profile_store().get_lifetime_stats() : Json::object();
   _stats = QString::fromStdString(
       Rules::stats_text(archive(), json::object_ref(profile, "fulfillment_counts"), lifetime));
   Q_EMIT stats_changed();
@@ -353,8 +354,8 @@ void PastLivesScreen::_on_delete_cancelled() {
 
 void PastLivesScreen::_delete_entry(const QString& id) {
   if (SaveManager* s = saves()) {
-    const std::int64_t index = Rules::delete_index(s->get_archived_endings(), id.toStdString());
-    if (index >= 0) s->delete_archived_ending(index);
+    const std::int64_t index = Rules::delete_index(s->archive_store().get_archived_endings(), id.toStdString());
+    if (index >= 0) s->archive_store().delete_archived_ending(index);
   }
   // The list keeps its order and scroll; the stars are scattered anew and show at once.
   fill_list();

@@ -24,8 +24,8 @@ DaoMarkPanelState::Sources DaoMarkPanelOverlayBase::sources() const {
   if (AppContext* ctx = AppContext::instance()) {
     Services& services = ctx->services();
     s.character = services.game_state().get_character();
-    s.dao_mark_profile = services.save_manager().get_dao_mark_profile();
-    s.user_profile = services.save_manager().get_user_profile();
+    s.dao_mark_profile = services.save_manager().profile_store().get_dao_mark_profile();
+    s.user_profile = services.save_manager().profile_store().get_user_profile();
   }
   return s;
 }

@@ -84,7 +84,7 @@ void MainUI::_open_screen() {
   _flow = std::make_unique<GameFlowController>(game);
   _flow->initialize_lazy();
   if (game.is_game_active()) {
-    const Json data = services().save_manager().consume_restored_flow_data();
+    const Json data = services().save_manager().run_store().consume_restored_flow_data();
     if (data.is_object() && (json::has(data, "state") || json::has(data, "runtime"))) {
       _flow->restore_from_save_data(data);
       HistoryPanel::prepare_restored_reveal(RESTORED_REVEAL_TAIL);

@@ -109,7 +109,7 @@ void MainUI::_run_silent_sequence(const Json& selection, QPointF start_point, st
                                      self->_build_feedback_context(before_realm));
     }
     if (self->_flow->state == GameFlowController::GAME_ENDED) {
-      game.clear_possession_triggers();
+      game.relics().clear_possession_triggers();
       self->_pending_epic_dao_marks = Json::array();
       self->_present_in_game_ending(json::get_object(selection, "ending"));
       return;
@@ -156,7 +156,7 @@ void MainUI::_run_choice_sequence(const Json& selection, QPointF start_point, st
     GameState& game = services().game_state();
     if (self->_flow->state == GameFlowController::GAME_ENDED) {
       if (realm_changed) HistoryPanel::suppress_next_chip_sounds();
-      game.clear_possession_triggers();
+      game.relics().clear_possession_triggers();
       self->_pending_epic_dao_marks = Json::array();
       if (self->_history) self->_history->commit_choice_result_to_history();
       self->_present_in_game_ending(json::get_object(selection, "ending"));

@@ -16,6 +16,7 @@
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "ui_rules/run/run_log_rules.h"
 
@@ -25,7 +26,7 @@ namespace {
 Services& services() { return AppContext::instance()->services(); }
 
 std::string first_archive_id(SaveManager& saves) {
-  const Json archive = saves.get_archived_endings();
+  const Json archive = saves.archive_store().get_archived_endings();
   if (!archive.is_array() || archive.empty() || !archive[0].is_object()) return {};
   return json::get_string(archive[0], "id");
 }
@@ -60,7 +61,7 @@ void MainUI::_finalize_completed_run() {
 
 void MainUI::_attach_ending_epilogue(Json& ending) {
   if (!ending.is_object() || ending.empty() || !_archived_new_entry) return;
-  const Json archive = services().save_manager().get_archived_endings();
+  const Json archive = services().save_manager().archive_store().get_archived_endings();
   if (!archive.is_array() || archive.empty() || !archive[0].is_object()) return;
   const Json epilogue = EndingEpilogueFormatter::build(archive[0], ending);
   if (!epilogue.empty()) ending["epilogue"] = epilogue;
@@ -100,7 +101,7 @@ void MainUI::_present_in_game_ending(Json ending) {
 void MainUI::_go_to_ending_screen() {
   // Only a life this screen archived is handed on as just settled.
   SaveManager& saves = services().save_manager();
-  const Json archive = saves.get_archived_endings();
+  const Json archive = saves.archive_store().get_archived_endings();
   if (_archived_new_entry && archive.is_array() && !archive.empty() && archive[0].is_object()) {
     Json staged = archive[0];
     staged["_fresh_settlement"] = true;

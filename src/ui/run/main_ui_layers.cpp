@@ -144,7 +144,7 @@ void MainUI::_present_possession_trigger_reveals(bool suppress_merge, std::funct
     return;
   }
   Json kept = Json::array();
-  for (const Json& item : services().game_state().take_possession_triggers())
+  for (const Json& item : services().game_state().relics().take_possession_triggers())
     if (!(suppress_merge && json::get_bool(item, "merge_into_breakthrough"))) kept.push_back(item);
   if (kept.empty()) {
     then();
@@ -188,7 +188,7 @@ void MainUI::_present_epic_dao_mark_reveals(std::function<void()> then) {
 void MainUI::_present_degraded_reveal_bubbles(QPointF from) {
   RunFeedbackLayer* feedback = feedback_layer();
   if (!feedback) return;
-  const Json payloads = services().game_state().take_reveal_degraded();
+  const Json payloads = services().game_state().relics().take_reveal_degraded();
   if (!payloads.is_array() || payloads.empty()) return;
   feedback->play_reveal_degraded(payloads, from, character_panel());
 }
@@ -203,7 +203,7 @@ void MainUI::_present_realm_reveal_if_needed(const Json& context, std::function<
   _hide_settings_panel();
   _hide_delete_dialog();
   GameState& game = services().game_state();
-  game.consume_breakthrough_reveal();
+  game.breakthroughs().consume_breakthrough_reveal();
   RealmRevealRequest request;
   request.outcome = json::get_string(ceremony, "outcome", "success");
   request.realm_index = json::has(ceremony, "realm_index") ? json::get_int(ceremony, "realm_index")

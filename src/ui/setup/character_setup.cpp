@@ -45,13 +45,13 @@ void CharacterSetup::componentComplete() {
   if (QQmlEngine* engine = qmlEngine(this)) SetupSilhouetteProvider::install(*engine);
   _session->build();
   _session->_on_feature_enable_pressed("possession_selection");
-  app->services().game_state().ensure_yize_update_gift();
+  app->services().game_state().yize().ensure_yize_update_gift();
   app->services().content_loader().preload_types_async(std::vector<std::string>(
       ContentLoader::BACKGROUND_PRELOAD_TYPES.begin(), ContentLoader::BACKGROUND_PRELOAD_TYPES.end()));
   refresh_profile();
   refresh_values();
   refresh_ad_state();
-  _yize_unseen = app->services().game_state().has_unseen_yize();
+  _yize_unseen = app->services().game_state().yize().has_unseen_yize();
   build_selector(QStringLiteral("origin"));
   build_selector(QStringLiteral("talent"));
   app->bind_tree_ui_sfx(this);

@@ -269,7 +269,7 @@ void CharacterSetup::_open_yize_panel() {
   _yize = _session->_build_yize_panel();
   _yize_visible = true;
   GameState& state = AppContext::instance()->services().game_state();
-  state.mark_yize_seen();
+  state.yize().mark_yize_seen();
   _yize_unseen = false;
   AppContext::instance()->input()->open_modal(this);
   AppContext::instance()->play_sfx(QStringLiteral("panel_open"));

@@ -44,16 +44,16 @@ std::string percent_part(const char* label, double fraction) {
 }  // namespace
 
 std::string InventoryTooltip::assist_line(const std::string& tag) const {
-  if (_state.is_assist_consumed(tag)) {
-    for (const Json& entry : _state.get_consumed_assists()) {
+  if (_state.gate_assists().is_assist_consumed(tag)) {
+    for (const Json& entry : _state.gate_assists().get_consumed_assists()) {
       if (json::get_string(entry, "name") != tag) continue;
-      const std::string realm = GameState::assist_gate_display_name(json::get_string(entry, "target"));
+      const std::string realm = GateAssists::assist_gate_display_name(json::get_string(entry, "target"));
       return realm.empty() ? "已用于破境" : tfmt("已用于%s破境", realm);
     }
     return "已用于破境";
   }
   if (NumericModel::get_assist_variant_info(tag).empty()) return "";
-  const Json summary = _state.get_pending_assist_summary();
+  const Json summary = _state.gate_assists().get_pending_assist_summary();
   const std::string gate = json::get_string(summary, "gate_name");
   const std::vector<std::string> names = json::string_list(json::array_ref(summary, "names"));
   if (gate.empty() || std::find(names.begin(), names.end(), tag) == names.end()) return "";
@@ -84,7 +84,7 @@ std::string InventoryTooltip::possession_tooltip(const Json& possession) const {
 }
 
 std::string InventoryTooltip::relic_tooltip(const Json& possession, const std::string& relic_id) const {
-  const Json use = _state.get_prelude_relic_state(relic_id);
+  const Json use = _state.relics().get_prelude_relic_state(relic_id);
   const std::int64_t total = std::max<std::int64_t>(1, json::get_int(use, "uses_total", 1));
   const std::int64_t used = std::max<std::int64_t>(0, json::get_int(use, "uses_used", 0));
   std::string status = "尚可护身";
@@ -107,7 +107,7 @@ std::string InventoryTooltip::skill_tooltip(const Json& possession) const {
   const std::string archetype = json::get_string(possession, "archetype");
   const std::string theme = archetype.empty() ? "无名功法" : SkillDefinitions::get_archetype_theme(archetype);
   std::vector<std::string> lines;
-  lines.push_back(_state.is_active_skill(possession) ? "功法 · 主修" : "功法");
+  lines.push_back(_state.skills_held().is_active_skill(possession) ? "功法 · 主修" : "功法");
   lines.push_back(stage_label + std::string(DOT) + theme + std::string(DOT) + rarity_name(rarity_of(possession)));
   const Json* rewards = json::find(possession, "stage_rewards");
   const std::string value_line = SkillDefinitions::current_stage_value_line(
@@ -122,7 +122,7 @@ std::string InventoryTooltip::skill_tooltip(const Json& possession) const {
   }
   add_modifier_lines(lines, _state.get_possession_stat_modifiers(possession));
   std::string out = text::join(lines, "\n");
-  const Json contribution = _state.get_skill_trio_contribution(possession);
+  const Json contribution = _state.skills_held().get_skill_trio_contribution(possession);
   if (contribution.empty())
     out += "\n未入前三槽，不计入修行加成";
   else if (json::get_real(contribution, "weight") >= 1.0)
@@ -165,11 +165,11 @@ std::string InventoryTooltip::other_tooltip(const Json& possession) const {
 }
 
 std::string InventoryTooltip::skill_side_lines() const {
-  const Json top = _state.get_top_skills(3);
+  const Json top = _state.skills_held().get_top_skills(3);
   std::string out;
   for (std::size_t i = 1; i < top.size() && i < 3; ++i) {
     const Json& skill = top[i];
-    const std::string parts = format_trio_parts(_state.get_skill_trio_contribution(skill));
+    const std::string parts = format_trio_parts(_state.skills_held().get_skill_trio_contribution(skill));
     if (parts == "无加成") continue;
     const std::string stage = json::get_string(skill, "stage");
     out += tfmt("\n副修《%s·%s》：%s", json::get_string(skill, "name"),

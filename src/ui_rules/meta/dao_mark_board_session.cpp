@@ -8,6 +8,7 @@
 #include "platform/leaderboard_score_codec.h"
 #include "platform/leaderboard_service.h"
 #include "platform/taptap_service.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 
 namespace xianlu {
@@ -82,7 +83,7 @@ std::string DaohenBoardSession::pinned_text() const {
   if (_tab == TAB_ENDING) {
     bool any = false;
     std::int64_t best = 0;
-    for (const Json& life : _saves.get_archived_endings()) {
+    for (const Json& life : _saves.archive_store().get_archived_endings()) {
       const Json* score = json::at_path(life, {"ending", "score"});
       if (!score || !score->is_number()) continue;
       const std::int64_t v = json::to_int(*score);

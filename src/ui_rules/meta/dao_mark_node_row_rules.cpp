@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 
 namespace xianlu {
@@ -138,7 +139,7 @@ void DaoMarkNodeRowRules::sort_nodes(Json& nodes, const Json& lit_nodes) {
 }
 
 Json DaoMarkNodeRowRules::archived_run_source(SaveManager& saves, const std::string& node_id) {
-  const Json entries = saves.get_archived_endings();
+  const Json entries = saves.archive_store().get_archived_endings();
   if (!entries.is_array()) return Json::object();
   // Newest first: the walk from the back finds the oldest life that earned it.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

@@ -210,7 +210,7 @@ RealmBar realm_bar(const GameState& state) {
                         : "化神无下一境——修为攒的是终局准备。攒满之日，劫云停在天上。");
   bar.terminal_fill = true;
   bar.fill = terminal_fill(r);
-  bar.pulse = full && !demon && !xu && state.get_terminal_state() == "pending";
+  bar.pulse = full && !demon && !xu && state.breakthroughs().get_terminal_state() == "pending";
   return bar;
 }
 

@@ -199,7 +199,7 @@ FeedbackEntry build_feedback_entry(const Json& outcome, const GameState& game) {
 FeedbackContext build_feedback_context(const Json& event, std::int64_t before_realm, const GameState& game) {
   const std::int64_t after = game.get_realm_index();
   const bool changed = after > before_realm;
-  Json ceremony = game.peek_breakthrough_reveal();
+  Json ceremony = game.breakthroughs().peek_breakthrough_reveal();
   if (!ceremony.is_object()) ceremony = Json::object();
   return Json{{"event", event},
               {"before_realm", before_realm},

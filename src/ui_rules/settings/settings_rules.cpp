@@ -52,7 +52,7 @@ DataWipe::Result DataWipe::wipe_all_data(Services& services, bool cloud) {
   }
   services.cloud_save_service().on_local_data_wiped();
   services.audio_manager().reload_settings();
-  services.theme_manager().set_theme(services.save_manager().get_visual_theme());
+  services.theme_manager().set_theme(services.save_manager().profile_store().get_visual_theme());
   result.ok = true;
   result.message = cloud_message;
   return result;

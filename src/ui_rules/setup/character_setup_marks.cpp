@@ -17,7 +17,7 @@ CharacterSetupSession::OriginMarks CharacterSetupSession::_fill_origin_marks_lis
   OriginMarks out;
   out.origin_id = origin_id;
   out.title = tfmt("%s·专属道痕", json::get_string(OriginDefinitions::get_definition(origin_id), "name", origin_id));
-  Json lit = saves.get_dao_mark_profile();
+  Json lit = saves.profile_store().get_dao_mark_profile();
   lit = lit.is_object() && lit.contains("nodes") && lit["nodes"].is_object() ? lit["nodes"] : Json::object();
   Json nodes = Json::array();
   for (const std::string& id : DaoMarkDefinitions::get_origin_exclusive_nodes(origin_id)) {

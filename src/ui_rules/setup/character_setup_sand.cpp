@@ -120,7 +120,7 @@ void CharacterSetupSession::_on_sand_ad_granted(const Json& payload) {
   } else if (!_insufficient.open) {
     _show_setup_feedback(tfmt("观天机所得：+%d 轮回沙", json::get_int(payload, "granted", MPD::FAKE_AD_SAND_REWARD)));
   }
-  _meta_progression = saves.get_meta_progression_profile();
+  _meta_progression = saves.profile_store().get_meta_progression_profile();
   _notify_ad_state();
   _finish_pending_insufficient_selection();
 }

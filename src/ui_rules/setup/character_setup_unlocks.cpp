@@ -24,8 +24,8 @@ const std::vector<CharacterSetupSession::FeatureRow> CharacterSetupSession::FEAT
 
 void CharacterSetupSession::_apply_user_profile_unlocks() {
   SaveManager& saves = _services.save_manager();
-  saves.get_user_profile();  // normalises and, once, resets the random-start counter
-  _meta_progression = saves.get_meta_progression_profile();
+  saves.profile_store().get_user_profile();  // normalises and, once, resets the random-start counter
+  _meta_progression = saves.profile_store().get_meta_progression_profile();
   _dao_progress = json::get_int(_meta_progression, "dao_progress");
   _meta_latched_keys = MPD::latched_keys_of(_meta_progression);
   _origin_selection_unlocked = feature_unlocked(MPD::FEATURE_ORIGIN_SELECTION);
@@ -68,7 +68,7 @@ bool CharacterSetupSession::_is_content_active_selection(const std::string& cate
 }
 
 std::pair<int, int> CharacterSetupSession::_origin_marks_counts(const std::string& origin_id) const {
-  const Json lit = json::get_object(_services.save_manager().get_dao_mark_profile(), "nodes");
+  const Json lit = json::get_object(_services.save_manager().profile_store().get_dao_mark_profile(), "nodes");
   return {static_cast<int>(DaoMarkDefinitions::count_origin_exclusive_lit(origin_id, lit)),
           static_cast<int>(DaoMarkDefinitions::get_origin_exclusive_nodes(origin_id).size())};
 }

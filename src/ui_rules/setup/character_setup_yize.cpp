@@ -60,7 +60,7 @@ CharacterSetupSession::YizePanel CharacterSetupSession::_build_yize_panel() {
   YizePanel panel;
   panel.enabled = state.is_yize_consume_enabled();
   panel.switch_text = panel.enabled ? "余荫：启用" : "余荫：封存";
-  const Json stacks = json::get_object(_services.save_manager().get_user_profile(), "yize_stacks");
+  const Json stacks = json::get_object(_services.save_manager().profile_store().get_user_profile(), "yize_stacks");
   for (std::string_view target : ProfileStore::YIZE_TARGETS) {
     const std::string id(target);
     panel.rows.push_back(_build_yize_realm_row(id, json::get_int(stacks, id), panel.enabled));
@@ -70,7 +70,7 @@ CharacterSetupSession::YizePanel CharacterSetupSession::_build_yize_panel() {
 
 void CharacterSetupSession::_toggle_yize_seal() {
   GameState& state = _services.game_state();
-  state.set_yize_consume_enabled(!state.is_yize_consume_enabled());
+  state.yize().set_yize_consume_enabled(!state.is_yize_consume_enabled());
 }
 
 bool CharacterSetupSession::_cycle_yize_rental(const std::string& target) {
@@ -82,7 +82,8 @@ bool CharacterSetupSession::_cycle_yize_rental(const std::string& target) {
   const Json result = saves.consume_run_enables(
       Json::array({Json{{"kind", "yize_rent"}, {"target", target}, {"layers", 1}}}));
   if (!json::get_bool(result, "ok")) {
-    if (json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand") < MPD::YIZE_RENT_SAND_PER_LAYER) {
+    if (json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand") <
+        MPD::YIZE_RENT_SAND_PER_LAYER) {
       _show_insufficient_sand_dialog(nullptr, MPD::YIZE_RENT_SAND_PER_LAYER);
     } else {
       const std::string error = json::get_string(result, "error");
@@ -91,7 +92,7 @@ bool CharacterSetupSession::_cycle_yize_rental(const std::string& target) {
     return false;
   }
   _meta_progression = json::get_object(result, "meta_progression");
-  if (_meta_progression.empty()) _meta_progression = saves.get_meta_progression_profile();
+  if (_meta_progression.empty()) _meta_progression = saves.profile_store().get_meta_progression_profile();
   if (hooks.sand_changed) hooks.sand_changed();
   return true;
 }

@@ -5,15 +5,16 @@
 
 #include "core/format.h"
 #include "core/log.h"
-#include "data/title_background_pool.h"
 #include "dao_marks/dao_mark_definitions.h"
+#include "data/title_background_pool.h"
+#include "platform/taptap_service.h"
 #include "progression/meta_progression_definitions.h"
 #include "services/audio/audio_manager.h"
-#include "state/game_state.h"
-#include "store/save_manager.h"
 #include "services/services.h"
-#include "platform/taptap_service.h"
 #include "services/theme_manager.h"
+#include "state/game_state.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
 
 namespace xianlu {
 
@@ -51,7 +52,7 @@ TitleScreenModel::Built TitleScreenModel::build() {
   Built built;
   built.background = TitleBackgroundPool::pick();
   _services.audio_manager().start_bgm_fade_in(TITLE_BGM_FADE_IN_SECONDS);
-  _services.save_manager().migrate_stale_run_save();
+  _services.save_manager().run_store().migrate_stale_run_save();
   TapTapService& tap = _services.taptap_service();
   const bool consent = tap.has_privacy_consent();
   if (consent) built.refund = RefundNotice::try_show(_services.save_manager());
@@ -75,7 +76,7 @@ void TitleScreenModel::_refresh_save_state() {
   in.signed_in_before = in.auth_state == TapTapService::STATE_ERROR && tap.has_signed_in_before();
   in.has_save = saves.has_save();
   in.save_restore_supported = _services.game_state().is_save_restore_supported();
-  in.has_archived_endings = saves.has_archived_endings();
+  in.has_archived_endings = saves.archive_store().has_archived_endings();
   in.ink_theme = _services.theme_manager().is_jiaomo_xuanjing();
   _gate = TitleGate::compute(in);
   _status_override.reset();
@@ -91,10 +92,10 @@ void TitleScreenModel::_apply_visual_theme() { _refresh_save_state(); }
 
 std::string TitleScreenModel::_dao_marks_tooltip_text() const {
   SaveManager& saves = _services.save_manager();
-  const Json dao = saves.get_dao_mark_profile();
+  const Json dao = saves.profile_store().get_dao_mark_profile();
   const Json* nodes = json::find(dao, "nodes");
   const std::int64_t lit = nodes && nodes->is_object() ? static_cast<std::int64_t>(nodes->size()) : 0;
-  const Json meta = saves.get_meta_progression_profile();
+  const Json meta = saves.profile_store().get_meta_progression_profile();
   const std::int64_t progress = json::get_int(meta, "dao_progress", lit);
   const std::vector<std::string> latched = json::string_list(json::array_ref(meta, "milestone_latched_keys"));
   const Json next = MetaProgressionDefinitions::get_next_unlock(progress, latched);
@@ -184,7 +185,7 @@ void TitleScreenModel::continue_or_setup(const char* warning) {
     scene_requested.emit(SCENE_SETUP);
     return;
   }
-  if (saves.restore_saved_game().ok) {
+  if (saves.run_store().restore_saved_game().ok) {
     scene_requested.emit(_services.theme_manager().get_main_scene_path());
     return;
   }
@@ -197,7 +198,7 @@ void TitleScreenModel::continue_or_setup(const char* warning) {
   std::filesystem::copy_file(save, backup, std::filesystem::copy_options::overwrite_existing, ec);
   logf("%s", warning);
   if (!ec) logf("StartScreen: 无法读取的存档已另存为 %s", backup.string());
-  saves.delete_save();
+  saves.run_store().delete_save();
   state.clear_current_run();
   _refresh_save_state();
 }
@@ -210,7 +211,7 @@ bool TitleScreenModel::on_new_life() {
 
 void TitleScreenModel::confirm_new_life() {
   if (!entry_guard()) return;
-  _services.save_manager().delete_save();
+  _services.save_manager().run_store().delete_save();
   _services.game_state().clear_current_run();
   scene_requested.emit(SCENE_SETUP);
 }
@@ -242,7 +243,7 @@ void TitleScreenModel::on_login() {
 }
 
 void TitleScreenModel::_on_offline_start() {
-  _services.save_manager().migrate_stale_run_save();
+  _services.save_manager().run_store().migrate_stale_run_save();
   _services.taptap_service().set_privacy_consent_granted(true);
   continue_or_setup("StartScreen: offline: 存档恢复失败，已删除损坏存档");
 }

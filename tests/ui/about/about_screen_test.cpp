@@ -20,6 +20,7 @@
 #include "core/log.h"
 #include "kit/kit_support.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
 #include "support/profile_progress.h"
 #include "support/ui_test_env.h"
@@ -42,7 +43,9 @@ struct About : ::testing::Test {
   AboutScreen& screen() { return *window->root()->findChild<AboutScreen*>(); }
   QString caption(const char* name) { return window->find<QQuickItem>(name)->property("text").toString(); }
   bool shown(const char* name) { return window->find<QQuickItem>(name)->isVisible(); }
-  std::int64_t sand() { return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand"); }
+  std::int64_t sand() {
+    return json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand");
+  }
   QQuickItem* overlay() { return window->root()->findChild<QQuickItem*>("ChangelogOverlay"); }
 };
 
@@ -287,7 +290,7 @@ TEST_F(Console, ClearingRefreshesOnlyWhatTheScreenOffers) {
   EXPECT_TRUE(l.root()->property("calls").toStringList().isEmpty()) << "deferred to the end of the frame";
   test::process_events();
   EXPECT_EQ(l.root()->property("calls").toStringList(), QStringList{"save_state"});
-  EXPECT_EQ(json::get_int(app.services.save_manager().get_dao_mark_profile(), "total_points"), 0);
+  EXPECT_EQ(json::get_int(app.services.save_manager().profile_store().get_dao_mark_profile(), "total_points"), 0);
 
   console._on_unlock_all_pressed();
   EXPECT_TRUE(console.status_text().startsWith("已解锁全部道痕（进度 ")) << console.status_text().toStdString();
@@ -301,15 +304,15 @@ TEST_F(Console, TheShortcutBatchLeavesThePlayersFilesAlone) {
   app.services.game_state().start_new_game();
   ASSERT_TRUE(saves.save_current_game());
   const Json character = app.services.game_state().get_character();
-  const Json profile = saves.get_user_profile();
-  const std::size_t archived = saves.get_archived_endings().size();
+  const Json profile = saves.profile_store().get_user_profile();
+  const std::size_t archived = saves.archive_store().get_archived_endings().size();
   LogCapture log;
   DeveloperConsole::run_shortcut_batch();
   EXPECT_EQ(log.count("SimulationRunner: 快捷键触发自动模拟 100 局..."), 1);
   EXPECT_EQ(log.count("══════ 模拟结束 ══════"), 1);
   EXPECT_EQ(app.services.game_state().get_character(), character);
-  EXPECT_EQ(saves.get_user_profile(), profile);
-  EXPECT_EQ(saves.get_archived_endings().size(), archived);
+  EXPECT_EQ(saves.profile_store().get_user_profile(), profile);
+  EXPECT_EQ(saves.archive_store().get_archived_endings().size(), archived);
   EXPECT_TRUE(saves.has_save());
 }
 

@@ -219,7 +219,8 @@ TEST_F(Ending, AnAdThatNeverAnswersIsGivenUpAfterThirtySeconds) {
   screen->roll_dice();
   advance(1.0);
   ASSERT_TRUE(screen->double_visible());
-  const std::int64_t before = json::get_int(save().get_meta_progression_profile(), "reincarnation_sand");
+  const std::int64_t before =
+      json::get_int(save().profile_store().get_meta_progression_profile(), "reincarnation_sand");
   screen->claim_double();
   EXPECT_FALSE(screen->claim_buttons_enabled());
   advance(29.5);
@@ -229,7 +230,7 @@ TEST_F(Ending, AnAdThatNeverAnswersIsGivenUpAfterThirtySeconds) {
   EXPECT_TRUE(screen->claim_buttons_enabled());
   EXPECT_TRUE(screen->popup_visible());
   EXPECT_EQ(screen->error_text(), "广告长时间未响应，请稍后再试。");
-  EXPECT_EQ(json::get_int(save().get_meta_progression_profile(), "reincarnation_sand"), before);
+  EXPECT_EQ(json::get_int(save().profile_store().get_meta_progression_profile(), "reincarnation_sand"), before);
   // The player can still take the bonus directly.
   screen->claim_direct();
   EXPECT_TRUE(screen->claim()->finished());

@@ -236,11 +236,11 @@ TEST_F(DaoMarks, TheUnlockTrackOpensBelowTheBlockAndEndsByItself) {
 }
 
 TEST_F(DaoMarks, EveryMilestonePassedHidesTheNextUnlock) {
-  Json profile = saves.get_user_profile();
+  Json profile = saves.profile_store().get_user_profile();
   Json nodes = Json::object();
   for (const Json& row : DaoMarkDefinitions::NODES()) nodes[json::get_string(row, "id")] = Json{{"id", row["id"]}};
   profile["dao_marks"]["nodes"] = nodes;
-  ASSERT_TRUE(saves.save_user_profile(profile));
+  ASSERT_TRUE(saves.profile_store().save_user_profile(profile));
   open();
   EXPECT_FALSE(window->find<QQuickItem>("NextUnlockCenter")->isVisible());
   EXPECT_TRUE(screen().counter_tooltip().endsWith("所有局外解锁已点亮"));
@@ -314,7 +314,7 @@ TEST_F(Compensation, NothingNewRecordsTheVersionAndShowsNothing) {
   EXPECT_FALSE(DaomarkCompensationPopup::try_show_for_version(host(), ""));
   EXPECT_FALSE(DaomarkCompensationPopup::try_show_for_version(host(), "9.1.0"));
   EXPECT_EQ(popup(), nullptr);
-  EXPECT_EQ(json::get_string(saves.get_user_profile(), "last_compensated_app_version"), "9.1.0");
+  EXPECT_EQ(json::get_string(saves.profile_store().get_user_profile(), "last_compensated_app_version"), "9.1.0");
 }
 
 TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
@@ -337,7 +337,8 @@ TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
     if (c->objectName() == "MarkCard_hanmen_cold_lamp_jindan") card = c;
   ASSERT_NE(card, nullptr);
   // The mark is in the profile and in the life, which its card opens.
-  EXPECT_TRUE(json::object_ref(saves.get_dao_mark_profile(), "nodes").contains("hanmen_cold_lamp_jindan"));
+  EXPECT_TRUE(
+      json::object_ref(saves.profile_store().get_dao_mark_profile(), "nodes").contains("hanmen_cold_lamp_jindan"));
   QQuickItem* run = card->findChild<QQuickItem*>("RunButton");
   ASSERT_TRUE(run->isVisible());
   EXPECT_EQ(run->property("text").toString(), "沈青禾 · 筑基寿尽 · 72 岁");

@@ -43,7 +43,7 @@ inline Json seven_star_lives() {
 // Writes the archive and puts the lifetime statistics and tier counts the lives imply.
 inline bool seed_past_lives(SaveManager& save, const Json& entries) {
   if (!save.archive_store()._save_ending_archive(Json{{"version", 1}, {"entries", entries}})) return false;
-  Json profile = save.get_user_profile();
+  Json profile = save.profile_store().get_user_profile();
   Json types = Json::array();
   Json counts = Json::object();
   std::int64_t max_realm = 0;
@@ -63,7 +63,7 @@ inline bool seed_past_lives(SaveManager& save, const Json& entries) {
   }
   profile["fulfillment_counts"] =
       Json{{"ascended_dao", ascended}, {"content", static_cast<std::int64_t>(entries.size()) - ascended}};
-  return save.save_user_profile(profile);
+  return save.profile_store().save_user_profile(profile);
 }
 
 }  // namespace xianlu::test

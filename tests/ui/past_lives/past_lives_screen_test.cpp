@@ -20,6 +20,7 @@
 #include "past_lives/past_lives_screen.h"
 #include "past_lives_fixture.h"
 #include "shell/ui_clock.h"
+#include "store/ending_archive_store.h"
 #include "support/model_field.h"
 #include "support/ui_test_env.h"
 
@@ -160,13 +161,13 @@ TEST_F(PastLives, DeletingAsksOnceThenRebuildsTheStarsAndTheFaction) {
   screen()._on_delete_pressed("1767200800_8");
   EXPECT_TRUE(screen().delete_confirm_visible());
   screen()._on_delete_cancelled();
-  EXPECT_EQ(saves.get_archived_endings().size(), 8u) << "cancel keeps the life";
+  EXPECT_EQ(saves.archive_store().get_archived_endings().size(), 8u) << "cancel keeps the life";
 
   for (const char* id : {"1767200800_8", "1767200700_7"}) {
     screen()._on_delete_pressed(id);
     screen()._on_delete_confirmed();
   }
-  EXPECT_EQ(saves.get_archived_endings().size(), 6u);
+  EXPECT_EQ(saves.archive_store().get_archived_endings().size(), 6u);
   EXPECT_EQ(screen().list_model()->rowCount(), 6);
   EXPECT_EQ(screen().stars().size(), 6);
   EXPECT_EQ(screen().faction(), "飞升") << "one ascension left among the best";
@@ -174,7 +175,7 @@ TEST_F(PastLives, DeletingAsksOnceThenRebuildsTheStarsAndTheFaction) {
   EXPECT_NE(screen().stats_bbcode().indexOf("]8[/color] 世轮回"), -1);
   // An id that is no longer there changes nothing.
   screen()._delete_entry("1767200800_8");
-  EXPECT_EQ(saves.get_archived_endings().size(), 6u);
+  EXPECT_EQ(saves.archive_store().get_archived_endings().size(), 6u);
 }
 
 TEST_F(PastLives, ThumbnailsAreCachedOnDiskOnceAMissingImageMakesNothing) {
@@ -192,9 +193,9 @@ TEST_F(PastLives, ThumbnailsAreCachedOnDiskOnceAMissingImageMakesNothing) {
 TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   ASSERT_TRUE(test::seed_past_lives(saves, test::seven_star_lives()));
   // A type reached once whose life has left the archive.
-  Json profile = saves.get_user_profile();
+  Json profile = saves.profile_store().get_user_profile();
   profile["lifetime_stats"]["ending_types"].push_back("spouse_ascended");
-  ASSERT_TRUE(saves.save_user_profile(profile));
+  ASSERT_TRUE(saves.profile_store().save_user_profile(profile));
   open();
   screen()._on_gallery_pressed();
   ASSERT_NE(gallery(), nullptr);

@@ -91,7 +91,7 @@ TEST_F(MainUiLayersTest, APossessionRevealWaitsForItsBusyLayerAndHoldsTheTurnUnt
   open();
   ASSERT_TRUE(until_choice_card());
   reveal->busy = true;  // still playing an earlier queue
-  ASSERT_TRUE(game().queue_reveal(trigger_payload(), "possession_test"));
+  ASSERT_TRUE(game().relics().queue_reveal(trigger_payload(), "possession_test"));
   choose_and_settle();
   EXPECT_TRUE(reveal->played.empty());
   EXPECT_EQ(flow_state(), GameFlowController::SHOWING_RESULT);
@@ -113,7 +113,7 @@ TEST_F(MainUiLayersTest, ALayerBusyThroughEightWaitsHasItsItemsDroppedWithOneWar
   open();
   ASSERT_TRUE(until_choice_card());
   reveal->busy = true;
-  ASSERT_TRUE(game().queue_reveal(trigger_payload(), "possession_test"));
+  ASSERT_TRUE(game().relics().queue_reveal(trigger_payload(), "possession_test"));
   LogCapture log;
   choose_and_settle();
   for (int i = 0; i < 8; ++i) {
@@ -174,7 +174,7 @@ TEST_F(MainUiLayersTest, AStagedCeremonyPlaysBeforeTheResultAndHoldsItUntilClose
   auto* ceremony = put<FakeCeremony>("RealmBreakthroughReveal");
   open();
   ASSERT_TRUE(until_choice_card());
-  game().stage_breakthrough_failure_reveal(2, "fail", 1);
+  game().breakthroughs().stage_breakthrough_failure_reveal(2, "fail", 1);
   screen->_on_choice(0);
   run(3.0);
   ASSERT_EQ(ceremony->requests.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(MainUiLayersTest, AStagedCeremonyPlaysBeforeTheResultAndHoldsItUntilClose
     EXPECT_FALSE(request.realm_name.empty());
   }
   EXPECT_FALSE(request.tags.empty());
-  EXPECT_TRUE(game().peek_breakthrough_reveal().empty()) << "a ceremony plays once";
+  EXPECT_TRUE(game().breakthroughs().peek_breakthrough_reveal().empty()) << "a ceremony plays once";
   const std::size_t rows = panel()->rendered_key_count();
   run(5.0);
   EXPECT_EQ(flow_state(), GameFlowController::SHOWING_RESULT);

@@ -13,15 +13,16 @@
 #include "flow/game_flow_controller.h"
 #include "run/choice_button.h"
 #include "run/history_event_slot.h"
-#include "run/history_slot.h"
 #include "run/history_panel.h"
+#include "run/history_slot.h"
 #include "run/main_ui.h"
+#include "run_screen_fixture.h"
 #include "services/services.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "state/game_state.h"
+#include "store/ending_archive_store.h"
 #include "store/save_manager.h"
-#include "run_screen_fixture.h"
 #include "support/ui_test_env.h"
 #include "ui_rules/run/run_log_rules.h"
 #include "ui_rules/title/title_screen_model.h"
@@ -88,7 +89,7 @@ TEST_F(MainUiTest, F5OnTheRunScreenOfAPlayerBuildPlaysNoBatch) {
 TEST_F(MainUiTest, BackToTheTitleSavesOnlyALifeStillGoing) {
   ASSERT_TRUE(until_choice_card());
   SaveManager& saves = app.context.services().save_manager();
-  saves.delete_save();
+  saves.run_store().delete_save();
   screen->_on_settings_title_pressed();
   EXPECT_TRUE(saves.has_save());
   EXPECT_EQ(app.context.router()->requested_path(), QStringLiteral("scenes/start_screen"));
@@ -98,10 +99,10 @@ TEST_F(MainUiTest, BackToTheTitleSavesOnlyALifeStillGoing) {
 TEST_F(MainUiTest, BackToTheTitleAfterTheEndSavesNothing) {
   ASSERT_TRUE(until_choice_card());
   SaveManager& saves = app.context.services().save_manager();
-  const int archived = static_cast<int>(saves.get_archived_endings().size());
+  const int archived = static_cast<int>(saves.archive_store().get_archived_endings().size());
   app.context.services().game_state().end_game(Json{{"type", "lifespan"}, {"text", "寿尽而终。"}});
   EXPECT_TRUE(screen->ending_started());
-  EXPECT_EQ(static_cast<int>(saves.get_archived_endings().size()), archived + 1);
+  EXPECT_EQ(static_cast<int>(saves.archive_store().get_archived_endings().size()), archived + 1);
   EXPECT_FALSE(saves.has_save());
   screen->_on_settings_title_pressed();
   EXPECT_FALSE(saves.has_save());
@@ -110,18 +111,18 @@ TEST_F(MainUiTest, BackToTheTitleAfterTheEndSavesNothing) {
 TEST_F(MainUiTest, AnEndedLifeTheArchiveCouldNotTakeWaitsForTheNextStart) {
   ASSERT_TRUE(until_choice_card());
   SaveManager& saves = app.context.services().save_manager();
-  const int archived = static_cast<int>(saves.get_archived_endings().size());
+  const int archived = static_cast<int>(saves.archive_store().get_archived_endings().size());
   // A folder where the archive's temporary file goes: the archive cannot be written.
   const std::filesystem::path blocked = saves._ending_archive_path().string() + ".tmp";
   std::filesystem::create_directories(blocked / "x");
   app.context.services().game_state().end_game(Json{{"type", "lifespan"}, {"text", "寿尽而终。"}});
   EXPECT_TRUE(screen->ending_started());
-  EXPECT_EQ(static_cast<int>(saves.get_archived_endings().size()), archived);
+  EXPECT_EQ(static_cast<int>(saves.archive_store().get_archived_endings().size()), archived);
   // The ended life is kept, as ended, and the next start archives it.
   ASSERT_TRUE(saves.has_save());
   std::filesystem::remove_all(blocked);
-  saves.migrate_stale_run_save();
-  EXPECT_EQ(static_cast<int>(saves.get_archived_endings().size()), archived + 1);
+  saves.run_store().migrate_stale_run_save();
+  EXPECT_EQ(static_cast<int>(saves.archive_store().get_archived_endings().size()), archived + 1);
   EXPECT_FALSE(saves.has_save());
 }
 
@@ -194,7 +195,7 @@ TEST_F(MainUiTest, AResultThatIsTheEndingsTextGivesNoResultRowAndTheEndingCardFo
   HistoryEventSlot* last = panel()->live_card();
   ASSERT_NE(last, nullptr);
   ASSERT_NE(last, card.data());
-  const Json archived = app.context.services().save_manager().get_archived_endings()[0];
+  const Json archived = app.context.services().save_manager().archive_store().get_archived_endings()[0];
   Json shown = game.get_last_ending();
   shown["epilogue"] = EndingEpilogueFormatter::build(archived, shown);
   const std::string body = last->get_display_text().toStdString();

@@ -94,9 +94,9 @@ TEST_F(SetupChoices, TheOriginMarksOverlayFitsASmallScreenAndItsRunSourceOpensTh
   SaveManager& saves = app.services.save_manager();
   const std::string id = DaoMarkDefinitions::get_origin_exclusive_nodes("clan_branch").front();
   test::set_profile_progress(saves, 0, 100);
-  Json profile = saves.get_user_profile();
+  Json profile = saves.profile_store().get_user_profile();
   profile["dao_marks"]["nodes"][id] = Json{{"id", id}};
-  ASSERT_TRUE(saves.save_user_profile(profile));
+  ASSERT_TRUE(saves.profile_store().save_user_profile(profile));
   const Json life{{"id", "e1"}, {"character", Json{{"name", "沈砚"}, {"age", 77}}},
                   {"ending", Json{{"title", "寿终正寝"}}}, {"dao_marks_earned", Json::array({Json{{"id", id}}})}};
   ASSERT_TRUE(saves.archive_store()._save_ending_archive(Json{{"version", 1}, {"entries", Json::array({life})}}));

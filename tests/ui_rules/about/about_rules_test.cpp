@@ -19,7 +19,9 @@ struct Profile {
   test::TempDir data;
   Services services{ServicesConfig{data.path(), test::repo_root(), true}};
   SaveManager& saves = services.save_manager();
-  std::int64_t sand() { return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand"); }
+  std::int64_t sand() {
+    return json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand");
+  }
 };
 
 TEST(AboutClaim, TheLineOfEachAnswer) {

@@ -20,7 +20,9 @@ namespace {
 
 class Claim : public ::testing::Test {
  protected:
-  std::int64_t balance() { return json::get_int(save.get_meta_progression_profile(), "reincarnation_sand"); }
+  std::int64_t balance() {
+    return json::get_int(save.profile_store().get_meta_progression_profile(), "reincarnation_sand");
+  }
   void set_balance(std::int64_t value) { save.grant_reincarnation_sand(value - balance(), "test", true); }
   // A claim whose signals reach it as the screen connects them.
   SandClaim& make(std::int64_t base, bool offered = true) {

@@ -131,8 +131,8 @@ TEST_F(Tooltip, TrioPartsJoinWhatTheSlotAdds) {
 TEST_F(Tooltip, APlainTagGetsItsTextAndAnAssistItsGate) {
   state.add_tag("剑心");
   EXPECT_EQ(tips.tag_tooltip("剑心"), LateGameDefinitions::tag_tooltip_text("剑心", state.get_tag_applied_modifiers("剑心")));
-  state.record_consumed_assists(Json::array({Json{{"name", "筑基丹"}, {"target", "foundation"}}}));
-  const std::string gate = GameState::assist_gate_display_name("foundation");
+  state.gate_assists().record_consumed_assists(Json::array({Json{{"name", "筑基丹"}, {"target", "foundation"}}}));
+  const std::string gate = GateAssists::assist_gate_display_name("foundation");
   ASSERT_FALSE(gate.empty());
   EXPECT_EQ(lines_of(tips.tag_tooltip("筑基丹"))[0], "已用于" + gate + "破境");
 }

@@ -128,9 +128,9 @@ TEST(OriginMarks, NothingLitReadsZeroAndALitMarkNamesItsLife) {
 
   // Light the costliest mark and archive the life that earned it.
   const std::string id = json::get_string(none.cards.back().node, "id");
-  Json profile = f.saves.get_user_profile();
+  Json profile = f.saves.profile_store().get_user_profile();
   profile["dao_marks"]["nodes"][id] = Json{{"id", id}};
-  ASSERT_TRUE(f.saves.save_user_profile(profile));
+  ASSERT_TRUE(f.saves.profile_store().save_user_profile(profile));
   const Json life{{"id", "e1"}, {"character", Json{{"name", "沈砚"}, {"age", 77}}},
                   {"ending", Json{{"title", "寿终正寝"}}}, {"dao_marks_earned", Json::array({Json{{"id", id}}})}};
   ASSERT_TRUE(f.saves.archive_store()._save_ending_archive(Json{{"version", 1}, {"entries", Json::array({life})}}));

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "services/audio/audio_manager.h"
 #include "platform/cloud_save_service.h"
-#include "store/save_manager.h"
+#include "services/audio/audio_manager.h"
 #include "services/services.h"
 #include "services/theme_manager.h"
+#include "store/ending_archive_store.h"
+#include "store/save_manager.h"
 #include "support/test_env.h"
 #include "ui_rules/cloud/cloud_save_panel.h"
 #include "ui_rules/settings/settings_rules.h"
@@ -57,7 +58,7 @@ TEST(DataWipeTest, AWipeLeavesAFreshProfileWithDefaultSettingsAndTheme) {
   EXPECT_DOUBLE_EQ(json::get_real(services.audio_manager().get_audio_settings(), "music_volume"), 0.65);
   ASSERT_EQ(audio_signals.size(), 1u);
   EXPECT_EQ(services.theme_manager().get_theme_id(), "qingluan_jinxi");
-  EXPECT_FALSE(services.save_manager().has_archived_endings());
+  EXPECT_FALSE(services.save_manager().archive_store().has_archived_endings());
 }
 
 TEST(DataWipeTest, AFailedLocalDeleteIsToldAndNothingElseMoves) {
@@ -69,7 +70,7 @@ TEST(DataWipeTest, AFailedLocalDeleteIsToldAndNothingElseMoves) {
   const auto profile = services.save_manager()._user_profile_path();
   std::filesystem::remove(profile);
   std::filesystem::create_directories(profile / "blocked");
-  services.save_manager().drop_profile_copy();
+  services.save_manager().profile_store().forget_loaded_copy();
   const DataWipe::Result result = DataWipe::wipe_all_data(services, true);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.message.find(DataWipe::LOCAL_FAILED), std::string::npos);

@@ -55,7 +55,7 @@ TEST(SetupEnter, APaidOriginAndTwoPaidPossessionsAreChargedTogetherAndTheRunIsSa
   std::string phase_at_switch;
   f.setup.hooks.change_scene = [&](const std::string& path) {
     f.scenes.push_back(path);
-    phase_at_switch = f.saves.restore_saved_game().phase;
+    phase_at_switch = f.saves.run_store().restore_saved_game().phase;
   };
   f.log.clear();
   ASSERT_TRUE(f.setup._on_enter_cultivation());

@@ -36,7 +36,9 @@ struct SetupFixture {
     set_profile_progress(saves, progress, sand, latched);
   }
 
-  std::int64_t stored_sand() { return json::get_int(saves.get_meta_progression_profile(), "reincarnation_sand"); }
+  std::int64_t stored_sand() {
+    return json::get_int(saves.profile_store().get_meta_progression_profile(), "reincarnation_sand");
+  }
 };
 
 }  // namespace xianlu::test

@@ -1,6 +1,4 @@
-// GameState: the roads into the Dao. The Dao invitation's quiz state, and
-// entering the Dao itself, which every road (fate chain, invitation, late-life
-// attempt, nameless sutra, awakenings) ends in.
+#include "state/dao_entry.h"
 
 #include <algorithm>
 
@@ -10,47 +8,47 @@
 #include "data/talent_definitions.h"
 #include "event/cross_run_filter.h"
 #include "event/road/dao_initiation.h"
+#include "numeric/numeric_model.h"
 #include "state/breakthrough_line_view.h"
 #include "state/game_state.h"
-#include "numeric/numeric_model.h"
 
 namespace xianlu {
 
 // --- the Dao invitation
 
-void GameState::arm_dao_invitation() {
-  if (!_game_active || !_character.is_object() || _character.empty()) return;
-  if (is_dao_initiated() || _character.contains("dao_invitation")) return;
-  if (!has_relic(PossessionDefinitions::DAO_INVITATION_CARD)) return;
+void DaoEntry::arm_dao_invitation() {
+  if (!_game._game_active || !_game._character.is_object() || _game._character.empty()) return;
+  if (_game.is_dao_initiated() || _game._character.contains("dao_invitation")) return;
+  if (!_game.relics().has_relic(PossessionDefinitions::DAO_INVITATION_CARD)) return;
   const std::string id = _draw_dao_quiz_event();
   if (id.empty()) return;
-  _character["dao_invitation"] =
+  _game._character["dao_invitation"] =
       Json{{"pending", true}, {"event_id", id}, {"misses", 0}, {"shown_ids", Json::array({id})}};
 }
 
-std::string GameState::_draw_dao_quiz_event(const std::vector<std::string>& leave_out) const {
+std::string DaoEntry::_draw_dao_quiz_event(const std::vector<std::string>& leave_out) const {
   std::vector<Json> records;
   for (const std::string& id : DaoInitiation::get_event_ids())
     if (std::find(leave_out.begin(), leave_out.end(), id) == leave_out.end()) records.push_back(Json{{"id", id}});
   if (records.empty()) return "";
   CrossRunFilter::Candidates all;
   for (const Json& r : records) all.push_back(&r);
-  CrossRunFilter::Candidates kept = CrossRunFilter::apply(*this, all);
+  CrossRunFilter::Candidates kept = CrossRunFilter::apply(_game, all);
   if (kept.empty()) kept = all;
   const Json* pick = kept[global_rng().below(static_cast<std::uint32_t>(kept.size()))];
   return json::get_string(*pick, "id");
 }
 
-Json GameState::get_dao_invitation_state() const {
-  const Json* state = json::find(_character, "dao_invitation");
+Json DaoEntry::get_dao_invitation_state() const {
+  const Json* state = json::find(_game._character, "dao_invitation");
   return state && state->is_object() ? *state : Json::object();
 }
 
-bool GameState::is_dao_invitation_armed() const { return !get_dao_invitation_state().empty(); }
+bool DaoEntry::is_dao_invitation_armed() const { return !get_dao_invitation_state().empty(); }
 
-bool GameState::is_dao_invitation_pending() const { return json::get_bool(get_dao_invitation_state(), "pending"); }
+bool DaoEntry::is_dao_invitation_pending() const { return json::get_bool(get_dao_invitation_state(), "pending"); }
 
-void GameState::dao_invitation_register_miss() {
+void DaoEntry::dao_invitation_register_miss() {
   Json state = get_dao_invitation_state();
   if (state.empty()) return;
   state["misses"] = json::get_int(state, "misses") + 1;
@@ -65,26 +63,26 @@ void GameState::dao_invitation_register_miss() {
     shown.push_back(next);
   }
   state["shown_ids"] = shown;
-  _character["dao_invitation"] = std::move(state);
+  _game._character["dao_invitation"] = std::move(state);
 }
 
-void GameState::mark_dao_invitation_used() {
-  if (!_character.is_object()) return;
-  Json& states = json::ensure_object(_character, "prelude_relic_states");
+void DaoEntry::mark_dao_invitation_used() {
+  if (!_game._character.is_object()) return;
+  Json& states = json::ensure_object(_game._character, "prelude_relic_states");
   states[PossessionDefinitions::DAO_INVITATION_CARD] = Json{{"uses_total", 1},
                                                             {"uses_used", 1},
                                                             {"triggered", true},
                                                             {"trigger_reason", "问仙帖仙缘"},
-                                                            {"triggered_at", get_event_count()}};
+                                                            {"triggered_at", _game.get_event_count()}};
 }
 
-void GameState::clear_dao_invitation() {
-  if (_character.is_object()) _character.erase("dao_invitation");
+void DaoEntry::clear_dao_invitation() {
+  if (_game._character.is_object()) _game._character.erase("dao_invitation");
 }
 
 // --- entering the Dao
 
-std::string GameState::_roll_dao_skill_rarity(std::string_view talent_rank) {
+std::string DaoEntry::_roll_dao_skill_rarity(std::string_view talent_rank) {
   const double r = global_rng().real();
   if (talent_rank == "green") return r < 0.6 ? "green" : "white";
   if (talent_rank == "blue") return r < 0.6 ? "blue" : "green";
@@ -95,10 +93,10 @@ std::string GameState::_roll_dao_skill_rarity(std::string_view talent_rank) {
   return "white";
 }
 
-Json GameState::initiate_dao(const Json& override_skill, const Json& relay_skill) {
+Json DaoEntry::initiate_dao(const Json& override_skill, const Json& relay_skill) {
   const bool relay = relay_skill.is_object() && !relay_skill.empty();
   const bool awakening = !relay && override_skill.is_object() && !override_skill.empty();
-  const bool heaven = get_talent_id() == TalentDefinitions::TALENT_TIANLINGGEN;
+  const bool heaven = _game.get_talent_id() == TalentDefinitions::TALENT_TIANLINGGEN;
 
   std::string rarity, name, archetype;
   Json stats = Json::object();
@@ -113,41 +111,42 @@ Json GameState::initiate_dao(const Json& override_skill, const Json& relay_skill
   }
   // An awakening that named no skill falls back to a rolled one, stats and all.
   if (!relay && name.empty()) {
-    rarity = _roll_dao_skill_rarity(get_table_rank());
-    name = _pick_skill_name(rarity, get_talent_root_traits());
+    rarity = _roll_dao_skill_rarity(_game.get_table_rank());
+    name = _game._pick_skill_name(rarity, _game.get_talent_root_traits());
     stats = Json::object();
     archetype.clear();
   }
   if (!relay) {
     const char* id = !awakening ? "skill:v19.dao" : heaven ? "skill:v19.tian_awaken" : "skill:v19.xu_awaken";
-    add_possession(name, "skills", rarity, id, stats, archetype);
+    _game.add_possession(name, "skills", rarity, id, stats, archetype);
   }
-  _character["dao_initiated"] = true;
-  _character["dao_skill_rarity"] = rarity;
+  _game._character["dao_initiated"] = true;
+  _game._character["dao_skill_rarity"] = rarity;
 
   const std::int64_t grant = NumericModel::get_initiation_cultivation_grant();
-  add_stat("cultivation", grant);
+  _game.add_stat("cultivation", grant);
 
-  add_tag("仙缘入道", "suo");
+  _game.add_tag("仙缘入道", "suo");
   Json tags_added = Json::array({"仙缘入道"});
   Json root_chips = Json::array();
   auto grant_root_tag = [&](const std::string& tag) {
-    add_tag(tag, "ming");
+    _game.add_tag(tag, "ming");
     tags_added.push_back(tag);
     root_chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}});
   };
-  const std::string root_tag = get_talent_root_tag();
+  const std::string root_tag = _game.get_talent_root_tag();
   if (!root_tag.empty()) grant_root_tag(root_tag);
-  const std::string talent_ref = json::has(_character, "talent_id") ? get_talent_id() : get_talent_tag();
+  const std::string talent_ref = json::has(_game._character, "talent_id") ? _game.get_talent_id()
+                                                                          : _game.get_talent_tag();
   const std::vector<std::string> visible = TalentDefinitions::get_visible_tags(talent_ref);
-  const std::string name_tag = visible.empty() ? get_talent_tag() : visible.front();
-  if (!name_tag.empty() && !has_tag(name_tag)) grant_root_tag(name_tag);
-  const Json root = get_talent_root();
+  const std::string name_tag = visible.empty() ? _game.get_talent_tag() : visible.front();
+  if (!name_tag.empty() && !_game.has_tag(name_tag)) grant_root_tag(name_tag);
+  const Json root = _game.get_talent_root();
   if (!json::array_ref(root, "dual").empty()) {
     const std::string display = TalentDefinitions::talent_root_display(root);
     if (!display.empty()) root_chips.insert(root_chips.begin(), Json{{"kind", "tag_added"}, {"text", display}});
   }
-  const std::vector<std::string> elements = get_talent_root_elements();
+  const std::vector<std::string> elements = _game.get_talent_root_elements();
   if (!elements.empty() && elements.front() == "冰") grant_root_tag("霜锁万机");
 
   std::string content;
@@ -156,24 +155,26 @@ Json GameState::initiate_dao(const Json& override_skill, const Json& relay_skill
   else if (!awakening)
     content = tfmt("仙缘入道：你得授《%s》，引气入体，自此踏上修行之路。", name);
   else if (heaven)
-    content = tfmt("觉醒入道：没人传你一字，你在天地间自己走通了《%s》的道理。引气入体，不过是想明白之后的自然事。", name);
+    content =
+        tfmt("觉醒入道：没人传你一字，你在天地间自己走通了《%s》的道理。引气入体，不过是想明白之后的自然事。", name);
   else
-    content = tfmt("觉醒入道：你把此界功法拆开重排，落笔成《%s》。引气入体——对本就合道的你而言，不过是顺手的事。", name);
+    content =
+        tfmt("觉醒入道：你把此界功法拆开重排，落笔成《%s》。引气入体——对本就合道的你而言，不过是顺手的事。", name);
   Json chips = Json::array({Json{{"kind", "tag_added"}, {"text", "仙缘入道"}}});
   for (Json& chip : root_chips) chips.push_back(std::move(chip));
-  add_history_entry(Json{{"age", get_age()}, {"content", content}, {"chips", chips}, {"hide_year", false},
-                         {"card_owned", true}});
+  _game.add_history_entry(Json{
+      {"age", _game.get_age()}, {"content", content}, {"chips", chips}, {"hide_year", false}, {"card_owned", true}});
 
   const std::string base_tag = TalentDefinitions::talent_root_base_tag(root);
-  if (base_tag == "水火不容" || base_tag == "霜锋伐翠") _character["dual_ke_hint_pending"] = true;
-  arm_linggen_reveal_entry();
-  const std::string line = _breakthrough_lines ? _breakthrough_lines->pick_line(1, "initiation") : "";
-  _pending_breakthrough_reveal = Json{{"outcome", "success"},
-                                      {"realm_index", 1},
-                                      {"title", awakening ? "觉醒入道" : "仙缘入道"},
-                                      {"simple", true},
-                                      {"line", line}};
-  character_updated.emit();
+  if (base_tag == "水火不容" || base_tag == "霜锋伐翠") _game._character["dual_ke_hint_pending"] = true;
+  _game.arm_linggen_reveal_entry();
+  const std::string line = _game._breakthrough_lines ? _game._breakthrough_lines->pick_line(1, "initiation") : "";
+  _game._pending_breakthrough_reveal = Json{{"outcome", "success"},
+                                            {"realm_index", 1},
+                                            {"title", awakening ? "觉醒入道" : "仙缘入道"},
+                                            {"simple", true},
+                                            {"line", line}};
+  _game.character_updated.emit();
   return Json{{"ok", true},
               {"stat_changes", Json{{"cultivation", grant}}},
               {"tags_added", tags_added},

@@ -1,7 +1,4 @@
-// GameState: the one-time skill offers. The nameless sutra's four candidates
-// at the start of a life, and the void-, heaven- and sword-root awakenings'
-// three. Each is drawn and stored here; the chosen index comes back from the
-// settlement.
+#include "state/skill_offers.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +10,8 @@
 #include "data/skill_archetypes.h"
 #include "data/skill_names.h"
 #include "data/talent_definitions.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -30,8 +27,11 @@ Json skill_offer_candidate(const std::string& name, std::string_view rarity, con
 }
 
 // Profile chips of a new skill's stat modifiers, in the profile's order.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> SUTRA_PROFILE_LABELS = {{
-    {"fortune", "机缘"}, {"lifespan", "寿元"}, {"inner_demon", "心魔"}, {"cultivation", "修为"}, {"calamity", "劫数"}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> SUTRA_PROFILE_LABELS = {{{"fortune", "机缘"},
+                                                                                                {"lifespan", "寿元"},
+                                                                                                {"inner_demon", "心魔"},
+                                                                                                {"cultivation", "修为"},
+                                                                                                {"calamity", "劫数"}}};
 
 // The pending offer in the record where it lies, or an empty object.
 const Json& pending_offer_ref(const Json& character, std::string_view field) {
@@ -44,38 +44,39 @@ const Json& pending_offer_ref(const Json& character, std::string_view field) {
 // --- shared
 
 // Only the candidates are copied: the scheduler asks for them on every card.
-Json GameState::_pending_offer_skills(std::string_view field) const {
-  const Json* skills = json::find(pending_offer_ref(_character, field), "skills");
+Json SkillOffers::_pending_offer_skills(std::string_view field) const {
+  const Json* skills = json::find(pending_offer_ref(_game._character, field), "skills");
   return skills && skills->is_array() ? *skills : Json::array();
 }
 
-Json GameState::_take_offer_candidate(std::string_view field, std::int64_t index) {
+Json SkillOffers::_take_offer_candidate(std::string_view field, std::int64_t index) {
   const Json skills = _pending_offer_skills(field);
   if (index < 0 || index >= static_cast<std::int64_t>(skills.size())) return Json();
-  _character[std::string(field)] = Json::object();
+  _game._character[std::string(field)] = Json::object();
   const Json& candidate = skills[static_cast<std::size_t>(index)];
   return candidate.is_object() ? candidate : Json::object();
 }
 
 // --- the nameless sutra
 
-bool GameState::arm_nameless_sutra_choice() {
-  if (!_character.is_object() || _character.empty()) return false;
-  if (!pending_offer_ref(_character, "pending_sutra_choice").empty()) return false;
-  if (!has_relic(PossessionDefinitions::NAMELESS_HEART_SUTRA)) return false;
+bool SkillOffers::arm_nameless_sutra_choice() {
+  if (!_game._character.is_object() || _game._character.empty()) return false;
+  if (!pending_offer_ref(_game._character, "pending_sutra_choice").empty()) return false;
+  if (!_game.relics().has_relic(PossessionDefinitions::NAMELESS_HEART_SUTRA)) return false;
   // The candidates come first: a sutra that finds none is not spent.
   Json skills = _draw_sutra_candidates();
   if (skills.empty()) return false;
-  if (!try_consume_relic(PossessionDefinitions::NAMELESS_HEART_SUTRA, "开局无名真文")) return false;
-  _character["pending_sutra_choice"] = Json{{"skills", std::move(skills)}};
-  character_updated.emit();
+  if (!_game.relics().try_consume_relic(PossessionDefinitions::NAMELESS_HEART_SUTRA, "开局无名真文")) return false;
+  _game._character["pending_sutra_choice"] = Json{{"skills", std::move(skills)}};
+  _game.character_updated.emit();
   return true;
 }
 
-Json GameState::_draw_sutra_candidates() const {
+Json SkillOffers::_draw_sutra_candidates() const {
   Rng& rng = global_rng();
-  const double pink_rate = NumericModel::get_nameless_sutra_pink_rate(json::get_string(_character, "talent_rank", "white"));
-  const bool sword_root = get_talent_id() == TalentDefinitions::TALENT_JIANLINGGEN;
+  const double pink_rate =
+      NumericModel::get_nameless_sutra_pink_rate(json::get_string(_game._character, "talent_rank", "white"));
+  const bool sword_root = _game.get_talent_id() == TalentDefinitions::TALENT_JIANLINGGEN;
   const std::int64_t wuming_slot = rng.below(4);
   const std::int64_t wudao_slot = (wuming_slot + 1 + rng.below(3)) % 4;
   std::vector<std::string> names;
@@ -87,14 +88,14 @@ Json GameState::_draw_sutra_candidates() const {
     const bool wuming = slot == wuming_slot;
     const bool wudao = slot == wudao_slot;
     const std::string rarity = rng.real() < pink_rate ? "pink" : "red";
-    std::string name = (sword_preference && !wuming && !wudao) ? _pick_skill_name(rarity, {"sword"})
-                                                                : _pick_skill_name(rarity);
+    std::string name = (sword_preference && !wuming && !wudao) ? _game._pick_skill_name(rarity, {"sword"})
+                                                               : _game._pick_skill_name(rarity);
     if (wuming)
       for (int i = 0; i < 12 && !SkillDefinitions::route_archetype_for_name(name).empty(); ++i)
-        name = _pick_skill_name(rarity);
+        name = _game._pick_skill_name(rarity);
     if (wudao)
       for (int i = 0; i < 24 && SkillDefinitions::route_archetype_for_name(name) != "wudao"; ++i)
-        name = _pick_skill_name(rarity);
+        name = _game._pick_skill_name(rarity);
     if (name.empty() || skill_offer_contains(names, name)) continue;
     if (wudao && SkillDefinitions::route_archetype_for_name(name) != "wudao") {
       std::vector<std::string> pool;
@@ -119,28 +120,28 @@ Json GameState::_draw_sutra_candidates() const {
       archetypes.push_back(archetype);
       sword_preference = false;
     }
-    skills.push_back(
-        skill_offer_candidate(name, rarity, archetype, SkillDefinitions::get_sutra_candidate_combat(archetype, rarity)));
+    skills.push_back(skill_offer_candidate(name, rarity, archetype,
+                                           SkillDefinitions::get_sutra_candidate_combat(archetype, rarity)));
   }
   return skills;
 }
 
-Json GameState::get_pending_sutra_skills() const { return _pending_offer_skills("pending_sutra_choice"); }
+Json SkillOffers::get_pending_sutra_skills() const { return _pending_offer_skills("pending_sutra_choice"); }
 
-Json GameState::resolve_sutra_choice(std::int64_t index) {
+Json SkillOffers::resolve_sutra_choice(std::int64_t index) {
   const Json candidate = _take_offer_candidate("pending_sutra_choice", index);
   if (candidate.is_null()) return Json::object();
   const std::string name = json::get_string(candidate, "name");
   const std::string rarity = json::get_string(candidate, "rarity", "orange");
   const std::int64_t combat = json::get_int(candidate, "combat_power", 8);
   static constexpr const char* SUTRA_SKILL_ID = "skill:relic.nameless_sutra";
-  add_possession(name, "skills", rarity, SUTRA_SKILL_ID, Json{{"combat_power", combat}},
-                 json::get_string(candidate, "archetype"));
-  stage_up_skill(SUTRA_SKILL_ID);
-  add_tag("无名真解", "ming", "pink");
+  _game.add_possession(name, "skills", rarity, SUTRA_SKILL_ID, Json{{"combat_power", combat}},
+                       json::get_string(candidate, "archetype"));
+  _game.skills_held().stage_up_skill(SUTRA_SKILL_ID);
+  _game.add_tag("无名真解", "ming", "pink");
 
   Json profile_chips = Json::array();
-  for (const Json& skill : get_skills()) {
+  for (const Json& skill : _game.get_skills()) {
     if (json::get_string(skill, "id") != SUTRA_SKILL_ID) continue;
     const Json& mods = json::object_ref(skill, "stat_modifiers");
     for (const auto& [stat, label] : SUTRA_PROFILE_LABELS) {
@@ -161,31 +162,32 @@ Json GameState::resolve_sutra_choice(std::int64_t index) {
                                  {"delta", combat}}});
   for (Json& chip : profile_chips) chips.push_back(std::move(chip));
   chips.push_back(Json{{"kind", "tag"}, {"text", "无名真解"}, {"rarity", "pink"}});
-  add_history_entry(Json{{"age", get_age()},
-                         {"content", tfmt("无名心经无风自开，一行真文映上心口：你悟得《%s》，直入小成之境。", name)},
-                         {"chips", chips},
-                         {"hide_year", false},
-                         {"card_owned", true}});
+  _game.add_history_entry(
+      Json{{"age", _game.get_age()},
+           {"content", tfmt("无名心经无风自开，一行真文映上心口：你悟得《%s》，直入小成之境。", name)},
+           {"chips", chips},
+           {"hide_year", false},
+           {"card_owned", true}});
 
   Json dao = Json::object();
-  if (!is_dao_initiated()) {
-    _character["sutra_relay_dao"] = true;
-    dao = initiate_dao(Json::object(), Json{{"name", name}, {"rarity", rarity}});
+  if (!_game.is_dao_initiated()) {
+    _game._character["sutra_relay_dao"] = true;
+    dao = _game.dao_entry().initiate_dao(Json::object(), Json{{"name", name}, {"rarity", rarity}});
   }
-  character_updated.emit();
+  _game.character_updated.emit();
   return Json{{"name", name}, {"rarity", rarity}, {"dao", dao}};
 }
 
 // --- the root awakenings
 
-bool GameState::_arm_root_awakening(std::string_view field, std::string_view rarity, std::int64_t combat) {
-  if (!_character.is_object() || _character.empty()) return false;
-  if (!pending_offer_ref(_character, field).empty()) return false;
-  const std::vector<std::string> held = _held_possession_names();
+bool SkillOffers::_arm_root_awakening(std::string_view field, std::string_view rarity, std::int64_t combat) {
+  if (!_game._character.is_object() || _game._character.empty()) return false;
+  if (!pending_offer_ref(_game._character, field).empty()) return false;
+  const std::vector<std::string> held = _game._held_possession_names();
   std::vector<std::string> names, archetypes;
   Json skills = Json::array();
   for (int attempt = 0; attempt < 24 && skills.size() < 3; ++attempt) {
-    const std::string name = _pick_skill_name(rarity);
+    const std::string name = _game._pick_skill_name(rarity);
     if (name.empty() || skill_offer_contains(names, name) || skill_offer_contains(held, name)) continue;
     std::string archetype = SkillDefinitions::route_archetype_for_name(name);
     if (archetype.empty()) archetype = SkillDefinitions::roll_archetype(rarity);
@@ -195,17 +197,17 @@ bool GameState::_arm_root_awakening(std::string_view field, std::string_view rar
     skills.push_back(skill_offer_candidate(name, rarity, archetype, combat));
   }
   if (skills.empty()) return false;
-  _character[std::string(field)] = Json{{"skills", std::move(skills)}};
-  character_updated.emit();
+  _game._character[std::string(field)] = Json{{"skills", std::move(skills)}};
+  _game.character_updated.emit();
   return true;
 }
 
-bool GameState::arm_xu_awakening_choice() { return _arm_root_awakening("pending_xu_awakening", "pink", 16); }
+bool SkillOffers::arm_xu_awakening_choice() { return _arm_root_awakening("pending_xu_awakening", "pink", 16); }
 
-bool GameState::arm_tian_awakening_choice() { return _arm_root_awakening("pending_tian_awakening", "orange", 8); }
+bool SkillOffers::arm_tian_awakening_choice() { return _arm_root_awakening("pending_tian_awakening", "orange", 8); }
 
-std::string GameState::_pick_sword_awakening_name(const std::vector<std::string>& exclude) const {
-  const bool demon = is_demon_path_active();
+std::string SkillOffers::_pick_sword_awakening_name(const std::vector<std::string>& exclude) const {
+  const bool demon = _game.is_demon_path_active();
   for (std::string_view rarity : {"orange", "red", "pink"})
     for (const std::string& name : SkillDefinitions::labeled_skill_names(rarity, {"sword"})) {
       if (!demon && SkillDefinitions::is_demon_skill(name)) continue;
@@ -214,10 +216,10 @@ std::string GameState::_pick_sword_awakening_name(const std::vector<std::string>
   return NameForge::forge_skill_name("orange", exclude);
 }
 
-bool GameState::arm_sword_awakening_choice() {
-  if (!_character.is_object() || _character.empty()) return false;
-  if (!pending_offer_ref(_character, "pending_sword_awakening").empty()) return false;
-  std::vector<std::string> exclude = _held_possession_names();
+bool SkillOffers::arm_sword_awakening_choice() {
+  if (!_game._character.is_object() || _game._character.empty()) return false;
+  if (!pending_offer_ref(_game._character, "pending_sword_awakening").empty()) return false;
+  std::vector<std::string> exclude = _game._held_possession_names();
   Json skills = Json::array();
   for (int attempt = 0; attempt < 36 && skills.size() < 3; ++attempt) {
     const std::string name = _pick_sword_awakening_name(exclude);
@@ -228,54 +230,58 @@ bool GameState::arm_sword_awakening_choice() {
     skills.push_back(skill_offer_candidate(name, "orange", archetype, 8));
   }
   if (skills.size() < 3) return false;
-  _character["pending_sword_awakening"] = Json{{"skills", std::move(skills)}};
-  character_updated.emit();
+  _game._character["pending_sword_awakening"] = Json{{"skills", std::move(skills)}};
+  _game.character_updated.emit();
   return true;
 }
 
-Json GameState::get_pending_xu_awakening_skills() const { return _pending_offer_skills("pending_xu_awakening"); }
-Json GameState::get_pending_tian_awakening_skills() const { return _pending_offer_skills("pending_tian_awakening"); }
-Json GameState::get_pending_sword_awakening_skills() const { return _pending_offer_skills("pending_sword_awakening"); }
+Json SkillOffers::get_pending_xu_awakening_skills() const { return _pending_offer_skills("pending_xu_awakening"); }
+Json SkillOffers::get_pending_tian_awakening_skills() const { return _pending_offer_skills("pending_tian_awakening"); }
+Json SkillOffers::get_pending_sword_awakening_skills() const {
+  return _pending_offer_skills("pending_sword_awakening");
+}
 
-Json GameState::_resolve_root_awakening(std::string_view field, std::int64_t index, std::string_view item_id,
-                                        std::string_view history_text) {
+Json SkillOffers::_resolve_root_awakening(std::string_view field, std::int64_t index, std::string_view item_id,
+                                          std::string_view history_text) {
   const Json candidate = _take_offer_candidate(field, index);
   if (candidate.is_null()) return Json::object();
-  if (!is_dao_initiated()) {
-    Json result = initiate_dao(candidate);
-    character_updated.emit();
+  if (!_game.is_dao_initiated()) {
+    Json result = _game.dao_entry().initiate_dao(candidate);
+    _game.character_updated.emit();
     return result;
   }
   const std::string rarity = json::get_string(candidate, "rarity", "pink");
   const std::string name = json::get_string(candidate, "name");
   const std::int64_t combat = json::get_int(candidate, "combat_power", 16);
-  add_possession(name, "skills", rarity, item_id, Json{{"combat_power", combat}},
-                 json::get_string(candidate, "archetype"));
-  add_history_entry(Json{{"age", get_age()},
-                         {"content", tfmt(history_text, name)},
-                         {"chips", Json::array({Json{{"kind", "stat"},
-                                                     {"text", tfmt("战力 +%d", static_cast<long long>(combat))},
-                                                     {"stat", "combat_power"},
-                                                     {"delta", combat}}})},
-                         {"hide_year", false},
-                         {"card_owned", true}});
-  character_updated.emit();
-  return Json{{"ok", true}, {"stat_changes", Json::object()}, {"tags_added", Json::array()},
+  _game.add_possession(name, "skills", rarity, item_id, Json{{"combat_power", combat}},
+                       json::get_string(candidate, "archetype"));
+  _game.add_history_entry(Json{{"age", _game.get_age()},
+                               {"content", tfmt(history_text, name)},
+                               {"chips", Json::array({Json{{"kind", "stat"},
+                                                           {"text", tfmt("战力 +%d", static_cast<long long>(combat))},
+                                                           {"stat", "combat_power"},
+                                                           {"delta", combat}}})},
+                               {"hide_year", false},
+                               {"card_owned", true}});
+  _game.character_updated.emit();
+  return Json{{"ok", true},
+              {"stat_changes", Json::object()},
+              {"tags_added", Json::array()},
               {"gained_names", Json::array({name})}};
 }
 
-Json GameState::resolve_xu_awakening(std::int64_t index) {
+Json SkillOffers::resolve_xu_awakening(std::int64_t index) {
   return _resolve_root_awakening("pending_xu_awakening", index, "skill:v19.xu_awaken",
                                  "本相觉醒：心经替你引了气，这一部是你自己重写的——《%s》落笔，太墟的本相有了根基。");
 }
 
-Json GameState::resolve_tian_awakening(std::int64_t index) {
+Json SkillOffers::resolve_tian_awakening(std::int64_t index) {
   return _resolve_root_awakening(
       "pending_tian_awakening", index, "skill:v19.tian_awaken",
       "本相觉醒：心经替你引了气，这一部是你自己悟的——无人传你一字，《%s》的道理被你走通了。");
 }
 
-Json GameState::resolve_sword_awakening(std::int64_t index) {
+Json SkillOffers::resolve_sword_awakening(std::int64_t index) {
   return _resolve_root_awakening("pending_sword_awakening", index, "skill:v19.sword_awaken",
                                  "本相觉醒：心经替你引了气，这一部是你自己的剑——《%s》磨成，剑心自此有了归处。");
 }

@@ -1,5 +1,4 @@
-// GameState: the use state of the prelude relics, the reveal queue with its
-// per-tier budget, and the two display readers of tag-bound modifiers.
+#include "state/relics.h"
 
 #include <algorithm>
 
@@ -7,8 +6,8 @@
 #include "core/text.h"
 #include "data/possession_definitions.h"
 #include "data/stat_table.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -26,8 +25,7 @@ std::int64_t tier_limit(std::string_view tier) {
 std::string trigger_scene(const std::string& reason) {
   if (reason.find("走火") != std::string::npos) return "demon_death";
   if (reason.find("破境") != std::string::npos) return "breakthrough_death";
-  if (reason.find("寿元耗尽") != std::string::npos || reason.find("寿尽") != std::string::npos)
-    return "natural_death";
+  if (reason.find("寿元耗尽") != std::string::npos || reason.find("寿尽") != std::string::npos) return "natural_death";
   return "default";
 }
 
@@ -36,21 +34,21 @@ std::string trigger_scene(const std::string& reason) {
 // ---------------------------------------------------------------------------
 // Relic use states
 
-Json GameState::get_prelude_relic_state(std::string_view relic_id) const {
+Json Relics::get_prelude_relic_state(std::string_view relic_id) const {
   const std::string id(relic_id);
-  const Json& states = json::object_ref(_character, "prelude_relic_states");
+  const Json& states = json::object_ref(_game._character, "prelude_relic_states");
   const Json* stored = json::find(states, id);
   Json out = stored && stored->is_object() ? *stored : Json{{"triggered", false}};
   out["id"] = id;
   return out;
 }
 
-bool GameState::has_relic(std::string_view relic_id) const {
+bool Relics::has_relic(std::string_view relic_id) const {
   const std::string id = PossessionDefinitions::normalize_id(relic_id);
   if (id == PossessionDefinitions::NONE_ID) return false;
-  const Json& state = json::object_ref(json::object_ref(_character, "prelude_relic_states"), id);
+  const Json& state = json::object_ref(json::object_ref(_game._character, "prelude_relic_states"), id);
   if (json::get_bool(state, "triggered")) return false;
-  for (const Json& p : json::array_ref(_character, "possessions")) {
+  for (const Json& p : json::array_ref(_game._character, "possessions")) {
     if (!p.is_object() || json::get_string(p, "id") != id) continue;
     const std::int64_t used = std::max<std::int64_t>(0, json::get_int(state, "uses_used", 0));
     const std::int64_t total = std::max<std::int64_t>(1, json::get_int(state, "uses_total", 1));
@@ -59,11 +57,11 @@ bool GameState::has_relic(std::string_view relic_id) const {
   return false;
 }
 
-bool GameState::try_consume_relic(std::string_view relic_id, std::string_view reason, std::int64_t uses_total,
-                                  const Json& facts) {
+bool Relics::try_consume_relic(std::string_view relic_id, std::string_view reason, std::int64_t uses_total,
+                               const Json& facts) {
   if (!has_relic(relic_id)) return false;
   const std::string id = PossessionDefinitions::normalize_id(relic_id);
-  Json& states = _character["prelude_relic_states"];
+  Json& states = _game._character["prelude_relic_states"];
   if (!states.is_object()) states = Json::object();
   const Json* stored = json::find(states, id);
   Json state = stored && stored->is_object() ? *stored : Json::object();
@@ -73,7 +71,7 @@ bool GameState::try_consume_relic(std::string_view relic_id, std::string_view re
   state["uses_total"] = total;
   state["uses_used"] = json::get_int(state, "uses_used", 0) + 1;
   state["trigger_reason"] = std::string(reason);
-  state["triggered_at"] = get_event_count();
+  state["triggered_at"] = _game.get_event_count();
   if (facts.is_object())
     for (const auto& [key, value] : facts.items())
       if (!state.contains(key)) state[key] = value;
@@ -81,14 +79,14 @@ bool GameState::try_consume_relic(std::string_view relic_id, std::string_view re
   if (used_up) state["triggered"] = true;
   states[id] = std::move(state);
   const std::string name = PossessionDefinitions::get_relic_name(id);
-  if (used_up) remove_possession(name);
+  if (used_up) _game.remove_possession(name);
   logf("GameState: 所持触发 — %s（%s）", name, std::string(reason));
   _queue_relic_trigger(id, std::string(reason));
-  character_updated.emit();
+  _game.character_updated.emit();
   return true;
 }
 
-void GameState::_queue_relic_trigger(const std::string& relic_id, const std::string& reason) {
+void Relics::_queue_relic_trigger(const std::string& relic_id, const std::string& reason) {
   if (relic_id == PossessionDefinitions::NONE_ID) return;
   const Json presentation = PossessionDefinitions::get_trigger_presentation(relic_id, trigger_scene(reason));
   const std::string title = json::get_string(presentation, "title");
@@ -104,7 +102,8 @@ void GameState::_queue_relic_trigger(const std::string& relic_id, const std::str
   if (relic_id == PossessionDefinitions::TWIN_FISH_JADE) {
     if (demon) {
       // The relief really applied, which the warning line can make larger than the tunable.
-      const std::int64_t relief = _jade_demon_relief >= 0 ? _jade_demon_relief : NumericModel::get_twin_fish_demon_relief();
+      const std::int64_t relief = _game._jade_demon_relief >= 0 ? _game._jade_demon_relief
+                                                                : NumericModel::get_twin_fish_demon_relief();
       chips.push_back(chip(tfmt("心魔 -%d", relief), "gain"));
       chips.push_back(chip("寿元 +1", "gain"));
     } else if (reason.find("寿元耗尽") != std::string::npos || reason.find("破境") != std::string::npos) {
@@ -121,8 +120,9 @@ void GameState::_queue_relic_trigger(const std::string& relic_id, const std::str
     if (json::get_bool(state, "needle_full"))
       chips.push_back(chip("修为全保", "gain"));
     else
-      chips.push_back(chip(tfmt("修为保留 +%d%%", round_half_away(NumericModel::get_meridian_needle_retention_bonus() * 100.0)),
-                           "gain"));
+      chips.push_back(
+          chip(tfmt("修为保留 +%d%%", round_half_away(NumericModel::get_meridian_needle_retention_bonus() * 100.0)),
+               "gain"));
     chips.push_back(chip("伤势免除", "gain"));
   } else if (relic_id == PossessionDefinitions::SUBSTITUTE_SCARECROW) {
     chips.push_back(chip(tfmt("替劫·%s", used <= 1 ? "壹" : "贰"), "gain"));
@@ -145,13 +145,13 @@ void GameState::_queue_relic_trigger(const std::string& relic_id, const std::str
                {"line", json::get_string(presentation, "line")},
                {"chips", std::move(chips)},
                {"merge_into_breakthrough", relic_id == PossessionDefinitions::BREAKTHROUGH_TALISMAN}};
-  queue_reveal(payload, REVEAL_TIER_POSSESSION);
+  queue_reveal(payload, GameState::REVEAL_TIER_POSSESSION);
 }
 
 // ---------------------------------------------------------------------------
 // The reveal queue
 
-bool GameState::queue_reveal(const Json& payload, std::string_view tier) {
+bool Relics::queue_reveal(const Json& payload, std::string_view tier) {
   const std::string t(tier);
   if (json::get_string(payload, "title").empty() || json::get_string(payload, "icon_path").empty()) {
     logf("GameState.queue_reveal: 载荷缺题字/图标，拒收（tier=%s）", t);
@@ -159,90 +159,61 @@ bool GameState::queue_reveal(const Json& payload, std::string_view tier) {
   }
   const std::int64_t limit = tier_limit(tier);
   if (limit < 0) {
-    _pending_possession_triggers.push_back(payload);
+    _game._pending_possession_triggers.push_back(payload);
     return true;
   }
-  const std::int64_t used = json::get_int(_reveal_budget_used, t);
-  if (used >= limit || _reveal_budget_global_used >= REVEAL_BUDGET_GLOBAL) {
+  const std::int64_t used = json::get_int(_game._reveal_budget_used, t);
+  if (used >= limit || _game._reveal_budget_global_used >= GameState::REVEAL_BUDGET_GLOBAL) {
     logf("GameState.queue_reveal: 预算池降级一件（tier=%s %d/%d，全局 %d/%d）", t, used, limit,
-         _reveal_budget_global_used, REVEAL_BUDGET_GLOBAL);
-    _pending_reveal_degraded.push_back(payload);
+         _game._reveal_budget_global_used, GameState::REVEAL_BUDGET_GLOBAL);
+    _game._pending_reveal_degraded.push_back(payload);
     return false;
   }
-  if (!_reveal_budget_used.is_object()) _reveal_budget_used = Json::object();
-  _reveal_budget_used[t] = used + 1;
-  ++_reveal_budget_global_used;
-  _pending_possession_triggers.push_back(payload);
+  if (!_game._reveal_budget_used.is_object()) _game._reveal_budget_used = Json::object();
+  _game._reveal_budget_used[t] = used + 1;
+  ++_game._reveal_budget_global_used;
+  _game._pending_possession_triggers.push_back(payload);
   return true;
 }
 
-bool GameState::queue_reveal_once(std::string_view reveal_id, std::string_view tier, const Json& overrides) {
+bool Relics::queue_reveal_once(std::string_view reveal_id, std::string_view tier, const Json& overrides) {
   const std::string id(reveal_id);
-  if (json::has(_reveal_once_fired, id)) return true;
-  Json payload = _reveal_catalog ? _reveal_catalog->get_payload(id) : Json::object();
+  if (json::has(_game._reveal_once_fired, id)) return true;
+  Json payload = _game._reveal_catalog ? _game._reveal_catalog->get_payload(id) : Json::object();
   if (!payload.is_object() || payload.empty()) return false;
-  _reveal_once_fired[id] = true;
+  _game._reveal_once_fired[id] = true;
   for (const char* key : {"chips", "title", "line"})
     if (const Json* v = json::find(overrides, key)) payload[key] = *v;
   return queue_reveal(payload, tier);
 }
 
-Json GameState::take_possession_triggers() {
-  Json out = std::move(_pending_possession_triggers);
-  _pending_possession_triggers = Json::array();
+Json Relics::take_possession_triggers() {
+  Json out = std::move(_game._pending_possession_triggers);
+  _game._pending_possession_triggers = Json::array();
   return out.is_array() ? out : Json::array();
 }
 
-Json GameState::peek_possession_triggers() const { return _pending_possession_triggers; }
+Json Relics::peek_possession_triggers() const { return _game._pending_possession_triggers; }
 
-void GameState::clear_possession_triggers() { _pending_possession_triggers = Json::array(); }
+void Relics::clear_possession_triggers() { _game._pending_possession_triggers = Json::array(); }
 
-Json GameState::take_reveal_degraded() {
-  Json out = std::move(_pending_reveal_degraded);
-  _pending_reveal_degraded = Json::array();
+Json Relics::take_reveal_degraded() {
+  Json out = std::move(_game._pending_reveal_degraded);
+  _game._pending_reveal_degraded = Json::array();
   return out.is_array() ? out : Json::array();
 }
 
-Json GameState::get_reveal_budget_state() const {
-  return Json{{"used", _reveal_budget_used.is_object() ? _reveal_budget_used : Json::object()},
-              {"global_used", _reveal_budget_global_used},
-              {"degraded_count", static_cast<std::int64_t>(_pending_reveal_degraded.size())}};
+Json Relics::get_reveal_budget_state() const {
+  return Json{{"used", _game._reveal_budget_used.is_object() ? _game._reveal_budget_used : Json::object()},
+              {"global_used", _game._reveal_budget_global_used},
+              {"degraded_count", static_cast<std::int64_t>(_game._pending_reveal_degraded.size())}};
 }
 
-void GameState::_reset_reveal_budget() {
-  _reveal_budget_used = Json::object();
-  _reveal_budget_global_used = 0;
-  _pending_reveal_degraded = Json::array();
-  _reveal_once_fired = Json::object();
-}
-
-// ---------------------------------------------------------------------------
-// Tag-bound modifiers for the tooltips
-
-Json GameState::get_tag_applied_modifiers(std::string_view tag) const {
-  const std::string t(tag);
-  Json out = json::get_object(json::object_ref(_character, "tag_applied_modifiers"), t);
-  const Json table = StatTable::get_tag_stat_modifiers(t);
-  if (out.empty() && (!table.is_object() || table.empty())) return Json::object();
-  const std::int64_t combat = json::get_int(table, "combat_power");
-  if (combat != 0) {
-    out["combat_power"] = round_half_away(static_cast<double>(combat) *
-                                          NumericModel::get_combat_scale_for_realm(get_realm_index()));
-  } else {
-    out.erase("combat_power");
-  }
-  return out;
-}
-
-Json GameState::get_creature_display_modifiers(const Json& possession) const {
-  Json out = get_possession_stat_modifiers(possession);
-  if (!out.is_object()) out = Json::object();
-  const std::string name = json::get_string(possession, "name");
-  if (!name.empty() && has_tag(name)) {
-    const Json tag_mods = get_tag_applied_modifiers(name);
-    for (const auto& [stat, value] : tag_mods.items()) out[stat] = json::get_int(out, stat) + json::to_int(value);
-  }
-  return out;
+void Relics::_reset_reveal_budget() {
+  _game._reveal_budget_used = Json::object();
+  _game._reveal_budget_global_used = 0;
+  _game._pending_reveal_degraded = Json::array();
+  _game._reveal_once_fired = Json::object();
 }
 
 }  // namespace xianlu

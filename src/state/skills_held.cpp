@@ -1,6 +1,4 @@
-// GameState: the skills held: which one is active, which three count, what
-// their stage passives add to the yearly gain and the breakthrough rate, and
-// how a skill rises a practice stage.
+#include "state/skills_held.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +6,9 @@
 
 #include "data/rarity_table.h"
 #include "data/skill_archetypes.h"
-#include "state/game_state.h"
 #include "numeric/numeric_contract.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -133,24 +131,24 @@ const Json* active_skill_record(const Json& list) {
 
 }  // namespace
 
-Json GameState::get_active_skill() const {
-  const Json* active = active_skill_record(json::array_or_empty(_hot(HotMember::possessions)));
+Json SkillsHeld::get_active_skill() const {
+  const Json* active = active_skill_record(json::array_or_empty(_game._hot(HotMember::possessions)));
   return active ? *active : Json::object();
 }
 
-std::string GameState::get_primary_skill_rarity() const {
+std::string SkillsHeld::get_primary_skill_rarity() const {
   // Every yearly gain asks it; it moves only with the skills held.
-  const Json* possessions = _hot(HotMember::possessions);
-  const auto key = _kept_primary_rarity.key_of(possessions, _held_tags.epoch, 0, 0);
-  if (const std::string* kept = _kept_primary_rarity.find(key)) return *kept;
+  const Json* possessions = _game._hot(HotMember::possessions);
+  const auto key = _game._kept_primary_rarity.key_of(possessions, _game._held_tags.epoch, 0, 0);
+  if (const std::string* kept = _game._kept_primary_rarity.find(key)) return *kept;
   const Json* active = active_skill_record(json::array_or_empty(possessions));
-  return _kept_primary_rarity.keep(
+  return _game._kept_primary_rarity.keep(
       key, !active || active->empty() ? std::string("white") : std::string(rarity_of(*active)));
 }
 
-bool GameState::is_active_skill(const Json& possession) const {
+bool SkillsHeld::is_active_skill(const Json& possession) const {
   if (!is_skill(possession)) return false;
-  const Json* found = active_skill_record(json::array_or_empty(_hot(HotMember::possessions)));
+  const Json* found = active_skill_record(json::array_or_empty(_game._hot(HotMember::possessions)));
   if (!found || found->empty()) return false;
   const Json& active = *found;
   const std::string active_id = json::get_string(active, "id");
@@ -159,8 +157,8 @@ bool GameState::is_active_skill(const Json& possession) const {
   return json::get_string(active, "name") == json::get_string(possession, "name");
 }
 
-Json GameState::get_top_skills(std::int64_t limit) const {
-  std::vector<HeldSkill> skills = held_skills(json::array_or_empty(_hot(HotMember::possessions)));
+Json SkillsHeld::get_top_skills(std::int64_t limit) const {
+  std::vector<HeldSkill> skills = held_skills(json::array_or_empty(_game._hot(HotMember::possessions)));
   sort_best_first(skills);
   Json out = Json::array();
   for (std::size_t i = 0; i < skills.size() && static_cast<std::int64_t>(i) < limit; ++i)
@@ -195,7 +193,7 @@ double passive_scale_of(const Json& skill) {
 
 }  // namespace
 
-Json GameState::get_skill_passive(const Json& skill) const {
+Json SkillsHeld::get_skill_passive(const Json& skill) const {
   const Json* stage = stage_passive_of(skill);
   if (!stage) return Json::object();
   Json passive = *stage;
@@ -210,10 +208,10 @@ NumericModel::SkillPassiveSum GameState::get_active_skill_passive_sum() const {
   const auto key = _kept_passive_sum.key_of(possessions, _held_tags.epoch, NumericModel::contract_generation(),
                                             SkillDefinitions::archetype_reads());
   if (const NumericModel::SkillPassiveSum* kept = _kept_passive_sum.find(key)) return *kept;
-  return _kept_passive_sum.keep(key, _skill_passive_sum_of(json::array_or_empty(possessions)));
+  return _kept_passive_sum.keep(key, _skills_held._skill_passive_sum_of(json::array_or_empty(possessions)));
 }
 
-NumericModel::SkillPassiveSum GameState::_skill_passive_sum_of(const Json& possessions) const {
+NumericModel::SkillPassiveSum SkillsHeld::_skill_passive_sum_of(const Json& possessions) const {
   const TopThree top = top_three(possessions);
   if (top.empty()) return {};
   double mult = 0.0;
@@ -244,10 +242,10 @@ Json GameState::get_active_skill_passive() const {
               {"cultivation_scale", sum.cultivation_scale}};
 }
 
-Json GameState::get_skill_trio_contribution(const Json& possession) const {
+Json SkillsHeld::get_skill_trio_contribution(const Json& possession) const {
   const std::string own_id = json::get_string(possession, "id");
   const std::string own_name = json::get_string(possession, "name");
-  const TopThree top = top_three(json::array_or_empty(_hot(HotMember::possessions)));
+  const TopThree top = top_three(json::array_or_empty(_game._hot(HotMember::possessions)));
   for (std::size_t slot = 0; slot < top.size(); ++slot) {
     const Json& skill = *top[slot].record;
     const bool same_id = !own_id.empty() && json::get_string(skill, "id") == own_id;
@@ -268,11 +266,11 @@ Json GameState::get_skill_trio_contribution(const Json& possession) const {
 
 // --- practice
 
-std::vector<const Json*> GameState::get_skill_practice_candidates() const {
-  const Json* list = json::find(_character, "possessions");
+std::vector<const Json*> SkillsHeld::get_skill_practice_candidates() const {
+  const Json* list = json::find(_game._character, "possessions");
   if (!list || !list->is_array()) return {};
   std::vector<HeldSkill> kept;
-  for (const HeldSkill& s : held_skills(json::array_or_empty(_hot(HotMember::possessions))))
+  for (const HeldSkill& s : held_skills(json::array_or_empty(_game._hot(HotMember::possessions))))
     if (can_still_rise(*s.record)) kept.push_back(s);
   sort_best_first(kept);
   std::vector<const Json*> out;
@@ -280,23 +278,24 @@ std::vector<const Json*> GameState::get_skill_practice_candidates() const {
   return out;
 }
 
-bool GameState::has_skill_practice_candidate() const {
+bool SkillsHeld::has_skill_practice_candidate() const {
   // Asked on most cards; it moves with the skills held and the contract's stage caps.
-  const Json* possessions = _hot(HotMember::possessions);
-  const auto key = _kept_practice_candidate.key_of(possessions, _held_tags.epoch, NumericModel::contract_generation(), 0);
-  if (const bool* kept = _kept_practice_candidate.find(key)) return *kept;
+  const Json* possessions = _game._hot(HotMember::possessions);
+  const auto key = _game._kept_practice_candidate.key_of(possessions, _game._held_tags.epoch,
+                                                         NumericModel::contract_generation(), 0);
+  if (const bool* kept = _game._kept_practice_candidate.find(key)) return *kept;
   bool found = false;
   for (const Json& p : json::array_or_empty(possessions))
     if (is_skill(p) && !p.empty() && can_still_rise(p)) {
       found = true;
       break;
     }
-  return _kept_practice_candidate.keep(key, found);
+  return _game._kept_practice_candidate.keep(key, found);
 }
 
-Json GameState::stage_up_skill(std::string_view item_key) {
-  if (!_game_active) return Json{{"ok", false}, {"reason", "inactive"}};
-  const Json* list = json::find(_character, "possessions");
+Json SkillsHeld::stage_up_skill(std::string_view item_key) {
+  if (!_game._game_active) return Json{{"ok", false}, {"reason", "inactive"}};
+  const Json* list = json::find(_game._character, "possessions");
   if (!list || !list->is_array()) return Json{{"ok", false}, {"reason", "not_found"}};
 
   std::size_t index = list->size();
@@ -313,8 +312,8 @@ Json GameState::stage_up_skill(std::string_view item_key) {
   const Json& skill = (*list)[index];
   const std::string old_stage = json::get_string(skill, "stage", "chukui");
   const std::string new_stage = SkillDefinitions::next_stage(old_stage);
-  const int cap = SkillDefinitions::stage_index(
-      NumericModel::get_rarity_stage_cap(json::get_string(skill, "rarity", "white")));
+  const int cap =
+      SkillDefinitions::stage_index(NumericModel::get_rarity_stage_cap(json::get_string(skill, "rarity", "white")));
   if (new_stage.empty() || SkillDefinitions::stage_index(new_stage) > cap)
     return Json{{"ok", false}, {"reason", "stage_cap"}};
 
@@ -322,8 +321,8 @@ Json GameState::stage_up_skill(std::string_view item_key) {
   const std::string archetype = json::get_string(skill, "archetype");
   const std::string skill_id = json::get_string(skill, "skill_id");
   std::string id = json::get_string(skill, "id");
-  _character["possessions"][index]["stage"] = new_stage;
-  _held_tags.note_possessions_written();
+  _game._character["possessions"][index]["stage"] = new_stage;
+  _game._held_tags.note_possessions_written();
 
   Json stat_changes = Json::object();
   Json tags_added = Json::array();
@@ -338,8 +337,8 @@ Json GameState::stage_up_skill(std::string_view item_key) {
       else
         rest.push_back(std::move(e));
     }
-    const double scale = NumericModel::get_combat_scale_for_realm(get_realm_index());
-    Json applied = apply_v19_effects(rest, scale);
+    const double scale = NumericModel::get_combat_scale_for_realm(_game.get_realm_index());
+    Json applied = _game.apply_v19_effects(rest, scale);
     // The outcome is not read again: its two lists are taken, not copied.
     if (auto changes = applied.find("stat_changes"); changes != applied.end() && changes->is_object())
       stat_changes = std::move(*changes);
@@ -349,14 +348,14 @@ Json GameState::stage_up_skill(std::string_view item_key) {
     // The effects may have reshaped the possessions; find the skill again by
     // its name, which is unique among them.
     Json* own = nullptr;
-    if (auto now = _character.find("possessions"); now != _character.end() && now->is_array())
+    if (auto now = _game._character.find("possessions"); now != _game._character.end() && now->is_array())
       for (Json& p : *now)
         if (!own && is_skill(p) && json::get_string(p, "name") == name) own = &p;
     if (combat_base != 0) {
       // Combat from practice lives on the skill's base, read at the realm's scale.
       if (own) (*own)["base_combat"] = json::get_int(*own, "base_combat") + combat_base;
-      stat_changes["combat_power"] = json::get_int(stat_changes, "combat_power") +
-                                     round_half_away(static_cast<double>(combat_base) * scale);
+      stat_changes["combat_power"] =
+          json::get_int(stat_changes, "combat_power") + round_half_away(static_cast<double>(combat_base) * scale);
     }
     Json rewards = stat_changes;
     if (combat_base != 0) rewards["combat_power"] = combat_base;
@@ -366,9 +365,9 @@ Json GameState::stage_up_skill(std::string_view item_key) {
     }
   }
 
-  skill_practiced.emit(skill_id.empty() ? std::string(item_key) : skill_id,
-                       SkillDefinitions::stage_index(new_stage));
-  character_updated.emit();
+  _game.skill_practiced.emit(skill_id.empty() ? std::string(item_key) : skill_id,
+                             SkillDefinitions::stage_index(new_stage));
+  _game.character_updated.emit();
   return Json{{"ok", true},
               {"skill_id", std::move(id)},
               {"skill_name", name},
