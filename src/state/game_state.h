@@ -200,6 +200,10 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
                std::string_view rarity = "");
   // Removes the exact text; the stat changes the tag made stay.
   void remove_tag(std::string_view tag_name);
+  // A tag granted for `years` (a lease, an aid with a term) lapses once the
+  // character reaches the age it ends at; the term is kept in the record.
+  void note_tag_term(const std::string& tag, std::int64_t years, bool held_before);
+  void lapse_tag_terms();
   bool is_demon_path_active() const override;
   // 3, 2 or 1 for the highest demon stain held, 0 for none.
   std::int64_t demon_stain_stage() const override;
@@ -409,8 +413,10 @@ class GameState final : public GameStateConstants, public ContainerRunView, publ
   void mark_dao_invitation_used();
   void clear_dao_invitation();
   // Enters the Dao: a rolled Dao skill, an awakening's own skill, or the
-  // sutra's skill already held (relay). A SkillGrantResult.
-  Json initiate_dao(const Json& override_skill = Json::object(), const Json& relay_skill = Json::object());
+  // sutra's skill already held (relay). A SkillGrantResult. Granted inside a
+  // card's result (`told_by_card`), the card's own entry tells it: no entry of its own.
+  Json initiate_dao(const Json& override_skill = Json::object(), const Json& relay_skill = Json::object(),
+                    bool told_by_card = false);
   static std::string _roll_dao_skill_rarity(std::string_view talent_rank);
 
   // The one-time skill offers (game_state_skill_offers.cpp). An offer is open
