@@ -276,6 +276,7 @@ Json SpiritRootLines::_fellow_visit_slot(EventState& state, EventPool& pools, st
       break;
     case 3:
       card = _fellow_gift_or_request(state, pools);
+      if (card.empty()) card = _fellow_lore_draw(state, pools);
       break;
     case 4:
       if (realm == 3) {
@@ -323,7 +324,12 @@ Json SpiritRootLines::_fellow_gift_or_request(EventState& state, EventPool&) {
     card = fellow_card(suffix);
     break;
   }
-  if (card.empty()) card = fellow_card(FellowCard::GIFT_UMBRELLA);
+  if (card.empty()) {
+    // The borrowed umbrella is lent once: a second visit of this kind tells of something else.
+    const std::string umbrella = std::string(FELLOW_CARD_PREFIX) + std::string(FellowCard::GIFT_UMBRELLA);
+    if (json::get_bool(fellow, umbrella) || state.played_ids.has(umbrella)) return Json::object();
+    card = fellow_card(FellowCard::GIFT_UMBRELLA);
+  }
   if (card.empty() || json::get_text(card, "mode", "choice") != "choice" ||
       !_s._game.has_possession_named(FELLOW_UMBRELLA))
     return card;
