@@ -59,7 +59,7 @@ struct StoryAgeWord {
   std::int64_t max_age;
 };
 // Scenes only a child or only the old can be in.
-inline constexpr std::array<StoryAgeWord, 13> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 14> STORY_SCENE_AGES = {{
     {"满了十二岁的孩子", 0, 15},
     {"他教过最静的孩子", 0, 18},
     {"笑着摸了摸你的头", 0, 18},
@@ -73,6 +73,7 @@ inline constexpr std::array<StoryAgeWord, 13> STORY_SCENE_AGES = {{
     {"攒了半年的十几文钱", 0, 18},
     {"千叟宴", 60, 0},
     {"没满二十岁的少年挨个", 0, 19},
+    {"如今你老了", 55, 0},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 7> STORY_AGE_WORDS = {{

@@ -58,7 +58,8 @@ struct StoryRankWord {
 // Tags a member of a sect holds, whichever rank.
 inline constexpr std::array<std::string_view, 6> STORY_SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
                                                                           "宗门弟子", "宗门执事", "魔门弟子"};
-inline constexpr std::array<StoryRankWord, 6> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 7> STORY_RANK_WORDS = {{
+    {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"你这个内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
