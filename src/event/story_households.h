@@ -15,9 +15,9 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 9> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 10> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
-    "教你认字的那位私塾先生"};
+    "教你认字的那位私塾先生", "地头的界石"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -59,7 +59,7 @@ struct StoryAgeWord {
   std::int64_t max_age;
 };
 // Scenes only a child or only the old can be in.
-inline constexpr std::array<StoryAgeWord, 14> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 16> STORY_SCENE_AGES = {{
     {"满了十二岁的孩子", 0, 15},
     {"他教过最静的孩子", 0, 18},
     {"笑着摸了摸你的头", 0, 18},
@@ -74,6 +74,8 @@ inline constexpr std::array<StoryAgeWord, 14> STORY_SCENE_AGES = {{
     {"千叟宴", 60, 0},
     {"没满二十岁的少年挨个", 0, 19},
     {"如今你老了", 55, 0},
+    {"你的手早没了力气", 55, 0},
+    {"你跟着村里的孩子下河摸鱼", 0, 17},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 7> STORY_AGE_WORDS = {{

@@ -255,6 +255,10 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
       {"the elders' banquet at forty-five", "rural", {}, 45, "知府要办千叟宴。", "", K::child_scene, 1},
       {"grown old at forty-four", "exile_people", {}, 44, "如今你老了，爬那道坡，要歇五六回。", "", K::child_scene, 1},
       {"grown old at sixty-six", "exile_people", {}, 66, "如今你老了，爬那道坡，要歇五六回。", "", K::child_scene, 0},
+      {"fishing with the village children at twenty-three", "royal_orphan", {}, 23, "白天你跟着村里的孩子下河摸鱼。", "",
+       K::child_scene, 1},
+      {"a boundary stone in the camp", "exile_people", {}, 30, "你发现地头的界石被人挪了。", "", K::orphan_kin, 1},
+      {"a boundary stone in the village", "rural", {}, 30, "你发现地头的界石被人挪了。", "", K::orphan_kin, 0},
       {"years in digits", "rural", {}, 30, "门前的老松。", "山风一吹便是2年。", K::arabic_digit, 1},
       {"years in numerals", "rural", {}, 30, "门前的老松。", "山风一吹便是两年。", K::arabic_digit, 0},
   };
