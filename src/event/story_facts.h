@@ -31,7 +31,7 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 10> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 11> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
      {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子"}, "", "", {}, {}},
     {"companion", false, {"道侣同修", "成家立业", ""}, {"你的道侣", "", "", "", "", "", ""}, "永失道侣", "道侣同修",
@@ -50,6 +50,10 @@ inline constexpr std::array<StoryFact, 10> STORY_FACTS = {{
     {"mother", false, {}, {}, "母亲故去", "",
      {"树下站着你娘", "你娘请人代写", "你娘说", "你娘哭", "你娘把"},
      {"你娘走的时候", "", "", "", "", ""}},
+    // The clan's register, once the character has torn its own page out.
+    {"clan_register", false, {}, {}, "斩断家因", "",
+     {"名字能写进族谱的正页", "请你出来主持族务", "你这一支的名字一直写在最末页"},
+     {"撕了族谱上自己那一页", "", "", "", "", ""}},
     {"ox", true, {}, {}, "家牛已去", "",
      {"你家那头老黄牛", "卖了家里的牛", "你家的老黄牛", "牵着你家的牛", "家里的老牛"},
      {"把它埋下去", "老黄牛卖了", "你家的牛，最后还是卖了", "打手们拿了钱走了", "", ""}},
