@@ -162,8 +162,8 @@ Json GameState::initiate_dao(const Json& override_skill, const Json& relay_skill
   Json chips = Json::array({Json{{"kind", "tag_added"}, {"text", "仙缘入道"}}});
   for (Json& chip : root_chips) chips.push_back(std::move(chip));
   if (!told_by_card)
-    add_history_entry(Json{{"age", get_age()}, {"content", content}, {"chips", chips}, {"hide_year", false},
-                           {"card_owned", true}});
+    add_history_entry(
+        Json{{"age", get_age()}, {"content", content}, {"chips", chips}, {"hide_year", false}, {"card_owned", true}});
 
   const std::string base_tag = TalentDefinitions::talent_root_base_tag(root);
   if (base_tag == "水火不容" || base_tag == "霜锋伐翠") _character["dual_ke_hint_pending"] = true;

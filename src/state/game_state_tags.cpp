@@ -17,8 +17,8 @@ namespace xianlu {
 
 namespace {
 
-constexpr const char* kTagRecordKeys[] = {"tag_categories", "tag_obtained_at", "tag_rarities",
-                                          "tag_applied_modifiers", "tag_expires_at"};
+constexpr const char* kTagRecordKeys[] = {"tag_categories", "tag_obtained_at", "tag_rarities", "tag_applied_modifiers",
+                                          "tag_expires_at"};
 
 bool in_list(std::string_view value, const auto& list) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -167,8 +167,10 @@ void GameState::lapse_tag_terms() {
   for (const auto& [tag, until] : expires->items())
     if (json::to_int(until, 0) <= age) lapsed.push_back(tag);
   for (const std::string& tag : lapsed) {
-    if (has_tag(tag)) remove_tag(tag);
-    else expires->erase(tag);
+    if (has_tag(tag))
+      remove_tag(tag);
+    else
+      expires->erase(tag);
   }
 }
 

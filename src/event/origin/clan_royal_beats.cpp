@@ -48,7 +48,8 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
     const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));
     // Struck from the register already, the clan has no kin's favours to call in.
     const std::vector<std::string> bars = json::string_list(json::array_ref(event, "exclude_tags"));
-    const bool barred = std::any_of(bars.begin(), bars.end(), [this](const std::string& t) { return _s._game.has_tag(t); });
+    const bool barred =
+        std::any_of(bars.begin(), bars.end(), [this](const std::string& t) { return _s._game.has_tag(t); });
     if (!event.empty() && !barred) {
       (*realm_state)["clan_pressure_asked"] = true;
       return shown(event, nullptr);

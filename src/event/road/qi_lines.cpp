@@ -109,10 +109,10 @@ Json EventScheduler::_pick_found_open(EventState& state, EventPool& pools) {
   const double ratio = static_cast<double>(_game.get_stat("cultivation")) /
                        static_cast<double>(std::max<std::int64_t>(1, threshold));
   // A tier read only while the life is in its sect: one it left or declined offers nothing.
-  const std::string tier =
-      json::get_bool(state.qi_state, "sect_joined") ? json::get_string(state.qi_state, "sect_tier") : std::string();
-  const Json* open = pools.pick_found_open(json::array_ref(state.qi_state, "assists"), _game.get_stat("fortune"),
-                                           ratio, _game.get_origin_id(), state.played_ids, tier);
+  const std::string tier = json::get_bool(state.qi_state, "sect_joined") ? json::get_string(state.qi_state, "sect_tier")
+                                                                         : std::string();
+  const Json* open = pools.pick_found_open(json::array_ref(state.qi_state, "assists"), _game.get_stat("fortune"), ratio,
+                                           _game.get_origin_id(), state.played_ids, tier);
   return open ? *open : Json::object();
 }
 
