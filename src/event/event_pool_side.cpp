@@ -369,6 +369,8 @@ EventList EventPool::available_opens(std::string_view target, const Json& assist
         !passes_tag_gates(event, f))
       continue;
     if (pool_list_holds(assists, json::get_text(event, "assist_category"))) continue;
+    // A sect's own offer (its pill hall, its elders) waits for a sect.
+    if (sect_tier.empty() && json::get_bool(event, "sect_only")) continue;
     // An opening without a gate row is open to everyone.
     const Json& gate = json::object_ref(gates, id);
     if (fortune < json::get_int(gate, "min_fortune", 0)) continue;

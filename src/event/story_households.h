@@ -15,9 +15,9 @@ inline constexpr std::array<std::string_view, 3> STORY_ORPHAN_ORIGINS = {"daoist
 // The origins raised in a penal camp: parents, but no clan, ancestral hall or village fields.
 inline constexpr std::array<std::string_view, 1> STORY_CAMP_ORIGINS = {"exile_people"};
 // Words of the clan village a camp child never had.
-inline constexpr std::array<std::string_view, 9> STORY_VILLAGE_WORDS = {
+inline constexpr std::array<std::string_view, 10> STORY_VILLAGE_WORDS = {
     "族里的老人", "族老让你", "聚在祠堂", "祠堂里", "按乡里的规矩", "蚕房", "你家的田", "你出生的那间老屋",
-    "教你认字的那位私塾先生"};
+    "教你认字的那位私塾先生", "地头的界石"};
 // The origins that learn their letters as children (scripture, prescriptions, the clan school).
 inline constexpr std::array<std::string_view, 5> STORY_LETTERED_ORIGINS = {
     "clan_branch", "daoist_disciple", "medicine_child", "royal_orphan", "sect_heaven_chosen"};
@@ -27,8 +27,9 @@ inline constexpr std::string_view STORY_LETTERED_TAG = "识文断字";
 inline constexpr std::array<std::string_view, 2> STORY_MARRIED_TAGS = {"成家立业", "儿孙满堂"};
 
 // Words that put the character's parents in the scene.
-inline constexpr std::array<std::string_view, 11> STORY_PARENT_WORDS = {
-    "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你"};
+inline constexpr std::array<std::string_view, 12> STORY_PARENT_WORDS = {
+    "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你",
+    "娘给了"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
 inline constexpr std::array<std::string_view, 17> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
@@ -58,7 +59,7 @@ struct StoryAgeWord {
   std::int64_t max_age;
 };
 // Scenes only a child or only the old can be in.
-inline constexpr std::array<StoryAgeWord, 13> STORY_SCENE_AGES = {{
+inline constexpr std::array<StoryAgeWord, 16> STORY_SCENE_AGES = {{
     {"满了十二岁的孩子", 0, 15},
     {"他教过最静的孩子", 0, 18},
     {"笑着摸了摸你的头", 0, 18},
@@ -72,6 +73,9 @@ inline constexpr std::array<StoryAgeWord, 13> STORY_SCENE_AGES = {{
     {"攒了半年的十几文钱", 0, 18},
     {"千叟宴", 60, 0},
     {"没满二十岁的少年挨个", 0, 19},
+    {"如今你老了", 55, 0},
+    {"你的手早没了力气", 55, 0},
+    {"你跟着村里的孩子下河摸鱼", 0, 17},
 }};
 // The character's age said in words, where they open a sentence or follow "你".
 inline constexpr std::array<StoryAgeWord, 7> STORY_AGE_WORDS = {{

@@ -58,7 +58,10 @@ struct StoryRankWord {
 // Tags a member of a sect holds, whichever rank.
 inline constexpr std::array<std::string_view, 6> STORY_SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
                                                                           "宗门弟子", "宗门执事", "魔门弟子"};
-inline constexpr std::array<StoryRankWord, 5> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 7> STORY_RANK_WORDS = {{
+    {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    // The sect's own roll of a generation: any member's, from the first realm on.
+    {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     {"你这个内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
     {"你是内门弟子", 0, {"内门弟子", "真传弟子", "宗门执事", "", "", ""}},
     {"你这位金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
@@ -74,18 +77,22 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 3> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 4> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
       "你爹站", "你爹病倒", "你爹喝了", "你爹正", "你爹说", "", ""}},
     {"mother", 80,
      {"你娘说", "你娘拉着", "娘把你", "娘喊你", "你娘站", "你娘笑", "你娘哭", "你娘正", "你娘端", "你娘把",
-      "你娘病倒", "你娘在灯下", "爹娘都还在", "你娘来信", "说娘今年", ""}},
+      "你娘病倒", "你娘在灯下", "爹娘都还在", "你娘来信", "说娘今年", "树下站着你娘"}},
     // The old abbot, old already when the child came to the abbey.
     {"abbot", 90,
      {"老观主病倒", "老观主临终", "老观主把你", "观主醒来", "观主已经很老了", "观主病得起不来", "老观主来信",
       "老观主说", "老观主问你", "老观主站在门口", "老观主笑", "观主笑着闭上眼睛", "请老观主", "", "", ""}},
+    // The village schoolmaster, grey already when he taught the child its first characters.
+    {"schoolmaster", 60,
+     {"老先生托人带信", "老先生已经认不得人", "想在闭眼前见你一面", "", "", "", "", "", "", "", "", "", "", "",
+      "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on

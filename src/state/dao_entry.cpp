@@ -93,7 +93,7 @@ std::string DaoEntry::_roll_dao_skill_rarity(std::string_view talent_rank) {
   return "white";
 }
 
-Json DaoEntry::initiate_dao(const Json& override_skill, const Json& relay_skill) {
+Json DaoEntry::initiate_dao(const Json& override_skill, const Json& relay_skill, bool told_by_card) {
   const bool relay = relay_skill.is_object() && !relay_skill.empty();
   const bool awakening = !relay && override_skill.is_object() && !override_skill.empty();
   const bool heaven = _game.get_talent_id() == TalentDefinitions::TALENT_TIANLINGGEN;
@@ -162,8 +162,9 @@ Json DaoEntry::initiate_dao(const Json& override_skill, const Json& relay_skill)
         tfmt("觉醒入道：你把此界功法拆开重排，落笔成《%s》。引气入体——对本就合道的你而言，不过是顺手的事。", name);
   Json chips = Json::array({Json{{"kind", "tag_added"}, {"text", "仙缘入道"}}});
   for (Json& chip : root_chips) chips.push_back(std::move(chip));
-  _game.add_history_entry(Json{
-      {"age", _game.get_age()}, {"content", content}, {"chips", chips}, {"hide_year", false}, {"card_owned", true}});
+  if (!told_by_card)
+    _game.add_history_entry(Json{
+        {"age", _game.get_age()}, {"content", content}, {"chips", chips}, {"hide_year", false}, {"card_owned", true}});
 
   const std::string base_tag = TalentDefinitions::talent_root_base_tag(root);
   if (base_tag == "水火不容" || base_tag == "霜锋伐翠") _game._character["dual_ke_hint_pending"] = true;

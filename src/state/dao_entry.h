@@ -38,7 +38,10 @@ class DaoEntry {
   void clear_dao_invitation();
   // Enters the Dao: a rolled Dao skill, an awakening's own skill, or the
   // sutra's skill already held (relay). A SkillGrantResult.
-  Json initiate_dao(const Json& override_skill = Json::object(), const Json& relay_skill = Json::object());
+  // Granted inside a card's result (`told_by_card`), the card's own entry
+  // tells it: no entry of its own.
+  Json initiate_dao(const Json& override_skill = Json::object(), const Json& relay_skill = Json::object(),
+                    bool told_by_card = false);
   // The rarity of a rolled Dao skill for a talent rank.
   static std::string _roll_dao_skill_rarity(std::string_view talent_rank);
 

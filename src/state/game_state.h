@@ -196,10 +196,12 @@ class GameState final : public GameStateConstants,
   std::vector<std::string> get_tags() const override;
   // Trims the tag; a held tag only counts the repeat (or stacks), a new one is
   // recorded with its category, rarity and gain time and applies its modifiers.
-  void add_tag(std::string_view tag_name, std::string_view category = "suo",
-               std::string_view rarity = "");
+  void add_tag(std::string_view tag_name, std::string_view category = "suo", std::string_view rarity = "");
   // Removes the exact text; the stat changes the tag made stay.
   void remove_tag(std::string_view tag_name);
+  // A tag granted for `years` (a lease) lapses at the age its term ends, kept in the record.
+  void note_tag_term(const std::string& tag, std::int64_t years, bool held_before);
+  void lapse_tag_terms();
   bool is_demon_path_active() const override;
   // 3, 2 or 1 for the highest demon stain held, 0 for none.
   std::int64_t demon_stain_stage() const override;
@@ -212,8 +214,7 @@ class GameState final : public GameStateConstants,
   std::string get_tag_category(std::string_view tag_name) const;
   static std::int64_t tag_stack_count_in(const CharacterRecord& character, std::string_view tag_name);
   // "救人一命 ×2" from two stacks on, else the tag.
-  static std::string format_stack_pill_label(const CharacterRecord& character,
-                                             std::string_view tag_name);
+  static std::string format_stack_pill_label(const CharacterRecord& character, std::string_view tag_name);
   std::int64_t get_tag_stack_count(std::string_view tag_name) const;
   std::string format_tag_pill_label(std::string_view tag_name) const;
   // "修复：%s" for an injury, "失：%s" for any other tag.
@@ -263,8 +264,7 @@ class GameState final : public GameStateConstants,
   Json get_possession_stat_modifiers(const Json& possession) const;
   // A talisman name of the rarity not in `exclude` (demon names on the demon
   // path), else a forged one, which may be "".
-  std::string pick_fresh_talisman_name(std::string_view rarity,
-                                       const std::vector<std::string>& exclude = {}) const;
+  std::string pick_fresh_talisman_name(std::string_view rarity, const std::vector<std::string>& exclude = {}) const;
   // A talisman name of the rarity and role not in `exclude`, or "".
   std::string pick_fresh_talisman_name_with_role(std::string_view rarity, std::string_view role,
                                                  const std::vector<std::string>& exclude = {}) const;
@@ -275,8 +275,7 @@ class GameState final : public GameStateConstants,
   std::string pick_fresh_skill_name(std::string_view rarity, const std::vector<std::string>& exclude = {},
                                     const std::vector<std::string>& preferred_traits = {}) const;
   // A demon-path skill name not in `exclude`, else an ordinary fresh name.
-  std::string pick_fresh_demon_skill_name(std::string_view rarity,
-                                          const std::vector<std::string>& exclude = {}) const;
+  std::string pick_fresh_demon_skill_name(std::string_view rarity, const std::vector<std::string>& exclude = {}) const;
   // Once per life: the lifespan drops to at most 1 to 3 years, with a history line.
   void settle_daofall_lifespan();
   // The character chose to live out the last years: no keepsake saves the life.

@@ -192,6 +192,7 @@ Json GameState::apply_v19_effects(const Json& effects, double combat_scale, bool
         }
       }
       add_tag(tag, json::get_text(effect, "category", "suo"), json::get_text(effect, "rarity"));
+      note_tag_term(tag, json::get_int(effect, "years", 0), held_before);
       tags_added.push_back(tag);
       if (!held_before) tags_new.push_back(tag);
       for (const auto& [stat, value] : before) add_change(changes, stat, get_stat(stat) - value);

@@ -285,6 +285,7 @@ void GameState::advance_years(std::int64_t world_years, std::int64_t self_years)
   if (Json* age = _hints.find(_character, HotMember::age)) *age = aged;
   else _character["age"] = aged;
   add_stat("lifespan", -years);
+  lapse_tag_terms();
 
   int realm = get_realm_index();
   bool terminal_due = realm == 5 && !has_tag(VOID_ROOT_TAG) &&

@@ -17,8 +17,8 @@ namespace xianlu {
 
 namespace {
 
-constexpr const char* kTagRecordKeys[] = {"tag_categories", "tag_obtained_at", "tag_rarities",
-                                          "tag_applied_modifiers"};
+constexpr const char* kTagRecordKeys[] = {"tag_categories", "tag_obtained_at", "tag_rarities", "tag_applied_modifiers",
+                                          "tag_expires_at"};
 
 bool in_list(std::string_view value, const auto& list) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -141,6 +141,37 @@ void GameState::add_tag(std::string_view tag_name, std::string_view category, st
 
   tag_added.emit(tag);
   character_updated.emit();
+}
+
+// A lease or an aid held for a term: the age it lapses at. A grant without a
+// term makes a held tag permanent; a new term never shortens one running.
+void GameState::note_tag_term(const std::string& tag, std::int64_t years, bool held_before) {
+  if (!has_tag(tag)) return;
+  auto expires = _character.find("tag_expires_at");
+  const bool running = expires != _character.end() && expires->is_object() && expires->contains(tag);
+  if (years <= 0) {
+    if (running) expires->erase(tag);
+    return;
+  }
+  if (held_before && !running) return;
+  const std::int64_t until = get_age() + years;
+  Json& terms = json::ensure_object(_character, "tag_expires_at");
+  terms[tag] = std::max(until, json::get_int(terms, tag, 0));
+}
+
+void GameState::lapse_tag_terms() {
+  auto expires = _character.find("tag_expires_at");
+  if (expires == _character.end() || !expires->is_object() || expires->empty()) return;
+  const std::int64_t age = get_age();
+  std::vector<std::string> lapsed;
+  for (const auto& [tag, until] : expires->items())
+    if (json::to_int(until, 0) <= age) lapsed.push_back(tag);
+  for (const std::string& tag : lapsed) {
+    if (has_tag(tag))
+      remove_tag(tag);
+    else
+      expires->erase(tag);
+  }
 }
 
 void GameState::remove_tag(std::string_view tag_name) {

@@ -334,7 +334,9 @@ inline const std::map<std::string, KeyKinds, std::less<>>& effect_keys() {
         {"category", Kind::string},
         {"rarity", Kind::string},
         {"ladder", Kind::string_array},
-        {"upgrade_from", Kind::string_array}}},
+        {"upgrade_from", Kind::string_array},
+        // A term in years: the tag lapses when it runs out.
+        {"years", Kind::integer}}},
       {"tag_remove", {{"tag", Kind::string}}},
       {"possession_gain",
        {{"name", Kind::string},

@@ -94,7 +94,11 @@ TEST(StoryArcsE2E, AHeavenChosenLifePlaysItsTwoBeatsThenItsArcCardsRealmByRealm)
           if (beats.empty()) reveal_before = reveal_before || fired;
           const S::TianjiaoArcRow* row = tianjiao_row(s.id);
           if (!row) return;
-          EXPECT_EQ(beats.size(), 2u) << s.id << " came before the beats";
+          // The contest's rounds follow its opening beat; the other rows wait for both beats.
+          if (std::string_view(row->id).starts_with(S::TIANJIAO_CONTEST_PREFIX))
+            EXPECT_GE(beats.size(), 1u) << s.id << " came before the contest opened";
+          else
+            EXPECT_EQ(beats.size(), 2u) << s.id << " came before the beats";
           EXPECT_EQ(s.realm, row->realm) << s.id << " shown outside its realm";
           std::vector<const S::TianjiaoArcRow*>& mine = arc[row->realm];
           EXPECT_EQ(std::count(mine.begin(), mine.end(), row), 0) << s.id << " shown twice";

@@ -175,6 +175,20 @@ TEST(LateLifeDaoAttempt, APassedAttemptEntersTheDaoOrMeetsAClosedGateAndNeverMov
     EXPECT_EQ(json::get_int(scene.events.fate_state, "fail_streak"), 2);
     const Json& tags = outcome["tags_added"];
     EXPECT_EQ(std::count(tags.begin(), tags.end(), Json("仙缘入道")), entered ? 1 : 0);
+    // The life's record tells the card the player saw, once, and finds the Dao on it.
+    int card_entries = 0, dao_entries = 0;
+    bool dao_chip = false;
+    for (const Json& entry : scene.state.get_history_snapshot()) {
+      if (json::get_string(entry, "content").starts_with("仙缘入道")) ++dao_entries;
+      if (json::get_string(entry, "title") != "山道偶遇") continue;
+      ++card_entries;
+      EXPECT_EQ(json::get_int(entry, "age"), 62);
+      for (const Json& chip : json::array_ref(entry, "chips"))
+        dao_chip = dao_chip || json::get_string(chip, "text") == "仙缘入道";
+    }
+    EXPECT_EQ(card_entries, 1);
+    EXPECT_EQ(dao_entries, 0);
+    EXPECT_EQ(dao_chip, entered);
   }
   EXPECT_GT(opened, 0);
   EXPECT_GT(closed, 0);

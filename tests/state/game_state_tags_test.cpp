@@ -57,6 +57,44 @@ TEST_F(TagStoreTest, AddTrimsAndRemovalMatchesExactly) {
   EXPECT_EQ(added.size(), 1u);
 }
 
+// A lease held for a term lapses once its years pass, keeps its term across a
+// save, and a grant without a term makes it for good.
+TEST_F(TagStoreTest, ATagGrantedForATermLapsesWhenItsYearsPass) {
+  const auto grant = [this](int years) {
+    Json effect{{"type", "tag_add"}, {"tag", "洞府之主"}};
+    if (years > 0) effect["years"] = years;
+    state.apply_v19_effects(Json::array({effect}));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+    int years_on;
+    bool held;
+  };
+  const std::vector<Case> cases = {
+      {"inside the term", [] {}, 2, true},
+      {"the term run out", [] {}, 3, false},
+      {"kept across a save", [this] {
+         GameState loaded;
+         ASSERT_TRUE(loaded.restore_from_save_data(state.to_save_data()));
+         ASSERT_TRUE(state.restore_from_save_data(loaded.to_save_data()));
+       }, 4, false},
+      {"a second term does not shorten it", [&grant] { grant(1); }, 2, true},
+      {"made its own for good", [&grant] { grant(0); }, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.remove_tag("洞府之主");
+    state.set_age(30);
+    grant(3);
+    c.between();
+    ASSERT_TRUE(state.has_tag("洞府之主"));
+    state.advance_years(c.years_on, c.years_on);
+    EXPECT_EQ(state.has_tag("洞府之主"), c.held);
+    if (!c.held) EXPECT_FALSE(json::object_ref(state.get_character(), "tag_expires_at").contains("洞府之主"));
+  }
+}
+
 TEST_F(TagStoreTest, RepeatGainsCountAndOnlyAnAllPositiveRepeatTagStacks) {
   struct Case {
     const char* label;

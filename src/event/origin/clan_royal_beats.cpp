@@ -2,8 +2,10 @@
 // orphan's beats: the retainers' obligation, the hunt lit once the seal is
 // held with its notices, the royal blood, the march and the restoration.
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/format.h"
 #include "core/text_variant.h"
@@ -44,7 +46,11 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
 
   if (_s._game.has_tag("族债未偿") && !json::get_bool(*realm_state, "clan_pressure_asked")) {
     const Json& event = or_empty(find(CLAN_PRESSURE_EVENT_ID));
-    if (!event.empty()) {
+    // Struck from the register already, the clan has no kin's favours to call in.
+    const std::vector<std::string> bars = json::string_list(json::array_ref(event, "exclude_tags"));
+    const bool barred =
+        std::any_of(bars.begin(), bars.end(), [this](const std::string& t) { return _s._game.has_tag(t); });
+    if (!event.empty() && !barred) {
       (*realm_state)["clan_pressure_asked"] = true;
       return shown(event, nullptr);
     }

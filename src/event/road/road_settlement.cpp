@@ -50,7 +50,7 @@ void EventSettlement::_attempt_late_life_dao(const Json& option, Json& outcome, 
   const double rate = NumericModel::get_late_life_dao_probability(
       _game.get_stat("fortune"), NumericModel::get_fate_pity_bonus(json::get_int(state.fate_state, "fail_streak")));
   const bool opened = global_rng().real() < rate;
-  if (opened) _merge_initiation(outcome, _game.dao_entry().initiate_dao());
+  if (opened) _merge_initiation(outcome, _game.dao_entry().initiate_dao(Json::object(), Json::object(), /*told_by_card=*/true));
   const Json* own = json::find(option, opened ? "result_success" : "result_failure");
   if (own) result_text = json::loose_text(*own);
   result_text += "\n";

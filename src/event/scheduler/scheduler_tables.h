@@ -198,6 +198,8 @@ struct EventSchedulerTables {
   };
   static constexpr std::array<std::string_view, 2> QI_TIANJIAO_BEAT_IDS = {"event:v19.qi.tianjiao.dabi.open",
                                                                            "event:v19.qi.tianjiao.hostile.seed"};
+  // The contest's rounds among the rows: they follow its opening card by card.
+  static constexpr std::string_view TIANJIAO_CONTEST_PREFIX = "event:v19.qi.tianjiao.dabi.";
   static constexpr std::array<TianjiaoArcRow, 15> TIANJIAO_ARC_IDS = {{
       {"event:v19.qi.tianjiao.dabi.round", 1, "大比揭榜"},
       {"event:v19.qi.tianjiao.dabi.final", 1, "大比连胜"},

@@ -19,6 +19,8 @@ namespace xianlu {
 namespace {
 
 constexpr char32_t IDEOGRAPHIC_SPACE = U'\u3000';
+// The tag entering the Dao leaves; the biography finds the Dao by its chip.
+constexpr std::string_view DAO_FOUND_TAG = "仙缘入道";
 
 bool is_sentence_end(char32_t c) { return c == U'。' || c == U'！' || c == U'？'; }
 
@@ -530,6 +532,11 @@ void EventSettlement::_record_regular_history_entry(const HistoryCard& card, std
     if (chips.empty() && json::text_or(card.dual_pool) == "sheng")
       chips.push_back(Json{{"kind", "tag_added"}, {"text", "守衡"}});
   }
+
+  // The Dao found inside this card's result is told by this entry alone.
+  for (const std::string& tag : json::string_list(json::array_ref(outcome, "tags_added")))
+    if (tag == DAO_FOUND_TAG && !card.dual_pool && !card.mut_pool && !card.sword_pool)
+      chips.push_back(Json{{"kind", "tag_added"}, {"text", tag}});
 
   Json entry = history_entry_head(_age_shown, std::move(content), std::move(chips));
   Json::object_t& members = entry.get_ref<Json::object_t&>();

@@ -277,6 +277,7 @@ Json SpiritRootLines::_fellow_visit_slot(EventState& state, EventPool& pools, st
       break;
     case 3:
       card = _fellow_gift_or_request(state, pools);
+      if (card.empty()) card = _fellow_lore_draw(state, pools);
       break;
     case 4:
       if (realm == 3) {
@@ -327,7 +328,8 @@ Json SpiritRootLines::_fellow_gift_or_request(EventState& state, EventPool&) {
   }
   // He lends the umbrella once: shown again, he would lend it a second time
   // while it still hangs by the door.
-  if (card.empty() && !json::get_bool(fellow, std::string(FELLOW_CARD_PREFIX) + std::string(FellowCard::GIFT_UMBRELLA)))
+  const std::string umbrella = std::string(FELLOW_CARD_PREFIX) + std::string(FellowCard::GIFT_UMBRELLA);
+  if (card.empty() && !json::get_bool(fellow, umbrella) && !state.played_ids.has(umbrella))
     card = fellow_card(FellowCard::GIFT_UMBRELLA);
   if (card.empty() || json::get_text(card, "mode", "choice") != "choice" ||
       !_s._game.has_possession_named(FELLOW_UMBRELLA))

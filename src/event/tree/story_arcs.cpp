@@ -37,6 +37,15 @@ double arc_nascent_ratio(const GameState& game) {
   return static_cast<double>(game.get_stat("cultivation")) / static_cast<double>(threshold);
 }
 
+// A round of the contest is due: its step's tag is held and the round not yet played.
+bool tianjiao_contest_running(const GameState& game, const EventState& state) {
+  for (const EventSchedulerTables::TianjiaoArcRow& row : EventSchedulerTables::TIANJIAO_ARC_IDS) {
+    if (!row.id.starts_with(EventSchedulerTables::TIANJIAO_CONTEST_PREFIX)) continue;
+    if (game.has_tag(row.require_tag) && !state.played_ids.has(row.id)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Json TreeSources::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
@@ -44,6 +53,8 @@ Json TreeSources::_inj_tianjiao_beat(EventState& state, EventPool& pools) {
     return EventScheduler::no_card();
   Json beats = json::get_object(state.qi_state, "tianjiao_beat_state");
   if (json::get_int_rounded(beats, "done") >= 2) return EventScheduler::no_card();
+  // The contest once opened runs its rounds on the next cards: the second beat waits.
+  if (tianjiao_contest_running(_s._game, state)) return EventScheduler::no_card();
   for (std::string_view id : QI_TIANJIAO_BEAT_IDS) {
     if (json::get_bool(beats, id)) continue;
     const Json event =
