@@ -192,6 +192,9 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _gone_when_shown.clear();
   _tag_age.clear();
   _told_gone.clear();
+  _told_names.clear();
+  if (const Json held = state.get_possessions(); held.is_array())
+    for (const Json& p : held) _told_names.insert(json::get_string(p, "name"));
   _story_sentences.clear();
   _results.clear();
   _families_met.clear();
@@ -410,6 +413,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
     }
   }
   _check_facts(id, definition, raw, said, follows_its_cause, state);
+  _check_told_technique(id, card, outcome, said);
   _check_clocks(id, definition, said, age);
   _check_scene_family(id, definition, follows_its_cause);
   _check_standing(id, said, age, state);
