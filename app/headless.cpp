@@ -127,10 +127,21 @@ void print_outcome(const Json& outcome, const Json& ending = Json::object()) {
   const bool is_ending_text = !text.empty() && text == text::trim(json::get_string(ending, "text"));
   if (!text.empty() && !is_ending_text) std::printf("→ %s\n", text.c_str());
   std::string chips;
-  for (const Json& c : json::array_ref(outcome, "chips")) {
-    const std::string t = json::get_string(c, "text");
+  const auto chip = [&](const std::string& t) {
     if (!t.empty()) chips += (chips.empty() ? "" : "　") + t;
-  }
+  };
+  // A technique or thing gained or lost is told as the screen tells it, so
+  // the life read here learns what it later uses.
+  // A possession that is also a chip just gained has its chip already.
+  const Json& own = json::array_ref(outcome, "chips");
+  const auto has_chip = [&](const std::string& n) {
+    return std::any_of(own.begin(), own.end(), [&](const Json& c) { return json::get_string(c, "text") == n; });
+  };
+  for (const Json& name : json::array_ref(outcome, "gained_names"))
+    if (const std::string n = json::loose_text(name); !n.empty() && !has_chip(n)) chip("获：" + n);
+  for (const Json& name : json::array_ref(outcome, "removed_names"))
+    if (const std::string n = json::loose_text(name); !n.empty()) chip("失：" + n);
+  for (const Json& c : own) chip(json::get_string(c, "text"));
   if (!chips.empty()) std::printf("  [%s]\n", chips.c_str());
 }
 

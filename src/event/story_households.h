@@ -31,9 +31,10 @@ inline constexpr std::array<std::string_view, 12> STORY_PARENT_WORDS = {
     "你娘", "你爹", "娘把你", "爹把你", "娘说你", "挨了爹", "爹娘说", "你爹娘", "跟着娘去", "娘喊你", "娘以为你",
     "娘给了"};
 // Words of kin at home: the clan the character was raised in, a family to shield.
-inline constexpr std::array<std::string_view, 17> STORY_KIN_WORDS = {
+inline constexpr std::array<std::string_view, 20> STORY_KIN_WORDS = {
     "族里的老人", "族里有人上门", "你的族人", "一家老小", "全家老小", "自家侄子", "你侄子", "家里人说",
     "你家里人",   "你弟弟",       "你哥哥",   "你姐姐",   "你妹妹",   "你媳妇",   "你男人",
+    "家里的大人", "家里的活",     "家里的日子",
     // A home and a village school the abbey, the herb hut and the flight never gave.
     "你出生的那间老屋", "教你认字的那位私塾先生"};
 // Words of children and grandchildren of one's own.
@@ -59,7 +60,13 @@ struct StoryAgeWord {
   std::int64_t max_age;
 };
 // Scenes only a child or only the old can be in.
-inline constexpr std::array<StoryAgeWord, 16> STORY_SCENE_AGES = {{
+// A card's title is held to them too ("及笄" is the fifteenth year).
+inline constexpr std::array<StoryAgeWord, 21> STORY_SCENE_AGES = {{
+    {"及笄", 0, 16},
+    {"摸着你的头笑你", 0, 14},
+    {"说给大人听", 0, 14},
+    {"不比别的孩子", 0, 15},
+    {"捡回去刮了蜡", 0, 15},
     {"满了十二岁的孩子", 0, 15},
     {"他教过最静的孩子", 0, 18},
     {"笑着摸了摸你的头", 0, 18},

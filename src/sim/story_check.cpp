@@ -46,6 +46,9 @@ constexpr std::array<std::u32string_view, 12> PRESENT_AGE_LEADS = {
     U"你活了", U"你已经活了", U"你已活了", U"你今年已经"};
 // What follows an age the character is now ("你十八岁了", "你三十五岁这年").
 constexpr std::array<std::u32string_view, 6> PRESENT_AGE_TAILS = {U"了", U"这年", U"这一年", U"生辰", U"。", U"，"};
+// What follows an age that opens a sentence of the story's present ("十八岁生辰那晚").
+constexpr std::array<std::u32string_view, 7> OPENING_AGE_TAILS = {U"这年",   U"这一年", U"生辰",  U"的春天",
+                                                                  U"的夏天", U"的秋天", U"的冬天"};
 // What follows an age the character was once ("你十三岁那年").
 constexpr std::array<std::u32string_view, 4> PAST_AGE_TAILS = {U"那年", U"那一年", U"时", U"的时候"};
 
@@ -189,6 +192,9 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _gone_when_shown.clear();
   _tag_age.clear();
   _told_gone.clear();
+  _told_names.clear();
+  if (const Json held = state.get_possessions(); held.is_array())
+    for (const Json& p : held) _told_names.insert(json::get_string(p, "name"));
   _story_sentences.clear();
   _results.clear();
   _families_met.clear();
@@ -251,9 +257,12 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
     if (past && (ends_with(lead, U"你") || sentence_start)) {
       // Once that age: the character is at least that old now.
       claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), _sentence_at(t, at)});
-    } else if (mine_now && !past) {
-      const bool now = std::any_of(PRESENT_AGE_TAILS.begin(), PRESENT_AGE_TAILS.end(),
-                                   [&](auto tl) { return tail.starts_with(tl); });
+    } else if (const bool opens_now =
+                   sentence_start && std::any_of(OPENING_AGE_TAILS.begin(), OPENING_AGE_TAILS.end(),
+                                                 [&](auto tl) { return tail.starts_with(tl); });
+               !past && (mine_now || opens_now)) {
+      const bool now = opens_now || std::any_of(PRESENT_AGE_TAILS.begin(), PRESENT_AGE_TAILS.end(),
+                                                [&](auto tl) { return tail.starts_with(tl); });
       // "你十八岁了" holds the age now; "你七岁引气" may tell of a step long
       // past, but never of an age not yet reached.
       const std::int64_t low = more || !now ? n : n - 1;
@@ -404,6 +413,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
     }
   }
   _check_facts(id, definition, raw, said, follows_its_cause, state);
+  _check_told_technique(id, card, outcome, said);
   _check_clocks(id, definition, said, age);
   _check_scene_family(id, definition, follows_its_cause);
   _check_standing(id, said, age, state);

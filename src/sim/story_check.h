@@ -152,6 +152,8 @@ class StoryCheck {
   std::set<std::string, std::less<>> _results;
   // Facts a card has told lost, whether or not the life recorded it.
   std::set<std::string, std::less<>> _told_gone;
+  // Techniques and things the life was told it holds: held at birth, gained on a card, or named.
+  std::set<std::string, std::less<>> _told_names;
 
   std::vector<Finding> _findings;
   std::array<std::int64_t, KINDS> _counts{};
@@ -173,6 +175,8 @@ class StoryCheck {
   void _check_words(const std::string& id, const std::string& text, std::int64_t age, const GameState& state);
   void _check_follow_up(const std::string& id, std::int64_t age, int realm);
   void _check_tree_step(const std::string& id, std::int64_t age);
+  // A technique's stage card names one the life was told it learned (story_check_facts.cpp).
+  void _check_told_technique(const std::string& id, const Json& card, const Json& outcome, const std::string& said);
   // The life's fact record against what the card says (story_check_facts.cpp).
   void _check_facts(const std::string& id, const Json* definition, const std::string& raw, const std::string& said,
                     bool follows_its_cause, const GameState& state);

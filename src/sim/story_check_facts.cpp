@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/lookup.h"
 #include "core/text.h"
+#include "data/skill_archetypes.h"
 #include "sim/story_check.h"
 #include "event/story_facts.h"
 #include "state/game_state.h"
@@ -58,6 +59,23 @@ void StoryCheck::_note_tags(const GameState& state, std::int64_t age) {
   // A tag given up and gained again is new again.
   for (auto it = _tag_age.begin(); it != _tag_age.end();)
     it = state.has_tag(it->first) ? std::next(it) : _tag_age.erase(it);
+}
+
+void StoryCheck::_check_told_technique(const std::string& id, const Json& card, const Json& outcome,
+                                       const std::string& said) {
+  const std::string title = json::get_string(card, "title");
+  for (const auto& [key, label] : SkillDefinitions::STAGE_LABELS) {
+    const std::string tail = "·" + std::string(label);
+    if (!text::ends_with(title, tail) || title.size() == tail.size()) continue;
+    if (!_told_names.count(title.substr(0, title.size() - tail.size())))
+      _add(Kind::never_had, id, "未见习得：" + title);
+  }
+  for (const Json& name : json::array_ref(outcome, "gained_names")) _told_names.insert(json::loose_text(name));
+  for (std::size_t open = said.find("《"); open != std::string::npos; open = said.find("《", open + 1)) {
+    const std::size_t from = open + std::string_view("《").size();
+    if (const std::size_t close = said.find("》", from); close != std::string::npos)
+      _told_names.insert(said.substr(from, close - from));
+  }
 }
 
 void StoryCheck::_check_facts(const std::string& id, const Json* definition, const std::string& raw,

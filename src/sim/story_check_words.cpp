@@ -122,6 +122,10 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
       wed = -1;  // once a card
     }
   }
+  const std::string title = json::get_string(card, "title");
+  for (const StoryAgeWord& w : STORY_SCENE_AGES)
+    if (text::contains(title, w.word) && !story_age_fits(w.min_age, w.max_age, age))
+      _add(Kind::child_scene, id, tfmt("（%d岁）「%s」", age, title));
   // The card's own window, where a road other than the pool's draw brought it.
   if (definition) {
     const std::int64_t low = json::get_int(*definition, "min_age", 0);

@@ -86,6 +86,9 @@ inline std::vector<std::string> household_faults(const Json& event, std::int64_t
                             shown_high));
   };
   std::for_each(STORY_SCENE_AGES.begin(), STORY_SCENE_AGES.end(), held_to);
+  // A title names the scene as well: only a child's or an old man's words are held there.
+  said = json::get_string(event, "title");
+  std::for_each(STORY_SCENE_AGES.begin(), STORY_SCENE_AGES.end(), held_to);
   std::for_each(STORY_AGE_WORDS.begin(), STORY_AGE_WORDS.end(), held_to);
   return faults;
 }

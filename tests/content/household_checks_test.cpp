@@ -52,7 +52,14 @@ TEST(HouseholdChecks, ACardLeaningOnKinLettersOrAnAgeWithoutTheGateFails) {
   Json birth_house_closed = birth_house;
   birth_house_closed["exclude_origins"] =
       Json::array({"daoist_disciple", "royal_orphan", "medicine_child", "exile_people"});
+  Json hairpin_day = mortal_card("开春那天，你绾起了头发。");
+  hairpin_day["stage"] = "youth";
+  hairpin_day["title"] = "及笄";
+  Json elders_at_home = mortal_card("家里的大人跟着你出来看。");
+  elders_at_home["stage"] = "youth";
   const Case cases[] = {
+      {"the fifteenth-year rite titled on a card of sixteen to twenty-five", hairpin_day, true},
+      {"the grown-ups at home open to the orphans", elders_at_home, true},
       {"a birth house open to the abbey child", birth_house, true},
       {"a birth house closed to the orphans and the camp", birth_house_closed, false},
       {"clan elders open to the orphans", clan_rite, true},

@@ -77,6 +77,12 @@ TEST(StoryCheck, StatedAgesHoldTheCharacterToThem) {
       {"他十五岁那年，你把钥匙交给了他。", 40, true},
       {"你七岁引气，十五岁筑基。", 600, true},
       {"你六十多岁进了县城的书院旁听。", 42, false},
+      // An age that opens the story's sentence is the character's now.
+      {"十八岁生辰那晚，你一个人爬上屋顶。", 18, true},
+      {"十八岁生辰那晚，你一个人爬上屋顶。", 20, false},
+      {"十八岁这年，你头一回独自出远门。", 25, false},
+      {"十八岁的冬天，你一个人进了深山。", 21, false},
+      {"十八岁的少年站在门口。", 40, true},
   };
   for (const Case& c : cases) {
     bool fits = true;
@@ -141,6 +147,15 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
        StoryCheck::Kind::gone_acting, 1},
       {"a technique rises that was never learned", {}, {{saying("你的《拂柳诀》·小成，剑意渐深。"), 30}},
        StoryCheck::Kind::never_had, 1},
+      {"a technique's stage card where its learning was never told",
+       {},
+       {{Json{{"id", "event:v19.fixture"}, {"title", "拂柳诀·小成"}, {"text", "你独练《拂柳诀》。"}}, 30}},
+       StoryCheck::Kind::never_had, 1},
+      {"a technique's stage card after the card that taught it",
+       {},
+       {{saying("掌柜推开暗门。"), 26, Json{{"gained_names", Json::array({"拂柳诀"})}}},
+        {Json{{"id", "event:v19.fixture"}, {"title", "拂柳诀·小成"}, {"text", "你独练《拂柳诀》。"}}, 30}},
+       StoryCheck::Kind::never_had, 0},
       {"a card met twice says its sentences twice",
        {},
        {{shipped("event:v19.mortal.regular.mid_father_ill"), 30}, {shipped("event:v19.mortal.regular.mid_father_ill"), 33}},
@@ -239,8 +254,14 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
     const char* result;
     K kind;
     std::int64_t expected;
+    const char* title = "卡";
   };
   const Case cases[] = {
+      {"the grown-ups at home for a royal orphan", "royal_orphan", {}, 20, "家里的大人跟着你出来看。", "", K::orphan_kin, 1},
+      {"the fifteenth-year rite at eighteen", "clan_branch", {}, 18, "开春那天，你绾起了头发。", "", K::child_scene, 1,
+       "及笄"},
+      {"the fifteenth-year rite at fifteen", "clan_branch", {}, 15, "开春那天，你绾起了头发。", "", K::child_scene, 0,
+       "及笄"},
       {"clan elders for an abbey child", "daoist_disciple", {}, 18, "族里的老人拍着你的肩。", "", K::orphan_kin, 1},
       {"clan elders for a clan child", "clan_branch", {}, 18, "族里的老人拍着你的肩。", "", K::orphan_kin, 0},
       {"a mother's eggs for a herb-hut child", "medicine_child", {}, 18, "老和尚点点头。", "娘给了他一篮鸡蛋，他没要。",
@@ -275,7 +296,7 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
     StoryCheck check;
     check.begin_life(1, state);
     check.shown(state);
-    check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", "卡"}, {"text", c.text}}, c.age, 0,
+    check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", c.title}, {"text", c.text}}, c.age, 0,
                   Json{{"result_text", c.result}}, state);
     EXPECT_EQ(check.count(c.kind), c.expected);
   }
