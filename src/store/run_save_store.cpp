@@ -103,13 +103,14 @@ bool RunSaveStore::has_run_save() {
 }
 
 bool RunSaveStore::save_current_game(const std::string& phase, const Json& flow, bool hold) {
-  // A newer save stands for any held one.
-  _held = false;
   RunStateAccess* state = _owner.run_state();
   if (!state || !state->is_game_active()) {
+    // Refused: a save held back still stands and is written when asked.
     _owner._set_last_error("本局已结束，无法写入进行中存档");
     return false;
   }
+  // A newer save stands for any held one.
+  _held = false;
   // The file as `_to_file_text` writes the record {version, saved_at_unix,
   // profile_ref, run: {phase, game_state, flow}}, its members written in key
   // order where they live: a card's save copies nothing of the life.

@@ -200,6 +200,11 @@ TEST_F(RunSaveTest, AHeldSaveReachesTheDiskBeforeTheRunSaveIsNextRead) {
          state.snapshot["character"]["age"] = 19;
          EXPECT_TRUE(s.save_current_game());
        }, 19},
+      {"a save refused once the life has ended", [this](SaveManager& s) {
+         state.active = false;
+         EXPECT_FALSE(s.save_current_game());
+         state.active = true;
+       }, 18},
       {"the life deleted", [](SaveManager& s) { EXPECT_TRUE(s.run_store().delete_save()); }, 0},
   };
   for (const auto& c : cases) {
