@@ -32,7 +32,7 @@ TestCase {
     function test_consent_entries_and_wipe() {
         const shell = createTemporaryObject(shell_component, test)
         tryCompare(AppContext.router, "current_path", "scenes/start_screen")
-        const first = shell.screen
+        const first = shell.screen.model
         verify(first.consent_overlay_visible)
         verify(!first.start_visible)
 
@@ -82,12 +82,12 @@ TestCase {
         mouseClick(confirm)
 
         // A fresh title, with the full entry animation and default settings.
-        tryVerify(function() { return shell.screen !== null && shell.screen !== first })
-        verify(shell.screen.cover_blocking)
+        tryVerify(function() { return shell.screen !== null && shell.screen.model !== first })
+        verify(shell.screen.model.cover_blocking)
         AppContext.clock.advance(2.17)
-        verify(!shell.screen.cover_blocking)
-        verify(shell.screen.start_visible)
-        compare(shell.screen.start_caption, "开启新生")
+        verify(!shell.screen.model.cover_blocking)
+        verify(shell.screen.model.start_visible)
+        compare(shell.screen.model.start_caption, "开启新生")
         compare(named(shell, "MusicVolumeSlider").opacity, 1.0)
     }
 
@@ -95,7 +95,7 @@ TestCase {
         const shell = createTemporaryObject(shell_component, test)
         tryCompare(AppContext.router, "current_path", "scenes/start_screen")
         AppContext.clock.advance(2.17)
-        if (shell.screen.consent_overlay_visible)
+        if (shell.screen.model.consent_overlay_visible)
             mouseClick(named(shell, "PrivacyAcceptButton"))
         mouseClick(named(shell, "AudioSettingsButton"))
         const row = named(shell, "CloudSaveEntryRow")
@@ -120,7 +120,7 @@ TestCase {
         wait(0)
         tryVerify(function() { return shell.screen !== null })
         AppContext.clock.advance(2.17)
-        if (shell.screen.consent_overlay_visible)
+        if (shell.screen.model.consent_overlay_visible)
             mouseClick(named(shell, "PrivacyAcceptButton"))
         mouseClick(named(shell, "AudioSettingsButton"))
         const panel = named(shell, "AudioSettingsOverlayPanel")

@@ -69,7 +69,7 @@ XIANLU_SCREENSHOT_EVERY_SIZE(title_privacy_policy) {
   fix_background(stage);
   stage.go("scenes/start_screen");
   settle(stage);
-  if (QQuickItem* title = stage.screen()) QMetaObject::invokeMethod(title, "show_privacy_policy");
+  if (QObject* title = stage.model()) QMetaObject::invokeMethod(title, "show_privacy_policy");
   stage.advance(0.1);
 }
 
