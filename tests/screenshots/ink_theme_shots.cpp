@@ -136,6 +136,6 @@ XIANLU_SCREENSHOT(ink_setup_yize_panel) {
   ink(stage);
   stage.go("scenes/character_setup");
   stage.advance(0.4);
-  call(stage.screen(), "_open_yize_panel");
+  call(stage.model(), "_open_yize_panel");
   stage.advance(0.05);
 }

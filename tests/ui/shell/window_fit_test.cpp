@@ -178,8 +178,8 @@ TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
       after(setup, "show_name_editor", "name editor");
       call(setup, "hide_name_editor");
       for (const char* category : {"origin", "talent", "possession"}) {
-        ASSERT_TRUE(QMetaObject::invokeMethod(setup, "show_selector", Q_ARG(QString, QString::fromLatin1(category)),
-                                              Q_ARG(int, 0)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(setup->property("model").value<QObject*>(), "show_selector",
+                                              Q_ARG(QString, QString::fromLatin1(category)), Q_ARG(int, 0)));
         test::process_events();
         after(setup, nullptr, category);
         call(setup, "hide_selectors");
