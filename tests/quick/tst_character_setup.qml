@@ -36,11 +36,11 @@ TestCase {
         waitForRendering(shell)
         let screen = shell.screen
         compare(screen.objectName, "CharacterSetup")
-        const first_name = screen.name_value
+        const first_name = screen.model.name_value
 
         // Open the editor from the name and type a new name.
         click(findChild(findChild(screen, "NameRow"), "Value"))
-        verify(screen.editor_visible)
+        verify(screen.model.editor_visible)
         compare(AppContext.input.modal_count, 1)
         const edit = findChild(screen, "NameEdit")
         compare(edit.text, first_name)
@@ -50,12 +50,12 @@ TestCase {
         compare(findChild(screen, "LockNameButton").text, "锁名字：开")
         click(findChild(screen, "FemaleButton"))
         click(findChild(screen, "ConfirmButton"))
-        verify(!screen.editor_visible)
+        verify(!screen.model.editor_visible)
         compare(AppContext.input.modal_count, 0)
         // Cut to eight code points and shown as plain text.
-        compare(screen.name_value, "<b>林青云</")
+        compare(screen.model.name_value, "<b>林青云</")
         compare(findChild(findChild(screen, "NameRow"), "Value").textFormat, Text.PlainText)
-        verify(screen.gender_female)
+        verify(screen.model.gender_female)
 
         // Enter: the life is saved with that name and the run screen is asked for.
         click(findChild(screen, "EnterButton"))
@@ -70,7 +70,32 @@ TestCase {
         tryCompare(AppContext.router, "current_path", "scenes/character_setup")
         tryVerify(() => shell.screen !== null && shell.screen.objectName === "CharacterSetup")
         waitForRendering(shell)
-        compare(shell.screen.name_value, "<b>林青云</")
-        compare(shell.screen.lock_name_label, "锁名字：开")
+        compare(shell.screen.model.name_value, "<b>林青云</")
+        compare(shell.screen.model.lock_name_label, "锁名字：开")
+    }
+
+    // Escape backs out of the open layer first (the gear's panel, the name
+    // editor), then leaves for the title as "返回标题" does.
+    function test_escape_backs_out_then_returns_to_the_title() {
+        const shell = createTemporaryObject(shell_component, test.parent)
+        tryCompare(AppContext.router, "current_path", "scenes/character_setup")
+        AppContext.clock.advance(0.4)
+        waitForRendering(shell)
+        const screen = shell.screen
+
+        click(findChild(screen, "AudioSettingsButton"))
+        verify(findChild(screen, "AudioSettingsOverlayPanel").visible)
+        keyClick(Qt.Key_Escape)
+        verify(!findChild(screen, "AudioSettingsOverlayPanel").visible)
+        compare(AppContext.router.requested_path, "scenes/character_setup")
+
+        click(findChild(findChild(screen, "NameRow"), "Value"))
+        verify(screen.model.editor_visible)
+        keyClick(Qt.Key_Escape)
+        verify(!screen.model.editor_visible)
+        compare(AppContext.router.requested_path, "scenes/character_setup")
+
+        keyClick(Qt.Key_Escape)
+        compare(AppContext.router.requested_path, "scenes/start_screen")
     }
 }

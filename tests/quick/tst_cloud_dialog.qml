@@ -20,15 +20,15 @@ TestCase {
 
     function test_conflict_and_older_dialogs() {
         const shell = createTemporaryObject(shell_component, test)
-        const host = findChild(shell, "CloudDialogHost")
+        const host = findChild(shell, "CloudDialogHost").model
         verify(host !== null)
         host.open("conflict")
         host.open("older")  // the one on show stays
         compare(host.open_mode, "conflict")
         const dialog = findChild(shell, "CloudConflictDialog")
         verify(dialog !== null)
-        compare(dialog.local_counts, "前世 0 段 · 道痕点 0")
-        compare(dialog.cloud_time, "时间未知")
+        compare(dialog.model.local_counts, "前世 0 段 · 道痕点 0")
+        compare(dialog.model.cloud_time, "时间未知")
         mouseClick(dialog, 10, 10)  // outside the panel: nothing in this mode
         compare(host.open_mode, "conflict")
         mouseClick(findChild(shell, "ConflictLater"))

@@ -82,7 +82,7 @@ Item {
             mouseClick(back)
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
             tryVerify(function() { return shell.screen !== screen && shell.screen !== null })
-            verify(!shell.screen.cover_blocking, "the title skips its entry animation")
+            verify(!shell.screen.model.cover_blocking, "the title skips its entry animation")
         }
 
         function test_a_life_opened_from_the_title_returns_to_its_full_entry() {
@@ -99,7 +99,7 @@ Item {
             mouseClick(find(shell, "RestartButton"))
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
             tryVerify(function() { return shell.screen !== screen && shell.screen !== null })
-            verify(shell.screen.cover_blocking, "the title plays its entry animation")
+            verify(shell.screen.model.cover_blocking, "the title plays its entry animation")
         }
     }
 }

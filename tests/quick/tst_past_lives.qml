@@ -42,7 +42,7 @@ Item {
             const shell = createTemporaryObject(shell_component, root)
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
             AppContext.clock.advance(2.17)
-            if (shell.screen.consent_overlay_visible) mouseClick(named(shell, "PrivacyAcceptButton"))
+            if (shell.screen.model.consent_overlay_visible) mouseClick(named(shell, "PrivacyAcceptButton"))
             const entry = named(shell, "PastLivesButton")
             tryVerify(function() { return entry.visible && entry.width > 0 })
             // The entries row lays itself out again once the entry shows.

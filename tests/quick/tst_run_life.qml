@@ -65,7 +65,7 @@ Item {
             // From the title: consent, a new life, and into it from the setup screen.
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
             AppContext.clock.advance(2.17)
-            if (shell.screen.consent_overlay_visible)
+            if (shell.screen.model.consent_overlay_visible)
                 mouseClick(findChild(shell, "PrivacyAcceptButton"))
             mouseClick(findChild(shell, "StartButton"))
             tryCompare(AppContext.router, "current_path", "scenes/character_setup")

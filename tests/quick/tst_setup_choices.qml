@@ -47,10 +47,10 @@ TestCase {
         // The dice roll once however fast they are pressed; 5 sand buys nothing.
         click(findChild(screen, "DiceButton"))
         click(findChild(screen, "DiceButton"))
-        compare(screen.dice_rolls, 1)
+        compare(screen.model.dice_rolls, 1)
         AppContext.clock.advance(0.45)
-        verify(screen.dice_enabled)
-        compare(screen.enter_text, "踏入仙途")
+        verify(screen.model.dice_enabled)
+        compare(screen.model.enter_text, "踏入仙途")
 
         // The talent selector opens on the candidate's own talent.
         click(findChild(findChild(screen, "TalentRow"), "FeatureEnableButton"))
@@ -71,8 +71,8 @@ TestCase {
         verify(!dialog.visible)
         verify(!overlay.visible)
         compare(SetupProbe.sand(), 20)
-        compare(screen.cost_text, "15")
-        verify(screen.talent_value.indexOf("单灵根") >= 0)
+        compare(screen.model.cost_text, "15")
+        verify(screen.model.talent_value.indexOf("单灵根") >= 0)
 
         click(findChild(screen, "EnterButton"))
         compare(AppContext.router.requested_path, "scenes/main")

@@ -34,11 +34,11 @@ TestCase {
         tryCompare(AppContext.router, "current_path", "scenes/start_screen")
         AppContext.clock.advance(2.17)
         waitForRendering(shell)
-        if (shell.screen.consent_overlay_visible) click(findChild(shell.screen, "PrivacyAcceptButton"))
+        if (shell.screen.model.consent_overlay_visible) click(findChild(shell.screen, "PrivacyAcceptButton"))
         const about_button = findChild(shell.screen, "AboutButton")
         verify(findChild(about_button, "RedDot") !== null, "unread news on a new profile")
         const before = SetupProbe.sand()
-        verify(shell.screen.dao_marks_tooltip.indexOf("轮回沙 " + before + "\n") > 0, shell.screen.dao_marks_tooltip)
+        verify(shell.screen.model.dao_marks_tooltip.indexOf("轮回沙 " + before + "\n") > 0, shell.screen.model.dao_marks_tooltip)
         click(about_button)
         tryCompare(AppContext.router, "current_path", "scenes/about_screen")
         tryVerify(function() { return shell.screen !== null && shell.screen.objectName === "AboutScreen" })
@@ -58,8 +58,8 @@ TestCase {
         tryCompare(AppContext.router, "current_path", "scenes/start_screen")
         tryVerify(function() { return shell.screen !== about && shell.screen !== null })
         const title = shell.screen
-        verify(!title.cover_blocking, "back from about: no entry animation")
-        const tooltip = title.dao_marks_tooltip
+        verify(!title.model.cover_blocking, "back from about: no entry animation")
+        const tooltip = title.model.dao_marks_tooltip
         verify(tooltip.indexOf("轮回沙 " + (before + 100) + "\n") > 0, tooltip)
         compare(findChild(title, "DaoMarksEntry").tooltip, tooltip)
         verify(findChild(findChild(title, "AboutButton"), "RedDot") === null, "the news was read")

@@ -32,7 +32,7 @@ TestCase {
     function test_consent_entries_and_wipe() {
         const shell = createTemporaryObject(shell_component, test)
         tryCompare(AppContext.router, "current_path", "scenes/start_screen")
-        const first = shell.screen
+        const first = shell.screen.model
         verify(first.consent_overlay_visible)
         verify(!first.start_visible)
 
@@ -82,12 +82,12 @@ TestCase {
         mouseClick(confirm)
 
         // A fresh title, with the full entry animation and default settings.
-        tryVerify(function() { return shell.screen !== null && shell.screen !== first })
-        verify(shell.screen.cover_blocking)
+        tryVerify(function() { return shell.screen !== null && shell.screen.model !== first })
+        verify(shell.screen.model.cover_blocking)
         AppContext.clock.advance(2.17)
-        verify(!shell.screen.cover_blocking)
-        verify(shell.screen.start_visible)
-        compare(shell.screen.start_caption, "开启新生")
+        verify(!shell.screen.model.cover_blocking)
+        verify(shell.screen.model.start_visible)
+        compare(shell.screen.model.start_caption, "开启新生")
         compare(named(shell, "MusicVolumeSlider").opacity, 1.0)
     }
 
@@ -95,7 +95,7 @@ TestCase {
         const shell = createTemporaryObject(shell_component, test)
         tryCompare(AppContext.router, "current_path", "scenes/start_screen")
         AppContext.clock.advance(2.17)
-        if (shell.screen.consent_overlay_visible)
+        if (shell.screen.model.consent_overlay_visible)
             mouseClick(named(shell, "PrivacyAcceptButton"))
         mouseClick(named(shell, "AudioSettingsButton"))
         const row = named(shell, "CloudSaveEntryRow")
@@ -105,9 +105,42 @@ TestCase {
         const panel = named(shell, "CloudSaveOverlay")
         verify(named(shell, "CloudSwitchOn").visible)
         verify(!named(shell, "CloudUploadButton").visible)
-        compare(panel.cloud_line, "云端暂无存档")
+        compare(panel.model.cloud_line, "云端暂无存档")
         mouseClick(named(shell, "CloudCloseButton"))
         wait(0)
         verify(findChild(shell.screen, "CloudSaveOverlay") === null)
+    }
+
+    // Escape closes the settings' topmost layer: the cloud panel, the
+    // deletion question, then the panel itself.
+    function test_escape_closes_the_settings_from_the_top() {
+        const shell = createTemporaryObject(shell_component, test)
+        tryCompare(AppContext.router, "current_path", "scenes/start_screen")
+        // The shell's own request lands a turn later and builds the title afresh.
+        wait(0)
+        tryVerify(function() { return shell.screen !== null })
+        AppContext.clock.advance(2.17)
+        if (shell.screen.model.consent_overlay_visible)
+            mouseClick(named(shell, "PrivacyAcceptButton"))
+        mouseClick(named(shell, "AudioSettingsButton"))
+        const panel = named(shell, "AudioSettingsOverlayPanel")
+        verify(panel.visible)
+
+        mouseClick(named(shell, "CloudSaveEntryRow"))
+        verify(named(shell, "CloudSaveOverlay").visible)
+        keyClick(Qt.Key_Escape)
+        wait(0)
+        verify(findChild(shell.screen, "CloudSaveOverlay") === null)
+        verify(panel.visible)
+
+        mouseClick(named(shell, "DeleteSaveButton"))
+        verify(named(shell, "DeleteSaveConfirmOverlay").visible)
+        keyClick(Qt.Key_Escape)
+        verify(!named(shell, "DeleteSaveConfirmOverlay").visible)
+        verify(panel.visible)
+
+        keyClick(Qt.Key_Escape)
+        verify(!panel.visible)
+        compare(AppContext.input.modal_count, 0)
     }
 }

@@ -15,6 +15,6 @@ XIANLU_SCREENSHOT(about_new_profile) {
 XIANLU_SCREENSHOT(about_changelog) {
   xianlu::test::set_profile_progress(stage.context().services().save_manager(), 0, 100);
   stage.go("scenes/about_screen");
-  QMetaObject::invokeMethod(stage.screen()->property("model").value<QObject*>(), "_on_changelog_pressed");
+  QMetaObject::invokeMethod(stage.model(), "_on_changelog_pressed");
   stage.advance(0.1);
 }

@@ -32,15 +32,15 @@ XIANLU_SCREENSHOT(setup_progress_60) { setup_at(stage, 60, 480); }
 // The name and gender editor open over the screen, the name locked.
 XIANLU_SCREENSHOT_EVERY_SIZE(setup_name_editor) {
   setup_at(stage, 0, 100);
-  QMetaObject::invokeMethod(stage.screen(), "show_name_editor");
-  QMetaObject::invokeMethod(stage.screen(), "toggle_identity_lock", Q_ARG(QString, QStringLiteral("name")));
+  QMetaObject::invokeMethod(stage.model(), "show_name_editor");
+  QMetaObject::invokeMethod(stage.model(), "toggle_identity_lock", Q_ARG(QString, QStringLiteral("name")));
   stage.advance(0.05);
 }
 
 // The early-unlock confirmation when the balance falls short.
 XIANLU_SCREENSHOT(setup_early_unlock_short) {
   setup_at(stage, 51, 120);
-  QMetaObject::invokeMethod(stage.screen(), "early_unlock_pressed", Q_ARG(QString, QStringLiteral("origin")),
+  QMetaObject::invokeMethod(stage.model(), "early_unlock_pressed", Q_ARG(QString, QStringLiteral("origin")),
                             Q_ARG(QString, QStringLiteral("sect_heaven_chosen")), Q_ARG(int, 350));
   stage.advance(0.05);
 }

@@ -68,13 +68,13 @@ XIANLU_SCREENSHOT(ink_title_consent) { ink_title(stage, false); }
 // The gear's panel: switches, sliders and buttons in paper and cinnabar.
 XIANLU_SCREENSHOT(ink_title_settings_panel) {
   ink_title(stage);
-  call(stage.find("AudioSettingsOverlay"), "toggle_panel");
+  call(stage.model("AudioSettingsOverlay"), "toggle_panel");
   stage.advance(0.1);
 }
 
 XIANLU_SCREENSHOT(ink_title_delete_dialog) {
   ink_title(stage);
-  QQuickItem* overlay = stage.find("AudioSettingsOverlay");
+  QObject* overlay = stage.model("AudioSettingsOverlay");
   call(overlay, "toggle_panel");
   call(overlay, "open_delete_dialog");
   stage.advance(0.1);
@@ -83,7 +83,7 @@ XIANLU_SCREENSHOT(ink_title_delete_dialog) {
 // The last deletion question, its buttons armed.
 XIANLU_SCREENSHOT(ink_title_final_delete) {
   ink_title(stage);
-  QQuickItem* overlay = stage.find("AudioSettingsOverlay");
+  QObject* overlay = stage.model("AudioSettingsOverlay");
   call(overlay, "toggle_panel");
   call(overlay, "open_delete_dialog");
   call(overlay, "confirm_delete_dialog");
@@ -101,7 +101,7 @@ XIANLU_SCREENSHOT(ink_about_changelog) {
   xianlu::test::set_profile_progress(stage.context().services().save_manager(), 0, 100);
   ink(stage);
   stage.go("scenes/about_screen");
-  call(stage.screen()->property("model").value<QObject*>(), "_on_changelog_pressed");
+  call(stage.model(), "_on_changelog_pressed");
   stage.advance(0.1);
 }
 
@@ -136,6 +136,6 @@ XIANLU_SCREENSHOT(ink_setup_yize_panel) {
   ink(stage);
   stage.go("scenes/character_setup");
   stage.advance(0.4);
-  call(stage.screen(), "_open_yize_panel");
+  call(stage.model(), "_open_yize_panel");
   stage.advance(0.05);
 }

@@ -46,6 +46,11 @@ QQuickItem* ShotStage::find(const char* object_name) const {
   return s ? s->findChild<QQuickItem*>(QString::fromLatin1(object_name)) : nullptr;
 }
 
+QObject* ShotStage::model(const char* object_name) const {
+  QQuickItem* item = object_name ? find(object_name) : screen();
+  return item ? item->property("model").value<QObject*>() : nullptr;
+}
+
 namespace {
 
 struct Difference {

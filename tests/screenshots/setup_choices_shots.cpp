@@ -14,7 +14,7 @@ void selector_at(xianlu::test::ShotStage& stage, const char* category, int slot)
   xianlu::seed_global_rng(4711);
   stage.go("scenes/character_setup");
   stage.advance(0.4);
-  QMetaObject::invokeMethod(stage.screen(), "show_selector", Q_ARG(QString, QString::fromLatin1(category)),
+  QMetaObject::invokeMethod(stage.model(), "show_selector", Q_ARG(QString, QString::fromLatin1(category)),
                             Q_ARG(int, slot));
   stage.advance(0.05);
 }
@@ -30,7 +30,7 @@ XIANLU_SCREENSHOT(setup_insufficient_sand) {
   xianlu::seed_global_rng(4711);
   stage.go("scenes/character_setup");
   stage.advance(0.4);
-  auto* screen = qobject_cast<xianlu::CharacterSetup*>(stage.screen());
+  auto* screen = qobject_cast<xianlu::CharacterSetup*>(stage.model());
   screen->show_selector("talent");
   screen->session()._on_paid_content_pressed([] {}, 15);
   stage.advance(0.05);
@@ -42,6 +42,6 @@ XIANLU_SCREENSHOT(setup_yize_panel) {
   xianlu::seed_global_rng(4711);
   stage.go("scenes/character_setup");
   stage.advance(0.4);
-  QMetaObject::invokeMethod(stage.screen(), "_open_yize_panel");
+  QMetaObject::invokeMethod(stage.model(), "_open_yize_panel");
   stage.advance(0.05);
 }

@@ -36,6 +36,8 @@ class ShotStage {
   // The current screen's root item, or a named item under it.
   QQuickItem* screen() const;
   QQuickItem* find(const char* object_name) const;
+  // The view-model a layout holds as `model`: the screen's, or a named item's.
+  QObject* model(const char* object_name = nullptr) const;
 
  private:
   AppContext& _context;

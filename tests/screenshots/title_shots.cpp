@@ -69,7 +69,7 @@ XIANLU_SCREENSHOT_EVERY_SIZE(title_privacy_policy) {
   fix_background(stage);
   stage.go("scenes/start_screen");
   settle(stage);
-  if (QQuickItem* title = stage.screen()) QMetaObject::invokeMethod(title, "show_privacy_policy");
+  if (QObject* title = stage.model()) QMetaObject::invokeMethod(title, "show_privacy_policy");
   stage.advance(0.1);
 }
 
@@ -79,7 +79,7 @@ XIANLU_SCREENSHOT_EVERY_SIZE(title_settings_panel) {
   stage.context().services().taptap_service().set_privacy_consent_granted(true);
   stage.go("scenes/start_screen");
   settle(stage);
-  if (QQuickItem* overlay = stage.find("AudioSettingsOverlay")) QMetaObject::invokeMethod(overlay, "toggle_panel");
+  if (QObject* overlay = stage.model("AudioSettingsOverlay")) QMetaObject::invokeMethod(overlay, "toggle_panel");
   stage.advance(0.1);
 }
 
@@ -89,7 +89,7 @@ XIANLU_SCREENSHOT(title_delete_dialog) {
   stage.context().services().taptap_service().set_privacy_consent_granted(true);
   stage.go("scenes/start_screen");
   settle(stage);
-  if (QQuickItem* overlay = stage.find("AudioSettingsOverlay")) {
+  if (QObject* overlay = stage.model("AudioSettingsOverlay")) {
     QMetaObject::invokeMethod(overlay, "toggle_panel");
     QMetaObject::invokeMethod(overlay, "open_delete_dialog");
   }

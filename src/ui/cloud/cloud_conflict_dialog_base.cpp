@@ -20,16 +20,15 @@ void fill(QString (&out)[4], const CloudPanelRules::Column& c) {
 }
 }  // namespace
 
-CloudConflictDialogBase::CloudConflictDialogBase(QQuickItem* parent) : QQuickItem(parent) {}
+CloudConflictDialogBase::CloudConflictDialogBase(QObject* parent) : QObject(parent) {}
 
 void CloudConflictDialogBase::componentComplete() {
-  QQuickItem::componentComplete();
   CloudSaveService* c = cloud();
   if (!c) return;
   const Json stores = c->_read_local_stores();
   fill(_local, CloudPanelRules::local_column(c->get_local_summary(), json::object_ref(stores, "run_save")));
   fill(_cloud, CloudPanelRules::cloud_column(c->get_conflict_info().extra));
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
+  if (AppContext* ctx = AppContext::instance(); ctx && _page) ctx->bind_tree_ui_sfx(_page);
   Q_EMIT built();
 }
 
@@ -54,14 +53,13 @@ void CloudConflictDialogBase::backdrop_tapped() {
   if (_mode == QStringLiteral("older")) cancel_older();
 }
 
-CloudDialogHost::CloudDialogHost(QQuickItem* parent) : QQuickItem(parent) {}
+CloudDialogHost::CloudDialogHost(QObject* parent) : QObject(parent) {}
 
 CloudDialogHost::~CloudDialogHost() {
   if (CloudSaveService* c = cloud()) c->set_dialog_hook(nullptr);
 }
 
 void CloudDialogHost::componentComplete() {
-  QQuickItem::componentComplete();
   if (CloudSaveService* c = cloud())
     c->set_dialog_hook([this](const std::string& mode) { open(QString::fromStdString(mode)); });
 }

@@ -2,17 +2,24 @@
 // CloudConflictDialog's behaviour: built once when shown, in the mode the
 // cloud save asked for ("conflict": which progress to keep; "older": restore
 // a pack of an older version or not). CloudDialogHost opens it above every
-// screen when the service calls its dialog hook, one at a time.
+// screen when the service calls its dialog hook, one at a time. Neither is
+// an item: the layouts own every item; the dialog's hands its page over as
+// `page`, which the click sounds bind to.
 
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace xianlu {
 
-class CloudConflictDialogBase : public QQuickItem {
+class CloudConflictDialogBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(QString mode MEMBER _mode NOTIFY built)
   Q_PROPERTY(QString local_time READ local_time NOTIFY built)
   Q_PROPERTY(QString local_counts READ local_counts NOTIFY built)
@@ -24,7 +31,7 @@ class CloudConflictDialogBase : public QQuickItem {
   Q_PROPERTY(QString cloud_run READ cloud_run NOTIFY built)
 
  public:
-  explicit CloudConflictDialogBase(QQuickItem* parent = nullptr);
+  explicit CloudConflictDialogBase(QObject* parent = nullptr);
 
   Q_INVOKABLE void keep_local();
   Q_INVOKABLE void use_cloud();
@@ -46,23 +53,27 @@ class CloudConflictDialogBase : public QQuickItem {
  Q_SIGNALS:
   void built();
   void closed();
+  void page_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
   QString _mode = QStringLiteral("conflict");
   QString _local[4], _cloud[4];
+  QPointer<QQuickItem> _page;
 };
 
 // Holds the cloud save's dialog hook for as long as the window lives.
-class CloudDialogHost : public QQuickItem {
+class CloudDialogHost : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(QString open_mode READ open_mode NOTIFY open_mode_changed)
 
  public:
-  explicit CloudDialogHost(QQuickItem* parent = nullptr);
+  explicit CloudDialogHost(QObject* parent = nullptr);
   ~CloudDialogHost() override;
 
   // Opens the dialog in a mode; a dialog already open stays the one shown.
@@ -74,6 +85,7 @@ class CloudDialogHost : public QQuickItem {
   void open_mode_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:

@@ -3,6 +3,7 @@
 #include "platform/cloud_save_service.h"
 #include "services/services.h"
 #include "shell/app_context.h"
+#include "shell/input_dispatcher.h"
 
 namespace xianlu {
 
@@ -13,7 +14,7 @@ CloudSaveService* cloud() {
 }
 }  // namespace
 
-CloudSaveOverlayBase::CloudSaveOverlayBase(QQuickItem* parent) : QQuickItem(parent) {}
+CloudSaveOverlayBase::CloudSaveOverlayBase(QObject* parent) : QObject(parent) {}
 
 CloudSaveOverlayBase::~CloudSaveOverlayBase() {
   if (CloudSaveService* c = cloud()) {
@@ -23,18 +24,23 @@ CloudSaveOverlayBase::~CloudSaveOverlayBase() {
   if (AppContext* ctx = AppContext::instance()) {
     ctx->clock()->cancel(_window_token);
     ctx->clock()->cancel(_notice_token);
+    ctx->input()->close_modal(this);
   }
 }
 
 void CloudSaveOverlayBase::componentComplete() {
-  QQuickItem::componentComplete();
   if (CloudSaveService* c = cloud()) {
     _state_link = c->state_changed.connect([this](const std::string&) { refresh(); });
     _summary_link = c->cloud_summary_updated.connect([this] { refresh(); });
   }
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
+  if (AppContext* ctx = AppContext::instance()) {
+    if (_page) ctx->bind_tree_ui_sfx(_page);
+    ctx->input()->open_modal(this);
+  }
   refresh();
 }
+
+void CloudSaveOverlayBase::handle_back(const QString&) { Q_EMIT close_requested(); }
 
 double CloudSaveOverlayBase::now() const {
   AppContext* ctx = AppContext::instance();

@@ -2,8 +2,13 @@
 // CloudSaveOverlay's behaviour: the cloud-save panel reads the service afresh
 // on every refresh, switches cloud save on and off, uploads, restores with
 // two taps inside six seconds and offers the conflict choice, with one
-// notice line at a time. Its lines come from CloudPanelRules.
+// notice line at a time. Its lines come from CloudPanelRules. Not an item:
+// the layout owns every item and hands its panel over as `page`, which the
+// click sounds bind to.
 
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,9 +19,11 @@
 
 namespace xianlu {
 
-class CloudSaveOverlayBase : public QQuickItem {
+class CloudSaveOverlayBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(bool cloud_enabled READ cloud_enabled NOTIFY refreshed)
   Q_PROPERTY(bool conflict READ conflict NOTIFY refreshed)
   Q_PROPERTY(QString state_line READ state_line NOTIFY refreshed)
@@ -29,7 +36,7 @@ class CloudSaveOverlayBase : public QQuickItem {
   Q_PROPERTY(QString notice READ notice NOTIFY refreshed)
 
  public:
-  explicit CloudSaveOverlayBase(QQuickItem* parent = nullptr);
+  explicit CloudSaveOverlayBase(QObject* parent = nullptr);
   ~CloudSaveOverlayBase() override;
 
   Q_INVOKABLE void refresh();
@@ -39,6 +46,8 @@ class CloudSaveOverlayBase : public QQuickItem {
   Q_INVOKABLE void restore();
   Q_INVOKABLE void keep_local();
   Q_INVOKABLE void use_cloud();
+  // The panel is a modal while it lives: a back key asks to close it, as "关 闭" does.
+  Q_INVOKABLE void handle_back(const QString& action);
 
   bool cloud_enabled() const { return _lines.enabled; }
   bool conflict() const { return _lines.conflict; }
@@ -53,8 +62,11 @@ class CloudSaveOverlayBase : public QQuickItem {
 
  Q_SIGNALS:
   void refreshed();
+  void page_changed();
+  void close_requested();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
@@ -65,6 +77,7 @@ class CloudSaveOverlayBase : public QQuickItem {
   CloudPanelRules::RestoreButton _restore;
   CloudPanelRules::Notice _notice;
   bool _has_archive = false;
+  QPointer<QQuickItem> _page;
   std::uint64_t _state_link = 0, _summary_link = 0, _window_token = 0, _notice_token = 0;
 };
 

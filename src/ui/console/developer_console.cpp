@@ -102,9 +102,12 @@ std::vector<std::string> DeveloperConsole::refresh_operations_of(const QObject* 
 void DeveloperConsole::refresh_current_screen() {
   QQuickItem* screen = _screen;
   if (!screen) return;
+  // A layout that holds a view-model as `model` refreshes through it.
+  QObject* model = screen->property("model").value<QObject*>();
+  QObject* target = model ? model : screen;
   // Deferred: the screen redraws once the console's own work is done.
-  for (const std::string& op : refresh_operations_of(screen))
-    QMetaObject::invokeMethod(screen, op.c_str(), Qt::QueuedConnection);
+  for (const std::string& op : refresh_operations_of(target))
+    QMetaObject::invokeMethod(target, op.c_str(), Qt::QueuedConnection);
 }
 
 void DeveloperConsole::run_shortcut_batch() {

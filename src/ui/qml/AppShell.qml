@@ -68,11 +68,12 @@ ShellHost {
             }
         }
         // The cloud save's own dialog, above every screen.
-        CloudDialogHost {
-            id: cloudDialogs
+        Item {
             objectName: "CloudDialogHost"
             anchors.fill: parent
             z: 100
+            readonly property CloudDialogHost model: cloudDialogs
+            CloudDialogHost { id: cloudDialogs }
             Loader {
                 anchors.fill: parent
                 active: cloudDialogs.open_mode !== ""

@@ -119,24 +119,24 @@ void MainUI::_spawn_delete_final_confirm(bool cloud_checked) {
   if (!engine) return;
   QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DeleteFinalConfirmDialog.qml")));
   QObject* made = component.beginCreate(qmlContext(this));
-  auto* final_dialog = qobject_cast<DeleteFinalConfirmDialogBase*>(made);
-  if (!final_dialog) {
+  auto* final_dialog = qobject_cast<QQuickItem*>(made);
+  auto* model = final_dialog ? final_dialog->property("model").value<DeleteFinalConfirmDialogBase*>() : nullptr;
+  if (!model) {
     delete made;
     return;
   }
-  final_dialog->set_cloud_checked(cloud_checked);
+  component.setInitialProperties(final_dialog, {{QStringLiteral("cloud_checked"), cloud_checked}});
   QQuickItem* viewport = DesignViewport::viewport_of(this);
   final_dialog->setParent(viewport);
   final_dialog->setParentItem(viewport);
   component.completeCreate();
-  final_dialog->arm_after_guard();
   _final_dialog = final_dialog;
   QPointer<MainUI> self = this;
-  connect(final_dialog, &DeleteFinalConfirmDialogBase::backed_out, final_dialog, &QObject::deleteLater);
+  connect(model, &DeleteFinalConfirmDialogBase::backed_out, final_dialog, &QObject::deleteLater);
   connect(final_dialog, &QObject::destroyed, this, [self] {
     if (self) Q_EMIT self->overlays_changed();
   });
-  connect(final_dialog, &DeleteFinalConfirmDialogBase::confirmed, this, [self, final_dialog](bool cloud) {
+  connect(model, &DeleteFinalConfirmDialogBase::confirmed, this, [self, final_dialog](bool cloud) {
     final_dialog->deleteLater();
     if (!self) return;
     // The shared wipe checks its own result; a failed one keeps the player here.

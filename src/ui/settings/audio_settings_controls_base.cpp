@@ -9,7 +9,7 @@
 
 namespace xianlu {
 
-AudioSettingsControlsBase::AudioSettingsControlsBase(QQuickItem* parent) : QQuickItem(parent) {}
+AudioSettingsControlsBase::AudioSettingsControlsBase(QObject* parent) : QObject(parent) {}
 
 AudioSettingsControlsBase::~AudioSettingsControlsBase() {
   AppContext* ctx = AppContext::instance();
@@ -19,7 +19,6 @@ AudioSettingsControlsBase::~AudioSettingsControlsBase() {
 }
 
 void AudioSettingsControlsBase::componentComplete() {
-  QQuickItem::componentComplete();
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   _audio_link = ctx->services().audio_manager().settings_changed.connect([this](const Json&) { sync(); });

@@ -2,9 +2,11 @@
 // What AudioSettingsControls shows and does: the music and effects rows
 // (toggle, icon, slider) and the two font-size buttons, kept in line with
 // AudioManager and ThemeManager by their signals. Input that arrives while
-// the rows are being brought into line is ignored.
+// the rows are being brought into line is ignored. Not an item: the layout
+// owns the rows and binds to it.
 
-#include <QQuickItem>
+#include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -13,8 +15,9 @@
 
 namespace xianlu {
 
-class AudioSettingsControlsBase : public QQuickItem {
+class AudioSettingsControlsBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(bool music_enabled READ music_enabled NOTIFY synced)
   Q_PROPERTY(double music_volume READ music_volume NOTIFY synced)
@@ -31,7 +34,7 @@ class AudioSettingsControlsBase : public QQuickItem {
   Q_PROPERTY(bool syncing READ syncing NOTIFY synced)
 
  public:
-  explicit AudioSettingsControlsBase(QQuickItem* parent = nullptr);
+  explicit AudioSettingsControlsBase(QObject* parent = nullptr);
   ~AudioSettingsControlsBase() override;
 
   Q_INVOKABLE void toggle_music();
@@ -58,6 +61,7 @@ class AudioSettingsControlsBase : public QQuickItem {
   void synced();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:

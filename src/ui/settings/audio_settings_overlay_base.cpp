@@ -5,6 +5,7 @@
 #include "services/services.h"
 #include "platform/taptap_service.h"
 #include "shell/app_context.h"
+#include "shell/input_dispatcher.h"
 #include "ui_rules/cloud/cloud_save_panel.h"
 #include "ui_rules/settings/settings_rules.h"
 
@@ -20,9 +21,10 @@ void play(const char* id) {
 }
 }  // namespace
 
-AudioSettingsOverlayBase::AudioSettingsOverlayBase(QQuickItem* parent) : QQuickItem(parent) {}
+AudioSettingsOverlayBase::AudioSettingsOverlayBase(QObject* parent) : QObject(parent) {}
 
 AudioSettingsOverlayBase::~AudioSettingsOverlayBase() {
+  if (AppContext* ctx = AppContext::instance(); ctx && _modal) ctx->input()->close_modal(this);
   if (Services* s = services()) {
     s->cloud_save_service().state_changed.disconnect(_state_link);
     s->cloud_save_service().cloud_summary_updated.disconnect(_summary_link);
@@ -30,20 +32,35 @@ AudioSettingsOverlayBase::~AudioSettingsOverlayBase() {
 }
 
 void AudioSettingsOverlayBase::componentComplete() {
-  QQuickItem::componentComplete();
   Services* s = services();
   if (!s) return;
   _state_link = s->cloud_save_service().state_changed.connect([this](const std::string&) { Q_EMIT changed(); });
   _summary_link = s->cloud_save_service().cloud_summary_updated.connect([this] { Q_EMIT changed(); });
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
+  if (AppContext* ctx = AppContext::instance(); ctx && _page) ctx->bind_tree_ui_sfx(_page);
 }
 
-void AudioSettingsOverlayBase::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
-  QQuickItem::geometryChange(new_geometry, old_geometry);
-  if (new_geometry.width() != old_geometry.width()) Q_EMIT changed();
+void AudioSettingsOverlayBase::update() {
+  Q_EMIT changed();
+  const bool open = _panel || _delete_dialog || _final;
+  AppContext* ctx = AppContext::instance();
+  if (!ctx || open == _modal) return;
+  _modal = open;
+  if (open)
+    ctx->input()->open_modal(this);
+  else
+    ctx->input()->close_modal(this);
 }
 
-double AudioSettingsOverlayBase::panel_width() const { return SettingsOverlayRules::panel_width(width()); }
+void AudioSettingsOverlayBase::handle_back(const QString&) {
+  if (_final)
+    final_back();
+  else if (_delete_dialog)
+    cancel_delete_dialog();
+  else if (_panel)
+    dismiss_panel();
+}
+
+double AudioSettingsOverlayBase::panel_width() const { return SettingsOverlayRules::panel_width(_room_width); }
 
 bool AudioSettingsOverlayBase::cloud_row_visible() const {
   Services* s = services();
@@ -58,12 +75,12 @@ QString AudioSettingsOverlayBase::cloud_row_text() const {
 void AudioSettingsOverlayBase::toggle_panel() {
   _panel = !_panel;
   if (_panel) play("panel_open");
-  Q_EMIT changed();
+  update();
 }
 
 void AudioSettingsOverlayBase::close_panel() {
   _panel = false;
-  Q_EMIT changed();
+  update();
 }
 
 void AudioSettingsOverlayBase::dismiss_panel() {
@@ -76,12 +93,12 @@ void AudioSettingsOverlayBase::open_delete_dialog() {
   _delete_dialog = true;
   _cloud_box_checked = false;
   _wipe_message.clear();
-  Q_EMIT changed();
+  update();
 }
 
 void AudioSettingsOverlayBase::cancel_delete_dialog() {
   _delete_dialog = false;
-  Q_EMIT changed();
+  update();
 }
 
 void AudioSettingsOverlayBase::confirm_delete_dialog() {
@@ -89,13 +106,13 @@ void AudioSettingsOverlayBase::confirm_delete_dialog() {
   if (!s || _final) return;  // one final dialog at a time
   _final_cloud = cloud_box_visible() && _cloud_box_checked && s->cloud_save_service().is_enabled();
   _final = true;
-  Q_EMIT changed();
+  update();
   Q_EMIT final_opened();
 }
 
 void AudioSettingsOverlayBase::final_back() {
   _final = false;
-  Q_EMIT changed();
+  update();
 }
 
 void AudioSettingsOverlayBase::run_deletion(bool cloud) {
@@ -108,11 +125,11 @@ void AudioSettingsOverlayBase::run_deletion(bool cloud) {
   if (!result.ok) {
     // The player stays, told what did not finish.
     _delete_dialog = true;
-    Q_EMIT changed();
+    update();
     return;
   }
   _panel = false;
-  Q_EMIT changed();
+  update();
   if (AppContext* ctx = AppContext::instance()) ctx->router()->change_scene(QStringLiteral("scenes/start_screen"));
 }
 

@@ -2,7 +2,12 @@
 // AudioSettingsOverlay's behaviour: the gear flips the panel, the panel holds
 // the audio controls, the cloud row while the platform's cloud feature is on,
 // and the two-step deletion of all data, which lands on a fresh title screen.
+// Not an item: the layout owns every item and hands its overlay over as
+// `page` (for the click sounds) and its width as `room_width`.
 
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -11,9 +16,12 @@
 
 namespace xianlu {
 
-class AudioSettingsOverlayBase : public QQuickItem {
+class AudioSettingsOverlayBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
+  Q_PROPERTY(double room_width MEMBER _room_width NOTIFY changed)
   Q_PROPERTY(bool panel_visible READ panel_visible NOTIFY changed)
   Q_PROPERTY(bool cloud_row_visible READ cloud_row_visible NOTIFY changed)
   Q_PROPERTY(QString cloud_row_text READ cloud_row_text NOTIFY changed)
@@ -26,7 +34,7 @@ class AudioSettingsOverlayBase : public QQuickItem {
   Q_PROPERTY(double panel_width READ panel_width NOTIFY changed)
 
  public:
-  explicit AudioSettingsOverlayBase(QQuickItem* parent = nullptr);
+  explicit AudioSettingsOverlayBase(QObject* parent = nullptr);
   ~AudioSettingsOverlayBase() override;
 
   Q_INVOKABLE void toggle_panel();
@@ -39,6 +47,9 @@ class AudioSettingsOverlayBase : public QQuickItem {
   Q_INVOKABLE void final_back();
   // The final confirmation said yes: delete everything.
   Q_INVOKABLE void run_deletion(bool cloud);
+  // A back key while the panel or a dialog is open (the overlay is a modal
+  // then): backs out of the topmost one, as its own button does.
+  Q_INVOKABLE void handle_back(const QString& action);
 
   bool panel_visible() const { return _panel; }
   bool cloud_row_visible() const;
@@ -54,18 +65,24 @@ class AudioSettingsOverlayBase : public QQuickItem {
   void changed();
   // The final dialog opened (its guard starts).
   void final_opened();
+  void page_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
-  void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
 
  private:
+  // Emits `changed` and keeps the overlay on the back keys' stack while anything of it is open.
+  void update();
   bool _panel = false;
   bool _delete_dialog = false;
   bool _cloud_box_checked = false;
   bool _final = false;
   bool _final_cloud = false;
   QString _wipe_message;
+  double _room_width = 0.0;
+  bool _modal = false;
+  QPointer<QQuickItem> _page;
   std::uint64_t _state_link = 0, _summary_link = 0;
 };
 

@@ -5,16 +5,22 @@
 
 namespace xianlu {
 
-DeleteFinalConfirmDialogBase::DeleteFinalConfirmDialogBase(QQuickItem* parent) : QQuickItem(parent) {}
+DeleteFinalConfirmDialogBase::DeleteFinalConfirmDialogBase(QObject* parent) : QObject(parent) {}
 
 DeleteFinalConfirmDialogBase::~DeleteFinalConfirmDialogBase() {
   if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_token);
 }
 
+void DeleteFinalConfirmDialogBase::componentComplete() {
+  if (AppContext* ctx = AppContext::instance()) {
+    if (_page) ctx->bind_tree_ui_sfx(_page);
+  }
+  arm_after_guard();
+}
+
 void DeleteFinalConfirmDialogBase::arm_after_guard() {
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
-  ctx->bind_tree_ui_sfx(this);
   ctx->clock()->cancel(_token);
   _armed = false;
   Q_EMIT changed();

@@ -1,8 +1,13 @@
 #pragma once
-// DeleteFinalConfirmDialog's behaviour: the last confirmation before all data
-// goes. Both buttons stay inert for GUARD_SECONDS on the UI clock after it is
-// shown; it deletes nothing itself, its owner acts on `confirmed`.
+// DeleteFinalConfirmDialog's view-model: the last confirmation before all
+// data goes. Both buttons stay inert for GUARD_SECONDS on the UI clock from
+// the moment the dialog is made; it deletes nothing itself, its owner acts on
+// `confirmed`. Not an item: the layout owns every item and hands its dialog
+// over as `page`, which the click sounds bind to.
 
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -11,38 +16,43 @@
 
 namespace xianlu {
 
-class DeleteFinalConfirmDialogBase : public QQuickItem {
+class DeleteFinalConfirmDialogBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   Q_PROPERTY(bool cloud_checked MEMBER _cloud_checked NOTIFY changed)
   Q_PROPERTY(bool armed READ armed NOTIFY changed)
   Q_PROPERTY(QString warning READ warning NOTIFY changed)
 
  public:
-  explicit DeleteFinalConfirmDialogBase(QQuickItem* parent = nullptr);
+  explicit DeleteFinalConfirmDialogBase(QObject* parent = nullptr);
   ~DeleteFinalConfirmDialogBase() override;
 
-  // Starts the guard again (each showing).
+  // Starts the guard again.
   Q_INVOKABLE void arm_after_guard();
   Q_INVOKABLE void back();
   Q_INVOKABLE void confirm();
 
   bool armed() const { return _armed; }
-  void set_cloud_checked(bool checked) {
-    _cloud_checked = checked;
-    Q_EMIT changed();
-  }
+  bool cloud_checked() const { return _cloud_checked; }
   QString warning() const;
 
  Q_SIGNALS:
   void changed();
+  void page_changed();
   void backed_out();
   void confirmed(bool cloud_checked);
+
+ protected:
+  void classBegin() override {}
+  void componentComplete() override;
 
  private:
   bool _cloud_checked = false;
   bool _armed = false;
   std::uint64_t _token = 0;
+  QPointer<QQuickItem> _page;
 };
 
 }  // namespace xianlu

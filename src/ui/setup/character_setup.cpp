@@ -13,10 +13,11 @@
 #include "setup/character_setup_widgets.h"
 #include "setup/setup_silhouette_provider.h"
 #include "shell/app_context.h"
+#include "shell/input_dispatcher.h"
 
 namespace xianlu {
 
-CharacterSetup::CharacterSetup(QQuickItem* parent) : QQuickItem(parent) {
+CharacterSetup::CharacterSetup(QObject* parent) : QObject(parent) {
   AppContext* app = AppContext::instance();
   _session = std::make_unique<CharacterSetupSession>(app->services());
   _widgets = std::make_unique<CharacterSetupWidgets>(*_session);
@@ -39,7 +40,6 @@ CharacterSetup::~CharacterSetup() {
 }
 
 void CharacterSetup::componentComplete() {
-  QQuickItem::componentComplete();
   AppContext* app = AppContext::instance();
   // Locked cells draw their icons' silhouettes.
   if (QQmlEngine* engine = qmlEngine(this)) SetupSilhouetteProvider::install(*engine);
@@ -54,10 +54,24 @@ void CharacterSetup::componentComplete() {
   _yize_unseen = app->services().game_state().yize().has_unseen_yize();
   build_selector(QStringLiteral("origin"));
   build_selector(QStringLiteral("talent"));
-  app->bind_tree_ui_sfx(this);
-  RefundNoticePopup::try_show(this);  // a refund notice the title did not show
+  app->bind_tree_ui_sfx(_page);
+  RefundNoticePopup::try_show(_page);  // a refund notice the title did not show
   _built_at = app->clock()->now();
   _tick = connect(app->clock(), &UiClock::ticked, this, [this](double now, double) { on_tick(now); });
+  connect(app->input(), &InputDispatcher::unhandled_back, this, &CharacterSetup::on_unhandled_back);
+}
+
+void CharacterSetup::on_unhandled_back() {
+  // A screen on its way out, or not yet shown, takes no key.
+  if (!_page || !_page->window() || !_page->isVisible()) return;
+  return_title();
+}
+
+void CharacterSetup::set_room(QSizeF room) {
+  if (room == _room) return;
+  _room = room;
+  Q_EMIT room_changed();
+  apply_origin_marks_layout();
 }
 
 void CharacterSetup::on_tick(double now) {

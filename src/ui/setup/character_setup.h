@@ -3,7 +3,9 @@
 // of its CharacterSetupSession as value rows, the sand block, the row
 // buttons, the name editor and the early-unlock confirmation, and hands the
 // player's presses to the session. Its layout binds to the properties below;
-// every rule lives in the session.
+// every rule lives in the session. Not an item: the layout owns every item,
+// hands its page over as `page` (the click sounds, the refund notice, the
+// back key) and its size as `room` (the origin marks' scroll box).
 //
 // Topical files: character_setup.cpp (build, values, enter button, enter and
 // return), character_setup_editor.cpp (name editor and lock buttons),
@@ -11,7 +13,10 @@
 // character_setup_choices.cpp (dice, selectors, sand by ads and the
 // insufficient-sand dialog).
 
+#include <QObject>
+#include <QQmlParserStatus>
 #include <QQuickItem>
+#include <QSizeF>
 #include <QStringList>
 #include <QHash>
 #include <QPointer>
@@ -28,9 +33,12 @@
 namespace xianlu {
 
 
-class CharacterSetup : public QQuickItem {
+class CharacterSetup : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
+  Q_PROPERTY(QSizeF room READ room WRITE set_room NOTIFY room_changed)
   // Value rows.
   Q_PROPERTY(QString name_value READ name_value NOTIFY values_changed)
   Q_PROPERTY(bool gender_female READ gender_female NOTIFY values_changed)
@@ -110,7 +118,7 @@ class CharacterSetup : public QQuickItem {
  public:
   static constexpr double FADE_IN_SECONDS = 0.35;
 
-  explicit CharacterSetup(QQuickItem* parent = nullptr);
+  explicit CharacterSetup(QObject* parent = nullptr);
   ~CharacterSetup() override;
 
   CharacterSetupSession& session() { return *_session; }
@@ -227,6 +235,8 @@ class CharacterSetup : public QQuickItem {
   Q_INVOKABLE void handle_back(const QString& action);
 
   DaoMarkRowModel* origin_mark_rows() { return &_origin_mark_rows; }
+  QSizeF room() const { return _room; }
+  void set_room(QSizeF room);
 
  Q_SIGNALS:
   void values_changed();
@@ -254,11 +264,16 @@ class CharacterSetup : public QQuickItem {
   void editor_opened();
   // Asks the name field for the keyboard focus.
   void name_focus_requested();
+  void page_changed();
+  void room_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
+  // A back key with no overlay open leaves as "返回标题" does.
+  void on_unhandled_back();
   void refresh_values();
   void refresh_enter_button();
   void refresh_profile();
@@ -313,6 +328,8 @@ class CharacterSetup : public QQuickItem {
   CharacterSetupSession::OriginMarks _marks;
   DaoMarkRowModel _origin_mark_rows;
   CharacterSetupSession::MarksLayout _marks_layout{524, 580};
+  QSizeF _room;
+  QPointer<QQuickItem> _page;
 };
 
 }  // namespace xianlu

@@ -42,8 +42,6 @@ void CharacterSetup::wire_choice_hooks() {
     Q_EMIT insufficient_changed();
   };
   hooks.show_origin_marks = [this](const std::string& origin_id) { show_origin_marks(q(origin_id)); };
-  connect(this, &QQuickItem::widthChanged, this, &CharacterSetup::apply_origin_marks_layout);
-  connect(this, &QQuickItem::heightChanged, this, &CharacterSetup::apply_origin_marks_layout);
   hooks.selection_done = [this](const std::string&) {
     hide_selectors();
     refresh_values();
@@ -135,7 +133,7 @@ void CharacterSetup::build_selector(const QString& category) {
   }
   model->set_cells(std::move(cells));
   // The new cells' buttons click.
-  AppContext::instance()->bind_tree_ui_sfx(this);
+  AppContext::instance()->bind_tree_ui_sfx(_page);
 }
 
 void CharacterSetup::press_cell(const QString& category, int row) {
@@ -213,7 +211,7 @@ void CharacterSetup::hide_selectors() {
 }
 
 void CharacterSetup::apply_origin_marks_layout() {
-  _marks_layout = CharacterSetupSession::_apply_origin_marks_layout(width(), height());
+  _marks_layout = CharacterSetupSession::_apply_origin_marks_layout(_room.width(), _room.height());
   Q_EMIT marks_changed();
 }
 

@@ -35,7 +35,7 @@ constexpr double INFO_START = LOGO_END + 0.12;
 
 }  // namespace
 
-StartScreen::StartScreen(QQuickItem* parent) : QQuickItem(parent) {}
+StartScreen::StartScreen(QObject* parent) : QObject(parent) {}
 
 StartScreen::~StartScreen() {
   if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_entry_token);
@@ -44,7 +44,6 @@ StartScreen::~StartScreen() {
 void StartScreen::mark_return_entry() { TitleScreenModel::mark_return_entry(); }
 
 void StartScreen::componentComplete() {
-  QQuickItem::componentComplete();
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   _model = std::make_unique<TitleScreenModel>(ctx->services());
@@ -60,7 +59,7 @@ void StartScreen::componentComplete() {
 
   const TitleScreenModel::Built built = _model->build();
   // Above the entry cover, which it outlives.
-  if (built.refund) RefundNoticePopup::show(this, q(built.refund->body));
+  if (built.refund) RefundNoticePopup::show(_page, q(built.refund->body));
   UiClock* clock = ctx->clock();
   _built_at = clock->now();
   connect(clock, &UiClock::ticked, this, [this](double now, double delta) { on_tick(now, delta); });
@@ -72,7 +71,7 @@ void StartScreen::componentComplete() {
   else
     _prepare_entry_animation();
   // Every button present gets its click.
-  ctx->bind_tree_ui_sfx(this);
+  ctx->bind_tree_ui_sfx(_page);
   if (_login_panel)
     logf("[GateBar] built child_count=%d", static_cast<std::int64_t>(_login_panel->childItems().size()));
   _log_taptap_ui_state("deferred");
@@ -81,7 +80,7 @@ void StartScreen::componentComplete() {
   Q_EMIT background_changed();
   Q_EMIT view_changed();
   // Marks the archived lives newly earn, over the refund notice.
-  if (ctx->services().taptap_service().has_privacy_consent()) DaomarkCompensationPopup::try_show(this);
+  if (ctx->services().taptap_service().has_privacy_consent()) DaomarkCompensationPopup::try_show(_page);
 }
 
 void StartScreen::_apply_random_title_background(const QUrl& url) {

@@ -1,11 +1,15 @@
 #pragma once
 // The title screen: the hub behind the consent overlay and the login gate.
-// Its rules are TitleScreenModel's; this item shows them to the layout as
-// properties, runs the entry animation and the background cross-fade on the
-// UI clock, and hands its buttons' presses to the model.
+// Its rules are TitleScreenModel's; this view-model shows them to the layout
+// as properties, runs the entry animation and the background cross-fade on
+// the UI clock, and hands its buttons' presses to the model. Not an item: the
+// layout owns every item and hands its page over as `page`, which the click
+// sounds bind to and the refund and compensation notices are laid over.
 
 #include <QColor>
+#include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
@@ -20,9 +24,11 @@ namespace xianlu {
 
 class TitleScreenModel;
 
-class StartScreen : public QQuickItem {
+class StartScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   // Gates.
   Q_PROPERTY(bool consent_overlay_visible READ consent_overlay_visible NOTIFY view_changed)
   Q_PROPERTY(QString consent_message READ consent_message NOTIFY view_changed)
@@ -84,7 +90,7 @@ class StartScreen : public QQuickItem {
  public:
   static constexpr double CROSS_FADE_SECONDS = 0.5;
 
-  explicit StartScreen(QQuickItem* parent = nullptr);
+  explicit StartScreen(QObject* parent = nullptr);
   ~StartScreen() override;
 
   // The next build shows everything at once.
@@ -168,8 +174,10 @@ class StartScreen : public QQuickItem {
   void entry_animation_finished();
   // The login button should take the keyboard focus.
   void login_focus_requested();
+  void page_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
@@ -202,6 +210,7 @@ class StartScreen : public QQuickItem {
   // QQuickImageBase::Status: Null 0, Ready 1, Loading 2, Error 3.
   int _bg_load_status = 0, _incoming_status = 0;
   QPointer<QQuickItem> _login_panel, _login_bar, _login_button;
+  QPointer<QQuickItem> _page;
   TitleBackgroundLoad _bg_load;
   bool _bg_foreground = false;
 };

@@ -294,6 +294,17 @@ TEST_F(Console, ClearingRefreshesOnlyWhatTheScreenOffers) {
 
   console._on_unlock_all_pressed();
   EXPECT_TRUE(console.status_text().startsWith("已解锁全部道痕（进度 ")) << console.status_text().toStdString();
+  // A layout that holds its view-model as `model` is refreshed through it.
+  test::InlineLayout held(engine,
+                          "Item { property QtObject model: QtObject { property var calls: []\n"
+                          "  function _refresh_save_state() { calls = calls.concat(['save_state']) } } }");
+  ASSERT_NE(held.root(), nullptr) << held.errors().toStdString();
+  console.set_current_screen(held.root());
+  console._on_clear_pressed();
+  test::process_events();
+  EXPECT_EQ(held.root()->property("model").value<QObject*>()->property("calls").toStringList(),
+            QStringList{"save_state"});
+
   console.set_current_screen(nullptr);
   console._on_clear_pressed();  // no screen: nothing to refresh, no crash
   EXPECT_EQ(DeveloperConsole::refresh_operations_of(nullptr), std::vector<std::string>{});

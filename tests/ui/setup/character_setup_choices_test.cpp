@@ -25,7 +25,7 @@ struct SetupChoices : ::testing::Test {
     window = std::make_unique<test::LayoutWindow>(engine, "scenes/character_setup.qml", 720, 1280);
     ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
   }
-  CharacterSetup& screen() { return *qobject_cast<CharacterSetup*>(window->root()); }
+  CharacterSetup& screen() { return *window->root()->findChild<CharacterSetup*>(); }
   QQuickItem* overlay(const char* name) { return window->find<QQuickItem>(name); }
   QStringList cell_names(const char* overlay_name) {
     QStringList out;

@@ -25,7 +25,7 @@ struct SetupScreen : ::testing::Test {
     window = std::make_unique<test::LayoutWindow>(engine, "scenes/character_setup.qml", 720, 1280);
     ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
   }
-  CharacterSetup& screen() { return *qobject_cast<CharacterSetup*>(window->root()); }
+  CharacterSetup& screen() { return *window->root()->findChild<CharacterSetup*>(); }
   QString enter_text() { return window->find<QQuickItem>("EnterButton")->property("text").toString(); }
 };
 

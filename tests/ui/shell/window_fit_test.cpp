@@ -119,9 +119,11 @@ struct NarrowWindow : ::testing::Test {
     }
     return window->root()->property("screen").value<QQuickItem*>();
   }
-  void call(QQuickItem* item, const char* method) {
+  // A screen's actions are its view-model's where its layout holds one as `model`.
+  void call(QObject* item, const char* method) {
     ASSERT_NE(item, nullptr) << method;
-    ASSERT_TRUE(QMetaObject::invokeMethod(item, method)) << method;
+    QObject* model = item->property("model").value<QObject*>();
+    ASSERT_TRUE(QMetaObject::invokeMethod(model ? model : item, method)) << method;
     test::process_events();
   }
   QRectF scene() const { return QRectF(QPointF(0, 0), QSizeF(window->window().size())); }
@@ -176,8 +178,8 @@ TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
       after(setup, "show_name_editor", "name editor");
       call(setup, "hide_name_editor");
       for (const char* category : {"origin", "talent", "possession"}) {
-        ASSERT_TRUE(QMetaObject::invokeMethod(setup, "show_selector", Q_ARG(QString, QString::fromLatin1(category)),
-                                              Q_ARG(int, 0)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(setup->property("model").value<QObject*>(), "show_selector",
+                                              Q_ARG(QString, QString::fromLatin1(category)), Q_ARG(int, 0)));
         test::process_events();
         after(setup, nullptr, category);
         call(setup, "hide_selectors");
@@ -186,10 +188,7 @@ TEST_F(NarrowWindow, TheFrontScreensKeepEveryTextInsideItsBox) {
       QQuickItem* about = go("scenes/about_screen");
       ASSERT_NE(about, nullptr) << at;
       after(about, nullptr, "about");
-      // The about page's actions are its view-model's.
-      ASSERT_TRUE(QMetaObject::invokeMethod(about->property("model").value<QObject*>(), "_on_changelog_pressed"));
-      test::process_events();
-      after(about, nullptr, "changelog");
+      after(about, "_on_changelog_pressed", "changelog");
     }
   }
 }

@@ -42,7 +42,7 @@ struct Title : ::testing::Test {
   }
   StartScreen* open(int width = 720, int height = 1280) {
     window = std::make_unique<test::LayoutWindow>(engine, "scenes/start_screen.qml", width, height);
-    return qobject_cast<StartScreen*>(window->root());
+    return window->root() ? window->root()->findChild<StartScreen*>() : nullptr;
   }
   // One frame of the clock, with time for the loader's thread.
   void frame() {
@@ -168,25 +168,25 @@ TEST_F(Title, ARefundShowsOnceAboveTheCoverAndTheSetupScreenShowsOneTheTitleDidN
   app.services.taptap_service().set_privacy_consent_granted(true);
   StartScreen* screen = open();
   ASSERT_NE(screen, nullptr) << window->errors().toStdString();
-  QQuickItem* overlay = screen->findChild<QQuickItem*>("RefundNoticeOverlay");
+  QQuickItem* overlay = window->root()->findChild<QQuickItem*>("RefundNoticeOverlay");
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->z(), 90);
   EXPECT_GT(overlay->z(), window->find<QQuickItem>("EntryBlack")->z()) << "usable during the entry animation";
   EXPECT_EQ(overlay->property("body").toString(), "上一生身怀青玉葫芦、护心镜，皆未逢其机。\n所费 45 轮回沙，已尽数归还。");
   QMetaObject::invokeMethod(overlay->findChild<QQuickItem*>("RefundNoticeOkButton"), "clicked");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  EXPECT_EQ(window->root()->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
   // Shown once: the next title has nothing to say.
   window.reset();
   screen = open();
-  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  EXPECT_EQ(window->root()->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
 
   // A notice the title skips (no consent at its build) waits for the setup screen.
   window.reset();
   app.services.taptap_service().set_privacy_consent_granted(false);
   ASSERT_TRUE(profile.set_pending_possession_refund(Json{{"sand", 30}, {"items", {"青玉葫芦"}}}));
   screen = open();
-  EXPECT_EQ(screen->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
+  EXPECT_EQ(window->root()->findChild<QQuickItem*>("RefundNoticeOverlay"), nullptr);
   window.reset();
   window = std::make_unique<test::LayoutWindow>(engine, "scenes/character_setup.qml", 720, 1280);
   ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();

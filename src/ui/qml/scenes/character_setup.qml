@@ -5,11 +5,19 @@ import Xianlu
 
 // The setup screen: the candidate's value rows, the sand block, the dice and
 // the enter button in one column; the name editor and the early-unlock
-// confirmation over it.
-CharacterSetup {
-    id: setup
+// confirmation over it. Every rule is its view-model's (`model`).
+Item {
+    id: root_setup
     objectName: "CharacterSetup"
     focus: true
+    readonly property CharacterSetup model: setup
+
+    CharacterSetup {
+        id: setup
+        page: root_setup
+        room: Qt.size(root_setup.width, root_setup.height)
+    }
+
     readonly property SetupLook look: SetupLook {}
 
     readonly property bool wide: width > height
@@ -25,8 +33,8 @@ CharacterSetup {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: setup.look.ground_top }
-            GradientStop { position: 1.0; color: setup.look.ground_bottom }
+            GradientStop { position: 0.0; color: root_setup.look.ground_top }
+            GradientStop { position: 1.0; color: root_setup.look.ground_bottom }
         }
     }
     Image {
@@ -34,7 +42,7 @@ CharacterSetup {
         anchors.fill: parent
         source: setup.background_url
         fillMode: Image.PreserveAspectCrop
-        opacity: setup.look.picture_opacity
+        opacity: root_setup.look.picture_opacity
         asynchronous: false
     }
 
@@ -48,26 +56,26 @@ CharacterSetup {
         Column {
             id: layout
             objectName: "SetupLayout"
-            width: setup.wide ? setup.column_width * 2 + 40 : setup.column_width
-            x: (setup.width - width) / 2
-            y: Math.max(24, (setup.height - height) / 2 - 12)
+            width: root_setup.wide ? root_setup.column_width * 2 + 40 : root_setup.column_width
+            x: (root_setup.width - width) / 2
+            y: Math.max(24, (root_setup.height - height) / 2 - 12)
             spacing: 14
             opacity: setup.layout_opacity
 
             Text {
                 width: parent.width
                 text: "轮回台"
-                color: setup.look.gold
+                color: root_setup.look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
-                font.pixelSize: setup.wide ? 40 : 52
+                font.pixelSize: root_setup.wide ? 40 : 52
                 font.letterSpacing: 12
                 horizontalAlignment: Text.AlignHCenter
             }
             Text {
                 width: parent.width
                 text: "此身未定，且看命数"
-                color: setup.look.caption
+                color: root_setup.look.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 22
                 horizontalAlignment: Text.AlignHCenter
@@ -75,13 +83,13 @@ CharacterSetup {
             }
 
           Grid {
-            columns: setup.wide ? 2 : 1
+            columns: root_setup.wide ? 2 : 1
             columnSpacing: 40
             rowSpacing: 14
           Column {
             id: rows
-            width: setup.column_width
-            spacing: setup.wide ? 10 : 14
+            width: root_setup.column_width
+            spacing: root_setup.wide ? 10 : 14
             SetupValueRow {
                 objectName: "NameRow"
                 caption: "姓名"
@@ -122,9 +130,9 @@ CharacterSetup {
                         height: 52
                         gold: true
                         font_px: 20
-                        visible: setup.feature("origin_selection").visible
-                        text: setup.feature("origin_selection").label
-                        tip: setup.feature("origin_selection").tooltip
+                        visible: root_setup.feature("origin_selection").visible
+                        text: root_setup.feature("origin_selection").label
+                        tip: root_setup.feature("origin_selection").tooltip
                         onClicked: setup.feature_enable_pressed("origin_selection")
                     }
                 ]
@@ -139,9 +147,9 @@ CharacterSetup {
                         height: 52
                         gold: true
                         font_px: 20
-                        visible: setup.feature("talent_selection").visible
-                        text: setup.feature("talent_selection").label
-                        tip: setup.feature("talent_selection").tooltip
+                        visible: root_setup.feature("talent_selection").visible
+                        text: root_setup.feature("talent_selection").label
+                        tip: root_setup.feature("talent_selection").tooltip
                         onClicked: setup.feature_enable_pressed("talent_selection")
                     }
                 ]
@@ -159,9 +167,9 @@ CharacterSetup {
                         height: 52
                         gold: true
                         font_px: 20
-                        visible: setup.feature("possession_selection").visible
-                        text: setup.feature("possession_selection").label
-                        tip: setup.feature("possession_selection").tooltip
+                        visible: root_setup.feature("possession_selection").visible
+                        text: root_setup.feature("possession_selection").label
+                        tip: root_setup.feature("possession_selection").tooltip
                         onClicked: setup.feature_enable_pressed("possession_selection")
                     }
                 ]
@@ -179,9 +187,9 @@ CharacterSetup {
                         height: 52
                         gold: true
                         font_px: 20
-                        visible: setup.feature("second_possession_slot").visible
-                        text: setup.feature("second_possession_slot").label
-                        tip: setup.feature("second_possession_slot").tooltip
+                        visible: root_setup.feature("second_possession_slot").visible
+                        text: root_setup.feature("second_possession_slot").label
+                        tip: root_setup.feature("second_possession_slot").tooltip
                         onClicked: setup.feature_enable_pressed("second_possession_slot")
                     }
                 ]
@@ -198,10 +206,10 @@ CharacterSetup {
             }
           }
           Column {
-            width: setup.column_width
+            width: root_setup.column_width
             spacing: 14
             // Beside the rows, the actions sit at their middle.
-            topPadding: setup.wide ? Math.max(0, (rows.height - 240) / 2) : 0
+            topPadding: root_setup.wide ? Math.max(0, (rows.height - 240) / 2) : 0
 
             Item {
                 width: parent.width
@@ -228,7 +236,7 @@ CharacterSetup {
                         }
                         Text {
                             text: "轮回沙"
-                            color: setup.look.caption
+                            color: root_setup.look.caption
                             font.family: UiFonts.body_family
                             font.pixelSize: 22
                             anchors.verticalCenter: parent.verticalCenter
@@ -236,7 +244,7 @@ CharacterSetup {
                         Text {
                             objectName: "Value"
                             text: setup.sand_text
-                            color: setup.look.gold
+                            color: root_setup.look.gold
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: 28
@@ -335,7 +343,7 @@ CharacterSetup {
                     visible: setup.cost_row_visible
                     Text {
                         text: "踏入仙途"
-                        color: setup.look.gold_bright
+                        color: root_setup.look.gold_bright
                         font.family: UiFonts.body_family
                         font.pixelSize: 34
                         anchors.verticalCenter: parent.verticalCenter
@@ -349,7 +357,7 @@ CharacterSetup {
                     Text {
                         objectName: "CostLabel"
                         text: setup.cost_text
-                        color: setup.look.gold_bright
+                        color: root_setup.look.gold_bright
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: 34
@@ -478,7 +486,7 @@ CharacterSetup {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: setup.marks_title
-                        color: setup.look.gold
+                        color: root_setup.look.gold
                         font.family: UiFonts.display_family
                         font.bold: true
                         font.pixelSize: UiTypography.scaled(28)
@@ -533,8 +541,8 @@ CharacterSetup {
         color: Qt.rgba(0.06, 0.07, 0.09, 0.94)
         width: toastText.implicitWidth + 40
         height: toastText.implicitHeight + 20
-        readonly property point anchor_pos: watchAd.mapToItem(setup, watchAd.width / 2, 0)
-        x: Math.max(16, Math.min(setup.width - width - 16, anchor_pos.x - width / 2))
+        readonly property point anchor_pos: watchAd.mapToItem(root_setup, watchAd.width / 2, 0)
+        x: Math.max(16, Math.min(root_setup.width - width - 16, anchor_pos.x - width / 2))
         y: anchor_pos.y - height - 12 < 8 ? anchor_pos.y + watchAd.height + 12 : anchor_pos.y - height - 12
         Text {
             id: toastText
@@ -560,14 +568,14 @@ CharacterSetup {
         objectName: "InsufficientSandOverlay"
         z: 90
         open: setup.insufficient_visible
-        panel_width: Math.max(440, Math.min(setup.width - 48, 560))
+        panel_width: Math.max(440, Math.min(root_setup.width - 48, 560))
         Column {
             width: parent.width
             spacing: 18
             Text {
                 width: parent.width
                 text: "轮回沙不足"
-                color: setup.look.gold
+                color: root_setup.look.gold
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.display_family
                 font.bold: true
@@ -578,7 +586,7 @@ CharacterSetup {
                 width: parent.width
                 text: setup.insufficient_hint
                 wrapMode: Text.Wrap
-                color: setup.look.text
+                color: root_setup.look.text
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.body_family
                 font.pixelSize: 24
@@ -606,14 +614,14 @@ CharacterSetup {
     SetupModal {
         objectName: "NameEditorOverlay"
         open: setup.editor_visible
-        panel_width: Math.min(setup.width - 48, 560)
+        panel_width: Math.min(root_setup.width - 48, 560)
         Column {
             width: parent.width
             spacing: 18
             Text {
                 width: parent.width
                 text: "定名"
-                color: setup.look.gold
+                color: root_setup.look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 34
@@ -628,9 +636,9 @@ CharacterSetup {
                 maximumLength: setup.name_max_chars
                 font.family: UiFonts.body_family
                 font.pixelSize: 28
-                color: setup.look.text
+                color: root_setup.look.text
                 horizontalAlignment: TextInput.AlignHCenter
-                background: Rectangle { color: setup.look.field; border.color: setup.look.field_border; radius: 6 }
+                background: Rectangle { color: root_setup.look.field; border.color: root_setup.look.field_border; radius: 6 }
                 onAccepted: setup.confirm_name_editor(text)
                 Connections {
                     target: setup
@@ -642,7 +650,7 @@ CharacterSetup {
                 objectName: "NameLengthHint"
                 width: parent.width
                 text: "名号至多 " + setup.name_max_chars + " 字（" + nameEdit.length + "/" + setup.name_max_chars + "）"
-                color: nameEdit.length >= setup.name_max_chars ? setup.look.gold : setup.look.caption
+                color: nameEdit.length >= setup.name_max_chars ? root_setup.look.gold : root_setup.look.caption
                 font.family: UiFonts.body_family
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter
@@ -712,14 +720,14 @@ CharacterSetup {
     SetupModal {
         objectName: "EarlyUnlockConfirmOverlay"
         open: setup.unlock_dialog_visible
-        panel_width: Math.min(setup.width - 48, 520)
+        panel_width: Math.min(root_setup.width - 48, 520)
         Column {
             width: parent.width
             spacing: 18
             Text {
                 width: parent.width
                 text: "提前解锁"
-                color: setup.look.gold
+                color: root_setup.look.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: 34
@@ -730,7 +738,7 @@ CharacterSetup {
                 text: setup.unlock_question
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: setup.look.text
+                color: root_setup.look.text
                 font.family: UiFonts.display_family
                 font.pixelSize: 24
                 horizontalAlignment: Text.AlignHCenter
@@ -740,7 +748,7 @@ CharacterSetup {
                 text: setup.unlock_note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: setup.look.caption
+                color: root_setup.look.caption
                 font.family: UiFonts.display_family
                 font.pixelSize: 20
                 horizontalAlignment: Text.AlignHCenter

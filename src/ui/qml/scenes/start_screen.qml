@@ -4,15 +4,21 @@ import QtQuick.Controls.Basic as Basic
 import Xianlu
 
 // The title: background, logo and entries behind the consent overlay and the
-// login gate. Every rule is StartScreen's; this file places and binds.
-StartScreen {
-    id: title
+// login gate. Every rule is its view-model's (`model`); this file places and binds.
+Item {
+    id: root_title
     objectName: "StartScreen"
-    background_load_status: background_loader.status
-    incoming_status: background_cross_fade.status
-    login_panel_item: login_panel
-    login_bar_item: login_bar
-    login_button_item: loginButton
+    readonly property StartScreen model: title
+
+    StartScreen {
+        id: title
+        page: root_title
+        background_load_status: background_loader.status
+        incoming_status: background_cross_fade.status
+        login_panel_item: login_panel
+        login_bar_item: login_bar
+        login_button_item: loginButton
+    }
 
     readonly property bool ink: title.ink_theme
     readonly property real column: Math.min(width, 720)
@@ -95,7 +101,7 @@ StartScreen {
     Item {
         objectName: "BackgroundDesignLayer"
         anchors.fill: parent
-        visible: !title.ink
+        visible: !root_title.ink
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
@@ -133,13 +139,13 @@ StartScreen {
     Rectangle {
         objectName: "JiaomoPaperLayer"
         anchors.fill: parent
-        visible: title.ink
+        visible: root_title.ink
         color: UiTheme.tones.paper_warm
     }
     Rectangle {
         objectName: "JiaomoInkWash"
         anchors.fill: parent
-        visible: title.ink
+        visible: root_title.ink
         gradient: Gradient {
             GradientStop { position: 0.0; color: "#00000000" }
             GradientStop { position: 0.55; color: "#142E2922" }
@@ -150,10 +156,10 @@ StartScreen {
     // --- logo and texts ---
     Item {
         id: logoBlock
-        width: title.column
-        height: 360 * title.phone
+        width: root_title.column
+        height: 360 * root_title.phone
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 90 * title.phone
+        y: 90 * root_title.phone
         Text {
             objectName: "TitleLogo"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -162,20 +168,20 @@ StartScreen {
             opacity: title.logo_alpha
             font.family: UiFonts.display_family
             font.bold: true
-            font.pixelSize: 120 * title.phone
+            font.pixelSize: 120 * root_title.phone
             font.letterSpacing: 24
-            color: title.ink ? "#3E3026" : UiTheme.tones.gold
+            color: root_title.ink ? "#3E3026" : UiTheme.tones.gold
         }
         Text {
             objectName: "Subtitle"
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 170 * title.phone
+            y: 170 * root_title.phone
             opacity: title.info_alpha
             text: "一念入道，万世轮回"
             font.family: UiFonts.body_family
-            font.pixelSize: 28 * title.phone
+            font.pixelSize: 28 * root_title.phone
             font.letterSpacing: 6
-            color: title.ink ? UiTheme.colors.secondary_text : "#D8CFB8"
+            color: root_title.ink ? UiTheme.colors.secondary_text : "#D8CFB8"
         }
     }
 
@@ -238,7 +244,7 @@ StartScreen {
         anchors.horizontalCenter: parent.horizontalCenter
         y: Math.max(logoBlock.y + logoBlock.height * 0.75, Math.min(parent.height * 0.44, themeSelector.y - height - 24))
         spacing: 20
-        visible: title.ink
+        visible: root_title.ink
         opacity: title.info_alpha
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -279,7 +285,7 @@ StartScreen {
         objectName: "TapTapLoginPanel"
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height * 0.5
-        width: Math.min(title.column - 80, 480)
+        width: Math.min(root_title.column - 80, 480)
         spacing: 18
         visible: title.login_panel_visible
         opacity: title.info_alpha
@@ -292,7 +298,7 @@ StartScreen {
             horizontalAlignment: Text.AlignHCenter
             font.family: UiFonts.body_family
             font.pixelSize: 26
-            color: title.ink ? UiTheme.tones.ink : UiTheme.tones.silk
+            color: root_title.ink ? UiTheme.tones.ink : UiTheme.tones.silk
         }
         ProgressBar {
             id: login_bar
@@ -302,7 +308,7 @@ StartScreen {
             from: 0; to: 100
             value: title.login_bar_value
             visible: title.login_bar_visible
-            background: Rectangle { radius: 4; color: title.veil(0.4) }
+            background: Rectangle { radius: 4; color: root_title.veil(0.4) }
             contentItem: Item {
                 Rectangle {
                     width: parent.width * (title.login_bar_value / 100)
@@ -363,8 +369,8 @@ StartScreen {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 14
             // The theme in force shows selected.
-            EntryButton { objectName: "QingluanThemeButton"; floor: Qt.size(170, 56); size: 20; text: "青鸾金溪"; selected: !title.ink; onClicked: if (!selected) title.select_theme("qingluan_jinxi") }
-            EntryButton { objectName: "JiaomoThemeButton"; floor: Qt.size(170, 56); size: 20; text: "焦墨玄境"; selected: title.ink; onClicked: if (!selected) title.select_theme("jiaomo_xuanjing") }
+            EntryButton { objectName: "QingluanThemeButton"; floor: Qt.size(170, 56); size: 20; text: "青鸾金溪"; selected: !root_title.ink; onClicked: if (!selected) title.select_theme("qingluan_jinxi") }
+            EntryButton { objectName: "JiaomoThemeButton"; floor: Qt.size(170, 56); size: 20; text: "焦墨玄境"; selected: root_title.ink; onClicked: if (!selected) title.select_theme("jiaomo_xuanjing") }
         }
         Text {
             objectName: "ThemeSelectorHint"

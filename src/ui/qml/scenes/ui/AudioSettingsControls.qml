@@ -2,11 +2,14 @@ import QtQuick
 import Xianlu
 
 // Music and effects rows, then the two font-size buttons.
-AudioSettingsControlsBase {
-    id: controls
+Item {
+    id: root_controls
     objectName: "AudioSettingsControls"
     implicitWidth: 372
     implicitHeight: column.implicitHeight
+    readonly property AudioSettingsControlsBase model: controls
+
+    AudioSettingsControlsBase { id: controls }
 
     component RowLabel: Text {
         font.family: UiFonts.body_family

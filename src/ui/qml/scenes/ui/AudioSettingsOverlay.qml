@@ -4,10 +4,17 @@ import Xianlu
 
 // The gear and its panel: audio and font size, the cloud row, and deleting
 // all data through two dialogs. Input passes everywhere but its own controls.
-AudioSettingsOverlayBase {
-    id: overlay
+Item {
+    id: root_overlay
     objectName: "AudioSettingsOverlay"
     anchors.fill: parent
+    readonly property AudioSettingsOverlayBase model: overlay
+
+    AudioSettingsOverlayBase {
+        id: overlay
+        page: root_overlay
+        room_width: root_overlay.width
+    }
 
     // The panel's buttons: the theme's compact choice look at a tappable height.
     component PanelButton: KitButton {
@@ -128,7 +135,6 @@ AudioSettingsOverlayBase {
         active: overlay.final_visible
         sourceComponent: DeleteFinalConfirmDialog {
             cloud_checked: overlay.final_cloud // qmllint disable unqualified
-            Component.onCompleted: arm_after_guard()
             onBacked_out: overlay.final_back() // qmllint disable unqualified
             onConfirmed: (cloud) => overlay.run_deletion(cloud)
         }

@@ -5,7 +5,7 @@ import Xianlu
 
 // The setup screen's inheritance layers of every realm: seal them or add a layer.
 Item {
-    // The setup screen whose layers these are.
+    // The setup screen's view-model, whose layers these are.
     id: yize
     required property var owner
     objectName: "YizePanelOverlay"
@@ -37,7 +37,7 @@ Item {
         // beneath stands alone.
         theme_variation: UiTheme.is_jiaomo_xuanjing ? "" : "GoldenPanel"
         anchors.centerIn: parent
-        width: Math.max(540, Math.min(yize.owner.width - 40, 620))
+        width: Math.max(540, Math.min(yize.width - 40, 620))
         height: yizeColumn.implicitHeight + 56
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
         Column {
