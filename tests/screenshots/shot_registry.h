@@ -36,6 +36,12 @@ class ShotStage {
   // The current screen's root item, or a named item under it.
   QQuickItem* screen() const;
   QQuickItem* find(const char* object_name) const;
+  // The view-model the current screen's layout holds as `model`, when it is a T.
+  template <class T>
+  T* screen_model() const {
+    QQuickItem* s = screen();
+    return s ? qobject_cast<T*>(s->property("model").value<QObject*>()) : nullptr;
+  }
 
  private:
   AppContext& _context;
