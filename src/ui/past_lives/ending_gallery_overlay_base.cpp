@@ -32,8 +32,6 @@ EndingGalleryOverlayBase::EndingGalleryOverlayBase(QObject* parent) : QObject(pa
     });
 }
 
-EndingGalleryOverlayBase::~EndingGalleryOverlayBase() = default;
-
 void EndingGalleryOverlayBase::open() {
   _shown = true;
   Q_EMIT shown_changed();

@@ -4,8 +4,8 @@
 // to the life and to the art viewer, and the thumbnails filled a few a frame
 // within the budget, nearest to the visible area first, through a memory
 // cache emptied whole when full. Hidden, not freed, when closed; it takes no
-// key. Not an item: the past-lives screen makes
-// it and hands it to the layout as `model`, the layout's root as `page`.
+// key. Not an item: the past-lives screen makes it and hands it to the layout
+// as `model`, the layout's root to it as `page`.
 
 #include <QColor>
 #include <QImage>
@@ -48,7 +48,6 @@ class EndingGalleryOverlayBase : public QObject {
 
  public:
   explicit EndingGalleryOverlayBase(QObject* parent = nullptr);
-  ~EndingGalleryOverlayBase() override;
   void set_page(QQuickItem* page) { _page = page; }
   bool shown() const { return _shown; }
 

@@ -49,8 +49,6 @@ QColor rgb(const std::array<double, 3>& c) { return QColor::fromRgbF(c[0], c[1],
 
 PastLivesScreen::PastLivesScreen(QObject* parent) : QObject(parent) {}
 
-PastLivesScreen::~PastLivesScreen() = default;
-
 void PastLivesScreen::set_page(QQuickItem* page) {
   if (page == _page) return;
   _page = page;

@@ -64,7 +64,6 @@ class PastLivesScreen : public QObject, public QQmlParserStatus {
 
  public:
   explicit PastLivesScreen(QObject* parent = nullptr);
-  ~PastLivesScreen() override;
 
   QQuickItem* page() const { return _page; }
   void set_page(QQuickItem* page);
