@@ -47,7 +47,8 @@ Item {
             const shell = createTemporaryObject(shell_component, root)
             verify(EndingStaging.open_entry(fresh_entry()))
             tryCompare(AppContext.router, "current_path", "scenes/ending_screen")
-            const screen = shell.screen
+            const page = shell.screen
+            const screen = page.model
             compare(screen.mode, "fresh_settlement")
             compare(find(shell, "EndingTitle").text, "炼气寿尽")
             compare(find(shell, "BioText").text, "一生勤苦")
@@ -81,7 +82,7 @@ Item {
             compare(back.text, "返回")
             mouseClick(back)
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
-            tryVerify(function() { return shell.screen !== screen && shell.screen !== null })
+            tryVerify(function() { return shell.screen !== page && shell.screen !== null })
             verify(!shell.screen.model.cover_blocking, "the title skips its entry animation")
         }
 
@@ -91,15 +92,17 @@ Item {
             delete entry._fresh_settlement
             verify(EndingStaging.open_entry(entry, "scenes/start_screen"))
             tryCompare(AppContext.router, "current_path", "scenes/ending_screen")
-            const screen = shell.screen
+            const page = shell.screen
+            const screen = page.model
             compare(screen.mode, "archive_view")
             AppContext.clock.advance(8.0)
             verify(!screen.popup_visible)
             verify(!find(shell, "SandClaimLink").visible)
             mouseClick(find(shell, "RestartButton"))
             tryCompare(AppContext.router, "current_path", "scenes/start_screen")
-            tryVerify(function() { return shell.screen !== screen && shell.screen !== null })
+            tryVerify(function() { return shell.screen !== page && shell.screen !== null })
             verify(shell.screen.model.cover_blocking, "the title plays its entry animation")
         }
+
     }
 }

@@ -106,23 +106,23 @@ Item {
             tryCompare(AppContext.router, "current_path", "scenes/ending_screen")
             tryVerify(function() { return shell.screen !== screen && shell.screen !== null })
             const ending = shell.screen
-            compare(ending.mode, "fresh_settlement")
+            compare(ending.model.mode, "fresh_settlement")
             verify(findChild(ending, "EntryBlack").visible, "the entry plays under its cover")
             const sand_before = SetupProbe.sand()
             // The claim opens by itself: at 2.5 s, or at 7.8 s after the life's toasts.
-            for (let t = 0; t < 80 && !ending.popup_visible; ++t) AppContext.clock.advance(0.1)
-            verify(ending.popup_visible, "the claim popup opened by itself")
+            for (let t = 0; t < 80 && !ending.model.popup_visible; ++t) AppContext.clock.advance(0.1)
+            verify(ending.model.popup_visible, "the claim popup opened by itself")
             const roll = findChild(ending, "SandRollButton")
             tryVerify(function() { return roll.visible && roll.width > 0 })
             mouseClick(roll)
             AppContext.clock.advance(1.0)
             const direct = findChild(ending, "SandDirectClaimButton")
             tryVerify(function() { return direct.visible && direct.enabled })
-            const bonus = ending.claim_bonus
+            const bonus = ending.model.claim_bonus
             verify(bonus >= 2 && bonus <= 12, "two dice: " + bonus)
             wait(50)
             mouseClick(direct)
-            verify(!ending.popup_visible)
+            verify(!ending.model.popup_visible)
             compare(SetupProbe.sand(), Math.min(3000, sand_before + bonus))
 
             AppContext.clock.advance(5.0)

@@ -17,7 +17,7 @@ namespace {
 xianlu::SaveManager& saves(xianlu::test::ShotStage& stage) { return stage.context().services().save_manager(); }
 
 xianlu::DaoMarksScreen* dao_screen(xianlu::test::ShotStage& stage) {
-  return qobject_cast<xianlu::DaoMarksScreen*>(stage.screen());
+  return stage.screen_model<xianlu::DaoMarksScreen>();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void open_ending(xianlu::test::ShotStage& stage, bool fresh) {
 void open_bio_chronicle(xianlu::test::ShotStage& stage) {
   open_ending(stage, false);
   stage.advance(5.0);
-  if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) {
+  if (auto* screen = stage.screen_model<xianlu::EndingScreen>()) {
     screen->open_bio();
     screen->set_bio_tab(1);
   }
@@ -52,7 +52,7 @@ XIANLU_SCREENSHOT(ending_archive_view) {
 XIANLU_SCREENSHOT(ending_fate_modal) {
   open_ending(stage, false);
   stage.advance(5.0);
-  if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) screen->open_fate();
+  if (auto* screen = stage.screen_model<xianlu::EndingScreen>()) screen->open_fate();
   stage.advance(0.1);
 }
 

@@ -58,7 +58,7 @@ xianlu::PastLivesScreen* ink_past_lives(xianlu::test::ShotStage& stage) {
   xianlu::test::seed_past_lives(stage.context().services().save_manager(), xianlu::test::seven_star_lives());
   stage.go("scenes/past_lives_screen");
   stage.advance(1.5);
-  return qobject_cast<xianlu::PastLivesScreen*>(stage.screen());
+  return stage.screen_model<xianlu::PastLivesScreen>();
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ XIANLU_SCREENSHOT(ink_ending_archive_view) { ink_ending_archive(stage); }
 
 XIANLU_SCREENSHOT(ink_ending_fate_modal) {
   ink_ending_archive(stage);
-  if (auto* screen = qobject_cast<xianlu::EndingScreen*>(stage.screen())) screen->open_fate();
+  if (auto* screen = stage.screen_model<xianlu::EndingScreen>()) screen->open_fate();
   stage.advance(0.1);
 }
 

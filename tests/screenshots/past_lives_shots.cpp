@@ -33,7 +33,7 @@ XIANLU_SCREENSHOT(past_lives_seven_stars) {
 XIANLU_SCREENSHOT_EVERY_SIZE(past_lives_list_by_realm) {
   open_past_lives(stage, true);
   stage.advance(1.5);
-  if (auto* screen = qobject_cast<xianlu::PastLivesScreen*>(stage.screen())) {
+  if (auto* screen = stage.screen_model<xianlu::PastLivesScreen>()) {
     screen->_on_review_pressed();
     screen->_on_sort_pressed("realm");
   }
@@ -44,7 +44,7 @@ XIANLU_SCREENSHOT_EVERY_SIZE(past_lives_list_by_realm) {
 XIANLU_SCREENSHOT(past_lives_gallery) {
   open_past_lives(stage, true);
   stage.advance(1.5);
-  auto* screen = qobject_cast<xianlu::PastLivesScreen*>(stage.screen());
+  auto* screen = stage.screen_model<xianlu::PastLivesScreen>();
   if (!screen) return;
   screen->_on_gallery_pressed();
   for (int i = 0; i < 30; ++i) stage.advance(0.016);
@@ -54,13 +54,13 @@ XIANLU_SCREENSHOT(past_lives_gallery) {
 XIANLU_SCREENSHOT(past_lives_art_viewer) {
   open_past_lives(stage, true);
   stage.advance(1.5);
-  auto* screen = qobject_cast<xianlu::PastLivesScreen*>(stage.screen());
+  auto* screen = stage.screen_model<xianlu::PastLivesScreen>();
   if (!screen) return;
   screen->_on_gallery_pressed();
   auto* gallery = qobject_cast<xianlu::EndingGalleryOverlayBase*>(screen->gallery());
   if (!gallery) return;
   QQuickItem* viewer = gallery->open_art(0);
   stage.advance(2.1);
-  if (viewer) QMetaObject::invokeMethod(viewer, "_on_backdrop_pressed");
+  if (viewer) QMetaObject::invokeMethod(viewer->property("model").value<QObject*>(), "_on_backdrop_pressed");
   stage.advance(0.1);
 }

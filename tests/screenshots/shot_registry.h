@@ -38,6 +38,10 @@ class ShotStage {
   QQuickItem* find(const char* object_name) const;
   // The view-model a layout holds as `model`: the screen's, or a named item's.
   QObject* model(const char* object_name = nullptr) const;
+  template <class T>
+  T* screen_model() const {
+    return qobject_cast<T*>(model());
+  }
 
  private:
   AppContext& _context;

@@ -64,7 +64,16 @@ Services* services() {
 
 }  // namespace
 
-EndingScreen::EndingScreen(QQuickItem* parent) : QQuickItem(parent) {}
+EndingScreen::EndingScreen(QObject* parent) : QObject(parent) {}
+
+void EndingScreen::set_page(QQuickItem* page) {
+  if (page == _page) return;
+  _page = page;
+  _page_watch.watch(page, this, &EndingScreen::on_page_resized);
+  _page_size = page ? page->size() : QSizeF();
+  Q_EMIT page_changed();
+  Q_EMIT layout_changed();
+}
 
 EndingScreen::~EndingScreen() {
   if (Services* s = services()) {
@@ -100,14 +109,16 @@ int EndingScreen::bio_modal_width() const { return R::bio_modal_width(width()); 
 int EndingScreen::fate_modal_width() const { return R::fate_modal_width(width()); }
 int EndingScreen::modal_scroll_min_height() const { return R::modal_scroll_min_height(height()); }
 
-void EndingScreen::geometryChange(const QRectF& now, const QRectF& before) {
-  QQuickItem::geometryChange(now, before);
-  if (now.width() > 0 && now.size() != before.size()) Q_EMIT layout_changed();
+void EndingScreen::on_page_resized() {
+  const QSizeF now = _page ? _page->size() : QSizeF();
+  if (now == _page_size) return;
+  _page_size = now;
+  if (now.width() > 0) Q_EMIT layout_changed();
 }
 
 void EndingScreen::componentComplete() {
-  QQuickItem::componentComplete();
   build();
+  if (AppContext* ctx = AppContext::instance(); ctx && _page) ctx->bind_tree_ui_sfx(_page);
 }
 
 void EndingScreen::build() {

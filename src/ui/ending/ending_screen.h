@@ -2,28 +2,35 @@
 // The ending screen: one finished life, shown as a fresh settlement (with its
 // toasts and the sand claim), as an archived life reopened by another screen,
 // or as the life GameState still holds. The mode is fixed when it is built;
-// the entry plays on the UI clock and swallows presses for 4.9 s.
+// the entry plays on the UI clock and swallows presses for 4.9 s. Not an
+// item: the layout owns every item and hands its root over as `page`, whose
+// size the modals follow.
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <memory>
 
 #include "core/json.h"
+#include "kit/parent_size_watch.h"
 
 namespace xianlu {
 
 class SandClaim;
 
-class EndingScreen : public QQuickItem {
+class EndingScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
   Q_PROPERTY(QString mode READ mode NOTIFY built)
   Q_PROPERTY(bool staged_view READ staged_view NOTIFY built)
   Q_PROPERTY(bool fresh_settlement READ fresh_settlement NOTIFY built)
@@ -89,7 +96,9 @@ class EndingScreen : public QQuickItem {
   Q_PROPERTY(QColor sand_color READ sand_color NOTIFY motion_changed)
 
  public:
-  explicit EndingScreen(QQuickItem* parent = nullptr);
+  explicit EndingScreen(QObject* parent = nullptr);
+  QQuickItem* page() const { return _page; }
+  void set_page(QQuickItem* page);
   ~EndingScreen() override;
 
   QString mode() const;
@@ -188,12 +197,20 @@ class EndingScreen : public QQuickItem {
   void motion_changed();
   // The fate modal has been laid out: time to fit the Dao-mark grid.
   void fit_grid_requested();
+  void page_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
-  void geometryChange(const QRectF& now, const QRectF& before) override;
 
  private:
+  double width() const { return _page ? _page->width() : 0; }
+  double height() const { return _page ? _page->height() : 0; }
+  bool isVisible() const { return _page && _page->isVisible(); }
+  void on_page_resized();
+  QPointer<QQuickItem> _page;
+  ParentSizeWatch _page_watch;
+  QSizeF _page_size;
   void build();
   void render_bio_tab();
   void modals_moved();

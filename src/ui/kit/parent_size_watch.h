@@ -1,6 +1,6 @@
 #pragma once
-// Runs an item's layout again whenever its parent's size changes; a new
-// parent ends the watch on the old one.
+// Runs an item's layout again whenever its parent's size changes (or a
+// view-model's whenever its page's does); a new item ends the watch on the old one.
 
 #include <QMetaObject>
 #include <QObject>

@@ -54,7 +54,14 @@ QQuickItem* make_layout(QQuickItem* parent, const QUrl& url, const QVariantMap& 
 
 }  // namespace
 
-DaoMarksScreen::DaoMarksScreen(QQuickItem* parent) : QQuickItem(parent) {}
+DaoMarksScreen::DaoMarksScreen(QObject* parent) : QObject(parent) {}
+
+void DaoMarksScreen::set_page(QQuickItem* page) {
+  if (page == _page) return;
+  _page = page;
+  _page_watch.watch(page, this, &DaoMarksScreen::on_page_resized);
+  Q_EMIT page_changed();
+}
 
 DaoMarksScreen::~DaoMarksScreen() {
   if (_modal_open)
@@ -62,7 +69,7 @@ DaoMarksScreen::~DaoMarksScreen() {
 }
 
 void DaoMarksScreen::componentComplete() {
-  QQuickItem::componentComplete();
+  _complete = true;
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   Services& services = ctx->services();
@@ -71,7 +78,8 @@ void DaoMarksScreen::componentComplete() {
   _board_link = services.taptap_service().is_native_bridge_available();
   _refresh();
   apply_layout();
-  ctx->bind_tree_ui_sfx(this);
+  if (_page) ctx->bind_tree_ui_sfx(_page);
+  connect(ctx->input(), &InputDispatcher::unhandled_back, this, &DaoMarksScreen::_on_back_key);
 
   UiClock* clock = ctx->clock();
   _entry_started = clock->now();
@@ -79,9 +87,16 @@ void DaoMarksScreen::componentComplete() {
   connect(clock, &UiClock::ticked, this, [this](double now, double delta) { on_tick(now, delta); });
 }
 
-void DaoMarksScreen::geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) {
-  QQuickItem::geometryChange(new_geometry, old_geometry);
-  if (isComponentComplete() && new_geometry.size() != old_geometry.size()) apply_layout();
+void DaoMarksScreen::on_page_resized() {
+  if (_complete) apply_layout();
+}
+
+void DaoMarksScreen::_on_back_key() {
+  // A screen on its way out, or not yet shown, takes no key.
+  if (!_page || !_page->window() || !_page->isVisible()) return;
+  // The epic-art viewer takes no key: its back button is the way out.
+  if (_art_viewer && _art_viewer->isVisible()) return;
+  on_return_pressed();
 }
 
 void DaoMarksScreen::on_tick(double now, double) {
@@ -319,7 +334,7 @@ void DaoMarksScreen::fill_rows() {
   _rows.set_rows(std::move(rows));
   _list_empty = shown.empty();
   Q_EMIT detail_scroll_reset();
-  ctx->bind_tree_ui_sfx(this);
+  if (_page) ctx->bind_tree_ui_sfx(_page);
 }
 
 void DaoMarksScreen::_hide_detail() {
@@ -350,7 +365,7 @@ void DaoMarksScreen::open_art(const QString& node_id) {
     _art_viewer->setParentItem(nullptr);
     _art_viewer->deleteLater();
   }
-  _art_viewer = DaoMarkArtViewerBase::open_over(this, pages, Rules::page_index_of(pages, node_id.toStdString()));
+  _art_viewer = DaoMarkArtViewerBase::open_over(_page, pages, Rules::page_index_of(pages, node_id.toStdString()));
   if (!_art_viewer) return;
   _art_viewer->setZ(ART_VIEWER_LAYER);
   if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(_art_viewer);
@@ -358,10 +373,11 @@ void DaoMarksScreen::open_art(const QString& node_id) {
 
 void DaoMarksScreen::open_board() {
   if (!_board_link) return;
-  QQuickItem* board = make_layout(this, BOARD_LAYOUT,
+  if (!_page) return;
+  QQuickItem* board = make_layout(_page, BOARD_LAYOUT,
                                   {{"tier_index", _tier},
-                                   {"my_progress", static_cast<qlonglong>(_lit_count)},
-                                   {"my_points", static_cast<qlonglong>(_profile_points)}});
+                                   {"my_progress", static_cast<double>(_lit_count)},
+                                   {"my_points", static_cast<double>(_profile_points)}});
   if (board) board->setZ(BOARD_LAYER);
 }
 

@@ -5,22 +5,27 @@
 // (or the epic marks) as mark cards. Its rules are DaoMarksScreenRules and
 // SameTierRank; this item keeps the lit map, places the orbs and runs the
 // entry animation and the track's fades on the UI clock. It changes nothing
-// but the staging for the ending screen.
+// but the staging for the ending screen. Not an item: the layout owns its
+// items and hands its root over as `page`, whose size places the orbs. A back
+// key closes the detail list (the board its panel), else leaves as the return
+// button does, but not from under the epic-art viewer.
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
-#include <QVariantMap>
 #include <QRectF>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
+#include <QVariantMap>
 
 #include <memory>
 
-#include "meta/dao_mark_node_row_factory.h"
 #include "core/json.h"
+#include "kit/parent_size_watch.h"
+#include "meta/dao_mark_node_row_factory.h"
 #include "meta/dao_mark_row_model.h"
 #include "ui_rules/meta/dao_marks_screen_rules.h"
 
@@ -28,9 +33,11 @@ namespace xianlu {
 
 class SameTierRank;
 
-class DaoMarksScreen : public QQuickItem {
+class DaoMarksScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   // The layer the orbs stand in (the layout's), and the cards of the detail list.
@@ -77,7 +84,9 @@ class DaoMarksScreen : public QQuickItem {
   Q_PROPERTY(QStringList track_lines READ track_lines NOTIFY track_changed)
 
  public:
-  explicit DaoMarksScreen(QQuickItem* parent = nullptr);
+  explicit DaoMarksScreen(QObject* parent = nullptr);
+  QQuickItem* page() const { return _page; }
+  void set_page(QQuickItem* page);
   static DetailPanelStyle panel_style();
   ~DaoMarksScreen() override;
 
@@ -94,6 +103,8 @@ class DaoMarksScreen : public QQuickItem {
   Q_INVOKABLE void on_return_pressed();
   // Back keys close the detail overlay while it is open.
   Q_INVOKABLE void handle_back(const QString& action);
+  // A back key with no modal open.
+  void _on_back_key();
   // Where the track sits: above the block, or below it near the top edge.
   Q_INVOKABLE QPointF place_track(const QRectF& block, double tooltip_width, double tooltip_height) const;
 
@@ -145,17 +156,24 @@ class DaoMarksScreen : public QQuickItem {
   void detail_changed();
   void track_changed();
   void orbs_layer_changed();
+  void page_changed();
   // The detail list goes back to its top.
   void detail_scroll_reset();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
-  void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
 
  public:
   DaoMarkRowModel* rows() { return &_rows; }
 
  private:
+  double width() const { return _page ? _page->width() : 0; }
+  double height() const { return _page ? _page->height() : 0; }
+  void on_page_resized();
+  QPointer<QQuickItem> _page;
+  ParentSizeWatch _page_watch;
+  bool _complete = false;
   QPointer<QQuickItem> _orbs_layer;
   DaoMarkRowModel _rows;
   void apply_layout();

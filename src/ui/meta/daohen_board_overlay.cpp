@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <cmath>
+
 #include "meta/dao_mark_node_row_factory.h"
 #include "services/services.h"
 #include "shell/app_context.h"
@@ -16,7 +18,7 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-DaohenBoardOverlay::DaohenBoardOverlay(QQuickItem* parent) : QQuickItem(parent) {}
+DaohenBoardOverlay::DaohenBoardOverlay(QObject* parent) : QObject(parent) {}
 
 DaohenBoardOverlay::~DaohenBoardOverlay() {
   if (_session) _session->close();
@@ -24,14 +26,13 @@ DaohenBoardOverlay::~DaohenBoardOverlay() {
 }
 
 void DaohenBoardOverlay::componentComplete() {
-  QQuickItem::componentComplete();
   AppContext* ctx = AppContext::instance();
   if (!ctx) return;
   Services& services = ctx->services();
   DaohenBoardSession::Options options;
   options.tier_index = _tier_index;
-  options.my_progress = _my_progress;
-  options.my_points = _my_points;
+  options.my_progress = std::llround(_my_progress);
+  options.my_points = std::llround(_my_points);
   options.load_timeout_sec = _load_timeout_sec;
   _session = std::make_unique<DaohenBoardSession>(services.leaderboard_service(), services.taptap_service(),
                                                   services.save_manager(), options);
@@ -44,7 +45,7 @@ void DaohenBoardOverlay::componentComplete() {
   });
   ctx->input()->open_modal(this);
   _session->open();
-  ctx->bind_tree_ui_sfx(this);
+  if (_page) ctx->bind_tree_ui_sfx(_page);
 }
 
 void DaohenBoardOverlay::press_tab(const QString& tab) {
@@ -63,9 +64,10 @@ void DaohenBoardOverlay::close() {
   if (_session) _session->close();
   if (AppContext* ctx = AppContext::instance()) ctx->input()->close_modal(this);
   Q_EMIT closed();
-  setVisible(false);
-  setParentItem(nullptr);
-  deleteLater();
+  if (!_page) return;
+  _page->setVisible(false);
+  _page->setParentItem(nullptr);
+  _page->deleteLater();
 }
 
 void DaohenBoardOverlay::handle_back(const QString&) { close(); }

@@ -1,13 +1,16 @@
 #pragma once
-// DaohenBoardOverlay: the leaderboard panel over the Dao marks screen, the
-// root of `scenes/ui/DaohenBoardOverlay`. DaohenBoardSession holds its rules;
-// this item shows them, counts the load time limit on the UI clock, and
-// removes itself on "关闭", a tap on the veil or a back key.
+// DaohenBoardOverlay: the view-model of the leaderboard panel over the Dao
+// marks screen (`scenes/ui/DaohenBoardOverlay`). DaohenBoardSession holds its
+// rules; this hands them to the layout, counts the load time limit on the UI
+// clock, and removes the panel on "关闭", a tap on the veil or a back key. Not
+// an item: the layout owns every item and hands its root over as `page`.
 
-#include <QQuickItem>
-#include <QVariantMap>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -18,15 +21,18 @@ namespace xianlu {
 
 class DaohenBoardSession;
 
-class DaohenBoardOverlay : public QQuickItem {
+class DaohenBoardOverlay : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   // Its layout, scenes/ui/DaohenBoardOverlay.qml, is the QML type DaohenBoardOverlay.
-  QML_NAMED_ELEMENT(DaohenBoardOverlayBase)
+  QML_NAMED_ELEMENT(DaohenBoardModel)
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_changed)
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   Q_PROPERTY(int tier_index MEMBER _tier_index NOTIFY options_changed)
-  Q_PROPERTY(qlonglong my_progress MEMBER _my_progress NOTIFY options_changed)
-  Q_PROPERTY(qlonglong my_points MEMBER _my_points NOTIFY options_changed)
+  // Whole counts, as QML numbers.
+  Q_PROPERTY(double my_progress MEMBER _my_progress NOTIFY options_changed)
+  Q_PROPERTY(double my_points MEMBER _my_points NOTIFY options_changed)
   Q_PROPERTY(double load_timeout_sec MEMBER _load_timeout_sec NOTIFY options_changed)
   Q_PROPERTY(QString tab READ tab NOTIFY view_changed)
   Q_PROPERTY(QString title READ title NOTIFY view_changed)
@@ -43,7 +49,7 @@ class DaohenBoardOverlay : public QQuickItem {
   Q_PROPERTY(bool loading_done READ loading_done NOTIFY view_changed)
 
  public:
-  explicit DaohenBoardOverlay(QQuickItem* parent = nullptr);
+  explicit DaohenBoardOverlay(QObject* parent = nullptr);
   static DetailPanelStyle panel_style();
   ~DaohenBoardOverlay() override;
 
@@ -70,15 +76,18 @@ class DaohenBoardOverlay : public QQuickItem {
   void options_changed();
   void view_changed();
   void closed();
+  void page_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
   int _tier_index = 0;
-  qlonglong _my_progress = 0, _my_points = 0;
+  double _my_progress = 0, _my_points = 0;
   double _load_timeout_sec = 10.0;
   bool _closed = false;
+  QPointer<QQuickItem> _page;
   std::unique_ptr<DaohenBoardSession> _session;
   RecordListModel _row_model{{"rank_text", "rank_color", "rank_outline", "name", "own", "points_visible", "points_text",
                               "score_text", "bar_visible", "bar"}};

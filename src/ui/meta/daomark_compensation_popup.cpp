@@ -44,25 +44,28 @@ QQuickItem* DaomarkCompensationPopup::show_payload(QQuickItem* screen, const Jso
   AppContext* ctx = AppContext::instance();
   if (!engine || !ctx) return nullptr;
   QQmlComponent component(engine, OVERLAY_LAYOUT);
-  QObject* made = component.create(qmlContext(screen));
-  auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(made);
-  if (!overlay) {
+  auto* model = new DaomarkCompensationOverlay(screen);
+  QObject* made = component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}},
+                                                        qmlContext(screen));
+  auto* page = qobject_cast<QQuickItem*>(made);
+  if (!page) {
     log_line("DaomarkCompensationPopup: " + component.errorString().toStdString());
     delete made;
+    delete model;
     return nullptr;
   }
-  overlay->setParentItem(screen);
-  overlay->setParent(screen);
-  overlay->setZ(Rules::LAYER);
-  overlay->set_payload(payload);
+  model->setParent(page);
+  model->set_page(page);
+  page->setParentItem(screen);
+  page->setParent(screen);
+  page->setZ(Rules::LAYER);
+  model->set_payload(payload);
   ctx->play_sfx(QStringLiteral("panel_open"));
-  ctx->bind_tree_ui_sfx(overlay);
-  return overlay;
+  ctx->bind_tree_ui_sfx(page);
+  return page;
 }
 
-DaomarkCompensationOverlay::DaomarkCompensationOverlay(QQuickItem* parent) : QQuickItem(parent) {
-  setObjectName(QString::fromUtf8(Rules::OVERLAY_NAME));
-}
+DaomarkCompensationOverlay::DaomarkCompensationOverlay(QObject* parent) : QObject(parent) {}
 
 DaomarkCompensationOverlay::~DaomarkCompensationOverlay() {
   if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_close_token);
@@ -129,9 +132,10 @@ void DaomarkCompensationOverlay::close() {
   _lighting = false;
   if (AppContext* ctx = AppContext::instance()) ctx->clock()->cancel(_close_token);
   Q_EMIT state_changed();
-  setVisible(false);
-  setParentItem(nullptr);
-  deleteLater();
+  if (!_page) return;
+  _page->setVisible(false);
+  _page->setParentItem(nullptr);
+  _page->deleteLater();
 }
 
 DetailPanelStyle DaomarkCompensationOverlay::panel_style() { return DaoMarkNodeRowFactory::make_detail_panel_style(); }

@@ -36,12 +36,15 @@ class DaomarkCompensationPopup : public QObject {
   static QQuickItem* show_payload(QQuickItem* screen, const Json& payload);
 };
 
-// The popup's root (`scenes/ui/DaomarkCompensationOverlay`): the cards, the
-// summary line, accept with its light-up on the UI clock, and put away.
-class DaomarkCompensationOverlay : public QQuickItem {
+// The popup's view-model, handed to its layout
+// (`scenes/ui/DaomarkCompensationOverlay`) as `model`: the cards, the summary
+// line, accept with its light-up on the UI clock, and put away. Closing
+// removes the layout's root, its `page`.
+class DaomarkCompensationOverlay : public QObject {
   Q_OBJECT
   // Its layout, scenes/ui/DaomarkCompensationOverlay.qml, is the QML type DaomarkCompensationOverlay.
-  QML_NAMED_ELEMENT(DaomarkCompensationOverlayBase)
+  QML_NAMED_ELEMENT(DaomarkCompensationModel)
+  QML_UNCREATABLE("made by DaomarkCompensationPopup")
   // The framed panel every Dao-mark list shares.
   Q_PROPERTY(xianlu::DetailPanelStyle panel_style READ panel_style CONSTANT)
   Q_PROPERTY(QString title READ title CONSTANT)
@@ -55,11 +58,12 @@ class DaomarkCompensationOverlay : public QQuickItem {
   Q_PROPERTY(xianlu::DaoMarkRowModel* rows READ rows CONSTANT)
 
  public:
-  explicit DaomarkCompensationOverlay(QQuickItem* parent = nullptr);
+  explicit DaomarkCompensationOverlay(QObject* parent = nullptr);
   static DetailPanelStyle panel_style();
   ~DaomarkCompensationOverlay() override;
 
   void set_payload(const Json& payload);
+  void set_page(QQuickItem* page) { _page = page; }
   Q_INVOKABLE void accept();
   Q_INVOKABLE void put_away() { close(); }
   // A tap on the veil, in any state.
@@ -88,6 +92,7 @@ class DaomarkCompensationOverlay : public QQuickItem {
   bool _closed = false;
   double _lit_started = 0;
   std::uint64_t _close_token = 0;
+  QPointer<QQuickItem> _page;
 };
 
 }  // namespace xianlu

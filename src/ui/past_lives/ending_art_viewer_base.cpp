@@ -11,9 +11,7 @@ namespace xianlu {
 
 namespace V = EndingArtViewerRules;
 
-EndingArtViewerBase::EndingArtViewerBase(QQuickItem* parent) : QQuickItem(parent) {
-  setAcceptedMouseButtons(Qt::AllButtons);
-}
+EndingArtViewerBase::EndingArtViewerBase(QObject* parent) : QObject(parent) {}
 
 EndingArtViewerBase::~EndingArtViewerBase() = default;
 
@@ -30,7 +28,6 @@ void EndingArtViewerBase::rebuild_state() {
 }
 
 void EndingArtViewerBase::componentComplete() {
-  QQuickItem::componentComplete();
   _complete = true;
   rebuild_state();
   if (AppContext* ctx = AppContext::instance()) {
@@ -95,9 +92,10 @@ void EndingArtViewerBase::close() {
   release_art();
   Q_EMIT art_changed();
   Q_EMIT closed();
-  setVisible(false);
-  setParentItem(nullptr);
-  deleteLater();
+  if (!_page) return;
+  _page->setVisible(false);
+  _page->setParentItem(nullptr);
+  _page->deleteLater();
 }
 
 }  // namespace xianlu

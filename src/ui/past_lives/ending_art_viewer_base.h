@@ -2,12 +2,16 @@
 // The paged art viewer: full-screen images one page at a time, each new image
 // fading in over 2 s on the UI clock; the chrome (back button, pager, lock
 // texts) hidden at first and toggled by a press outside the buttons, presses
-// within 80 ms of the last toggle ignored. It removes itself when closed.
+// within 80 ms of the last toggle ignored; it takes no key, its back button
+// is the only way out. Not an item: the layout owns every
+// item and hands its root over as `page`, which closing removes.
 
+#include <QtQml/qqmlregistration.h>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QUrl>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -15,9 +19,11 @@
 
 namespace xianlu {
 
-class EndingArtViewerBase : public QQuickItem {
+class EndingArtViewerBase : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page MEMBER _page NOTIFY page_item_changed)
   Q_PROPERTY(QVariantList pages READ pages WRITE set_pages NOTIFY page_changed)
   Q_PROPERTY(int start_index MEMBER _start_index NOTIFY page_changed)
   Q_PROPERTY(int index READ index NOTIFY page_changed)
@@ -35,7 +41,7 @@ class EndingArtViewerBase : public QQuickItem {
   Q_PROPERTY(int fade_count READ fade_count NOTIFY art_changed)
 
  public:
-  explicit EndingArtViewerBase(QQuickItem* parent = nullptr);
+  explicit EndingArtViewerBase(QObject* parent = nullptr);
   ~EndingArtViewerBase() override;
 
   QVariantList pages() const { return _pages; }
@@ -65,8 +71,10 @@ class EndingArtViewerBase : public QQuickItem {
   void page_changed();
   void chrome_changed();
   void art_changed();
+  void page_item_changed();
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
 
  private:
@@ -83,6 +91,7 @@ class EndingArtViewerBase : public QQuickItem {
   double _fade_t = -1;
   int _fades = 0;
   bool _complete = false;
+  QPointer<QQuickItem> _page;
 };
 
 }  // namespace xianlu

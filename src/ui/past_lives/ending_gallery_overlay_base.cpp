@@ -25,13 +25,7 @@ namespace {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
-EndingGalleryOverlayBase::EndingGalleryOverlayBase(QQuickItem* parent) : QQuickItem(parent) {
-  setVisible(false);
-  setAcceptedMouseButtons(Qt::AllButtons);
-}
-
-void EndingGalleryOverlayBase::componentComplete() {
-  QQuickItem::componentComplete();
+EndingGalleryOverlayBase::EndingGalleryOverlayBase(QObject* parent) : QObject(parent) {
   if (AppContext* ctx = AppContext::instance())
     connect(ctx->clock(), &UiClock::ticked, this, [this](double, double) {
       if (_working) process_thumbnail_frame();
@@ -39,7 +33,8 @@ void EndingGalleryOverlayBase::componentComplete() {
 }
 
 void EndingGalleryOverlayBase::open() {
-  setVisible(true);
+  _shown = true;
+  Q_EMIT shown_changed();
   AppContext* ctx = AppContext::instance();
   SaveManager* save = ctx ? &ctx->services().save_manager() : nullptr;
   _archive = save ? save->archive_store().get_archived_endings() : Json::array();
@@ -60,11 +55,12 @@ void EndingGalleryOverlayBase::open() {
 }
 
 void EndingGalleryOverlayBase::_wake() {
-  if (isVisible() && !_jobs.empty()) _working = true;
+  if (_shown && !_jobs.empty()) _working = true;
 }
 
 void EndingGalleryOverlayBase::close() {
-  setVisible(false);
+  _shown = false;
+  Q_EMIT shown_changed();
   _jobs.clear();
   _working = false;
   Q_EMIT jobs_changed();
@@ -95,7 +91,7 @@ void EndingGalleryOverlayBase::set_title_and_pills() {
 }
 
 void EndingGalleryOverlayBase::build_grid() {
-  const double w = width() > 0 ? width() : 720;
+  const double w = _page && _page->width() > 0 ? _page->width() : 720;
   _metrics = G::tile_metrics(w);
   _jobs.clear();
   _tile_specs = G::build_grid(_category.toStdString(), _archive, _unlocked);
@@ -117,7 +113,8 @@ void EndingGalleryOverlayBase::build_grid() {
   // Every tile is made anew, so each asks for its thumbnail again.
   _tile_model.set_records(std::move(records), true);
   Q_EMIT grid_changed();
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
+  AppContext* ctx = AppContext::instance();
+  if (ctx && _page) ctx->bind_tree_ui_sfx(_page);
   Q_EMIT jobs_changed();
 }
 
@@ -136,13 +133,13 @@ void EndingGalleryOverlayBase::attach_thumb(int tile_index, QQuickItem* holder, 
   auto* thumb = qobject_cast<GalleryThumb*>(holder);
   if (!t.unlocked || t.art.empty() || !thumb) return;
   _jobs.push_back({thumb, QString::fromStdString(t.art.front()), tile});
-  _working = isVisible();
+  _working = _shown;
   Q_EMIT jobs_changed();
 }
 
 void EndingGalleryOverlayBase::sort_jobs() {
   if (_jobs.size() < 2) return;
-  double top = 0, bottom = height();
+  double top = 0, bottom = _page ? _page->height() : 0;
   if (_scroll) {
     const QPointF origin = _scroll->mapToScene(QPointF(0, 0));
     top = origin.y();
@@ -156,7 +153,7 @@ void EndingGalleryOverlayBase::sort_jobs() {
 }
 
 int EndingGalleryOverlayBase::process_thumbnail_frame() {
-  if (!isVisible() || _jobs.empty()) {
+  if (!_shown || _jobs.empty()) {
     _working = false;
     return 0;
   }
@@ -210,7 +207,7 @@ QQuickItem* EndingGalleryOverlayBase::open_art(int tile_index) {
     pages << QVariantMap{{QStringLiteral("path"), QString::fromStdString(path)},
                          {QStringLiteral("unlocked"), true},
                          {QStringLiteral("hint"), QString()}};
-  return make_layer(this, QStringLiteral("scenes/ui/EndingArtViewer.qml"),
+  return make_layer(_page, QStringLiteral("scenes/ui/EndingArtViewer.qml"),
                     {{QStringLiteral("pages"), pages}, {QStringLiteral("start_index"), 0}}, 120);
 }
 

@@ -3,7 +3,9 @@
 // of the taxonomy, the category pills, the faction layer behind it, the links
 // to the life and to the art viewer, and the thumbnails filled a few a frame
 // within the budget, nearest to the visible area first, through a memory
-// cache emptied whole when full. Hidden, not freed, when closed.
+// cache emptied whole when full. Hidden, not freed, when closed; it takes no
+// key. Not an item: the past-lives screen makes it and hands it to the layout
+// as `model`, the layout's root to it as `page`.
 
 #include <QColor>
 #include <QImage>
@@ -23,9 +25,11 @@ namespace xianlu {
 
 class GalleryThumb;
 
-class EndingGalleryOverlayBase : public QQuickItem {
+class EndingGalleryOverlayBase : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("made by the past-lives screen")
+  Q_PROPERTY(bool shown READ shown NOTIFY shown_changed)
   Q_PROPERTY(QString title READ title NOTIFY grid_changed)
   Q_PROPERTY(QString category READ category NOTIFY grid_changed)
   Q_PROPERTY(QVariantList pills READ pills NOTIFY grid_changed)
@@ -43,7 +47,9 @@ class EndingGalleryOverlayBase : public QQuickItem {
   Q_PROPERTY(QString GOLD READ gold CONSTANT)
 
  public:
-  explicit EndingGalleryOverlayBase(QQuickItem* parent = nullptr);
+  explicit EndingGalleryOverlayBase(QObject* parent = nullptr);
+  void set_page(QQuickItem* page) { _page = page; }
+  bool shown() const { return _shown; }
 
   QString title() const { return _title; }
   QString category() const { return _category; }
@@ -81,12 +87,10 @@ class EndingGalleryOverlayBase : public QQuickItem {
   void faction_changed();
   void jobs_changed();
   void scroll_area_changed();
+  void shown_changed();
   void scroll_to_top();
   // The ambience layer takes this faction ("" hides it).
   void fx_faction_applied(const QString& faction);
-
- protected:
-  void componentComplete() override;
 
  private:
   struct Job {
@@ -114,6 +118,8 @@ class EndingGalleryOverlayBase : public QQuickItem {
   QColor _glow = QColor::fromRgbF(1, 1, 1);
   QColor _beam = QColor::fromRgbF(1, 1, 1);
   QPointer<QQuickItem> _scroll;
+  QPointer<QQuickItem> _page;
+  bool _shown = false;
   bool _scroll_listener = false;
   bool _working = false;
 };

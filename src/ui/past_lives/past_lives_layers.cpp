@@ -20,7 +20,7 @@ QQuickItem* make_layer(QQuickItem* host, const QString& layout, const QVariantMa
     qWarning("PastLives: %s", qPrintable(component.errorString()));
     return nullptr;
   }
-  for (auto it = properties.begin(); it != properties.end(); ++it) layer->setProperty(it.key().toUtf8().constData(), it.value());
+  component.setInitialProperties(layer, properties);
   layer->setParentItem(host);
   layer->setParent(host);
   layer->setZ(z);

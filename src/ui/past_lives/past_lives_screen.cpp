@@ -6,10 +6,12 @@
 
 #include "core/random.h"
 #include "kit/json_variant.h"
+#include "past_lives/ending_gallery_overlay_base.h"
 #include "past_lives/past_lives_layers.h"
 #include "progression/faction_background_picker.h"
 #include "services/services.h"
 #include "shell/app_context.h"
+#include "shell/input_dispatcher.h"
 #include "shell/screen_router.h"
 #include "shell/ui_clock.h"
 #include "store/ending_archive_store.h"
@@ -45,7 +47,14 @@ QColor rgb(const std::array<double, 3>& c) { return QColor::fromRgbF(c[0], c[1],
 
 }  // namespace
 
-PastLivesScreen::PastLivesScreen(QQuickItem* parent) : QQuickItem(parent) {}
+PastLivesScreen::PastLivesScreen(QObject* parent) : QObject(parent) {}
+
+void PastLivesScreen::set_page(QQuickItem* page) {
+  if (page == _page) return;
+  _page = page;
+  _page_watch.watch(page, this, &PastLivesScreen::on_page_resized);
+  Q_EMIT page_changed();
+}
 
 QString PastLivesScreen::gold() { return QString::fromLatin1(Rules::GOLD); }
 QString PastLivesScreen::warm_white() { return QString::fromLatin1(Rules::WARM_WHITE); }
@@ -65,26 +74,44 @@ QString PastLivesScreen::stats_markup() const {
 }
 
 void PastLivesScreen::componentComplete() {
-  QQuickItem::componentComplete();
-  if (AppContext* ctx = AppContext::instance())
-    connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
+  AppContext* ctx = AppContext::instance();
+  if (ctx) connect(ctx->clock(), &UiClock::ticked, this, [this](double, double delta) { on_tick(delta); });
   refresh_all();
   _built = true;
-  if (AppContext* ctx = AppContext::instance()) ctx->bind_tree_ui_sfx(this);
+  if (ctx && _page) ctx->bind_tree_ui_sfx(_page);
+  if (ctx) connect(ctx->input(), &InputDispatcher::unhandled_back, this, &PastLivesScreen::_on_back_key);
   start_entry();
 }
 
-void PastLivesScreen::geometryChange(const QRectF& next, const QRectF& old) {
-  QQuickItem::geometryChange(next, old);
-  if (next.size() != old.size())
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          // Built before it had a size: lay the stars out once for the real screen.
-          if (!_laid_out_on_screen && window() && width() > 0) lay_out_stars();
-          else _position_stars(-1, -1);
-        },
-        Qt::QueuedConnection);
+void PastLivesScreen::on_page_resized() {
+  // A width and a height change of one resize lay the stars out once.
+  if (_relayout_queued) return;
+  _relayout_queued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        _relayout_queued = false;
+        // Built before it had a size: lay the stars out once for the real screen.
+        if (!_laid_out_on_screen && on_screen() && page_width() > 0)
+          lay_out_stars();
+        else
+          _position_stars(-1, -1);
+      },
+      Qt::QueuedConnection);
+}
+
+void PastLivesScreen::_on_back_key() {
+  // A screen on its way out, or not yet shown, takes no key.
+  if (!on_screen() || !_page->isVisible()) return;
+  // The gallery and its viewer take no key: their back buttons are the way out.
+  if (_gallery && _gallery->shown()) return;
+  if (delete_confirm_visible()) {
+    _on_delete_cancelled();
+  } else if (_list_visible) {
+    _on_close_list_pressed();
+  } else {
+    _on_return_pressed();
+  }
 }
 
 void PastLivesScreen::refresh_all() {
@@ -125,11 +152,11 @@ void PastLivesScreen::lay_out_stars() {
   for (const StarState& st : _stars) realms.push_back(st.look.realm);
   double top = -1, bottom = -1;
   measure_band(top, bottom);
-  const bool on_screen = window() && width() > 0;
-  const double w = on_screen ? width() : StarField::REF_WIDTH;
+  const bool shown = on_screen() && page_width() > 0;
+  const double w = shown ? page_width() : StarField::REF_WIDTH;
   const StarField::Layout layout = StarField::make_layout(realms, global_rng(), StarField::frame_for(w, top, bottom));
   for (std::size_t i = 0; i < _stars.size(); ++i) _stars[i].norm = layout.norm[i];
-  _laid_out_on_screen = on_screen;
+  _laid_out_on_screen = shown;
   _position_stars(top, bottom);
 }
 
@@ -137,7 +164,7 @@ void PastLivesScreen::_position_stars(double band_top, double band_bottom) {
   if (band_top < 0 || band_bottom < 0) measure_band(band_top, band_bottom);
   _band_top = band_top;
   _band_bottom = band_bottom;
-  const double w = width() > 0 && window() ? width() : StarField::REF_WIDTH;
+  const double w = page_width() > 0 && on_screen() ? page_width() : StarField::REF_WIDTH;
   for (StarState& st : _stars) st.base = StarField::resting_position(st.norm, st.look.realm, w, band_top, band_bottom);
   publish_stars();
 }
@@ -147,10 +174,11 @@ void PastLivesScreen::measure_band(double& band_top, double& band_bottom) const 
     // From the layout: 28 below the statistics, 28 above the review button.
     QQuickItem* stats = _band_top_item;
     QQuickItem* review = _band_bottom_item;
-    if (stats && review && window()) {
+    if (stats && review && on_screen()) {
       const double content = stats->property("content_height").toDouble();
-      band_top = mapFromItem(stats, QPointF(0, 0)).y() + std::max(content, stats->height()) + StarField::STAR_BAND_GAP;
-      band_bottom = mapFromItem(review, QPointF(0, 0)).y() - StarField::STAR_BAND_GAP;
+      band_top =
+          _page->mapFromItem(stats, QPointF(0, 0)).y() + std::max(content, stats->height()) + StarField::STAR_BAND_GAP;
+      band_bottom = _page->mapFromItem(review, QPointF(0, 0)).y() - StarField::STAR_BAND_GAP;
     } else {
       band_top = StarField::REF_BAND_TOP;
       band_bottom = StarField::REF_BAND_BOTTOM;
@@ -209,7 +237,7 @@ void PastLivesScreen::apply_faction_background(const Json& star_lives) {
   } else if (!(path == _background_path && _background_alpha >= 1.0)) {
     _background_url = ctx ? ctx->asset_url(path) : QUrl();
     // Off screen (and at the screen's build) the background shows at once.
-    if (window() && _built) {
+    if (on_screen() && _built) {
       _background_alpha = 0;
       _background_fade_t = 0;
     } else {
@@ -263,7 +291,7 @@ void PastLivesScreen::on_tick(double delta) {
     }
     Q_EMIT faction_changed();
   }
-  if (_entry_running && !window()) {
+  if (_entry_running && !on_screen()) {
     // Not on display: everything shows at once, without the signal.
     _entry_running = false;
     _entry_finished = true;
@@ -390,9 +418,19 @@ void PastLivesScreen::_on_random_life_pressed() {
 }
 
 void PastLivesScreen::_on_gallery_pressed() {
-  if (!_gallery) _gallery = make_layer(this, QStringLiteral("scenes/ui/EndingGalleryOverlay.qml"), {}, 60);
-  if (!_gallery) return;
-  QMetaObject::invokeMethod(_gallery, "open");
+  if (!_gallery) {
+    auto* gallery = new EndingGalleryOverlayBase(this);
+    QQuickItem* page = make_layer(_page, QStringLiteral("scenes/ui/EndingGalleryOverlay.qml"),
+                                  {{QStringLiteral("model"), QVariant::fromValue(gallery)}}, 60);
+    if (!page) {
+      delete gallery;
+      return;
+    }
+    gallery->setParent(page);
+    gallery->set_page(page);
+    _gallery = gallery;
+  }
+  _gallery->open();
   if (AppContext* ctx = AppContext::instance()) ctx->play_sfx(QStringLiteral("panel_open"));
 }
 

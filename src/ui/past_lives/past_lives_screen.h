@@ -3,26 +3,34 @@
 // lives drifting on the UI clock, the faction background with its tints and
 // the ambient layer, the list overlay with its two orders, opening and
 // deleting (after one confirmation), a random life, the gallery and the
-// entry animation. Everything it shows comes from the save facade.
+// entry animation. Everything it shows comes from the save facade. Not an
+// item: the layout owns every item and hands its root over as `page`, whose
+// size places the stars. A back key closes the delete question or the list,
+// else leaves as the return button does; over the gallery it does nothing.
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QUrl>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
 #include "core/json.h"
+#include "kit/parent_size_watch.h"
 #include "kit/record_list_model.h"
+#include "past_lives/ending_gallery_overlay_base.h"
 #include "ui_rules/past_lives/star_field_layout.h"
 
 namespace xianlu {
 
-class PastLivesScreen : public QQuickItem {
+class PastLivesScreen : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  Q_PROPERTY(QQuickItem* page READ page WRITE set_page NOTIFY page_changed)
   Q_PROPERTY(QString stats_bbcode READ stats_bbcode NOTIFY stats_changed)
   Q_PROPERTY(QString stats_markup READ stats_markup NOTIFY stats_changed)
   Q_PROPERTY(QVariantList stars READ stars NOTIFY stars_changed)
@@ -55,7 +63,10 @@ class PastLivesScreen : public QQuickItem {
   Q_PROPERTY(QQuickItem* band_bottom_item MEMBER _band_bottom_item NOTIFY band_items_changed)
 
  public:
-  explicit PastLivesScreen(QQuickItem* parent = nullptr);
+  explicit PastLivesScreen(QObject* parent = nullptr);
+
+  QQuickItem* page() const { return _page; }
+  void set_page(QQuickItem* page);
 
   QString stats_bbcode() const { return _stats; }
   QString stats_markup() const;
@@ -106,7 +117,9 @@ class PastLivesScreen : public QQuickItem {
   Q_INVOKABLE void _delete_entry(const QString& id);
   // Opens one archived life on the ending screen; false for an empty record.
   Q_INVOKABLE bool open_entry(const QVariantMap& entry);
-  Q_INVOKABLE QQuickItem* gallery() const { return _gallery; }
+  Q_INVOKABLE xianlu::EndingGalleryOverlayBase* gallery() const { return _gallery; }
+  // A back key with no modal open.
+  void _on_back_key();
 
  Q_SIGNALS:
   void entry_animation_finished();
@@ -120,12 +133,13 @@ class PastLivesScreen : public QQuickItem {
   void delete_changed();
   void entry_changed();
   void band_items_changed();
+  void page_changed();
   // The ambience layer takes this faction ("" hides it).
   void fx_faction_applied(const QString& faction);
 
  protected:
+  void classBegin() override {}
   void componentComplete() override;
-  void geometryChange(const QRectF& next, const QRectF& old) override;
 
  private:
   struct StarState {
@@ -135,6 +149,9 @@ class PastLivesScreen : public QQuickItem {
     StarField::Point base;
     StarField::Drift drift;
   };
+  bool on_screen() const { return _page && _page->window(); }
+  double page_width() const { return _page ? _page->width() : 0; }
+  void on_page_resized();
   // The band between the statistics and the review button (the reference one off screen).
   void measure_band(double& band_top, double& band_bottom) const;
   void lay_out_stars();
@@ -172,8 +189,11 @@ class PastLivesScreen : public QQuickItem {
   bool _built = false;
   bool _laid_out_on_screen = false;
   std::size_t _entry_star_count = 0;  // stars made after the entry show at once
-  QPointer<QQuickItem> _gallery;
+  QPointer<EndingGalleryOverlayBase> _gallery;
   QPointer<QQuickItem> _band_top_item, _band_bottom_item;
+  QPointer<QQuickItem> _page;
+  ParentSizeWatch _page_watch;
+  bool _relayout_queued = false;
 };
 
 }  // namespace xianlu

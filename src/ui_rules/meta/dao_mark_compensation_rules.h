@@ -11,7 +11,6 @@
 
 namespace xianlu::DaoMarkCompensationRules {
 
-inline constexpr const char* OVERLAY_NAME = "DaomarkCompensationOverlay";
 inline constexpr int LAYER = 92;
 inline constexpr const char* TITLE = "天机补录";
 inline constexpr const char* SUBTITLE = "勘验累世 · 补录道痕";

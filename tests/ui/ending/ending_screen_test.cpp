@@ -46,7 +46,7 @@ class Ending : public ::testing::Test {
     if (!entry.empty()) save().stage_ending_entry_for_view(entry);
     if (!return_scene.isEmpty()) save().set_staged_ending_return_scene(return_scene.toStdString());
     window = std::make_unique<test::LayoutWindow>(engine, "scenes/ending_screen.qml", 720, 1280);
-    return qobject_cast<EndingScreen*>(window->root());
+    return window->root() ? window->root()->property("model").value<EndingScreen*>() : nullptr;
   }
   void advance(double seconds) {
     app.context.clock()->advance(seconds);

@@ -47,8 +47,9 @@ TEST_F(LargeTextFit, EndingCardModalsAndClaimInBothThemes) {
     ASSERT_TRUE(read.ok());
     app.services.save_manager().stage_ending_entry_for_view(read.value);
     window = std::make_unique<test::LayoutWindow>(engine, "scenes/ending_screen.qml", 720, 1280);
-    auto* screen = qobject_cast<EndingScreen*>(window->root());
-    ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+    ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
+    auto* screen = window->root()->property("model").value<EndingScreen*>();
+    ASSERT_NE(screen, nullptr);
     advance(8.0);
     EXPECT_EQ(overruns(), std::vector<std::string>{}) << theme << ": the card and the claim";
     screen->close_modals();
@@ -70,15 +71,16 @@ TEST_F(LargeTextFit, PastLivesListAndDeleteQuestion) {
   seed_global_rng(54);
   ASSERT_TRUE(test::seed_past_lives(app.services.save_manager(), test::seven_star_lives()));
   window = std::make_unique<test::LayoutWindow>(engine, "scenes/past_lives_screen.qml", 720, 1280);
-  auto* screen = qobject_cast<PastLivesScreen*>(window->root());
-  ASSERT_NE(screen, nullptr) << window->errors().toStdString();
+  ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
+  auto* screen = window->root()->property("model").value<PastLivesScreen*>();
+  ASSERT_NE(screen, nullptr);
   advance(1.5);
   EXPECT_EQ(overruns(), std::vector<std::string>{}) << "the stars";
   screen->_on_review_pressed();
   advance(0.1);
   EXPECT_EQ(overruns(), std::vector<std::string>{}) << "the list";
   // Each row's delete icon stands whole inside the list's panel.
-  QQuickItem* scroll = screen->findChild<QQuickItem*>(QStringLiteral("ListScroll"));
+  QQuickItem* scroll = window->root()->findChild<QQuickItem*>(QStringLiteral("ListScroll"));
   ASSERT_NE(scroll, nullptr);
   // A repeater's rows are found through the items they stand in.
   std::vector<QQuickItem*> icons, walk{scroll};

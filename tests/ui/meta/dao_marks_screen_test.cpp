@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "console/developer_console.h"
 #include "core/content.h"
 #include "dao_marks/dao_mark_definitions.h"
 #include "dao_marks/dao_mark_tier_rules.h"
@@ -54,7 +55,7 @@ struct DaoMarks : ::testing::Test {
     test::process_events();
     if (settle) app.context.clock()->advance(1.5);
   }
-  DaoMarksScreen& screen() { return *qobject_cast<DaoMarksScreen*>(window->root()); }
+  DaoMarksScreen& screen() { return *window->root()->property("model").value<DaoMarksScreen*>(); }
   QString text(const char* name) { return window->find<QQuickItem>(name)->property("text").toString(); }
   // A label of the tier block (the orbs have labels of the same names).
   QString tier_text(const char* name) {
@@ -278,11 +279,13 @@ TEST_F(DaoMarks, SetupOnABuiltOrbShowsTheNewValuesAtOnce) {
   EXPECT_EQ(tier->property("color").value<QColor>(), QColor(QRgb(DaoMarkTierRules::tier_color(1))));
   o->setup("fame", "名望", 9, 50, QColor("#8BB6F2"), "");
   EXPECT_EQ(o->tier(), 0);
-  // The developer console reaches the screen's hooks by name.
+  // The developer console reaches the page's hooks by name.
   screen().open_axis("fame");
-  EXPECT_TRUE(QMetaObject::invokeMethod(&screen(), "_hide_detail"));
+  EXPECT_EQ(DeveloperConsole::refresh_operations_of(window->root()),
+            (std::vector<std::string>{"_hide_detail", "_refresh"}));
+  EXPECT_TRUE(QMetaObject::invokeMethod(window->root(), "_hide_detail"));
   EXPECT_FALSE(screen().detail_visible());
-  EXPECT_TRUE(QMetaObject::invokeMethod(&screen(), "_refresh"));
+  EXPECT_TRUE(QMetaObject::invokeMethod(window->root(), "_refresh"));
 }
 
 // --- the compensation popup over the title
@@ -290,6 +293,9 @@ TEST_F(DaoMarks, SetupOnABuiltOrbShowsTheNewValuesAtOnce) {
 struct Compensation : DaoMarks {
   QQuickItem* host() { return window->root(); }
   QQuickItem* popup() { return host()->findChild<QQuickItem*>("DaomarkCompensationOverlay"); }
+  static DaomarkCompensationOverlay* model_of(QQuickItem* page) {
+    return page ? page->findChild<DaomarkCompensationOverlay*>() : nullptr;
+  }
   static QList<QQuickItem*> cards_of(QQuickItem* overlay) {
     QList<QQuickItem*> out;
     for (QQuickItem* c : overlay->findChild<QQuickItem*>("CompensationList")->childItems())
@@ -329,8 +335,8 @@ TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
       Json{{"version", SaveManager::ENDING_ARCHIVE_VERSION}, {"entries", Json::array({life})}}));
   open_host();
   ASSERT_TRUE(DaomarkCompensationPopup::try_show_for_version(host(), "9.2.0"));
-  auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(popup());
-  ASSERT_NE(overlay, nullptr);
+  QQuickItem* overlay = popup();
+  ASSERT_NE(model_of(overlay), nullptr);
   EXPECT_DOUBLE_EQ(overlay->z(), 92);
   QQuickItem* card = nullptr;
   for (QQuickItem* c : cards_of(overlay))
@@ -346,20 +352,21 @@ TEST_F(Compensation, AnArchivedLiveJudgedAgainGrantsItsMarksOncePerVersion) {
   EXPECT_EQ(app.context.router()->requested_path(), "scenes/ending_screen");
   EXPECT_EQ(saves.consume_staged_ending_return_scene(), "scenes/start_screen");
   // Back on the title, the same version shows nothing.
-  overlay->close();
+  model_of(overlay)->close();
   EXPECT_FALSE(DaomarkCompensationPopup::try_show_for_version(host(), "9.2.0"));
 }
 
 TEST_F(Compensation, ThePopupListsTheCardsAndLightsThemUp) {
   open_host();
-  auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(DaomarkCompensationPopup::show_payload(host(), payload(3)));
-  ASSERT_NE(overlay, nullptr);
+  QQuickItem* overlay = DaomarkCompensationPopup::show_payload(host(), payload(3));
+  DaomarkCompensationOverlay* model = model_of(overlay);
+  ASSERT_NE(model, nullptr);
   EXPECT_EQ(text("CompensationSummary"), "今补录道痕 3 枚 · 计 30 点 · 道痕录 3/240");
   EXPECT_EQ(text("CompensationTitle"), "天机补录");
   ASSERT_EQ(cards_of(overlay).size(), 3);
   EXPECT_EQ(cards_of(overlay)[0]->property("status_text").toString(), "已点亮");
   QPointer<QQuickItem> alive(overlay);
-  overlay->accept();
+  model->accept();
   EXPECT_FALSE(window->find<QQuickItem>("CompensationAcceptButton")->isEnabled());
   app.context.clock()->advance(0.56);
   const QVariantList tint = cards_of(overlay)[1]->property("light_tint").toList();
@@ -372,9 +379,9 @@ TEST_F(Compensation, ThePopupListsTheCardsAndLightsThemUp) {
   EXPECT_NEAR(glow->opacity(), 0.4, 1e-6);
   EXPECT_FALSE(cards_of(overlay)[0]->findChild<QQuickItem*>("CompensationGlow")->isVisible()) << "the first is dim again";
   app.context.clock()->advance(0.36 * 3 + 0.3 - 0.56 - 0.01);
-  EXPECT_FALSE(overlay->closed());
+  EXPECT_FALSE(model->closed());
   app.context.clock()->advance(0.02);
-  EXPECT_TRUE(overlay->closed());
+  EXPECT_TRUE(model->closed());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
 }
@@ -382,7 +389,7 @@ TEST_F(Compensation, ThePopupListsTheCardsAndLightsThemUp) {
 TEST_F(Compensation, ATapOnTheVeilDuringTheLightUpClosesIt) {
   open_host();
   app.context.clock()->advance(1.5);
-  auto* overlay = qobject_cast<DaomarkCompensationOverlay*>(DaomarkCompensationPopup::show_payload(host(), payload(4)));
+  auto* overlay = model_of(DaomarkCompensationPopup::show_payload(host(), payload(4)));
   ASSERT_NE(overlay, nullptr);
   const QPointer<DaomarkCompensationOverlay> alive(overlay);
   test::process_events();
@@ -392,7 +399,8 @@ TEST_F(Compensation, ATapOnTheVeilDuringTheLightUpClosesIt) {
   // The click's own events may already have deleted the closed overlay.
   EXPECT_TRUE(alive.isNull() || alive->closed());
   // Put away closes at once too.
-  auto* second = qobject_cast<DaomarkCompensationOverlay*>(DaomarkCompensationPopup::show_payload(host(), payload(1)));
+  auto* second = model_of(DaomarkCompensationPopup::show_payload(host(), payload(1)));
+  ASSERT_NE(second, nullptr);
   second->put_away();
   EXPECT_TRUE(second->closed());
 }
@@ -414,16 +422,18 @@ TEST_F(Compensation, OnTheTitleItLiesAboveTheRefundNotice) {
 TEST_F(DaoMarks, TheBoardOverlayGivesUpAfterTenSecondsAndClosesOnBack) {
   open();
   QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml")));
-  auto* board = qobject_cast<DaohenBoardOverlay*>(
+  auto* page = qobject_cast<QQuickItem*>(
       component.createWithInitialProperties({{"tier_index", 2}, {"my_progress", 30}, {"my_points", 300}}));
-  ASSERT_NE(board, nullptr) << component.errorString().toStdString();
-  board->setParentItem(window->root());
+  ASSERT_NE(page, nullptr) << component.errorString().toStdString();
+  page->setParentItem(window->root());
+  auto* board = page->property("model").value<DaohenBoardOverlay*>();
+  ASSERT_NE(board, nullptr);
   EXPECT_EQ(board->title(), "道痕 · 气象万千");
   EXPECT_EQ(board->list_text(), "榜单加载中…");
   EXPECT_EQ(board->pinned_text(), "同阶排名 -- · 我 · 达成 30（12.5%）");
   app.context.clock()->advance(10.0);
   EXPECT_EQ(board->list_text(), "榜单暂时没有取回来 · 稍后再来");
-  QPointer<DaohenBoardOverlay> alive(board);
+  QPointer<QQuickItem> alive(page);
   EXPECT_EQ(app.context.input()->top_modal(), board);
   app.context.input()->dispatch(InputDispatcher::SYSTEM_BACK);
   test::process_events();
@@ -436,10 +446,12 @@ TEST_F(DaoMarks, TheBoardOverlayGivesUpAfterTenSecondsAndClosesOnBack) {
 TEST_F(DaoMarks, TheBoardsRowsFollowEachAnswerOfTheBoard) {
   open();
   QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Xianlu/scenes/ui/DaohenBoardOverlay.qml")));
-  std::unique_ptr<DaohenBoardOverlay> board(qobject_cast<DaohenBoardOverlay*>(
+  std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(
       component.createWithInitialProperties({{"tier_index", 2}, {"my_progress", 97}, {"my_points", 1760}})));
-  ASSERT_NE(board, nullptr) << component.errorString().toStdString();
-  board->setParentItem(window->root());
+  ASSERT_NE(page, nullptr) << component.errorString().toStdString();
+  page->setParentItem(window->root());
+  auto* board = page->property("model").value<DaohenBoardOverlay*>();
+  ASSERT_NE(board, nullptr);
   RecordListModel& rows = *board->row_model();
   QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
   LeaderboardService& boards = app.services.leaderboard_service();
@@ -463,7 +475,7 @@ TEST_F(DaoMarks, TheBoardsRowsFollowEachAnswerOfTheBoard) {
   EXPECT_EQ(reset.count(), 1);
   EXPECT_EQ(rows.rowCount(), 5);
   board->close();
-  board.release();  // deleted later by its own close
+  page.release();  // deleted later by its own close
 }
 
 }  // namespace
@@ -508,17 +520,19 @@ TEST_F(Phone, TheBoardLinkOpensTheOverlayForThePlayersTier) {
   ASSERT_TRUE(link->isVisible());
   const QPointF p = link->mapToScene(QPointF(link->width() / 2, link->height() / 2));
   QTest::mouseClick(&window->window(), Qt::LeftButton, {}, p.toPoint());
-  auto* board = window->root()->findChild<DaohenBoardOverlay*>("DaohenBoardOverlay");
+  auto* page = window->root()->findChild<QQuickItem*>("DaohenBoardOverlay");
+  ASSERT_NE(page, nullptr);
+  auto* board = page->property("model").value<DaohenBoardOverlay*>();
   ASSERT_NE(board, nullptr);
-  EXPECT_DOUBLE_EQ(board->z(), 100);
-  EXPECT_EQ(board->property("tier_index").toInt(), 2);
-  EXPECT_EQ(board->property("my_progress").toLongLong(), 97);
+  EXPECT_DOUBLE_EQ(page->z(), 100);
+  EXPECT_EQ(page->property("tier_index").toInt(), 2);
+  EXPECT_EQ(page->property("my_progress").toLongLong(), 97);
   EXPECT_EQ(board->title(), "道痕 · 气象万千");
   EXPECT_TRUE(board->pinned_text().endsWith("达成 97（40.4%）"));
   // A tap on the veil closes it.
   QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(4, 4));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(window->root()->findChild<DaohenBoardOverlay*>("DaohenBoardOverlay"), nullptr);
+  EXPECT_EQ(window->root()->findChild<QQuickItem*>("DaohenBoardOverlay"), nullptr);
 }
 
 }  // namespace

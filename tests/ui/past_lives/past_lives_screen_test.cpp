@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -40,9 +41,9 @@ struct PastLives : ::testing::Test {
     ASSERT_NE(window->root(), nullptr) << window->errors().toStdString();
     test::process_events();
   }
-  PastLivesScreen& screen() { return *qobject_cast<PastLivesScreen*>(window->root()); }
+  PastLivesScreen& screen() { return *window->root()->property("model").value<PastLivesScreen*>(); }
   FactionFxLayer& fx() { return *window->find<FactionFxLayer>("FactionFxLayer"); }
-  EndingGalleryOverlayBase* gallery() { return qobject_cast<EndingGalleryOverlayBase*>(screen().gallery()); }
+  EndingGalleryOverlayBase* gallery() { return screen().gallery(); }
 };
 
 TEST_F(PastLives, TheLayoutHoldsEveryNamedNode) {
@@ -199,7 +200,7 @@ TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   open();
   screen()._on_gallery_pressed();
   ASSERT_NE(gallery(), nullptr);
-  EXPECT_TRUE(gallery()->isVisible());
+  EXPECT_TRUE(gallery()->shown());
   // Nine types reached; "spirit_transformation_success" has no tile in the gallery's taxonomy.
   EXPECT_EQ(gallery()->title(), "全部 8/81");
   EXPECT_EQ(gallery()->tile_width(), 147);
@@ -215,7 +216,8 @@ TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   EXPECT_EQ(test::field(tiles, gone, "index").toInt(), gone);
   QQuickItem* viewer = gallery()->open_art(gone);
   ASSERT_NE(viewer, nullptr);
-  auto* v = qobject_cast<EndingArtViewerBase*>(viewer);
+  auto* v = viewer->property("model").value<EndingArtViewerBase*>();
+  ASSERT_NE(v, nullptr);
   EXPECT_GE(v->pager().size(), 5);
   v->close();
 
@@ -225,7 +227,11 @@ TEST_F(PastLives, TheGalleryOpensItsTilesAndAGoneLifeKeepsItsArt) {
   EXPECT_LT(gallery()->pending_jobs(), 8);
   gallery()->close();
   EXPECT_EQ(gallery()->pending_jobs(), 0);
-  EXPECT_EQ(screen().gallery(), gallery()) << "hidden, not freed";
+  EXPECT_FALSE(gallery()->shown());
+  const QPointer<EndingGalleryOverlayBase> first(gallery());
+  screen()._on_gallery_pressed();
+  EXPECT_EQ(gallery(), first.data()) << "hidden, not freed";
+  gallery()->close();
 }
 
 // Opening the gallery on 30 archived lives, with a cold and then a warm cache:

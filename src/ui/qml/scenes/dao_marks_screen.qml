@@ -6,12 +6,21 @@ import Xianlu
 
 // The Dao marks screen: five orbs, the sand counter, the tier block with the
 // rank and the gallery, the next unlock with its track, and the detail
-// overlay with one list of mark cards.
-DaoMarksScreen {
-    id: screen
+// overlay with one list of mark cards, over the view-model `model`.
+Item {
+    id: dao_marks_page
     objectName: "DaoMarksScreen"
     focus: true
-    orbs_layer: orbs_layer
+    readonly property DaoMarksScreen model: screen
+
+    DaoMarksScreen {
+        id: screen
+        page: dao_marks_page
+        orbs_layer: orbs_layer
+    }
+    // The developer console refreshes the screen by these names.
+    function _hide_detail() { screen._hide_detail() }
+    function _refresh() { screen._refresh() }
 
     // Night blue and gold by default; paper, ink and cinnabar on the ink theme.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
@@ -28,9 +37,9 @@ DaoMarksScreen {
         objectName: "Background"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: screen.ink_theme ? "#F4EEE2" : "#141A28" }
-            GradientStop { position: 0.55; color: screen.ink_theme ? "#F0E9DB" : "#0E121C" }
-            GradientStop { position: 1.0; color: screen.ink_theme ? "#EAE1CE" : "#07090E" }
+            GradientStop { position: 0.0; color: dao_marks_page.ink_theme ? "#F4EEE2" : "#141A28" }
+            GradientStop { position: 0.55; color: dao_marks_page.ink_theme ? "#F0E9DB" : "#0E121C" }
+            GradientStop { position: 1.0; color: dao_marks_page.ink_theme ? "#EAE1CE" : "#07090E" }
         }
     }
 
@@ -52,7 +61,7 @@ DaoMarksScreen {
         hoverEnabled: true
         // A pane puts its children in its content item: the hover is the pane's own.
         KitToolTip { shown: counter.hovered; text: screen.counter_tooltip }
-        background: Rectangle { color: screen.box_fill; radius: 10; border.color: screen.box_border }
+        background: Rectangle { color: dao_marks_page.box_fill; radius: 10; border.color: dao_marks_page.box_border }
         Row {
             spacing: 12
             Row {
@@ -73,7 +82,7 @@ DaoMarksScreen {
                     objectName: "SandValue"
                     anchors.verticalCenter: parent.verticalCenter
                     text: screen.sand_text
-                    color: screen.gold
+                    color: dao_marks_page.gold
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: UiTypography.scaled(24)
@@ -93,13 +102,13 @@ DaoMarksScreen {
         objectName: "NextUnlockCenter"
         visible: screen.unlock_visible
         opacity: screen.unlock_alpha
-        width: Math.min(screen.width - 220, 360)
+        width: Math.min(dao_marks_page.width - 220, 360)
         height: unlockColumn.implicitHeight + 20
         anchors.horizontalCenter: parent.horizontalCenter
         y: 24
         radius: 10
-        color: screen.box_fill
-        border.color: screen.box_border
+        color: dao_marks_page.box_fill
+        border.color: dao_marks_page.box_border
         Column {
             id: unlockColumn
             anchors.centerIn: parent
@@ -115,14 +124,14 @@ DaoMarksScreen {
                     anchors.verticalCenter: parent.verticalCenter
                     Rectangle {
                         x: 4; y: 0; width: 12; height: 14; radius: 6
-                        color: "transparent"; border.color: screen.gold; border.width: 2.5
+                        color: "transparent"; border.color: dao_marks_page.gold; border.width: 2.5
                     }
-                    Rectangle { x: 0; y: 10; width: 20; height: 14; radius: 3; color: screen.gold }
+                    Rectangle { x: 0; y: 10; width: 20; height: 14; radius: 3; color: dao_marks_page.gold }
                 }
                 Text {
                     objectName: "UnlockTitle"
                     text: screen.unlock_title
-                    color: screen.text_main
+                    color: dao_marks_page.text_main
                     font.family: UiFonts.display_family
                     font.bold: true
                     font.pixelSize: UiTypography.scaled(22)
@@ -134,7 +143,7 @@ DaoMarksScreen {
                 objectName: "UnlockProgress"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: screen.unlock_progress
-                color: screen.dim
+                color: dao_marks_page.dim
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(UiTypography.META)
             }
@@ -153,11 +162,11 @@ DaoMarksScreen {
         objectName: "TotalProgressCenter"
         opacity: screen.tier_alpha
         width: 300
-        x: (screen.width - width) / 2
+        x: (dao_marks_page.width - width) / 2
         // Above the fate orb, which sits lowest in the middle.
-        readonly property real fate_top: Math.min(screen.height * 0.76,
+        readonly property real fate_top: Math.min(dao_marks_page.height * 0.76,
                                                   Math.max(114, screen.return_rect.y - 116)) - 98
-        y: Math.round(Math.max(16, Math.min(screen.height * 0.30, fate_top - implicitHeight - 12)))
+        y: Math.round(Math.max(16, Math.min(dao_marks_page.height * 0.30, fate_top - implicitHeight - 12)))
         spacing: 6
         Image {
             objectName: "TierIcon"
@@ -171,9 +180,9 @@ DaoMarksScreen {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: screen.tier_label
-            color: screen.ink_theme ? Qt.darker(screen.tier_color, 2.0) : screen.tier_color
+            color: dao_marks_page.ink_theme ? Qt.darker(screen.tier_color, 2.0) : screen.tier_color
             style: Text.Outline
-            styleColor: screen.text_edge
+            styleColor: dao_marks_page.text_edge
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: UiTypography.scaled(32)
@@ -183,7 +192,7 @@ DaoMarksScreen {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: screen.progress_label
-            color: screen.text_soft
+            color: dao_marks_page.text_soft
             font.family: UiFonts.body_family
             font.pixelSize: UiTypography.scaled(20)
         }
@@ -193,14 +202,14 @@ DaoMarksScreen {
             spacing: 10
             Text {
                 text: "同阶排名"
-                color: screen.dim
+                color: dao_marks_page.dim
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(UiTypography.META)
             }
             Text {
                 objectName: "RankLabel"
                 text: screen.rank_label
-                color: screen.text_main
+                color: dao_marks_page.text_main
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(UiTypography.META)
@@ -209,7 +218,7 @@ DaoMarksScreen {
                 objectName: "BoardLink"
                 visible: screen.board_link_visible
                 text: "排行榜"
-                color: screen.gold
+                color: dao_marks_page.gold
                 font.underline: true
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(UiTypography.META)
@@ -224,7 +233,7 @@ DaoMarksScreen {
             objectName: "GalleryLink"
             anchors.horizontalCenter: parent.horizontalCenter
             text: screen.gallery_text
-            color: screen.gold
+            color: dao_marks_page.gold
             font.underline: true
             font.family: UiFonts.display_family
             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
@@ -257,8 +266,8 @@ DaoMarksScreen {
         opacity: screen.track_opacity
         enabled: false
         radius: 8
-        color: screen.box_fill
-        border.color: screen.box_border
+        color: dao_marks_page.box_fill
+        border.color: dao_marks_page.box_border
         width: trackColumn.implicitWidth + 32
         height: trackColumn.implicitHeight + 24
         readonly property point place: screen.place_track(
@@ -272,7 +281,7 @@ DaoMarksScreen {
             Text {
                 objectName: "UnlockTrackHeader"
                 text: screen.track_header
-                color: screen.gold
+                color: dao_marks_page.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(20)
@@ -283,7 +292,7 @@ DaoMarksScreen {
                     required property string modelData
                     objectName: "UnlockTrackLine"
                     text: modelData
-                    color: screen.text_soft
+                    color: dao_marks_page.text_soft
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(UiTypography.META)
                 }
@@ -335,7 +344,7 @@ DaoMarksScreen {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: screen.detail_title
-                            color: screen.ink_theme ? Qt.darker(screen.detail_title_color, 2.4) : screen.detail_title_color
+                            color: dao_marks_page.ink_theme ? Qt.darker(screen.detail_title_color, 2.4) : screen.detail_title_color
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(30)
@@ -345,9 +354,9 @@ DaoMarksScreen {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: screen.detail_subtitle
-                            color: screen.ink_theme ? Qt.darker(screen.detail_subtitle_color, 2.0) : screen.detail_subtitle_color
+                            color: dao_marks_page.ink_theme ? Qt.darker(screen.detail_subtitle_color, 2.0) : screen.detail_subtitle_color
                             style: Text.Outline
-                            styleColor: screen.text_edge
+                            styleColor: dao_marks_page.text_edge
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(24)
@@ -381,8 +390,8 @@ DaoMarksScreen {
                                         font.bold: true
                                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE - 6)
                                         verticalAlignment: Text.AlignVCenter
-                                        color: screen.ink_theme
-                                               ? (pill.active ? screen.gold : pill.hovered ? screen.text_main : screen.dim)
+                                        color: dao_marks_page.ink_theme
+                                               ? (pill.active ? dao_marks_page.gold : pill.hovered ? dao_marks_page.text_main : dao_marks_page.dim)
                                                : pill.active ? (pill.hovered ? Qt.lighter(UiTheme.tones.gold, 1.15) : UiTheme.tones.gold)
                                                              : (pill.hovered ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(1, 1, 1, 0.62))
                                     }
@@ -416,7 +425,7 @@ DaoMarksScreen {
                                 topPadding: 40
                                 horizontalAlignment: Text.AlignHCenter
                                 text: screen.empty_hint
-                                color: screen.dim
+                                color: dao_marks_page.dim
                                 font.family: UiFonts.body_family
                                 font.pixelSize: UiTypography.scaled(22)
                             }

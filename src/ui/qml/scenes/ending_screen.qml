@@ -6,12 +6,22 @@ import Xianlu
 
 // The ending screen: background, the five content layers that fade in, the
 // two reading modals, the sand-claim popup, the settings gear and the entry
-// cover. Every rule is EndingScreen's; this file only lays it out.
-EndingScreen {
-    id: screen
+// cover. Every rule is its view-model's, `model`; this file only lays it out.
+Item {
+    id: ending_page
     objectName: "EndingScreen"
     width: parent ? parent.width : 720
     height: parent ? parent.height : 1280
+    readonly property EndingScreen model: screen
+
+    EndingScreen {
+        id: screen
+        page: ending_page
+        onBuilt: ending_page.fill_all()
+        onFit_grid_requested: ending_page.fit_grid()
+        onToast_marks_due: (marks) => markLayers.show_toasts(marks)
+        onEpic_marks_due: (marks) => markLayers.play_epics(marks)
+    }
 
     // The panels, modals and buttons take the visual theme: night-blue and
     // gold by default, paper, ink and cinnabar on the ink theme. Words drawn
@@ -45,8 +55,7 @@ EndingScreen {
         fill_pills(keyTagsFlow, screen.key_tag_pills)
         fill_pills(keyPossessionsFlow, screen.key_possession_pills)
     }
-    onBuilt: fill_all()
-    onFit_grid_requested: {
+    function fit_grid() {
         var boxes = []
         for (var i = 0; i < tagsFlow.children.length; ++i) {
             var c = tagsFlow.children[i]
@@ -55,33 +64,32 @@ EndingScreen {
         var fitted = screen.fit_dao_grid(boxes, tagsFlow.width, 0)
         daoMarksFlow.width = fitted > 0 ? fitted : Qt.binding(function() { return daoMarksFlow.parent.width })
     }
-    Component.onCompleted: { if (screen.ending_title.length > 0) fill_all(); AppContext.bind_tree_ui_sfx(screen) }
 
     component Panel: Rectangle {
-        color: screen.ink_theme ? screen.panel_look.bg_color : "#B3121826"
-        radius: screen.ink_theme ? screen.panel_look.corner_radius : 14
-        border.color: screen.ink_theme ? screen.panel_look.border_color : "#668C7440"
+        color: ending_page.ink_theme ? ending_page.panel_look.bg_color : "#B3121826"
+        radius: ending_page.ink_theme ? ending_page.panel_look.corner_radius : 14
+        border.color: ending_page.ink_theme ? ending_page.panel_look.border_color : "#668C7440"
         border.width: 1
     }
     component BodyText: Text {
         font.family: UiFonts.body_family
-        color: screen.ink
+        color: ending_page.ink
         wrapMode: Text.WordWrap
         lineHeightMode: Text.FixedHeight
     }
     component ScreenButton: Basic.Button {
         id: b
-        property color tone: screen.ink
+        property color tone: ending_page.ink
         implicitHeight: 72
         font.family: UiFonts.body_family
         font.pixelSize: 26
         contentItem: Text { text: b.text; font: b.font; color: b.tone; opacity: b.enabled ? 1 : 0.45
                             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
         background: Rectangle {
-            readonly property var look: screen.ink_theme ? (screen.button_look[b.down ? "pressed" : "normal"] || ({})) : ({})
-            radius: screen.ink_theme ? look.corner_radius : 12
-            color: screen.ink_theme ? look.bg_color : b.down ? "#2A3346" : "#E61B2333"
-            border.color: screen.ink_theme ? look.border_color : "#C9A45A"
+            readonly property var look: ending_page.ink_theme ? (ending_page.button_look[b.down ? "pressed" : "normal"] || ({})) : ({})
+            radius: ending_page.ink_theme ? look.corner_radius : 12
+            color: ending_page.ink_theme ? look.bg_color : b.down ? "#2A3346" : "#E61B2333"
+            border.color: ending_page.ink_theme ? look.border_color : "#C9A45A"
             border.width: 2
         }
     }
@@ -120,9 +128,9 @@ EndingScreen {
         Column {
             id: mainVBox
             objectName: "MainVBox"
-            width: screen.column_width
+            width: ending_page.column_width
             x: (scroller.width - width) / 2
-            y: Math.max(screen.wide ? 40 : 96, (scroller.height - height) / 2 - 20)
+            y: Math.max(ending_page.wide ? 40 : 96, (scroller.height - height) / 2 - 20)
             spacing: 22
 
             Item {
@@ -171,13 +179,13 @@ EndingScreen {
             }
 
             Grid {
-                columns: screen.wide ? 2 : 1
+                columns: ending_page.wide ? 2 : 1
                 columnSpacing: 24
                 rowSpacing: 22
                 width: parent.width
             Panel {
                 objectName: "BiographyPanel"
-                width: screen.block_width
+                width: ending_page.block_width
                 height: bioMargin.height + 40
                 opacity: screen.layer_alpha[1]
                 Item {
@@ -185,7 +193,7 @@ EndingScreen {
                     objectName: "BioMargin"
                     x: 24; y: 20
                     width: parent.width - 48
-                    height: Math.min(bioText.implicitHeight, screen.wide ? 520 : 300)
+                    height: Math.min(bioText.implicitHeight, ending_page.wide ? 520 : 300)
                     Flickable {
                         anchors.fill: parent
                         contentHeight: bioText.implicitHeight
@@ -205,7 +213,7 @@ EndingScreen {
             }
 
             Column {
-                width: screen.block_width
+                width: ending_page.block_width
                 spacing: 22
             Panel {
                 id: card
@@ -232,8 +240,8 @@ EndingScreen {
                             text: "轮回沙 +" + screen.sand_text
                             color: screen.sand_color
                             // Pale gold on paper needs an ink edge to be read.
-                            style: screen.ink_theme ? Text.Outline : Text.Normal
-                            styleColor: screen.ink
+                            style: ending_page.ink_theme ? Text.Outline : Text.Normal
+                            styleColor: ending_page.ink
                             font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 30
                         }
                         Text {
@@ -243,7 +251,7 @@ EndingScreen {
                             visible: screen.claim_link_visible
                             text: "领取"
                             font.family: UiFonts.body_family; font.pixelSize: 24; font.underline: true
-                            color: linkArea.pressed ? screen.tone("danger_border", UiTheme.tones.gold_soft) : screen.gold
+                            color: linkArea.pressed ? ending_page.tone("danger_border", UiTheme.tones.gold_soft) : ending_page.gold
                             MouseArea {
                                 id: linkArea
                                 objectName: "SandClaimLinkTouch"
@@ -256,12 +264,12 @@ EndingScreen {
                     Row {
                         objectName: "ScoreRow"
                         spacing: 18
-                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: screen.tone("secondary_text", UiTheme.tones.caption)
+                        Text { objectName: "PercentileLabel"; text: screen.percentile_text; color: ending_page.tone("secondary_text", UiTheme.tones.caption)
                                font.family: UiFonts.body_family; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter }
-                        Text { objectName: "ScoreLabel"; text: screen.score_text; color: screen.ink
+                        Text { objectName: "ScoreLabel"; text: screen.score_text; color: ending_page.ink
                                font.family: UiFonts.body_family; font.pixelSize: 24; anchors.verticalCenter: parent.verticalCenter }
                         Text { objectName: "GradeLabel"; text: screen.grade_text; color: screen.grade_color
-                               style: screen.ink_theme ? Text.Outline : Text.Normal; styleColor: screen.ink
+                               style: ending_page.ink_theme ? Text.Outline : Text.Normal; styleColor: ending_page.ink
                                font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 40 }
                     }
                     FlowBox { id: keyTagsFlow; objectName: "KeyTagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
@@ -269,7 +277,7 @@ EndingScreen {
                     FlowBox { id: keyPossessionsFlow; objectName: "KeyPossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8
                               visible: screen.key_possession_pills.length > 0 }
                     BodyText { objectName: "CommentLabel"; width: parent.width; text: screen.comment_text
-                               font.pixelSize: 22; lineHeight: 34; color: screen.tone("primary_text", "#D9CFB5") }
+                               font.pixelSize: 22; lineHeight: 34; color: ending_page.tone("primary_text", "#D9CFB5") }
                     Button { objectName: "ShareButton"; visible: false; enabled: false }
                 }
             }
@@ -283,8 +291,8 @@ EndingScreen {
                     objectName: "ButtonBar"
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 20
-                    ScreenButton { objectName: "BioButton"; width: (screen.block_width - 20) / 2; text: "生平传记"; onClicked: screen.open_bio() }
-                    ScreenButton { objectName: "FatePossessionsButton"; width: (screen.block_width - 20) / 2; text: "命格所持"; onClicked: screen.open_fate() }
+                    ScreenButton { objectName: "BioButton"; width: (ending_page.block_width - 20) / 2; text: "生平传记"; onClicked: screen.open_bio() }
+                    ScreenButton { objectName: "FatePossessionsButton"; width: (ending_page.block_width - 20) / 2; text: "命格所持"; onClicked: screen.open_fate() }
                 }
             }
 
@@ -298,7 +306,7 @@ EndingScreen {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(parent.width, 420)
                     text: screen.restart_caption
-                    tone: screen.gold
+                    tone: ending_page.gold
                     onClicked: screen.leave()
                 }
             }
@@ -322,14 +330,14 @@ EndingScreen {
         objectName: "BioOverlay"
         anchors.fill: parent
         visible: screen.bio_open
-        color: screen.modal_scrim
+        color: ending_page.modal_scrim
         MouseArea { anchors.fill: parent; onPressed: screen.close_modals() }
         Panel {
             objectName: "BioPanel"
             anchors.centerIn: parent
             width: screen.bio_modal_width
             height: bioColumn.height + 48
-            color: screen.modal_fill
+            color: ending_page.modal_fill
             MouseArea { anchors.fill: parent }
             Column {
                 id: bioColumn
@@ -353,8 +361,8 @@ EndingScreen {
                                 font.family: UiFonts.body_family; font.pixelSize: 22
                                 onClicked: screen.set_bio_tab(index)
                                 contentItem: Text { text: bioTab.text; font: bioTab.font; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                                                    color: screen.bio_tab === bioTab.index ? screen.gold : screen.muted }
-                                background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === bioTab.index ? 1 : 0; border.color: screen.gold }
+                                                    color: screen.bio_tab === bioTab.index ? ending_page.gold : ending_page.muted }
+                                background: Rectangle { radius: 8; color: "transparent"; border.width: screen.bio_tab === bioTab.index ? 1 : 0; border.color: ending_page.gold }
                             }
                         }
                     }
@@ -383,7 +391,7 @@ EndingScreen {
                                 width: bioContent.width
                                 spacing: 4
                                 Rectangle { visible: bioLine.modelData.kind === "rule" || bioLine.modelData.kind === "closing"
-                                            width: parent.width; height: 1; color: screen.ink_theme ? Qt.rgba(screen.muted.r, screen.muted.g, screen.muted.b, 0.4) : "#558C7440" }
+                                            width: parent.width; height: 1; color: ending_page.ink_theme ? Qt.rgba(ending_page.muted.r, ending_page.muted.g, ending_page.muted.b, 0.4) : "#558C7440" }
                                 Row {
                                     width: parent.width
                                     spacing: 12
@@ -392,7 +400,7 @@ EndingScreen {
                                         visible: bioLine.modelData.kind === "line" || bioLine.modelData.kind === "row"
                                         width: 86; horizontalAlignment: Text.AlignRight
                                         text: bioLine.modelData.age || ""
-                                        color: screen.muted; font.family: UiFonts.body_family; font.pixelSize: 20
+                                        color: ending_page.muted; font.family: UiFonts.body_family; font.pixelSize: 20
                                     }
                                     Column {
                                         width: parent.width - ((bioLine.modelData.kind === "line" || bioLine.modelData.kind === "row") ? 98 : 0)
@@ -401,7 +409,7 @@ EndingScreen {
                                             width: parent.width
                                             visible: text.length > 0
                                             text: bioLine.modelData.text
-                                            color: bioLine.modelData.color && bioLine.modelData.color.length > 0 ? bioLine.modelData.color : screen.ink
+                                            color: bioLine.modelData.color && bioLine.modelData.color.length > 0 ? bioLine.modelData.color : ending_page.ink
                                             horizontalAlignment: bioLine.modelData.kind === "closing" ? Text.AlignHCenter : Text.AlignLeft
                                             font.pixelSize: bioLine.modelData.kind === "section" || bioLine.modelData.kind === "meta" ? 20
                                                             : bioLine.modelData.kind === "closing" || bioLine.modelData.kind === "detail" ? 22 : 24
@@ -411,7 +419,7 @@ EndingScreen {
                                             width: parent.width
                                             visible: (bioLine.modelData.detail || "").length > 0
                                             text: bioLine.modelData.detail || ""
-                                            color: screen.tone("secondary_text", UiTheme.tones.hint); font.pixelSize: 22; lineHeight: 34
+                                            color: ending_page.tone("secondary_text", UiTheme.tones.hint); font.pixelSize: 22; lineHeight: 34
                                         }
                                         FlowBox {
                                             id: chipFlow
@@ -440,14 +448,14 @@ EndingScreen {
         objectName: "FateOverlay"
         anchors.fill: parent
         visible: screen.fate_open
-        color: screen.modal_scrim
+        color: ending_page.modal_scrim
         MouseArea { anchors.fill: parent; onPressed: screen.close_modals() }
         Panel {
             objectName: "FatePanel"
             anchors.centerIn: parent
             width: screen.fate_modal_width
             height: fateColumn.height + 48
-            color: screen.modal_fill
+            color: ending_page.modal_fill
             MouseArea { anchors.fill: parent }
             Column {
                 id: fateColumn
@@ -456,7 +464,7 @@ EndingScreen {
                 spacing: 14
                 Item {
                     width: parent.width; height: 64
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "命格 · 所持 · 道痕"; color: screen.gold
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "命格 · 所持 · 道痕"; color: ending_page.gold
                            width: parent.width - fateClose.width - 16; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 18
                            font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 28 }
                     ScreenButton { id: fateClose; objectName: "FateCloseButton"; anchors.right: parent.right
@@ -476,20 +484,20 @@ EndingScreen {
                         Column {
                             objectName: "TagsSection"
                             width: parent.width; spacing: 8
-                            Text { text: "命格"; color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            Text { text: "命格"; color: ending_page.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
                             FlowBox { id: tagsFlow; objectName: "TagsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
                         }
                         Column {
                             objectName: "PossessionsSection"
                             width: parent.width; spacing: 8
                             visible: screen.possession_pills.length > 0
-                            Text { text: "所持"; color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            Text { text: "所持"; color: ending_page.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
                             FlowBox { id: possessionsFlow; objectName: "PossessionsFlow"; width: parent.width; h_spacing: 8; v_spacing: 8 }
                         }
                         Column {
                             objectName: "DaoMarksSection"
                             width: parent.width; spacing: 8
-                            Text { text: "道痕"; color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
+                            Text { text: "道痕"; color: ending_page.label; font.family: UiFonts.body_family; font.pixelSize: 20 }
                             // A grid whose pills stretch across their cells.
                             Grid {
                                 id: daoMarksFlow
@@ -521,7 +529,7 @@ EndingScreen {
         objectName: "SandClaimOverlay"
         anchors.fill: parent
         visible: screen.popup_visible
-        color: screen.modal_scrim
+        color: ending_page.modal_scrim
         MouseArea { anchors.fill: parent }
         SolidKitPanel {
             objectName: "SandClaimPanel"
@@ -537,7 +545,7 @@ EndingScreen {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 12
                     Image { source: screen.sand_icon_url; width: 46; height: 46; fillMode: Image.PreserveAspectFit }
-                    Text { objectName: "SandClaimTotal"; text: screen.total_text; color: screen.gold
+                    Text { objectName: "SandClaimTotal"; text: screen.total_text; color: ending_page.gold
                            font.family: UiFonts.display_family; font.bold: true; font.pixelSize: 36 }
                 }
                 Text {
@@ -545,7 +553,7 @@ EndingScreen {
                     width: parent.width
                     visible: screen.intro_visible
                     text: "轮回沙已存入，下一世开局可用它启用出身/资质/所持"
-                    color: screen.label; font.family: UiFonts.body_family; font.pixelSize: 20
+                    color: ending_page.label; font.family: UiFonts.body_family; font.pixelSize: 20
                     wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter
                 }
                 Item {
@@ -559,7 +567,7 @@ EndingScreen {
                             x: 158; y: 40; rotation: screen.second_die_rotation; scale: screen.die_scale
                             fillMode: Image.PreserveAspectFit; smooth: true }
                     Text { objectName: "SandFloat"; anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom
-                           text: screen.float_text; visible: text.length > 0; opacity: screen.float_alpha; color: screen.gold
+                           text: screen.float_text; visible: text.length > 0; opacity: screen.float_alpha; color: ending_page.gold
                            font.family: UiFonts.body_family; font.pixelSize: 26; style: Text.Raised; styleColor: UiTheme.tones.shade }
                 }
                 ScreenButton {
@@ -587,7 +595,7 @@ EndingScreen {
                     width: parent.width
                     visible: screen.error_text.length > 0
                     text: screen.error_text
-                    color: screen.tone("danger_border", "#E8A598"); font.family: UiFonts.body_family; font.pixelSize: 20
+                    color: ending_page.tone("danger_border", "#E8A598"); font.family: UiFonts.body_family; font.pixelSize: 20
                     wrapMode: Text.WordWrap; horizontalAlignment: Text.AlignHCenter
                 }
                 Basic.Button {
@@ -599,7 +607,7 @@ EndingScreen {
                     enabled: screen.claim_buttons_enabled
                     onClicked: screen.claim_double()
                     background: Image { source: screen.watch_ad_url; fillMode: Image.PreserveAspectFit }
-                    contentItem: Text { text: "双倍领取"; color: screen.gold; font.family: UiFonts.body_family; font.pixelSize: 24
+                    contentItem: Text { text: "双倍领取"; color: ending_page.gold; font.family: UiFonts.body_family; font.pixelSize: 24
                                         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
                                         style: Text.Raised; styleColor: UiTheme.tones.shade }
                 }
@@ -613,14 +621,14 @@ EndingScreen {
         visible: screen.notice_text.length > 0
         opacity: screen.notice_alpha
         text: screen.notice_text
-        color: screen.gold
+        color: ending_page.gold
         font.family: UiFonts.body_family; font.pixelSize: 24
         style: Text.Raised; styleColor: UiTheme.tones.shade
         // Centred over the sand line and 10 above it, 16 clear of either edge;
         // read again whenever the text (and so the width) changes.
-        x: Math.max(16, Math.min(screen.width - width - 16,
-                                 sandLabel.mapToItem(screen, sandLabel.width / 2, 0).x - width / 2))
-        y: Math.max(16, sandLabel.mapToItem(screen, 0, 0).y - height - 10)
+        x: Math.max(16, Math.min(ending_page.width - width - 16,
+                                 sandLabel.mapToItem(ending_page, sandLabel.width / 2, 0).x - width / 2))
+        y: Math.max(16, sandLabel.mapToItem(ending_page, 0, 0).y - height - 10)
     }
 
     // --- the toasts and epic reveals of a fresh settlement, in the layers
@@ -639,14 +647,14 @@ EndingScreen {
             const c = Qt.createComponent("qrc:/Xianlu/" + path + ".qml")
             return c.status === Component.Ready ? c.createObject(markLayers, { width: markLayers.width, height: markLayers.height }) : null
         }
-    }
-    onToast_marks_due: (marks) => {
-        markLayers.toast_layer = markLayers.made_layer(markLayers.toast_layer, "scenes/ui/DaoMarkToast")
-        if (markLayers.toast_layer && markLayers.toast_layer.show_marks) markLayers.toast_layer.show_marks(marks)
-    }
-    onEpic_marks_due: (marks) => {
-        markLayers.epic_layer = markLayers.made_layer(markLayers.epic_layer, "scenes/ui/DaoMarkEpicReveal")
-        if (markLayers.epic_layer && markLayers.epic_layer.play_queue) markLayers.epic_layer.play_queue(marks)
+        function show_toasts(marks) {
+            toast_layer = made_layer(toast_layer, "scenes/ui/DaoMarkToast")
+            if (toast_layer && toast_layer.show_marks) toast_layer.show_marks(marks)
+        }
+        function play_epics(marks) {
+            epic_layer = made_layer(epic_layer, "scenes/ui/DaoMarkEpicReveal")
+            if (epic_layer && epic_layer.play_queue) epic_layer.play_queue(marks)
+        }
     }
 
     // --- the settings gear lies above the cover ---

@@ -5,15 +5,22 @@ import Xianlu
 
 // The past lives: lifetime statistics, the stars of the best lives over the
 // faction's background and ambience, and the bar of review, gallery and a
-// random life; the list of every archived life opens over it.
-PastLivesScreen {
-    id: screen
+// random life; the list of every archived life opens over it. The page binds
+// to its view-model `model`.
+Item {
+    id: past_lives_page
     objectName: "PastLivesScreen"
     focus: true
-    band_top_item: stats
-    band_bottom_item: review_button
+    readonly property PastLivesScreen model: screen
 
-    readonly property color gold: GOLD
+    PastLivesScreen {
+        id: screen
+        page: past_lives_page
+        band_top_item: stats
+        band_bottom_item: review_button
+    }
+
+    readonly property color gold: screen.GOLD
     // The star field stays dark in both themes; what stands on the theme's
     // panels (the list, the delete question) takes the theme's colours.
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
@@ -33,8 +40,8 @@ PastLivesScreen {
             font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            readonly property color dim: screen.ink_theme ? UiTheme.color("secondary_text") : "white"
-            color: sortButton.selected ? (sortButton.hovered ? Qt.lighter(screen.panel_accent, 1.15) : screen.panel_accent)
+            readonly property color dim: past_lives_page.ink_theme ? UiTheme.color("secondary_text") : "white"
+            color: sortButton.selected ? (sortButton.hovered ? Qt.lighter(past_lives_page.panel_accent, 1.15) : past_lives_page.panel_accent)
                                    : Qt.rgba(dim.r, dim.g, dim.b, sortButton.hovered ? 0.8 : 0.55)
         }
         onClicked: screen._on_sort_pressed(mode)
@@ -74,13 +81,13 @@ PastLivesScreen {
         id: title_stack
         objectName: "TitleStack"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.max(70, screen.height * 0.075)
+        y: Math.max(70, past_lives_page.height * 0.075)
         spacing: 6
         opacity: screen.title_alpha
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "前世回顾"
-            color: screen.gold
+            color: past_lives_page.gold
             font.family: UiFonts.display_family
             font.bold: true
             font.pixelSize: UiTypography.scaled(46)
@@ -102,8 +109,8 @@ PastLivesScreen {
         property real content_height: contentHeight
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: title_stack.bottom
-        anchors.topMargin: Math.max(20, screen.height * 0.03)
-        width: Math.min(screen.width - 48, 660)
+        anchors.topMargin: Math.max(20, past_lives_page.height * 0.03)
+        width: Math.min(past_lives_page.width - 48, 660)
         opacity: screen.stats_alpha
         textFormat: Text.RichText
         wrapMode: Text.Wrap
@@ -140,7 +147,7 @@ PastLivesScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: screen.bar_bottom_margin
+        anchors.bottomMargin: past_lives_page.bar_bottom_margin
         height: action_row.height
         opacity: screen.bar_alpha
         Row {
@@ -184,7 +191,7 @@ PastLivesScreen {
     KitButton {
         objectName: "ReturnButton"
         // A bare caption in the ink theme's cinnabar is lost on the night sky.
-        theme_variation: screen.ink_theme ? "ChoiceMiniButton" : "FlatButton"
+        theme_variation: past_lives_page.ink_theme ? "ChoiceMiniButton" : "FlatButton"
         x: 20; y: 20; z: 5
         text: "‹ 返回"
         onClicked: screen._on_return_pressed()
@@ -220,7 +227,7 @@ PastLivesScreen {
                 Text {
                     width: parent.width
                     text: "前尘名录"
-                    color: screen.panel_accent
+                    color: past_lives_page.panel_accent
                     horizontalAlignment: Text.AlignHCenter
                     font.family: UiFonts.display_family
                     font.bold: true
@@ -284,7 +291,7 @@ PastLivesScreen {
                                 contentItem: Text {
                                     text: view_button.text
                                     elide: Text.ElideRight
-                                    color: screen.ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.silk_pale
+                                    color: past_lives_page.ink_theme ? UiTheme.color("primary_text") : UiTheme.tones.silk_pale
                                     verticalAlignment: Text.AlignVCenter
                                     horizontalAlignment: Text.AlignHCenter
                                     font.family: UiFonts.body_family
@@ -359,7 +366,7 @@ PastLivesScreen {
                 Text {
                     width: parent.width
                     text: "删除前世记录"
-                    color: screen.panel_accent
+                    color: past_lives_page.panel_accent
                     horizontalAlignment: Text.AlignHCenter
                     font.family: UiFonts.display_family
                     font.bold: true
@@ -370,7 +377,7 @@ PastLivesScreen {
                     width: parent.width
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    color: screen.panel_text
+                    color: past_lives_page.panel_text
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(21)
                     text: screen.pending_delete_text + "\n此世的记录将从名录与星河中抹去，无法找回。"

@@ -5,11 +5,22 @@ import QtQuick.Controls.Basic as Basic
 import Xianlu
 
 // The leaderboard panel: three tabs, the player's rank, the top rows, the
-// pinned line about the player and the platform's own page.
-DaohenBoardOverlayBase {
-    id: board
+// pinned line about the player and the platform's own page, over its
+// view-model `model`.
+Item {
+    id: board_page
     objectName: "DaohenBoardOverlay"
     anchors.fill: parent
+    property alias tier_index: board.tier_index
+    property alias my_progress: board.my_progress
+    property alias my_points: board.my_points
+    property alias load_timeout_sec: board.load_timeout_sec
+    readonly property DaohenBoardModel model: board
+
+    DaohenBoardModel {
+        id: board
+        page: board_page
+    }
 
     readonly property color gold: Qt.rgba(0.94, 0.84, 0.55, 1)
     readonly property color dim: Qt.rgba(1, 1, 1, 0.62)
@@ -27,7 +38,7 @@ DaohenBoardOverlayBase {
     BorderImage {
         objectName: "BoardPanel"
         anchors.centerIn: parent
-        width: board.panel_width
+        width: board_page.panel_width
         height: content.implicitHeight + 24 + 32
         source: AppContext.asset_url(board.panel_style.texture)
         border { left: board.panel_style.texture_margin_left; top: board.panel_style.texture_margin_top; right: board.panel_style.texture_margin_right; bottom: board.panel_style.texture_margin_bottom }
@@ -86,7 +97,7 @@ DaohenBoardOverlayBase {
                             font.family: UiFonts.display_family
                             font.bold: true
                             font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
-                            color: board.tab === tab.modelData.id ? board.gold : Qt.rgba(0.50, 0.52, 0.57, 1)
+                            color: board.tab === tab.modelData.id ? board_page.gold : Qt.rgba(0.50, 0.52, 0.57, 1)
                         }
                     }
                 }
@@ -104,7 +115,7 @@ DaohenBoardOverlayBase {
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: board.rank_line
-                    color: board.dim
+                    color: board_page.dim
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(UiTypography.META)
                 }
@@ -115,7 +126,7 @@ DaohenBoardOverlayBase {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "刷新"
                     font.underline: true
-                    color: board.gold
+                    color: board_page.gold
                     font.family: UiFonts.body_family
                     font.pixelSize: UiTypography.scaled(UiTypography.META)
                     MouseArea {
@@ -133,7 +144,7 @@ DaohenBoardOverlayBase {
                 id: rowsScroll
                 objectName: "BoardScroll"
                 width: parent.width
-                height: board.list_height
+                height: board_page.list_height
                 clip: true
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
@@ -151,7 +162,7 @@ DaohenBoardOverlayBase {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: board.list_text
-                        color: board.dim
+                        color: board_page.dim
                         font.family: UiFonts.body_family
                         font.pixelSize: UiTypography.scaled(UiTypography.META)
                     }
@@ -193,7 +204,7 @@ DaohenBoardOverlayBase {
                                         width: parent.width
                                         elide: Text.ElideRight
                                         text: boardRow.model.name
-                                        color: boardRow.model.own ? board.gold : "white"
+                                        color: boardRow.model.own ? board_page.gold : "white"
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.BODY)
                                     }
@@ -201,7 +212,7 @@ DaohenBoardOverlayBase {
                                         objectName: "RowPoints"
                                         visible: boardRow.model.points_visible
                                         text: boardRow.model.points_text
-                                        color: board.dim
+                                        color: board_page.dim
                                         font.family: UiFonts.body_family
                                         font.pixelSize: UiTypography.scaled(UiTypography.BADGE)
                                     }
@@ -243,7 +254,7 @@ DaohenBoardOverlayBase {
                 width: parent.width
                 height: pinned.implicitHeight + 20
                 color: Qt.rgba(0.06, 0.07, 0.10, 0.9)
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 2; color: board.gold }
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 2; color: board_page.gold }
                 Text {
                     id: pinned
                     objectName: "PinnedText"
@@ -264,7 +275,7 @@ DaohenBoardOverlayBase {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: board.hint
-                color: board.dim
+                color: board_page.dim
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(UiTypography.BADGE)
             }
@@ -273,7 +284,7 @@ DaohenBoardOverlayBase {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "好友榜 · 官方界面"
                 font.underline: true
-                color: board.gold
+                color: board_page.gold
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(UiTypography.SECONDARY)
                 MouseArea {

@@ -3,10 +3,12 @@ import QtQuick.Controls
 import Xianlu
 
 // "天机补录": the marks the archived lives newly earned, over a veil that
-// closes it at a tap.
-DaomarkCompensationOverlayBase {
-    id: popup
+// closes it at a tap, over the view-model `model` its maker hands in.
+Item {
+    id: popup_page
+    objectName: "DaomarkCompensationOverlay"
     anchors.fill: parent
+    required property DaomarkCompensationModel model
 
     readonly property bool ink_theme: UiTheme.is_jiaomo_xuanjing
     readonly property color gold: ink_theme ? UiTheme.colors.accent : Qt.rgba(0.94, 0.84, 0.55, 1)
@@ -16,18 +18,18 @@ DaomarkCompensationOverlayBase {
         objectName: "CompensationVeil"
         color: Qt.rgba(0, 0, 0, 0.72)
         swallow_wheel: true
-        onTapped: popup.close()
+        onTapped: popup_page.model.close()
     }
 
     BorderImage {
         objectName: "CompensationPanel"
         anchors.centerIn: parent
-        width: Math.max(320, Math.min(popup.width * 0.88, 600))
+        width: Math.max(320, Math.min(popup_page.width * 0.88, 600))
         height: column.implicitHeight + 48
-        source: AppContext.asset_url(popup.panel_style.texture)
-        border { left: popup.panel_style.texture_margin_left; top: popup.panel_style.texture_margin_top; right: popup.panel_style.texture_margin_right; bottom: popup.panel_style.texture_margin_bottom }
+        source: AppContext.asset_url(popup_page.model.panel_style.texture)
+        border { left: popup_page.model.panel_style.texture_margin_left; top: popup_page.model.panel_style.texture_margin_top; right: popup_page.model.panel_style.texture_margin_right; bottom: popup_page.model.panel_style.texture_margin_bottom }
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
-        DaoMarkGround { visible: popup.ink_theme }
+        DaoMarkGround { visible: popup_page.ink_theme }
 
         Column {
             id: column
@@ -40,8 +42,8 @@ DaomarkCompensationOverlayBase {
                 objectName: "CompensationTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: popup.title
-                color: popup.gold
+                text: popup_page.model.title
+                color: popup_page.gold
                 font.family: UiFonts.display_family
                 font.bold: true
                 font.pixelSize: UiTypography.scaled(28)
@@ -50,8 +52,8 @@ DaomarkCompensationOverlayBase {
                 objectName: "CompensationSubtitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: popup.subtitle
-                color: popup.secondary
+                text: popup_page.model.subtitle
+                color: popup_page.secondary
                 font.family: UiFonts.display_family
                 font.pixelSize: UiTypography.scaled(15)
             }
@@ -59,7 +61,7 @@ DaomarkCompensationOverlayBase {
                 id: scroll
                 objectName: "CompensationScroll"
                 width: parent.width
-                height: Math.max(310, Math.min(popup.height * 0.46, 540))
+                height: Math.max(310, Math.min(popup_page.height * 0.46, 540))
                 clip: true
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
@@ -69,7 +71,7 @@ DaomarkCompensationOverlayBase {
                     objectName: "CompensationList"
                     width: scroll.width
                     spacing: 10
-                    DaoMarkRows { model: popup.rows; column: list; scroll_area: scroll }
+                    DaoMarkRows { model: popup_page.model.rows; column: list; scroll_area: scroll }
                 }
             }
             Text {
@@ -77,7 +79,7 @@ DaomarkCompensationOverlayBase {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: popup.summary_text
+                text: popup_page.model.summary_text
                 color: "white"
                 font.family: UiFonts.body_family
                 font.pixelSize: UiTypography.scaled(16)
@@ -92,19 +94,19 @@ DaomarkCompensationOverlayBase {
                     theme_variation: "FlatButton"
                     width: parent.button_width
                     height: Math.max(56, implicitHeight)
-                    enabled: popup.buttons_enabled
-                    text: popup.accept_text
+                    enabled: popup_page.model.buttons_enabled
+                    text: popup_page.model.accept_text
                     font.family: UiFonts.display_family
                     font.pixelSize: UiTypography.scaled(20)
                     contentItem: Text {
                         text: acceptButton.text
                         font: acceptButton.font
-                        color: popup.gold
+                        color: popup_page.gold
                         opacity: parent.enabled ? 1 : 0.5
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                    onClicked: popup.accept()
+                    onClicked: popup_page.model.accept()
                 }
                 KitButton {
                     id: putAwayButton
@@ -112,19 +114,19 @@ DaomarkCompensationOverlayBase {
                     theme_variation: "FlatButton"
                     width: parent.button_width
                     height: Math.max(56, implicitHeight)
-                    enabled: popup.buttons_enabled
-                    text: popup.put_away_text
+                    enabled: popup_page.model.buttons_enabled
+                    text: popup_page.model.put_away_text
                     font.family: UiFonts.display_family
                     font.pixelSize: UiTypography.scaled(20)
                     contentItem: Text {
                         text: putAwayButton.text
                         font: putAwayButton.font
-                        color: popup.secondary
+                        color: popup_page.secondary
                         opacity: parent.enabled ? 1 : 0.5
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                    onClicked: popup.put_away()
+                    onClicked: popup_page.model.put_away()
                 }
             }
         }

@@ -3,11 +3,20 @@ import QtQuick.Controls
 import Xianlu
 
 // Full-screen art one page at a time; a press outside the buttons shows or
-// hides the back button, the pager and the lock texts.
-EndingArtViewerBase {
-    id: viewer
+// hides the back button, the pager and the lock texts, over its view-model
+// `model`.
+Item {
+    id: viewer_page
     objectName: "EndingArtViewer"
     anchors.fill: parent
+    property alias pages: viewer.pages
+    property alias start_index: viewer.start_index
+    readonly property EndingArtViewerBase model: viewer
+
+    EndingArtViewerBase {
+        id: viewer
+        page: viewer_page
+    }
 
     readonly property color gold: UiTheme.tones.gold
 
@@ -105,7 +114,7 @@ EndingArtViewerBase {
                 anchors.right: next.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: viewer.pager
-                color: viewer.gold
+                color: viewer_page.gold
                 opacity: 0.86
                 horizontalAlignment: Text.AlignHCenter
                 font.family: UiFonts.display_family

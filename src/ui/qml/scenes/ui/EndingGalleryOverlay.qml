@@ -5,14 +5,18 @@ import Xianlu
 
 // The gallery of every ending type over the past lives: pills by category,
 // a grid of unlocked tiles (thumbnail, title, "那一世" and "图鉴") and locked
-// ones, and the way back. Closing only hides it.
-EndingGalleryOverlayBase {
-    id: gallery
+// ones, and the way back, over the view-model `model` the screen hands in.
+// Closing only hides it.
+Item {
+    id: gallery_page
     objectName: "EndingGalleryOverlay"
     anchors.fill: parent
-    scroll_area: grid_scroll
+    visible: model.shown
+    required property EndingGalleryOverlayBase model
 
-    readonly property color gold: GOLD
+    readonly property color gold: model.GOLD
+
+    Binding { target: gallery_page.model; property: "scroll_area"; value: grid_scroll }
 
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: function(w) { w.accepted = true } }
     Rectangle { anchors.fill: parent; color: "#070A12" }
@@ -24,34 +28,34 @@ EndingGalleryOverlayBase {
     FactionBackground {
         objectName: "GalleryFactionBackground"
         anchors.fill: parent
-        source: gallery.faction_background_url
-        glow_tint: gallery.glow_tint
-        beam_tint: gallery.beam_tint
-        visible: String(gallery.faction_background_url) !== ""
+        source: gallery_page.model.faction_background_url
+        glow_tint: gallery_page.model.glow_tint
+        beam_tint: gallery_page.model.beam_tint
+        visible: String(gallery_page.model.faction_background_url) !== ""
         opacity: 0.85
     }
     FactionFxLayer {
         id: gallery_fx
         objectName: "GalleryFxLayer"
         anchors.fill: parent
-        Connections { target: gallery; function onFx_faction_applied(faction) { gallery_fx.apply_faction(faction) } }
+        Connections { target: gallery_page.model; function onFx_faction_applied(faction) { gallery_fx.apply_faction(faction) } }
     }
 
     Column {
         id: head
         x: 24
-        y: Math.max(28, gallery.height * 0.035)
-        width: gallery.width - 48
+        y: Math.max(28, gallery_page.height * 0.035)
+        width: gallery_page.width - 48
         spacing: 12
         KitLabel {
             objectName: "GalleryTitle"
             theme_variation: "SceneTitleLabel"
             // The gallery is drawn on the night sky in both themes.
-            color: gallery.gold
+            color: gallery_page.gold
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: UiTypography.scaled(40)
-            text: gallery.title
+            text: gallery_page.model.title
         }
         Flow {
             id: pills
@@ -59,7 +63,7 @@ EndingGalleryOverlayBase {
             width: parent.width
             spacing: 20
             Repeater {
-                model: gallery.pills
+                model: gallery_page.model.pills
                 delegate: AbstractButton {
                     required property var modelData
                     id: pill
@@ -72,14 +76,14 @@ EndingGalleryOverlayBase {
                     contentItem: Text { // qmllint disable deferred-property-id
                         id: label
                         text: pill.modelData.text
-                        color: pill.modelData.selected ? gallery.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
+                        color: pill.modelData.selected ? gallery_page.gold : Qt.rgba(1, 1, 1, parent.hovered ? 0.78 : 0.62)
                         font.family: UiFonts.body_family
                         font.pixelSize: UiTypography.scaled(UiTypography.PANEL_TITLE)
                         verticalAlignment: Text.AlignVCenter
                         horizontalAlignment: Text.AlignHCenter
                     }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    onClicked: gallery.select_category(modelData.id)
+                    onClicked: gallery_page.model.select_category(modelData.id)
                 }
             }
         }
@@ -87,7 +91,7 @@ EndingGalleryOverlayBase {
             objectName: "GalleryEmptyHint"
             theme_variation: "HintLabel"
             width: parent.width
-            visible: gallery.empty_hint_visible
+            visible: gallery_page.model.empty_hint_visible
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             text: "尚无图鉴入册——去走完一世，让这一格亮起。"
@@ -99,7 +103,7 @@ EndingGalleryOverlayBase {
         objectName: "GalleryScroll"
         x: 24
         y: head.y + head.height + 14
-        width: gallery.width - 48
+        width: gallery_page.width - 48
         height: back.y - y - 16
         contentHeight: grid.height + 8
         flickableDirection: Flickable.VerticalFlick
@@ -113,13 +117,13 @@ EndingGalleryOverlayBase {
             columns: 4
             spacing: 18
             Repeater {
-                model: gallery.tile_model
+                model: gallery_page.model.tile_model
                 delegate: Rectangle {
                     id: tile
                     required property var model
                     objectName: "Tile_" + tile.model.type
-                    width: gallery.tile_width
-                    height: gallery.tile_height
+                    width: gallery_page.model.tile_width
+                    height: gallery_page.model.tile_height
                     radius: 4
                     color: UiTheme.tones.night_lacquer
                     border.width: 1
@@ -131,7 +135,7 @@ EndingGalleryOverlayBase {
                         objectName: "Thumb"
                         anchors.fill: parent
                         visible: tile.model.unlocked
-                        Component.onCompleted: gallery.attach_thumb(tile.model.index, thumb, tile)
+                        Component.onCompleted: gallery_page.model.attach_thumb(tile.model.index, thumb, tile)
                     }
                     // Unlocked: the title over a dark band, the two links below.
                     Rectangle {
@@ -148,7 +152,7 @@ EndingGalleryOverlayBase {
                         x: 6; y: 8
                         width: parent.width - 12
                         text: tile.model.title
-                        color: gallery.gold
+                        color: gallery_page.gold
                         wrapMode: Text.WordWrap
                         horizontalAlignment: Text.AlignHCenter
                         font.family: UiFonts.body_family
@@ -187,7 +191,7 @@ EndingGalleryOverlayBase {
                                 background: null
                                 contentItem: Text {
                                     text: link.text
-                                    color: gallery.gold
+                                    color: gallery_page.gold
                                     opacity: parent.enabled ? 1 : 0.4
                                     font.family: UiFonts.body_family
                                     font.pixelSize: UiTypography.scaled(22)
@@ -195,8 +199,8 @@ EndingGalleryOverlayBase {
                                 KitToolTip { shown: host_hovered; text: link.modelData.tip; delay: 400 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 Component.onCompleted: UiNodeUtils.install_button_drag_scroll(this, grid_scroll)
-                                onClicked: index === 0 ? gallery.open_life(tile.model.index)
-                                                       : gallery.open_art(tile.model.index)
+                                onClicked: index === 0 ? gallery_page.model.open_life(tile.model.index)
+                                                       : gallery_page.model.open_art(tile.model.index)
                             }
                         }
                     }
@@ -230,7 +234,7 @@ EndingGalleryOverlayBase {
         }
     }
     Connections {
-        target: gallery
+        target: gallery_page.model
         function onScroll_to_top() { grid_scroll.contentY = 0 }
     }
 
@@ -238,12 +242,12 @@ EndingGalleryOverlayBase {
         id: back
         objectName: "GalleryReturnButton"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: gallery.height - height - Math.max(24, gallery.height * 0.03)
+        y: gallery_page.height - height - Math.max(24, gallery_page.height * 0.03)
         text: "返回"
         minimum_size: Qt.size(174, 64)
         font.pixelSize: UiTypography.scaled(UiTypography.BUTTON)
         skin: "cloud"
-        onClicked: gallery.close()
+        onClicked: gallery_page.model.close()
         KitToolTip { shown: host_hovered; text: "返回前世回顾"; delay: 500 }
     }
 }
