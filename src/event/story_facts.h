@@ -87,13 +87,16 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 5> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 6> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     {"drought", "旱年之事", {"旱年", "", "", ""}},
     {"sect_contest", "宗门比试", {"宗门大比", "内门考核", "", ""}},
     // The old IOUs found in the chest (the silent growth card "旧账" stands behind the tag too).
     {"old_debts", "旧账之事", {"旧账本", "", "", ""}},
+    // The royal heir told who it is: by the dying foster father, or by the old servant's portrait
+    // (the night lessons stand behind the tag, their title shared with a sect's lectures).
+    {"royal_lineage", "身世之事", {"半方残印", "", "", ""}},
 }};
 
 }  // namespace xianlu
