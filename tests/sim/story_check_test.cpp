@@ -259,6 +259,7 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
     K kind;
     std::int64_t expected;
     const char* title = "卡";
+    const char* ending = "";  // the text of the ending the card brings
   };
   const Case cases[] = {
       {"the grown-ups at home for a royal orphan", "royal_orphan", {}, 20, "家里的大人跟着你出来看。", "", K::orphan_kin, 1},
@@ -290,6 +291,15 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
       {"a boundary stone in the village", "rural", {}, 30, "你发现地头的界石被人挪了。", "", K::orphan_kin, 0},
       {"years in digits", "rural", {}, 30, "门前的老松。", "山风一吹便是2年。", K::arabic_digit, 1},
       {"years in numerals", "rural", {}, 30, "门前的老松。", "山风一吹便是两年。", K::arabic_digit, 0},
+      {"an ending's age in digits", "rural", {}, 150, "灯尽。", "", K::arabic_digit, 1, "卡", "她在150岁那天如数奉还。"},
+      {"an ending hands a keepsake to heirs never had", "exile_people", {}, 50, "灯尽。", "", K::orphan_kin, 1, "卡",
+       "那块铁牌传给了后人。"},
+      {"an ending hands a keepsake to heirs of a marriage", "exile_people", {"成家立业"}, 50, "灯尽。", "", K::orphan_kin,
+       0, "卡", "那块铁牌传给了后人。"},
+      {"the chosen one run errands for the outer court", "sect_heaven_chosen", {}, 30,
+       "一位真传弟子要从外门挑一个炼气弟子随行。", "", K::sect_standing, 1},
+      {"a hanmen disciple run errands for the outer court", "hanmen", {"外门弟子"}, 30,
+       "一位真传弟子要从外门挑一个炼气弟子随行。", "", K::sect_standing, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -301,7 +311,7 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
     check.begin_life(1, state);
     check.shown(state);
     check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", c.title}, {"text", c.text}}, c.age, 0,
-                  Json{{"result_text", c.result}}, state);
+                  Json{{"result_text", c.result}, {"ending", Json{{"text", c.ending}}}}, state);
     EXPECT_EQ(check.count(c.kind), c.expected);
   }
 }
