@@ -249,7 +249,8 @@ Json apply_identity_ending(const Json& c, const Json& ending, const Json& candid
   return Json{{"type", type},
               {"base_type", base},
               {"title", title},
-              {"text", fill_identity_text(tmpl, name, std::to_string(age))},
+              // Story text counts in Chinese numerals, as every other ending does.
+              {"text", fill_identity_text(tmpl, name, RarityTable::age_to_chinese(age))},
               {"age", age},
               {"realm", realm ? json::loose_text(*realm) : std::string()},
               {"mortal_scope", json::get_bool(ending, "mortal_scope")}};

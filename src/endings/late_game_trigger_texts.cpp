@@ -119,7 +119,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
       {"rural_mountain_hermit", "归山传道", {N},
        {"%s在旧村外搭了间草屋授道，从此那座山上再没闹过妖祟。"}},
       {"rural_village_elder", "守村百年", {N, N, N},
-       {"%s回到故村，一守就是百年。村里人说，%s在，村子的魂就在；%s走了，村口那棵树也落了一夜的叶。"}},
+       {"%s走得再远，心也一直系在故村。村里人说，%s在，村子的魂就在；%s走了，村口那棵树也落了一夜的叶。"}},
       {"rural_hermit_wanderer", "山水散人", {N, N},
        {"%s斩断乡土牵挂，踏遍千山万水。最后关于%s的，只剩樵夫口中的一段闲话。"}},
       {"rural_vein_guardian", "护脉者", {N},
@@ -145,7 +145,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
       {"royal_orphan_people_debt", "庇护一方", {N},
        {"%s没有复国，却开了一座粮仓，养活了三千旧民。"}},
       {"royal_orphan_unfulfilled", "复国遗恨", {N},
-       {"%s临终仍攥着那半方残印，复国的旗帜终究没有升起来。"}},
+       {"%s临终仍攥着那半方残印，复国的大业终究没能成。"}},
       {"royal_orphan_restored", "故国重光", {N},
        {"%s重开太庙，以帝礼告祭先祖。后来人们发现，那张龙椅早被改成了一方蒲团。"}},
       // exile_people
@@ -163,7 +163,7 @@ const std::vector<TriggerEntry>& trigger_catalogue() {
       {"daoist_wandering_talisman", "游方符箓", {N, N},
        {"%s背着旧经和符水云游四方。风雨夜里，总有人说听见了%s的诵经声。"}},
       {"daoist_empty_name", "清名成执", {N},
-       {"%s守住了道观的清名，也封住了所有尘世的念想。那盏灯，从此再照不出回去的路。"}},
+       {"%s一生守着“清名”二字，也封住了所有尘世的念想。那盏灯，从此再照不出回去的路。"}},
       {"daoist_temple_keeper", "守观一生", {N},
        {"%s在旧观里过完了一生。交出钥匙时只有一个请求：别让那盏灯灭了。"}},
       // tomb_guardian

@@ -20,7 +20,7 @@ struct StoryFact {
   // Tags any one of which brings it in; all empty: every life has it at birth.
   std::array<std::string_view, 3> had{};
   // Words that take it as had or known.
-  std::array<std::string_view, 7> named{};
+  std::array<std::string_view, 9> named{};
   // The tag that records it lost for good; empty when a life cannot lose it.
   std::string_view gone;
   // The tag of a new one of the same kind; empty when nothing brings it back.
@@ -31,9 +31,11 @@ struct StoryFact {
   std::array<std::string_view, 6> ends{};
 };
 
-inline constexpr std::array<StoryFact, 11> STORY_FACTS = {{
+inline constexpr std::array<StoryFact, 16> STORY_FACTS = {{
     {"disciple", false, {"开山收徒", "师徒名分", ""},
-     {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子"}, "", "", {}, {}},
+     {"你的徒弟", "你的弟子", "你的徒儿", "你的亲传", "你收的徒弟", "徒弟们也陆续下了山", "你刚收的记名弟子", "让徒弟跟去",
+      "徒弟跟了你十年"},
+     "", "", {}, {}},
     {"companion", false, {"道侣同修", "成家立业", ""}, {"你的道侣", "", "", "", "", "", ""}, "永失道侣", "道侣同修",
      {"{spouse_name}", "{spouse_she}", "你的道侣"}, {}},
     {"child", false, {"成家立业", "儿孙满堂", ""},
@@ -61,9 +63,19 @@ inline constexpr std::array<StoryFact, 11> STORY_FACTS = {{
      {"那半本书", "那半本残书", "半本旧书"}, {"给了你二十个铜板", "火苗舔过那页", "", "", "", ""}},
     // A demon cultivator the character slew, whose kin or next life may come for it.
     {"slain_demon", false, {"斩妖伏魔", "", ""},
-     {"死在你剑下的一个魔修", "被你亲手斩杀的那个魔修", "", "", "", "", ""}, "", "", {}, {}},
+     {"死在你剑下的一个魔修", "被你亲手斩杀的那个魔修", "死在你剑下的那个魔修", "被你斩于秘境的那个劫修"}, "", "", {}, {}},
     // The examinations, once the character has said it will sit no more.
     {"examinations", false, {}, {}, "科场已罢", "", {"你考了半辈子", "考场里的号舍你闭着眼都摸得到"}, {}},
+    // The storyteller who walked seven days beside the character and left with its purse.
+    {"swindler", false, {"同路人行骗", "", ""}, {"卷走你钱袋的那个说书人", "当年在坊市骗走你半袋灵石的摊主"}, "", "", {}, {}},
+    // The loose cultivators the character fought off over a dead elder's ring.
+    {"treasure_feud", false, {"夺宝结怨", "", ""}, {"那场夺宝之争", "坊市外的夺宝之争"}, "", "", {}, {}},
+    // The women's circle at the market, whose sisters went into the secret realms together.
+    {"circle_sister", false, {"素心旧谊", "", ""}, {"素心社里一同闯过秘境", "当年一起闯过秘境的那位女修"}, "", "", {}, {}},
+    // The heaven-chosen's old rival of the same sect.
+    {"sect_rival", false, {"天骄宿敌", "", ""}, {"你与那位宿敌"}, "", "", {}, {}},
+    // The killer sent after the royal heir, known only where the life was hunted.
+    {"hunter", false, {"追杀在身", "", ""}, {"你认得他——追了你半辈子的那个杀手"}, "", "", {}, {}},
 }};
 
 // Scenes of one family a life meets at most once, told apart by their
@@ -75,13 +87,16 @@ struct StoryScene {
   std::array<std::string_view, 4> titles{};
 };
 
-inline constexpr std::array<StoryScene, 5> STORY_SCENES = {{
+inline constexpr std::array<StoryScene, 6> STORY_SCENES = {{
     {"take_the_blame", "顶罪之事", {"顶罪", "", "", ""}},
     {"clan_ledger", "修谱之事", {"修谱", "", "", ""}},
     {"drought", "旱年之事", {"旱年", "", "", ""}},
     {"sect_contest", "宗门比试", {"宗门大比", "内门考核", "", ""}},
     // The old IOUs found in the chest (the silent growth card "旧账" stands behind the tag too).
     {"old_debts", "旧账之事", {"旧账本", "", "", ""}},
+    // The royal heir told who it is: by the dying foster father, or by the old servant's portrait
+    // (the night lessons stand behind the tag, their title shared with a sect's lectures).
+    {"royal_lineage", "身世之事", {"半方残印", "", "", ""}},
 }};
 
 }  // namespace xianlu

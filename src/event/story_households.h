@@ -38,9 +38,10 @@ inline constexpr std::array<std::string_view, 20> STORY_KIN_WORDS = {
     // A home and a village school the abbey, the herb hut and the flight never gave.
     "你出生的那间老屋", "教你认字的那位私塾先生"};
 // Words of children and grandchildren of one's own.
-inline constexpr std::array<std::string_view, 10> STORY_CHILDREN_WORDS = {
+inline constexpr std::array<std::string_view, 11> STORY_CHILDREN_WORDS = {
     "儿孙们",     "宅子、儿孙", "最小的孙女", "你的孙子", "儿子们都成了家",
-    "你的小女儿", "你儿子",     "你女儿",     "儿女们",   "老伴"};
+    "你的小女儿", "你儿子",     "你女儿",     "儿女们",   "老伴",
+    "传给了后人"};
 
 // Grandchildren of one's own, who come a generation and more after the marriage.
 inline constexpr std::array<std::string_view, 6> STORY_GRANDCHILD_WORDS = {

@@ -20,7 +20,7 @@ struct StoryBreakthroughWord {
   int realm;
   std::int64_t years;
 };
-inline constexpr std::array<StoryBreakthroughWord, 15> STORY_BREAKTHROUGH_WORDS = {{
+inline constexpr std::array<StoryBreakthroughWord, 17> STORY_BREAKTHROUGH_WORDS = {{
     {"结丹那夜，山中的灵禽", 3, 5},
     {"结丹后的第三个春天", 3, 4},
     {"你引气入体的消息传遍", 1, 3},
@@ -36,6 +36,9 @@ inline constexpr std::array<StoryBreakthroughWord, 15> STORY_BREAKTHROUGH_WORDS 
     {"元婴初成", 4, 10},
     {"你刚筑基", 2, 3},
     {"你刚结丹", 3, 3},
+    // The first cave of one's own, which the foundation brings.
+    {"开一座自己的洞府", 2, 10},
+    {"筑基那年，一个", 2, 1},
 }};
 
 // Words of the first steps on the road, with the highest realm they are true in.
@@ -58,7 +61,7 @@ struct StoryRankWord {
 // Tags a member of a sect holds, whichever rank.
 inline constexpr std::array<std::string_view, 6> STORY_SECT_MEMBER_TAGS = {"外门弟子", "内门弟子", "真传弟子",
                                                                           "宗门弟子", "宗门执事", "魔门弟子"};
-inline constexpr std::array<StoryRankWord, 7> STORY_RANK_WORDS = {{
+inline constexpr std::array<StoryRankWord, 11> STORY_RANK_WORDS = {{
     {"执事在丹房门口贴出告示", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
     // The sect's own roll of a generation: any member's, from the first realm on.
     {"宗门新刻了一块石碑", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
@@ -67,6 +70,24 @@ inline constexpr std::array<StoryRankWord, 7> STORY_RANK_WORDS = {{
     {"你这位金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
     {"你这位元婴长老", 4, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
     {"你作为本宗的金丹长老", 3, {"宗门护法", "执掌戒律堂", "执掌外事堂", "执掌一脉", "少宗主", "小宗之主"}},
+    // Fellows, a generation and merit of one's own sect: a loose cultivator has none.
+    {"同门送来", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"同批筑基", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"贡献点", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+    {"宗门准了你的请", 1, {"外门弟子", "内门弟子", "真传弟子", "宗门弟子", "宗门执事", "魔门弟子"}},
+}};
+
+// Words that put the character beneath where its origin stands, with the
+// origin they are false of (a sect's chosen one is nobody's errand runner
+// from the outer court): a card that says one excludes that origin.
+struct StoryBeneathOrigin {
+  std::string_view word;
+  std::string_view origin;
+};
+inline constexpr std::array<StoryBeneathOrigin, 3> STORY_BENEATH_ORIGIN = {{
+    {"从外门挑一个炼气弟子", "sect_heaven_chosen"},
+    {"要你替他打理洞府", "sect_heaven_chosen"},
+    {"回自己的破洞府", "sect_heaven_chosen"},
 }};
 
 // The elders who raise a life, born well before it and living a mortal span:
@@ -77,7 +98,7 @@ struct StoryElder {
   std::int64_t oldest;  // the character's age by which they are surely gone
   std::array<std::string_view, 16> words;
 };
-inline constexpr std::array<StoryElder, 4> STORY_ELDERS = {{
+inline constexpr std::array<StoryElder, 7> STORY_ELDERS = {{
     // Parents some twenty years older, who live at most to a hundred.
     {"father", 80,
      {"你爹在旁边", "你爹一宿没睡", "你爹拍", "你爹蹲", "你爹抽", "你爹笑", "你爹叹", "你爹拉着", "你爹骂",
@@ -93,6 +114,12 @@ inline constexpr std::array<StoryElder, 4> STORY_ELDERS = {{
     {"schoolmaster", 60,
      {"老先生托人带信", "老先生已经认不得人", "想在闭眼前见你一面", "", "", "", "", "", "", "", "", "", "", "",
       "", ""}},
+    // The old shopkeeper of the medicine child's town, already old when the child learned there.
+    {"old_shopkeeper", 70,
+     {"药铺的老掌柜来信", "老掌柜却说", "老掌柜推辞不过", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    // Village playmates, who marry young and grow old at a mortal's pace.
+    {"playmate", 40, {"小时候一起放牛的那个伙伴要成亲了", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    {"mortal_peer", 90, {"同年在凡间的玩伴，如今该都当了祖父", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
 }};
 
 // Words that take as had a craft, a thing or a tie the life gains only on
@@ -106,6 +133,17 @@ inline constexpr std::array<StoryHeld, 2> STORY_HELD = {{
     {"你年轻时学过几年木匠手艺", {"木匠手艺", "", ""}},
     // A promise made down in the world: to a childhood sweetheart, to the village.
     {"在凡间许过的一个约", {"青梅之约", "守村之约", ""}},
+}};
+
+// Words a fact of the life makes false, with the tag that records the fact
+// (a seal kept hidden all its life, once it was shown at the pawnshop): a
+// card that says one excludes the tag or keeps a text of its own for it.
+struct StoryBelied {
+  std::string_view word;
+  std::string_view tag;
+};
+inline constexpr std::array<StoryBelied, 1> STORY_BELIED = {{
+    {"从没拿出来给人看过", "残印示人"},
 }};
 
 // Words that tell the character's death within the year or two: a card that

@@ -1,7 +1,8 @@
 // StoryCheck: what a card's words take for granted about where the life
 // stands, against the life: a realm's first days told long after or past it,
-// a rank in a sect it never had, elders speaking when they would be long
-// dead, a craft or tie it never gained, death near with years to go.
+// a rank in a sect it never had or one beneath its origin, elders speaking
+// when they would be long dead, a craft or tie it never gained, a secret
+// kept that it let out, death near with years to go.
 
 #include <algorithm>
 #include <string_view>
@@ -43,6 +44,12 @@ void StoryCheck::_check_standing(const std::string& id, const std::string& said,
         break;
       }
   }
+  for (const StoryBeneathOrigin& w : STORY_BENEATH_ORIGIN)
+    if (text::contains(said, w.word) && state.get_origin_id() == w.origin)
+      _add(Kind::sect_standing, id, tfmt("（%s）%s", std::string(w.origin), _sentence_with(said, w.word)));
+  for (const StoryBelied& b : STORY_BELIED)
+    if (text::contains(said, b.word) && state.has_tag(b.tag))
+      _add(Kind::never_had, id, tfmt("（%s）%s", std::string(b.tag), _sentence_with(said, b.word)));
   for (const StoryHeld& h : STORY_HELD)
     if (text::contains(said, h.word) && !holds(h.tags)) _add(Kind::never_had, id, _sentence_with(said, h.word));
   for (std::string_view w : STORY_DEATH_NEAR)

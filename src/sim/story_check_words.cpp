@@ -1,7 +1,8 @@
-// StoryCheck: the words of a card held against who the life is: kin and a
-// family home an orphan was never given, children without a marriage,
-// letters the life has or lacks, scenes of a child or of the old at the wrong
-// age, the character's age said in words, and digits in the prose.
+// StoryCheck: the words of a card, and of the ending it brings, held against
+// who the life is: kin and a family home an orphan was never given, children
+// without a marriage, letters the life has or lacks, scenes of a child or of
+// the old at the wrong age, the character's age said in words, and digits in
+// the prose.
 
 #include "sim/story_check.h"
 
@@ -85,6 +86,9 @@ void StoryCheck::_check_life_words(const std::string& id, const Json& card, cons
   // button, whose label may carry its numbers ("度过 3 年", "心魔+1").
   std::vector<std::string> said = sentences_of(shown);
   for (std::string& s : sentences_of(json::get_string(outcome, "result_text"))) said.push_back(std::move(s));
+  // The ending is told of this life too.
+  for (std::string& s : sentences_of(json::get_string(json::object_ref(outcome, "ending"), "text")))
+    said.push_back(std::move(s));
   const std::size_t prose = said.size();
   for (const Json& option : json::array_ref(card, "choices"))
     for (std::string& s : sentences_of(json::get_string(option, "text"))) said.push_back(std::move(s));

@@ -35,8 +35,12 @@ TEST(StoryReferences, ACardNamingSomeoneUnmetWithoutTheGateFails) {
   son_in_result["requires_tags"] = Json::array({"守陵人家"});
   Json slain_gated = card_saying("她的父亲是多年前死在你剑下的一个魔修。");
   slain_gated["requires_tags"] = Json::array({"斩妖伏魔"});
+  Json swindler_gated = card_saying("当年卷走你钱袋的那个说书人，他的孙子登门赔礼。");
+  swindler_gated["requires_tags"] = Json::array({"同路人行骗"});
   const Case cases[] = {
       {"named without a gate", card_saying("你的徒弟从山下回来，带回一封信。"), true},
+      {"an old swindler's grandson, no swindle met", card_saying("当年卷走你钱袋的那个说书人，他的孙子登门赔礼。"), true},
+      {"an old swindler's grandson behind the swindle", swindler_gated, false},
       {"a slain demon's kin, no killing shown", card_saying("她的父亲是多年前死在你剑下的一个魔修。"), true},
       {"a slain demon's kin behind the killing", slain_gated, false},
       {"gated on the introducing tag", gated, false},

@@ -3,7 +3,8 @@
 // gates: a realm's first days behind "max_realm" and
 // "within_years_of_breakthrough", a rank behind the sect or the rank's tag,
 // elders speaking behind a "max_age" they can live to, a craft or tie behind
-// "presupposes", death near behind "max_years_left". The words are the table the story check reads too.
+// "presupposes", words beneath an origin behind its exclusion, a secret kept
+// behind the tag that lets it out, death near behind "max_years_left". The words are the table the story check reads too.
 
 #include <algorithm>
 #include <string>
@@ -49,6 +50,22 @@ inline std::vector<std::string> unclocked_standing(const Json& event) {
     if (text::contains(said, w.word) && !vouches(w.tags) &&
         !(w.member_realm > 0 && (json::get_bool(event, "sect_only") || vouches(STORY_SECT_MEMBER_TAGS))))
       faults.push_back("gives the rank '" + std::string(w.word) + "' without a gate on the sect or the rank");
+  const std::vector<std::string> excluded_origins = json::string_list(json::array_ref(event, "exclude_origins"));
+  std::vector<std::string> origins = json::string_list(json::array_ref(event, "origin"));
+  if (std::string one = json::get_string(event, "origin"); !one.empty()) origins.push_back(std::move(one));
+  for (const StoryBeneathOrigin& w : STORY_BENEATH_ORIGIN) {
+    if (!text::contains(said, w.word)) continue;
+    const bool barred = std::find(excluded_origins.begin(), excluded_origins.end(), w.origin) != excluded_origins.end() ||
+                        (!origins.empty() && std::find(origins.begin(), origins.end(), w.origin) == origins.end());
+    if (!barred) faults.push_back("says '" + std::string(w.word) + "' without excluding " + std::string(w.origin));
+  }
+  const std::vector<std::string> excluded = json::string_list(json::array_ref(event, "exclude_tags"));
+  for (const StoryBelied& b : STORY_BELIED) {
+    if (!text::contains(said, b.word)) continue;
+    const bool kept = std::find(excluded.begin(), excluded.end(), b.tag) != excluded.end() ||
+                      json::get_string(json::object_ref(event, "text_by_tag"), "tag") == b.tag;
+    if (!kept) faults.push_back("says '" + std::string(b.word) + "' without a gate or a text for '" + std::string(b.tag) + "'");
+  }
   for (const StoryHeld& h : STORY_HELD) {
     if (!text::contains(said, h.word)) continue;
     if (!vouches(h.tags)) faults.push_back("takes '" + std::string(h.word) + "' as had without presupposing it");

@@ -29,6 +29,9 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
   const Json craft = card_saying("你年轻时学过几年木匠手艺，老了闲不住。");
   const Json dying = card_saying("大夫说你过不了明年开春。");
   const Json elder = card_saying("三宗论道，你作为本宗的金丹长老列席。");
+  const Json merit = card_saying("名额要靠宗门贡献去换，你的贡献点还差一截。");
+  const Json errand = card_saying("一位真传弟子要从外门挑一个炼气弟子随行。");
+  const Json seal = card_saying("那方残印你藏了一辈子，从没拿出来给人看过。");
   const Case cases[] = {
       {"a breakthrough feast with no clock", feast, true},
       {"a breakthrough feast at any realm", with(feast, {{"within_years_of_breakthrough", 2}}), true},
@@ -44,6 +47,16 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
       {"an elder's seat out of any sect", elder, true},
       {"an elder's seat behind the sect gate", with(elder, {{"sect_only", true}}), false},
       {"an elder's seat behind the elder's tag", with(elder, {{"requires_tags", Json::array({"宗门护法"})}}), false},
+      {"a sect's merit out of any sect", merit, true},
+      {"a sect's merit behind the sect gate", with(merit, {{"sect_only", true}}), false},
+      {"an outer errand open to the sect's chosen one", errand, true},
+      {"an outer errand that excludes the chosen one", with(errand, {{"exclude_origins", Json::array({"sect_heaven_chosen"})}}),
+       false},
+      {"an outer errand of another origin's own", with(errand, {{"origin", "hanmen"}}), false},
+      {"a secret kept on every road", seal, true},
+      {"a secret kept only where it was never let out", with(seal, {{"exclude_tags", Json::array({"残印示人"})}}), false},
+      {"a secret with its own telling once let out",
+       with(seal, {{"text_by_tag", Json{{"tag", "残印示人"}, {"text", "那方残印只在当铺里拿出来过一回。"}}}}), false},
       {"nothing leaned on", card_saying("山下的集市散了。"), false},
   };
   for (const Case& c : cases) EXPECT_EQ(!unclocked_standing(c.card).empty(), c.faulty) << c.what;

@@ -130,7 +130,7 @@ TEST(IdentityEnding, HeavenEnviesAHeavenlyRootAndKeepsTheBaseRealm) {
   EXPECT_EQ(r["base_type"], "breakthrough_death");
   EXPECT_EQ(r["realm"], "筑基");
   EXPECT_FALSE(r.contains("quality"));
-  EXPECT_TRUE(text::contains(json::get_string(r, "text"), "87岁")) << "the age in digits";
+  EXPECT_TRUE(text::contains(json::get_string(r, "text"), "八十七岁")) << "the age in Chinese numerals";
   EXPECT_EQ(append_identity_epilogue(dying("tianlinggen", Json::array(), 2), r), r) << "no epilogue on an identity ending";
 
   Json nameless = dying("tianlinggen", Json::array(), 2);

@@ -145,6 +145,10 @@ TEST(StoryCheck, CountsWhatAReaderCounts) {
        {},
        {{saying("你爹没熬过腊月。出殡那天下着大雪。"), 30}, {shipped("event:v19.mortal.regular.mid_father_ill"), 40}},
        StoryCheck::Kind::gone_acting, 1},
+      {"an old swindler's grandson where no swindle was met", {},
+       {{saying("当年在去邻州的路上卷走你钱袋的那个说书人，早已过世多年。"), 150}}, StoryCheck::Kind::unintroduced, 1},
+      {"an old swindler's grandson after the swindle", {"同路人行骗"},
+       {{saying("当年在去邻州的路上卷走你钱袋的那个说书人，早已过世多年。"), 150}}, StoryCheck::Kind::unintroduced, 0},
       {"a technique rises that was never learned", {}, {{saying("你的《拂柳诀》·小成，剑意渐深。"), 30}},
        StoryCheck::Kind::never_had, 1},
       {"a technique's stage card where its learning was never told",
@@ -255,6 +259,7 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
     K kind;
     std::int64_t expected;
     const char* title = "卡";
+    const char* ending = "";  // the text of the ending the card brings
   };
   const Case cases[] = {
       {"the grown-ups at home for a royal orphan", "royal_orphan", {}, 20, "家里的大人跟着你出来看。", "", K::orphan_kin, 1},
@@ -286,6 +291,15 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
       {"a boundary stone in the village", "rural", {}, 30, "你发现地头的界石被人挪了。", "", K::orphan_kin, 0},
       {"years in digits", "rural", {}, 30, "门前的老松。", "山风一吹便是2年。", K::arabic_digit, 1},
       {"years in numerals", "rural", {}, 30, "门前的老松。", "山风一吹便是两年。", K::arabic_digit, 0},
+      {"an ending's age in digits", "rural", {}, 150, "灯尽。", "", K::arabic_digit, 1, "卡", "她在150岁那天如数奉还。"},
+      {"an ending hands a keepsake to heirs never had", "exile_people", {}, 50, "灯尽。", "", K::orphan_kin, 1, "卡",
+       "那块铁牌传给了后人。"},
+      {"an ending hands a keepsake to heirs of a marriage", "exile_people", {"成家立业"}, 50, "灯尽。", "", K::orphan_kin,
+       0, "卡", "那块铁牌传给了后人。"},
+      {"the chosen one run errands for the outer court", "sect_heaven_chosen", {}, 30,
+       "一位真传弟子要从外门挑一个炼气弟子随行。", "", K::sect_standing, 1},
+      {"a hanmen disciple run errands for the outer court", "hanmen", {"外门弟子"}, 30,
+       "一位真传弟子要从外门挑一个炼气弟子随行。", "", K::sect_standing, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -297,7 +311,7 @@ TEST(StoryCheck, ReadsKinLettersAgesAndDigitsAgainstTheLife) {
     check.begin_life(1, state);
     check.shown(state);
     check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", c.title}, {"text", c.text}}, c.age, 0,
-                  Json{{"result_text", c.result}}, state);
+                  Json{{"result_text", c.result}, {"ending", Json{{"text", c.ending}}}}, state);
     EXPECT_EQ(check.count(c.kind), c.expected);
   }
 }
@@ -340,6 +354,20 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
        "宗门新刻了一块石碑，把你们那一代的名字刻在上面。", K::sect_standing, 1},
       {"a generation's memorial stone for a disciple", 4, 370, 540, {"内门弟子"}, 300,
        "宗门新刻了一块石碑，把你们那一代的名字刻在上面。", K::sect_standing, 0},
+      {"a sect fellow's pills for a loose cultivator", 1, 30, 70, {}, 5, "同门送来的最后一瓶培元丹也吃完了。",
+       K::sect_standing, 1},
+      {"a sect fellow's pills for a disciple", 1, 30, 70, {"外门弟子"}, 5, "同门送来的最后一瓶培元丹也吃完了。",
+       K::sect_standing, 0},
+      {"the old shopkeeper writing at a hundred and ninety", 2, 120, 190, {}, 100, "药铺的老掌柜来信，字迹潦草。",
+       K::elder_age, 1},
+      {"the old shopkeeper writing at fifty", 2, 45, 50, {}, 100, "药铺的老掌柜来信，字迹潦草。", K::elder_age, 0},
+      {"the first cave long after the foundation", 2, 100, 187, {}, 100, "筑基之后，按例能另择一处，开一座自己的洞府了。",
+       K::breakthrough_far, 1},
+      {"the first cave soon after the foundation", 2, 100, 103, {}, 100, "筑基之后，按例能另择一处，开一座自己的洞府了。",
+       K::breakthrough_far, 0},
+      {"a seal never shown after the pawnshop saw it", 0, 0, 63, {"残印示人"}, 5, "那方残印，你从没拿出来给人看过。",
+       K::never_had, 1},
+      {"a seal never shown where it never was", 0, 0, 63, {}, 5, "那方残印，你从没拿出来给人看过。", K::never_had, 0},
       {"a carpenter who never learned", 0, 0, 70, {}, 5, "你年轻时学过几年木匠手艺。", K::never_had, 1},
       {"a promise made in the world", 1, 15, 30, {"青梅之约"}, 60, "你想起了你在凡间许过的一个约。", K::never_had, 0},
       {"death near with years to go", 0, 0, 60, {}, 20, "大夫说你过不了明年开春。", K::death_near, 1},

@@ -62,6 +62,9 @@ Json OriginBeats::_inj_homeland(EventState& state, EventPool& pools) {
   else if (realm == 5) echo = pools.st_event(RURAL_HIGH_ECHO_EVENT_IDS[1]);
   else echo = _pick_beat(tfmt("event:v19.%s.rural.echo", realm_key_of(realm)), incense, state.played_ids);
   if (!echo) return EventScheduler::no_card();
+  // Word from the village comes from mortals of the character's years: it keeps to their span.
+  if (const std::int64_t oldest = json::get_int(*echo, "max_age", 0); oldest > 0 && _s._game.get_age() > oldest)
+    return EventScheduler::no_card();
   state.played_ids.add(json::get_string(*echo, "id"));
   (*realm_state)["rural_return_shown"] = json::get_int(*realm_state, "rural_return_shown") + 1;
   return shown(*echo);

@@ -247,9 +247,11 @@ Json SectLines::_pick_core_open(EventState& state, EventPool& pools) {
   const std::int64_t threshold = fd_core_threshold(_s._game);
   const double ratio =
       static_cast<double>(_s._game.get_stat("cultivation")) / static_cast<double>(std::max<std::int64_t>(1, threshold));
+  // As at the foundation's gate: a sect the life left or declined offers nothing.
+  const std::string tier = EventScheduler::sect_truth(state) ? json::get_string(state.qi_state, "sect_tier")
+                                                             : std::string();
   const Json* open = pools.pick_core_open(json::array_ref(state.fd_state, "core_assists"), _s._game.get_stat("fortune"),
-                                          ratio, _s._game.get_origin_id(), state.played_ids,
-                                          json::get_string(state.qi_state, "sect_tier"));
+                                          ratio, _s._game.get_origin_id(), state.played_ids, tier);
   return open ? *open : Json::object();
 }
 
