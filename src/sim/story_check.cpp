@@ -203,6 +203,8 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _realm_age = state.get_age();
   _note_tags(state, state.get_age());
   _parents_told = false;
+  _clan_gone_when_shown = false;
+  _clan_left_when_shown = false;
   _note_letters_when_shown(state);
 }
 
@@ -431,6 +433,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   }
 
   _check_life_words(id, card, definition, age, outcome, state);
+  _check_reading(id, card, age, said, state);
   _check_follow_up(id, age, _shown_realm);
   _check_tree_step(id, age);
   _note_promises(id, definition, choice, age, _shown_realm);
