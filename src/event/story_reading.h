@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "event/story_households.h"
+#include "event/story_standing.h"
+
 namespace xianlu {
 
 // What stands right before a count of years the character spent on the
@@ -42,12 +45,8 @@ inline constexpr std::array<std::string_view, 6> STORY_CAMP_HOME_WORDS = {
 inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
 
 // Words that take as had something only some roads bring, with the tags any
-// one of which records it (empty: a sect of one's own, by name or rank tag).
-struct StoryNeeds {
-  std::string_view word;
-  std::array<std::string_view, 3> tags;
-};
-inline constexpr std::array<StoryNeeds, 6> STORY_NEEDS = {{
+// one of which records it (all empty: a sect of one's own, by name or rank tag).
+inline constexpr std::array<StoryHeld, 6> STORY_NEEDS = {{
     {"切磋的同门", {}},
     {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
     {"门下弟子已有数百", {"开山收徒", "师徒名分", ""}},
@@ -57,12 +56,7 @@ inline constexpr std::array<StoryNeeds, 6> STORY_NEEDS = {{
 }};
 
 // Scenes only a child or only the old are in, with the ages they fit (0: open).
-struct StoryReadAge {
-  std::string_view word;
-  std::int64_t min_age;
-  std::int64_t max_age;
-};
-inline constexpr std::array<StoryReadAge, 6> STORY_READ_AGES = {{
+inline constexpr std::array<StoryAgeWord, 6> STORY_READ_AGES = {{
     {"小道长，吃了长个子", 0, 19},
     {"叫来你家大人", 0, 19},
     {"把钱一枚枚摊在桌上给你娘看", 0, 19},

@@ -138,13 +138,13 @@ void StoryCheck::_check_reading(const std::string& id, const Json& card, std::in
     if (const std::string_view w = said_one(said, STORY_HEIR_WORDS); !w.empty())
       _add(Kind::orphan_kin, id, "未成家：" + _sentence_with(said, w));
   const bool member = !state.get_sect_name_display().empty() || holds_one(state, STORY_SECT_MEMBER_TAGS);
-  for (const StoryNeeds& n : STORY_NEEDS) {
+  for (const StoryHeld& n : STORY_NEEDS) {
     if (!text::contains(said, n.word)) continue;
     const bool empty = std::all_of(n.tags.begin(), n.tags.end(), [](std::string_view t) { return t.empty(); });
     if (empty ? !member : !holds_one(state, n.tags)) _add(Kind::never_had, id, _sentence_with(said, n.word));
   }
 
-  for (const StoryReadAge& w : STORY_READ_AGES)
+  for (const StoryAgeWord& w : STORY_READ_AGES)
     if (text::contains(said, w.word) && !story_age_fits(w.min_age, w.max_age, age))
       _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, _sentence_with(said, w.word)));
 

@@ -39,7 +39,7 @@ inline std::vector<std::string> unread_households_and_ages(const Json& event) {
       return !t.empty() && std::find(vouched.begin(), vouched.end(), t) != vouched.end();
     });
   };
-  for (const StoryNeeds& n : STORY_NEEDS) {
+  for (const StoryHeld& n : STORY_NEEDS) {
     if (!text::contains(said, n.word)) continue;
     const bool sect = std::all_of(n.tags.begin(), n.tags.end(), [](std::string_view t) { return t.empty(); });
     if (sect ? !(json::get_bool(event, "sect_only") || vouches(STORY_SECT_MEMBER_TAGS)) : !vouches(n.tags))
@@ -47,7 +47,7 @@ inline std::vector<std::string> unread_households_and_ages(const Json& event) {
   }
   const std::int64_t low = json::get_int(event, "min_age", 0);
   const std::int64_t high = json::get_int(event, "max_age", 0);
-  for (const StoryReadAge& w : STORY_READ_AGES) {
+  for (const StoryAgeWord& w : STORY_READ_AGES) {
     if (!text::contains(said, w.word)) continue;
     if ((w.max_age > 0 && (high <= 0 || high > w.max_age)) || (w.min_age > 0 && low < w.min_age))
       faults.push_back(tfmt("年岁不合：%s", std::string(w.word)));

@@ -13,11 +13,6 @@
 namespace xianlu::content_check {
 namespace {
 
-Json with(Json card, std::initializer_list<std::pair<const char*, Json>> gates) {
-  for (const auto& [key, value] : gates) card[key] = value;
-  return card;
-}
-
 TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
   struct Case {
     const char* what;
@@ -54,16 +49,7 @@ TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
 }
 
 TEST(StoryReading, EveryShippedCardCarriesTheGatesACloseReaderNeeds) {
-  const std::set<std::string> followed = shipped_chain_targets();
-  Faults faults;
-  for (const EventFile& f : load_event_files({}, "")) {
-    const Json& events = events_of(f);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      if (followed.count(json::get_string(events[i], "id"))) continue;
-      for (const std::string& what : unread_households_and_ages(events[i]))
-        faults.add(f.name, label_of(events[i], i), what);
-    }
-  }
+  const Faults faults = shipped_card_faults(unread_households_and_ages);
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
