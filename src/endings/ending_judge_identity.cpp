@@ -142,7 +142,7 @@ std::string fill_identity_text(const std::string& tmpl, const std::string& name,
 const std::array<std::pair<std::string_view, std::string_view>, 5>& IDENTITY_TALENT_EPILOGUES() {
   static const std::array<std::pair<std::string_view, std::string_view>, 5> table = {{
       {"tianlinggen", "来引路的仙鹤在天上等了三日，才肯离去。"},
-      {"jianlinggen", "剑匣哀鸣了一夜，天亮时那柄剑自己破鞘而出。"},
+      {"jianlinggen", "那一夜，近处的铁器都低低鸣了一声，像在替谁送行。"},
       {"xulinggen", "天地忽暗忽明，道所寻的人已去，道还留在原处。"},
       {"xuanlinggen", "群山里的灵兽，都朝洞府的方向转过了头。"},
       {"yilinggen", "体内争吵了一生的五行，终于都安静了。"},

@@ -52,10 +52,6 @@ constexpr std::array<std::u32string_view, 7> OPENING_AGE_TAILS = {U"这年",   U
 // What follows an age the character was once ("你十三岁那年").
 constexpr std::array<std::u32string_view, 4> PAST_AGE_TAILS = {U"那年", U"那一年", U"时", U"的时候"};
 
-bool ends_with(std::u32string_view s, std::u32string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 bool is_sentence_break(char32_t c) {
   return c == U'。' || c == U'！' || c == U'？' || c == U'\n' || c == U'；';
 }
@@ -203,6 +199,8 @@ void StoryCheck::begin_life(std::uint64_t seed, const GameState& state) {
   _realm_age = state.get_age();
   _note_tags(state, state.get_age());
   _parents_told = false;
+  _clan_gone_when_shown = false;
+  _clan_left_when_shown = false;
   _note_letters_when_shown(state);
 }
 
@@ -250,11 +248,11 @@ std::vector<StoryCheck::AgeClaim> StoryCheck::stated_ages(const std::string& tex
     const std::u32string_view lead = std::u32string_view(t).substr(0, start);
     const std::u32string_view tail = std::u32string_view(t).substr(at + 1);
     const bool mine_now =
-        std::any_of(PRESENT_AGE_LEADS.begin(), PRESENT_AGE_LEADS.end(), [&](auto l) { return ends_with(lead, l); });
+        std::any_of(PRESENT_AGE_LEADS.begin(), PRESENT_AGE_LEADS.end(), [&](auto l) { return lead.ends_with(l); });
     const bool past = std::any_of(PAST_AGE_TAILS.begin(), PAST_AGE_TAILS.end(),
                                   [&](auto tl) { return tail.starts_with(tl); });
     const bool sentence_start = lead.empty() || is_sentence_break(lead.back()) || lead.back() == U'“';
-    if (past && (ends_with(lead, U"你") || sentence_start)) {
+    if (past && (lead.ends_with(U"你") || sentence_start)) {
       // Once that age: the character is at least that old now.
       claims.push_back(AgeClaim{n, std::numeric_limits<std::int64_t>::max(), _sentence_at(t, at)});
     } else if (const bool opens_now =
@@ -431,6 +429,7 @@ void StoryCheck::observe(const Json& card, std::int64_t age_shown, std::int64_t 
   }
 
   _check_life_words(id, card, definition, age, outcome, state);
+  _check_reading(id, card, age, said, state);
   _check_follow_up(id, age, _shown_realm);
   _check_tree_step(id, age);
   _note_promises(id, definition, choice, age, _shown_realm);

@@ -187,6 +187,12 @@ class StoryCheck {
   // thing it holds, its last years (story_check_standing.cpp).
   void _check_standing(const std::string& id, const std::string& said, std::int64_t age, const GameState& state);
   void _note_tags(const GameState& state, std::int64_t age);
+  // What a close reading counted that the rules above miss (story_check_reading.cpp):
+  // whether the life had left its clan, or the clan was gone, before the card.
+  bool _clan_gone_when_shown = false;
+  bool _clan_left_when_shown = false;
+  void _check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
+                      const GameState& state);
   void _note_promises(const std::string& id, const Json* definition, std::int64_t choice, std::int64_t age,
                       int realm);
 };

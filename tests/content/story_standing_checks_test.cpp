@@ -13,11 +13,6 @@
 namespace xianlu::content_check {
 namespace {
 
-Json with(Json card, std::initializer_list<std::pair<const char*, Json>> gates) {
-  for (const auto& [key, value] : gates) card[key] = value;
-  return card;
-}
-
 TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
   struct Case {
     const char* what;
@@ -63,15 +58,7 @@ TEST(StoryStanding, ACardLeaningOnWhereTheLifeStandsCarriesItsGate) {
 }
 
 TEST(StoryStanding, EveryShippedCardCarriesTheGatesItsWordsNeed) {
-  const std::set<std::string> followed = shipped_chain_targets();
-  Faults faults;
-  for (const EventFile& f : load_event_files({}, "")) {
-    const Json& events = events_of(f);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      if (followed.count(json::get_string(events[i], "id"))) continue;
-      for (const std::string& what : unclocked_standing(events[i])) faults.add(f.name, label_of(events[i], i), what);
-    }
-  }
+  const Faults faults = shipped_card_faults(unclocked_standing);
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 

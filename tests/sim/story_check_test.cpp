@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/format.h"
 #include "core/log.h"
 #include "core/text.h"
 #include "event/scheduler/event_scheduler.h"
@@ -399,6 +400,91 @@ TEST(StoryCheck, ReadsWhereTheLifeStandsAgainstTheLife) {
                   result, state);
     EXPECT_EQ(check.count(K::repeated_result), age == 30 ? 0 : 1);
   }
+}
+
+TEST(StoryCheck, ReadsWhatACloseReaderOfWholeLivesCounts) {
+  test::TempDir data;
+  LogCapture quiet;
+  Services services{ServicesConfig{data.path(), test::repo_root()}};
+  GameState& state = services.game_state();
+  using K = StoryCheck::Kind;
+  struct Case {
+    const char* what;
+    const char* origin;
+    std::vector<const char*> tags;  // held before the card, since a card before it
+    std::int64_t age;               // when the card is shown
+    std::int64_t span;              // the years the card covers
+    const char* text;
+    K kind;
+    std::int64_t expected;
+    const char* title = "卡";
+  };
+  const Case cases[] = {
+      {"a century spent on a ten-year card", "rural", {}, 560, 9, "你在她的坟前守了一百年。", K::elapsed_claim, 1},
+      {"ten years spent on a ten-year card", "rural", {}, 560, 9, "你在她的坟前守了十年。", K::elapsed_claim, 0},
+      {"three years on a two-year card", "hanmen", {}, 21, 2, "你在营里烧了三年的饭。", K::elapsed_claim, 0},
+      {"thousands of years lived at six hundred", "rural", {}, 613, 8, "你在这个世界上活了几千年。",
+       K::elapsed_claim, 1},
+      {"hundreds of years lived at six hundred", "rural", {}, 613, 8, "你在这个世界上活了几百年。",
+       K::elapsed_claim, 0},
+      {"someone else's three thousand years", "rural", {}, 630, 7, "守冢人说他守了三千年，想请你接着守。",
+       K::elapsed_claim, 0},
+      {"a thousand years to come", "rural", {}, 600, 8, "你立了一个宗门。一千年后，这个宗门成了天下最大的宗门。",
+       K::elapsed_claim, 0},
+      {"the elders after the life left the clan", "clan_branch", {"出族自立"}, 32, 2, "族里嫡房的人托人带话。",
+       K::gone_acting, 1},
+      {"the elders while the life is of the clan", "clan_branch", {}, 32, 2, "族里嫡房的人托人带话。",
+       K::gone_acting, 0},
+      {"the elders after the clan scattered", "clan_branch", {"族祚已斩"}, 120, 3, "分支的族老们看了一圈。",
+       K::gone_acting, 1},
+      {"a herd for an abbey child", "daoist_disciple", {}, 20, 3, "你放牛回来，总爱蹲在铺子门口。", K::orphan_kin, 1},
+      {"a herd for a farm child", "rural", {}, 20, 3, "你放牛回来，总爱蹲在铺子门口。", K::orphan_kin, 0},
+      {"rice fields in the camp", "exile_people", {}, 31, 3, "地里的稻子沉甸甸地弯着腰。", K::orphan_kin, 1},
+      {"savings for heirs, unmarried", "daoist_disciple", {}, 53, 3, "你这辈子攒下了些钱，本打算留给后人。",
+       K::orphan_kin, 1},
+      {"savings for heirs, married", "rural", {"成家立业"}, 53, 3, "你这辈子攒下了些钱，本打算留给后人。",
+       K::orphan_kin, 0},
+      {"fellows to spar with, no sect", "rural", {}, 60, 1, "你出手之前再无半点征兆，切磋的同门连连叫苦。",
+       K::never_had, 1},
+      {"fellows to spar with, in a sect", "rural", {"外门弟子"}, 60, 1, "你出手之前再无半点征兆，切磋的同门连连叫苦。",
+       K::never_had, 0},
+      {"a wife never married", "royal_orphan", {}, 552, 10, "你年轻时在凡间娶过妻。", K::never_had, 1},
+      {"half a life of exams never sat", "hanmen", {}, 43, 3, "你考了半辈子，从十六岁考到两鬓斑白。", K::never_had, 1},
+      {"half a life of exams sat", "hanmen", {"科场屡试"}, 43, 3, "你考了半辈子，从十六岁考到两鬓斑白。",
+       K::never_had, 0},
+      {"a child's growing-up at twenty-five", "daoist_disciple", {}, 25, 0, "胖屠户笑着说：“小道长，吃了长个子！”",
+       K::child_scene, 1},
+      {"the old friends grown old at forty-two", "exile_people", {}, 42, 2,
+       "你们几个老姐妹如今都老了，还常凑在一处晒太阳。", K::child_scene, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.start_new_game();
+    state.get_character_ref()["origin_id"] = c.origin;
+    state.set_age(c.age);
+    StoryCheck check;
+    check.begin_life(1, state);
+    for (const char* t : c.tags) state.add_tag(t);
+    // The card before it, after which the life holds the tags.
+    check.shown(state);
+    check.observe(Json{{"id", "event:v19.mortal.regular.before"}, {"title", "前"}, {"text", "风吹过。"}}, c.age, 0,
+                  Json::object(), state);
+    check.shown(state);
+    state.set_age(c.age + c.span);
+    check.observe(Json{{"id", "event:v19.mortal.regular.fixture"}, {"title", c.title}, {"text", c.text}}, c.age, 0,
+                  Json::object(), state);
+    EXPECT_EQ(check.count(c.kind), c.expected);
+  }
+  // Two scenes of one kind: the two floods, by title.
+  state.start_new_game();
+  StoryCheck check;
+  check.begin_life(1, state);
+  for (std::int64_t age : {27, 36}) {
+    check.shown(state);
+    check.observe(Json{{"id", tfmt("event:v19.mortal.regular.flood%d", age)}, {"title", "山洪"}, {"text", "水来了。"}},
+                  age, 0, Json::object(), state);
+  }
+  EXPECT_EQ(check.count(K::repeated_scene), 1);
 }
 
 // Seeded lives of the eight origins: what must never happen does not, and

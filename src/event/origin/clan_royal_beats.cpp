@@ -14,6 +14,7 @@
 #include "event/origin/origin_ledger_view.h"
 #include "event/scheduler/event_scheduler.h"
 #include "event/scheduler/realm_lookup.h"
+#include "event/story_reading.h"
 #include "event/settlement/event_settlement.h"
 #include "state/game_state.h"
 #include "numeric/numeric_model.h"
@@ -32,7 +33,11 @@ Json OriginBeats::_inj_clan(EventState& state, EventPool& pools) {
     if (json::get_int(*ledger, "severed") > 0) return EventScheduler::no_card();
     debt = json::get_int(*ledger, "debt");
   }
-  if (_s._game.has_tag("族祚已斩")) return EventScheduler::no_card();
+  // Nor once the life carried its tablets out or cut its ties: the clan keeps no account with it.
+  if (_s._game.has_tag(STORY_CLAN_LEFT_TAG) ||
+      std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(),
+                  [this](std::string_view t) { return _s._game.has_tag(t); }))
+    return EventScheduler::no_card();
   const std::int64_t turn = state.realm_turn_count;
   if (turn < _origin_beat_min_turn(state, realm) ||
       !_origin_beat_spaced(*realm_state, "clan_last_any_turn", turn, ORIGIN_LEDGER_SPACING_TURNS))

@@ -1,0 +1,81 @@
+#pragma once
+// What a close reader of whole lives counts that the fixed phrases of the
+// other story tables miss: years a card says passed against the years it
+// covers or the life has lived, a clan still treating as its own a life that
+// left it or that it no longer is, farms, herds and halls of a home the
+// origin never had, things and ties named as had, scenes of a child or of
+// the old, and scenes of one kind met twice. The story check reads every life
+// against these rows and the content check holds the cards to them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "event/story_households.h"
+#include "event/story_standing.h"
+
+namespace xianlu {
+
+// What stands right before a count of years the character spent on the
+// card's own scene ("守了十年", "一守就是好几年" do not count; "守了一百年" does).
+inline constexpr std::array<std::u32string_view, 4> STORY_SPAN_LEADS = {U"了", U"就是", U"整整", U"足足"};
+// What stands before a count of years the character has lived or cultivated.
+inline constexpr std::array<std::u32string_view, 4> STORY_LIFE_LEADS = {U"活了", U"修行", U"修了", U"浸了"};
+// A spent span may round the card's own years up by this much.
+inline constexpr std::int64_t STORY_SPAN_SLACK = 2;
+// Shorter spans are the scene's own beats ("守了三年" on a two-year card).
+inline constexpr std::int64_t STORY_SPAN_MIN = 5;
+
+// Tags under which a clan branch's life no longer belongs to the clan (it
+// carried its tablets out), or the clan no longer stands (scattered, or the
+// ties cut for good), and the words of the clan acting as its own kin.
+inline constexpr std::string_view STORY_CLAN_LEFT_TAG = "出族自立";
+inline constexpr std::array<std::string_view, 2> STORY_CLAN_GONE_TAGS = {"族祚已斩", "斩断家因"};
+inline constexpr std::array<std::string_view, 6> STORY_CLAN_WORDS = {"族老", "嫡房", "本家", "家族来信",
+                                                                     "族里的", "族中"};
+
+// A herd, a family field or a clan hall, which the abbey, the herb hut and
+// the flight never gave.
+inline constexpr std::array<std::string_view, 5> STORY_ORPHAN_HOME_WORDS = {
+    "你放牛回来", "你去山坡上放牛", "你家的瓜", "你家的田", "你家的庄稼"};
+// The free village of the clans and farms, which a penal camp child never had.
+inline constexpr std::array<std::string_view, 6> STORY_CAMP_HOME_WORDS = {
+    "稻子沉甸甸地弯着腰", "一起长大的二狗子", "劝他在家安分种地", "王寡妇家的", "在祠堂前摆了", "老老实实种地"};
+// Heirs of one's own to leave savings to, which only a married life has.
+inline constexpr std::array<std::string_view, 2> STORY_HEIR_WORDS = {"本打算留给后人", "钱留给子孙"};
+
+// Words that take as had something only some roads bring, with the tags any
+// one of which records it (all empty: a sect of one's own, by name or rank tag).
+inline constexpr std::array<StoryHeld, 6> STORY_NEEDS = {{
+    {"切磋的同门", {}},
+    {"你年轻时在凡间娶过妻", {"成家立业", "儿孙满堂", ""}},
+    {"门下弟子已有数百", {"开山收徒", "师徒名分", ""}},
+    {"你门下一个资质平平的弟子", {"开山收徒", "师徒名分", ""}},
+    {"你考了半辈子", {"科场屡试", "秀才功名", ""}},
+    {"照旧一口一口地吐纳", {"残诀夜读", "崖边吐纳", "捷径功法"}},
+}};
+
+// Scenes only a child or only the old are in, with the ages they fit (0: open).
+inline constexpr std::array<StoryAgeWord, 6> STORY_READ_AGES = {{
+    {"小道长，吃了长个子", 0, 19},
+    {"叫来你家大人", 0, 19},
+    {"把钱一枚枚摊在桌上给你娘看", 0, 19},
+    {"村里的孩子们拿树枝比剑", 0, 17},
+    {"如今都老了，还常凑在一处晒太阳", 55, 0},
+    {"如今头发全白，牙也掉了一半", 55, 0},
+}};
+
+// Scenes of one kind a life meets once, told by their titles or by words of
+// their opening.
+struct StoryReadScene {
+  std::string_view family;
+  std::array<std::string_view, 2> titles;
+  std::array<std::string_view, 2> words;
+};
+inline constexpr std::array<StoryReadScene, 3> STORY_READ_SCENES = {{
+    {"flood", {"山洪", ""}, {}},
+    {"night_caller", {"问路的货郎", "托付"}, {}},
+    {"city_plague", {}, {"城里闹起时疫", "城里闹瘟疫"}},
+}};
+
+}  // namespace xianlu

@@ -1,0 +1,156 @@
+// StoryCheck: what a close reader of whole lives counted that the fixed
+// phrases of the other rules missed (event/story_reading.h): years a card
+// says the character spent or lived against the years it covers and the age,
+// a clan acting as kin after the life left it or it is gone, a home, heirs or
+// a thing the life never had, scenes of a child or the old at the wrong age,
+// and two scenes of one kind.
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/format.h"
+#include "core/json.h"
+#include "core/lookup.h"
+#include "core/text.h"
+#include "event/story_households.h"
+#include "event/story_reading.h"
+#include "event/story_standing.h"
+#include "event/story_time.h"
+#include "sim/story_check.h"
+#include "state/game_state.h"
+
+namespace xianlu {
+
+namespace {
+
+template <typename Tags>
+bool holds_one(const GameState& state, const Tags& tags) {
+  return std::any_of(tags.begin(), tags.end(), [&](std::string_view t) { return !t.empty() && state.has_tag(t); });
+}
+
+template <typename Words>
+std::string_view said_one(const std::string& text, const Words& words) {
+  for (std::string_view w : words)
+    if (!w.empty() && text::contains(text, w)) return w;
+  return {};
+}
+
+// The years a numeral before "年" says, "几百" and the like at their least;
+// -1 when none stands there. `from` gets where the numeral begins.
+std::int64_t years_before(const std::u32string& t, std::size_t year_at, std::size_t* from) {
+  std::size_t end = year_at;
+  if (end > 0 && t[end - 1] == U'多') --end;  // "三十多年": at least thirty
+  std::size_t start = end;
+  while (start > 0 && story_time::is_numeral(t[start - 1])) --start;
+  if (start == end) return -1;
+  std::int64_t value = -1;
+  if (start > 0 && t[start - 1] == U'几') {
+    // "几百年": a few hundred, so at least two.
+    std::int64_t unit = 1;
+    story_time::numeral_value(std::u32string_view(t).substr(start, end - start), &unit);
+    value = 2 * unit;
+    --start;
+  } else {
+    value = story_time::numeral_value(std::u32string_view(t).substr(start, end - start));
+  }
+  *from = start;
+  return value;
+}
+
+// Whether the character is the one the clause before a count speaks of: it
+// opens on "你" as its subject, not on someone else or on "你的…" and the like.
+bool of_the_character(std::u32string_view lead) {
+  const std::size_t clause = lead.find_last_of(U"，、：；“”「」");
+  const std::u32string_view c = clause == std::u32string_view::npos ? lead : lead.substr(clause + 1);
+  if (c.size() < 2 || c[0] != U'你') return false;
+  if (std::u32string_view(U"的那这家们爹娘父母师爷奶").find(c[1]) != std::u32string_view::npos) return false;
+  // "你说他守了…": another does the spending; "她的坟前" is only whose.
+  for (std::size_t i = 1; i < c.size(); ++i)
+    if (std::u32string_view(U"他她它").find(c[i]) != std::u32string_view::npos && (i + 1 >= c.size() || c[i + 1] != U'的'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void StoryCheck::_check_reading(const std::string& id, const Json& card, std::int64_t age, const std::string& said,
+                                const GameState& state) {
+  const bool opening = json::get_string(card, "_v19_kind") == "opening";
+  if (opening || said.empty()) {
+    _clan_gone_when_shown = holds_one(state, STORY_CLAN_GONE_TAGS);
+    _clan_left_when_shown = state.has_tag(STORY_CLAN_LEFT_TAG);
+    return;
+  }
+  // Years spent on the card's own scene, or lived, against its span and the age.
+  const std::int64_t span = std::max<std::int64_t>(0, state.get_age() - age);
+  const std::u32string t = text::to_u32(said);
+  for (std::size_t at = t.find(U'年'); at != std::u32string::npos; at = t.find(U'年', at + 1)) {
+    std::size_t from = at;
+    const std::int64_t years = years_before(t, at, &from);
+    const std::u32string_view tail = std::u32string_view(t).substr(at + 1);
+    // Years to come or long ago are not the card's own ("三年后", "万年之后").
+    if (years <= 0 || tail.starts_with(U"前") || tail.starts_with(U"后") || tail.starts_with(U"之") ||
+        tail.starts_with(U"以"))
+      continue;
+    std::size_t sentence = from;
+    while (sentence > 0 && t[sentence - 1] != U'。' && t[sentence - 1] != U'！' && t[sentence - 1] != U'？' &&
+           t[sentence - 1] != U'\n')
+      --sentence;
+    const std::u32string_view lead = std::u32string_view(t).substr(sentence, from - sentence);
+    if (!of_the_character(lead)) continue;
+    // "住了几百年的山": a span told of the past, held to the years lived.
+    const bool lived = tail.starts_with(U"的") || lead.find(U"已经") != std::u32string_view::npos || std::any_of(STORY_LIFE_LEADS.begin(), STORY_LIFE_LEADS.end(),
+                                                              [&](auto l) { return lead.ends_with(l); });
+    const bool spent = !lived && std::any_of(STORY_SPAN_LEADS.begin(), STORY_SPAN_LEADS.end(),
+                                             [&](auto l) { return lead.ends_with(l); });
+    if ((lived && years > age) || (spent && years >= STORY_SPAN_MIN && years > span + STORY_SPAN_SLACK))
+      _add(Kind::elapsed_claim, id, tfmt("（%d 岁，此卡 %d 年）%s", age, span, _sentence_at(t, at)));
+  }
+
+  // The clan as kin, once the life left it or it is gone; a card gated on the
+  // clan's end was written for a life that has left.
+  const Json* definition = nullptr;
+  if (const auto found = _definitions.find(id); found != _definitions.end()) definition = &found->second;
+  const std::vector<std::string> excluded =
+      definition ? json::string_list(json::array_ref(*definition, "exclude_tags")) : std::vector<std::string>{};
+  const bool weighs_the_end = std::any_of(STORY_CLAN_GONE_TAGS.begin(), STORY_CLAN_GONE_TAGS.end(),
+                                          [&](std::string_view tag) { return listed(excluded, tag); });
+  if (_clan_gone_when_shown || (_clan_left_when_shown && !weighs_the_end))
+    if (const std::string_view w = said_one(said, STORY_CLAN_WORDS); !w.empty())
+      _add(Kind::gone_acting, id,
+           tfmt("%s之后：%s", _clan_gone_when_shown ? "族散" : "出族", _sentence_with(said, w)));
+  _clan_gone_when_shown = holds_one(state, STORY_CLAN_GONE_TAGS);
+  _clan_left_when_shown = state.has_tag(STORY_CLAN_LEFT_TAG);
+
+  // A home, heirs or a thing the life was never given.
+  const std::string origin = state.get_origin_id();
+  if (listed(STORY_ORPHAN_ORIGINS, origin))
+    if (const std::string_view w = said_one(said, STORY_ORPHAN_HOME_WORDS); !w.empty())
+      _add(Kind::orphan_kin, id, _sentence_with(said, w));
+  if (listed(STORY_CAMP_ORIGINS, origin))
+    if (const std::string_view w = said_one(said, STORY_CAMP_HOME_WORDS); !w.empty())
+      _add(Kind::orphan_kin, id, "流放营：" + _sentence_with(said, w));
+  if (!holds_one(state, STORY_MARRIED_TAGS))
+    if (const std::string_view w = said_one(said, STORY_HEIR_WORDS); !w.empty())
+      _add(Kind::orphan_kin, id, "未成家：" + _sentence_with(said, w));
+  const bool member = !state.get_sect_name_display().empty() || holds_one(state, STORY_SECT_MEMBER_TAGS);
+  for (const StoryHeld& n : STORY_NEEDS) {
+    if (!text::contains(said, n.word)) continue;
+    const bool empty = std::all_of(n.tags.begin(), n.tags.end(), [](std::string_view t) { return t.empty(); });
+    if (empty ? !member : !holds_one(state, n.tags)) _add(Kind::never_had, id, _sentence_with(said, n.word));
+  }
+
+  for (const StoryAgeWord& w : STORY_READ_AGES)
+    if (text::contains(said, w.word) && !story_age_fits(w.min_age, w.max_age, age))
+      _add(Kind::child_scene, id, tfmt("（%d岁）%s", age, _sentence_with(said, w.word)));
+
+  const std::string title = json::get_string(card, "title");
+  for (const StoryReadScene& scene : STORY_READ_SCENES) {
+    const bool titled = std::any_of(scene.titles.begin(), scene.titles.end(),
+                                    [&](std::string_view w) { return !w.empty() && title == w; });
+    if (!titled && said_one(said, scene.words).empty()) continue;
+    if (!_families_met.insert("read:" + std::string(scene.family)).second) _add(Kind::repeated_scene, id, title);
+  }
+}
+
+}  // namespace xianlu

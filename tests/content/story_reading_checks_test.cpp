@@ -1,0 +1,57 @@
+// Cards a close reader of whole lives holds to the life (a home, heirs, a
+// thing or tie, the age of the scene) carry the gates that make them true.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "content/content_check.h"
+#include "content/story_reading_checks.h"
+#include "content/story_test_cards.h"
+
+namespace xianlu::content_check {
+namespace {
+
+TEST(StoryReading, ACardLeaningOnAHomeHeirsAThingOrAnAgeCarriesItsGate) {
+  struct Case {
+    const char* what;
+    Json card;
+    bool faulty;
+  };
+  const Json herd = card_saying("你放牛回来，总爱蹲在铺子门口看人打铁。");
+  const Json rice = card_saying("这一年风调雨顺，地里的稻子沉甸甸地弯着腰。");
+  const Json heirs = card_saying("你这辈子攒下了些钱，本打算留给后人。");
+  const Json wife = card_saying("你年轻时在凡间娶过妻，她一个人守着家。");
+  const Json sparring = card_saying("你出手之前再无半点征兆，切磋的同门连连叫苦。");
+  const Json alms = card_saying("胖屠户笑着说：“小道长，吃了长个子！”");
+  const Json sisters = card_saying("你们几个老姐妹如今都老了，还常凑在一处晒太阳。");
+  const Json orphans = Json::array({"daoist_disciple", "royal_orphan", "medicine_child"});
+  const Case cases[] = {
+      {"a herd open to the orphans", herd, true},
+      {"a herd for the farm origins", with(herd, {{"exclude_origins", orphans}}), false},
+      {"rice fields open to the camp", rice, true},
+      {"rice fields closed to the camp", with(rice, {{"exclude_origins", Json::array({"exile_people"})}}), false},
+      {"heirs with no marriage", heirs, true},
+      {"heirs behind a marriage", with(heirs, {{"requires_tags", Json::array({"成家立业"})}}), false},
+      {"a wife never married", wife, true},
+      {"a wife behind the marriage", with(wife, {{"any_tags", Json::array({"成家立业", "儿孙满堂"})}}), false},
+      {"fellows out of any sect", sparring, true},
+      {"fellows behind the sect gate", with(sparring, {{"sect_only", true}}), false},
+      {"a child's growing-up at any age", alms, true},
+      {"a child's growing-up too late", with(alms, {{"max_age", 25}}), true},
+      {"a child's growing-up in its years", with(alms, {{"max_age", 19}}), false},
+      {"the old grown old at any age", sisters, true},
+      {"the old grown old in their years", with(sisters, {{"min_age", 55}}), false},
+      {"nothing leaned on", card_saying("山下的集市散了。"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!unread_households_and_ages(c.card).empty(), c.faulty) << c.what;
+}
+
+TEST(StoryReading, EveryShippedCardCarriesTheGatesACloseReaderNeeds) {
+  const Faults faults = shipped_card_faults(unread_households_and_ages);
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
+}  // namespace
+}  // namespace xianlu::content_check
