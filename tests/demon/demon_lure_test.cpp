@@ -200,9 +200,9 @@ TEST(SectDriftNotice, ADownNoticeToBlueTakesItsTextByTheHistoryCountAndIsConsume
   const std::string result = json::get_string(life.sched.current_event, "result_text");
   // One of the down results, then a telling of the blue tier.
   const Json& results = json::array_ref(down, "result_texts");
-  EXPECT_TRUE(std::any_of(results.begin(), results.end(),
-                          [&](const Json& r) { return result.rfind(json::to_string(r), 0) == 0; }))
-      << result;
+  EXPECT_TRUE(std::any_of(results.begin(), results.end(), [&](const Json& r) {
+    return result.rfind(json::to_string(r), 0) == 0;
+  })) << result;
   EXPECT_NE(result.find("二流"), std::string::npos) << result;
   EXPECT_FALSE(json::has(life.events.qi_state, "drift_notify"));
   EXPECT_TRUE(life.sched.demon_lines()._inj_sect_drift(life.events).empty());

@@ -46,8 +46,8 @@ Json DemonLines::_maybe_present_sect_drift_notice(EventState& state) {
   const auto turn = static_cast<std::size_t>(_s._game.get_event_count() + told);
   const Json& picked = texts[turn % texts.size()];
   const Json& results = json::array_ref(group, "result_texts");
-  const std::string told_result =
-      results.empty() ? json::get_string(group, "result_text") : json::to_string(results[turn % results.size()]);
+  const std::string told_result = results.empty() ? json::get_string(group, "result_text")
+                                                  : json::to_string(results[turn % results.size()]);
   Json event = {{"id", SECT_DRIFT_NOTICE_EVENT_ID},
                 {"mode", "silent"},
                 {"title", "山门气象"},
