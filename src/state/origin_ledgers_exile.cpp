@@ -2,12 +2,15 @@
 // and the single-root dividend a breakthrough pays.
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "core/format.h"
 #include "core/random.h"
+#include "core/text_variant.h"
 #include "data/talent_definitions.h"
-#include "state/game_state.h"
 #include "numeric/numeric_model.h"
+#include "state/game_state.h"
 
 namespace xianlu {
 
@@ -124,7 +127,13 @@ bool OriginLedgers::_try_exile_last_stand(const Json& ending) {
       {"chips", Json::array({Json{
                     {"kind", "stat"}, {"text", tfmt("心魔 +%d", cost)}, {"stat", "inner_demon"}, {"delta", cost}}})},
       {"hide_year", false}});
-  _game._relic_save_notice = "垂死挣扎——你从死人堆里又挣回了一口气。";
+  // Most exile lives pull this off at least once, so the line has several tellings.
+  static constexpr std::array<std::string_view, 4> last_stand_notices = {
+      "垂死挣扎——你从死人堆里又挣回了一口气。", "垂死挣扎——阎王殿的门槛就在脚下，你硬是没有跨过去。",
+      "垂死挣扎——矿场里熬出来的那口硬气，又把你从鬼门关前拖了回来。",
+      "垂死挣扎——眼前黑了又亮，你咬着牙，硬是没把最后一口气吐出去。"};
+  _game._relic_save_notice = std::string(last_stand_notices[static_cast<std::size_t>(
+      TextVariantRng::roll_index(static_cast<int>(last_stand_notices.size())))]);
   _game.character_updated.emit();
   return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ TEST(BreakthroughCard, OrdinaryCardOffersThePosturesThenTheDelayFromTheShippedGa
   EXPECT_EQ(card["event_mode"], "choice");
   EXPECT_EQ(card["title"], "筑基之关");
   EXPECT_EQ(option_ids(card), (std::vector<std::string>{"steady", "full", "dash", "delay"}));
+  // One telling of the gate's confirm line, the same under every posture of the card.
+  const Json gate = BreakthroughEvent::get_breakthrough_target("foundation");
+  const Json& confirms = gate["confirm_text_variants"];
+  const std::string confirm = json::get_string(card["choices"][0], "confirm_text");
+  EXPECT_NE(std::find(confirms.begin(), confirms.end(), Json(confirm)), confirms.end()) << confirm;
   for (const Json& c : card["choices"]) {
     if (c["id"] == "delay") {
       EXPECT_EQ(c["breakthrough_action"], "delay");
@@ -40,7 +46,7 @@ TEST(BreakthroughCard, OrdinaryCardOffersThePosturesThenTheDelayFromTheShippedGa
     EXPECT_EQ(c["breakthrough_action"], "go");
     EXPECT_GE(json::get_real(c["breakthrough_rate_hint"], "rate"), 0.05);
     EXPECT_FALSE(json::get_string(c, "result_success").empty());
-    EXPECT_EQ(c["confirm_text"], "你按下杂念，真元缓缓沉入丹田。");
+    EXPECT_EQ(c["confirm_text"], confirm);
   }
   const std::vector<std::string> chips = chip_texts(card);
   ASSERT_FALSE(chips.empty());
@@ -57,12 +63,19 @@ TEST(BreakthroughCard, DescriptionFollowsTheFailuresWithFootnoteAndPityHint) {
     std::string expected;
   };
   const std::string foot3 = "这是你第三次冲击筑基。";
-  for (const Case& c : {Case{0, variants[0].get<std::string>()},
-                        Case{1, variants[1].get<std::string>() + "\n这是你第二次冲击筑基。"},
-                        Case{2, variants[2].get<std::string>() + "\n" + foot3 + "\n" +
-                                    target["pity_hint"].get<std::string>()},
-                        Case{9, variants[3].get<std::string>() + "\n这是你第十次冲击筑基。\n" +
-                                    target["pity_hint"].get<std::string>()}}) {
+  // The first attempt reads one of its own tellings; later ones follow the failures.
+  const Json& firsts = target["first_text_variants"];
+  ASSERT_GE(firsts.size(), 2u);
+  for (int i = 0; i < 8; ++i) {
+    const Json first = BreakthroughEvent::build_choice_event(life.state, "foundation");
+    EXPECT_NE(std::find(firsts.begin(), firsts.end(), first["description_template"]), firsts.end())
+        << first["description_template"];
+  }
+  for (const Case& c :
+       {Case{1, variants[1].get<std::string>() + "\n这是你第二次冲击筑基。"},
+        Case{2, variants[2].get<std::string>() + "\n" + foot3 + "\n" + target["pity_hint"].get<std::string>()},
+        Case{9,
+             variants[3].get<std::string>() + "\n这是你第十次冲击筑基。\n" + target["pity_hint"].get<std::string>()}}) {
     const Json card = BreakthroughEvent::build_choice_event(life.state, "foundation", Json::array(), false, false,
                                                             Json::object(), c.failures);
     EXPECT_EQ(card["description_template"], c.expected) << c.failures;
@@ -72,6 +85,28 @@ TEST(BreakthroughCard, DescriptionFollowsTheFailuresWithFootnoteAndPityHint) {
   const Json heavy = BreakthroughEvent::build_choice_event(life.state, "foundation");
   EXPECT_NE(json::get_string(heavy, "description_template").find(BreakthroughEvent::DEMON_WARNING_LINE),
             std::string::npos);
+}
+
+TEST(BreakthroughCard, AToldTextIsOneOfItsTellingsOrElseTheTextOrTheFallback) {
+  struct Case {
+    const char* name;
+    Json target;
+    std::vector<std::string> allowed;
+  };
+  const std::vector<Case> cases = {
+      {"text alone", Json{{"roll_text", "甲"}}, {"甲"}},
+      {"tellings", Json{{"roll_text", "甲"}, {"roll_text_variants", Json::array({"乙", "丙"})}}, {"乙", "丙"}},
+      {"empty telling falls back to the text",
+       Json{{"roll_text", "甲"}, {"roll_text_variants", Json::array({""})}},
+       {"甲"}},
+      {"nothing", Json::object(), {"默认"}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 6; ++i) {
+      const std::string told = BreakthroughEvent::told_text(c.target, "roll_text", "默认");
+      EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), told), c.allowed.end()) << c.name << ": " << told;
+    }
+  }
 }
 
 TEST(BreakthroughCard, LastStandAppearsOnlyAtAssistGatesWithItsBurnHint) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "breakthrough/gate_support.h"
 #include "core/random.h"
 #include "data/possession_definitions.h"
+#include "event/breakthrough/breakthrough_event.h"
 #include "flow/event_runtime.h"
 #include "flow/start_run_coordinator.h"
 #include "services/services.h"
@@ -231,7 +233,10 @@ TEST(AssistChains, CeremoniesPlayInQueueOrderThenTheRollAndTheSentinelIsClearedA
   hold_talisman(life.state);
   ASSERT_EQ(kind_of(life.next()), "breakthrough");
   const Json committed = life.answer(0);
-  EXPECT_EQ(committed["result_text"], "你按下杂念，真元缓缓沉入丹田。");
+  const Json gate = BreakthroughEvent::get_breakthrough_target("foundation");
+  const Json& confirms = gate["confirm_text_variants"];
+  EXPECT_NE(std::find(confirms.begin(), confirms.end(), committed["result_text"]), confirms.end())
+      << committed["result_text"];
   EXPECT_EQ(life.events.pending_breakthrough_roll["option_id"], "steady");
 
   std::vector<std::string> shown_ids;

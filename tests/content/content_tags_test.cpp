@@ -124,6 +124,16 @@ TEST(ContentTags, GateTagsCanBeGained) {
   EXPECT_TRUE(faults.empty()) << faults.report();
 }
 
+// The demon stains are a ladder: a stage that nothing grants cuts off the
+// cards and offers of every stage above it.
+TEST(ContentTags, EveryDemonStainStageCanBeGained) {
+  const std::map<std::string, std::string> granted = granted_tags();
+  Faults faults;
+  for (std::string_view tag : GameState::DEMON_STAIN_TAGS)
+    if (!granted.count(std::string(tag))) faults.add("demon stains", tag, "no shipped file grants this stage");
+  EXPECT_TRUE(faults.empty()) << faults.report();
+}
+
 // A repeat of a stacking tag only pays again when its modifiers are all gains.
 TEST(ContentTags, RepeatStackTagsStack) {
   const Json modifiers = read_table(StatTable::TAG_STAT_MODIFIERS_PATH);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "event/demon/demon_lines.h"
 #include "event/settlement/event_settlement.h"
 #include "numeric/numeric_model.h"
@@ -196,14 +198,19 @@ TEST(SectDriftNotice, ADownNoticeToBlueTakesItsTextByTheHistoryCountAndIsConsume
   EXPECT_EQ(card["title"], "山门气象");
   EXPECT_EQ(card["description_template"], texts[static_cast<std::size_t>(life.state.get_event_count()) % 3]);
   const std::string result = json::get_string(life.sched.current_event, "result_text");
-  EXPECT_EQ(result, json::get_string(down, "result_text") + "江湖重排名册，本门退居二流。");
+  // One of the down results, then a telling of the blue tier.
+  const Json& results = json::array_ref(down, "result_texts");
+  EXPECT_TRUE(std::any_of(results.begin(), results.end(), [&](const Json& r) {
+    return result.rfind(json::to_string(r), 0) == 0;
+  })) << result;
+  EXPECT_NE(result.find("二流"), std::string::npos) << result;
   EXPECT_FALSE(json::has(life.events.qi_state, "drift_notify"));
   EXPECT_TRUE(life.sched.demon_lines()._inj_sect_drift(life.events).empty());
   life.events.qi_state["drift_notify"] = Json{{"dir", "up"}, {"to", "orange"}};
   life.state.add_tag("魔道中人");
   EXPECT_TRUE(life.sched.demon_lines()._inj_sect_drift(life.events).empty());
   EXPECT_TRUE(json::has(life.events.qi_state, "drift_notify")) << "kept while the demon path holds the life";
-  EXPECT_EQ(DemonLines::_sect_tier_flavor("red"), "");
+  EXPECT_EQ(DemonLines::_sect_tier_flavor("red", 0), "");
 }
 
 }  // namespace

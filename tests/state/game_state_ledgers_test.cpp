@@ -511,7 +511,8 @@ TEST(ExileLastStand, AViolentStandLeavesOneYearAndCostsDemon) {
     if (!f.state.is_game_active()) continue;  // the 10% miss
     EXPECT_EQ(f.stat("lifespan"), 1);
     EXPECT_EQ(f.stat("inner_demon"), 3);
-    EXPECT_EQ(f.state.take_relic_save_notice(), "垂死挣扎——你从死人堆里又挣回了一口气。");
+    const std::string notice = f.state.take_relic_save_notice();
+    EXPECT_EQ(notice.rfind("垂死挣扎——", 0), 0u) << notice;
     // A second lethal ending in the same realm is not refused.
     f.state.end_game(Json{{"type", "heng_death"}});
     EXPECT_FALSE(f.state.is_game_active());

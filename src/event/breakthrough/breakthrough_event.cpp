@@ -128,6 +128,16 @@ const std::array<std::pair<std::string_view, std::string_view>, 6> BreakthroughE
     {"虚影婴成", "那道虚影般的元婴，总是慢你半拍走在路上。"},
 }};
 
+std::string BreakthroughEvent::told_text(const Json& target, std::string_view key, std::string_view fallback) {
+  const Json& tellings = json::array_ref(target, std::string(key) + "_variants");
+  if (!tellings.empty()) {
+    const Json& picked =
+        tellings[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(tellings.size())))];
+    if (picked.is_string() && !picked.get_ref<const std::string&>().empty()) return picked.get<std::string>();
+  }
+  return text_or(target, key, fallback);
+}
+
 std::string BreakthroughEvent::delay_result(std::string_view target_id, std::int64_t delays) {
   const Json& lines = json::array_ref(json::object_ref(json::object_ref(targets(), target_id), "delay_choice"),
                                       "result_text_variants");
@@ -227,7 +237,7 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
   // 4. One choice per posture.
   Json choices = Json::array();
   Json steady_factors;
-  const std::string confirm = text_or(target, "confirm_text", DEFAULT_CONFIRM_TEXT);
+  const std::string confirm = told_text(target, "confirm_text", DEFAULT_CONFIRM_TEXT);
   for (const Json& posture : NumericModel::get_breakthrough_options()) {
     const std::string pid = json::get_string(posture, "id");
     if (pid.empty()) continue;
@@ -260,6 +270,9 @@ Json BreakthroughEvent::build_choice_event(const GameState& game, std::string_vi
       description = variants[at].get<std::string>();
       from_variant = true;
     }
+    // The first attempt has tellings of its own; the later ones speak of the failures.
+    if (failures == 0)
+      if (std::string first = told_text(target, "first_text", ""); !first.empty()) description = std::move(first);
   }
   if (from_variant) {
     const std::string footnote = json::get_string(target, "variant_footnote");

@@ -69,6 +69,9 @@ class BreakthroughEvent {
 
   // A copy of the target's record, or {} when the file does not hold it.
   static Json get_breakthrough_target(std::string_view target_id);
+  // The target's text under `key`, or one of its tellings under `<key>_variants`
+  // when it has some, so a gate met in most lives does not always read the same.
+  static std::string told_text(const Json& target, std::string_view key, std::string_view fallback);
   // The card for the target, or {} when the file does not hold it.
   static Json build_choice_event(const GameState& game, std::string_view target_id,
                                  const Json& assists = Json::array(), bool last_stand_prompted = false,

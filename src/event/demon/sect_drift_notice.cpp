@@ -1,6 +1,9 @@
 // The sect drift notice as a member of EventScheduler: one silent card after
 // the joined sect's tier moved up or down.
 
+#include <array>
+#include <string_view>
+
 #include "event/demon/demon_lines.h"
 #include "event/scheduler/event_scheduler.h"
 #include "state/game_state.h"
@@ -11,11 +14,19 @@ Json DemonLines::_inj_sect_drift(EventState& state) { return _maybe_present_sect
 
 const Json& DemonLines::_load_sect_drift_notices() { return EventScheduler::load_content_file(SECT_DRIFT_PATH); }
 
-std::string DemonLines::_sect_tier_flavor(std::string_view tier) {
-  if (tier == "orange") return "江湖重排名册，本门跻身顶尖之列。";
-  if (tier == "purple") return "江湖重排名册，本门已列一流。";
-  if (tier == "blue") return "江湖重排名册，本门退居二流。";
-  return "";
+std::string DemonLines::_sect_tier_flavor(std::string_view tier, std::size_t turn) {
+  // Most sect lives hear this once or twice: a few tellings per tier.
+  static constexpr std::array<std::array<std::string_view, 3>, 3> tellings = {{
+      {"江湖重排名册，本门跻身顶尖之列。", "新修的宗门名册传遍各州，本门排进了最前头的那几行。",
+       "各宗重定座次，本门如今与顶尖大宗同席而坐。"},
+      {"江湖重排名册，本门已列一流。", "各州新传的宗门名册上，本门已排进一流之列。",
+       "如今再有人提起本门，都说一声一流大宗。"},
+      {"江湖重排名册，本门退居二流。", "新传的宗门名册上，本门的名字落进了二流里头。",
+       "各宗重定座次，本门的席位往后挪了一排，只算得二流。"},
+  }};
+  const std::size_t row = tier == "orange" ? 0 : tier == "purple" ? 1 : tier == "blue" ? 2 : tellings.size();
+  if (row == tellings.size()) return "";
+  return std::string(tellings[row][turn % tellings[row].size()]);
 }
 
 Json DemonLines::_maybe_present_sect_drift_notice(EventState& state) {
@@ -36,12 +47,12 @@ Json DemonLines::_maybe_present_sect_drift_notice(EventState& state) {
   const Json& picked = texts[turn % texts.size()];
   const Json& results = json::array_ref(group, "result_texts");
   const std::string told_result = results.empty() ? json::get_string(group, "result_text")
-                                              : json::to_string(results[static_cast<std::size_t>(told) % results.size()]);
+                                                  : json::to_string(results[turn % results.size()]);
   Json event = {{"id", SECT_DRIFT_NOTICE_EVENT_ID},
                 {"mode", "silent"},
                 {"title", "山门气象"},
                 {"text", picked.is_string() ? picked.get<std::string>() : std::string()},
-                {"result_text", told_result + _sect_tier_flavor(to)},
+                {"result_text", told_result + _sect_tier_flavor(to, turn)},
                 {"advance_override", 0},
                 {"effects", Json::array()}};
   _s.current_kind = "silent";

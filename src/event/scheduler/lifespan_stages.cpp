@@ -85,6 +85,10 @@ Json LifespanLines::_present_lifespan_stage1(EventState& state, int realm) {
                 {"advance_override", 0}};
   const Json& variants = json::array_ref(group, "text_variants");
   if (!variants.empty()) event["text_variants"] = variants;
+  // The line after the card is met in most lives that reach the realm: it has tellings too.
+  if (const Json& results = json::array_ref(group, "result_text_variants"); !results.empty())
+    event["result_text"] = json::loose_text(
+        results[static_cast<std::size_t>(TextVariantRng::roll_index(static_cast<int>(results.size())))]);
 
   _s.current_kind = "silent";
   state.played_ids.add(LIFESPAN_STAGE1_EVENT_ID);
