@@ -29,8 +29,10 @@
 #include "dao_marks/dao_mark_definitions.h"
 #include "endings/ending_taxonomy.h"
 #include "state/game_state.h"
-#include "endings/ending_judge_legacy.h"
-#include "endings/late_game_ascension.h"
+#include "content/content_granted.h"
+#include "event/event_pool.h"
+#include "sim/road_play_goals.h"
+#include "support/test_env.h"
 
 namespace xianlu {
 namespace {
@@ -42,7 +44,7 @@ struct Unreached {
 };
 
 // Lives played; on one core the batch takes about two minutes.
-constexpr std::int64_t LIVES = 10000;
+constexpr std::int64_t LIVES = 4000;
 
 // Ending types and marks play does not reach in LIVES seeded lives, with why.
 // The batch's own setup bars a few (named origins, the simulator's card
@@ -69,111 +71,6 @@ std::vector<std::string> play_faults(const std::vector<std::string>& catalogue, 
   return faults;
 }
 
-// Picks, on each card, the option that most likely brings what the batch
-// has seen least: a tag or an ending counts for less the more lives had it,
-// so the chooser keeps seeking the rare ones after their first time; ties
-// go to the dice.
-class SeekingChooser {
- public:
-  SeekingChooser() {
-    for (const std::string& t : DaoMarkEvaluator::tags_read_by_conditions()) _rule_tags.insert(t);
-    for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS) _rule_tags.emplace(t);
-    for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) _rule_tags.emplace(t);
-    _rule_tags.emplace("魔道中人");
-  }
-
-  std::int64_t choose(const Json& card, const GameState& state) {
-    const Json& choices = json::array_ref(card, "choices");
-    std::int64_t best = -1;
-    double best_score = -1e9;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-      const double score = score_of(card, choices[i], state) + global_rng().real();
-      if (score > best_score) best_score = score, best = static_cast<std::int64_t>(i);
-    }
-    return best;
-  }
-
-  // After each life: the ending it had and the tags it held count as seen.
-  // One life in three then seeks the demon road: it feeds its inner demon
-  // until the road opens, and takes it.
-  void note_life(const GameState& state, const Json& record) {
-    if (++_endings[json::get_string(record, "ending_type")] == 1) _last_new_ending_life = _lives + 1;
-    for (const std::string& t : state.get_tags()) ++_held[t];
-    _demon_seeker = ++_lives % 3 == 2;
-  }
-
-  std::set<std::string> endings() const {
-    std::set<std::string> out;
-    for (const auto& [type, lives] : _endings) out.insert(type);
-    return out;
-  }
-  // The life (from 1) in which the last ending type to come first came.
-  std::int64_t last_new_ending_life() const { return _last_new_ending_life; }
-
- private:
-  std::set<std::string> _rule_tags;
-  std::map<std::string, int> _held;     // tag -> lives that held it at the end
-  std::map<std::string, int> _endings;  // ending type -> lives that had it
-  std::int64_t _lives = 0;
-  std::int64_t _last_new_ending_life = 0;
-  bool _demon_seeker = false;
-
-  static int seen(const std::map<std::string, int>& counts, const std::string& key) {
-    const auto it = counts.find(key);
-    return it == counts.end() ? 0 : it->second;
-  }
-
-  double score_of(const Json& card, const Json& option, const GameState& state) const {
-    double score = 0;
-    for (const Json& e : json::array_ref(option, "effects")) {
-      const std::string type = json::get_string(e, "type");
-      if (type == "forced_ending") score += 30.0 / (1 + seen(_endings, json::get_string(e, "ending")));
-      if (_demon_seeker && type == "stat_delta" && json::get_string(e, "stat") == "inner_demon")
-        score += static_cast<double>(json::get_int(e, "delta"));
-      if (type == "tag_add") {
-        const std::string tag = json::get_string(e, "tag");
-        if (state.has_tag(tag)) continue;
-        if (_demon_seeker && tag == "魔道中人") score += 50;
-        score += (_rule_tags.count(tag) ? 12.0 : 4.0) / (1 + seen(_held, tag));
-      }
-    }
-    // Trees carried to their trials; a trial itself is left to the dice, as
-    // its wins, losses and avoids choose among the finales.
-    if (json::get_string(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
-    // The hunt fled and the seal shown, not buried.
-    if (json::get_bool(option, "royal_hide")) score -= 6;
-    if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;
-    return score;
-  }
-};
-
-struct PlayedBatch {
-  std::set<std::string> endings;
-  std::set<std::string> marks;
-  std::int64_t last_new_ending_life = 0;
-};
-
-const PlayedBatch& played_batch() {
-  static const PlayedBatch batch = [] {
-    LogCapture quiet;
-    seed_global_rng(1);
-    TextVariantRng::reseed(1);
-    SimulationRunner runner;
-    runner.set_setup_dice(true);
-    runner.set_carry_memory(true);
-    runner.set_origins({OriginDefinitions::PLAYABLE_ORIGIN_IDS.begin(), OriginDefinitions::PLAYABLE_ORIGIN_IDS.end()});
-    SeekingChooser chooser;
-    runner.set_chooser([&](const Json& card, const GameState& state) { return chooser.choose(card, state); });
-    runner.run(LIVES, {}, [&](GameState& state, const Json& record) { chooser.note_life(state, record); });
-    PlayedBatch out;
-    out.endings = chooser.endings();
-    out.last_new_ending_life = chooser.last_new_ending_life();
-    out.marks.insert(runner.lit_dao_marks().begin(), runner.lit_dao_marks().end());
-    return out;
-  }();
-  return batch;
-}
-
 std::vector<std::string> gallery_types() {
   const auto& all = EndingTaxonomyDefinitions::all_types();
   return {all.begin(), all.end()};
@@ -183,6 +80,110 @@ std::vector<std::string> mark_ids() {
   std::vector<std::string> ids;
   for (const Json& node : DaoMarkDefinitions::NODES()) ids.push_back(json::get_string(node, "id"));
   return ids;
+}
+
+struct PlayedBatch {
+  std::set<std::string> endings;
+  std::set<std::string> marks;
+  // "ending x" or "mark y" -> the life (from 1) in which it first happened.
+  std::map<std::string, std::int64_t> first_life;
+};
+
+// Gives each life one goal, the unreached one sought fewest times so far,
+// with the origin and root it needs; the chooser then answers every card
+// toward it. A life set up by "全部随机" takes a goal that names neither,
+// so its start stays wholly to chance.
+class Campaign {
+ public:
+  explicit Campaign(std::vector<RoadGoal> goals) : _goals(std::move(goals)), _tries(_goals.size(), 0) {}
+
+  SimulationRunner::StartPick pick(std::int64_t index, const std::vector<std::string>& lit) {
+    note_marks(lit, index);
+    const bool all_random = index % SimulationRunner::ALL_RANDOM_EVERY == SimulationRunner::ALL_RANDOM_EVERY - 1;
+    std::size_t best = _goals.size();
+    // Every other life seeks nothing of its own but what the batch has had
+    // least: the common roads come that way, and the goals keep their lives.
+    if (index % 2 == 0) {
+      _chooser.set_goal(nullptr);
+      return {all_random ? std::string() : std::string(origin_in_turn(index)), {}};
+    }
+    for (int pass = all_random ? 0 : 1; pass < 2 && best == _goals.size(); ++pass)
+      for (std::size_t i = 0; i < _goals.size(); ++i) {
+        const RoadGoal& g = _goals[i];
+        if (reached(g) || (pass == 0 && (!g.origin.empty() || !g.talents.empty()))) continue;
+        if (best == _goals.size() || _tries[i] < _tries[best]) best = i;
+      }
+    if (best == _goals.size()) {
+      _chooser.set_goal(nullptr);
+      return {all_random ? std::string() : std::string(origin_in_turn(index)), {}};
+    }
+    const RoadGoal& g = _goals[best];
+    const int tries = _tries[best]++;
+    _chooser.set_goal(&g);
+    if (all_random && g.origin.empty() && g.talents.empty()) return {};
+    return {g.origin.empty() ? std::string(origin_in_turn(index)) : g.origin,
+            g.talents.empty() ? std::string() : g.talents[static_cast<std::size_t>(tries) % g.talents.size()]};
+  }
+
+  std::int64_t choose(const Json& card, const GameState& state) { return _chooser.choose(card, state); }
+
+  void note_life(const GameState& state, const Json& record, std::int64_t life) {
+    const std::string type = json::get_string(record, "ending_type");
+    if (_batch.endings.insert(type).second) _batch.first_life.emplace("ending " + type, life);
+    _chooser.note_life(state, type);
+  }
+
+  PlayedBatch finish(const std::vector<std::string>& lit, std::int64_t lives) {
+    note_marks(lit, lives);
+    return std::move(_batch);
+  }
+
+ private:
+  std::vector<RoadGoal> _goals;
+  std::vector<int> _tries;
+  GoalChooser _chooser;
+  PlayedBatch _batch;
+
+  static std::string_view origin_in_turn(std::int64_t index) {
+    const auto& ids = OriginDefinitions::PLAYABLE_ORIGIN_IDS;
+    return ids[static_cast<std::size_t>(index) % ids.size()];
+  }
+  bool reached(const RoadGoal& g) const {
+    return g.kind == "ending" ? _batch.endings.count(g.name) > 0 : _batch.marks.count(g.name) > 0;
+  }
+  // Marks lit by the lives archived so far: `lives` of them.
+  void note_marks(const std::vector<std::string>& lit, std::int64_t lives) {
+    for (const std::string& id : lit)
+      if (_batch.marks.insert(id).second) _batch.first_life.emplace("mark " + id, lives);
+  }
+};
+
+// Plays `lives` seeded carried lives of the content in use, each seeking one
+// of `goals`.
+PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives) {
+  LogCapture quiet;
+  seed_global_rng(1);
+  TextVariantRng::reseed(1);
+  SimulationRunner runner;
+  runner.set_setup_dice(true);
+  runner.set_carry_memory(true);
+  runner.set_keep_life_cards(false);
+  Campaign campaign(std::move(goals));
+  runner.set_start_picker([&](std::int64_t index) { return campaign.pick(index, runner.lit_dao_marks()); });
+  runner.set_chooser([&](const Json& card, const GameState& state) { return campaign.choose(card, state); });
+  std::int64_t life = 0;
+  runner.run(lives, {}, [&](GameState& state, const Json& record) { campaign.note_life(state, record, ++life); });
+  return campaign.finish(runner.lit_dao_marks(), lives);
+}
+
+const PlayedBatch& played_batch() {
+  static const PlayedBatch batch = [] {
+    std::vector<RoadGoal> goals;
+    for (const std::string& type : gallery_types()) goals.push_back(goal_for_ending(type));
+    for (const std::string& id : mark_ids()) goals.push_back(goal_for_mark(id));
+    return play_toward(std::move(goals), LIVES);
+  }();
+  return batch;
 }
 
 // Why play misses a road, by its name: the first row whose name, prefix or
@@ -295,28 +296,57 @@ TEST(RoadsInPlay, EveryEndingTypeAndDaoMarkHappensInPlay) {
   }
   std::vector<std::string> faults = play_faults(gallery_types(), batch.endings, NOT_IN_PLAY, "ending");
   for (std::string& f : play_faults(mark_ids(), batch.marks, NOT_IN_PLAY, "mark")) faults.push_back(std::move(f));
-  std::printf("%zu of %zu ending types and %zu of %zu marks in %lld lives; the last type to come first came in life %lld\n",
+  // The rarest road: the one that came first the latest.
+  std::pair<std::string, std::int64_t> rarest;
+  for (const auto& [road, life] : batch.first_life)
+    if (life > rarest.second) rarest = {road, life};
+  std::printf("%zu of %zu ending types and %zu of %zu marks in %lld lives; the rarest, %s, first in life %lld\n",
               batch.endings.size(), gallery_types().size(), batch.marks.size(), mark_ids().size(),
-              static_cast<long long>(LIVES), static_cast<long long>(batch.last_new_ending_life));
+              static_cast<long long>(LIVES), rarest.first.c_str(), static_cast<long long>(rarest.second));
   std::string report;
   for (const std::string& f : faults) report += f + "\n";
   EXPECT_TRUE(faults.empty()) << report;
 }
 
-TEST(RoadsInPlay, ARoadTheStaticPassAcceptsButPlayNeverTakesFails) {
-  // The static pass finds a forced ending on a planted card and calls the
-  // type reachable; no life drew the card, so play never had it.
-  const std::vector<std::string> catalogue = {"mortal_old_age", "planted_ending"};
-  const std::set<std::string> static_roads = {"mortal_old_age", "planted_ending"};
-  const std::set<std::string> played = {"mortal_old_age"};
-  ASSERT_TRUE(static_roads.count("planted_ending"));
-  EXPECT_EQ(play_faults(catalogue, played, {}, "ending"),
+TEST(RoadsInPlay, ARoadTheStaticPassAcceptsButPlayCannotTakeFails) {
+  // The shipped content with one card planted: a youth card that forces its
+  // own ending, for an age no youth reaches.
+  test::TempDir dir;
+  const std::filesystem::path data = dir.path() / "assets" / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::copy(ContentDir::root() / "assets" / "data", data, std::filesystem::copy_options::recursive);
+  const std::filesystem::path mortal = data / "v19" / "events_mortal.json";
+  Json root = read_json_file(mortal).value;
+  Json card = {{"id", "event:v19.mortal.regular.planted_road"}, {"stage", "youth"}, {"lane", "regular"},
+               {"mode", "choice"}, {"min_age", 150}, {"title", "种下的路"}, {"text", "路口立着一块碑。"}};
+  card["choices"] = Json::array({Json{{"text", "走过去"},
+                                      {"effects", Json::array({Json{{"type", "forced_ending"}, {"ending", "planted_ending"}}})},
+                                      {"result_text", "路到这里就断了。"}},
+                                 Json{{"text", "绕开"}, {"result_text", "你绕开了那块碑。"}}});
+  root["events"].push_back(std::move(card));
+  std::ofstream(mortal) << root.dump();
+
+  test::ScopedContentRoot planted(dir.path());
+  EventPool::reset_for_tests();
+  // The static pass finds the forced ending and calls the road open.
+  EXPECT_TRUE(content_check::forced_ending_types().count("planted_ending"));
+  // Lives that seek that ending never have it: the check fails on it.
+  const PlayedBatch batch = play_toward({goal_for_ending("planted_ending")}, 8);
+  EventPool::reset_for_tests();
+  EXPECT_EQ(play_faults({"planted_ending"}, batch.endings, {}, "ending"),
             std::vector<std::string>{"ending planted_ending: never happened in play"});
-  // Excused, it passes; once play reaches it, the excuse must go.
+}
+
+TEST(RoadsInPlay, TheTableExcusesOnlyWhatPlayMisses) {
+  const std::vector<std::string> catalogue = {"mortal_old_age", "planted_ending"};
+  const std::set<std::string> played = {"mortal_old_age"};
+  // Excused, a road play misses passes; once play reaches it, the excuse
+  // must go; an excuse of another kind excuses nothing.
   const Unreached excuse[] = {{"ending", "planted_ending", "too rare"}, {"mark", "mortal_old_age", "another kind"}};
   EXPECT_TRUE(play_faults(catalogue, played, excuse, "ending").empty());
-  EXPECT_EQ(play_faults(catalogue, static_roads, excuse, "ending"),
+  EXPECT_EQ(play_faults(catalogue, {"mortal_old_age", "planted_ending"}, excuse, "ending"),
             std::vector<std::string>{"ending planted_ending: happens now, drop it from the table"});
+  EXPECT_EQ(play_faults(catalogue, {"planted_ending"}, excuse, "mark").size(), 0u);
 }
 
 }  // namespace
