@@ -19,6 +19,8 @@
 #include "dao_marks/dao_mark_conditions.h"
 #include "data/origin_definitions.h"
 #include "endings/ending_judge.h"
+#include "event/road/dao_initiation.h"
+#include "event/road/fate_chain.h"
 #include "endings/ending_judge_identity.h"
 #include "endings/ending_judge_legacy.h"
 #include "endings/late_game_ascension.h"
@@ -40,6 +42,7 @@ struct RoadGoal {
   bool fall_at_gate = false;         // die at a realm gate (from min_realm on)
   bool fail_tribulation = false;     // take the final tribulation and fail it
   bool stay = false;                 // turn from the final tribulation
+  bool calm = false;                 // the inner demon brought down (once on the demon road, if sought)
   int min_realm = 0;
 };
 
@@ -109,6 +112,7 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   into.fall_at_gate = into.fall_at_gate || from.fall_at_gate;
   into.fail_tribulation = into.fail_tribulation || from.fail_tribulation;
   into.stay = into.stay || from.stay;
+  into.calm = into.calm || from.calm;
   into.min_realm = std::max(into.min_realm, from.min_realm);
 }
 
@@ -137,6 +141,12 @@ inline void read_condition(const CondExpr& e, bool negated, RoadGoal& goal, std:
       return;
     case CondOp::Root:
       if (!negated) goal.talents = {e.text};
+      return;
+    case CondOp::Compare:
+      // "inner demon ≤ k": a life that ends with its demon down.
+      if (!negated && e.number <= 0 && e.kids[0].kids.size() == 1 && e.kids[0].kids[0].op == CondOp::InnerDemon)
+        goal.calm = true;
+      for (const CondExpr& kid : e.kids) read_condition(kid, negated, goal, endings);
       return;
     case CondOp::RunCounter: {
       // A card feeds a run counter through the option key of its name ("clan.edict": "clan_edict").
@@ -211,6 +221,15 @@ inline GoalChooser::GoalChooser() {
 
 inline std::int64_t GoalChooser::choose(const Json& card, const GameState& state) {
   const Json& choices = json::array_ref(card, "choices");
+  // A goal is sought as a cultivator: the riddles that open the Dao are
+  // answered as a player who reads them answers.
+  if (_goal) {
+    const std::string_view id = json::get_text(card, "id");
+    const std::int64_t n = static_cast<std::int64_t>(choices.size());
+    if (const std::int64_t right = DaoInitiation::get_correct_index(id); right >= 0 && right < n) return right;
+    const std::int64_t right = FateChain::pick_presented_choice(id, choices, true);
+    if (right != FateChain::pick_presented_choice(id, choices, false)) return right;
+  }
   std::int64_t best = -1;
   double best_score = -1e9;
   for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -239,7 +258,10 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   const int realm = state.get_realm_index();
   // On the demon road's side of nascent soul the inner demon is fed; below
   // it, and for every other goal, kept down so the life lives to climb.
-  const bool feed_demon = g && g->demon && realm >= 4;
+  const bool on_demon_road = state.has_tag(GameState::DEMON_PATH_TAG);
+  const bool feed_demon = g && g->demon && realm >= 4 && !(g->calm && on_demon_road);
+  // A fall sought spends the lifespan a failed gate would need to spare.
+  const bool spend_life = g && g->fall_at_gate && realm >= g->min_realm;
   double score = 0;
   // A realm gate or the final tribulation: climb, unless the goal is a fall.
   if (const Json* hint = json::find(option, "breakthrough_rate_hint"); hint && hint->is_object()) {
@@ -259,9 +281,9 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
     } else if (type == "stat_delta") {
       const std::string_view stat = json::get_text(e, "stat");
       const double delta = static_cast<double>(json::get_int(e, "delta"));
-      if (stat == "inner_demon") score += feed_demon ? delta : -0.5 * delta;
+      if (stat == "inner_demon") score += feed_demon ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
       if (stat == "cultivation") score += delta > 0 ? 1 : -1;
-      if (stat == "lifespan") score += delta > 0 ? 0.5 : -0.5;
+      if (stat == "lifespan") score += (delta > 0) != spend_life ? 0.5 : -0.5;
     } else if (type == "tag_add") {
       const std::string tag = json::get_string(e, "tag");
       if (state.has_tag(tag)) continue;
