@@ -5,6 +5,7 @@
 // it; and the chooser that answers every card toward it.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -44,6 +45,7 @@ struct RoadGoal {
   bool stay = false;                 // turn from the final tribulation
   bool calm = false;                 // the inner demon brought down (once on the demon road, if sought)
   int min_realm = 0;
+  int settle_realm = -1;             // the realm to grow old in (-1: climb as far as the life goes)
 };
 
 // The goal of an ending type: its identity-registry rows, its origin (from
@@ -114,6 +116,7 @@ inline void merge(RoadGoal& into, const RoadGoal& from) {
   into.stay = into.stay || from.stay;
   into.calm = into.calm || from.calm;
   into.min_realm = std::max(into.min_realm, from.min_realm);
+  if (into.settle_realm < 0) into.settle_realm = from.settle_realm;
 }
 
 inline void want_tags(RoadGoal& goal, bool negated, const auto& tags) {
@@ -160,6 +163,28 @@ inline void read_condition(const CondExpr& e, bool negated, RoadGoal& goal, std:
   }
 }
 
+// An origin's legacy endings, asked as the judge asks them: at which scope
+// (and so in which realm the life grows old) and with which of the tags the
+// selectors test. Probed on a bare life of the origin, as the content check does.
+inline void read_legacy(RoadGoal& goal) {
+  constexpr std::array<std::pair<std::string_view, int>, 4> SCOPES = {
+      {{"mortal", 0}, {"foundation", 2}, {"golden_core", 3}, {"late", -1}}};
+  for (const auto& [scope, realm] : SCOPES) {
+    const auto ends_so = [&](std::vector<std::string> tags) {
+      const Json life = {{"name", "试者"}, {"origin_id", goal.origin}, {"age", 90}, {"realm", std::max(realm, 4)},
+                         {"tags", std::move(tags)}, {"stats", Json{{"combat_power", 0}, {"inner_demon", 0}}}};
+      return json::get_text(EndingJudge::origin_legacy_ending(life, scope), "type") == goal.name;
+    };
+    bool found = ends_so({});
+    for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS)
+      if (ends_so({std::string(t)})) found = true, goal.tags.emplace(t);
+    if (found) {
+      goal.settle_realm = realm;
+      return;
+    }
+  }
+}
+
 }  // namespace road_goal_detail
 
 inline RoadGoal goal_for_ending(std::string_view type) {
@@ -181,6 +206,7 @@ inline RoadGoal goal_for_ending(std::string_view type) {
     }
     goal.min_realm = std::max<int>(goal.min_realm, static_cast<int>(json::get_int(row, "min_realm_index")));
   }
+  if (!goal.origin.empty()) road_goal_detail::read_legacy(goal);
   // The final tribulation's failures, taken by failing it; its successes by passing it.
   const bool tribulation = road_goal_detail::among(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, type);
   goal.fail_tribulation = tribulation && !road_goal_detail::among(DaoMarkEvaluator::ASCENSION_SUCCESS_ENDINGS, type) &&
@@ -223,7 +249,7 @@ inline std::int64_t GoalChooser::choose(const Json& card, const GameState& state
   const Json& choices = json::array_ref(card, "choices");
   // A goal is sought as a cultivator: the riddles that open the Dao are
   // answered as a player who reads them answers.
-  if (_goal) {
+  if (_goal && _goal->settle_realm != 0) {
     const std::string_view id = json::get_text(card, "id");
     const std::int64_t n = static_cast<std::int64_t>(choices.size());
     if (const std::int64_t right = DaoInitiation::get_correct_index(id); right >= 0 && right < n) return right;
@@ -267,7 +293,8 @@ inline double GoalChooser::score_of(const Json& card, const Json& option, const 
   if (const Json* hint = json::find(option, "breakthrough_rate_hint"); hint && hint->is_object()) {
     const double rate = json::get_real(*hint, "rate");
     const bool tribulation = json::has(option, "method");
-    const bool fall = g && (tribulation ? g->fail_tribulation : g->fall_at_gate && realm >= g->min_realm);
+    const bool settled = g && g->settle_realm >= 0 && realm >= g->settle_realm;
+    const bool fall = g && (tribulation ? g->fail_tribulation : (g->fall_at_gate && realm >= g->min_realm) || settled);
     score += 20 * (fall ? 1 - rate : rate);
   }
   if (g && g->demon && json::get_text(option, "method") == "demonic") score += 40;

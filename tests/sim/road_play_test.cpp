@@ -1,10 +1,12 @@
 // The roads the content check proves exist, taken in play: seeded carried
-// lives of the eight origins answered by a chooser that seeks what the batch
-// has had least (an ending, a tag a rule reads, the demon road, a tree
-// carried to its trials, a hunt fled rather than ended)
-// must between them end in every gallery ending type and light every Dao
-// mark. What play does not reach stands in the table below, with why; a
-// change that moves the batch on purpose writes it afresh with
+// lives, each seeking one ending type or Dao mark still unreached (its
+// origin and root at setup, then the options that give the tags, items and
+// endings its condition or ending rules read, the Dao's riddles answered,
+// the demon road entered, the gate or tribulation taken or failed as it
+// needs), every other life seeking only what the batch has had least, must
+// between them end in every gallery ending type and light every Dao mark.
+// What play does not reach stands in the table below with the rule that
+// gates it; a change that moves the batch on purpose writes it afresh with
 // XIANLU_UPDATE_FIXTURES=1.
 
 #include <gtest/gtest.h>
@@ -43,12 +45,11 @@ struct Unreached {
   std::string_view why;
 };
 
-// Lives played; on one core the batch takes about two minutes.
+// Lives played; on one core the batch takes about a minute.
 constexpr std::int64_t LIVES = 4000;
 
-// Ending types and marks play does not reach in LIVES seeded lives, with why.
-// The batch's own setup bars a few (named origins, the simulator's card
-// cap); the rest are roads too rare for this many lives.
+// Ending types and marks play does not reach in LIVES seeded lives, with why
+// and how many lives sought each.
 const std::vector<Unreached> NOT_IN_PLAY = {
 #include "sim/road_play_unreached.inc"
 };
@@ -87,6 +88,8 @@ struct PlayedBatch {
   std::set<std::string> marks;
   // "ending x" or "mark y" -> the life (from 1) in which it first happened.
   std::map<std::string, std::int64_t> first_life;
+  // "ending x" or "mark y" -> the lives that sought it.
+  std::map<std::string, int> sought;
 };
 
 // Gives each life one goal, the unreached one sought fewest times so far,
@@ -135,6 +138,7 @@ class Campaign {
 
   PlayedBatch finish(const std::vector<std::string>& lit, std::int64_t lives) {
     note_marks(lit, lives);
+    for (std::size_t i = 0; i < _goals.size(); ++i) _batch.sought[_goals[i].kind + " " + _goals[i].name] = _tries[i];
     return std::move(_batch);
   }
 
@@ -176,16 +180,6 @@ PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives) {
   return campaign.finish(runner.lit_dao_marks(), lives);
 }
 
-const PlayedBatch& played_batch() {
-  static const PlayedBatch batch = [] {
-    std::vector<RoadGoal> goals;
-    for (const std::string& type : gallery_types()) goals.push_back(goal_for_ending(type));
-    for (const std::string& id : mark_ids()) goals.push_back(goal_for_mark(id));
-    return play_toward(std::move(goals), LIVES);
-  }();
-  return batch;
-}
-
 // Why play misses a road, by its name: the first row whose name, prefix or
 // suffix fits. Each reason is the rule that keeps the road out of reach of a
 // batch this size, not a shrug.
@@ -193,48 +187,69 @@ struct UnreachedReason {
   enum Fit { NAME, PREFIX, SUFFIX } fit;
   std::string_view key;
   std::string_view why;
+  // No life of this batch can have it: the batch spends no goal on it.
+  bool barred = false;
 };
 
 constexpr std::string_view DEMON_ROAD =
     "on the demon road, which opens only at nascent soul or above when the inner demon reaches the death line with a "
-    "demon stain held and no death save (about 4 lives in 1,000 of a random batch enter it)";
+    "demon stain held and no death save";
+constexpr std::string_view MIXED_ROOT =
+    "a mixed-root life of this origin passing the final tribulation: mixed roots grow slowest, and few of the "
+    "mixed-root lives that seek these marks (about 1 in 80) live to reach spirit transformation";
 
 const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "run_cap",
-     "the card cap ends a life only after 300 cards (350 at the top realm); lives of the batch end well short of 200"},
+     "the simulator cuts every life at 200 cards, short of the cap of 300 (350 at the top realm) where the game ends "
+     "a life this way",
+     true},
     {UnreachedReason::PREFIX, "random_all_",
-     "lit by starts left wholly to chance; the batch names its origins, and a named origin is no such start"},
+     "lit by starts left wholly to chance, one life in four of the batch; the goals of the other lives name origins"},
     {UnreachedReason::SUFFIX, "_zalinggen_demon_ascend",
-     "a mixed-root life of this origin ascending on the demon road: mixed roots grow slowest (about 3 in 1,000 "
-     "reach spirit transformation) and the demon road opens to about 4 lives in 1,000"},
-    {UnreachedReason::SUFFIX, "_zalinggen_ascend",
-     "a mixed-root life of this origin passing the ascension: mixed roots grow slowest, about 3 in 1,000 reach spirit "
-     "transformation and most of those fail the tribulation on karma"},
+     "as the mixed root's ascension, and by the demonic method on the demon road, which opens only at nascent soul "
+     "or above when the inner demon reaches the death line with a demon stain held"},
+    {UnreachedReason::SUFFIX, "_zalinggen_ascend", MIXED_ROOT},
     {UnreachedReason::NAME, "demonic_ascension", DEMON_ROAD},
     {UnreachedReason::NAME, "demonic_path_bound", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_path_bound", DEMON_ROAD},
-    {UnreachedReason::NAME, "demon_banner_soul", DEMON_ROAD},
+    {UnreachedReason::NAME, "demon_banner_soul",
+     "a demon death on the demon road holding “魔途问道” (from the demon road's nascent-soul choice of the demon-flame "
+     "city) and not “魔心问天”; the demon road opens only at nascent soul or above when the inner demon reaches the "
+     "death line with a demon stain held"},
     {UnreachedReason::NAME, "demon_ns_demon_flame", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_peak_immortal", DEMON_ROAD},
     {UnreachedReason::NAME, "obsession_demon_refined", DEMON_ROAD},
     {UnreachedReason::NAME, "politics_seized", DEMON_ROAD},
     {UnreachedReason::NAME, "past_lives_demon_starfield", DEMON_ROAD},
     {UnreachedReason::NAME, "royal_demon_seal_command",
-     "a royal orphan revealing the seal on the demon road or at the third demon stain; the demon road opens to about "
-     "4 lives in 1,000"},
-    {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life (about 1 in 90) dying at a realm gate"},
+     "a royal orphan revealing the seal on the demon road or at the third demon stain; the demon road opens only at "
+     "nascent soul or above"},
+    {UnreachedReason::NAME, "heart_demon_ascension",
+     "a passed final tribulation with the inner demon at 22 or more and not by the demonic method: the life must "
+     "carry a heavy demon through the top realm without dying of it or being drawn onto the demon road"},
+    {UnreachedReason::NAME, "heart_demon_slay_ascended",
+     "lit by the ending heart_demon_ascension: a passed tribulation with the inner demon at 22 or more"},
+    {UnreachedReason::PREFIX, "sanxian_",
+     "the loose-immortal tree opens only at spirit transformation, to a life with no sect holding “散修”, and its "
+     "trials' wins, losses and avoids choose among its four finales"},
+    {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life dying at a realm gate, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "sword_soul_fall",
+     "a breakthrough death holding a sword-heart tag, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "qiling_mourn_fall",
+     "a breakthrough death holding “血祭古宝” (from the old treasure that takes its master), where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "royal_bloodline_ends",
+     "a royal orphan's breakthrough death holding “残印在身” or “王血觉醒”, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
     {UnreachedReason::NAME, "heaven_path_capstone",
-     "all three heaven-chosen chapters carried to their finales in one heavenly-root life (about 1 in 90 lives); each "
-     "chapter opens for a third of them at its realm and needs both supports accepted"},
+     "all three heaven-chosen chapters carried to their finales in one heavenly-root life; each chapter opens for a "
+     "third of those lives at its realm and needs both supports accepted"},
     {UnreachedReason::PREFIX, "heaven_ch",
-     "the heaven-chosen chapters open only to heavenly-root lives (about 1 in 90), each for a third of them at its "
-     "realm, and give their tag only on a finale after both supports are accepted"},
+     "the heaven-chosen chapters open only to heavenly-root lives, each for a third of them at its realm, and give "
+     "their tag only on a finale after both supports are accepted"},
     {UnreachedReason::PREFIX, "fellow_",
-     "one verdict of the void root's fellow: void-root lives are about 1 in 115, and each ends the arc in one of "
-     "nine verdicts at spirit transformation"},
+     "one verdict of the void root's fellow: the arc runs only in void-root lives and ends at spirit transformation "
+     "in one of nine verdicts, set by the answers along it"},
     {UnreachedReason::NAME, "legacy_seated",
-     "a failed ascension with karma cleared, a score under 18 and a legacy of three: failures fall to karma first, "
-     "and almost every failed tribulation of the batch does"},
+     "a failed ascension with karma cleared, a score under 18 and a legacy of three: failures fall to karma first"},
     {UnreachedReason::NAME, "fame_seated_legacy",
      "lit by the ending legacy_seated: a failed ascension with karma cleared, a score under 18 and a legacy of "
      "three, where failures fall to karma first"},
@@ -248,28 +263,82 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "hanmen_failed_last_breath",
      "a poor scholar's old book (past 55, married, the lamp's tags) failed at its roll, with no disciple, master's "
      "hall, settled debt or combat of a hero, which rank above it"},
+    {UnreachedReason::NAME, "hanmen_late_dao_return",
+     "a poor scholar holding “斩断尘缘”, given only by the old-age card of the lamp again (past 55, married, the "
+     "lamp's tags, the half book kept)"},
     {UnreachedReason::NAME, "hanmen_unspent_resolve",
      "a poor scholar ending with six resolve unspent: each realm gate burns what is held, so the six must gather "
      "after the last gate"},
+    {UnreachedReason::NAME, "hanmen_resolve_burnthrough",
+     "a poor scholar who burned resolve at three gates and won one; burning resolve is a gate posture, taken here "
+     "only where it gives the best rate"},
+    {UnreachedReason::PREFIX, "sect_heaven_",
+     "the heaven-chosen's legacy is asked only of a life of that origin that grows old at foundation, holding the "
+     "tag of the qi sect card that names it"},
     {UnreachedReason::NAME, "clan_pillar_of_family",
      "three edicts: only the clan's three account cards (mortal, qi, foundation, each once) carry one, so every one "
      "must be drawn and answered with the errand"},
+    {UnreachedReason::NAME, "clan_severed_register",
+     "a clan-branch life cut from its register: the cut is an option of the clan's own cards (not a tag effect), "
+     "and the tag's other cards belong to the exiles"},
+    {UnreachedReason::NAME, "clan_branch_ancestral_path_completed",
+     "a clan-branch life holding three of the ancestral path's ten tags at once"},
+    {UnreachedReason::NAME, "daoist_masked_incense",
+     "a daoist disciple holding “画皮魔心”, given only by the painted-heart card among the nascent soul's regular "
+     "cards, with an incense ledger that earned 10"},
+    {UnreachedReason::NAME, "daoist_empty_name_obsession",
+     "a daoist disciple holding “清名成执”, given only by the mid-life knock at night (before the old abbot's "
+     "passing), with the inner demon at 15 or sources of it"},
+    {UnreachedReason::NAME, "mutant_path_capstone",
+     "a mutant-root life holding a tag of each of two groups of three and “自成一道”, given only by the nascent "
+     "soul's card of the own path"},
     {UnreachedReason::NAME, "destined_fate_fall",
      "a breakthrough death at golden core or above holding a destiny tag, an epic root and a purple treasure at "
      "once, then an even chance"},
+    {UnreachedReason::NAME, "destined_fate_passing",
+     "a lifespan end at golden core or above holding a destiny tag, an epic root and a purple treasure at once, "
+     "then an even chance"},
     {UnreachedReason::NAME, "mystic_demon_slain",
-     "a mystic-root life (about 1 in 70) whose inner demon reaches the death line while its charge lasts"},
-    {UnreachedReason::NAME, "mystic_death_reversed", "a mystic-root life (about 1 in 70) saved from death by its root"},
+     "a mystic-root life whose inner demon reaches the death line while its charge lasts"},
+    {UnreachedReason::NAME, "mystic_death_reversed", "a mystic-root life saved from death by its root"},
+    {UnreachedReason::NAME, "royal_dream_ashes",
+     "a royal orphan holding one of the old kingdom's three tags who dies at a gate below nascent soul or at a "
+     "lifespan end, then a rate of 60 %; a failed gate kills only when it leaves no lifespan"},
+    {UnreachedReason::NAME, "sanxiu_renown",
+     "“名动天下”, given only by the loose cultivators' nascent-soul cards, which need “散修” (a life with no sect)"},
+    {UnreachedReason::NAME, "sect_sword_oath", "“剑宗门下” and “剑意” held at once: a sword sect's disciple who also "
+                                               "gains the sword intent"},
+    {UnreachedReason::NAME, "heart_wounds_mended",
+     "“补心痕” and “静心破疑”, given only by the spirit transformation's card of the heart demon's last dream and "
+     "the card that follows it"},
 };
 
-std::string why_unreached(std::string_view name) {
+const UnreachedReason* reason_of(std::string_view name) {
   for (const UnreachedReason& r : REASONS) {
     const bool fits = r.fit == UnreachedReason::NAME     ? name == r.key
                       : r.fit == UnreachedReason::PREFIX ? name.starts_with(r.key)
                                                          : name.ends_with(r.key);
-    if (fits) return std::string(r.why);
+    if (fits) return &r;
   }
-  return "rare: the seeking chooser did not reach it in this batch";
+  return nullptr;
+}
+
+std::string why_unreached(std::string_view name) {
+  const UnreachedReason* r = reason_of(name);
+  return r ? std::string(r->why) : "no rule found that bars it: the lives that sought it did not come to it";
+}
+
+const PlayedBatch& played_batch() {
+  static const PlayedBatch batch = [] {
+    std::vector<RoadGoal> goals;
+    const auto open = [](std::string_view name) { return !reason_of(name) || !reason_of(name)->barred; };
+    for (const std::string& type : gallery_types())
+      if (open(type)) goals.push_back(goal_for_ending(type));
+    for (const std::string& id : mark_ids())
+      if (open(id)) goals.push_back(goal_for_mark(id));
+    return play_toward(std::move(goals), LIVES);
+  }();
+  return batch;
 }
 
 // A change that moves the batch on purpose writes the table afresh with
@@ -282,7 +351,9 @@ void write_unreached_table(const PlayedBatch& batch) {
          "// XIANLU_UPDATE_FIXTURES=1.\n";
   const auto write = [&](const std::vector<std::string>& names, const std::set<std::string>& played, const char* kind) {
     for (const std::string& name : names)
-      if (!played.count(name)) out << "    {\"" << kind << "\", \"" << name << "\", \"" << why_unreached(name) << "\"},\n";
+      if (!played.count(name))
+        out << "    {\"" << kind << "\", \"" << name << "\", \"" << why_unreached(name) << "; sought by "
+            << road_goal_detail::seen(batch.sought, std::string(kind) + " " + name) << " lives\"},\n";
   };
   write(gallery_types(), batch.endings, "ending");
   write(mark_ids(), batch.marks, "mark");
