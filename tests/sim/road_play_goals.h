@@ -2,7 +2,8 @@
 // What a life of the playing reachability batch seeks: one ending type or
 // Dao mark still unreached, read from the mark's condition or the ending's
 // rules into the setup picks, tags, forced endings and gate risks that bring
-// it; and the chooser that answers every card toward it.
+// it; and the chooser that answers every card toward it. Defined here, as
+// a test folder builds only its *_test.cpp files.
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,6 @@
 
 #include "core/json.h"
 #include "core/random.h"
-#include "core/text.h"
 #include "dao_marks/dao_mark_condition_form.h"
 #include "dao_marks/dao_mark_conditions.h"
 #include "data/origin_definitions.h"
