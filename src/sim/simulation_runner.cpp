@@ -129,16 +129,13 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
       if (_on_started) _on_started(state);
       Json record = play_life(state, on_card);
       if (on_life) on_life(state, record);
-      if (_carry_memory) _archive_life(services, state);
+      if (_carry_memory) {
+        _archive_life(services, state);
+        _read_lit_dao_marks(services);
+      }
       _tally.add(record);
       if (_keep_records) _records.push_back(std::move(record));
       if (_keep_life_cards) _life_cards.push_back(std::move(_cards_of_life));
-    }
-    if (_carry_memory) {
-      const ProfileStore::View profile = services.save_manager().profile_store().get_user_profile_view();
-      if (profile)
-        for (const auto& [id, entry] : json::object_ref(json::object_ref(*profile, "dao_marks"), "nodes").items())
-          _lit_dao_marks.push_back(id);
     }
     // The runtime reads the batch's run state, which goes with the services.
     _driver.reset();
@@ -147,8 +144,11 @@ void SimulationRunner::run(std::int64_t lives, const CardObserver& on_card, cons
 }
 
 void SimulationRunner::_start_life(Services& services, GameState& state, std::int64_t index) const {
-  const std::string origin =
-      _origins.empty() ? std::string() : _origins[static_cast<std::size_t>(index) % _origins.size()];
+  const StartPick picked = _start_picker ? _start_picker(index) : StartPick{};
+  const std::string origin = !picked.origin.empty() ? picked.origin
+                             : _origins.empty()     ? std::string()
+                                                    : _origins[static_cast<std::size_t>(index) % _origins.size()];
+  const std::string& talent = picked.talent.empty() ? _talent : picked.talent;
   if (_setup_dice) {
     SaveManager& saves = services.save_manager();
     const bool all_random = index % ALL_RANDOM_EVERY == ALL_RANDOM_EVERY - 1;
@@ -158,15 +158,15 @@ void SimulationRunner::_start_life(Services& services, GameState& state, std::in
     Json charges = Json::array();
     for (const Json& c : roll.charges) {
       const std::string category = json::get_string(c, "category");
-      if ((category == "origin" && !origin.empty()) || (category == "talent" && !_talent.empty())) continue;
+      if ((category == "origin" && !origin.empty()) || (category == "talent" && !talent.empty())) continue;
       charges.push_back(c);
     }
     if (!origin.empty()) SetupDice::apply_origin(roll.character, origin);
-    if (!_talent.empty()) SetupDice::apply_talent(roll.character, _talent);
+    if (!talent.empty()) SetupDice::apply_talent(roll.character, talent);
     const Json entered = StartRunCoordinator::enter_life(state, saves, roll.character, charges);
     if (json::get_bool(entered, "ok")) {
       // A chosen origin or talent leaves a slot that chance did not fill.
-      if (all_random && origin.empty() && _talent.empty()) state.record_meta_counter("random_all.starts");
+      if (all_random && origin.empty() && talent.empty()) state.record_meta_counter("random_all.starts");
       return;
     }
     // A start the gate refuses (an origin still being made) is played as chosen, as without the dice.
@@ -174,13 +174,13 @@ void SimulationRunner::_start_life(Services& services, GameState& state, std::in
     state.start_new_game(roll.character);
     return;
   }
-  if (_origins.empty() && _talent.empty()) {
+  if (origin.empty() && talent.empty()) {
     state.start_new_game();
     return;
   }
   Json options = Json::object();
   if (!origin.empty()) options["origin_tags"] = Json::array({origin});
-  if (!_talent.empty()) options["talent_tags"] = Json::array({_talent});
+  if (!talent.empty()) options["talent_tags"] = Json::array({talent});
   state.start_new_game(CharacterGenerator().generate(options));
 }
 
@@ -201,10 +201,18 @@ void SimulationRunner::_archive_life(Services& services, GameState& state) const
          saves.get_last_error());
 }
 
+void SimulationRunner::_read_lit_dao_marks(Services& services) {
+  _lit_dao_marks.clear();
+  const ProfileStore::View profile = services.save_manager().profile_store().get_user_profile_view();
+  if (profile)
+    for (const auto& [id, entry] : json::object_ref(json::object_ref(*profile, "dao_marks"), "nodes").items())
+      _lit_dao_marks.push_back(id);
+}
+
 Json SimulationRunner::play_life(GameState& state, const CardObserver& on_card) {
   _cards_of_life = ReplayVariety::LifeCards{state.get_origin_id(), {}};
   _driver.reset();
-  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, static_cast<bool>(on_card));
+  _driver = _driver_factory ? _driver_factory(state) : std::make_unique<SimEventRuntimeDriver>(state, on_card || _chooser);
   _driver->initialize();
   _driver->begin_run();
   std::int64_t events = 0;

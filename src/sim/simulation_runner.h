@@ -93,7 +93,8 @@ class SimulationRunner {
   void set_keep_life_cards(bool keep) { _keep_life_cards = keep; }
   // The summary the batch logs, line by line.
   static std::vector<std::string> summary_lines(const std::vector<Json>& records);
-  // The Dao marks the batch's profile held lit when it ended (carried batches only).
+  // The Dao marks the batch's profile holds lit, as of the last life archived
+  // (carried batches only): a chooser may read it between lives.
   const std::vector<std::string>& lit_dao_marks() const { return _lit_dao_marks; }
   // How much of the gallery and the mark catalogue a carried batch reached:
   // counts, the ten rarest ending types reached, the unreached by id.
@@ -136,8 +137,18 @@ class SimulationRunner {
     _on_started = std::move(on_started);
     _on_shown = std::move(on_shown);
   }
-  // Who answers the cards instead of the dice (tests that seek a road).
+  // Who answers the cards instead of the dice (tests that seek a road); it
+  // is shown each option whole, as a card observer is.
   void set_chooser(Chooser chooser) { _chooser = std::move(chooser); }
+  // The origin and talent a life is started with, picked before it is set up
+  // as a player picks them on the setup screen; an empty one leaves the
+  // batch's own (the origins in turn, the talent set, the dice).
+  struct StartPick {
+    std::string origin;
+    std::string talent;
+  };
+  using StartPicker = std::function<StartPick(std::int64_t index)>;
+  void set_start_picker(StartPicker picker) { _start_picker = std::move(picker); }
   // The seed the life being played started from (0 when lives are not seeded).
   std::uint64_t life_seed() const { return _life_seed; }
 
@@ -163,9 +174,11 @@ class SimulationRunner {
   StateObserver _on_started;
   StateObserver _on_shown;
   Chooser _chooser;
+  StartPicker _start_picker;
 
   void _start_life(Services& services, GameState& state, std::int64_t index) const;
   void _archive_life(Services& services, GameState& state) const;
+  void _read_lit_dao_marks(Services& services);
 };
 
 }  // namespace xianlu

@@ -1,10 +1,12 @@
 // The roads the content check proves exist, taken in play: seeded carried
-// lives of the eight origins answered by a chooser that seeks what the batch
-// has had least (an ending, a tag a rule reads, the demon road, a tree
-// carried to its trials, a hunt fled rather than ended)
-// must between them end in every gallery ending type and light every Dao
-// mark. What play does not reach stands in the table below, with why; a
-// change that moves the batch on purpose writes it afresh with
+// lives, each seeking one ending type or Dao mark still unreached (its
+// origin and root at setup, then the options that give the tags, items and
+// endings its condition or ending rules read, the Dao's riddles answered,
+// the demon road entered, the gate or tribulation taken or failed as it
+// needs), every other life seeking only what the batch has had least, must
+// between them end in every gallery ending type and light every Dao mark.
+// What play does not reach stands in the table below with the rule that
+// gates it; a change that moves the batch on purpose writes it afresh with
 // XIANLU_UPDATE_FIXTURES=1.
 
 #include <gtest/gtest.h>
@@ -29,8 +31,10 @@
 #include "dao_marks/dao_mark_definitions.h"
 #include "endings/ending_taxonomy.h"
 #include "state/game_state.h"
-#include "endings/ending_judge_legacy.h"
-#include "endings/late_game_ascension.h"
+#include "content/content_granted.h"
+#include "event/event_pool.h"
+#include "sim/road_play_goals.h"
+#include "support/test_env.h"
 
 namespace xianlu {
 namespace {
@@ -41,12 +45,11 @@ struct Unreached {
   std::string_view why;
 };
 
-// Lives played; on one core the batch takes about two minutes.
-constexpr std::int64_t LIVES = 10000;
+// Lives played; on one core the batch takes about a minute.
+constexpr std::int64_t LIVES = 4000;
 
-// Ending types and marks play does not reach in LIVES seeded lives, with why.
-// The batch's own setup bars a few (named origins, the simulator's card
-// cap); the rest are roads too rare for this many lives.
+// Ending types and marks play does not reach in LIVES seeded lives, with why
+// and how many lives sought each.
 const std::vector<Unreached> NOT_IN_PLAY = {
 #include "sim/road_play_unreached.inc"
 };
@@ -69,111 +72,6 @@ std::vector<std::string> play_faults(const std::vector<std::string>& catalogue, 
   return faults;
 }
 
-// Picks, on each card, the option that most likely brings what the batch
-// has seen least: a tag or an ending counts for less the more lives had it,
-// so the chooser keeps seeking the rare ones after their first time; ties
-// go to the dice.
-class SeekingChooser {
- public:
-  SeekingChooser() {
-    for (const std::string& t : DaoMarkEvaluator::tags_read_by_conditions()) _rule_tags.insert(t);
-    for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS) _rule_tags.emplace(t);
-    for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) _rule_tags.emplace(t);
-    _rule_tags.emplace("魔道中人");
-  }
-
-  std::int64_t choose(const Json& card, const GameState& state) {
-    const Json& choices = json::array_ref(card, "choices");
-    std::int64_t best = -1;
-    double best_score = -1e9;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-      const double score = score_of(card, choices[i], state) + global_rng().real();
-      if (score > best_score) best_score = score, best = static_cast<std::int64_t>(i);
-    }
-    return best;
-  }
-
-  // After each life: the ending it had and the tags it held count as seen.
-  // One life in three then seeks the demon road: it feeds its inner demon
-  // until the road opens, and takes it.
-  void note_life(const GameState& state, const Json& record) {
-    if (++_endings[json::get_string(record, "ending_type")] == 1) _last_new_ending_life = _lives + 1;
-    for (const std::string& t : state.get_tags()) ++_held[t];
-    _demon_seeker = ++_lives % 3 == 2;
-  }
-
-  std::set<std::string> endings() const {
-    std::set<std::string> out;
-    for (const auto& [type, lives] : _endings) out.insert(type);
-    return out;
-  }
-  // The life (from 1) in which the last ending type to come first came.
-  std::int64_t last_new_ending_life() const { return _last_new_ending_life; }
-
- private:
-  std::set<std::string> _rule_tags;
-  std::map<std::string, int> _held;     // tag -> lives that held it at the end
-  std::map<std::string, int> _endings;  // ending type -> lives that had it
-  std::int64_t _lives = 0;
-  std::int64_t _last_new_ending_life = 0;
-  bool _demon_seeker = false;
-
-  static int seen(const std::map<std::string, int>& counts, const std::string& key) {
-    const auto it = counts.find(key);
-    return it == counts.end() ? 0 : it->second;
-  }
-
-  double score_of(const Json& card, const Json& option, const GameState& state) const {
-    double score = 0;
-    for (const Json& e : json::array_ref(option, "effects")) {
-      const std::string type = json::get_string(e, "type");
-      if (type == "forced_ending") score += 30.0 / (1 + seen(_endings, json::get_string(e, "ending")));
-      if (_demon_seeker && type == "stat_delta" && json::get_string(e, "stat") == "inner_demon")
-        score += static_cast<double>(json::get_int(e, "delta"));
-      if (type == "tag_add") {
-        const std::string tag = json::get_string(e, "tag");
-        if (state.has_tag(tag)) continue;
-        if (_demon_seeker && tag == "魔道中人") score += 50;
-        score += (_rule_tags.count(tag) ? 12.0 : 4.0) / (1 + seen(_held, tag));
-      }
-    }
-    // Trees carried to their trials; a trial itself is left to the dice, as
-    // its wins, losses and avoids choose among the finales.
-    if (json::get_string(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
-    // The hunt fled and the seal shown, not buried.
-    if (json::get_bool(option, "royal_hide")) score -= 6;
-    if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;
-    return score;
-  }
-};
-
-struct PlayedBatch {
-  std::set<std::string> endings;
-  std::set<std::string> marks;
-  std::int64_t last_new_ending_life = 0;
-};
-
-const PlayedBatch& played_batch() {
-  static const PlayedBatch batch = [] {
-    LogCapture quiet;
-    seed_global_rng(1);
-    TextVariantRng::reseed(1);
-    SimulationRunner runner;
-    runner.set_setup_dice(true);
-    runner.set_carry_memory(true);
-    runner.set_origins({OriginDefinitions::PLAYABLE_ORIGIN_IDS.begin(), OriginDefinitions::PLAYABLE_ORIGIN_IDS.end()});
-    SeekingChooser chooser;
-    runner.set_chooser([&](const Json& card, const GameState& state) { return chooser.choose(card, state); });
-    runner.run(LIVES, {}, [&](GameState& state, const Json& record) { chooser.note_life(state, record); });
-    PlayedBatch out;
-    out.endings = chooser.endings();
-    out.last_new_ending_life = chooser.last_new_ending_life();
-    out.marks.insert(runner.lit_dao_marks().begin(), runner.lit_dao_marks().end());
-    return out;
-  }();
-  return batch;
-}
-
 std::vector<std::string> gallery_types() {
   const auto& all = EndingTaxonomyDefinitions::all_types();
   return {all.begin(), all.end()};
@@ -185,6 +83,103 @@ std::vector<std::string> mark_ids() {
   return ids;
 }
 
+struct PlayedBatch {
+  std::set<std::string> endings;
+  std::set<std::string> marks;
+  // "ending x" or "mark y" -> the life (from 1) in which it first happened.
+  std::map<std::string, std::int64_t> first_life;
+  // "ending x" or "mark y" -> the lives that sought it.
+  std::map<std::string, int> sought;
+};
+
+// Gives each life one goal, the unreached one sought fewest times so far,
+// with the origin and root it needs; the chooser then answers every card
+// toward it. A life set up by "全部随机" takes a goal that names neither,
+// so its start stays wholly to chance.
+class Campaign {
+ public:
+  explicit Campaign(std::vector<RoadGoal> goals) : _goals(std::move(goals)), _tries(_goals.size(), 0) {}
+
+  SimulationRunner::StartPick pick(std::int64_t index, const std::vector<std::string>& lit) {
+    note_marks(lit, index);
+    const bool all_random = index % SimulationRunner::ALL_RANDOM_EVERY == SimulationRunner::ALL_RANDOM_EVERY - 1;
+    std::size_t best = _goals.size();
+    // Every other life seeks nothing of its own but what the batch has had
+    // least: the common roads come that way, and the goals keep their lives.
+    if (index % 2 == 0) {
+      _chooser.set_goal(nullptr);
+      return {all_random ? std::string() : std::string(origin_in_turn(index)), {}};
+    }
+    for (int pass = all_random ? 0 : 1; pass < 2 && best == _goals.size(); ++pass)
+      for (std::size_t i = 0; i < _goals.size(); ++i) {
+        const RoadGoal& g = _goals[i];
+        if (reached(g) || (pass == 0 && (!g.origin.empty() || !g.talents.empty()))) continue;
+        if (best == _goals.size() || _tries[i] < _tries[best]) best = i;
+      }
+    if (best == _goals.size()) {
+      _chooser.set_goal(nullptr);
+      return {all_random ? std::string() : std::string(origin_in_turn(index)), {}};
+    }
+    const RoadGoal& g = _goals[best];
+    const int tries = _tries[best]++;
+    _chooser.set_goal(&g);
+    if (all_random && g.origin.empty() && g.talents.empty()) return {};
+    return {g.origin.empty() ? std::string(origin_in_turn(index)) : g.origin,
+            g.talents.empty() ? std::string() : g.talents[static_cast<std::size_t>(tries) % g.talents.size()]};
+  }
+
+  std::int64_t choose(const Json& card, const GameState& state) { return _chooser.choose(card, state); }
+
+  void note_life(const GameState& state, const Json& record, std::int64_t life) {
+    const std::string type = json::get_string(record, "ending_type");
+    if (_batch.endings.insert(type).second) _batch.first_life.emplace("ending " + type, life);
+    _chooser.note_life(state, type);
+  }
+
+  PlayedBatch finish(const std::vector<std::string>& lit, std::int64_t lives) {
+    note_marks(lit, lives);
+    for (std::size_t i = 0; i < _goals.size(); ++i) _batch.sought[_goals[i].kind + " " + _goals[i].name] = _tries[i];
+    return std::move(_batch);
+  }
+
+ private:
+  std::vector<RoadGoal> _goals;
+  std::vector<int> _tries;
+  GoalChooser _chooser;
+  PlayedBatch _batch;
+
+  static std::string_view origin_in_turn(std::int64_t index) {
+    const auto& ids = OriginDefinitions::PLAYABLE_ORIGIN_IDS;
+    return ids[static_cast<std::size_t>(index) % ids.size()];
+  }
+  bool reached(const RoadGoal& g) const {
+    return g.kind == "ending" ? _batch.endings.count(g.name) > 0 : _batch.marks.count(g.name) > 0;
+  }
+  // Marks lit by the lives archived so far: `lives` of them.
+  void note_marks(const std::vector<std::string>& lit, std::int64_t lives) {
+    for (const std::string& id : lit)
+      if (_batch.marks.insert(id).second) _batch.first_life.emplace("mark " + id, lives);
+  }
+};
+
+// Plays `lives` seeded carried lives of the content in use, each seeking one
+// of `goals`.
+PlayedBatch play_toward(std::vector<RoadGoal> goals, std::int64_t lives) {
+  LogCapture quiet;
+  seed_global_rng(1);
+  TextVariantRng::reseed(1);
+  SimulationRunner runner;
+  runner.set_setup_dice(true);
+  runner.set_carry_memory(true);
+  runner.set_keep_life_cards(false);
+  Campaign campaign(std::move(goals));
+  runner.set_start_picker([&](std::int64_t index) { return campaign.pick(index, runner.lit_dao_marks()); });
+  runner.set_chooser([&](const Json& card, const GameState& state) { return campaign.choose(card, state); });
+  std::int64_t life = 0;
+  runner.run(lives, {}, [&](GameState& state, const Json& record) { campaign.note_life(state, record, ++life); });
+  return campaign.finish(runner.lit_dao_marks(), lives);
+}
+
 // Why play misses a road, by its name: the first row whose name, prefix or
 // suffix fits. Each reason is the rule that keeps the road out of reach of a
 // batch this size, not a shrug.
@@ -192,48 +187,69 @@ struct UnreachedReason {
   enum Fit { NAME, PREFIX, SUFFIX } fit;
   std::string_view key;
   std::string_view why;
+  // No life of this batch can have it: the batch spends no goal on it.
+  bool barred = false;
 };
 
 constexpr std::string_view DEMON_ROAD =
     "on the demon road, which opens only at nascent soul or above when the inner demon reaches the death line with a "
-    "demon stain held and no death save (about 4 lives in 1,000 of a random batch enter it)";
+    "demon stain held and no death save";
+constexpr std::string_view MIXED_ROOT =
+    "a mixed-root life of this origin passing the final tribulation: mixed roots grow slowest, and few of the "
+    "mixed-root lives that seek these marks (about 1 in 80) live to reach spirit transformation";
 
 const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "run_cap",
-     "the card cap ends a life only after 300 cards (350 at the top realm); lives of the batch end well short of 200"},
+     "the simulator cuts every life at 200 cards, short of the cap of 300 (350 at the top realm) where the game ends "
+     "a life this way",
+     true},
     {UnreachedReason::PREFIX, "random_all_",
-     "lit by starts left wholly to chance; the batch names its origins, and a named origin is no such start"},
+     "lit by starts left wholly to chance, one life in four of the batch; the goals of the other lives name origins"},
     {UnreachedReason::SUFFIX, "_zalinggen_demon_ascend",
-     "a mixed-root life of this origin ascending on the demon road: mixed roots grow slowest (about 3 in 1,000 "
-     "reach spirit transformation) and the demon road opens to about 4 lives in 1,000"},
-    {UnreachedReason::SUFFIX, "_zalinggen_ascend",
-     "a mixed-root life of this origin passing the ascension: mixed roots grow slowest, about 3 in 1,000 reach spirit "
-     "transformation and most of those fail the tribulation on karma"},
+     "as the mixed root's ascension, and by the demonic method on the demon road, which opens only at nascent soul "
+     "or above when the inner demon reaches the death line with a demon stain held"},
+    {UnreachedReason::SUFFIX, "_zalinggen_ascend", MIXED_ROOT},
     {UnreachedReason::NAME, "demonic_ascension", DEMON_ROAD},
     {UnreachedReason::NAME, "demonic_path_bound", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_path_bound", DEMON_ROAD},
-    {UnreachedReason::NAME, "demon_banner_soul", DEMON_ROAD},
+    {UnreachedReason::NAME, "demon_banner_soul",
+     "a demon death on the demon road holding “魔途问道” (from the demon road's nascent-soul choice of the demon-flame "
+     "city) and not “魔心问天”; the demon road opens only at nascent soul or above when the inner demon reaches the "
+     "death line with a demon stain held"},
     {UnreachedReason::NAME, "demon_ns_demon_flame", DEMON_ROAD},
     {UnreachedReason::NAME, "demon_peak_immortal", DEMON_ROAD},
     {UnreachedReason::NAME, "obsession_demon_refined", DEMON_ROAD},
     {UnreachedReason::NAME, "politics_seized", DEMON_ROAD},
     {UnreachedReason::NAME, "past_lives_demon_starfield", DEMON_ROAD},
     {UnreachedReason::NAME, "royal_demon_seal_command",
-     "a royal orphan revealing the seal on the demon road or at the third demon stain; the demon road opens to about "
-     "4 lives in 1,000"},
-    {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life (about 1 in 90) dying at a realm gate"},
+     "a royal orphan revealing the seal on the demon road or at the third demon stain; the demon road opens only at "
+     "nascent soul or above"},
+    {UnreachedReason::NAME, "heart_demon_ascension",
+     "a passed final tribulation with the inner demon at 22 or more and not by the demonic method: the life must "
+     "carry a heavy demon through the top realm without dying of it or being drawn onto the demon road"},
+    {UnreachedReason::NAME, "heart_demon_slay_ascended",
+     "lit by the ending heart_demon_ascension: a passed tribulation with the inner demon at 22 or more"},
+    {UnreachedReason::PREFIX, "sanxian_",
+     "the loose-immortal tree opens only at spirit transformation, to a life with no sect holding “散修”, and its "
+     "trials' wins, losses and avoids choose among its four finales"},
+    {UnreachedReason::NAME, "heaven_envied_fall", "a heavenly-root life dying at a realm gate, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "sword_soul_fall",
+     "a breakthrough death holding a sword-heart tag, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "qiling_mourn_fall",
+     "a breakthrough death holding “血祭古宝” (from the old treasure that takes its master), where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
+    {UnreachedReason::NAME, "royal_bloodline_ends",
+     "a royal orphan's breakthrough death holding “残印在身” or “王血觉醒”, where a failed realm gate ends a life only when the failure leaves no lifespan and the twin fish do not revive it"},
     {UnreachedReason::NAME, "heaven_path_capstone",
-     "all three heaven-chosen chapters carried to their finales in one heavenly-root life (about 1 in 90 lives); each "
-     "chapter opens for a third of them at its realm and needs both supports accepted"},
+     "all three heaven-chosen chapters carried to their finales in one heavenly-root life; each chapter opens for a "
+     "third of those lives at its realm and needs both supports accepted"},
     {UnreachedReason::PREFIX, "heaven_ch",
-     "the heaven-chosen chapters open only to heavenly-root lives (about 1 in 90), each for a third of them at its "
-     "realm, and give their tag only on a finale after both supports are accepted"},
+     "the heaven-chosen chapters open only to heavenly-root lives, each for a third of them at its realm, and give "
+     "their tag only on a finale after both supports are accepted"},
     {UnreachedReason::PREFIX, "fellow_",
-     "one verdict of the void root's fellow: void-root lives are about 1 in 115, and each ends the arc in one of "
-     "nine verdicts at spirit transformation"},
+     "one verdict of the void root's fellow: the arc runs only in void-root lives and ends at spirit transformation "
+     "in one of nine verdicts, set by the answers along it"},
     {UnreachedReason::NAME, "legacy_seated",
-     "a failed ascension with karma cleared, a score under 18 and a legacy of three: failures fall to karma first, "
-     "and almost every failed tribulation of the batch does"},
+     "a failed ascension with karma cleared, a score under 18 and a legacy of three: failures fall to karma first"},
     {UnreachedReason::NAME, "fame_seated_legacy",
      "lit by the ending legacy_seated: a failed ascension with karma cleared, a score under 18 and a legacy of "
      "three, where failures fall to karma first"},
@@ -247,28 +263,82 @@ const UnreachedReason REASONS[] = {
     {UnreachedReason::NAME, "hanmen_failed_last_breath",
      "a poor scholar's old book (past 55, married, the lamp's tags) failed at its roll, with no disciple, master's "
      "hall, settled debt or combat of a hero, which rank above it"},
+    {UnreachedReason::NAME, "hanmen_late_dao_return",
+     "a poor scholar holding “斩断尘缘”, given only by the old-age card of the lamp again (past 55, married, the "
+     "lamp's tags, the half book kept)"},
     {UnreachedReason::NAME, "hanmen_unspent_resolve",
      "a poor scholar ending with six resolve unspent: each realm gate burns what is held, so the six must gather "
      "after the last gate"},
+    {UnreachedReason::NAME, "hanmen_resolve_burnthrough",
+     "a poor scholar who burned resolve at three gates and won one; burning resolve is a gate posture, taken here "
+     "only where it gives the best rate"},
+    {UnreachedReason::PREFIX, "sect_heaven_",
+     "the heaven-chosen's legacy is asked only of a life of that origin that grows old at foundation, holding the "
+     "tag of the qi sect card that names it"},
     {UnreachedReason::NAME, "clan_pillar_of_family",
      "three edicts: only the clan's three account cards (mortal, qi, foundation, each once) carry one, so every one "
      "must be drawn and answered with the errand"},
+    {UnreachedReason::NAME, "clan_severed_register",
+     "a clan-branch life cut from its register: the cut is an option of the clan's own cards (not a tag effect), "
+     "and the tag's other cards belong to the exiles"},
+    {UnreachedReason::NAME, "clan_branch_ancestral_path_completed",
+     "a clan-branch life holding three of the ancestral path's ten tags at once"},
+    {UnreachedReason::NAME, "daoist_masked_incense",
+     "a daoist disciple holding “画皮魔心”, given only by the painted-heart card among the nascent soul's regular "
+     "cards, with an incense ledger that earned 10"},
+    {UnreachedReason::NAME, "daoist_empty_name_obsession",
+     "a daoist disciple holding “清名成执”, given only by the mid-life knock at night (before the old abbot's "
+     "passing), with the inner demon at 15 or sources of it"},
+    {UnreachedReason::NAME, "mutant_path_capstone",
+     "a mutant-root life holding a tag of each of two groups of three and “自成一道”, given only by the nascent "
+     "soul's card of the own path"},
     {UnreachedReason::NAME, "destined_fate_fall",
      "a breakthrough death at golden core or above holding a destiny tag, an epic root and a purple treasure at "
      "once, then an even chance"},
+    {UnreachedReason::NAME, "destined_fate_passing",
+     "a lifespan end at golden core or above holding a destiny tag, an epic root and a purple treasure at once, "
+     "then an even chance"},
     {UnreachedReason::NAME, "mystic_demon_slain",
-     "a mystic-root life (about 1 in 70) whose inner demon reaches the death line while its charge lasts"},
-    {UnreachedReason::NAME, "mystic_death_reversed", "a mystic-root life (about 1 in 70) saved from death by its root"},
+     "a mystic-root life whose inner demon reaches the death line while its charge lasts"},
+    {UnreachedReason::NAME, "mystic_death_reversed", "a mystic-root life saved from death by its root"},
+    {UnreachedReason::NAME, "royal_dream_ashes",
+     "a royal orphan holding one of the old kingdom's three tags who dies at a gate below nascent soul or at a "
+     "lifespan end, then a rate of 60 %; a failed gate kills only when it leaves no lifespan"},
+    {UnreachedReason::NAME, "sanxiu_renown",
+     "“名动天下”, given only by the loose cultivators' nascent-soul cards, which need “散修” (a life with no sect)"},
+    {UnreachedReason::NAME, "sect_sword_oath", "“剑宗门下” and “剑意” held at once: a sword sect's disciple who also "
+                                               "gains the sword intent"},
+    {UnreachedReason::NAME, "heart_wounds_mended",
+     "“补心痕” and “静心破疑”, given only by the spirit transformation's card of the heart demon's last dream and "
+     "the card that follows it"},
 };
 
-std::string why_unreached(std::string_view name) {
+const UnreachedReason* reason_of(std::string_view name) {
   for (const UnreachedReason& r : REASONS) {
     const bool fits = r.fit == UnreachedReason::NAME     ? name == r.key
                       : r.fit == UnreachedReason::PREFIX ? name.starts_with(r.key)
                                                          : name.ends_with(r.key);
-    if (fits) return std::string(r.why);
+    if (fits) return &r;
   }
-  return "rare: the seeking chooser did not reach it in this batch";
+  return nullptr;
+}
+
+std::string why_unreached(std::string_view name) {
+  const UnreachedReason* r = reason_of(name);
+  return r ? std::string(r->why) : "no rule found that bars it: the lives that sought it did not come to it";
+}
+
+const PlayedBatch& played_batch() {
+  static const PlayedBatch batch = [] {
+    std::vector<RoadGoal> goals;
+    const auto open = [](std::string_view name) { return !reason_of(name) || !reason_of(name)->barred; };
+    for (const std::string& type : gallery_types())
+      if (open(type)) goals.push_back(goal_for_ending(type));
+    for (const std::string& id : mark_ids())
+      if (open(id)) goals.push_back(goal_for_mark(id));
+    return play_toward(std::move(goals), LIVES);
+  }();
+  return batch;
 }
 
 // A change that moves the batch on purpose writes the table afresh with
@@ -281,7 +351,9 @@ void write_unreached_table(const PlayedBatch& batch) {
          "// XIANLU_UPDATE_FIXTURES=1.\n";
   const auto write = [&](const std::vector<std::string>& names, const std::set<std::string>& played, const char* kind) {
     for (const std::string& name : names)
-      if (!played.count(name)) out << "    {\"" << kind << "\", \"" << name << "\", \"" << why_unreached(name) << "\"},\n";
+      if (!played.count(name))
+        out << "    {\"" << kind << "\", \"" << name << "\", \"" << why_unreached(name) << "; sought by "
+            << road_goal_detail::seen(batch.sought, std::string(kind) + " " + name) << " lives\"},\n";
   };
   write(gallery_types(), batch.endings, "ending");
   write(mark_ids(), batch.marks, "mark");
@@ -295,28 +367,57 @@ TEST(RoadsInPlay, EveryEndingTypeAndDaoMarkHappensInPlay) {
   }
   std::vector<std::string> faults = play_faults(gallery_types(), batch.endings, NOT_IN_PLAY, "ending");
   for (std::string& f : play_faults(mark_ids(), batch.marks, NOT_IN_PLAY, "mark")) faults.push_back(std::move(f));
-  std::printf("%zu of %zu ending types and %zu of %zu marks in %lld lives; the last type to come first came in life %lld\n",
+  // The rarest road: the one that came first the latest.
+  std::pair<std::string, std::int64_t> rarest;
+  for (const auto& [road, life] : batch.first_life)
+    if (life > rarest.second) rarest = {road, life};
+  std::printf("%zu of %zu ending types and %zu of %zu marks in %lld lives; the rarest, %s, first in life %lld\n",
               batch.endings.size(), gallery_types().size(), batch.marks.size(), mark_ids().size(),
-              static_cast<long long>(LIVES), static_cast<long long>(batch.last_new_ending_life));
+              static_cast<long long>(LIVES), rarest.first.c_str(), static_cast<long long>(rarest.second));
   std::string report;
   for (const std::string& f : faults) report += f + "\n";
   EXPECT_TRUE(faults.empty()) << report;
 }
 
-TEST(RoadsInPlay, ARoadTheStaticPassAcceptsButPlayNeverTakesFails) {
-  // The static pass finds a forced ending on a planted card and calls the
-  // type reachable; no life drew the card, so play never had it.
-  const std::vector<std::string> catalogue = {"mortal_old_age", "planted_ending"};
-  const std::set<std::string> static_roads = {"mortal_old_age", "planted_ending"};
-  const std::set<std::string> played = {"mortal_old_age"};
-  ASSERT_TRUE(static_roads.count("planted_ending"));
-  EXPECT_EQ(play_faults(catalogue, played, {}, "ending"),
+TEST(RoadsInPlay, ARoadTheStaticPassAcceptsButPlayCannotTakeFails) {
+  // The shipped content with one card planted: a youth card that forces its
+  // own ending, for an age no youth reaches.
+  test::TempDir dir;
+  const std::filesystem::path data = dir.path() / "assets" / "data";
+  std::filesystem::create_directories(data);
+  std::filesystem::copy(ContentDir::root() / "assets" / "data", data, std::filesystem::copy_options::recursive);
+  const std::filesystem::path mortal = data / "v19" / "events_mortal.json";
+  Json root = read_json_file(mortal).value;
+  Json card = {{"id", "event:v19.mortal.regular.planted_road"}, {"stage", "youth"}, {"lane", "regular"},
+               {"mode", "choice"}, {"min_age", 150}, {"title", "种下的路"}, {"text", "路口立着一块碑。"}};
+  card["choices"] = Json::array({Json{{"text", "走过去"},
+                                      {"effects", Json::array({Json{{"type", "forced_ending"}, {"ending", "planted_ending"}}})},
+                                      {"result_text", "路到这里就断了。"}},
+                                 Json{{"text", "绕开"}, {"result_text", "你绕开了那块碑。"}}});
+  root["events"].push_back(std::move(card));
+  std::ofstream(mortal) << root.dump();
+
+  test::ScopedContentRoot planted(dir.path());
+  EventPool::reset_for_tests();
+  // The static pass finds the forced ending and calls the road open.
+  EXPECT_TRUE(content_check::forced_ending_types().count("planted_ending"));
+  // Lives that seek that ending never have it: the check fails on it.
+  const PlayedBatch batch = play_toward({goal_for_ending("planted_ending")}, 8);
+  EventPool::reset_for_tests();
+  EXPECT_EQ(play_faults({"planted_ending"}, batch.endings, {}, "ending"),
             std::vector<std::string>{"ending planted_ending: never happened in play"});
-  // Excused, it passes; once play reaches it, the excuse must go.
+}
+
+TEST(RoadsInPlay, TheTableExcusesOnlyWhatPlayMisses) {
+  const std::vector<std::string> catalogue = {"mortal_old_age", "planted_ending"};
+  const std::set<std::string> played = {"mortal_old_age"};
+  // Excused, a road play misses passes; once play reaches it, the excuse
+  // must go; an excuse of another kind excuses nothing.
   const Unreached excuse[] = {{"ending", "planted_ending", "too rare"}, {"mark", "mortal_old_age", "another kind"}};
   EXPECT_TRUE(play_faults(catalogue, played, excuse, "ending").empty());
-  EXPECT_EQ(play_faults(catalogue, static_roads, excuse, "ending"),
+  EXPECT_EQ(play_faults(catalogue, {"mortal_old_age", "planted_ending"}, excuse, "ending"),
             std::vector<std::string>{"ending planted_ending: happens now, drop it from the table"});
+  EXPECT_EQ(play_faults(catalogue, {"planted_ending"}, excuse, "mark").size(), 0u);
 }
 
 }  // namespace

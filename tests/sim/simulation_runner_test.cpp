@@ -435,6 +435,37 @@ TEST_F(SimulationRunnerTest, DiceLivesAreSetUpAsTheSetupScreenWouldWithinTheBatc
   EXPECT_EQ(counted, 0) << "a chosen origin is no start left wholly to chance";
 }
 
+TEST_F(SimulationRunnerTest, APickedStartStandsInForTheBatchsAndAChooserReadsEachOptionWhole) {
+  seed_global_rng(13);
+  TextVariantRng::reseed(13);
+  SimulationRunner runner;
+  runner.set_setup_dice(true);
+  runner.set_carry_memory(true);
+  runner.set_origins({"hanmen"});
+  // An empty pick keeps the batch's own origin and the dice's root.
+  runner.set_start_picker([](std::int64_t index) {
+    return index == 1 ? SimulationRunner::StartPick{"royal_orphan", "tianlinggen"} : SimulationRunner::StartPick{};
+  });
+  std::size_t options = 0, worded = 0;
+  runner.set_chooser([&](const Json& card, const GameState&) {
+    for (const Json& c : json::array_ref(card, "choices")) {
+      ++options;
+      worded += !json::get_string(c, "text").empty();
+    }
+    return std::int64_t{-1};
+  });
+  std::vector<std::string> origins, talents;
+  runner.run(3, {}, [&](GameState& batch_state, const Json&) {
+    origins.push_back(batch_state.get_origin_id());
+    talents.push_back(batch_state.get_talent_id());
+  });
+  EXPECT_EQ(origins, (std::vector<std::string>{"hanmen", "royal_orphan", "hanmen"}));
+  ASSERT_EQ(talents.size(), 3u);
+  EXPECT_EQ(talents[1], "tianlinggen");
+  ASSERT_GT(options, 0u);
+  EXPECT_EQ(worded, options) << "a chooser is shown each option as a card observer is, not an empty place";
+}
+
 TEST_F(SimulationRunnerTest, RealLivesEndAndTheSameSeedGivesTheSameBatch) {
   auto batch = [&] {
     seed_global_rng(7);

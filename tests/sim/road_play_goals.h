@@ -1,0 +1,338 @@
+#pragma once
+// What a life of the playing reachability batch seeks: one ending type or
+// Dao mark still unreached, read from the mark's condition or the ending's
+// rules into the setup picks, tags, forced endings and gate risks that bring
+// it; and the chooser that answers every card toward it. Defined here, as
+// a test folder builds only its *_test.cpp files.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "core/random.h"
+#include "dao_marks/dao_mark_condition_form.h"
+#include "dao_marks/dao_mark_conditions.h"
+#include "data/origin_definitions.h"
+#include "endings/ending_judge.h"
+#include "event/road/dao_initiation.h"
+#include "event/road/fate_chain.h"
+#include "endings/ending_judge_identity.h"
+#include "endings/ending_judge_legacy.h"
+#include "endings/late_game_ascension.h"
+#include "endings/late_game_trigger_endings.h"
+#include "state/game_state.h"
+
+namespace xianlu {
+
+struct RoadGoal {
+  std::string kind;  // "ending" or "mark"
+  std::string name;
+  std::string origin;  // empty: the batch's own
+  std::vector<std::string> talents;  // any one of them; empty: the dice's
+  std::set<std::string> tags;        // tags to gain
+  std::set<std::string> shun;        // tags to keep off
+  std::set<std::string> endings;     // endings to take where a card offers them
+  std::set<std::string> hooks;       // option keys that feed a run counter the goal reads
+  bool demon = false;                // enter the demon road
+  bool fall_at_gate = false;         // die at a realm gate (from min_realm on)
+  bool fail_tribulation = false;     // take the final tribulation and fail it
+  bool stay = false;                 // turn from the final tribulation
+  bool calm = false;                 // the inner demon brought down (once on the demon road, if sought)
+  int min_realm = 0;
+  int settle_realm = -1;             // the realm to grow old in (-1: climb as far as the life goes)
+};
+
+// The goal of an ending type: its identity-registry rows, its origin (from
+// its id), the demon road, the tribulation's outcomes.
+RoadGoal goal_for_ending(std::string_view type);
+// The goal of a mark, from its compiled condition (and the endings it names).
+RoadGoal goal_for_mark(std::string_view id);
+
+// Answers each card toward the life's goal; what the goal does not decide
+// goes to what the batch has had least, then to the dice.
+class GoalChooser {
+ public:
+  GoalChooser();
+  void set_goal(const RoadGoal* goal) { _goal = goal; }
+  std::int64_t choose(const Json& card, const GameState& state);
+  // After each life: the tags it held count as seen.
+  void note_life(const GameState& state, const std::string& ending);
+
+ private:
+  const RoadGoal* _goal = nullptr;
+  std::set<std::string> _rule_tags;
+  std::map<std::string, int> _held;     // tag -> lives that held it at the end
+  std::map<std::string, int> _endings;  // ending type -> lives that had it
+
+  double score_of(const Json& card, const Json& option, const GameState& state) const;
+};
+
+namespace road_goal_detail {
+
+using DaoMarkEvaluator::condition_form::CondExpr;
+using DaoMarkEvaluator::condition_form::CondOp;
+
+inline bool among(const auto& list, std::string_view value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The playable origin an id or a condition's origin word names: the origin's
+// id itself, or its id without the last word ("exile" of "exile_people").
+inline std::string origin_named(std::string_view word) {
+  for (std::string_view id : OriginDefinitions::PLAYABLE_ORIGIN_IDS) {
+    const std::size_t cut = id.rfind('_');
+    if (word == id || (cut != std::string_view::npos && word == id.substr(0, cut))) return std::string(id);
+  }
+  return {};
+}
+
+// The origin an ending's id opens with ("royal_orphan_released", "daoist_temple_keeper").
+inline std::string origin_of_ending(std::string_view type) {
+  for (std::string_view id : OriginDefinitions::PLAYABLE_ORIGIN_IDS) {
+    const std::size_t cut = id.rfind('_');
+    for (std::string_view head : {id, cut == std::string_view::npos ? std::string_view() : id.substr(0, cut)})
+      if (!head.empty() && type.size() > head.size() && type.starts_with(head) && type[head.size()] == '_')
+        return std::string(id);
+  }
+  return {};
+}
+
+inline void merge(RoadGoal& into, const RoadGoal& from) {
+  if (into.origin.empty()) into.origin = from.origin;
+  if (into.talents.empty()) into.talents = from.talents;
+  into.tags.insert(from.tags.begin(), from.tags.end());
+  into.shun.insert(from.shun.begin(), from.shun.end());
+  into.endings.insert(from.endings.begin(), from.endings.end());
+  into.hooks.insert(from.hooks.begin(), from.hooks.end());
+  into.demon = into.demon || from.demon;
+  into.fall_at_gate = into.fall_at_gate || from.fall_at_gate;
+  into.fail_tribulation = into.fail_tribulation || from.fail_tribulation;
+  into.stay = into.stay || from.stay;
+  into.calm = into.calm || from.calm;
+  into.min_realm = std::max(into.min_realm, from.min_realm);
+  if (into.settle_realm < 0) into.settle_realm = from.settle_realm;
+}
+
+inline void want_tags(RoadGoal& goal, bool negated, const auto& tags) {
+  for (const auto& t : tags) (negated ? goal.shun : goal.tags).emplace(t);
+}
+
+// Reads a compiled condition into the goal: held tags wanted (kept off under
+// a `not`), endings named, the origin and root, the run counters it counts.
+inline void read_condition(const CondExpr& e, bool negated, RoadGoal& goal, std::vector<std::string>& endings) {
+  switch (e.op) {
+    case CondOp::Not: read_condition(e.kids[0], !negated, goal, endings); return;
+    case CondOp::HasTag: want_tags(goal, negated, std::vector<std::string>{e.text}); return;
+    case CondOp::AnyWords: want_tags(goal, negated, e.words); return;
+    case CondOp::AnyList:
+    case CondOp::CountList: want_tags(goal, negated, e.list); return;
+    case CondOp::EndingIn:
+      if (!negated) endings.insert(endings.end(), e.words.begin(), e.words.end());
+      return;
+    case CondOp::EndingInList:
+    case CondOp::BaseEndingInList:
+      if (!negated) endings.insert(endings.end(), e.list.begin(), e.list.end());
+      return;
+    case CondOp::Origin:
+      if (!negated) goal.origin = origin_named(e.text);
+      return;
+    case CondOp::Root:
+      if (!negated) goal.talents = {e.text};
+      return;
+    case CondOp::Compare:
+      // "inner demon ≤ k": a life that ends with its demon down.
+      if (!negated && e.number <= 0 && e.kids[0].kids.size() == 1 && e.kids[0].kids[0].op == CondOp::InnerDemon)
+        goal.calm = true;
+      for (const CondExpr& kid : e.kids) read_condition(kid, negated, goal, endings);
+      return;
+    case CondOp::RunCounter: {
+      // A card feeds a run counter through the option key of its name ("clan.edict": "clan_edict").
+      std::string key = e.text;
+      std::replace(key.begin(), key.end(), '.', '_');
+      goal.hooks.insert(std::move(key));
+      return;
+    }
+    default:
+      for (const CondExpr& kid : e.kids) read_condition(kid, negated, goal, endings);
+  }
+}
+
+// An origin's legacy endings, asked as the judge asks them: at which scope
+// (and so in which realm the life grows old) and with which of the tags the
+// selectors test. Probed on a bare life of the origin, as the content check does.
+inline void read_legacy(RoadGoal& goal) {
+  constexpr std::array<std::pair<std::string_view, int>, 4> SCOPES = {
+      {{"mortal", 0}, {"foundation", 2}, {"golden_core", 3}, {"late", -1}}};
+  for (const auto& [scope, realm] : SCOPES) {
+    const auto ends_so = [&](std::vector<std::string> tags) {
+      const Json life = {{"name", "试者"}, {"origin_id", goal.origin}, {"age", 90}, {"realm", std::max(realm, 4)},
+                         {"tags", std::move(tags)}, {"stats", Json{{"combat_power", 0}, {"inner_demon", 0}}}};
+      return json::get_text(EndingJudge::origin_legacy_ending(life, scope), "type") == goal.name;
+    };
+    bool found = ends_so({});
+    for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS)
+      if (ends_so({std::string(t)})) found = true, goal.tags.emplace(t);
+    if (found) {
+      goal.settle_realm = realm;
+      return;
+    }
+  }
+}
+
+}  // namespace road_goal_detail
+
+inline RoadGoal goal_for_ending(std::string_view type) {
+  RoadGoal goal;
+  goal.kind = "ending";
+  goal.name = std::string(type);
+  goal.endings.emplace(type);
+  goal.origin = road_goal_detail::origin_of_ending(type);
+  goal.demon = type.starts_with("demon");
+  // The identity endings say which roots, tags and deaths make them.
+  for (const Json& row : LateGameDefinitions::IDENTITY_ENDING_REGISTRY()) {
+    if (json::get_text(row, "type") != type) continue;
+    for (const std::string& t : json::string_list(json::array_ref(row, "talents_any")))
+      if (!road_goal_detail::among(goal.talents, t)) goal.talents.push_back(t);
+    for (const std::string& t : json::string_list(json::array_ref(row, "tags_any"))) goal.tags.insert(t);
+    for (const std::string& d : json::string_list(json::array_ref(row, "death_types"))) {
+      if (d == "breakthrough_death") goal.fall_at_gate = true;
+      if (d == "demon_death") goal.demon = true;
+    }
+    goal.min_realm = std::max<int>(goal.min_realm, static_cast<int>(json::get_int(row, "min_realm_index")));
+  }
+  if (!goal.origin.empty()) road_goal_detail::read_legacy(goal);
+  // The final tribulation's failures, taken by failing it; its successes by passing it.
+  const bool tribulation = road_goal_detail::among(LateGameDefinitions::TRIBULATION_TRIGGER_ENDING_TYPES, type);
+  goal.fail_tribulation = tribulation && !road_goal_detail::among(DaoMarkEvaluator::ASCENSION_SUCCESS_ENDINGS, type) &&
+                          !type.starts_with("xu_") && type != "legacy_chosen";
+  // Turning from the tribulation is the one way to that legacy.
+  goal.stay = type == "legacy_chosen";
+  if (type == "demonic_path_bound")
+    for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) goal.tags.emplace(t);
+  if (goal.demon)
+    for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
+  return goal;
+}
+
+inline RoadGoal goal_for_mark(std::string_view id) {
+  RoadGoal goal;
+  const DaoMarkEvaluator::MarkCondition condition = DaoMarkEvaluator::_mark_condition(id);
+  if (condition.expr) {
+    std::vector<std::string> endings;
+    road_goal_detail::read_condition(*condition.expr, false, goal, endings);
+    // A mark of a few endings seeks them as they are sought.
+    if (endings.size() <= 4)
+      for (const std::string& type : endings) road_goal_detail::merge(goal, goal_for_ending(type));
+    goal.endings.insert(endings.begin(), endings.end());
+  }
+  if (goal.tags.count(std::string(GameState::DEMON_PATH_TAG))) goal.demon = true;
+  if (goal.demon)
+    for (std::string_view t : GameState::DEMON_STAIN_TAGS) goal.tags.emplace(t);
+  goal.kind = "mark";
+  goal.name = std::string(id);
+  return goal;
+}
+
+inline GoalChooser::GoalChooser() {
+  for (const std::string& t : DaoMarkEvaluator::tags_read_by_conditions()) _rule_tags.insert(t);
+  for (std::string_view t : EndingJudge::LEGACY_TESTED_TAGS) _rule_tags.emplace(t);
+  for (std::string_view t : LateGameDefinitions::DEMON_ATTAIN_GATE_TAGS) _rule_tags.emplace(t);
+}
+
+inline std::int64_t GoalChooser::choose(const Json& card, const GameState& state) {
+  const Json& choices = json::array_ref(card, "choices");
+  // A goal is sought as a cultivator: the riddles that open the Dao are
+  // answered as a player who reads them answers.
+  if (_goal && _goal->settle_realm != 0) {
+    const std::string_view id = json::get_text(card, "id");
+    const std::int64_t n = static_cast<std::int64_t>(choices.size());
+    if (const std::int64_t right = DaoInitiation::get_correct_index(id); right >= 0 && right < n) return right;
+    const std::int64_t right = FateChain::pick_presented_choice(id, choices, true);
+    if (right != FateChain::pick_presented_choice(id, choices, false)) return right;
+  }
+  std::int64_t best = -1;
+  double best_score = -1e9;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const double score = score_of(card, choices[i], state) + global_rng().real();
+    if (score > best_score) best_score = score, best = static_cast<std::int64_t>(i);
+  }
+  return best;
+}
+
+inline void GoalChooser::note_life(const GameState& state, const std::string& ending) {
+  ++_endings[ending];
+  for (const std::string& t : state.get_tags()) ++_held[t];
+}
+
+namespace road_goal_detail {
+
+inline int seen(const std::map<std::string, int>& counts, const std::string& key) {
+  const auto it = counts.find(key);
+  return it == counts.end() ? 0 : it->second;
+}
+
+}  // namespace road_goal_detail
+
+inline double GoalChooser::score_of(const Json& card, const Json& option, const GameState& state) const {
+  const RoadGoal* g = _goal;
+  const int realm = state.get_realm_index();
+  // On the demon road's side of nascent soul the inner demon is fed; below
+  // it, and for every other goal, kept down so the life lives to climb.
+  const bool on_demon_road = state.has_tag(GameState::DEMON_PATH_TAG);
+  const bool feed_demon = g && g->demon && realm >= 4 && !(g->calm && on_demon_road);
+  // A fall sought spends the lifespan a failed gate would need to spare.
+  const bool spend_life = g && g->fall_at_gate && realm >= g->min_realm;
+  double score = 0;
+  // A realm gate or the final tribulation: climb, unless the goal is a fall.
+  if (const Json* hint = json::find(option, "breakthrough_rate_hint"); hint && hint->is_object()) {
+    const double rate = json::get_real(*hint, "rate");
+    const bool tribulation = json::has(option, "method");
+    const bool settled = g && g->settle_realm >= 0 && realm >= g->settle_realm;
+    const bool fall = g && (tribulation ? g->fail_tribulation : (g->fall_at_gate && realm >= g->min_realm) || settled);
+    score += 20 * (fall ? 1 - rate : rate);
+  }
+  if (g && g->demon && json::get_text(option, "method") == "demonic") score += 40;
+  if (g && g->stay && json::get_text(option, "method") == "stay") score += 100;
+  for (const Json& e : json::array_ref(option, "effects")) {
+    const std::string_view type = json::get_text(e, "type");
+    if (type == "forced_ending") {
+      const std::string ending = json::get_string(e, "ending");
+      // A goal's own ending is taken; another ends the search early.
+      score += g && g->endings.count(ending) ? 100 : 10.0 / (1 + road_goal_detail::seen(_endings, ending)) - (g ? 15 : 0);
+    } else if (type == "stat_delta") {
+      const std::string_view stat = json::get_text(e, "stat");
+      const double delta = static_cast<double>(json::get_int(e, "delta"));
+      if (stat == "inner_demon") score += feed_demon ? delta : g && g->calm && on_demon_road ? -2 * delta : -0.5 * delta;
+      if (stat == "cultivation") score += delta > 0 ? 1 : -1;
+      if (stat == "lifespan") score += (delta > 0) != spend_life ? 0.5 : -0.5;
+    } else if (type == "tag_add") {
+      const std::string tag = json::get_string(e, "tag");
+      if (state.has_tag(tag)) continue;
+      if (tag == GameState::DEMON_PATH_TAG) score += g && g->demon ? 60 : -10;
+      if (g && g->tags.count(tag)) score += 40;
+      else if (g && g->shun.count(tag)) score -= 40;
+      else score += (_rule_tags.count(tag) ? 12.0 : 4.0) / (1 + road_goal_detail::seen(_held, tag));
+    } else if (type == "tag_remove") {
+      const std::string tag = json::get_string(e, "tag");
+      if (g && state.has_tag(tag)) score += g->tags.count(tag) ? -40 : g->shun.count(tag) ? 20 : 0;
+    }
+  }
+  if (g)
+    for (const std::string& key : g->hooks)
+      if (json::has(option, key)) score += 30;
+  // Trees carried to their trials; a trial itself is left to the dice, as
+  // its wins, losses and avoids choose among the finales.
+  if (json::get_text(option, "tree_outcome") == "accept" && json::get_text(card, "tree_stage") != "trial") score += 3;
+  // The hunt fled and the seal shown, not buried.
+  if (json::get_bool(option, "royal_hide")) score -= 6;
+  if (json::get_int(option, "royal_hunt_relief") < 0 || json::get_bool(option, "royal_reveal")) score += 6;
+  return score;
+}
+
+}  // namespace xianlu
