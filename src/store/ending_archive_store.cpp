@@ -111,30 +111,6 @@ void EndingArchiveStore::settle_file_order() {
     list[i] = SaveManager::_into_file_order(std::move(list[i]));
 }
 
-namespace {
-
-// Ending texts vary or not as they did when the life was archived.
-class VariantsAsArchived {
- public:
-  explicit VariantsAsArchived(bool on)
-      : _forced(EndingTextVariants::force_enabled()), _display(EndingTextVariants::display_available()) {
-    EndingTextVariants::set_force_enabled(on);
-    if (!on) EndingTextVariants::set_display_available(false);
-  }
-  ~VariantsAsArchived() {
-    EndingTextVariants::set_force_enabled(_forced);
-    EndingTextVariants::set_display_available(_display);
-  }
-  VariantsAsArchived(const VariantsAsArchived&) = delete;
-  VariantsAsArchived& operator=(const VariantsAsArchived&) = delete;
-
- private:
-  bool _forced;
-  bool _display;
-};
-
-}  // namespace
-
 void EndingArchiveStore::_write_pending_biographies(Json::array_t& entries) {
   const std::vector<PendingBiography> pending = std::exchange(_pending_biographies, {});
   const BiographyWriter* writer = _owner.biography_writer();
@@ -149,7 +125,8 @@ void EndingArchiveStore::_write_pending_biographies(Json::array_t& entries) {
     // An archived biography is its narrative: built once, kept under both keys.
     std::string narrative, chronicle;
     {
-      const VariantsAsArchived variants(wait.variants);
+      // Ending texts vary or not as they did when the life was archived.
+      const EndingTextVariants::VariantsHeld variants(wait.variants);
       writer->build_texts(json::object_ref(entry, "character"), json::object_ref(entry, "ending"), narrative,
                           chronicle);
     }
