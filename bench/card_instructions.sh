@@ -23,8 +23,9 @@ count() {  # lives -> "instructions cards" (cards from the average the batch pri
   ir=$(grep -E '^totals:' "$OUT/cg.$n" | awk '{print $2}')
   avg=$(grep -E '^平均卡数' "$OUT/log.$n" | grep -oE '[0-9]+(\.[0-9]+)?')
   # Every content file is read through ContentDir::read_json (its inclusive count).
+  # (awk reads to the end: a reader that stops early would fail the pipe.)
   content=$(callgrind_annotate --inclusive=yes "$OUT/cg.$n" 2>/dev/null |
-    grep -m1 -F 'xianlu::ContentDir::read_json(' | awk '{gsub(",", "", $1); print $1}')
+    awk 'index($0, "xianlu::ContentDir::read_json(") && !seen {gsub(",", "", $1); print $1; seen = 1}')
   echo "$ir $(awk -v a="$avg" -v n="$n" 'BEGIN{printf "%.0f", a*n}') ${content:-0}"
 }
 
