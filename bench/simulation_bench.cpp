@@ -23,11 +23,13 @@ void simulated_lives(benchmark::State& bench, bool carry) {
   LogCapture quiet;
   ContentDir::set_root(XIANLU_SOURCE_DIR);
   const std::int64_t lives = bench.range(0);
-  std::uint64_t seed = 7;
+  // Every batch plays the same lives, so two builds (or plain and carried
+  // lives) are timed over the same work however many batches each runs.
+  constexpr std::uint64_t seed = 7;
   std::int64_t cards = 0;
   for (auto _ : bench) {
     seed_global_rng(seed);
-    TextVariantRng::reseed(seed++);
+    TextVariantRng::reseed(seed);
     SimulationRunner runner;
     runner.set_carry_memory(carry);
     runner.run(lives);

@@ -55,6 +55,25 @@ const Json& variant_cursor();
 
 // True when forced on or a display is running.
 bool variants_enabled();
+// Ending texts vary (forced on) or not (no display either) while it lives;
+// what was set before comes back when it goes.
+class VariantsHeld {
+ public:
+  explicit VariantsHeld(bool on) : _forced(force_enabled()), _display(display_available()) {
+    set_force_enabled(on);
+    if (!on) set_display_available(false);
+  }
+  ~VariantsHeld() {
+    set_force_enabled(_forced);
+    set_display_available(_display);
+  }
+  VariantsHeld(const VariantsHeld&) = delete;
+  VariantsHeld& operator=(const VariantsHeld&) = delete;
+
+ private:
+  bool _forced;
+  bool _display;
+};
 // Whether the type (or pool key) has extra versions.
 bool has_pool(std::string_view type);
 // Number of versions of the pool; 0 when there is none.

@@ -65,22 +65,14 @@ class SimEventRuntimeDriver final : public SimulationRunner::LifeDriver {
 // Ending texts stay as judged in a batch: no rotation, nothing counted in any profile.
 class SimTextVariantsOff {
  public:
-  SimTextVariantsOff()
-      : _forced(EndingTextVariants::force_enabled()), _display(EndingTextVariants::display_available()) {
-    EndingTextVariants::set_force_enabled(false);
-    EndingTextVariants::set_display_available(false);
-  }
-  ~SimTextVariantsOff() {
-    EndingTextVariants::clear_variant_cursor();
-    EndingTextVariants::set_force_enabled(_forced);
-    EndingTextVariants::set_display_available(_display);
-  }
+  SimTextVariantsOff() = default;
+  ~SimTextVariantsOff() { EndingTextVariants::clear_variant_cursor(); }
   SimTextVariantsOff(const SimTextVariantsOff&) = delete;
   SimTextVariantsOff& operator=(const SimTextVariantsOff&) = delete;
 
  private:
-  bool _forced;
-  bool _display;
+  // Put back once the cursor is cleared.
+  EndingTextVariants::VariantsHeld _off{false};
 };
 
 }  // namespace

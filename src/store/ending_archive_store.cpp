@@ -12,12 +12,13 @@
 #include "core/text.h"
 #include "core/text_controls.h"
 #include "data/possession_definitions.h"
+#include "endings/ending_text_variants.h"
+#include "hooks/archive_hooks.h"
 #include "progression/faction_background_picker.h"
 #include "progression/run_score_definitions.h"
 #include "state/platform_sink.h"
 #include "store/save_manager.h"
 #include "store/sorted_json_writer.h"
-#include "hooks/archive_hooks.h"
 
 namespace xianlu {
 
@@ -99,14 +100,40 @@ void EndingArchiveStore::forget_loaded_copy() {
 }
 
 void EndingArchiveStore::settle_file_order() {
-  if (_unsorted_newest == 0) return;
+  if (_unsorted_newest == 0 && _pending_biographies.empty()) return;
   const std::size_t count = std::exchange(_unsorted_newest, 0);
-  if (!_held || !_held->is_object()) return;
+  if (!_held || !_held->is_object()) return _pending_biographies.clear();
   const auto entries = _held->find("entries");
-  if (entries == _held->end() || !entries->is_array()) return;
+  if (entries == _held->end() || !entries->is_array()) return _pending_biographies.clear();
   Json::array_t& list = entries->get_ref<Json::array_t&>();
+  _write_pending_biographies(list);
   for (std::size_t i = 0; i < std::min(count, list.size()); ++i)
     list[i] = SaveManager::_into_file_order(std::move(list[i]));
+}
+
+void EndingArchiveStore::_write_pending_biographies(Json::array_t& entries) {
+  const std::vector<PendingBiography> pending = std::exchange(_pending_biographies, {});
+  const BiographyWriter* writer = _owner.biography_writer();
+  if (!writer) return;
+  for (const PendingBiography& wait : pending) {
+    // A life dropped from the archive since needs none.
+    const auto it = std::find_if(entries.begin(), entries.end(), [&wait](const Json& e) {
+      return e.is_object() && json::get_text(e, "id") == wait.id;
+    });
+    if (it == entries.end()) continue;
+    Json& entry = *it;
+    // An archived biography is its narrative: built once, kept under both keys.
+    std::string narrative, chronicle;
+    {
+      // Ending texts vary or not as they did when the life was archived.
+      const EndingTextVariants::VariantsHeld variants(wait.variants);
+      writer->build_texts(json::object_ref(entry, "character"), json::object_ref(entry, "ending"), narrative,
+                          chronicle);
+    }
+    entry["biography"] = narrative;
+    entry["biography_narrative"] = std::move(narrative);
+    entry["biography_chronicle"] = std::move(chronicle);
+  }
 }
 
 std::shared_ptr<Json> EndingArchiveStore::_current(FileState& state, std::string& damaged_text) {
@@ -174,6 +201,8 @@ bool EndingArchiveStore::_write_file(const Json& archive, FileState& state, std:
     state = FileState::ok;  // kept aside once; this write replaces it
     damaged_text.clear();
   }
+  // The copy in memory written anew takes its waiting biographies along.
+  if (_held && &archive == _held.get()) settle_file_order();
   // {entries, version} in file order; what reached the disk is kept as the copy in memory.
   const Json* entries = json::find(archive, "entries");
   auto file = std::make_shared<Json>(Json::object());
@@ -199,6 +228,7 @@ bool EndingArchiveStore::_write_held(FileState& state, std::string& damaged_text
   _writing_held = false;
   if (!written) {
     _unsorted_newest = 0;  // the copy is gone; the file is read again
+    _pending_biographies.clear();
     ++_held_serial;
     return false;
   }
@@ -477,7 +507,10 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
              {"character", nullptr},
              {"ending", nullptr}};
   // Until the biography builder registers, readers find no biography keys.
-  if (const BiographyWriter* writer = _owner.biography_writer()) {
+  // In memory the biography waits with the entry's file order for a reader.
+  const bool in_file_order_held = archive_copy == _held && _held_in_file_order;
+  const bool deferred = in_file_order_held && _owner.in_memory();
+  if (const BiographyWriter* writer = _owner.biography_writer(); writer && !deferred) {
     // An archived biography is its narrative: built once, kept under both keys.
     std::string narrative, chronicle;
     writer->build_texts(life, scored, narrative, chronicle);
@@ -495,12 +528,12 @@ bool EndingArchiveStore::_write_entry(const Json& character, const Json& ending,
   entry["fulfillment_tier"] = json::get_string(settled, "fulfillment_tier");
   entry["possession_refund"] = json::get_object(settled, "possession_refund");
 
-  if (archive_copy == _held && _held_in_file_order) {
+  if (in_file_order_held) {
     // The copy in memory is in file order: the entry joins it in file order
     // and the copy is written as it stands, the old lives never copied. In
     // memory the entry gets its order when the archive is first read.
-    const bool deferred = _owner.in_memory();
     if (deferred) {
+      if (_owner.biography_writer()) _pending_biographies.push_back({id, EndingTextVariants::variants_enabled()});
       put_first(std::move(entry));
       ++_unsorted_newest;
     } else {

@@ -34,8 +34,8 @@ class EndingArchiveStore : public LifeArchiver {
   // Forgets the copy in memory, so the next read loads the file (the file was
   // written or replaced by other means).
   void forget_loaded_copy();
-  // In memory the newest entries wait for their file order until anything
-  // reads the archive: a batch of lives never pays for it.
+  // In memory the newest entries wait for their file order and their
+  // biography until anything reads the archive: a batch of lives never pays for them.
   void settle_file_order();
 
   bool has_archived_endings();
@@ -117,6 +117,14 @@ class EndingArchiveStore : public LifeArchiver {
   bool _held_in_file_order = false;
   // In memory: how many of the newest entries of `_held` still wait for their file order.
   std::size_t _unsorted_newest = 0;
+  // Entries of `_held` (by id) whose biography waits for a reader, with
+  // whether ending texts varied when the life was archived.
+  struct PendingBiography {
+    std::string id;
+    bool variants = false;
+  };
+  std::vector<PendingBiography> _pending_biographies;
+  void _write_pending_biographies(Json::array_t& entries);
   // Set while `_held` is written as it stands (the writer forgets the copy, then takes it back).
   bool _writing_held = false;
   // Moves on whenever `_held` becomes another record (0 is never a record's).

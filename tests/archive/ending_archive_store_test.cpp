@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/sha256.h"
 #include "core/text.h"
+#include "endings/ending_text_variants.h"
 #include "progression/meta_progression_definitions.h"
 #include "progression/run_score_definitions.h"
 #include "store/ending_archive_store.h"
@@ -658,6 +659,55 @@ TEST_F(EndingArchiveTest, InMemoryTheNewestLivesReadInFileOrderWhicheverWayTheyA
   EXPECT_EQ(again.size(), 4u);
   EXPECT_TRUE(in_file_order(again));
   EXPECT_EQ(json::get_int(again[0]["character"], "realm"), 4);
+}
+
+// In memory an entry's biography is written only once the archive is read,
+// yet reads as the one an archive on disk writes at once: the same life, its
+// ending texts varying as they did when it was archived.
+TEST_F(EndingArchiveTest, InMemoryABiographyWrittenLateReadsAsOneWrittenAtOnce) {
+  struct Telling : BiographyWriter {
+    std::string build(const Json& c, const Json& e) const override { return build_narrative(c, e); }
+    std::string build_narrative(const Json& c, const Json& e) const override {
+      return json::get_string(c, "name") + "·" + json::get_string(e, "type") + "·" +
+             std::to_string(json::array_ref(c, "dao_marks_earned").size()) +
+             (EndingTextVariants::variants_enabled() ? "·变" : "");
+    }
+    std::string build_chronicle(const Json& c, const Json&) const override {
+      return "年表·" + json::get_string(c, "name");
+    }
+  } writer;
+  const bool forced = EndingTextVariants::force_enabled();
+  std::vector<Json> archives;
+  for (const bool in_memory : {false, true}) {
+    SCOPED_TRACE(in_memory ? "in memory" : "on disk");
+    test::TempDir own;
+    SaveManager m(own.path() / "data", false, in_memory);
+    m.set_dao_mark_catalog(&catalog);
+    m.set_dao_mark_judge(&judge);
+    m.set_clock_for_tests([this] { return now; });
+    m.set_biography_writer(&writer);
+    for (int i = 0; i < 3; ++i) {
+      EndingTextVariants::set_force_enabled(i == 1);
+      ASSERT_TRUE(m.archive_finished_life(character("第" + std::to_string(i) + "世"), ending(), i, {"event:a"}));
+    }
+    // Read under texts that vary, as none of the three lives but one did.
+    EndingTextVariants::set_force_enabled(true);
+    archives.push_back(m.archive_store().get_archived_endings());
+    EndingTextVariants::set_force_enabled(forced);
+  }
+  const std::vector<std::string> told = {"第2世·golden_core_success·0", "第1世·golden_core_success·0·变",
+                                         "第0世·golden_core_success·0"};
+  for (const Json& entries : archives) {
+    ASSERT_EQ(entries.size(), told.size());
+    for (std::size_t i = 0; i < told.size(); ++i) {
+      EXPECT_EQ(json::get_string(entries[i], "biography"), told[i]);
+      EXPECT_EQ(json::get_string(entries[i], "biography_narrative"), told[i]);
+      EXPECT_EQ(json::get_string(entries[i], "biography_chronicle"),
+                "年表·" + json::get_string(entries[i]["character"], "name"));
+    }
+  }
+  // The entries keep their keys in file order, biography and all.
+  for (const Json& e : archives[1]) EXPECT_EQ(e.dump(), SaveManager::_file_order(e).dump());
 }
 
 // Marks added to a record the normaliser gave are normalised as the whole
