@@ -168,8 +168,7 @@ class LifeE2E : public ::testing::TestWithParam<int> {
 
       if (!state.is_game_active()) continue;
       // The run screen's settlement after each settled choice.
-      const Json settled =
-          _services->save_manager().dao_settlement().settle_mid_run_dao_marks(state.get_character_ref());
+      const Json settled = _services->save_manager().dao_settlement().settle_mid_run_dao_marks(state.character());
       EXPECT_TRUE(json::get_bool(settled, "ok")) << settled.dump();
       state.record_mid_run_dao_marks(json::array_ref(settled, "earned"));
       if (cards == reopen_at) {
